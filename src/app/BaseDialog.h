@@ -1,0 +1,158 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/ProgramSettings.h"
+#include "platform/DialogWindow.h"
+#include "text/TextString.h"
+
+class Context;
+class CorePolicy;
+class DesktopPlatform;
+class FileControl;
+class RTFFile;
+class StatusDialog;
+class StringList;
+struct CommandSettings;
+
+// Conversion types of the main dialog's conversion-type list.
+enum ConversionType : int {
+  kConversionToFile = 0,
+  kConversionWithHelpSource = 1,
+  kConversionToClipboard = 2,
+  kConversionConcatenated = 3,
+};
+
+// The base of the main dialog: the program settings, the engine's run-state object and the
+// seven policy sets, and the conversion as the user interface runs it. The fields of the
+// dialog (input, output, options) are reached through the virtual operations that the main
+// dialog implements.
+class BaseDialog : public DialogEventHandler {
+ public:
+  // status: the process's status window (borrowed).
+  BaseDialog(DesktopPlatform& platform, StatusDialog& status);
+  ~BaseDialog() override;
+  // Owns the policy sets, the Context and a window: never copied.
+  BaseDialog(const BaseDialog&) = delete;
+  BaseDialog& operator=(const BaseDialog&) = delete;
+
+  // ---- The dialog's fields (the main dialog implements them) ----
+  virtual std::string GetOutputFile() const = 0;
+  virtual void SetOutputFile(const std::string& name) = 0;
+  virtual std::string GetInputFile() const = 0;
+  virtual void SetInputFile(const std::string& text) = 0;
+  virtual std::string GetInputDir() const = 0;
+  virtual void SetInputDir(const std::string& folder) = 0;
+  // The input folder when output goes beside the source, else the output folder.
+  virtual std::string GetOutputDir() const = 0;
+  virtual void SetOutputDir(const std::string& folder) = 0;
+  virtual int GetIncludeSubfolders() const = 0;
+  virtual int GetConversionType() const = 0;
+  virtual int GetOutputType() const = 0;
+  virtual bool IsDefaultOutputType() const = 0;
+  virtual bool MayOverwrite() const = 0;
+  // The dialog's choices into the Context and into a policy set.
+  virtual void ApplyToContext() = 0;
+  virtual void ApplyToPolicies(FileControl& set) = 0;
+  // The dialog's output settings from a policy set; the dialog and its sheets from a set.
+  virtual void TakeFromPolicies(FileControl& set) = 0;
+  virtual void LoadFromPolicies(FileControl& set, FileControl& defaults) = 0;
+  // May-overwrite from the run options of the Context.
+  virtual void NoteOption(const CommandSettings& options) = 0;
+  virtual void PushInputFile(const std::string& name) = 0;
+  virtual void PushPolicyFile(const std::string& name) = 0;
+  // Moves the controls' values into the fields, and back.
+  virtual void TakeFromControls() {}
+  virtual void PutToControls() {}
+  // Runs the dialog modally; its result.
+  virtual int RunModal() = 0;
+  // 1: RTF.
+  int GetOutputFormat() const;
+
+  // ---- Program settings ----
+  // Every setting to its default, then what the settings store holds.
+  void LoadSettings();
+  void SaveSettings();
+  ProgramSettings& Settings() { return settings_; }
+  const ProgramSettings& Settings() const { return settings_; }
+
+  // ---- The conversion run ----
+  // Converts the dialog's input. 1 unless a file failed.
+  int RunConversion();
+  // Every file of the input specification; failed is set when a file fails. 0 when no file
+  // was found, else 1.
+  int ConvertFileList(FileControl& runSet, const TextString& policyFileName, int& failed);
+  // One file: inputPath its full path, fileName its name and extension. 1 on success.
+  int ConvertOneFile(const TextString& inputPath, const TextString& fileName, StringList& lines,
+                     RTFFile& writer);
+  // The output name for an input name: its name with ".rtf"; "*" (result 0) for a list or
+  // a pattern. Kept as the derived output name.
+  int MakeOutputName(const std::string& inputName, std::string& outputName);
+  // The dialog's settings into the set, and the status window as the Context's output.
+  void HookStatusLog(FileControl& set);
+
+  // ---- Policy files and the option sheets ----
+  // 1 when the policy file was loaded; 0 for an empty name or a file that cannot be read.
+  int LoadPolicyFile(int quiet);
+  void ReloadPolicyFile();
+  // An analysis-only run over inputName for the option sheets.
+  void AnalyseInput(const std::string& inputName);
+  // Marks the passes a change of the category makes necessary: 2 the analysis pass (result
+  // 0), 4 the contents and output passes (result 1); 0 without a Context.
+  int NotePolicyChange(int category);
+  void OnPolicyChanged(const CorePolicy& policy);
+
+  // ---- State ----
+  Context* GetContext() { return context_.get(); }
+  const Context* GetContext() const { return context_.get(); }
+  DesktopPlatform& GetPlatform() { return platform_; }
+  StatusDialog& GetStatusWindow() { return status_; }
+  int GetLanguage() const { return language_; }
+  void SetLanguage(int code) { language_ = code; }
+  const std::string& GetPolicyFileName() const { return policyFileName_; }
+  void SetPolicyFileName(const std::string& name) { policyFileName_ = name; }
+  const std::string& GetDerivedOutputName() const { return derivedOutputName_; }
+  const std::string& GetLastOutputFile() const { return lastOutputFile_; }
+  void SetCommandLineRun(int on) { commandLineRun_ = on; }
+  int IsCommandLineRun() const { return commandLineRun_; }
+  int IsPolicyFileLoaded() const { return policyFileLoaded_; }
+  // The last run found no file to convert.
+  int FoundNoFiles() const { return noFilesFound_; }
+  void SetSheetChangesPending(int on) { sheetChangesPending_ = on; }
+
+  FileControl& DisplayPolicies() { return *sets_[0]; }
+  FileControl& PolicyFilePolicies() { return *sets_[1]; }
+  FileControl& OutputPassPolicies() { return *sets_[2]; }
+  FileControl& ContentsPassPolicies() { return *sets_[3]; }
+  FileControl& AnalysisPassPolicies() { return *sets_[4]; }
+  FileControl& SheetChanges() { return *sets_[5]; }
+  FileControl& UserPolicies() { return *sets_[6]; }
+
+ protected:
+  // The Context of the main dialog; made by the main dialog's construction.
+  void CreateContext();
+  // Reads the policy file into set (reset first, definition lists emptied, styles read).
+  // 0 when it cannot be opened; problem is set when the reading reported one.
+  int ReadPolicyFileInto(FileControl& set, bool& problem);
+  // The browser command found for web pages when none is stored.
+  std::string FindBrowserCommand();
+  // Opens the file in the viewer of the output type.
+  void ViewResult(const std::string& path);
+
+  DesktopPlatform& platform_;
+  StatusDialog& status_;
+  ProgramSettings settings_;
+  std::string policyFileName_;
+  std::unique_ptr<FileControl> sets_[7];
+  std::unique_ptr<Context> context_;
+  int language_ = 0;
+  std::string inputSpec_;
+  std::string derivedOutputName_;
+  std::string lastOutputFile_;
+  int policyFileLoaded_ = 0;
+  int convertedOnce_ = 0;
+  int sheetChangesPending_ = 0;
+  int commandLineRun_ = 0;
+  int noFilesFound_ = 0;
+};
