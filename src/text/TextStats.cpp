@@ -21,13 +21,13 @@ int TextStats::FindValue(int value) const {
     // Value order: a bisection keeps adding cheap for many distinct values.
     const auto at = std::lower_bound(
         entries_.begin(), entries_.end(), value,
-        [](const std::unique_ptr<TextStatsEntry>& e, int v) { return e->value < v; });
-    if (at != entries_.end() && (*at)->value == value)
+        [](const TextStatsEntry& e, int v) { return e.value < v; });
+    if (at != entries_.end() && at->value == value)
       return static_cast<int>(at - entries_.begin());
     return -1;
   }
   for (int i = 0; i < GetCount(); ++i) {
-    if (entries_[i]->value == value) return i;
+    if (entries_[i].value == value) return i;
   }
   return -1;
 }
@@ -37,15 +37,15 @@ int TextStats::Add(int value, const char* label) {
   samples_ += 1;
   const int found = FindValue(value);
   if (found >= 0) {
-    entries_[found]->frequency += 1;
+    entries_[found].frequency += 1;
     return 1;
   }
-  auto entry = std::make_unique<TextStatsEntry>();
-  entry->value = value;
+  TextStatsEntry entry;
+  entry.value = value;
   if (label != nullptr) {
     const std::size_t size = std::strlen(label) + 1;
-    entry->label = std::make_unique<char[]>(size);
-    std::memcpy(entry->label.get(), label, size);
+    entry.label = std::make_unique<char[]>(size);
+    std::memcpy(entry.label.get(), label, size);
   }
   if (entries_.empty()) {
     min_ = value;
@@ -60,7 +60,7 @@ int TextStats::Add(int value, const char* label) {
   }
   const auto at = std::lower_bound(
       entries_.begin(), entries_.end(), value,
-      [](const std::unique_ptr<TextStatsEntry>& e, int v) { return e->value < v; });
+      [](const TextStatsEntry& e, int v) { return e.value < v; });
   entries_.insert(at, std::move(entry));
   return 1;
 }
@@ -69,7 +69,7 @@ void TextStats::SortByValue() {
   if (!sortedByFrequency_) return;
   // Values are distinct, so any sort gives the one ascending order.
   std::sort(entries_.begin(), entries_.end(),
-            [](const auto& a, const auto& b) { return a->value < b->value; });
+            [](const auto& a, const auto& b) { return a.value < b.value; });
   sortedByFrequency_ = 0;
 }
 
@@ -80,7 +80,7 @@ void TextStats::SortByFrequency() {
   const int count = GetCount();
   for (int i = 0; i < count; ++i) {
     for (int j = 0; j < count; ++j) {
-      if (entries_[j]->frequency < entries_[i]->frequency) std::swap(entries_[i], entries_[j]);
+      if (entries_[j].frequency < entries_[i].frequency) std::swap(entries_[i], entries_[j]);
     }
   }
   sortedByFrequency_ = 1;
@@ -90,7 +90,7 @@ int TextStats::Percentile(int percent) {
   if (samples_ <= 0) return -1;
   SortByValue();
   int sum = 0;
-  for (const auto& entry : entries_) sum += entry->frequency;
+  for (const auto& entry : entries_) sum += entry.frequency;
   const float p = static_cast<float>(percent);
   int running = 0;
   float previous = 0.0f;
@@ -98,14 +98,14 @@ int TextStats::Percentile(int percent) {
   int stop = 0;
   for (; stop < GetCount(); ++stop) {
     previous = share;
-    running += entries_[stop]->frequency;
+    running += entries_[stop].frequency;
     share = static_cast<float>(static_cast<double>(running) / sum * 100.0);
     if (share >= p) break;
   }
   if (stop >= GetCount()) stop = GetCount() - 1;
-  if (stop == 0) return entries_[0]->value;
-  const int lower = entries_[stop - 1]->value;
-  const int upper = entries_[stop]->value;
+  if (stop == 0) return entries_[0].value;
+  const int lower = entries_[stop - 1].value;
+  const int upper = entries_[stop].value;
   const float result =
       (p - previous) / (share - previous) * static_cast<float>(upper - lower) + lower;
   return static_cast<int>(result);
@@ -116,19 +116,19 @@ int TextStats::TopFrequencySum(int n) {
   if (GetCount() < n) return samples_;
   SortByFrequency();
   int sum = 0;
-  for (int i = 0; i < n; ++i) sum += entries_[i]->frequency;
+  for (int i = 0; i < n; ++i) sum += entries_[i].frequency;
   return sum;
 }
 
 TextStatsEntry* TextStats::GetByRank(int rank) {
   SortByFrequency();
   if (rank < 1 || rank > GetCount()) return nullptr;
-  return entries_[rank - 1].get();
+  return &entries_[rank - 1];
 }
 
 const TextStatsEntry* TextStats::GetEntry(int index) const {
   if (index < 0 || index >= GetCount()) return nullptr;
-  return entries_[index].get();
+  return &entries_[index];
 }
 
 void TextStats::WriteHeading(TextFile& sink) const {
@@ -148,9 +148,9 @@ void TextStats::Report(TextFile& sink) const {
     line.Assign("Rank ");
     line.Append(TextString(i + 1));
     line.Append(" Value = ");
-    line.Append(TextString(entries_[i]->value));
+    line.Append(TextString(entries_[i].value));
     line.Append(" Frequency = ");
-    line.Append(TextString(entries_[i]->frequency));
+    line.Append(TextString(entries_[i].frequency));
     sink.WriteText(line.GetText());
   }
 }
@@ -159,7 +159,7 @@ void TextStats::ReportLabelled(TextFile& sink) const {
   WriteHeading(sink);
   TextString line;
   for (int i = 0; i < GetCount(); ++i) {
-    const TextStatsEntry& entry = *entries_[i];
+    const TextStatsEntry& entry = entries_[i];
     line.Assign("Rank ");
     line.Append(TextString(i + 1));
     line.Append(" \"");
