@@ -146,6 +146,8 @@ void HeadingList::Clear() {
   byStrippedKey_.clear();
   byLine_.clear();
   bySectionNumber_.clear();
+  byExactNumber_.clear();
+  byExactSecondWord_.clear();
 }
 
 // The index form of a kind and section number.
@@ -156,6 +158,14 @@ static std::string SectionNumberKey(int kind, const TextString& number) {
     const char c = number.CharAt(i);
     key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
   }
+  return key;
+}
+
+// The index form of a kind and a text kept byte for byte.
+static std::string ExactKey(int kind, const TextString& text) {
+  std::string key = std::to_string(kind);
+  key.push_back(':');
+  key.append(text.GetText(), static_cast<std::size_t>(text.GetLength()));
   return key;
 }
 
@@ -178,6 +188,9 @@ void HeadingList::IndexEntry(int index) {
   byLine_[entry.position.GetLine()].push_back(index);
   if (!entry.sectionNumber.IsEmpty())
     bySectionNumber_.try_emplace(SectionNumberKey(entry.kind, entry.sectionNumber), index);
+  byExactNumber_.try_emplace(ExactKey(entry.kind, entry.sectionNumber), index);
+  if (!entry.secondWord.IsEmpty())
+    byExactSecondWord_.try_emplace(ExactKey(entry.kind, entry.secondWord), index);
 }
 
 HeadingList::ScanResult HeadingList::Scan(const TextString& key, int looseness, int level,
@@ -283,6 +296,18 @@ HeadingEntry* HeadingList::FindBySectionNumber(int kind, const TextString& numbe
     return nullptr;
   index = found->second;
   return GetEntry(index);
+}
+
+int HeadingList::FirstWithSectionNumber(int kind, const TextString& text) const {
+  const auto found = byExactNumber_.find(ExactKey(kind, text));
+  return found == byExactNumber_.end() ? -1 : found->second;
+}
+
+int HeadingList::FirstWithSecondWord(int kind, const TextString& text) const {
+  if (text.IsEmpty())
+    return -1;
+  const auto found = byExactSecondWord_.find(ExactKey(kind, text));
+  return found == byExactSecondWord_.end() ? -1 : found->second;
 }
 
 HeadingEntry* HeadingList::FindByTextKey(int kind, const TextString& key, int& index) {

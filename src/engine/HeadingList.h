@@ -109,6 +109,10 @@ class HeadingList {
   // The first entry of that kind whose text key equals key (same length, ASCII case ignored);
   // null (index -1) when none or key is empty.
   HeadingEntry* FindByTextKey(int kind, const TextString& key, int& index);
+  // The place of the first entry of that kind whose section number (or second word) is
+  // text byte for byte; -1 when there is none. An empty second word is never found.
+  int FirstWithSectionNumber(int kind, const TextString& text) const;
+  int FirstWithSecondWord(int kind, const TextString& text) const;
 
   int GetCount() const { return static_cast<int>(entries_.size()); }
   // Slots prepared for entries: grows in steps of 256, one entry ahead of the count.
@@ -150,4 +154,8 @@ class HeadingList {
   std::unordered_map<int, std::vector<int>> byLine_;
   // Kind and section number (ASCII lower case) -> place of the first entry that has them.
   std::unordered_map<std::string, int> bySectionNumber_;
+  // Kind and section number (or non-empty second word) byte for byte -> place of the first
+  // entry that has them: a cross-reference is looked up here instead of along the list.
+  std::unordered_map<std::string, int> byExactNumber_;
+  std::unordered_map<std::string, int> byExactSecondWord_;
 };

@@ -32,6 +32,13 @@ static int TrailingFormLength(const TextString& reference) {
   return length >= 4 && reference.EndsWith("-00", 1) ? 3 : 0;
 }
 
+// The earlier of two places of the list; -1 stands for none.
+static int EarlierPlace(int a, int b) {
+  if (a < 0)
+    return b;
+  return b < 0 || a < b ? a : b;
+}
+
 int Context::FindSectionReference(FileControl& control, int kind, const TextString& reference,
                                   TextString& filePart, TextString& extension) {
   filePart.SetEmpty();
@@ -40,24 +47,22 @@ int Context::FindSectionReference(FileControl& control, int kind, const TextStri
     return 0;
   const int trailing = TrailingFormLength(reference);
   const int requiredKind = trailing > 0 ? kind - 1 : kind;
-  // Section numbers are kept tidied ("3." as "3"), so the number is also compared without its
-  // trailing form.
-  TextString number(reference);
-  number.Truncate(reference.GetLength() - trailing);
-  const bool secondWords = control.GetInt(PolicyId::ExpectSecondWordHeadings) != 0;
-  for (int i = 0; i < Headings.GetCount(); ++i) {
-    const HeadingEntry& entry = *Headings.GetEntry(i);
-    if (entry.kind != requiredKind)
-      continue;
-    const bool numberMatches =
-        reference.Equals(entry.sectionNumber) || (trailing > 0 && number.Equals(entry.sectionNumber));
-    if (!numberMatches && !(secondWords && reference.Equals(entry.secondWord)))
-      continue;
-    filePart.Assign(entry.filePart);
-    extension.Assign(control.GetWorkingExtension());
-    return 1;
+  // The first heading of the kind whose section number is the reference, or (section numbers
+  // are kept tidied, "3." as "3") the reference without its trailing form, or whose second
+  // word is the reference when second words name sections.
+  int first = Headings.FirstWithSectionNumber(requiredKind, reference);
+  if (trailing > 0) {
+    TextString number;
+    number.AssignBytes(reference.GetText(), reference.GetLength() - trailing);
+    first = EarlierPlace(first, Headings.FirstWithSectionNumber(requiredKind, number));
   }
-  return 0;
+  if (control.GetInt(PolicyId::ExpectSecondWordHeadings) != 0)
+    first = EarlierPlace(first, Headings.FirstWithSecondWord(requiredKind, reference));
+  if (first < 0)
+    return 0;
+  filePart.Assign(Headings.GetEntry(first)->filePart);
+  extension.Assign(control.GetWorkingExtension());
+  return 1;
 }
 
 void Context::ChangeFont(FileControl& control, const FontSpec& font, int deferred) {

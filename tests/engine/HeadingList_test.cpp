@@ -296,6 +296,46 @@ TEST_F(HeadingListTest, FindsEntriesByPosition) {
   }
 }
 
+TEST_F(HeadingListTest, FindsTheFirstEntryBySectionNumberOrSecondWord) {
+  list.duplicateCheckOff = 1;
+  Add(101, "2 Scope", 1, 1);          // 0
+  Add(101, "a.1 Lower case", 2, 1);   // 1
+  Add(101, "A.1 Upper case", 3, 1);   // 2
+  Add(101, "2 Scope again", 4, 1);    // 3
+  Add(102, "2 Other kind", 5, 1);     // 4
+  Add(101, "Chapter 7 Results", 6, 1);  // 5
+  Add(102, "Part 7 Results", 7, 1);     // 6
+  struct Case {
+    int kind;
+    const char* text;
+    int byNumber;
+    int bySecondWord;
+  };
+  const Case cases[] = {
+      {101, "2", 0, -1},      // the first of two
+      {102, "2", 4, -1},      // each kind apart
+      {103, "2", -1, -1},
+      {101, "A.1", 2, -1},    // byte for byte: case counts
+      {101, "a.1", 1, -1},
+      {101, "7", -1, 5},
+      {102, "7", -1, 6},
+      {101, "Scope", -1, 0},  // a second word, not a number
+      {101, "", -1, -1},      // every entry has a number, none an empty one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " \"" + c.text + "\"");
+    EXPECT_EQ(list.FirstWithSectionNumber(c.kind, c.text), c.byNumber);
+    EXPECT_EQ(list.FirstWithSecondWord(c.kind, c.text), c.bySecondWord);
+  }
+  // Emptying the list forgets what it found.
+  list.Clear();
+  EXPECT_EQ(list.FirstWithSectionNumber(101, "2"), -1);
+  EXPECT_EQ(list.FirstWithSecondWord(101, "7"), -1);
+  Add(101, "9 Late", 1, 1);
+  EXPECT_EQ(list.FirstWithSectionNumber(101, "9"), 0);
+  EXPECT_EQ(list.FirstWithSectionNumber(101, "2"), -1);
+}
+
 TEST_F(HeadingListTest, EmptyListFindsNothing) {
   int index = 5;
   int count = 5;
