@@ -294,6 +294,10 @@ int PreHTML::TidyHTTPWord(FileControl& fc, int& converted, TextString& rewritten
   TrimWebCandidate(work.candidate);
   const TextString& candidate = work.candidate;
   const int length = candidate.GetLength();
+  // Each scheme without a colon ends in a dot, and a dotted site name holds two: a word whose
+  // dot was only its closing punctuation is no address.
+  const bool colon = candidate.ContainsChar(':');
+  if (!colon && !candidate.ContainsChar('.')) return kUrlNone;
 
   int type = kUrlNone;
   bool matched = false;
@@ -301,7 +305,6 @@ int PreHTML::TidyHTTPWord(FileControl& fc, int& converted, TextString& rewritten
   work.testedHost.Assign(candidate);
   work.correctedHost.Assign(candidate);
   // Most candidates hold no colon, so the schemes that name one cannot stand in them.
-  const bool colon = candidate.ContainsChar(':');
   for (const SchemeRow& row : kSchemeRows) {
     if ((!colon && std::strchr(row.text, ':') != nullptr) || length < row.minLength)
       continue;
@@ -849,15 +852,32 @@ static bool MaySeparate(unsigned char c, bool blanksOnly) {
   return (kStarts[c] & (blanksOnly ? 1 : 2)) != 0;
 }
 
-// Whether a word holds a byte that any of the word conversions looks for: a dot or slash
-// (addresses, news groups), an at sign (mail) or a backspace (overstruck text). A word without
-// one is left as it is.
-static bool MayConvert(const char* word, int length) {
-  for (int i = 0; i < length; ++i) {
-    const char c = word[i];
-    if (c == '.' || c == '/' || c == '@' || c == kBackspace) return true;
-  }
-  return false;
+// The first place at or after from where the line holds a byte that any of the word
+// conversions looks for: a dot or slash (addresses, news groups), an at sign (mail) or a
+// backspace (overstruck text); length when there is none. A word without one is left as it is.
+static int NextConvertible(const char* text, int from, int length) {
+  static constexpr auto kLooked = [] {
+    std::array<bool, 256> looked{};
+    looked['.'] = looked['/'] = looked['@'] = looked[static_cast<unsigned char>(kBackspace)] = true;
+    return looked;
+  }();
+  while (from < length && !kLooked[static_cast<unsigned char>(text[from])]) ++from;
+  return from;
+}
+
+static bool IsSeparatorAt(const TextString& text, int pos, bool blanksOnly) {
+  return MaySeparate(static_cast<unsigned char>(text.GetText()[pos]), blanksOnly) &&
+         SeparatorLength(text, pos, blanksOnly) > 0;
+}
+
+// Where the walk over [pos, limit) ends when no word there is converted: at limit, or past it
+// when the last separator there ("&lt;" or "&gt;") reaches over limit. An entity's '&' is
+// always a place where the walk tests for a separator, as none lies inside another separator.
+static int WalkEndBefore(const TextString& text, int pos, int limit, bool blanksOnly) {
+  if (blanksOnly) return limit;
+  for (int q = std::max(pos, limit - 3); q < limit; ++q)
+    if (text.CharAt(q) == '&' && SeparatorLength(text, q, false) == 4) return q + 4;
+  return limit;
 }
 
 static bool HasDotOrSlashes(const TextString& word) {
@@ -914,31 +934,31 @@ void PreHTML::DoOutputWordConversions(FileControl& fc, Context& ctx, int blanksO
   int overstruck = 0;
   int spanStart = 0;
   int spanEnd = 0;
-  // A line without a byte any conversion looks for keeps every word: it is not walked.
-  const bool walk = MayConvert(GetText(), length);
-  if (walk) skipped.Next(0, spanStart, spanEnd);
-  for (int pos = walk ? 0 : length; pos < length;) {
+  // The walk goes from one word holding a byte any conversion looks for to the next: the
+  // words between are kept as they are. A line without such a byte is not walked.
+  const bool blanks = blanksOnly != 0;
+  int next = NextConvertible(GetText(), 0, length);
+  if (next < length) skipped.Next(0, spanStart, spanEnd);
+  for (int pos = next < length ? 0 : length; pos < length;) {
     if (pos >= spanStart) {
       pos = std::max(spanEnd, pos + 1);
       skipped.Next(pos, spanStart, spanEnd);
       continue;
     }
-    if (const int separator = MaySeparate(static_cast<unsigned char>(GetText()[pos]), blanksOnly != 0)
-                                  ? SeparatorLength(*this, pos, blanksOnly != 0)
-                                  : 0;
-        separator > 0) {
-      pos += separator;
+    const int limit = std::min(length, spanStart);
+    if (next < pos) next = NextConvertible(GetText(), pos, length);
+    if (next >= limit) {
+      pos = WalkEndBefore(*this, pos, limit, blanks);
       continue;
     }
-    const char* const text = GetText();
-    const int limit = std::min(length, spanStart);
-    int end = pos;
-    while (end < limit && !(MaySeparate(static_cast<unsigned char>(text[end]), blanksOnly != 0) &&
-                            SeparatorLength(*this, end, blanksOnly != 0) > 0))
-      ++end;
-    const int wordStart = pos;
+    // The word around that byte, as a walk over each word from pos would bound it: a
+    // separator's last byte is a separator itself, so the word starts after the nearest one.
+    int wordStart = next;
+    while (wordStart > pos && !IsSeparatorAt(*this, wordStart - 1, blanks)) --wordStart;
+    int end = next + 1;
+    while (end < limit && !IsSeparatorAt(*this, end, blanks)) ++end;
     pos = end;
-    if (end - wordStart <= 4 || !MayConvert(text + wordStart, end - wordStart)) continue;
+    if (end - wordStart <= 4) continue;
 
     word.AssignBytes(GetText() + wordStart, end - wordStart);
     int converted = 0;
