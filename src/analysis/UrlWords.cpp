@@ -852,18 +852,36 @@ static bool MaySeparate(unsigned char c, bool blanksOnly) {
   return (kStarts[c] & (blanksOnly ? 1 : 2)) != 0;
 }
 
-// The first place at or after from where the line holds a byte that any of the word
-// conversions looks for: a dot or slash (addresses, news groups), an at sign (mail) or a
-// backspace (overstruck text); length when there is none. A word without one is left as it is.
-static int NextConvertible(const char* text, int from, int length) {
-  static constexpr auto kLooked = [] {
-    std::array<bool, 256> looked{};
-    looked['.'] = looked['/'] = looked['@'] = looked[static_cast<unsigned char>(kBackspace)] = true;
-    return looked;
-  }();
-  while (from < length && !kLooked[static_cast<unsigned char>(text[from])]) ++from;
-  return from;
-}
+// Finds, from place to place along a line, the next byte that any of the word conversions
+// looks for: a dot or slash (addresses, news groups), an at sign (mail) or a backspace
+// (overstruck text). A word without one is left as it is. Each byte's next place is kept
+// until the walk passes it, so each byte of the line is searched for once.
+class ConvertibleBytes {
+ public:
+  ConvertibleBytes(const char* text, int length) : text_(text), length_(length) {}
+
+  // The first such place at or after from; the line's length when there is none.
+  int NextFrom(int from) {
+    int first = length_;
+    for (std::size_t k = 0; k < kLooked.size(); ++k) {
+      if (next_[k] < from) {
+        const void* found = from < length_ ? std::memchr(text_ + from, kLooked[k],
+                                                         static_cast<std::size_t>(length_ - from))
+                                           : nullptr;
+        next_[k] = found == nullptr ? length_
+                                    : static_cast<int>(static_cast<const char*>(found) - text_);
+      }
+      first = std::min(first, next_[k]);
+    }
+    return first;
+  }
+
+ private:
+  static constexpr std::array<char, 4> kLooked{'.', '/', '@', kBackspace};
+  const char* text_;
+  int length_;
+  std::array<int, 4> next_{-1, -1, -1, -1};
+};
 
 static bool IsSeparatorAt(const TextString& text, int pos, bool blanksOnly) {
   return MaySeparate(static_cast<unsigned char>(text.GetText()[pos]), blanksOnly) &&
@@ -937,7 +955,8 @@ void PreHTML::DoOutputWordConversions(FileControl& fc, Context& ctx, int blanksO
   // The walk goes from one word holding a byte any conversion looks for to the next: the
   // words between are kept as they are. A line without such a byte is not walked.
   const bool blanks = blanksOnly != 0;
-  int next = NextConvertible(GetText(), 0, length);
+  ConvertibleBytes convertible(GetText(), length);
+  int next = convertible.NextFrom(0);
   if (next < length) skipped.Next(0, spanStart, spanEnd);
   for (int pos = next < length ? 0 : length; pos < length;) {
     if (pos >= spanStart) {
@@ -946,7 +965,7 @@ void PreHTML::DoOutputWordConversions(FileControl& fc, Context& ctx, int blanksO
       continue;
     }
     const int limit = std::min(length, spanStart);
-    if (next < pos) next = NextConvertible(GetText(), pos, length);
+    if (next < pos) next = convertible.NextFrom(pos);
     if (next >= limit) {
       pos = WalkEndBefore(*this, pos, limit, blanks);
       continue;
