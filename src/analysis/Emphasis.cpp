@@ -269,13 +269,24 @@ static void TidyEmphasisWords(FileControl& fc, TextString& line) {
   line = std::move(result);
 }
 
+// Whether text holds c at least twice; the search stops at the second.
+static bool HoldsTwice(const TextString& text, char c) {
+  const char* begin = text.GetText();
+  const char* end = begin + text.GetLength();
+  const void* first = std::memchr(begin, c, static_cast<std::size_t>(end - begin));
+  if (first == nullptr)
+    return false;
+  const char* after = static_cast<const char*>(first) + 1;
+  return std::memchr(after, c, static_cast<std::size_t>(end - after)) != nullptr;
+}
+
 void TidyEmphasisLine(FileControl& fc, Context& ctx, TextString& line, PreHTML* lineObject) {
   if (!line.ContainsChar('*') && !line.ContainsChar('_'))
     return;
   const bool inPass = ctx.CodeLocation >= kLocationAnalysis && ctx.CodeLocation <= kLocationOutput;
   if (!inPass || (ctx.AnalysisPass != 0 && fc.InTaggedUserTable != 0))
     return;
-  if (line.CountChar('*') > 1 || line.CountChar('_') > 1)
+  if (HoldsTwice(line, '*') || HoldsTwice(line, '_'))
     TidyEmphasisWords(fc, line);
   if (fc.GetInt(PolicyId::LookForThisAndThatEmphasis) == 0)
     return;
