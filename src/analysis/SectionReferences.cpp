@@ -124,7 +124,6 @@ int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
     while (end < limit && !IsBlankByte(text[end])) ++end;
     pos = end;
     word.AssignBytes(text + wordStart, end - wordStart);
-    if (!word.ContainsChar('.')) continue;
     TrimReferenceWord(word, reference);
     if (reference.IsEmpty()) continue;
     const char separator = reference.ContainsChar('-') ? '-' : '.';
