@@ -197,9 +197,11 @@ static void TrimEnds(TextString& candidate, const TrimRule& rule) {
       again = true;
       continue;
     }
+    // Each entity ends in a semicolon.
+    const bool entityEnd = rule.trailingEntities && candidate.CharAt(end - 1) == ';';
     for (const std::string_view entity : {std::string_view("&amp;"), std::string_view("&gt;"),
                                           std::string_view("&lt;")}) {
-      if (!rule.trailingEntities || end - begin <= static_cast<int>(entity.size()) ||
+      if (!entityEnd || end - begin <= static_cast<int>(entity.size()) ||
           !EndsWithAt(candidate, end, entity))
         continue;
       end -= static_cast<int>(entity.size());
