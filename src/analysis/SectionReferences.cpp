@@ -123,6 +123,11 @@ int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
     int end = dotAt;
     while (end < limit && !IsBlankByte(text[end])) ++end;
     pos = end;
+    // A section number starts with a digit once its opening brackets are trimmed away.
+    int first = wordStart;
+    while (first < end && (text[first] == '(' || text[first] == '{' || text[first] == '['))
+      ++first;
+    if (first == end || text[first] < '0' || text[first] > '9') continue;
     word.AssignBytes(text + wordStart, end - wordStart);
     TrimReferenceWord(word, reference);
     if (reference.IsEmpty()) continue;
