@@ -45,6 +45,23 @@ static bool IsReferenceInRange(Context& ctx, FileControl& fc, const TextString& 
   return true;
 }
 
+// Whether a word of the line may name a section: a section number starts with a digit, so
+// some dot must have a digit before it in its run of non-blank bytes. The words the walk takes
+// lie within such runs, whatever spans cut them, so a line without one holds no reference.
+static bool MayHoldReference(const char* text, int length) {
+  int checkedTo = 0;  // the bytes before it hold no digit that any later dot could use
+  for (int from = 0; from < length;) {
+    const void* found = std::memchr(text + from, '.', static_cast<std::size_t>(length - from));
+    if (found == nullptr) return false;
+    const int dot = static_cast<int>(static_cast<const char*>(found) - text);
+    for (int i = dot - 1; i >= checkedTo && !IsBlankByte(text[i]); --i)
+      if (text[i] >= '0' && text[i] <= '9') return true;
+    checkedTo = dot + 1;
+    from = dot + 1;
+  }
+  return false;
+}
+
 // The link to the heading a reference names, in the output format; false when the format
 // keeps the reference as it is.
 static bool BuildReferenceLink(FileControl& fc, Context& ctx, int format, int kind,
@@ -82,7 +99,7 @@ int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
     fc.ReportMessage("UNSUPPORTED CASE: Output Format in ConvertReferences", 10);
     return 0;
   }
-  if (format == kOutputPlainText || !ContainsChar('.')) return 0;
+  if (format == kOutputPlainText || !MayHoldReference(GetText(), GetLength())) return 0;
 
   UrlWorkTexts& work = WordObjectOf(ctx).UrlWork();
   TextString& word = work.candidate;
