@@ -68,6 +68,10 @@ TEST_F(SectionReferencesTest, NumbersOfKnownHeadingsBecomeLinks) {
   EXPECT_EQ(Convert("e.g.\tsee\t(2.1);\tthen", &links),
             "e.g.\tsee\t(" + Link("Section_2.1", "2.1") + ");\tthen");
   EXPECT_EQ(links, 1);
+  // A word may start where an in-line tag ends, though its run of non-blank bytes does not.
+  EXPECT_EQ(Convert("see [[B]]2.1 there", &links),
+            "see [[B]]" + Link("Section_2.1", "2.1") + " there");
+  EXPECT_EQ(links, 1);
   // A chapter is a level-1 reference: linked once "Cross-refs at level" reaches level 1, to
   // the chapter's heading also when written "3.0".
   EXPECT_EQ(Convert("in 3.0 we"), "in 3.0 we");
