@@ -159,36 +159,53 @@ void WriteFontTable(FileControl& fc, RTFFile& writer) {
 
 // ---- Tidying ----
 
-int TidyRtfText(FileControl& /*fc*/, TextString& text) {
-  // Which of the line-end patterns the text holds, learnt in one walk over its line feeds
-  // instead of one search of the whole text per pattern.
-  enum LineEnd { kBoldEnd, kItalicEnd, kDoubleBlank, kParBlank, kFieldEnd, kLineEnds };
-  static constexpr std::string_view kBefore[kLineEnds] = {"\\b0}", "\\i0}", "  ", "\\par ",
-                                                          "}}}"};
-  bool ends[kLineEnds] = {};
-  const std::string_view all(text.GetText(), static_cast<std::size_t>(text.GetLength()));
-  for (std::size_t at = all.find('\n'); at != std::string_view::npos;
-       at = all.find('\n', at + 1)) {
-    const std::string_view head = all.substr(0, at);
-    for (int k = 0; k < kLineEnds; ++k)
-      ends[k] = ends[k] || head.ends_with(kBefore[k]);
+namespace {
+// The line ends the tidy step looks for, each the text before a line feed.
+enum LineEnd { kBoldEnd, kItalicEnd, kDoubleBlank, kParBlank, kFieldEnd, kLineEnds };
+constexpr std::string_view kLineEndBefore[kLineEnds] = {"\\b0}", "\\i0}", "  ", "\\par ", "}}}"};
+
+bool Needs(const RtfTidyNeeds& needs, LineEnd end) { return (needs.lineEnds & (1u << end)) != 0; }
+}  // namespace
+
+void NoteTidyNeeds(std::string_view text, RtfTidyNeeds& needs) {
+  std::size_t lineStart = 0;
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+       at = text.find('\n', at + 1)) {
+    // No pattern holds a line feed, so the line before this one plays no part.
+    const std::string_view line = text.substr(lineStart, at - lineStart);
+    for (int k = 0; k < kLineEnds; ++k) {
+      if (line.ends_with(kLineEndBefore[k]))
+        needs.lineEnds |= 1u << k;
+    }
+    lineStart = at + 1;
   }
-  int at = -1;
-  const bool cells = text.Find(0, "\\cell", &at, 1, 0);
-  if (ends[kBoldEnd]) text.ReplaceAll("\\b0}\n", "\\b0} \n", 0, 1);
-  if (ends[kItalicEnd]) text.ReplaceAll("\\i0}\n", "\\i0} \n", 0, 1);
-  if (cells) {
+  if (!needs.cells && text.find("\\cell") != std::string_view::npos)
+    needs.cells = true;
+}
+
+int TidyRtfText(FileControl& /*fc*/, TextString& text) {
+  RtfTidyNeeds needs;
+  NoteTidyNeeds(std::string_view(text.GetText(), static_cast<std::size_t>(text.GetLength())),
+                needs);
+  TidyRtfText(text, needs);
+  return 1;
+}
+
+void TidyRtfText(TextString& text, const RtfTidyNeeds& needs) {
+  if (Needs(needs, kBoldEnd)) text.ReplaceAll("\\b0}\n", "\\b0} \n", 0, 1);
+  if (Needs(needs, kItalicEnd)) text.ReplaceAll("\\i0}\n", "\\i0} \n", 0, 1);
+  if (needs.cells) {
     text.ReplaceAll("\\line\\cell", "\\cell", 0, 1);
     text.ReplaceAll("\\par\\cell", "\\cell", 0, 1);
   }
   // No replacement makes a line end that a later one looks for, except that a double blank
   // made single can leave "\par " before the line feed.
-  if (ends[kDoubleBlank]) text.ReplaceAll("  \n", " \n", 0, 1);
-  if (ends[kParBlank] || ends[kDoubleBlank]) text.ReplaceAll("\\par \n", "\\par\n", 0, 1);
+  if (Needs(needs, kDoubleBlank)) text.ReplaceAll("  \n", " \n", 0, 1);
+  if (Needs(needs, kParBlank) || Needs(needs, kDoubleBlank))
+    text.ReplaceAll("\\par \n", "\\par\n", 0, 1);
   // A closing field keeps its blank before a line end only: a blank after every "}}}" would
   // stand inside link fields and between a link and the punctuation after it.
-  if (ends[kFieldEnd]) text.ReplaceAll("}}}\n", "}}} \n", 0, 1);
-  return 1;
+  if (Needs(needs, kFieldEnd)) text.ReplaceAll("}}}\n", "}}} \n", 0, 1);
 }
 
 // ---- Paragraphs ----
