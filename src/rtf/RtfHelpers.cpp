@@ -1,6 +1,7 @@
 #include "rtf/RtfHelpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -57,7 +58,46 @@ int ClampToInt(long long value) {
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-void AppendInt(TextString& out, long long value) { out.AppendNumber('1', ClampToInt(value), 0); }
+// A paragraph format is many short pieces: they are gathered in a buffer of their own and reach
+// the text in one append when the gathering ends. Numbers are written as "%i" writes them,
+// without the formatted-output machinery.
+class FormatPieces {
+ public:
+  explicit FormatPieces(TextString& out) : out_(out) {}
+  FormatPieces(const FormatPieces&) = delete;  // one gathering per text
+  FormatPieces& operator=(const FormatPieces&) = delete;
+  ~FormatPieces() { Flush(); }
+
+  void Put(std::string_view piece) {
+    if (piece.size() > sizeof buffer_ - used_) {
+      Flush();
+      if (piece.size() > sizeof buffer_) {
+        out_.AppendBytes(piece.data(), static_cast<int>(piece.size()));
+        return;
+      }
+    }
+    std::memcpy(buffer_ + used_, piece.data(), piece.size());
+    used_ += piece.size();
+  }
+  void PutChar(char c) { Put(std::string_view(&c, 1)); }
+  void PutNumber(long long value) {
+    char digits[16];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof digits, ClampToInt(value));
+    Put(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+  }
+
+ private:
+  void Flush() {
+    out_.AppendBytes(buffer_, static_cast<int>(used_));
+    used_ = 0;
+  }
+
+  TextString& out_;
+  // Room for any paragraph format with all its parts.
+  char buffer_[256];
+  std::size_t used_ = 0;
+};
 
 // ---- Paragraphs ----
 
@@ -248,40 +288,40 @@ void GetStyleFont(FileControl& fc, const StyleRecord& style, bool current, int& 
   }
 }
 
-void BuildParagraphFormat(FileControl& fc, RTFFile& /*writer*/, int styleIndex,
-                          const StyleRecord& style, TextString& out, unsigned mask) {
-  out.SetEmpty();
+// The format BuildParagraphFormat builds, added to out.
+static void AppendParagraphFormat(FileControl& fc, int styleIndex, const StyleRecord& style,
+                                  FormatPieces& out, unsigned mask) {
   if (mask & kPartReset) {
-    out.Append("\\pard");
-    if (style.plain) out.Append("\\plain");
-    if (style.inTable) out.Append("\\intbl");
-    out.AppendChar(' ');
+    out.Put("\\pard");
+    if (style.plain) out.Put("\\plain");
+    if (style.inTable) out.Put("\\intbl");
+    out.PutChar(' ');
   }
   if (mask & kPartStyle) {
-    out.Append("\\s");
-    out.AppendNumber('1', style.styleNumber, 0);
+    out.Put("\\s");
+    out.PutNumber(style.styleNumber);
     // Readers that do not take the outline level from the style sheet need it here too.
     if (styleIndex >= StyleSheet::kHeading1 && styleIndex <= StyleSheet::kHeading6) {
-      out.Append("\\outlinelevel");
-      out.AppendNumber('1', styleIndex - StyleSheet::kHeading1, 0);
+      out.Put("\\outlinelevel");
+      out.PutNumber(styleIndex - StyleSheet::kHeading1);
     }
   }
   if (mask & kPartSpacing) {
     if (style.spaceBefore != 0) {
-      out.Append("\\sb");
-      out.AppendNumber('1', style.spaceBefore, 0);
+      out.Put("\\sb");
+      out.PutNumber(style.spaceBefore);
     }
     if (style.spaceAfter != 0) {
-      out.Append("\\sa");
-      out.AppendNumber('1', style.spaceAfter, 0);
+      out.Put("\\sa");
+      out.PutNumber(style.spaceAfter);
     }
   }
   if (mask & kPartKeep) {
     // A help file keeps only headings with what follows them.
     const bool heading = styleIndex >= StyleSheet::kHeading1 && styleIndex <= StyleSheet::kHeading6;
-    if (style.keepWithNext && (!IsHelpOutput(fc) || heading)) out.Append("\\keepn\\widctlpar");
+    if (style.keepWithNext && (!IsHelpOutput(fc) || heading)) out.Put("\\keepn\\widctlpar");
   }
-  if (mask & (kPartKeep | kPartSpacing)) out.AppendChar(' ');
+  if (mask & (kPartKeep | kPartSpacing)) out.PutChar(' ');
   if (mask & kPartFont) {
     int font = 0;
     int size = 0;
@@ -289,26 +329,33 @@ void BuildParagraphFormat(FileControl& fc, RTFFile& /*writer*/, int styleIndex,
     int italic = 0;
     GetStyleFont(fc, style, true, font, size, bold, italic);
     if (fc.GetText(PolicyId::CharacterEncoding).Compare("windows-1256", 0, 0)) {
-      out.Append("\\ltrch \\af");
-      out.AppendNumber('1', font, 0);
-      out.Append(" \\rltch ");
+      out.Put("\\ltrch \\af");
+      out.PutNumber(font);
+      out.Put(" \\rltch ");
     }
-    out.Append("\\f");
-    out.AppendNumber('1', font, 0);
-    out.Append("\\fs");
-    out.AppendNumber('1', size * 2, 0);
-    out.Append(bold ? "\\b" : "\\b0");
-    out.Append(italic ? "\\i" : "\\i0");
+    out.Put("\\f");
+    out.PutNumber(font);
+    out.Put("\\fs");
+    out.PutNumber(size * 2);
+    out.Put(bold ? "\\b" : "\\b0");
+    out.Put(italic ? "\\i" : "\\i0");
   }
   if (mask & kPartAlign) {
     // Left only is the RTF default and needs no word.
     if (style.rightEdge)
-      out.Append(style.leftEdge ? "\\qj" : "\\qr");
+      out.Put(style.leftEdge ? "\\qj" : "\\qr");
     else if (!style.leftEdge)
-      out.Append("\\qc");
+      out.Put("\\qc");
   }
   if (fc.GetInt(PolicyId::InputFileContainsJapaneseCharacters))
-    out.Append("\\loch\\af100\\hich\\af100\\dbch\\f16 ");
+    out.Put("\\loch\\af100\\hich\\af100\\dbch\\f16 ");
+}
+
+void BuildParagraphFormat(FileControl& fc, RTFFile& /*writer*/, int styleIndex,
+                          const StyleRecord& style, TextString& out, unsigned mask) {
+  out.SetEmpty();
+  FormatPieces pieces(out);
+  AppendParagraphFormat(fc, styleIndex, style, pieces, mask);
 }
 
 void BuildParagraphOpening(FileControl& fc, RTFFile& writer, int kind, int level,
@@ -316,11 +363,11 @@ void BuildParagraphOpening(FileControl& fc, RTFFile& writer, int kind, int level
   const char* extra = "";
   const int styleIndex = OpeningStyle(fc, kind, extra);
   const StyleRecord blank;
-  TextString format;
-  BuildParagraphFormat(fc, writer, styleIndex, RecordOf(fc, styleIndex, blank), format, mask);
-  out.Assign("{");
-  out.Append(format);
-  out.Append(extra);
+  out.SetEmpty();
+  FormatPieces pieces(out);
+  pieces.PutChar('{');
+  AppendParagraphFormat(fc, styleIndex, RecordOf(fc, styleIndex, blank), pieces, mask);
+  pieces.Put(extra);
   if (!(mask & kPartIndent)) return;
 
   const int step = writer.GetIndentStep();
@@ -336,29 +383,29 @@ void BuildParagraphOpening(FileControl& fc, RTFFile& writer, int kind, int level
     }
   }
   if (indent != 0) {
-    out.Append("\\li");
-    AppendInt(out, indent);
+    pieces.Put("\\li");
+    pieces.PutNumber(indent);
   }
   if (firstLine != indent) {
-    out.Append("\\fi");
-    AppendInt(out, firstLine);
+    pieces.Put("\\fi");
+    pieces.PutNumber(firstLine);
   }
 }
 
 void BuildBulletPrefix(FileControl& fc, RTFFile& writer, int level, bool hanging,
                        TextString& out) {
   const StyleRecord blank;
-  TextString format;
-  BuildParagraphFormat(fc, writer, StyleSheet::kBullet, RecordOf(fc, StyleSheet::kBullet, blank),
-                       format);
+  out.SetEmpty();
+  FormatPieces pieces(out);
+  pieces.PutChar('{');
+  AppendParagraphFormat(fc, StyleSheet::kBullet, RecordOf(fc, StyleSheet::kBullet, blank), pieces,
+                        kAllParts);
   const long long indent = (static_cast<long long>(level) + 1) * writer.GetIndentStep();
-  out.Assign("{");
-  out.Append(format);
-  out.Append("\\li");
-  AppendInt(out, indent);
-  out.Append("\\fi");
-  AppendInt(out, hanging ? -writer.GetIndentStep() : 0);
-  out.Append("\\widctlpar\\jclisttab\\tx");
-  AppendInt(out, indent);
-  out.AppendChar('{');
+  pieces.Put("\\li");
+  pieces.PutNumber(indent);
+  pieces.Put("\\fi");
+  pieces.PutNumber(hanging ? -writer.GetIndentStep() : 0);
+  pieces.Put("\\widctlpar\\jclisttab\\tx");
+  pieces.PutNumber(indent);
+  pieces.PutChar('{');
 }
