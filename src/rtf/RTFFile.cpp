@@ -366,25 +366,12 @@ void RTFFile::CloseAll() {
 
 // ---- Brace balance ----
 
-namespace {
-// The bytes the brace count stops at: the end of the text, a backslash and the two braces.
-struct BraceStops {
-  bool stop[256] = {};
-  constexpr BraceStops() {
-    for (const char c : {'\0', '\\', '{', '}'})
-      stop[static_cast<unsigned char>(c)] = true;
-  }
-};
-constexpr BraceStops kBraceStops;
-}  // namespace
-
 void RTFFile::TrackBraces(FileControl& fc, const char* text) {
   bool reachedZero = false;
   for (const char* p = text;; ++p) {
-    // Most bytes of a line are none of the stops: they are passed over by a table.
-    while (!kBraceStops.stop[static_cast<unsigned char>(*p)])
-      ++p;
-    if (*p == '\0')
+    // Most bytes of a line are neither a backslash nor a brace: the library passes over them.
+    p = std::strpbrk(p, "\\{}");
+    if (p == nullptr)
       break;
     if (*p == '\\') {
       if (p[1] == '\0')
