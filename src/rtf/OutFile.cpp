@@ -236,22 +236,24 @@ void OutFile::PrepareOutputLine(FileControl& fc, Context& ctx, PreHTML& line, in
     const int outputType = ctx.GetOutputType();
     if (fc.GetRuleSet() == 0 && outputType != kOutputRtf && outputType != kOutputPlainText)
       copy.Trim();
-    if (outputType == kOutputRtf || outputType == kOutputTextMarkersDropped)
-      commentCopy_ = copy;
-    else
+    // The text less its comments; the RTF outputs keep comments, so it is the text itself.
+    const TextString* uncommented = &copy;
+    if (outputType != kOutputRtf && outputType != kOutputTextMarkersDropped) {
       (void)FilterDelimitedTags(fc, ctx, "<!--", "-->", nullptr, nullptr, copy, commentCopy_);
+      uncommented = &commentCopy_;
+    }
 
     const bool folio = ctx.FolioMode != 0;
     if (folio && type == kTypeBulletBlankWithTags && copy.ContainsNoCase("FOLIO")) {
       type = kTypeBulletBlankWithComment;
       level = fc.ListLevel;
     } else if (type == kTypeBlank && folio) {
-      type = FolioBlankType(copy, commentCopy_);
+      type = FolioBlankType(copy, *uncommented);
       level = fc.ListLevel;
     } else if (type == kTypeBlank && !copy.IsEmpty()) {
       type = kTypeUntyped;
     } else if (type == kTypeBulletBlank && !copy.IsEmpty()) {
-      type = FolioBlankType(copy, commentCopy_);
+      type = FolioBlankType(copy, *uncommented);
     }
     // A tag that turned the line into something else (END_HEADING: a heading).
     const int tagType = copy.GetLineType();

@@ -61,6 +61,14 @@ static void SetReadFlags(PreHTML& line, const FileControl& fc, const Context& ct
   line.SetSpecialFormat(fc.RegionCode);
 }
 
+// text holds part, byte for byte; an empty part is never held.
+static bool ContainsText(const TextString& text, const TextString& part) {
+  if (part.IsEmpty())
+    return false;
+  const std::string_view whole(text.GetText(), static_cast<std::size_t>(text.GetLength()));
+  return whole.find(std::string_view(part.GetText())) != std::string_view::npos;
+}
+
 // The in-line tags of a line are expanded for titles and for the analysis's measuring: in the
 // analysis pass, and in the contents pass once the document is known to use them (its tagged
 // headings are registered there). The output pass reads its lines with their tags intact: the
@@ -73,17 +81,17 @@ static bool WantsTitleTags(const PreHTML& line, const FileControl& fc, const Con
     return false;
   if (fc.InHtmlFragmentDefinition != 0 || fc.InTextFragmentDefinition != 0 || fc.IgnoreDepth > 0)
     return false;
-  const TextString& opener = fc.GetText(PolicyId::StartTagDelimiter);
-  const TextString& closer = fc.GetText(PolicyId::EndTagDelimiter);
-  return line.Find(0, opener.GetText(), nullptr, 1, 0) &&
-         line.Find(0, closer.GetText(), nullptr, 1, 0);
+  return ContainsText(line, fc.GetText(PolicyId::StartTagDelimiter)) &&
+         ContainsText(line, fc.GetText(PolicyId::EndTagDelimiter));
 }
 
 // ---- The statement reader ----
 
 void OutFile::CountIncludeLine() {
   std::vector<int>& lines = preprocessor_.includeLines;
-  lines.resize(static_cast<std::size_t>(std::max(GetFileCount(), 1)));
+  const auto files = static_cast<std::size_t>(std::max(GetFileCount(), 1));
+  if (lines.size() != files)
+    lines.resize(files);
   ++lines.back();
 }
 

@@ -1,7 +1,10 @@
 #include "rtf/RTFFile.h"
 
 #include <cassert>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
@@ -36,6 +39,7 @@ void RTFFile::ResetDocumentState() {
   braceLevel_ = 0;
   writeFailed_ = 0;
   pending_.SetEmpty();
+  pendingNeeds_ = RtfTidyNeeds();
 }
 
 // ---- Naming and opening ----
@@ -149,6 +153,21 @@ static bool HasHighByte(const char* text) {
   return false;
 }
 
+// Whether any of length bytes of text is above 127, eight bytes at a time.
+static bool HasHighByte(const char* text, std::size_t length) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::uint64_t seen = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text + i, 8);
+    seen |= word;
+  }
+  for (; i < length; ++i)
+    seen |= static_cast<unsigned char>(text[i]);
+  return (seen & kHighBits) != 0;
+}
+
 bool RTFFile::IsUtf8Input(FileControl& fc) const {
   return ctx_.Utf8Input != 0 || fc.GetText(PolicyId::CharacterEncoding).Compare("utf-8", 0, 0);
 }
@@ -175,6 +194,8 @@ void RTFFile::EscapeHighBytes(FileControl& fc, TextString& text) {
 }
 
 bool RTFFile::WriteOneLine(const char* text) {
+  // A line written while a batch goes out in runs comes after the batch's lines before it.
+  WriteBatchRun(batchLine_);
   if (::WriteLine(this, text))
     return true;
   writeFailed_ = 1;
@@ -184,16 +205,31 @@ bool RTFFile::WriteOneLine(const char* text) {
 int RTFFile::WriteLine(FileControl& fc, TextFile* file, const char* text, int noWrap) {
   assert((file == nullptr || file == this) && "an RTFFile writes only to itself");
   (void)file;
-  lineWork_.Assign(text);
-  PrepareCharacters(fc);
   if (documentOpen_ && ctx_.RtfPass) {
+    // The character preparation changes only bytes above 127: a line without one joins the
+    // buffer as it is.
+    const std::size_t length = std::strlen(text);
+    const char* prepared = text;
+    int preparedLength = static_cast<int>(length);
+    if (HasHighByte(text, length)) {
+      lineWork_.Assign(text);
+      PrepareCharacters(fc);
+      prepared = lineWork_.GetText();
+      preparedLength = lineWork_.GetLength();
+    }
     int result = 1;
     if (pending_.GetLength() > kFlushThreshold)
       result = FlushBuffer(fc, this, 0);
-    pending_.Append(lineWork_);
+    const int start = pending_.GetLength();
+    pending_.AppendBytes(prepared, preparedLength);
     pending_.AppendChar('\n');
+    NoteTidyNeeds(std::string_view(pending_.GetText() + start,
+                                   static_cast<std::size_t>(pending_.GetLength() - start)),
+                  pendingNeeds_);
     return result;
   }
+  lineWork_.Assign(text);
+  PrepareCharacters(fc);
   if (documentOpen_)
     (void)FlushBuffer(fc, this, 0);
   if (braceTracking_)
@@ -223,28 +259,67 @@ int RTFFile::WriteRaw(FileControl& fc, TextFile* file, const char* text) {
   return WriteOneLine(raw) ? 1 : 0;
 }
 
+std::FILE* RTFFile::BatchStream() const {
+  if (GetSink() != nullptr)
+    return nullptr;
+  if (IsConsole())
+    return stdout;
+  return IsOpen() ? GetTopHandle() : nullptr;
+}
+
+void RTFFile::WriteBatchRun(char* upTo) {
+  if (batchStream_ == nullptr || upTo == batchUnwritten_)
+    return;
+  const auto size = static_cast<std::size_t>(upTo - batchUnwritten_);
+  if (batchWritten_)
+    batchWritten_ = std::fwrite(batchUnwritten_, 1, size, batchStream_) == size;
+  batchUnwritten_ = upTo;
+}
+
 int RTFFile::FlushBuffer(FileControl& fc, TextFile* file, int /*ignored*/) {
   assert((file == nullptr || file == this) && "an RTFFile writes only to itself");
   (void)file;
   if (pending_.IsEmpty())
     return 1;
   if (ctx_.RtfPass)
-    (void)TidyRtfText(fc, pending_);
-  // The lines are cut in place: each newline becomes the end of its line.
+    TidyRtfText(pending_, pendingNeeds_);
+  pendingNeeds_ = RtfTidyNeeds();
+  // Each line's braces are counted with the line cut in place at its newline. A stream takes
+  // the lines in runs, each run in one write, broken only where the count writes a repair
+  // line; a list of lines takes them one by one.
   char* const begin = pending_.GetBuffer();
   char* const end = begin + pending_.GetLength();
+  batchStream_ = BatchStream();
+  batchUnwritten_ = begin;
+  batchWritten_ = true;
   bool written = true;
+  bool lastEndsLine = true;
   for (char* line = begin; line < end;) {
     char* lineEnd = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-    if (lineEnd == nullptr)
+    if (lineEnd == nullptr) {
       lineEnd = end;
+      lastEndsLine = false;
+    }
     *lineEnd = '\0';
-    if (braceTracking_)
+    if (braceTracking_) {
+      batchLine_ = line;
       TrackBraces(fc, line);
-    if (written)
+    }
+    if (batchStream_ == nullptr && written)
       written = ::WriteLineUnflushed(this, line);
+    if (lineEnd < end)
+      *lineEnd = '\n';
     line = lineEnd + 1;
   }
+  if (batchStream_ != nullptr) {
+    WriteBatchRun(end);
+    if (!lastEndsLine && batchWritten_)
+      batchWritten_ = std::fputc('\n', batchStream_) != EOF;
+    written = batchWritten_;
+  }
+  batchStream_ = nullptr;
+  batchUnwritten_ = nullptr;
+  batchLine_ = nullptr;
   pending_.SetEmpty();
   // The batch reaches the disk at once; a failed write shows at the latest here.
   written = ::FlushLines(this) && written;
@@ -293,7 +368,11 @@ void RTFFile::CloseAll() {
 
 void RTFFile::TrackBraces(FileControl& fc, const char* text) {
   bool reachedZero = false;
-  for (const char* p = text; *p != '\0'; ++p) {
+  for (const char* p = text;; ++p) {
+    // Most bytes of a line are neither a backslash nor a brace: the library passes over them.
+    p = std::strpbrk(p, "\\{}");
+    if (p == nullptr)
+      break;
     if (*p == '\\') {
       if (p[1] == '\0')
         break;
@@ -304,8 +383,6 @@ void RTFFile::TrackBraces(FileControl& fc, const char* text) {
       ++braceLevel_;
       continue;
     }
-    if (*p != '}')
-      continue;
     --braceLevel_;
     if (braceLevel_ == 0)
       reachedZero = true;

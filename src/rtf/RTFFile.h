@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 
 #include "analysis/LineContext.h"
 #include "rtf/OutFile.h"
 #include "rtf/RegionWriter.h"
+#include "rtf/RtfHelpers.h"
 #include "tags/TagInterpreter.h"
 #include "text/TextString.h"
 
@@ -184,6 +186,12 @@ class RTFFile : public OutFile, public TagOutput {
   void PrepareCharacters(FileControl& fc);
   // Writes text as one line to the file; a failure is remembered for EndDocument.
   bool WriteOneLine(const char* text);
+  // The stream FlushBuffer writes its lines to in runs: the standard output with console,
+  // else the file open for writing; null for a list of lines or when nothing is open.
+  std::FILE* BatchStream() const;
+  // Writes the batch's lines from the first not written yet up to upTo in one write; after a
+  // failed write nothing more of the batch is written.
+  void WriteBatchRun(char* upTo);
   bool IsUtf8Input(FileControl& fc) const;
   // Writes each byte of text above 127 as an escape: UTF-8 input as its characters, other
   // input byte by byte.
@@ -274,6 +282,14 @@ class RTFFile : public OutFile, public TagOutput {
   int braceLevel_ = 0;
   // A write of the open document failed.
   int writeFailed_ = 0;
+  // While FlushBuffer writes a batch in runs: its stream, the first of its lines not written
+  // yet, the line whose braces are being counted, and whether every write succeeded.
+  std::FILE* batchStream_ = nullptr;
+  char* batchUnwritten_ = nullptr;
+  char* batchLine_ = nullptr;
+  bool batchWritten_ = true;
+  // What the tidy step of the next flush needs, noted as the lines join the buffer.
+  RtfTidyNeeds pendingNeeds_;
   // Scratch texts of the character preparation and of WriteRaw, reused for every line.
   TextString characterWork_;
   TextString rawWork_;

@@ -1,6 +1,5 @@
 #include "rtf/RtfCharacters.h"
 
-#include <cstdio>
 #include <iterator>
 #include <utility>
 
@@ -45,10 +44,11 @@ int Windows1252Byte(int codePoint) {
   return 0;
 }
 
+// "\'" and the byte as two lower-case hex digits.
 static void AppendHexEscape(TextString& out, int byte) {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "\\'%02x", byte & 0xFF);
-  out.Append(hex);
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  const char escape[4] = {'\\', '\'', kHexDigits[(byte >> 4) & 0xF], kHexDigits[byte & 0xF]};
+  out.AppendBytes(escape, 4);
 }
 
 // "\u" + the code read as a signed 16-bit number.

@@ -1,6 +1,7 @@
 #include "rtf/RtfHelpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -57,7 +58,46 @@ int ClampToInt(long long value) {
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-void AppendInt(TextString& out, long long value) { out.AppendNumber('1', ClampToInt(value), 0); }
+// A paragraph format is many short pieces: they are gathered in a buffer of their own and reach
+// the text in one append when the gathering ends. Numbers are written as "%i" writes them,
+// without the formatted-output machinery.
+class FormatPieces {
+ public:
+  explicit FormatPieces(TextString& out) : out_(out) {}
+  FormatPieces(const FormatPieces&) = delete;  // one gathering per text
+  FormatPieces& operator=(const FormatPieces&) = delete;
+  ~FormatPieces() { Flush(); }
+
+  void Put(std::string_view piece) {
+    if (piece.size() > sizeof buffer_ - used_) {
+      Flush();
+      if (piece.size() > sizeof buffer_) {
+        out_.AppendBytes(piece.data(), static_cast<int>(piece.size()));
+        return;
+      }
+    }
+    std::memcpy(buffer_ + used_, piece.data(), piece.size());
+    used_ += piece.size();
+  }
+  void PutChar(char c) { Put(std::string_view(&c, 1)); }
+  void PutNumber(long long value) {
+    char digits[16];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof digits, ClampToInt(value));
+    Put(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+  }
+
+ private:
+  void Flush() {
+    out_.AppendBytes(buffer_, static_cast<int>(used_));
+    used_ = 0;
+  }
+
+  TextString& out_;
+  // Room for any paragraph format with all its parts.
+  char buffer_[256];
+  std::size_t used_ = 0;
+};
 
 // ---- Paragraphs ----
 
@@ -159,36 +199,53 @@ void WriteFontTable(FileControl& fc, RTFFile& writer) {
 
 // ---- Tidying ----
 
-int TidyRtfText(FileControl& /*fc*/, TextString& text) {
-  // Which of the line-end patterns the text holds, learnt in one walk over its line feeds
-  // instead of one search of the whole text per pattern.
-  enum LineEnd { kBoldEnd, kItalicEnd, kDoubleBlank, kParBlank, kFieldEnd, kLineEnds };
-  static constexpr std::string_view kBefore[kLineEnds] = {"\\b0}", "\\i0}", "  ", "\\par ",
-                                                          "}}}"};
-  bool ends[kLineEnds] = {};
-  const std::string_view all(text.GetText(), static_cast<std::size_t>(text.GetLength()));
-  for (std::size_t at = all.find('\n'); at != std::string_view::npos;
-       at = all.find('\n', at + 1)) {
-    const std::string_view head = all.substr(0, at);
-    for (int k = 0; k < kLineEnds; ++k)
-      ends[k] = ends[k] || head.ends_with(kBefore[k]);
+namespace {
+// The line ends the tidy step looks for, each the text before a line feed.
+enum LineEnd { kBoldEnd, kItalicEnd, kDoubleBlank, kParBlank, kFieldEnd, kLineEnds };
+constexpr std::string_view kLineEndBefore[kLineEnds] = {"\\b0}", "\\i0}", "  ", "\\par ", "}}}"};
+
+bool Needs(const RtfTidyNeeds& needs, LineEnd end) { return (needs.lineEnds & (1u << end)) != 0; }
+}  // namespace
+
+void NoteTidyNeeds(std::string_view text, RtfTidyNeeds& needs) {
+  std::size_t lineStart = 0;
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+       at = text.find('\n', at + 1)) {
+    // No pattern holds a line feed, so the line before this one plays no part.
+    const std::string_view line = text.substr(lineStart, at - lineStart);
+    for (int k = 0; k < kLineEnds; ++k) {
+      if (line.ends_with(kLineEndBefore[k]))
+        needs.lineEnds |= 1u << k;
+    }
+    lineStart = at + 1;
   }
-  int at = -1;
-  const bool cells = text.Find(0, "\\cell", &at, 1, 0);
-  if (ends[kBoldEnd]) text.ReplaceAll("\\b0}\n", "\\b0} \n", 0, 1);
-  if (ends[kItalicEnd]) text.ReplaceAll("\\i0}\n", "\\i0} \n", 0, 1);
-  if (cells) {
+  if (!needs.cells && text.find("\\cell") != std::string_view::npos)
+    needs.cells = true;
+}
+
+int TidyRtfText(FileControl& /*fc*/, TextString& text) {
+  RtfTidyNeeds needs;
+  NoteTidyNeeds(std::string_view(text.GetText(), static_cast<std::size_t>(text.GetLength())),
+                needs);
+  TidyRtfText(text, needs);
+  return 1;
+}
+
+void TidyRtfText(TextString& text, const RtfTidyNeeds& needs) {
+  if (Needs(needs, kBoldEnd)) text.ReplaceAll("\\b0}\n", "\\b0} \n", 0, 1);
+  if (Needs(needs, kItalicEnd)) text.ReplaceAll("\\i0}\n", "\\i0} \n", 0, 1);
+  if (needs.cells) {
     text.ReplaceAll("\\line\\cell", "\\cell", 0, 1);
     text.ReplaceAll("\\par\\cell", "\\cell", 0, 1);
   }
   // No replacement makes a line end that a later one looks for, except that a double blank
   // made single can leave "\par " before the line feed.
-  if (ends[kDoubleBlank]) text.ReplaceAll("  \n", " \n", 0, 1);
-  if (ends[kParBlank] || ends[kDoubleBlank]) text.ReplaceAll("\\par \n", "\\par\n", 0, 1);
+  if (Needs(needs, kDoubleBlank)) text.ReplaceAll("  \n", " \n", 0, 1);
+  if (Needs(needs, kParBlank) || Needs(needs, kDoubleBlank))
+    text.ReplaceAll("\\par \n", "\\par\n", 0, 1);
   // A closing field keeps its blank before a line end only: a blank after every "}}}" would
   // stand inside link fields and between a link and the punctuation after it.
-  if (ends[kFieldEnd]) text.ReplaceAll("}}}\n", "}}} \n", 0, 1);
-  return 1;
+  if (Needs(needs, kFieldEnd)) text.ReplaceAll("}}}\n", "}}} \n", 0, 1);
 }
 
 // ---- Paragraphs ----
@@ -231,40 +288,40 @@ void GetStyleFont(FileControl& fc, const StyleRecord& style, bool current, int& 
   }
 }
 
-void BuildParagraphFormat(FileControl& fc, RTFFile& /*writer*/, int styleIndex,
-                          const StyleRecord& style, TextString& out, unsigned mask) {
-  out.SetEmpty();
+// The format BuildParagraphFormat builds, added to out.
+static void AppendParagraphFormat(FileControl& fc, int styleIndex, const StyleRecord& style,
+                                  FormatPieces& out, unsigned mask) {
   if (mask & kPartReset) {
-    out.Append("\\pard");
-    if (style.plain) out.Append("\\plain");
-    if (style.inTable) out.Append("\\intbl");
-    out.AppendChar(' ');
+    out.Put("\\pard");
+    if (style.plain) out.Put("\\plain");
+    if (style.inTable) out.Put("\\intbl");
+    out.PutChar(' ');
   }
   if (mask & kPartStyle) {
-    out.Append("\\s");
-    out.AppendNumber('1', style.styleNumber, 0);
+    out.Put("\\s");
+    out.PutNumber(style.styleNumber);
     // Readers that do not take the outline level from the style sheet need it here too.
     if (styleIndex >= StyleSheet::kHeading1 && styleIndex <= StyleSheet::kHeading6) {
-      out.Append("\\outlinelevel");
-      out.AppendNumber('1', styleIndex - StyleSheet::kHeading1, 0);
+      out.Put("\\outlinelevel");
+      out.PutNumber(styleIndex - StyleSheet::kHeading1);
     }
   }
   if (mask & kPartSpacing) {
     if (style.spaceBefore != 0) {
-      out.Append("\\sb");
-      out.AppendNumber('1', style.spaceBefore, 0);
+      out.Put("\\sb");
+      out.PutNumber(style.spaceBefore);
     }
     if (style.spaceAfter != 0) {
-      out.Append("\\sa");
-      out.AppendNumber('1', style.spaceAfter, 0);
+      out.Put("\\sa");
+      out.PutNumber(style.spaceAfter);
     }
   }
   if (mask & kPartKeep) {
     // A help file keeps only headings with what follows them.
     const bool heading = styleIndex >= StyleSheet::kHeading1 && styleIndex <= StyleSheet::kHeading6;
-    if (style.keepWithNext && (!IsHelpOutput(fc) || heading)) out.Append("\\keepn\\widctlpar");
+    if (style.keepWithNext && (!IsHelpOutput(fc) || heading)) out.Put("\\keepn\\widctlpar");
   }
-  if (mask & (kPartKeep | kPartSpacing)) out.AppendChar(' ');
+  if (mask & (kPartKeep | kPartSpacing)) out.PutChar(' ');
   if (mask & kPartFont) {
     int font = 0;
     int size = 0;
@@ -272,26 +329,33 @@ void BuildParagraphFormat(FileControl& fc, RTFFile& /*writer*/, int styleIndex,
     int italic = 0;
     GetStyleFont(fc, style, true, font, size, bold, italic);
     if (fc.GetText(PolicyId::CharacterEncoding).Compare("windows-1256", 0, 0)) {
-      out.Append("\\ltrch \\af");
-      out.AppendNumber('1', font, 0);
-      out.Append(" \\rltch ");
+      out.Put("\\ltrch \\af");
+      out.PutNumber(font);
+      out.Put(" \\rltch ");
     }
-    out.Append("\\f");
-    out.AppendNumber('1', font, 0);
-    out.Append("\\fs");
-    out.AppendNumber('1', size * 2, 0);
-    out.Append(bold ? "\\b" : "\\b0");
-    out.Append(italic ? "\\i" : "\\i0");
+    out.Put("\\f");
+    out.PutNumber(font);
+    out.Put("\\fs");
+    out.PutNumber(size * 2);
+    out.Put(bold ? "\\b" : "\\b0");
+    out.Put(italic ? "\\i" : "\\i0");
   }
   if (mask & kPartAlign) {
     // Left only is the RTF default and needs no word.
     if (style.rightEdge)
-      out.Append(style.leftEdge ? "\\qj" : "\\qr");
+      out.Put(style.leftEdge ? "\\qj" : "\\qr");
     else if (!style.leftEdge)
-      out.Append("\\qc");
+      out.Put("\\qc");
   }
   if (fc.GetInt(PolicyId::InputFileContainsJapaneseCharacters))
-    out.Append("\\loch\\af100\\hich\\af100\\dbch\\f16 ");
+    out.Put("\\loch\\af100\\hich\\af100\\dbch\\f16 ");
+}
+
+void BuildParagraphFormat(FileControl& fc, RTFFile& /*writer*/, int styleIndex,
+                          const StyleRecord& style, TextString& out, unsigned mask) {
+  out.SetEmpty();
+  FormatPieces pieces(out);
+  AppendParagraphFormat(fc, styleIndex, style, pieces, mask);
 }
 
 void BuildParagraphOpening(FileControl& fc, RTFFile& writer, int kind, int level,
@@ -299,11 +363,11 @@ void BuildParagraphOpening(FileControl& fc, RTFFile& writer, int kind, int level
   const char* extra = "";
   const int styleIndex = OpeningStyle(fc, kind, extra);
   const StyleRecord blank;
-  TextString format;
-  BuildParagraphFormat(fc, writer, styleIndex, RecordOf(fc, styleIndex, blank), format, mask);
-  out.Assign("{");
-  out.Append(format);
-  out.Append(extra);
+  out.SetEmpty();
+  FormatPieces pieces(out);
+  pieces.PutChar('{');
+  AppendParagraphFormat(fc, styleIndex, RecordOf(fc, styleIndex, blank), pieces, mask);
+  pieces.Put(extra);
   if (!(mask & kPartIndent)) return;
 
   const int step = writer.GetIndentStep();
@@ -319,29 +383,29 @@ void BuildParagraphOpening(FileControl& fc, RTFFile& writer, int kind, int level
     }
   }
   if (indent != 0) {
-    out.Append("\\li");
-    AppendInt(out, indent);
+    pieces.Put("\\li");
+    pieces.PutNumber(indent);
   }
   if (firstLine != indent) {
-    out.Append("\\fi");
-    AppendInt(out, firstLine);
+    pieces.Put("\\fi");
+    pieces.PutNumber(firstLine);
   }
 }
 
 void BuildBulletPrefix(FileControl& fc, RTFFile& writer, int level, bool hanging,
                        TextString& out) {
   const StyleRecord blank;
-  TextString format;
-  BuildParagraphFormat(fc, writer, StyleSheet::kBullet, RecordOf(fc, StyleSheet::kBullet, blank),
-                       format);
+  out.SetEmpty();
+  FormatPieces pieces(out);
+  pieces.PutChar('{');
+  AppendParagraphFormat(fc, StyleSheet::kBullet, RecordOf(fc, StyleSheet::kBullet, blank), pieces,
+                        kAllParts);
   const long long indent = (static_cast<long long>(level) + 1) * writer.GetIndentStep();
-  out.Assign("{");
-  out.Append(format);
-  out.Append("\\li");
-  AppendInt(out, indent);
-  out.Append("\\fi");
-  AppendInt(out, hanging ? -writer.GetIndentStep() : 0);
-  out.Append("\\widctlpar\\jclisttab\\tx");
-  AppendInt(out, indent);
-  out.AppendChar('{');
+  pieces.Put("\\li");
+  pieces.PutNumber(indent);
+  pieces.Put("\\fi");
+  pieces.PutNumber(hanging ? -writer.GetIndentStep() : 0);
+  pieces.Put("\\widctlpar\\jclisttab\\tx");
+  pieces.PutNumber(indent);
+  pieces.PutChar('{');
 }

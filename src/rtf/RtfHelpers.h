@@ -5,6 +5,8 @@
 #include "engine/FontKeys.h"
 #include "text/TextString.h"
 
+#include <string_view>
+
 class Context;
 class FileControl;
 class RTFFile;
@@ -36,10 +38,23 @@ int WriteTocField(FileControl& fc, RTFFile& writer, int level, int b);
 void WriteFontTable(FileControl& fc, RTFFile& writer);
 
 // ---- Tidying ----
+// What of the tidy step a batch of RTF needs: the line-end patterns its lines end in (one bit
+// each) and whether it holds a "\cell".
+struct RtfTidyNeeds {
+  unsigned lineEnds = 0;
+  bool cells = false;
+};
+// Adds to needs what text holds. A line end is a line feed of text; the text before it is
+// looked at back to the line feed before it. A batch collected piece by piece, each piece
+// ending in a line feed, needs what its pieces need.
+void NoteTidyNeeds(std::string_view text, RtfTidyNeeds& needs);
 // The final touches on a batch of written RTF: blanks after "\b0}", "\i0}" and "}}}" before
 // a line end, no "\line" or "\par" before "\cell", no double blank or "\par " before a line
 // end. Returns 1.
 int TidyRtfText(FileControl& fc, TextString& text);
+// TidyRtfText for a batch whose needs were noted as it was collected: only what needs names is
+// looked for. needs must hold at least what NoteTidyNeeds finds in text.
+void TidyRtfText(TextString& text, const RtfTidyNeeds& needs);
 
 // ---- Paragraphs ----
 

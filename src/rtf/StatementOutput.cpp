@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "analysis/BulletWords.h"
 #include "analysis/LineClassTests.h"
@@ -142,6 +143,33 @@ static bool InRange(int type, int first, int last) { return type >= first && typ
 
 static bool IsBlankLikeType(int type) {
   return type == kTypeBlank || IsBulletBlankType(type);
+}
+
+// text ends with tail, byte for byte.
+static bool EndsWithText(const TextString& text, std::string_view tail) {
+  return std::string_view(text.GetText(), static_cast<std::size_t>(text.GetLength()))
+      .ends_with(tail);
+}
+
+// "Input file type" names a kind of input: the whole value, in any case. Most values differ in
+// length, which is looked at first.
+static bool IsInputType(const TextString& inputType, std::string_view name) {
+  return inputType.GetLength() == static_cast<int>(name.size()) &&
+         inputType.Compare(name.data(), 0, 0);
+}
+
+// The line holds "[[fo" in any case: an in-line font tag.
+static bool HasFontMarker(const TextString& text) {
+  const char* p = text.GetText();
+  const char* const end = p + text.GetLength();
+  for (; end - p >= 4; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '[', static_cast<std::size_t>(end - p)));
+    if (p == nullptr || end - p < 4)
+      return false;
+    if (p[1] == '[' && (p[2] == 'f' || p[2] == 'F') && (p[3] == 'o' || p[3] == 'O'))
+      return true;
+  }
+  return false;
 }
 
 // Codes 10 (centred) and 9 (short line) are body text when styles are compared.
@@ -500,9 +528,9 @@ void RTFFile::EndRegion(FileControl& fc, int lineCode, bool previousPreformatted
   if (regionOpen_) {
     const TextString& inputType = fc.GetText(PolicyId::InputFileType);
     int code = previousPreformatted ? lineCode : 0;
-    if (inputType.Compare("comma-delimited table", 0, 0) || ctx_.CommaDelimitedInput)
+    if (IsInputType(inputType, "comma-delimited table") || ctx_.CommaDelimitedInput)
       code = 8;
-    else if (inputType.Compare("tab-delimited table", 0, 0) || ctx_.TabDelimitedInput)
+    else if (IsInputType(inputType, "tab-delimited table") || ctx_.TabDelimitedInput)
       code = 7;
     if (code == 0 && !fc.GetInt(PolicyId::AttemptTABLEGeneration))
       code = 4;
@@ -949,8 +977,8 @@ int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& c
 
   // 8. End of a region.
   const TextString& inputType = fc.GetText(PolicyId::InputFileType);
-  const bool delimited = inputType.Compare("comma-delimited table", 0, 0) ||
-                         inputType.Compare("tab-delimited table", 0, 0) ||
+  const bool delimited = IsInputType(inputType, "comma-delimited table") ||
+                         IsInputType(inputType, "tab-delimited table") ||
                          ctx.TabDelimitedInput || ctx.CommaDelimitedInput;
   // The end of the input ends any region: a region whose end directive never came is
   // written all the same.
@@ -1037,7 +1065,7 @@ int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& c
   }
 
   // 15. Style switch.
-  step.fontMarker = line->ContainsNoCase("[[fo");
+  step.fontMarker = HasFontMarker(*line);
   currentLineType_ = step.type;
   if (step.type != kTagChangePolicy && (step.type != kTypeBlank || step.fontMarker)) {
     previousJustification_ = currentJustification_;
@@ -1102,7 +1130,7 @@ int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& c
   }
 
   // 22. A closing field is kept apart from what follows.
-  if (text.GetLength() >= 4 && text.EndsWith("}}}", 1))
+  if (text.GetLength() >= 4 && EndsWithText(text, "}}}"))
     text.AppendChar(' ');
 
   // 23. Output by line type.
@@ -1285,7 +1313,7 @@ void RTFFile::WriteFinal(FileControl& fc, OutputStep& step) {
   // no text needs none, and words that run on across the line end get none.
   const PreHTML* next = NextSignificantLine(*step.line);
   const bool joins = next != nullptr && JoinsNextLine(text, *next, IsUtf8Input(fc));
-  if (!text.IsEmpty() && !joins && !text.EndsWith("}", 1) && !text.EndsWith("\\par", 1))
+  if (!text.IsEmpty() && !joins && !EndsWithText(text, "}") && !EndsWithText(text, "\\par"))
     text.AppendChar(' ');
   const int noWrap = step.line->HasFlag(kFlagNoWrap) || copy_->HasFlag(kFlagNoWrap) ? 1 : 0;
   (void)WriteLine(fc, this, text.GetText(), noWrap);

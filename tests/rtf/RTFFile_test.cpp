@@ -151,6 +151,45 @@ TEST(RTFFileBuffer, TheRtfPassWritesInBatchesOfJustOver1024Characters) {
   EXPECT_TRUE(run.rtf.GetPending().IsEmpty());
 }
 
+TEST(RTFFileBuffer, ABatchKeepsItsOrderWithRepairLinesAheadOfTheirLines) {
+  // A file takes a batch in runs of lines, a line list line by line: both get the same lines.
+  for (const bool toFile : {false, true}) {
+    SCOPED_TRACE(toFile);
+    WriterRun run;
+    const std::string name = TempPath("rtf", "batch.rtf");
+    if (toFile) {
+      run.rtf.SetSink(nullptr);
+      run.ctx.RtfPass = 1;
+      run.rtf.SetBraceTracking(1);
+      ASSERT_EQ(run.rtf.Open(name.c_str(), run.fc, 0), 1);
+      ASSERT_EQ(run.rtf.FlushBuffer(run.fc, &run.rtf, 0), 1);
+    } else {
+      run.OpenDocument();
+    }
+    const std::size_t prologue = toFile ? ReadBytes(name).size() : 0;
+    // Each line of close braces takes the level one below zero: a repair line goes ahead of it.
+    const std::string closing = std::string(run.rtf.GetBraceLevel() + 1, '}') + "x";
+    for (const std::string& line : {std::string("first"), closing, std::string("middle"),
+                                    std::string("}}y"), std::string("last")})
+      run.rtf.WriteLine(run.fc, &run.rtf, line.c_str(), 0);
+    EXPECT_EQ(run.rtf.FlushBuffer(run.fc, &run.rtf, 0), 1);
+    const Lines expected = {"first", "{{", closing, "middle", "{{", "}}y", "last"};
+    if (toFile) {
+      std::string text;
+      for (const std::string& line : expected)
+        text += line + "\n";
+      EXPECT_EQ(ReadBytes(name).substr(prologue), text);
+      run.rtf.Close();
+      std::filesystem::remove(name);
+    } else {
+      EXPECT_EQ(run.Lines(run.firstBodyLine), expected);
+    }
+    EXPECT_EQ(std::count_if(run.messages.begin(), run.messages.end(),
+                            [](const std::string& m) { return m.starts_with("ERROR: Too many"); }),
+              2);
+  }
+}
+
 TEST(RTFFileBuffer, OutsideTheRtfPassEachLineIsWrittenAtOnceAndWrapped) {
   WriterRun run;
   run.OpenPlain();
