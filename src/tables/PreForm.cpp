@@ -62,6 +62,9 @@ void PreForm::Restart(FileControl* fc, void* data, PreHTML* firstLine) {
   static_cast<PreFormFindings&>(*this) = PreFormFindings();
   indentRemoved_ = 0;
   splitWork_.SetEmpty();
+  ++splitStamp_;
+  keptCellCount_ = 0;
+  splitSettings_ = SplitSettings();
   for (auto& line : lines_)
     spareLines_.push_back(std::move(line));
   lines_.clear();

@@ -43,6 +43,20 @@ struct PreFormLine {
   int firstCellEmpty = 0;
   int lastCellEmpty = 0;
   int tagReported = 0;  // an unbalanced tag delimiter of the line has been reported
+  // The cells of the line's latest raw split, kept in the region's list: valid while
+  // splitStamp is the region's current one.
+  int splitStamp = 0;
+  int keptFirst = 0;
+  int keptCount = 0;
+};
+
+// One cell a raw split wrote into its row: the column it stands in, the columns it spans,
+// its alignment and its trimmed text.
+struct PreFormSplitCell {
+  int first = 0;
+  int span = 1;
+  int alignment = 0;
+  TextString text;
 };
 
 // What the lines of a region hold at one character position: how often it is blank (or a
@@ -561,6 +575,38 @@ class PreForm : public RegionWriter, public PreFormFindings {
   TextPosition firstEnd_;
   int indentRemoved_ = 0;  // the common indent was taken off the working texts
   TextString splitWork_;  // the end position of the first line
+  // Raw splits kept for reuse (PreFormSplitting.cpp). A raw split reads only the line, the
+  // columns' boundaries and a few settings, and the statistics, width and cell passes of the
+  // analysis split every line with the same columns: each line is cut once per set of
+  // columns and later passes copy its kept cells. Any change of the columns or settings
+  // starts a new stamp, which empties the list, so it never holds more cells than one split
+  // of every line.
+  // Starts a new stamp when the columns or settings differ from those the kept cells had.
+  void CheckKeptSplits(int columns);
+  // Fills row from the kept cells of line lineIndex; false when it has none.
+  bool ReplayKeptSplit(TableCellList& row, int lineIndex);
+  void KeepSplitCell(PreFormLine& line, const TableCell& cell, int first);
+  // The settings a raw split reads, besides the tag delimiters and the boundaries.
+  struct SplitSettings {
+    int tabSize = 0;
+    int indent = 0;
+    int zeroWidth = 0;
+    int alignmentSet = 0;
+    int alignment = 0;
+    int numericTable = 0;
+    int maxLineLength = 0;
+    int columns = -1;  // no split kept
+    bool operator==(const SplitSettings&) const = default;
+  };
+  int splitStamp_ = 1;
+  int keptCellCount_ = 0;
+  std::vector<PreFormSplitCell> keptCells_;
+  // What the kept cells were cut with: settings, delimiters, each column's boundary and gap
+  // end.
+  SplitSettings splitSettings_;
+  TextString splitOpener_;
+  TextString splitCloser_;
+  std::vector<int> splitBounds_;
   std::vector<std::unique_ptr<PreFormLine>> lines_;
   std::vector<ColumnPositionStats> positionStats_;
   std::vector<int> blankTail_;  // CollectPositionStatistics' work list, kept for its room
