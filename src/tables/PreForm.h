@@ -536,13 +536,10 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // Binds one column format of the generation policies to its definitions
   // (PreFormDefinitions.cpp).
   void BindColumnFormat(ColumnFormat& format);
-  // Column statistics and widths from the cell texts (PreFormColumns.cpp). The merge rounds
-  // decide on the statistics alone; the widths are measured once the columns stay put, as a
-  // merged column's width is measured afresh in the next round.
-  static constexpr int kColumnStatistics = 1;
-  static constexpr int kColumnWidths = 2;
-  void ComputeColumnParts(int parts);
-  void MeasureColumnWidths(int fontSize, int percent, int parts);
+  // Column statistics and widths from the cell texts in one pass over the lines
+  // (PreFormColumns.cpp). A merge round that merges leaves widths that the next round
+  // measures afresh.
+  void MeasureColumnWidths(int fontSize, int percent);
   // row made anew with one cell per column, each at the first line's end.
   void RebuildRow(TableCellList& row);
   // The indent taken off the working texts (0 when none was).

@@ -354,7 +354,7 @@ void PreForm::TestRegionKind() {
 
 // One round of merging; returns 1 when columns were merged.
 int PreForm::MergeRound(int& mergeCount) {
-  ComputeColumnParts(kColumnStatistics);
+  ComputeColumnStatistics();
   const int factor = layout_->columnMergingFactor.value;
   const bool sparse = layout_->expectSparseTables.value != 0;
   const bool movable = !separatorDelimited && !fixedColumns;
@@ -385,13 +385,12 @@ int PreForm::MergeRound(int& mergeCount) {
     mergeCount = 0;
     merged = 1;
   }
-  if (!merged)
-    ComputeColumnParts(kColumnWidths);
   return merged;
 }
 
-// Every round splits every line again, and a round may merge a single pair of columns, so
-// a region of thousands of columns would take thousands of rounds over all its text. The
+// A round after a merge splits every line again, and a round may merge a single pair of
+// columns, so a region of thousands of columns would take thousands of rounds over all its
+// text. The
 // rounds stop at a fixed number instead: no table of ordinary width gets near it.
 void PreForm::MergeUntilSettled(int& mergeCount) {
   for (int round = 1; MergeRound(mergeCount); ++round) {
