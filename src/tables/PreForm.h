@@ -532,6 +532,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void TestForDiagram();
   bool IsMalformed() const;
   void TestForMalformedTable();
+  bool WantsCellValues() const;
   void OfferAllCells();
   // Binds one column format of the generation policies to its definitions
   // (PreFormDefinitions.cpp).

@@ -9,6 +9,7 @@
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "tables/PreForm.h"
+#include "policy/TableGenerationPolicies.h"
 #include "policy/TableLayout.h"
 #include "text/StatementTypes.h"
 
@@ -557,9 +558,32 @@ void PreForm::TestForMalformedTable() {
   tableLike = 0;
 }
 
+// A cell value is taken by a table-data definition of the layout or by a barchart column.
+bool PreForm::WantsCellValues() const {
+  if (fc_ == nullptr || ctx_ == nullptr)
+    return false;
+  if (layout_ != nullptr && layout_->GetDefinitionCount() > 0)
+    return true;
+  if (generation_ == nullptr)
+    return false;
+  for (int k = 0; k < generation_->GetColumnCount(); ++k) {
+    if (generation_->GetColumn(k)->hasBarchart)
+      return true;
+  }
+  return false;
+}
+
 void PreForm::OfferAllCells() {
   const int n = GetLineCount();
-  for (int i = 0; i < n; ++i) {
+  // Without a taker only the last line is split, leaving the template row as the offers
+  // would.
+  int i = 0;
+  if (!WantsCellValues()) {
+    i = std::max(0, n - 1);
+    while (i > 0 && lines_[static_cast<size_t>(i)]->type == kTagChangePolicy)
+      --i;
+  }
+  for (; i < n; ++i) {
     if (lines_[static_cast<size_t>(i)]->type == kTagChangePolicy)
       continue;
     SplitLine(row_, i, 1);

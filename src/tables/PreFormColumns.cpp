@@ -85,25 +85,37 @@ static int TopValue(TextStats& table, int emptyValue, int* frequency = nullptr) 
   return top != nullptr ? top->value : emptyValue;
 }
 
-// The cell text as it will be printed, for measuring: in-line tags take no room.
-static void TextForMeasure(const TextString& text, const TextString& opener,
-                           const TextString& closer, TextString& out) {
+static bool IsTrimmed(const TextString& text) {
+  const int n = text.GetLength();
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  return n == 0 || (!blank(text.CharAt(0)) && !blank(text.CharAt(n - 1)));
+}
+
+// The cell text as it will be printed, for measuring: in-line tags take no room, nor blanks
+// at either end. A text that needs no change is returned itself, any other is built in out.
+static const TextString& TextForMeasure(const TextString& text, const TextString& opener,
+                                        const TextString& closer, TextString& out) {
   out.SetEmpty();
   if (opener.IsEmpty() || closer.IsEmpty()) {
     out.Assign(text);
-    return;
+    return out;
   }
-  int from = 0;
   int open = -1;
-  while (text.Find(from, opener.GetText(), &open, 1, 0)) {
+  if (!text.Find(0, opener.GetText(), &open, 1, 0) && IsTrimmed(text))
+    return text;
+  int from = 0;
+  while (open >= 0) {
     int close = -1;
     if (!text.Find(open + opener.GetLength(), closer.GetText(), &close, 1, 0))
       break;
     out.AppendBytes(text.GetText() + from, open - from);
     from = close + closer.GetLength();
+    if (!text.Find(from, opener.GetText(), &open, 1, 0))
+      open = -1;
   }
   out.AppendBytes(text.GetText() + from, text.GetLength() - from);
   out.Trim();
+  return out;
 }
 
 void PreForm::ComputeColumnStatistics() {
@@ -255,8 +267,8 @@ void PreForm::MeasureColumnWidths(int fontSize, int percent) {
         continue;
       if (cell.columnSpan > 1 && HoldsDataField(cell.text))
         continue;
-      TextForMeasure(cell.text, opener, closer, measured);
-      const int width = EstimateTextWidth(1, measured, fontSize, percent);
+      const int width = EstimateTextWidth(
+          1, TextForMeasure(cell.text, opener, closer, measured), fontSize, percent);
       if (cell.columnSpan == 1) {
         PreFormColumn& column = *columns_[static_cast<size_t>(k)];
         column.width = std::max(column.width, width + kCellMargin);
