@@ -27,10 +27,10 @@ void PreFormColumn::Renew(int startPosition, int gapEndPosition, int boundaryPos
 void PreFormColumn::ClearStatistics() {
   alignmentKinds.Clear();
   spans.Clear();
-  emptiness.Clear();
-  alphanumeric.Clear();
-  symbolLike.Clear();
-  numeric.Clear();
+  emptiness = BinaryTally();
+  alphanumeric = BinaryTally();
+  symbolLike = BinaryTally();
+  numeric = BinaryTally();
   width = 0;
 }
 

@@ -99,6 +99,14 @@ struct PreFormColumnFields {
   int rightEdge = 0;  // twips; set when a table row is written
 };
 
+// Samples that are 0 or 1, counted per value. Read as a frequency table would be: the more
+// frequent value ranks first, 0 on a tie.
+struct BinaryTally {
+  int count[2] = {0, 0};
+  void Add(int value) { ++count[value != 0 ? 1 : 0]; }
+  int GetSamples() const { return count[0] + count[1]; }
+};
+
 // One column found in a region.
 struct PreFormColumn : PreFormColumnFields {
   PreFormColumn(int startPosition, int gapEndPosition, int boundaryPosition, int columnScore) {
@@ -115,10 +123,10 @@ struct PreFormColumn : PreFormColumnFields {
   // Filled per body line from the latest split.
   TextStats alignmentKinds;
   TextStats spans;
-  TextStats emptiness;
-  TextStats alphanumeric;
-  TextStats symbolLike;
-  TextStats numeric;
+  BinaryTally emptiness;
+  BinaryTally alphanumeric;
+  BinaryTally symbolLike;
+  BinaryTally numeric;
 };
 
 // Reads one field of a delimited text from pos (moved past the field's delimiter) into out:

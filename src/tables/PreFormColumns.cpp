@@ -85,6 +85,19 @@ static int TopValue(TextStats& table, int emptyValue, int* frequency = nullptr) 
   return top != nullptr ? top->value : emptyValue;
 }
 
+// The same for a tally of 0 and 1.
+static int TopValue(const BinaryTally& tally, int emptyValue, int* frequency = nullptr) {
+  if (tally.GetSamples() == 0) {
+    if (frequency != nullptr)
+      *frequency = 0;
+    return emptyValue;
+  }
+  const int top = tally.count[1] > tally.count[0] ? 1 : 0;
+  if (frequency != nullptr)
+    *frequency = tally.count[top];
+  return top;
+}
+
 static bool IsTrimmed(const TextString& text) {
   const int n = text.GetLength();
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
