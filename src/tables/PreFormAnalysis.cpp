@@ -62,11 +62,12 @@ void PreForm::ClassifyLines() {
       continue;
     }
     const int length = l.work.GetLength();
+    const char* bytes = l.work.GetText();
     int blanks = 0;
     int rules = 0;
     int separators = 0;
     for (int j = 0; j < length; ++j) {
-      const char c = l.work.CharAt(j);
+      const char c = bytes[j];
       if (c == ' ')
         ++blanks;
       else if (IsRuleChar(c))
@@ -156,15 +157,16 @@ void PreForm::CollectPositionStatistics() {
     totalWeight += weight;
     const TextString& text = l.work;
     const int end = std::min(text.GetLength(), maxLength);
+    const char* bytes = text.GetText();
     for (int j = 0; j < end; ++j) {
       ColumnPositionStats& p = positionStats_[static_cast<size_t>(j)];
-      const char c = text.CharAt(j);
+      const char c = bytes[j];
       int blank = 0;
       int separator = 0;
       if (c == ' ' || c == '\t') {
         blank = 1;
       } else if (c == '+') {
-        separator = j > 0 && (text.CharAt(j - 1) == '-' || text.CharAt(j - 1) == '=') ? 1 : 0;
+        separator = j > 0 && (bytes[j - 1] == '-' || bytes[j - 1] == '=') ? 1 : 0;
       } else if (c == ':') {
         separator = IsColonSeparator(text, j, maxLength) ? 1 : 0;
       } else if (c == '*' || c == '|') {

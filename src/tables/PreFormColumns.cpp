@@ -35,8 +35,9 @@ struct SpanningCell {
 }  // namespace
 
 static bool IsBlankText(const TextString& text) {
+  const char* bytes = text.GetText();
   for (int j = 0; j < text.GetLength(); ++j) {
-    const char c = text.CharAt(j);
+    const char c = bytes[j];
     if (c != ' ' && c != '\t')
       return false;
   }
@@ -62,8 +63,9 @@ static CellClass ClassifyCell(const TextString& text, bool textLine) {
   int alphanumeric = 0;
   int others = 0;
   const int length = text.GetLength();
+  const char* bytes = text.GetText();
   for (int j = 0; j < length; ++j) {
-    const char c = text.CharAt(j);
+    const char c = bytes[j];
     if (IsAsciiAlphanumeric(c))
       ++alphanumeric;
     else if (c != ' ' && c != '\t')
