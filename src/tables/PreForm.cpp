@@ -27,10 +27,10 @@ void PreFormColumn::Renew(int startPosition, int gapEndPosition, int boundaryPos
 void PreFormColumn::ClearStatistics() {
   alignmentKinds.Clear();
   spans.Clear();
-  emptiness.Clear();
-  alphanumeric.Clear();
-  symbolLike.Clear();
-  numeric.Clear();
+  emptiness = BinaryTally();
+  alphanumeric = BinaryTally();
+  symbolLike = BinaryTally();
+  numeric = BinaryTally();
   width = 0;
 }
 
@@ -62,6 +62,9 @@ void PreForm::Restart(FileControl* fc, void* data, PreHTML* firstLine) {
   static_cast<PreFormFindings&>(*this) = PreFormFindings();
   indentRemoved_ = 0;
   splitWork_.SetEmpty();
+  ++splitStamp_;
+  keptCellCount_ = 0;
+  splitSettings_ = SplitSettings();
   for (auto& line : lines_)
     spareLines_.push_back(std::move(line));
   lines_.clear();

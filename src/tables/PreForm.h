@@ -43,6 +43,20 @@ struct PreFormLine {
   int firstCellEmpty = 0;
   int lastCellEmpty = 0;
   int tagReported = 0;  // an unbalanced tag delimiter of the line has been reported
+  // The cells of the line's latest raw split, kept in the region's list: valid while
+  // splitStamp is the region's current one.
+  int splitStamp = 0;
+  int keptFirst = 0;
+  int keptCount = 0;
+};
+
+// One cell a raw split wrote into its row: the column it stands in, the columns it spans,
+// its alignment and its trimmed text.
+struct PreFormSplitCell {
+  int first = 0;
+  int span = 1;
+  int alignment = 0;
+  TextString text;
 };
 
 // What the lines of a region hold at one character position: how often it is blank (or a
@@ -85,6 +99,14 @@ struct PreFormColumnFields {
   int rightEdge = 0;  // twips; set when a table row is written
 };
 
+// Samples that are 0 or 1, counted per value. Read as a frequency table would be: the more
+// frequent value ranks first, 0 on a tie.
+struct BinaryTally {
+  int count[2] = {0, 0};
+  void Add(int value) { ++count[value != 0 ? 1 : 0]; }
+  int GetSamples() const { return count[0] + count[1]; }
+};
+
 // One column found in a region.
 struct PreFormColumn : PreFormColumnFields {
   PreFormColumn(int startPosition, int gapEndPosition, int boundaryPosition, int columnScore) {
@@ -101,10 +123,10 @@ struct PreFormColumn : PreFormColumnFields {
   // Filled per body line from the latest split.
   TextStats alignmentKinds;
   TextStats spans;
-  TextStats emptiness;
-  TextStats alphanumeric;
-  TextStats symbolLike;
-  TextStats numeric;
+  BinaryTally emptiness;
+  BinaryTally alphanumeric;
+  BinaryTally symbolLike;
+  BinaryTally numeric;
 };
 
 // Reads one field of a delimited text from pos (moved past the field's delimiter) into out:
@@ -518,17 +540,15 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void TestForDiagram();
   bool IsMalformed() const;
   void TestForMalformedTable();
+  bool WantsCellValues() const;
   void OfferAllCells();
   // Binds one column format of the generation policies to its definitions
   // (PreFormDefinitions.cpp).
   void BindColumnFormat(ColumnFormat& format);
-  // Column statistics and widths from the cell texts (PreFormColumns.cpp). The merge rounds
-  // decide on the statistics alone; the widths are measured once the columns stay put, as a
-  // merged column's width is measured afresh in the next round.
-  static constexpr int kColumnStatistics = 1;
-  static constexpr int kColumnWidths = 2;
-  void ComputeColumnParts(int parts);
-  void MeasureColumnWidths(int fontSize, int percent, int parts);
+  // Column statistics and widths from the cell texts in one pass over the lines
+  // (PreFormColumns.cpp). A merge round that merges leaves widths that the next round
+  // measures afresh.
+  void MeasureColumnWidths(int fontSize, int percent);
   // row made anew with one cell per column, each at the first line's end.
   void RebuildRow(TableCellList& row);
   // The indent taken off the working texts (0 when none was).
@@ -561,6 +581,38 @@ class PreForm : public RegionWriter, public PreFormFindings {
   TextPosition firstEnd_;
   int indentRemoved_ = 0;  // the common indent was taken off the working texts
   TextString splitWork_;  // the end position of the first line
+  // Raw splits kept for reuse (PreFormSplitting.cpp). A raw split reads only the line, the
+  // columns' boundaries and a few settings, and the statistics, width and cell passes of the
+  // analysis split every line with the same columns: each line is cut once per set of
+  // columns and later passes copy its kept cells. Any change of the columns or settings
+  // starts a new stamp, which empties the list, so it never holds more cells than one split
+  // of every line.
+  // Starts a new stamp when the columns or settings differ from those the kept cells had.
+  void CheckKeptSplits(int columns);
+  // Fills row from the kept cells of line lineIndex; false when it has none.
+  bool ReplayKeptSplit(TableCellList& row, int lineIndex);
+  void KeepSplitCell(PreFormLine& line, const TableCell& cell, int first);
+  // The settings a raw split reads, besides the tag delimiters and the boundaries.
+  struct SplitSettings {
+    int tabSize = 0;
+    int indent = 0;
+    int zeroWidth = 0;
+    int alignmentSet = 0;
+    int alignment = 0;
+    int numericTable = 0;
+    int maxLineLength = 0;
+    int columns = -1;  // no split kept
+    bool operator==(const SplitSettings&) const = default;
+  };
+  int splitStamp_ = 1;
+  int keptCellCount_ = 0;
+  std::vector<PreFormSplitCell> keptCells_;
+  // What the kept cells were cut with: settings, delimiters, each column's boundary and gap
+  // end.
+  SplitSettings splitSettings_;
+  TextString splitOpener_;
+  TextString splitCloser_;
+  std::vector<int> splitBounds_;
   std::vector<std::unique_ptr<PreFormLine>> lines_;
   std::vector<ColumnPositionStats> positionStats_;
   std::vector<int> blankTail_;  // CollectPositionStatistics' work list, kept for its room

@@ -9,6 +9,7 @@
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "tables/PreForm.h"
+#include "policy/TableGenerationPolicies.h"
 #include "policy/TableLayout.h"
 #include "text/StatementTypes.h"
 
@@ -61,11 +62,12 @@ void PreForm::ClassifyLines() {
       continue;
     }
     const int length = l.work.GetLength();
+    const char* bytes = l.work.GetText();
     int blanks = 0;
     int rules = 0;
     int separators = 0;
     for (int j = 0; j < length; ++j) {
-      const char c = l.work.CharAt(j);
+      const char c = bytes[j];
       if (c == ' ')
         ++blanks;
       else if (IsRuleChar(c))
@@ -155,15 +157,16 @@ void PreForm::CollectPositionStatistics() {
     totalWeight += weight;
     const TextString& text = l.work;
     const int end = std::min(text.GetLength(), maxLength);
+    const char* bytes = text.GetText();
     for (int j = 0; j < end; ++j) {
       ColumnPositionStats& p = positionStats_[static_cast<size_t>(j)];
-      const char c = text.CharAt(j);
+      const char c = bytes[j];
       int blank = 0;
       int separator = 0;
       if (c == ' ' || c == '\t') {
         blank = 1;
       } else if (c == '+') {
-        separator = j > 0 && (text.CharAt(j - 1) == '-' || text.CharAt(j - 1) == '=') ? 1 : 0;
+        separator = j > 0 && (bytes[j - 1] == '-' || bytes[j - 1] == '=') ? 1 : 0;
       } else if (c == ':') {
         separator = IsColonSeparator(text, j, maxLength) ? 1 : 0;
       } else if (c == '*' || c == '|') {
@@ -354,7 +357,7 @@ void PreForm::TestRegionKind() {
 
 // One round of merging; returns 1 when columns were merged.
 int PreForm::MergeRound(int& mergeCount) {
-  ComputeColumnParts(kColumnStatistics);
+  ComputeColumnStatistics();
   const int factor = layout_->columnMergingFactor.value;
   const bool sparse = layout_->expectSparseTables.value != 0;
   const bool movable = !separatorDelimited && !fixedColumns;
@@ -385,13 +388,12 @@ int PreForm::MergeRound(int& mergeCount) {
     mergeCount = 0;
     merged = 1;
   }
-  if (!merged)
-    ComputeColumnParts(kColumnWidths);
   return merged;
 }
 
-// Every round splits every line again, and a round may merge a single pair of columns, so
-// a region of thousands of columns would take thousands of rounds over all its text. The
+// A round after a merge splits every line again, and a round may merge a single pair of
+// columns, so a region of thousands of columns would take thousands of rounds over all its
+// text. The
 // rounds stop at a fixed number instead: no table of ordinary width gets near it.
 void PreForm::MergeUntilSettled(int& mergeCount) {
   for (int round = 1; MergeRound(mergeCount); ++round) {
@@ -558,9 +560,32 @@ void PreForm::TestForMalformedTable() {
   tableLike = 0;
 }
 
+// A cell value is taken by a table-data definition of the layout or by a barchart column.
+bool PreForm::WantsCellValues() const {
+  if (fc_ == nullptr || ctx_ == nullptr)
+    return false;
+  if (layout_ != nullptr && layout_->GetDefinitionCount() > 0)
+    return true;
+  if (generation_ == nullptr)
+    return false;
+  for (int k = 0; k < generation_->GetColumnCount(); ++k) {
+    if (generation_->GetColumn(k)->hasBarchart)
+      return true;
+  }
+  return false;
+}
+
 void PreForm::OfferAllCells() {
   const int n = GetLineCount();
-  for (int i = 0; i < n; ++i) {
+  // Without a taker only the last line is split, leaving the template row as the offers
+  // would.
+  int i = 0;
+  if (!WantsCellValues()) {
+    i = std::max(0, n - 1);
+    while (i > 0 && lines_[static_cast<size_t>(i)]->type == kTagChangePolicy)
+      --i;
+  }
+  for (; i < n; ++i) {
     if (lines_[static_cast<size_t>(i)]->type == kTagChangePolicy)
       continue;
     SplitLine(row_, i, 1);

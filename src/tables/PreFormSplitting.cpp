@@ -2,6 +2,7 @@
 // cut at the column boundaries, and delimited lines cut at their delimiter.
 
 #include <algorithm>
+#include <string_view>
 
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
@@ -177,11 +178,87 @@ static void CutCellText(const TextString& text, int from, int to, TextString& ou
   out.AssignSubstring(text, from, to - from);
 }
 
+static std::string_view ViewOf(const TextString& text) {
+  return {text.GetText(), static_cast<size_t>(text.GetLength())};
+}
+
+void PreForm::CheckKeptSplits(int columns) {
+  const AlignPolicy* given =
+      generation_ != nullptr ? &generation_->Align(GenerationPolicyId::CellAlignment) : nullptr;
+  const SplitSettings settings{
+      fc_->GetInt(PolicyId::TABSize),
+      RemovedIndent(),
+      layout_ != nullptr ? layout_->zeroWidthBoundaries.value : 0,
+      given != nullptr && given->set ? 1 : 0,
+      given != nullptr && given->set ? given->value : 0,
+      numericTable,
+      maxLineLength,
+      columns};
+  const TextString& opener = fc_->GetText(PolicyId::StartTagDelimiter);
+  const TextString& closer = fc_->GetText(PolicyId::EndTagDelimiter);
+  bool same = settings == splitSettings_ && ViewOf(opener) == ViewOf(splitOpener_) &&
+              ViewOf(closer) == ViewOf(splitCloser_);
+  for (int k = 0; k < columns && same; ++k) {
+    const PreFormColumn& column = *columns_[static_cast<size_t>(k)];
+    same = column.boundary == splitBounds_[static_cast<size_t>(2 * k)] &&
+           column.gapEnd == splitBounds_[static_cast<size_t>(2 * k + 1)];
+  }
+  if (same)
+    return;
+  splitSettings_ = settings;
+  splitBounds_.clear();
+  for (int k = 0; k < columns; ++k) {
+    splitBounds_.push_back(columns_[static_cast<size_t>(k)]->boundary);
+    splitBounds_.push_back(columns_[static_cast<size_t>(k)]->gapEnd);
+  }
+  splitOpener_.AssignBytes(opener.GetText(), opener.GetLength());
+  splitCloser_.AssignBytes(closer.GetText(), closer.GetLength());
+  ++splitStamp_;
+  keptCellCount_ = 0;
+}
+
+bool PreForm::ReplayKeptSplit(TableCellList& row, int lineIndex) {
+  const PreFormLine& line = *GetLine(lineIndex);
+  if (line.splitStamp != splitStamp_)
+    return false;
+  PrepareRow(row, lineIndex);
+  const int end = line.keptFirst + line.keptCount;
+  for (int e = line.keptFirst; e < end; ++e) {
+    const PreFormSplitCell& kept = keptCells_[static_cast<size_t>(e)];
+    TableCell& cell = *row.GetCell(kept.first);
+    cell.text.AssignBytes(kept.text.GetText(), kept.text.GetLength());
+    cell.columnSpan = kept.span;
+    cell.alignment = kept.alignment;
+    for (int k = kept.first + 1; k < kept.first + kept.span; ++k)
+      row.GetCell(k)->columnSpan = 0;
+  }
+  return true;
+}
+
+void PreForm::KeepSplitCell(PreFormLine& line, const TableCell& cell, int first) {
+  if (static_cast<size_t>(keptCellCount_) == keptCells_.size())
+    keptCells_.emplace_back();
+  PreFormSplitCell& kept = keptCells_[static_cast<size_t>(keptCellCount_++)];
+  kept.first = first;
+  kept.span = cell.columnSpan;
+  kept.alignment = cell.alignment;
+  kept.text.AssignBytes(cell.text.GetText(), cell.text.GetLength());
+  ++line.keptCount;
+}
+
 void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
   if (fc_ == nullptr || GetLine(lineIndex) == nullptr)
     return;
-  PrepareRow(row, lineIndex);
   PreFormLine& line = *GetLine(lineIndex);
+  if (raw) {
+    CheckKeptSplits(std::min(GetColumnCount(), row.GetCount()));
+    if (ReplayKeptSplit(row, lineIndex))
+      return;
+    line.splitStamp = splitStamp_;
+    line.keptFirst = keptCellCount_;
+    line.keptCount = 0;
+  }
+  PrepareRow(row, lineIndex);
   TextString& text = splitWork_;
   text.Assign(line.raw);
   text.ExpandTabs(std::max(1, fc_->GetInt(PolicyId::TABSize)));
@@ -288,7 +365,9 @@ void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
     const int to = lastColumn ? maxLineLength - 1 : boundary;
     cell.alignment = ChooseCellAlignment(first, to - from, cellText, raw, cell.columnSpan);
     cellText.Trim();
-    if (!raw) {
+    if (raw) {
+      KeepSplitCell(line, cell, first);
+    } else {
       EscapeRtfText(*fc_, cellText);
       ConvertCellText(cellText, xrefs);
     }

@@ -21,6 +21,10 @@ class PreFormTest : public ContextFixture {
  protected:
   void SetUp() override {
     ContextFixture::SetUp();
+    MakeRegion();
+  }
+
+  void MakeRegion() {
     region = std::make_unique<PreForm>(nullptr, &fc, nullptr, nullptr);
     auto layout = std::make_unique<TableLayout>(TextString("test"));
     layout->minimumColumnSeparation.value = 1;
@@ -307,6 +311,95 @@ TEST_F(PreFormTest, TagsStayInsideTheirCells) {
   Cells(5);
   const std::string unbalanced = "INFO: Unbalanced tag delimiter inside table cell :\"aa]]    bb\"";
   EXPECT_STREQ(region->reportText.GetText(), unbalanced.c_str());  // once, however often split
+}
+
+// A raw split is kept and replayed while the columns and the settings it reads stay the
+// same. After each change below a line splits as in a region that had the change before its
+// first split, and differently from before the change.
+TEST_F(PreFormTest, KeptSplitsFollowTheColumnsAndSettings) {
+  using Change = void (*)(PreForm&, FileControl&);
+  struct Case {
+    const char* name;
+    Change change;
+  };
+  const Case cases[] = {
+      {"boundary moved", [](PreForm& r, FileControl&) { r.GetColumn(0)->boundary = 4; }},
+      {"gap end moved", [](PreForm& r, FileControl&) { r.GetColumn(0)->gapEnd = 10; }},
+      {"columns merged", [](PreForm& r, FileControl&) { (void)r.MergeColumns(0, 1); }},
+      {"tab size", [](PreForm&, FileControl& f) { f.Int(PolicyId::TABSize).value = 2; }},
+      {"tag opener",
+       [](PreForm&, FileControl& f) { f.Text(PolicyId::StartTagDelimiter).value = "<<"; }},
+      {"zero-width boundaries",
+       [](PreForm& r, FileControl&) { r.pGetLayout()->zeroWidthBoundaries.value = 1; }},
+      {"cell alignment",
+       [](PreForm& r, FileControl&) {
+         AlignPolicy& given =
+             r.pGetGenerationPolicies()->Align(GenerationPolicyId::CellAlignment);
+         given.value = 3;
+         given.set = 1;
+       }},
+      {"numeric table", [](PreForm& r, FileControl&) { r.numericTable = 1; }},
+  };
+  const std::vector<const char*> texts = {"alpha   beta   $(12)", "a\tbc   [[x y]]z  7",
+                                          "one two-three  four",  "  x    -5  ok",
+                                          "ab[[x   y]]    cd",    "abc    -- def"};
+  auto snapshot = [](PreForm& r, int i) {
+    r.SplitLine(r.GetRow(), i, 1);
+    std::vector<std::string> out;
+    for (int k = 0; k < r.GetRow().GetCount(); ++k) {
+      const TableCell& cell = *r.GetRow().GetCell(k);
+      out.push_back(std::string(cell.text.GetText()) + "/" + std::to_string(cell.columnSpan) +
+                    "/" + std::to_string(cell.alignment));
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int savedTab = fc.GetInt(PolicyId::TABSize);
+    const TextString savedOpener = fc.GetText(PolicyId::StartTagDelimiter);
+    auto build = [&]() {
+      lines.clear();
+      MakeRegion();
+      AddAll(texts);
+      region->AddColumn(0, 7, 7, 0);
+      region->AddColumn(8, 14, 14, 0);
+      region->AddColumn(15, 30, 30, -1);
+    };
+    build();
+    std::vector<std::vector<std::string>> before;
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
+      before.push_back(snapshot(*region, i));
+      (void)snapshot(*region, i);  // replayed
+    }
+    c.change(*region, fc);
+    std::vector<std::vector<std::string>> after;
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+      after.push_back(snapshot(*region, i));
+    EXPECT_NE(after, before);
+
+    fc.Int(PolicyId::TABSize).value = savedTab;
+    fc.Text(PolicyId::StartTagDelimiter).value = savedOpener;
+    build();
+    c.change(*region, fc);
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+      EXPECT_EQ(after[static_cast<size_t>(i)], snapshot(*region, i)) << "line " << i;
+    fc.Int(PolicyId::TABSize).value = savedTab;
+    fc.Text(PolicyId::StartTagDelimiter).value = savedOpener;
+  }
+}
+
+// A restarted region keeps the room of its kept splits but none of their cells.
+TEST_F(PreFormTest, ARestartedRegionSplitsItsOwnLines) {
+  AddAll({"aaa     bbb", "ccc     ddd"});
+  region->AddColumn(0, 7, 7, 0);
+  region->AddColumn(8, 20, 20, -1);
+  EXPECT_EQ(Cells(1), (std::vector<std::string>{"ccc", "ddd"}));
+  region->Restart(&fc, nullptr, nullptr);
+  lines.clear();
+  AddAll({"eee     fff", "ggg     hhh"});
+  region->AddColumn(0, 7, 7, 0);
+  region->AddColumn(8, 20, 20, -1);
+  EXPECT_EQ(Cells(1), (std::vector<std::string>{"ggg", "hhh"}));
 }
 
 TEST_F(PreFormTest, OutputSplitsEscapeTheirCells) {
