@@ -201,19 +201,22 @@ bool TextFile::ReadPlainLine(int* overLong) {
   *overLong = 0;
   while (length < kMaxRead) {
     // The bytes of the line up to its end or the buffer's are taken straight from the read
-    // buffer; a line end, a CR and a refill take the byte road below.
+    // buffer, found and copied by the library's byte search and copy; a line end, a CR and
+    // a refill take the byte road below.
     InputBuffer& in = inputBuffers_.back();
-    const char* bytes = in.bytes.get();
-    const int from = in.begin;
-    const int stop = std::min(in.end, from + (kMaxRead - length));
-    int at = from;
-    for (; at < stop; ++at) {
-      const char b = bytes[at];
-      if (b == '\n' || b == '\r') break;
-      buffer[length++] = b == 0 ? ' ' : b;
+    const char* bytes = in.bytes.get() + in.begin;
+    auto span = static_cast<std::size_t>(std::min(in.end - in.begin, kMaxRead - length));
+    if (span > 0) {
+      if (const void* lineFeed = std::memchr(bytes, '\n', span))
+        span = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes);
+      if (const void* carriageReturn = std::memchr(bytes, '\r', span))
+        span = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - bytes);
+      std::memcpy(buffer + length, bytes, span);
+      BlankNulBytes(buffer + length, static_cast<int>(span));
+      length += static_cast<int>(span);
+      in.begin += static_cast<int>(span);
+      if (span > 0) readAny = true;
     }
-    in.begin = at;
-    if (at > from) readAny = true;
     if (length == kMaxRead) break;
     int c = NextByte();
     if (c == EOF) break;

@@ -1105,9 +1105,8 @@ int OemBoxDrawingByte(unsigned char c) {
 
 void TextString::ConvertOemCharacters(int storeBoxDrawing, int unknownToQuestionMark, int convertBoxDrawing,
                                       int* horizontalRuns, int markBoxDrawing) {
-  for (int i = 0; i < length_; ++i) {
+  for (int i = FindHighByte(buffer_, 0, length_); i < length_; i = FindHighByte(buffer_, i + 1, length_)) {
     const auto c = static_cast<unsigned char>(buffer_[i]);
-    if (c < 0x80) continue;
     const unsigned char mapped = kOemToWindows[c - 0x80];
     if (mapped == 1) {
       if (unknownToQuestionMark || convertBoxDrawing) {
@@ -1131,7 +1130,8 @@ void TextString::ConvertOemCharacters(int storeBoxDrawing, int unknownToQuestion
 
 void TextString::ConvertWindowsPunctuation(int keepDashes) {
   bool longDash = false;
-  for (int i = 0; i < length_; ++i) {
+  // Every byte changed here is a high one.
+  for (int i = FindHighByte(buffer_, 0, length_); i < length_; i = FindHighByte(buffer_, i + 1, length_)) {
     switch (static_cast<unsigned char>(buffer_[i])) {
       case 0x91:
         buffer_[i] = '`';
@@ -1274,8 +1274,7 @@ void TextString::DecodePercentEscapes() {
 
 void TextString::EscapeHighCharacters() {
   // Most texts have no such byte: they are left without building a copy.
-  const auto isHigh = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-  if (std::none_of(buffer_, buffer_ + length_, isHigh)) return;
+  if (FindHighByte(buffer_, 0, length_) == length_) return;
   std::string out;
   bool any = false;
   out.reserve(static_cast<size_t>(length_) + 16);
@@ -1411,6 +1410,21 @@ static void AppendRoman(TextString& s, int n, bool capitals) {
   for (char c : text) s.AppendChar(capitals ? static_cast<char>(FoldUpper(static_cast<unsigned char>(c))) : c);
 }
 
+// The decimal form of n, as printf's "%i" writes it: a minus sign for negatives, no
+// leading zeros. Written by hand since the library's formatting costs far more per number.
+static void AppendDecimal(TextString& s, int n) {
+  char digits[12];
+  int at = sizeof digits;
+  // The magnitude as unsigned, so that INT_MIN has one too.
+  unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  do {
+    digits[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (n < 0) digits[--at] = '-';
+  AppendRaw(s, digits + at, static_cast<int>(sizeof digits) - at);
+}
+
 int TextString::AppendNumber(char style, int n, int trailingBlank) {
   switch (style) {
     case 'a':
@@ -1421,12 +1435,9 @@ int TextString::AppendNumber(char style, int n, int trailingBlank) {
     case 'I':
       AppendRoman(*this, n, style == 'I');
       break;
-    default: {
-      char digits[16];
-      std::snprintf(digits, sizeof digits, "%i", n);
-      Append(digits);
+    default:
+      AppendDecimal(*this, n);
       break;
-    }
   }
   if (trailingBlank) AppendChar(' ');
   return 1;
