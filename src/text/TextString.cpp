@@ -165,18 +165,29 @@ class PatternSearch {
 
 }  // namespace
 
-// Appends n bytes; a source inside the string's own buffer is re-pointed after growth.
-static int AppendRaw(TextString& s, const char* source, int n) {
-  if (n <= 0) return 1;
+// AppendRaw where the text must grow first: a source inside the string's own buffer is
+// re-pointed after growth. Kept apart (and out of line) so that the common append, which
+// fits, stays a short function.
+[[gnu::noinline]] static int AppendGrowing(TextString& s, const char* source, int n) {
   const int length = s.GetLength();
   const char* before = s.GetBuffer();
   const bool aliased = PointsInto(source, before, s.GetCapacity() + 2);
   const ptrdiff_t offset = aliased ? source - before : 0;
-  if (n > INT_MAX - 1 - length) return 0;
   if (!s.Reserve(length + n + 1)) return 0;
   char* buffer = s.GetBuffer();
   if (aliased) source = buffer + offset;
   std::memmove(buffer + length, source, static_cast<size_t>(n));
+  s.SetLength(length + n);
+  return 1;
+}
+
+// Appends n bytes (the source may lie in the string's own buffer).
+static int AppendRaw(TextString& s, const char* source, int n) {
+  if (n <= 0) return 1;
+  const int length = s.GetLength();
+  if (n > INT_MAX - 1 - length) return 0;
+  if (length + n + 1 > s.GetCapacity()) return AppendGrowing(s, source, n);
+  std::memmove(s.GetBuffer() + length, source, static_cast<size_t>(n));
   s.SetLength(length + n);
   return 1;
 }
@@ -316,25 +327,36 @@ int TextString::Assign(const char* text) {
   return AssignBytes(text, ClampedLength(text));
 }
 
+int TextString::Assign(const TextString& text) {
+  if (&text == this || text.length_ == 0) return Assign(text.GetText());
+  // The length is known: only a NUL byte inside the text can make the copy shorter.
+  const void* nul = std::memchr(text.buffer_, '\0', static_cast<size_t>(text.length_));
+  if (nul == nullptr) return AssignBytes(text.buffer_, text.length_);
+  const int n = static_cast<int>(static_cast<const char*>(nul) - text.buffer_);
+  return n == 0 ? Clear() : AssignBytes(text.buffer_, n);
+}
+
 int TextString::Clear() {
   if (!buffer_) Reserve(0);
   SetEmpty();
   return 1;
 }
 
-void TextString::SetEmpty() {
-  length_ = 0;
-  if (buffer_) buffer_[0] = '\0';
+// AssignBytes where the text must grow first. Kept apart (and out of line) so that the
+// common assignment, which fits, stays a short function.
+[[gnu::noinline]] static int AssignGrowing(TextString& s, const char* source, int n) {
+  if (PointsInto(source, s.GetBuffer(), s.GetCapacity() + 2)) {
+    // Growing would free the source before it is copied.
+    const std::string copy(source, static_cast<size_t>(n));
+    return s.AssignBytes(copy.data(), n);
+  }
+  if (!s.Reserve(n)) return 0;
+  return s.AssignBytes(source, n);
 }
 
 int TextString::AssignBytes(const char* source, int n) {
   if (n < 0 || (source == nullptr && n > 0)) return 0;
-  if (n > capacity_ && PointsInto(source, buffer_, capacity_ + 2)) {
-    // Growing would free the source before it is copied.
-    const std::string copy(source, static_cast<size_t>(n));
-    return AssignBytes(copy.data(), n);
-  }
-  if (!Reserve(n)) return 0;
+  if (n > capacity_) return AssignGrowing(*this, source, n);
   if (n > 0) std::memmove(buffer_, source, static_cast<size_t>(n));
   length_ = n;
   buffer_[n] = '\0';
@@ -629,7 +651,7 @@ bool TextString::ContainsNoCase(const char* s) const {
   return Find(0, s, &pos, 0, 0);
 }
 
-bool TextString::ContainsChar(char c) const {
+bool TextString::ContainsLetter(char c) const {
   int pos = -1;
   return FindChar(0, c, &pos, 0);
 }

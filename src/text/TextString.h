@@ -58,11 +58,15 @@ class TextString {
 
   // ---- Construction and assignment ----
   int Assign(const char* text);
-  int Assign(const TextString& text) { return Assign(text.GetText()); }
+  // As Assign(text.GetText()): the copy stops at a NUL byte of text.
+  int Assign(const TextString& text);
   // Empty text, allocating the initial buffer when there is none.
   int Clear();
   // Empty text without touching the allocation.
-  void SetEmpty();
+  void SetEmpty() {
+    length_ = 0;
+    if (buffer_) buffer_[0] = '\0';
+  }
   // Exactly n bytes (NUL bytes included) and a terminator.
   int AssignBytes(const char* source, int n);
   // count bytes from source + offset; count < 0 means to the end of source. An offset
@@ -120,7 +124,11 @@ class TextString {
   // Pointer into the buffer at the first match under toupper, or null.
   const char* FindNoCase(const char* s) const;
   bool ContainsNoCase(const char* s) const;
-  bool ContainsChar(char c) const;
+  // FindChar(0, c, ...): a lower-case letter also matches its capital.
+  bool ContainsChar(char c) const {
+    if (c >= 'a' && c <= 'z') return ContainsLetter(c);
+    return length_ > 0 && std::memchr(buffer_, c, static_cast<std::size_t>(length_)) != nullptr;
+  }
   int CountChar(char c) const;
 
   // ---- Editing ----
@@ -206,6 +214,9 @@ class TextString {
 
  private:
   static constexpr int kInnerSize = 256;
+
+  // ContainsChar of a lower-case letter: it or its capital.
+  bool ContainsLetter(char c) const;
 
   // Takes over other's text (its length and capacity already copied) and leaves other
   // without a buffer.
