@@ -329,10 +329,9 @@ int TextString::Assign(const char* text) {
 
 int TextString::Assign(const TextString& text) {
   if (&text == this || text.length_ == 0) return Assign(text.GetText());
-  // The length is known: only a NUL byte inside the text can make the copy shorter.
-  const void* nul = std::memchr(text.buffer_, '\0', static_cast<size_t>(text.length_));
-  if (nul == nullptr) return AssignBytes(text.buffer_, text.length_);
-  const int n = static_cast<int>(static_cast<const char*>(nul) - text.buffer_);
+  // The terminator at length_ bounds the search for a NUL byte inside the text (on short
+  // texts the library's strlen costs less than its memchr).
+  const int n = static_cast<int>(std::strlen(text.buffer_));
   return n == 0 ? Clear() : AssignBytes(text.buffer_, n);
 }
 
