@@ -193,6 +193,15 @@ int TextFile::NextByte() {
   return static_cast<unsigned char>(in.bytes[in.begin++]);
 }
 
+// The length of the line end (LF 1, CR LF 2) at bytes[begin] when it lies whole before end;
+// 0 for any other byte, a CR right before end and begin at end.
+static int LineEndAt(const char* bytes, int begin, int end) {
+  if (begin >= end) return 0;
+  if (bytes[begin] == '\n') return 1;
+  if (bytes[begin] == '\r' && begin + 1 < end && bytes[begin + 1] == '\n') return 2;
+  return 0;
+}
+
 bool TextFile::ReadPlainLine(int* overLong) {
   char* buffer = PrepareBuffer(lineBuffer_);
   int length = 0;
@@ -218,6 +227,14 @@ bool TextFile::ReadPlainLine(int* overLong) {
       if (span > 0) readAny = true;
     }
     if (length == kMaxRead) break;
+    // A line end (LF or CR LF) that lies whole in the read buffer is stepped over here.
+    const int lineEnd = LineEndAt(in.bytes.get(), in.begin, in.end);
+    if (lineEnd > 0) {
+      in.begin += lineEnd;
+      readAny = true;
+      reachedEnd = true;
+      break;
+    }
     int c = NextByte();
     if (c == EOF) break;
     readAny = true;
