@@ -857,20 +857,28 @@ void TextString::CollapseBlanks() {
 int TextString::Trim(int trailingOnly, const char* set) {
   if (!buffer_) return 1;
   if (set == nullptr) set = " ";
-  // The usual set, a blank alone, is tested without a search of the set for every byte.
-  const bool blanksOnly = set[0] == ' ' && set[1] == '\0';
-  const bool blankInSet = blanksOnly || std::strchr(set, ' ') != nullptr;
-  const auto inSet = [&](char c) {
-    if (blanksOnly) return c == ' ' || c == '\t';
-    if (c == '\t' && blankInSet) return true;
-    return c != '\0' && std::strchr(set, c) != nullptr;
-  };
   int end = length_;
-  while (end > 0 && inSet(buffer_[end - 1])) --end;
   int begin = 0;
-  if (!trailingOnly)
-    while (begin < end && inSet(buffer_[begin])) ++begin;
-  return KeepSubstring(begin, end - begin);
+  if (set[0] == ' ' && set[1] == '\0') {
+    // The usual set, a blank alone, is tested without a search of the set for every byte.
+    while (end > 0 && IsBlank(static_cast<unsigned char>(buffer_[end - 1]))) --end;
+    if (!trailingOnly)
+      while (begin < end && IsBlank(static_cast<unsigned char>(buffer_[begin]))) ++begin;
+  } else {
+    const bool blankInSet = std::strchr(set, ' ') != nullptr;
+    const auto inSet = [&](char c) {
+      if (c == '\t' && blankInSet) return true;
+      return c != '\0' && std::strchr(set, c) != nullptr;
+    };
+    while (end > 0 && inSet(buffer_[end - 1])) --end;
+    if (!trailingOnly)
+      while (begin < end && inSet(buffer_[begin])) ++begin;
+  }
+  if (begin > 0) return KeepSubstring(begin, end - begin);
+  // Nothing to move: the text is only cut at its end.
+  length_ = end;
+  buffer_[end] = '\0';
+  return 1;
 }
 
 void TextString::FilterCharacters(int kind) {
