@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -538,6 +539,9 @@ bool TextString::Compare(const char* s, int caseSensitive, int ignoreBlanks) con
   if (!buffer_ || s == nullptr) return false;
   const bool exact = caseSensitive != 0;
   if (!ignoreBlanks) {
+    // Texts that differ in their first byte are told apart without measuring s.
+    if (length_ > 0 && !SameByte(static_cast<unsigned char>(buffer_[0]), static_cast<unsigned char>(*s), exact))
+      return false;
     const size_t n = std::strlen(s);
     return n == static_cast<size_t>(length_) && SameBytes(buffer_, s, length_, exact);
   }
@@ -565,6 +569,9 @@ bool TextString::EqualsText(const TextString& other, int caseSensitive, int igno
 
 bool TextString::StartsWith(const char* s, int caseSensitive) const {
   if (s == nullptr || *s == '\0' || length_ == 0) return false;
+  // Most texts differ in their first byte: told without measuring s.
+  if (!SameByte(static_cast<unsigned char>(buffer_[0]), static_cast<unsigned char>(*s), caseSensitive != 0))
+    return false;
   const size_t n = std::strlen(s);
   if (n > static_cast<size_t>(length_)) return false;
   return SameBytes(buffer_, s, static_cast<int>(n), caseSensitive != 0);
@@ -656,8 +663,21 @@ bool TextString::ContainsLetter(char c) const {
 }
 
 int TextString::CountChar(char c) const {
+  // Eight bytes at a time: the bytes equal to c become 0 under the exclusive or, and each
+  // zero byte leaves exactly its high bit in marks; the marks are summed by one multiply.
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
   int n = 0;
-  for (int i = 0; i < length_; ++i)
+  int i = 0;
+  for (; i + 8 <= length_; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, buffer_ + i, sizeof word);
+    const std::uint64_t x = word ^ pattern;
+    const std::uint64_t marks = ~(((x & kLow7) + kLow7) | x | kLow7);
+    n += static_cast<int>(((marks >> 7) * kOnes) >> 56);
+  }
+  for (; i < length_; ++i)
     if (buffer_[i] == c) ++n;
   return n;
 }
