@@ -1,10 +1,22 @@
 #include "text/RtfEscapes.h"
 
+#include <cstring>
 #include <utility>
 
+// True when text holds a backslash or a brace. One search of the library for the three; it
+// stops at a NUL byte, so the search goes on after each one inside the text.
+static bool HoldsRtfSpecial(const TextString& text) {
+  const char* bytes = text.GetText();
+  const auto length = static_cast<std::size_t>(text.GetLength());
+  for (std::size_t at = std::strcspn(bytes, "\\{}"); at < length;
+       at += 1 + std::strcspn(bytes + at + 1, "\\{}")) {
+    if (bytes[at] != '\0') return true;
+  }
+  return false;
+}
+
 void EscapeRtfText(TextString& text) {
-  if (!text.ContainsChar('\\') && !text.ContainsChar('{') && !text.ContainsChar('}'))
-    return;
+  if (!HoldsRtfSpecial(text)) return;
   TextString escaped;
   escaped.Reserve(text.GetLength() + text.GetLength() / 4 + 8);
   for (int i = 0; i < text.GetLength(); ++i) {
@@ -27,8 +39,7 @@ void EscapeRtfText(TextString& text) {
 }
 
 void EscapeRtfBraces(TextString& text) {
-  if (!text.ContainsChar('\\') && !text.ContainsChar('{') && !text.ContainsChar('}'))
-    return;
+  if (!HoldsRtfSpecial(text)) return;
   TextString escaped;
   escaped.Reserve(text.GetLength() + 8);
   int backslashes = 0;  // the run of backslashes just before i

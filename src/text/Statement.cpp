@@ -160,11 +160,7 @@ void CountBytePairs(const char* text, int length, CharacterPairCounts& counts) {
 
 void CountUtf8Sequences(const char* text, int length, CharacterPairCounts& counts) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  for (int i = 0; i < length;) {
-    if (bytes[i] < 0x80) {
-      ++i;
-      continue;
-    }
+  for (int i = FindHighByte(text, 0, length); i < length; i = FindHighByte(text, i, length)) {
     int codePoint = 0;
     const int used = DecodeUtf8Sequence(bytes + i, length - i, codePoint);
     if (used == 0) {

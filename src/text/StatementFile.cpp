@@ -183,8 +183,10 @@ void StatementFile::ReplacePreTag(Statement& out, const char* directivePrefix) {
 }
 
 void StatementFile::QueueLineFeedFields(Statement& out) {
+  // Most statements hold no LF: one search of the library tells.
+  if (!out.ContainsChar('\n')) return;
   int lineFeed = -1;
-  if (!out.FindChar(0, '\n', &lineFeed, 1)) return;
+  out.FindChar(0, '\n', &lineFeed, 1);
   for (int pos = lineFeed + 1; out.GetNextField(&pos, '\n', lineText_);) {
     pendingPieces_.Append(lineText_.GetText());
   }

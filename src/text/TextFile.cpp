@@ -193,6 +193,15 @@ int TextFile::NextByte() {
   return static_cast<unsigned char>(in.bytes[in.begin++]);
 }
 
+// The length of the line end (LF 1, CR LF 2) at bytes[begin] when it lies whole before end;
+// 0 for any other byte, a CR right before end and begin at end.
+static int LineEndAt(const char* bytes, int begin, int end) {
+  if (begin >= end) return 0;
+  if (bytes[begin] == '\n') return 1;
+  if (bytes[begin] == '\r' && begin + 1 < end && bytes[begin + 1] == '\n') return 2;
+  return 0;
+}
+
 bool TextFile::ReadPlainLine(int* overLong) {
   char* buffer = PrepareBuffer(lineBuffer_);
   int length = 0;
@@ -201,20 +210,31 @@ bool TextFile::ReadPlainLine(int* overLong) {
   *overLong = 0;
   while (length < kMaxRead) {
     // The bytes of the line up to its end or the buffer's are taken straight from the read
-    // buffer; a line end, a CR and a refill take the byte road below.
+    // buffer, found and copied by the library's byte search and copy; a line end, a CR and
+    // a refill take the byte road below.
     InputBuffer& in = inputBuffers_.back();
-    const char* bytes = in.bytes.get();
-    const int from = in.begin;
-    const int stop = std::min(in.end, from + (kMaxRead - length));
-    int at = from;
-    for (; at < stop; ++at) {
-      const char b = bytes[at];
-      if (b == '\n' || b == '\r') break;
-      buffer[length++] = b == 0 ? ' ' : b;
+    const char* bytes = in.bytes.get() + in.begin;
+    auto span = static_cast<std::size_t>(std::min(in.end - in.begin, kMaxRead - length));
+    if (span > 0) {
+      if (const void* lineFeed = std::memchr(bytes, '\n', span))
+        span = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes);
+      if (const void* carriageReturn = std::memchr(bytes, '\r', span))
+        span = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - bytes);
+      std::memcpy(buffer + length, bytes, span);
+      BlankNulBytes(buffer + length, static_cast<int>(span));
+      length += static_cast<int>(span);
+      in.begin += static_cast<int>(span);
+      if (span > 0) readAny = true;
     }
-    in.begin = at;
-    if (at > from) readAny = true;
     if (length == kMaxRead) break;
+    // A line end (LF or CR LF) that lies whole in the read buffer is stepped over here.
+    const int lineEnd = LineEndAt(in.bytes.get(), in.begin, in.end);
+    if (lineEnd > 0) {
+      in.begin += lineEnd;
+      readAny = true;
+      reachedEnd = true;
+      break;
+    }
     int c = NextByte();
     if (c == EOF) break;
     readAny = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,18 +166,29 @@ class PatternSearch {
 
 }  // namespace
 
-// Appends n bytes; a source inside the string's own buffer is re-pointed after growth.
-static int AppendRaw(TextString& s, const char* source, int n) {
-  if (n <= 0) return 1;
+// AppendRaw where the text must grow first: a source inside the string's own buffer is
+// re-pointed after growth. Kept apart (and out of line) so that the common append, which
+// fits, stays a short function.
+[[gnu::noinline]] static int AppendGrowing(TextString& s, const char* source, int n) {
   const int length = s.GetLength();
   const char* before = s.GetBuffer();
   const bool aliased = PointsInto(source, before, s.GetCapacity() + 2);
   const ptrdiff_t offset = aliased ? source - before : 0;
-  if (n > INT_MAX - 1 - length) return 0;
   if (!s.Reserve(length + n + 1)) return 0;
   char* buffer = s.GetBuffer();
   if (aliased) source = buffer + offset;
   std::memmove(buffer + length, source, static_cast<size_t>(n));
+  s.SetLength(length + n);
+  return 1;
+}
+
+// Appends n bytes (the source may lie in the string's own buffer).
+static int AppendRaw(TextString& s, const char* source, int n) {
+  if (n <= 0) return 1;
+  const int length = s.GetLength();
+  if (n > INT_MAX - 1 - length) return 0;
+  if (length + n + 1 > s.GetCapacity()) return AppendGrowing(s, source, n);
+  std::memmove(s.GetBuffer() + length, source, static_cast<size_t>(n));
   s.SetLength(length + n);
   return 1;
 }
@@ -316,25 +328,35 @@ int TextString::Assign(const char* text) {
   return AssignBytes(text, ClampedLength(text));
 }
 
+int TextString::Assign(const TextString& text) {
+  if (&text == this || text.length_ == 0) return Assign(text.GetText());
+  // The terminator at length_ bounds the search for a NUL byte inside the text (on short
+  // texts the library's strlen costs less than its memchr).
+  const int n = static_cast<int>(std::strlen(text.buffer_));
+  return n == 0 ? Clear() : AssignBytes(text.buffer_, n);
+}
+
 int TextString::Clear() {
   if (!buffer_) Reserve(0);
   SetEmpty();
   return 1;
 }
 
-void TextString::SetEmpty() {
-  length_ = 0;
-  if (buffer_) buffer_[0] = '\0';
+// AssignBytes where the text must grow first. Kept apart (and out of line) so that the
+// common assignment, which fits, stays a short function.
+[[gnu::noinline]] static int AssignGrowing(TextString& s, const char* source, int n) {
+  if (PointsInto(source, s.GetBuffer(), s.GetCapacity() + 2)) {
+    // Growing would free the source before it is copied.
+    const std::string copy(source, static_cast<size_t>(n));
+    return s.AssignBytes(copy.data(), n);
+  }
+  if (!s.Reserve(n)) return 0;
+  return s.AssignBytes(source, n);
 }
 
 int TextString::AssignBytes(const char* source, int n) {
   if (n < 0 || (source == nullptr && n > 0)) return 0;
-  if (n > capacity_ && PointsInto(source, buffer_, capacity_ + 2)) {
-    // Growing would free the source before it is copied.
-    const std::string copy(source, static_cast<size_t>(n));
-    return AssignBytes(copy.data(), n);
-  }
-  if (!Reserve(n)) return 0;
+  if (n > capacity_) return AssignGrowing(*this, source, n);
   if (n > 0) std::memmove(buffer_, source, static_cast<size_t>(n));
   length_ = n;
   buffer_[n] = '\0';
@@ -517,6 +539,9 @@ bool TextString::Compare(const char* s, int caseSensitive, int ignoreBlanks) con
   if (!buffer_ || s == nullptr) return false;
   const bool exact = caseSensitive != 0;
   if (!ignoreBlanks) {
+    // Texts that differ in their first byte are told apart without measuring s.
+    if (length_ > 0 && !SameByte(static_cast<unsigned char>(buffer_[0]), static_cast<unsigned char>(*s), exact))
+      return false;
     const size_t n = std::strlen(s);
     return n == static_cast<size_t>(length_) && SameBytes(buffer_, s, length_, exact);
   }
@@ -544,6 +569,9 @@ bool TextString::EqualsText(const TextString& other, int caseSensitive, int igno
 
 bool TextString::StartsWith(const char* s, int caseSensitive) const {
   if (s == nullptr || *s == '\0' || length_ == 0) return false;
+  // Most texts differ in their first byte: told without measuring s.
+  if (!SameByte(static_cast<unsigned char>(buffer_[0]), static_cast<unsigned char>(*s), caseSensitive != 0))
+    return false;
   const size_t n = std::strlen(s);
   if (n > static_cast<size_t>(length_)) return false;
   return SameBytes(buffer_, s, static_cast<int>(n), caseSensitive != 0);
@@ -629,14 +657,27 @@ bool TextString::ContainsNoCase(const char* s) const {
   return Find(0, s, &pos, 0, 0);
 }
 
-bool TextString::ContainsChar(char c) const {
+bool TextString::ContainsLetter(char c) const {
   int pos = -1;
   return FindChar(0, c, &pos, 0);
 }
 
 int TextString::CountChar(char c) const {
+  // Eight bytes at a time: the bytes equal to c become 0 under the exclusive or, and each
+  // zero byte leaves exactly its high bit in marks; the marks are summed by one multiply.
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
   int n = 0;
-  for (int i = 0; i < length_; ++i)
+  int i = 0;
+  for (; i + 8 <= length_; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, buffer_ + i, sizeof word);
+    const std::uint64_t x = word ^ pattern;
+    const std::uint64_t marks = ~(((x & kLow7) + kLow7) | x | kLow7);
+    n += static_cast<int>(((marks >> 7) * kOnes) >> 56);
+  }
+  for (; i < length_; ++i)
     if (buffer_[i] == c) ++n;
   return n;
 }
@@ -836,20 +877,28 @@ void TextString::CollapseBlanks() {
 int TextString::Trim(int trailingOnly, const char* set) {
   if (!buffer_) return 1;
   if (set == nullptr) set = " ";
-  // The usual set, a blank alone, is tested without a search of the set for every byte.
-  const bool blanksOnly = set[0] == ' ' && set[1] == '\0';
-  const bool blankInSet = blanksOnly || std::strchr(set, ' ') != nullptr;
-  const auto inSet = [&](char c) {
-    if (blanksOnly) return c == ' ' || c == '\t';
-    if (c == '\t' && blankInSet) return true;
-    return c != '\0' && std::strchr(set, c) != nullptr;
-  };
   int end = length_;
-  while (end > 0 && inSet(buffer_[end - 1])) --end;
   int begin = 0;
-  if (!trailingOnly)
-    while (begin < end && inSet(buffer_[begin])) ++begin;
-  return KeepSubstring(begin, end - begin);
+  if (set[0] == ' ' && set[1] == '\0') {
+    // The usual set, a blank alone, is tested without a search of the set for every byte.
+    while (end > 0 && IsBlank(static_cast<unsigned char>(buffer_[end - 1]))) --end;
+    if (!trailingOnly)
+      while (begin < end && IsBlank(static_cast<unsigned char>(buffer_[begin]))) ++begin;
+  } else {
+    const bool blankInSet = std::strchr(set, ' ') != nullptr;
+    const auto inSet = [&](char c) {
+      if (c == '\t' && blankInSet) return true;
+      return c != '\0' && std::strchr(set, c) != nullptr;
+    };
+    while (end > 0 && inSet(buffer_[end - 1])) --end;
+    if (!trailingOnly)
+      while (begin < end && inSet(buffer_[begin])) ++begin;
+  }
+  if (begin > 0) return KeepSubstring(begin, end - begin);
+  // Nothing to move: the text is only cut at its end.
+  length_ = end;
+  buffer_[end] = '\0';
+  return 1;
 }
 
 void TextString::FilterCharacters(int kind) {
@@ -1105,9 +1154,8 @@ int OemBoxDrawingByte(unsigned char c) {
 
 void TextString::ConvertOemCharacters(int storeBoxDrawing, int unknownToQuestionMark, int convertBoxDrawing,
                                       int* horizontalRuns, int markBoxDrawing) {
-  for (int i = 0; i < length_; ++i) {
+  for (int i = FindHighByte(buffer_, 0, length_); i < length_; i = FindHighByte(buffer_, i + 1, length_)) {
     const auto c = static_cast<unsigned char>(buffer_[i]);
-    if (c < 0x80) continue;
     const unsigned char mapped = kOemToWindows[c - 0x80];
     if (mapped == 1) {
       if (unknownToQuestionMark || convertBoxDrawing) {
@@ -1131,7 +1179,8 @@ void TextString::ConvertOemCharacters(int storeBoxDrawing, int unknownToQuestion
 
 void TextString::ConvertWindowsPunctuation(int keepDashes) {
   bool longDash = false;
-  for (int i = 0; i < length_; ++i) {
+  // Every byte changed here is a high one.
+  for (int i = FindHighByte(buffer_, 0, length_); i < length_; i = FindHighByte(buffer_, i + 1, length_)) {
     switch (static_cast<unsigned char>(buffer_[i])) {
       case 0x91:
         buffer_[i] = '`';
@@ -1274,8 +1323,7 @@ void TextString::DecodePercentEscapes() {
 
 void TextString::EscapeHighCharacters() {
   // Most texts have no such byte: they are left without building a copy.
-  const auto isHigh = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-  if (std::none_of(buffer_, buffer_ + length_, isHigh)) return;
+  if (FindHighByte(buffer_, 0, length_) == length_) return;
   std::string out;
   bool any = false;
   out.reserve(static_cast<size_t>(length_) + 16);
@@ -1411,6 +1459,21 @@ static void AppendRoman(TextString& s, int n, bool capitals) {
   for (char c : text) s.AppendChar(capitals ? static_cast<char>(FoldUpper(static_cast<unsigned char>(c))) : c);
 }
 
+// The decimal form of n, as printf's "%i" writes it: a minus sign for negatives, no
+// leading zeros. Written by hand since the library's formatting costs far more per number.
+static void AppendDecimal(TextString& s, int n) {
+  char digits[12];
+  int at = sizeof digits;
+  // The magnitude as unsigned, so that INT_MIN has one too.
+  unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  do {
+    digits[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (n < 0) digits[--at] = '-';
+  AppendRaw(s, digits + at, static_cast<int>(sizeof digits) - at);
+}
+
 int TextString::AppendNumber(char style, int n, int trailingBlank) {
   switch (style) {
     case 'a':
@@ -1421,12 +1484,9 @@ int TextString::AppendNumber(char style, int n, int trailingBlank) {
     case 'I':
       AppendRoman(*this, n, style == 'I');
       break;
-    default: {
-      char digits[16];
-      std::snprintf(digits, sizeof digits, "%i", n);
-      Append(digits);
+    default:
+      AppendDecimal(*this, n);
       break;
-    }
   }
   if (trailingBlank) AppendChar(' ');
   return 1;

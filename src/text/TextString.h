@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 // The program's own growable byte string. Text is bytes (a single-byte code page or UTF-8);
@@ -56,11 +58,15 @@ class TextString {
 
   // ---- Construction and assignment ----
   int Assign(const char* text);
-  int Assign(const TextString& text) { return Assign(text.GetText()); }
+  // As Assign(text.GetText()): the copy stops at a NUL byte of text.
+  int Assign(const TextString& text);
   // Empty text, allocating the initial buffer when there is none.
   int Clear();
   // Empty text without touching the allocation.
-  void SetEmpty();
+  void SetEmpty() {
+    length_ = 0;
+    if (buffer_) buffer_[0] = '\0';
+  }
   // Exactly n bytes (NUL bytes included) and a terminator.
   int AssignBytes(const char* source, int n);
   // count bytes from source + offset; count < 0 means to the end of source. An offset
@@ -118,7 +124,11 @@ class TextString {
   // Pointer into the buffer at the first match under toupper, or null.
   const char* FindNoCase(const char* s) const;
   bool ContainsNoCase(const char* s) const;
-  bool ContainsChar(char c) const;
+  // FindChar(0, c, ...): a lower-case letter also matches its capital.
+  bool ContainsChar(char c) const {
+    if (c >= 'a' && c <= 'z') return ContainsLetter(c);
+    return length_ > 0 && std::memchr(buffer_, c, static_cast<std::size_t>(length_)) != nullptr;
+  }
   int CountChar(char c) const;
 
   // ---- Editing ----
@@ -205,6 +215,9 @@ class TextString {
  private:
   static constexpr int kInnerSize = 256;
 
+  // ContainsChar of a lower-case letter: it or its capital.
+  bool ContainsLetter(char c) const;
+
   // Takes over other's text (its length and capacity already copied) and leaves other
   // without a buffer.
   void TakeBuffer(TextString& other);
@@ -222,3 +235,17 @@ int CompareChars(const char* a, const char* b, int n, int ignoreCase);
 // The code page 437 box-drawing byte (0xB3-0xDA) that byte c of a text converted by
 // ConvertOemCharacters with box drawing marked stands for; 0 when c is not box drawing.
 int OemBoxDrawingByte(unsigned char c);
+
+// Offset of the first byte of text[from, length) at 0x80 or above, or length when there is
+// none. Most text is ASCII throughout, so the conversions of high bytes start here and the
+// bytes are tested eight at a time.
+inline int FindHighByte(const char* text, int from, int length) {
+  int i = from;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, sizeof word);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  while (i < length && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}

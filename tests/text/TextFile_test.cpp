@@ -190,6 +190,43 @@ TEST(TextFile, LongLinesArriveInPiecesOfTenThousandBytes) {
   }
 }
 
+// Line ends at the end of the 64 KiB read-ahead: a CR LF split by a refill, one just before
+// it and one just after it end the line alike, and a lone CR split from its next byte stays.
+TEST(TextFile, LineEndsAcrossTheReadAheadBoundary) {
+  constexpr int kBoundary = 1 << 16;
+  struct Case {
+    const char* name;
+    int crAt;       // file offset of the CR
+    bool loneCr;    // "\r" and a letter instead of CR LF
+  };
+  constexpr Case kCases[] = {
+      {"CR LF before the boundary", kBoundary - 2, false},
+      {"CR LF split by the boundary", kBoundary - 1, false},
+      {"CR LF after the boundary", kBoundary, false},
+      {"lone CR before the boundary", kBoundary - 1, true},
+      {"lone CR after the boundary", kBoundary, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // 65 lines of 1,000 bytes with their CR LF, then the line whose CR sits at crAt.
+    std::vector<std::string> expected(65, std::string(998, 'f'));
+    std::string bytes;
+    for (const std::string& line : expected) bytes += line + "\r\n";
+    const std::string last(static_cast<std::size_t>(c.crAt) - bytes.size(), 'x');
+    if (c.loneCr) {
+      bytes += last + "\ry\nend\n";
+      expected.push_back(last + "\ry");
+    } else {
+      bytes += last + "\r\nend\n";
+      expected.push_back(last);
+    }
+    expected.push_back("end");
+    const std::string path = TempPath("boundary.txt");
+    WriteBytes(path, bytes);
+    EXPECT_EQ(ReadAll(path), expected);
+  }
+}
+
 TEST(TextFile, IncludedFileIsReadInsideItsIncluder) {
   const std::string outer = TempPath("outer.txt");
   const std::string inner = TempPath("inner.txt");

@@ -212,6 +212,9 @@ TEST(TextStringNumbers, AppendNumber) {
       {'i', 4012, 0, "xii"},   // no thousands from 4,000
       {'i', 0, 0, ""},
       {'1', -5, 0, "-5"},      {'1', INT_MIN, 0, "-2147483648"}, {'x', 42, 1, "42 "},
+      {'1', 0, 0, "0"},        {'1', 9, 0, "9"},         {'1', 10, 0, "10"},
+      {'1', -10, 0, "-10"},    {'1', 1000000000, 0, "1000000000"},
+      {'1', INT_MAX, 1, "2147483647 "}, {'1', INT_MIN + 1, 0, "-2147483647"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(1, c.style) + " " + std::to_string(c.n));

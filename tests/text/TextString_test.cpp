@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -444,6 +445,21 @@ TEST(TextString, FindCharAndFriends) {
   EXPECT_EQ(t.FindNoCase("abc"), nullptr);
   EXPECT_TRUE(t.ContainsNoCase("Ab"));
   EXPECT_FALSE(t.ContainsNoCase("ba"));
+}
+
+// CountChar counts eight bytes at a time: bytes that differ from the one counted only in the
+// high bit, or only in a low bit, must not count, whatever their place in the word.
+TEST(TextString, CountCharCountsEveryByteExactly) {
+  const std::string mixed("\x01\x81\x80\x00\x7F\xFF\xFE" "aAa\x01\x01\x81 \x80\x80\x00x\xFF", 24);
+  for (const char c : {'\x01', '\x81', '\x80', '\x00', '\x7F', '\xFF', 'a', 'A', ' ', 'z'}) {
+    for (std::size_t length = 0; length <= mixed.size(); ++length) {
+      SCOPED_TRACE(std::to_string(static_cast<unsigned char>(c)) + " in " + std::to_string(length));
+      TextString s;
+      s.AssignBytes(mixed.data(), static_cast<int>(length));
+      const auto expected = std::count(mixed.begin(), mixed.begin() + static_cast<long>(length), c);
+      EXPECT_EQ(s.CountChar(c), expected);
+    }
+  }
 }
 
 // ---- ReplaceFrom ----
