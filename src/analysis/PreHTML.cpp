@@ -1,5 +1,6 @@
 #include "analysis/PreHTML.h"
 
+#include <charconv>
 #include <climits>
 #include <utility>
 
@@ -393,8 +394,12 @@ void PreHTML::ReportLineMessageTo(LogErrorHandler& handler, int keepNotes,
   // Every pass raises the same messages; only the output pass shows them.
   if (analysisOrContentsPass != 0)
     return;
+  // The number in decimal digits, as the text's own number formatting writes it, without
+  // the cost of a formatted print for every message.
+  char digits[16];
+  const std::to_chars_result number = std::to_chars(digits, digits + sizeof digits, lineNumber);
   messageText_.Assign("Line ");
-  messageText_.AppendNumber('1', lineNumber, 0);
+  messageText_.AppendBytes(digits, static_cast<int>(number.ptr - digits));
   messageText_.Append(" - ");
   messageText_.Append(message);
   handler.Report(messageText_.GetText(), level);
