@@ -1,7 +1,6 @@
 #include "analysis/BulletWords.h"
 
 #include <cassert>
-#include <optional>
 #include <string_view>
 
 #include "engine/Context.h"
@@ -68,19 +67,10 @@ static bool MayHoldInlineTags(const FileControl& fc, const TextString& text) {
   return !opener.IsEmpty() && !closer.IsEmpty() && text.ContainsChar(opener.CharAt(0));
 }
 
-// The bullet word of line before its SUP and SUB tags are removed. The word is cut out of
-// a rewritten copy of the line that word itself holds, so word must not be line.
-static void ExtractBulletWord(const FileControl& fc, const TextString& line, TextString& word) {
-  assert(&word != &line && "the bullet word is built apart from its line");
-  // The line's own bytes serve unless in-line tags have to be taken out first.
-  std::optional<TextString> untagged;
-  const TextString* source = &line;
-  if (MayHoldInlineTags(fc, line)) {
-    untagged.emplace();
-    RemoveInlineTags(fc, line, *untagged);
-    source = &*untagged;
-  }
-  const std::string_view text = View(*source);
+// The bullet word of text (a line without in-line tags) before its SUP and SUB tags are
+// removed. The word is cut out of a rewritten copy of the line that word itself holds, so
+// text must not lie in word.
+static void SplitBulletWord(std::string_view text, TextString& word) {
   const std::string_view first = FirstWord(text);
   const std::size_t wordStart = static_cast<std::size_t>(first.data() - text.data());
   // The word ends after a closing superscript or subscript tag, else after each closing mark,
@@ -131,6 +121,19 @@ static void ExtractBulletWord(const FileControl& fc, const TextString& line, Tex
   // the first word: the text needs no trimming.
   const std::string_view bullet = FirstWord(View(split));
   word.AssignBytes(bullet.data(), static_cast<int>(bullet.size()));
+}
+
+// The bullet word of line before its SUP and SUB tags are removed; word must not be line.
+static void ExtractBulletWord(const FileControl& fc, const TextString& line, TextString& word) {
+  assert(&word != &line && "the bullet word is built apart from its line");
+  // The line's own bytes serve unless in-line tags have to be taken out first.
+  if (!MayHoldInlineTags(fc, line)) {
+    SplitBulletWord(View(line), word);
+    return;
+  }
+  TextString untagged;
+  RemoveInlineTags(fc, line, untagged);
+  SplitBulletWord(View(untagged), word);
 }
 
 // Puts a bullet word that follows leading markup at the front of the line.
@@ -246,7 +249,7 @@ int TidyBulletLine(FileControl& fc, Context& ctx, TextString& line, int allowNum
   const bool ruleSet = IsForcingRuleSet(fc.GetRuleSet());
   if (type == kTypeUntyped && ruleSet && bulletWord.GetLength() == 1)
     type = kTypeBullet;
-  if (type == kTypeUntyped && bulletWord.Compare("(*)", 0, 0))
+  if (type == kTypeUntyped && View(bulletWord) == "(*)")
     type = kTypeBullet;
   if (type == kTypeUntyped && IsEntityBullet(bulletWord)) {
     type = kTypeBullet;

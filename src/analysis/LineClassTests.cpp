@@ -581,7 +581,8 @@ int PreHTML::DetectBullet(FileControl& fc, AnalysisStatistics& statistics) {
                      fc.GetInt(PolicyId::ExpectAlphabeticBullets), word);
   if (type == kTypeBullet && !listsAllowed)
     return 0;
-  if (analysisPass) {
+  // Most lines are no bullet: the named counters are reached only for one to count.
+  if (analysisPass && type != kTypeUntyped) {
     CalculationStatistics named(statistics);
     if (type == kTypeNumberedBullet)
       ++named.numberBullets;
