@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 #include "analysis/UrlWords.h"
@@ -318,9 +319,20 @@ void PreHTML::ConvertLine(FileControl& fc, Context& ctx, int stopEarly, int trim
     ConvertEscapeSequences(fc, ctx);
   if (stopEarly != 0 && fc.GetStopMark() != 0)
     return;
-  plain_.Assign(*this);
-  if (trim != 0)
-    plain_.Trim();
+  if (trim != 0) {
+    // The trimmed text is copied at once: the bytes up to the first NUL (as a copy of the
+    // text would keep), less the blanks and tabs at both ends.
+    const char* source = GetText();
+    int end = static_cast<int>(std::strlen(source));
+    while (end > 0 && IsBlank(source[end - 1]))
+      --end;
+    int begin = 0;
+    while (begin < end && IsBlank(source[begin]))
+      ++begin;
+    plain_.AssignBytes(source + begin, end - begin);
+  } else {
+    plain_.Assign(*this);
+  }
   const char* text = plain_.GetText();
   int start = 0;
   while (start < plain_.GetLength() && IsBlank(text[start]))
