@@ -127,9 +127,13 @@ void PreHTML::Renew() {
 }
 
 void PreHTML::TakeTextAsRenderings() {
-  markup_.Assign(*this);
-  tidy_.Assign(*this);
-  plain_.Assign(*this);
+  // Each rendering is the text up to its first NUL, as a copy of the text keeps it; that
+  // length is measured once for the three.
+  const char* text = GetText();
+  const int length = static_cast<int>(std::strlen(text));
+  markup_.AssignBytes(text, length);
+  tidy_.AssignBytes(text, length);
+  plain_.AssignBytes(text, length);
   TakeGeometry();
 }
 
