@@ -151,6 +151,17 @@ static void AssignView(TextString& out, std::string_view text) {
   out.AssignBytes(text.data(), static_cast<int>(text.size()));
 }
 
+// A word as a copy of it into a text reads: its bytes before the first NUL.
+static std::string_view TextOf(std::string_view word) {
+  const void* nul = word.empty() ? nullptr : std::memchr(word.data(), '\0', word.size());
+  return nul == nullptr ? word
+                        : word.substr(0, static_cast<std::size_t>(
+                                             static_cast<const char*>(nul) - word.data()));
+}
+
+// out becomes the word as TextOf reads it.
+static void AssignText(TextString& out, std::string_view word) { AssignView(out, TextOf(word)); }
+
 // The indent (leading blanks, 0 for a line without a non-blank byte) and the length (the
 // column after the last non-blank byte) of a line's text.
 static void RecomputeGeometry(PreHTML& line) {
@@ -287,6 +298,8 @@ class LineAnalyser {
   bool FormFeed();
   void ContentsList();
   void MarkContentsListLine();
+  // Copies the text the words lie in, so that they outlive a change of the left-trimmed text.
+  void KeepWordsApart();
   void ChangeBar();
   void PreformattedMark();
   void MailHeader();
@@ -341,6 +354,9 @@ class LineAnalyser {
   // does, joining the line into a heading, ends the analysis); the text of effective_ changes
   // only when an emphasis phrase is withdrawn (Underline).
   PreformattedMeasure scoreMeasure_;
+  // The first three words of the left-trimmed text (SplitWords) and where the second and
+  // third start; they lie in work_.leftTrimmed, or in work_.wordSource once it has changed.
+  LineWords words_;
 };
 
 void LineAnalyser::Retype(LineContext& record, int type) {
@@ -354,11 +370,6 @@ void LineAnalyser::Retype(LineContext& record, int type) {
 
 void LineAnalyser::Prepare() {
   work_.leftTrimmed.SetEmpty();
-  work_.firstWord.SetEmpty();
-  work_.secondWord.SetEmpty();
-  work_.thirdWord.SetEmpty();
-  work_.secondWordColumn = -1;
-  work_.thirdWordColumn = -1;
   work_.headingWord.SetEmpty();
   work_.headerName.SetEmpty();
   work_.scratch.SetEmpty();
@@ -485,13 +496,8 @@ void LineAnalyser::FindHeadingTag() {
 }
 
 void LineAnalyser::SplitWords() {
-  const LineWords words = WordsOf(View(work_.leftTrimmed));
-  AssignView(work_.firstWord, words.first);
-  AssignView(work_.secondWord, words.second);
-  AssignView(work_.thirdWord, words.third);
-  work_.secondWordColumn = words.secondColumn;
-  work_.thirdWordColumn = words.thirdColumn;
-  line_.SetFirstWordLength(static_cast<int>(words.first.size()));
+  words_ = WordsOf(View(work_.leftTrimmed));
+  line_.SetFirstWordLength(static_cast<int>(words_.first.size()));
 }
 
 void LineAnalyser::TakeTitles() {
@@ -698,6 +704,19 @@ void LineAnalyser::MarkContentsListLine() {
 
 static void BlankOutBars(TextString& text) { (void)text.ReplaceChar(0, '|', ' ', 0); }
 
+void LineAnalyser::KeepWordsApart() {
+  const char* base = work_.leftTrimmed.GetText();
+  AssignView(work_.wordSource, View(work_.leftTrimmed));
+  const std::string_view source = View(work_.wordSource);
+  const auto rebase = [&](std::string_view& word) {
+    if (!word.empty())
+      word = source.substr(static_cast<std::size_t>(word.data() - base), word.size());
+  };
+  rebase(words_.first);
+  rebase(words_.second);
+  rebase(words_.third);
+}
+
 void LineAnalyser::ChangeBar() {
   if (!detectors_.changeBars ||
       (!analysisPass_ && Policy(PolicyId::InputFileHasChangeBars) == 0))
@@ -718,6 +737,7 @@ void LineAnalyser::ChangeBar() {
   BlankOutBars(line_.GetPlain());
   BlankOutBars(line_.GetRawCopy());
   RecomputeGeometry(line_);
+  KeepWordsApart();
   AssignView(work_.leftTrimmed, LeftTrimmed(View(line_)));
   FillLineContext(fc_, current_, &line_);
 }
@@ -842,10 +862,10 @@ static bool IsNumberingWord(const FileControl& fc, std::string_view word) {
 }
 
 bool LineAnalyser::HasTitleAfterFirstWord() const {
-  if (work_.secondWordColumn < 0)
+  if (words_.secondColumn < 0)
     return false;
   const std::string_view rest = View(work_.leftTrimmed).substr(
-      std::min(static_cast<std::size_t>(work_.secondWordColumn),
+      std::min(static_cast<std::size_t>(words_.secondColumn),
                static_cast<std::size_t>(work_.leftTrimmed.GetLength())));
   return std::any_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetter(c); });
 }
@@ -859,7 +879,7 @@ int LineAnalyser::NumberedHeading() {
   // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
   int type = 0;
   if (HasTitleAfterFirstWord()) {
-    work_.headingWord.Assign(work_.firstWord);
+    AssignText(work_.headingWord, words_.first);
     type = line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, 1, -1, breakBefore);
   }
   if (type != 0)
@@ -868,14 +888,14 @@ int LineAnalyser::NumberedHeading() {
     return 0;
   if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0)
     return 0;
-  const std::string_view first = View(work_.firstWord);
+  const std::string_view first = words_.first;
   if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
     return 0;
-  work_.headingWord.Assign(work_.secondWord);
+  AssignText(work_.headingWord, words_.second);
   type = line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, 2, -1, breakBefore);
-  if (type != 0 || !NamesASection(View(work_.secondWord)))
+  if (type != 0 || !NamesASection(words_.second))
     return type;
-  work_.headingWord.Assign(work_.thirdWord);
+  AssignText(work_.headingWord, words_.third);
   return line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, 3, -1, breakBefore);
 }
 
@@ -1254,14 +1274,14 @@ void LineAnalyser::HangingByIndent() {
 }
 
 void LineAnalyser::FixedHangingPositions() {
-  if (InUserRegion() || work_.firstWord.IsEmpty() ||
+  if (InUserRegion() || words_.first.empty() ||
       Policy(PolicyId::LookForHangingParagraphs) == 0)
     return;
   const FileControl::HangingPositions& hanging = fc_.GetHangingPositions();
-  if (hanging.count <= 0 || work_.secondWordColumn < 0 ||
-      work_.secondWordColumn <= work_.firstWord.GetLength() + 3)
+  if (hanging.count <= 0 || words_.secondColumn < 0 ||
+      words_.secondColumn <= static_cast<int>(words_.first.size()) + 3)
     return;
-  const int column = current_.indent + work_.secondWordColumn;
+  const int column = current_.indent + words_.secondColumn;
   for (int i = 0; i < hanging.count && i < FileControl::kMaxPositions; ++i) {
     if (hanging.positions[i] == column) {
       SetType(kTypeHangingParagraph);
@@ -1280,7 +1300,7 @@ bool LineAnalyser::Underline() {
     scoreMeasure_.ForgetLineAbove();
   const int result =
       TestUnderlineLine(fc_, ctx_.Statistics, line_, beforeEffectiveRecord_, effectiveRecord_,
-                        current_, nextRecord_, work_.firstWord.GetLength());
+                        current_, nextRecord_, static_cast<int>(words_.first.size()));
   if (result == kUnderlinesPrevious) {
     SetType(kTypeHeaderNull);
     return true;
