@@ -306,6 +306,7 @@ class LineAnalyser {
   void MailBlockEnd();
   void Centring();
   bool HasTitleAfterFirstWord() const;
+  int TestNumberedWord(std::string_view word, int wordIndex, int breakBefore);
   int NumberedHeading();
   int AppendixHeading();
   bool CapitalisedHeading();
@@ -870,6 +871,23 @@ bool LineAnalyser::HasTitleAfterFirstWord() const {
   return std::any_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetter(c); });
 }
 
+// Whether the word, as its copy reads, holds an ASCII digit. The heading number test of a word
+// without one finds no number: the bytes it trims off the word's ends are no digits, and a
+// number must start with one.
+static bool MayHoldSectionNumber(std::string_view word) {
+  const std::string_view text = TextOf(word);
+  return std::any_of(text.begin(), text.end(), IsAsciiDigit);
+}
+
+// TestHeadingCandidate of the word (as a numbered heading, with the heading word as its work
+// text), or 0 at once for a word that holds no number.
+int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int breakBefore) {
+  if (!MayHoldSectionNumber(word))
+    return 0;
+  AssignText(work_.headingWord, word);
+  return line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, wordIndex, -1, breakBefore);
+}
+
 int LineAnalyser::NumberedHeading() {
   const int breakBefore = (effectiveRecord_.type == kTypeUntyped &&
                            beforeEffectiveRecord_.type == kTypeUntyped && !analysisPass_ &&
@@ -878,10 +896,8 @@ int LineAnalyser::NumberedHeading() {
                               : 1;
   // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
   int type = 0;
-  if (HasTitleAfterFirstWord()) {
-    AssignText(work_.headingWord, words_.first);
-    type = line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, 1, -1, breakBefore);
-  }
+  if (HasTitleAfterFirstWord())
+    type = TestNumberedWord(words_.first, 1, breakBefore);
   if (type != 0)
     return type;
   if (Type() != kTypeUntyped && Type() != kTypeDefinition)
@@ -891,12 +907,10 @@ int LineAnalyser::NumberedHeading() {
   const std::string_view first = words_.first;
   if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
     return 0;
-  AssignText(work_.headingWord, words_.second);
-  type = line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, 2, -1, breakBefore);
+  type = TestNumberedWord(words_.second, 2, breakBefore);
   if (type != 0 || !NamesASection(words_.second))
     return type;
-  AssignText(work_.headingWord, words_.third);
-  return line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, 3, -1, breakBefore);
+  return TestNumberedWord(words_.third, 3, breakBefore);
 }
 
 // The depth of a lettered section label ("A" 0, "A.1" 1, "B.2.3." 2): -1 when label is not an
