@@ -123,12 +123,24 @@ struct LineWords {
   int thirdColumn = -1;
 };
 
+// The bytes that may start a separator of words: a blank, a tab or the lead byte of a
+// no-break space.
+struct SeparatorStartTable {
+  bool starts[256] = {};
+  constexpr SeparatorStartTable() {
+    for (const unsigned char c : {' ', '\t', '\xC2'})
+      starts[c] = true;
+  }
+};
+static constexpr SeparatorStartTable kSeparatorStarts;
+
 static LineWords WordsOf(std::string_view text) {
   text = LeftTrimmed(text);
   LineWords words;
   std::size_t i = 0;
-  // Only a blank, a tab or the lead byte of a no-break space can start a separator.
-  const auto mayBeBlank = [](char c) { return c == ' ' || c == '\t' || c == '\xC2'; };
+  const auto mayBeBlank = [](char c) {
+    return kSeparatorStarts.starts[static_cast<unsigned char>(c)];
+  };
   auto nextWord = [&](std::string_view& word) -> int {
     for (std::size_t n = 0; i < text.size() && (n = BlankBytesAt(text, i)) > 0;)
       i += n;
