@@ -734,10 +734,12 @@ void LineAnalyser::ChangeBar() {
   if (!detectors_.changeBars ||
       (!analysisPass_ && Policy(PolicyId::InputFileHasChangeBars) == 0))
     return;
-  const TextString& tidy = line_.GetTidy();
-  if (tidy.CountChar('|') != 1)
+  // The bar at an edge is looked at first: most lines have none, and then the bars of the
+  // whole line need no count.
+  const std::string_view tidy = View(line_.GetTidy());
+  if (!tidy.starts_with("| ") && !tidy.starts_with(" |") && !tidy.ends_with(" |"))
     return;
-  if (!tidy.StartsWith("| ", 1) && !tidy.StartsWith(" |", 1) && !tidy.EndsWith(" |", 1))
+  if (std::count(tidy.begin(), tidy.end(), '|') != 1)
     return;
   if (analysisPass_)
     ++Statistics().changeBarLines;
