@@ -1,7 +1,6 @@
 #include "analysis/BulletWords.h"
 
 #include <cassert>
-#include <optional>
 #include <string_view>
 
 #include "engine/Context.h"
@@ -68,33 +67,53 @@ static bool MayHoldInlineTags(const FileControl& fc, const TextString& text) {
   return !opener.IsEmpty() && !closer.IsEmpty() && text.ContainsChar(opener.CharAt(0));
 }
 
-// The bullet word of line before its SUP and SUB tags are removed. The word is cut out of
-// a rewritten copy of the line that word itself holds, so word must not be line.
-static void ExtractBulletWord(const FileControl& fc, const TextString& line, TextString& word) {
-  assert(&word != &line && "the bullet word is built apart from its line");
-  // The line's own bytes serve unless in-line tags have to be taken out first.
-  std::optional<TextString> untagged;
-  const TextString* source = &line;
-  if (MayHoldInlineTags(fc, line)) {
-    untagged.emplace();
-    RemoveInlineTags(fc, line, *untagged);
-    source = &*untagged;
+// What a byte is to the walk over the first word of a bullet line.
+enum BulletByte : unsigned char {
+  kBulletPlain = 0,
+  kBulletWordEnd = 1,      // a blank or a tab
+  kBulletTagOrEntity = 2,  // '<' or '&'
+  kBulletClosing = 3,      // ')', ']' or '}'
+};
+struct BulletByteTable {
+  unsigned char kinds[256] = {};
+  constexpr BulletByteTable() {
+    for (const unsigned char c : {' ', '\t'})
+      kinds[c] = kBulletWordEnd;
+    for (const unsigned char c : {'<', '&'})
+      kinds[c] = kBulletTagOrEntity;
+    for (const unsigned char c : {')', ']', '}'})
+      kinds[c] = kBulletClosing;
   }
-  const std::string_view text = View(*source);
-  const std::string_view first = FirstWord(text);
-  const std::size_t wordStart = static_cast<std::size_t>(first.data() - text.data());
+};
+static constexpr BulletByteTable kBulletBytes;
+
+// The bullet word of text (a line without in-line tags) before its SUP and SUB tags are
+// removed. The word is cut out of a rewritten copy of the line that word itself holds, so
+// text must not lie in word.
+static void SplitBulletWord(std::string_view text, TextString& word) {
+  std::size_t wordStart = 0;
+  while (wordStart < text.size() && IsBlankOrTab(text[wordStart]))
+    ++wordStart;
   // The word ends after a closing superscript or subscript tag, else after each closing mark,
   // so that "1)Text" and "<SUP>1</SUP>Text" give their bullet alone.
-  // Without a tag or an entity the bullet is the word up to its first closing mark: one walk
-  // over the word finds that mark or the '<' or '&' that asks for the split below.
+  // Without a tag or an entity the bullet is the word up to its first closing mark: the walk
+  // that finds the word's end also finds that mark or the '<' or '&' that asks for the split
+  // below, with one table look-up for each byte.
   std::size_t close = std::string_view::npos;
   bool tagOrEntity = false;
-  for (std::size_t i = 0; i < first.size() && !tagOrEntity; ++i) {
-    const char c = first[i];
-    tagOrEntity = c == '<' || c == '&';
-    if (close == std::string_view::npos && (c == ')' || c == ']' || c == '}'))
-      close = i;
+  std::size_t wordEnd = wordStart;
+  for (; wordEnd < text.size(); ++wordEnd) {
+    const unsigned char kind = kBulletBytes.kinds[static_cast<unsigned char>(text[wordEnd])];
+    if (kind == kBulletPlain)
+      continue;
+    if (kind == kBulletWordEnd)
+      break;
+    if (kind == kBulletTagOrEntity)
+      tagOrEntity = true;
+    else if (close == std::string_view::npos && !tagOrEntity)
+      close = wordEnd - wordStart;
   }
+  const std::string_view first = text.substr(wordStart, wordEnd - wordStart);
   if (!tagOrEntity) {
     const std::string_view bullet =
         close == std::string_view::npos ? first : first.substr(0, close + 1);
@@ -131,6 +150,19 @@ static void ExtractBulletWord(const FileControl& fc, const TextString& line, Tex
   // the first word: the text needs no trimming.
   const std::string_view bullet = FirstWord(View(split));
   word.AssignBytes(bullet.data(), static_cast<int>(bullet.size()));
+}
+
+// The bullet word of line before its SUP and SUB tags are removed; word must not be line.
+static void ExtractBulletWord(const FileControl& fc, const TextString& line, TextString& word) {
+  assert(&word != &line && "the bullet word is built apart from its line");
+  // The line's own bytes serve unless in-line tags have to be taken out first.
+  if (!MayHoldInlineTags(fc, line)) {
+    SplitBulletWord(View(line), word);
+    return;
+  }
+  TextString untagged;
+  RemoveInlineTags(fc, line, untagged);
+  SplitBulletWord(View(untagged), word);
 }
 
 // Puts a bullet word that follows leading markup at the front of the line.
@@ -246,7 +278,7 @@ int TidyBulletLine(FileControl& fc, Context& ctx, TextString& line, int allowNum
   const bool ruleSet = IsForcingRuleSet(fc.GetRuleSet());
   if (type == kTypeUntyped && ruleSet && bulletWord.GetLength() == 1)
     type = kTypeBullet;
-  if (type == kTypeUntyped && bulletWord.Compare("(*)", 0, 0))
+  if (type == kTypeUntyped && View(bulletWord) == "(*)")
     type = kTypeBullet;
   if (type == kTypeUntyped && IsEntityBullet(bulletWord)) {
     type = kTypeBullet;

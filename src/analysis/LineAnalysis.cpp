@@ -1,6 +1,7 @@
 #include "analysis/LineAnalysis.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -122,12 +123,24 @@ struct LineWords {
   int thirdColumn = -1;
 };
 
+// The bytes that may start a separator of words: a blank, a tab or the lead byte of a
+// no-break space.
+struct SeparatorStartTable {
+  bool starts[256] = {};
+  constexpr SeparatorStartTable() {
+    for (const unsigned char c : {' ', '\t', '\xC2'})
+      starts[c] = true;
+  }
+};
+static constexpr SeparatorStartTable kSeparatorStarts;
+
 static LineWords WordsOf(std::string_view text) {
   text = LeftTrimmed(text);
   LineWords words;
   std::size_t i = 0;
-  // Only a blank, a tab or the lead byte of a no-break space can start a separator.
-  const auto mayBeBlank = [](char c) { return c == ' ' || c == '\t' || c == '\xC2'; };
+  const auto mayBeBlank = [](char c) {
+    return kSeparatorStarts.starts[static_cast<unsigned char>(c)];
+  };
   auto nextWord = [&](std::string_view& word) -> int {
     for (std::size_t n = 0; i < text.size() && (n = BlankBytesAt(text, i)) > 0;)
       i += n;
@@ -149,6 +162,17 @@ static LineWords WordsOf(std::string_view text) {
 static void AssignView(TextString& out, std::string_view text) {
   out.AssignBytes(text.data(), static_cast<int>(text.size()));
 }
+
+// A word as a copy of it into a text reads: its bytes before the first NUL.
+static std::string_view TextOf(std::string_view word) {
+  const void* nul = word.empty() ? nullptr : std::memchr(word.data(), '\0', word.size());
+  return nul == nullptr ? word
+                        : word.substr(0, static_cast<std::size_t>(
+                                             static_cast<const char*>(nul) - word.data()));
+}
+
+// out becomes the word as TextOf reads it.
+static void AssignText(TextString& out, std::string_view word) { AssignView(out, TextOf(word)); }
 
 // The indent (leading blanks, 0 for a line without a non-blank byte) and the length (the
 // column after the last non-blank byte) of a line's text.
@@ -286,12 +310,15 @@ class LineAnalyser {
   bool FormFeed();
   void ContentsList();
   void MarkContentsListLine();
+  // Copies the text the words lie in, so that they outlive a change of the left-trimmed text.
+  void KeepWordsApart();
   void ChangeBar();
   void PreformattedMark();
   void MailHeader();
   void MailBlockEnd();
   void Centring();
   bool HasTitleAfterFirstWord() const;
+  int TestNumberedWord(std::string_view word, int wordIndex, int breakBefore);
   int NumberedHeading();
   int AppendixHeading();
   bool CapitalisedHeading();
@@ -340,6 +367,9 @@ class LineAnalyser {
   // does, joining the line into a heading, ends the analysis); the text of effective_ changes
   // only when an emphasis phrase is withdrawn (Underline).
   PreformattedMeasure scoreMeasure_;
+  // The first three words of the left-trimmed text (SplitWords) and where the second and
+  // third start; they lie in work_.leftTrimmed, or in work_.wordSource once it has changed.
+  LineWords words_;
 };
 
 void LineAnalyser::Retype(LineContext& record, int type) {
@@ -353,11 +383,6 @@ void LineAnalyser::Retype(LineContext& record, int type) {
 
 void LineAnalyser::Prepare() {
   work_.leftTrimmed.SetEmpty();
-  work_.firstWord.SetEmpty();
-  work_.secondWord.SetEmpty();
-  work_.thirdWord.SetEmpty();
-  work_.secondWordColumn = -1;
-  work_.thirdWordColumn = -1;
   work_.headingWord.SetEmpty();
   work_.headerName.SetEmpty();
   work_.scratch.SetEmpty();
@@ -442,9 +467,27 @@ void LineAnalyser::UpdateTracker() {
   }
 }
 
+// Whether text holds a byte from 0x80 up: eight bytes are tested at a time.
+static bool HasHighByte(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  std::uint64_t seen = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    seen |= word;
+  }
+  for (; i < text.size(); ++i)
+    seen |= static_cast<unsigned char>(text[i]);
+  return (seen & kHighBits) != 0;
+}
+
 // The analysis pass gathers the evidence of code page 437 text for the policy calculation.
 void LineAnalyser::ConvertDosCharacters() {
   if (!analysisPass_ || fc_.IsSet(PolicyId::InputFileContainsDOSCharacters))
+    return;
+  // The conversion changes and counts only bytes from 0x80 up, which most lines lack.
+  if (!HasHighByte(View(line_.GetTidy())))
     return;
   const bool rtf = ctx_.GetOutputType() == kOutputRtf;
   const bool tables = Policy(PolicyId::AttemptTABLEGeneration) != 0;
@@ -466,13 +509,8 @@ void LineAnalyser::FindHeadingTag() {
 }
 
 void LineAnalyser::SplitWords() {
-  const LineWords words = WordsOf(View(work_.leftTrimmed));
-  AssignView(work_.firstWord, words.first);
-  AssignView(work_.secondWord, words.second);
-  AssignView(work_.thirdWord, words.third);
-  work_.secondWordColumn = words.secondColumn;
-  work_.thirdWordColumn = words.thirdColumn;
-  line_.SetFirstWordLength(static_cast<int>(words.first.size()));
+  words_ = WordsOf(View(work_.leftTrimmed));
+  line_.SetFirstWordLength(static_cast<int>(words_.first.size()));
 }
 
 void LineAnalyser::TakeTitles() {
@@ -679,14 +717,29 @@ void LineAnalyser::MarkContentsListLine() {
 
 static void BlankOutBars(TextString& text) { (void)text.ReplaceChar(0, '|', ' ', 0); }
 
+void LineAnalyser::KeepWordsApart() {
+  const char* base = work_.leftTrimmed.GetText();
+  AssignView(work_.wordSource, View(work_.leftTrimmed));
+  const std::string_view source = View(work_.wordSource);
+  const auto rebase = [&](std::string_view& word) {
+    if (!word.empty())
+      word = source.substr(static_cast<std::size_t>(word.data() - base), word.size());
+  };
+  rebase(words_.first);
+  rebase(words_.second);
+  rebase(words_.third);
+}
+
 void LineAnalyser::ChangeBar() {
   if (!detectors_.changeBars ||
       (!analysisPass_ && Policy(PolicyId::InputFileHasChangeBars) == 0))
     return;
-  const TextString& tidy = line_.GetTidy();
-  if (tidy.CountChar('|') != 1)
+  // The bar at an edge is looked at first: most lines have none, and then the bars of the
+  // whole line need no count.
+  const std::string_view tidy = View(line_.GetTidy());
+  if (!tidy.starts_with("| ") && !tidy.starts_with(" |") && !tidy.ends_with(" |"))
     return;
-  if (!tidy.StartsWith("| ", 1) && !tidy.StartsWith(" |", 1) && !tidy.EndsWith(" |", 1))
+  if (std::count(tidy.begin(), tidy.end(), '|') != 1)
     return;
   if (analysisPass_)
     ++Statistics().changeBarLines;
@@ -699,6 +752,7 @@ void LineAnalyser::ChangeBar() {
   BlankOutBars(line_.GetPlain());
   BlankOutBars(line_.GetRawCopy());
   RecomputeGeometry(line_);
+  KeepWordsApart();
   AssignView(work_.leftTrimmed, LeftTrimmed(View(line_)));
   FillLineContext(fc_, current_, &line_);
 }
@@ -823,12 +877,29 @@ static bool IsNumberingWord(const FileControl& fc, std::string_view word) {
 }
 
 bool LineAnalyser::HasTitleAfterFirstWord() const {
-  if (work_.secondWordColumn < 0)
+  if (words_.secondColumn < 0)
     return false;
   const std::string_view rest = View(work_.leftTrimmed).substr(
-      std::min(static_cast<std::size_t>(work_.secondWordColumn),
+      std::min(static_cast<std::size_t>(words_.secondColumn),
                static_cast<std::size_t>(work_.leftTrimmed.GetLength())));
   return std::any_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetter(c); });
+}
+
+// Whether the word, as its copy reads, holds an ASCII digit. The heading number test of a word
+// without one finds no number: the bytes it trims off the word's ends are no digits, and a
+// number must start with one.
+static bool MayHoldSectionNumber(std::string_view word) {
+  const std::string_view text = TextOf(word);
+  return std::any_of(text.begin(), text.end(), IsAsciiDigit);
+}
+
+// TestHeadingCandidate of the word (as a numbered heading, with the heading word as its work
+// text), or 0 at once for a word that holds no number.
+int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int breakBefore) {
+  if (!MayHoldSectionNumber(word))
+    return 0;
+  AssignText(work_.headingWord, word);
+  return line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, wordIndex, -1, breakBefore);
 }
 
 int LineAnalyser::NumberedHeading() {
@@ -839,25 +910,21 @@ int LineAnalyser::NumberedHeading() {
                               : 1;
   // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
   int type = 0;
-  if (HasTitleAfterFirstWord()) {
-    work_.headingWord.Assign(work_.firstWord);
-    type = line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, 1, -1, breakBefore);
-  }
+  if (HasTitleAfterFirstWord())
+    type = TestNumberedWord(words_.first, 1, breakBefore);
   if (type != 0)
     return type;
   if (Type() != kTypeUntyped && Type() != kTypeDefinition)
     return 0;
   if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0)
     return 0;
-  const std::string_view first = View(work_.firstWord);
+  const std::string_view first = words_.first;
   if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
     return 0;
-  work_.headingWord.Assign(work_.secondWord);
-  type = line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, 2, -1, breakBefore);
-  if (type != 0 || !NamesASection(View(work_.secondWord)))
+  type = TestNumberedWord(words_.second, 2, breakBefore);
+  if (type != 0 || !NamesASection(words_.second))
     return type;
-  work_.headingWord.Assign(work_.thirdWord);
-  return line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, 3, -1, breakBefore);
+  return TestNumberedWord(words_.third, 3, breakBefore);
 }
 
 // The depth of a lettered section label ("A" 0, "A.1" 1, "B.2.3." 2): -1 when label is not an
@@ -1235,14 +1302,14 @@ void LineAnalyser::HangingByIndent() {
 }
 
 void LineAnalyser::FixedHangingPositions() {
-  if (InUserRegion() || work_.firstWord.IsEmpty() ||
+  if (InUserRegion() || words_.first.empty() ||
       Policy(PolicyId::LookForHangingParagraphs) == 0)
     return;
   const FileControl::HangingPositions& hanging = fc_.GetHangingPositions();
-  if (hanging.count <= 0 || work_.secondWordColumn < 0 ||
-      work_.secondWordColumn <= work_.firstWord.GetLength() + 3)
+  if (hanging.count <= 0 || words_.secondColumn < 0 ||
+      words_.secondColumn <= static_cast<int>(words_.first.size()) + 3)
     return;
-  const int column = current_.indent + work_.secondWordColumn;
+  const int column = current_.indent + words_.secondColumn;
   for (int i = 0; i < hanging.count && i < FileControl::kMaxPositions; ++i) {
     if (hanging.positions[i] == column) {
       SetType(kTypeHangingParagraph);
@@ -1261,7 +1328,7 @@ bool LineAnalyser::Underline() {
     scoreMeasure_.ForgetLineAbove();
   const int result =
       TestUnderlineLine(fc_, ctx_.Statistics, line_, beforeEffectiveRecord_, effectiveRecord_,
-                        current_, nextRecord_, work_.firstWord.GetLength());
+                        current_, nextRecord_, static_cast<int>(words_.first.size()));
   if (result == kUnderlinesPrevious) {
     SetType(kTypeHeaderNull);
     return true;

@@ -474,7 +474,9 @@ static bool HasLineComment(std::string_view text) {
 }
 
 static bool HasComparisonOrComment(std::string_view text) {
-  if (Contains(text, "if ("))
+  // The bracket is looked for first: the search for the whole text stops at every 'i' of a
+  // line of prose.
+  if (Contains(text, '(') && Contains(text, "if ("))
     return true;
   if (Contains(text, '=') && ContainsWithin(text, "==", 80) && !Contains(text, "==="))
     return true;
@@ -581,7 +583,8 @@ int PreHTML::DetectBullet(FileControl& fc, AnalysisStatistics& statistics) {
                      fc.GetInt(PolicyId::ExpectAlphabeticBullets), word);
   if (type == kTypeBullet && !listsAllowed)
     return 0;
-  if (analysisPass) {
+  // Most lines are no bullet: the named counters are reached only for one to count.
+  if (analysisPass && type != kTypeUntyped) {
     CalculationStatistics named(statistics);
     if (type == kTypeNumberedBullet)
       ++named.numberBullets;

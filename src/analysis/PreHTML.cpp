@@ -1,6 +1,8 @@
 #include "analysis/PreHTML.h"
 
+#include <charconv>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 #include "analysis/UrlWords.h"
@@ -125,9 +127,13 @@ void PreHTML::Renew() {
 }
 
 void PreHTML::TakeTextAsRenderings() {
-  markup_.Assign(*this);
-  tidy_.Assign(*this);
-  plain_.Assign(*this);
+  // Each rendering is the text up to its first NUL, as a copy of the text keeps it; that
+  // length is measured once for the three.
+  const char* text = GetText();
+  const int length = static_cast<int>(std::strlen(text));
+  markup_.AssignBytes(text, length);
+  tidy_.AssignBytes(text, length);
+  plain_.AssignBytes(text, length);
   TakeGeometry();
 }
 
@@ -317,9 +323,20 @@ void PreHTML::ConvertLine(FileControl& fc, Context& ctx, int stopEarly, int trim
     ConvertEscapeSequences(fc, ctx);
   if (stopEarly != 0 && fc.GetStopMark() != 0)
     return;
-  plain_.Assign(*this);
-  if (trim != 0)
-    plain_.Trim();
+  if (trim != 0) {
+    // The trimmed text is copied at once: the bytes up to the first NUL (as a copy of the
+    // text would keep), less the blanks and tabs at both ends.
+    const char* source = GetText();
+    int end = static_cast<int>(std::strlen(source));
+    while (end > 0 && IsBlank(source[end - 1]))
+      --end;
+    int begin = 0;
+    while (begin < end && IsBlank(source[begin]))
+      ++begin;
+    plain_.AssignBytes(source + begin, end - begin);
+  } else {
+    plain_.Assign(*this);
+  }
   const char* text = plain_.GetText();
   int start = 0;
   while (start < plain_.GetLength() && IsBlank(text[start]))
@@ -393,8 +410,12 @@ void PreHTML::ReportLineMessageTo(LogErrorHandler& handler, int keepNotes,
   // Every pass raises the same messages; only the output pass shows them.
   if (analysisOrContentsPass != 0)
     return;
+  // The number in decimal digits, as the text's own number formatting writes it, without
+  // the cost of a formatted print for every message.
+  char digits[16];
+  const std::to_chars_result number = std::to_chars(digits, digits + sizeof digits, lineNumber);
   messageText_.Assign("Line ");
-  messageText_.AppendNumber('1', lineNumber, 0);
+  messageText_.AppendBytes(digits, static_cast<int>(number.ptr - digits));
   messageText_.Append(" - ");
   messageText_.Append(message);
   handler.Report(messageText_.GetText(), level);

@@ -302,11 +302,7 @@ class PreHTML : public Statement {
   struct AnalysisWork {
     TextString headingMarker;  // start tag delimiter + "HEADING", built on first use
     TextString leftTrimmed;    // the text without its leading blanks
-    TextString firstWord;      // the words of the left-trimmed text
-    TextString secondWord;
-    TextString thirdWord;
-    int secondWordColumn = -1;  // where they start in the left-trimmed text; -1 none
-    int thirdWordColumn = -1;
+    TextString wordSource;     // a copy of the text the first words lie in, when it changed
     TextString headingWord;    // the word the heading test trims
     TextString headerName;     // the text before the colon of a mail-header candidate
     TextString scratch;        // a copy a step edits

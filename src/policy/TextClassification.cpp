@@ -225,7 +225,12 @@ static CharacterClassCounts CountForSymbolTest(const unsigned char* bytes, int l
   for (int from = 0; from < length; from += kPackChunk) {
     const int to = length - from > kPackChunk ? from + kPackChunk : length;
     std::uint64_t packed = 0;
-    for (int i = from; i < to; ++i)
+    int i = from;
+    // Four bytes a step: the loop's own test is paid once for the four.
+    for (; i + 4 <= to; i += 4)
+      packed += kSymbolPack.add[bytes[i]] + kSymbolPack.add[bytes[i + 1]] +
+                kSymbolPack.add[bytes[i + 2]] + kSymbolPack.add[bytes[i + 3]];
+    for (; i < to; ++i)
       packed += kSymbolPack.add[bytes[i]];
     symbols += static_cast<int>(packed & kPackMask);
     markup += static_cast<int>((packed >> kPackBits) & kPackMask);

@@ -543,6 +543,28 @@ TEST_F(LineAnalysisTest, OneBarAtTheEdgeMakesAChangeBarLine) {
   EXPECT_FALSE(table.HasFlag(kFlagChangeBar));
 }
 
+// The words of a line are read before its change bar is blanked out, and stay as read while
+// the line's text moves: a bar that opens the line is its first word, so the number after it
+// makes no heading, whereas the same line without the bar, or with the bar at its end, is one.
+TEST_F(LineAnalysisTest, AChangeBarLineKeepsTheWordsReadBeforeTheBarWasBlanked) {
+  struct Case {
+    const char* text;
+    bool heading;
+  } const kCases[] = {
+      {"| 1. Introduction", false},
+      {"1. Introduction", true},
+      {"1. Introduction |", true},
+  };
+  fc.Bool(PolicyId::ExpectContentsList).value = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    Restart();
+    AddAll({"Some text.", "", c.text, "", "In this version the clock has been overhauled."});
+    Analyse();
+    EXPECT_EQ(Type(2) == kTypeHeading1, c.heading);
+  }
+}
+
 TEST_F(LineAnalysisTest, ARuleSetSwitchesTheChangeBarAndMailDetectorsOff) {
   fc.SetRuleSet(1, 1);
   PreHTML& marked = Add("| changed text");
