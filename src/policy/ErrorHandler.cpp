@@ -1,6 +1,8 @@
 #include "policy/ErrorHandler.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "text/TextFile.h"
@@ -96,24 +98,49 @@ void ErrorHandler::Diagnostic(const char* text) {
   ShowDiagnostic(messageText_.GetText());
 }
 
+// The bytes of text ending just before end equal marker, ASCII letters in either case. The
+// markers are written in capitals.
+static bool EndsWithMarker(const char* text, std::size_t end, std::string_view marker) {
+  if (end < marker.size())
+    return false;
+  const char* at = text + (end - marker.size());
+  for (std::size_t i = 0; i < marker.size(); ++i) {
+    const auto c = static_cast<unsigned char>(at[i]);
+    const int upper = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+    if (upper != static_cast<unsigned char>(marker[i]))
+      return false;
+  }
+  return true;
+}
 
 int ErrorHandler::IsSuppressed(const TextString& text) const {
-  // Tested in this order; the marker may stand anywhere ("Line 12 - INFO: ...").
+  // The marker may stand anywhere ("Line 12 - INFO: ..."). Every marker ends in a colon, so
+  // only the colons of the text are tried, each against the words of the kinds turned off.
+  if (suppressUrl_ == 0 && suppressInfo_ == 0 && suppressWarning_ == 0 &&
+      suppressProgramError_ == 0 && suppressTagError_ == 0)
+    return 0;
   const struct {
     int flag;
-    const char* marker;
+    std::string_view words;  // the marker without its colon
   } filters[] = {
-      {suppressUrl_, "URL:"},
-      {suppressInfo_, "INFO:"},
-      {suppressWarning_, "WARNING:"},
-      {suppressProgramError_, "PROGRAM ERROR:"},
-      {suppressTagError_, "TAG ERROR:"},
+      {suppressUrl_, "URL"},
+      {suppressInfo_, "INFO"},
+      {suppressWarning_, "WARNING"},
+      {suppressProgramError_, "PROGRAM ERROR"},
+      {suppressTagError_, "TAG ERROR"},
   };
-  for (const auto& filter : filters) {
-    if (filter.flag == 0)
-      continue;
-    if (text.ContainsNoCase(filter.marker))
-      return 1;
+  const char* bytes = text.GetText();
+  const auto length = static_cast<std::size_t>(text.GetLength());
+  for (std::size_t from = 0; from < length;) {
+    const void* hit = std::memchr(bytes + from, ':', length - from);
+    if (hit == nullptr)
+      return 0;
+    const auto colon = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
+    for (const auto& filter : filters) {
+      if (filter.flag != 0 && EndsWithMarker(bytes, colon, filter.words))
+        return 1;
+    }
+    from = colon + 1;
   }
   return 0;
 }
@@ -174,6 +201,9 @@ void LogErrorHandler::Report(const char* text, int level) {
     return;
   StoreText(messageText_, text);
   const int below = IsBelowLevel(level);
+  // Neither logged nor shown, whatever its kind.
+  if (below != 0 && logFile_ == nullptr)
+    return;
   const int suppressed = IsSuppressed(messageText_);
   // The log keeps every message of a shown kind, whatever its level or the display flag.
   if (suppressed == 0 && logFile_ != nullptr)
@@ -191,6 +221,10 @@ void LogErrorHandler::Diagnostic(const char* text) {
   if (logFile_ != nullptr)
     WriteLogLine(messageText_.GetText());
   ShowDiagnostic(messageText_.GetText());
+}
+
+int LogErrorHandler::IsDiscarded(int level) const {
+  return logFile_ == nullptr && IsBelowLevel(level) != 0 ? 1 : 0;
 }
 
 int LogErrorHandler::IsLogOpen() const {

@@ -104,6 +104,10 @@ class LogErrorHandler : public ErrorHandler {
   void Report(const char* text, int level) override;
   // A null text does nothing; an accepted diagnostic also goes to the log.
   void Diagnostic(const char* text) override;
+  // 1 when Report at this level neither logs nor shows any text: no log is attached and the
+  // level is below the reporting level (or display is off). A caller may then skip composing
+  // the message; the handler's message text is then left as it was.
+  int IsDiscarded(int level) const;
   // 1 when a log file is attached and open.
   virtual int IsLogOpen() const;
   // Writes text as one line of the log; the write's result, or 0 when no log is open.

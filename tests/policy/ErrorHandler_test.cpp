@@ -77,6 +77,18 @@ TEST(ErrorHandler, SuppressesByMarkerAnywhereIgnoringCase) {
       {"ERROR: not a tag error", 4, false},
       {"INFO: flag off", 2, false},
       {"WARNING: nothing on", -1, false},
+      // Only the colon closes a marker, and the marker may stand at either end.
+      {"url:", 0, true},
+      {"see xUrL: and more", 0, true},
+      {"::URL:", 0, true},
+      {"URL", 0, false},
+      {"UR:L: split", 0, false},
+      {"URL :", 0, false},
+      {"RL:", 0, false},
+      {"Program Error:", 3, true},
+      {"PROGRAM  ERROR: two blanks", 3, false},
+      {"TAG ERROR: other kind", 3, false},
+      {"a: b: warning:", 2, true},
   };
   for (const KindCase& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -114,6 +126,40 @@ TEST(LogErrorHandler, LogKeepsEveryUnsuppressedMessageWhateverLevelOrDisplay) {
   EXPECT_EQ(capture.Log(), "ERROR: low level|ERROR: display off|ERROR: shown");
   ASSERT_EQ(capture.messages.size(), 1u);
   EXPECT_EQ(capture.messages[0], "ERROR: shown");
+}
+
+struct DiscardCase {
+  int reportingLevel;
+  int enabled;
+  bool withLog;
+  int messageLevel;
+  bool discarded;
+};
+
+// A discarded level reaches neither the callback nor the log, whatever the text, and its text
+// still becomes the handler's message text.
+TEST(LogErrorHandler, DiscardsLevelsNeitherShownNorLogged) {
+  constexpr DiscardCase kCases[] = {
+      {5, 1, false, 4, true},  {5, 1, false, 5, false}, {5, 1, true, 4, false},
+      {5, 0, false, 10, true}, {5, 0, true, 10, false}, {10, 1, false, 0, false},
+  };
+  for (const DiscardCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "reporting " << c.reportingLevel << " enabled "
+                                    << c.enabled << " log " << c.withLog << " message "
+                                    << c.messageLevel);
+    LogErrorHandler handler;
+    Capture capture;
+    capture.Install(handler);
+    if (c.withLog)
+      capture.AttachLog(handler);
+    handler.SetLevel(c.reportingLevel);
+    handler.SetSuppression(c.enabled, 0, 0, 0, 0, 0);
+    EXPECT_EQ(handler.IsDiscarded(c.messageLevel) != 0, c.discarded);
+    handler.Report("ERROR: something", c.messageLevel);
+    EXPECT_STREQ(handler.GetMessageText().GetText(), "ERROR: something");
+    const bool reached = !capture.messages.empty() || !capture.Log().empty();
+    EXPECT_EQ(reached, !c.discarded);
+  }
 }
 
 TEST(LogErrorHandler, DiagnosticsNeedAReportingLevelAboveZero) {
