@@ -1,5 +1,7 @@
 #include "policy/TableGenerationPolicies.h"
 
+#include <cassert>
+#include <cstring>
 #include <iterator>
 
 #include "policy/FileControl.h"
@@ -196,12 +198,69 @@ ColumnFormat& TableGenerationPolicies::AddColumn() {
 
 // ---- Registration, copy, policy lines ----
 
-void TableGenerationPolicies::RegisterPolicies() {
-  for (const G id : kRegistrationOrder) {
-    const GenerationPolicyRow& row = RowOf(id);
-    policies_.Register(row.kind, row.slot, kGenerationPolicyCategory, row.defaultValue,
-                       row.defaultText.data(), row.key.data());
+// Makes text hold exactly wanted's bytes, as Assign would. A registry entry is registered
+// once but a table's private copy again for every table, when its texts already hold these
+// keys and defaults: comparing them costs less than copying them again.
+static void AssignUnlessEqual(TextString& text, std::string_view wanted) {
+  const bool same = text.GetCapacity() >= 0 &&
+                    text.GetLength() == static_cast<int>(wanted.size()) &&
+                    std::memcmp(text.GetText(), wanted.data(), wanted.size()) == 0;
+  if (same) return;
+  (void)text.AssignBytes(wanted.data(), static_cast<int>(wanted.size()));
+}
+
+// What PolicyGroup::Register does for the row, by the row's kind rather than through the
+// virtual registration.
+static void RegisterRow(CorePolicy& policy, const GenerationPolicyRow& row) {
+  policy.category = kGenerationPolicyCategory;
+  AssignUnlessEqual(policy.key, row.key);
+  policy.set = 0;
+  policy.setByRuleSet = 0;
+  switch (row.kind) {
+    case PolicyKind::Int:
+    case PolicyKind::Bool:
+    case PolicyKind::Align: {
+      auto& scalar = static_cast<ScalarPolicy&>(policy);
+      scalar.defaultValue = row.defaultValue;
+      scalar.value = row.defaultValue;
+      return;
+    }
+    case PolicyKind::Text:
+    case PolicyKind::Colour: {
+      auto& text = static_cast<TextValuePolicy&>(policy);
+      AssignUnlessEqual(text.defaultValue, row.defaultText);
+      AssignUnlessEqual(text.value, row.defaultText);
+      return;
+    }
+    case PolicyKind::Font:
+    case PolicyKind::List: break;
   }
+  assert(false && "a table format holds no font or list policy");
+}
+
+// CopyValue without its check of the source's kind: source is the same policy of another
+// group, so the kinds match.
+static void CopyRowValue(CorePolicy& policy, const CorePolicy& source, PolicyKind kind) {
+  policy.set = source.set;
+  switch (kind) {
+    case PolicyKind::Int:
+    case PolicyKind::Bool:
+    case PolicyKind::Align:
+      static_cast<ScalarPolicy&>(policy).value = static_cast<const ScalarPolicy&>(source).value;
+      return;
+    case PolicyKind::Text:
+    case PolicyKind::Colour:
+      (void)static_cast<TextValuePolicy&>(policy).value.Assign(
+          static_cast<const TextValuePolicy&>(source).value);
+      return;
+    case PolicyKind::Font:
+    case PolicyKind::List: break;
+  }
+  assert(false && "a table format holds no font or list policy");
+}
+
+void TableGenerationPolicies::RegisterPolicies() {
+  for (const G id : kRegistrationOrder) RegisterRow(GetPolicy(id), RowOf(id));
   columns_.clear();
   textCommands_.Clear();
 }
@@ -214,7 +273,7 @@ void TableGenerationPolicies::Reset() {
 
 int TableGenerationPolicies::CopyFrom(FileControl& fc, const TableGenerationPolicies& source) {
   for (const GenerationPolicyRow& row : kGenerationRows)
-    GetPolicy(row.id).CopyValue(source.GetPolicy(row.id));
+    CopyRowValue(GetPolicy(row.id), source.GetPolicy(row.id), row.kind);
   return textCommands_.CopyCommandsFrom(fc, source.textCommands_);
 }
 

@@ -1,6 +1,9 @@
 #include "policy/TableLayout.h"
 
+#include <cassert>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,24 +73,26 @@ using L = LayoutPolicyId;
 
 struct LayoutPolicyRow {
   L id;
-  const char* key;
+  std::string_view key;
   int category;
+  bool text;         // a TextPolicy member, else an integer kind
   int defaultValue;  // integer kinds
 };
-// Registration order; text defaults are all empty.
+// Registration order; text defaults are all empty. The text flags follow the members' types
+// (Reset asserts it).
 static constexpr LayoutPolicyRow kLayoutRows[] = {
-    {L::ExpectSparseTables, "Expect sparse tables", 2, kNo},
-    {L::ExtendingFactor, "Table extending factor", 2, 5},
-    {L::ColumnMergingFactor, "Column merging factor", 2, 5},
-    {L::IgnoreHeader, "Ignore table header during analysis", 2, kNo},
-    {L::Layout, "layout", 2, 0},
-    {L::ZeroWidthBoundaries, "Column boundaries have zero width", 2, kNo},
-    {L::MultipleColspan, "Expect mutiple COLSPAN values", 2, kNo},
-    {L::BlankLineSeparated, "Could be blank line separated", 2, kYes},
-    {L::HeaderRows, "header rows", 2, 0},
-    {L::HeaderCols, "header cols", 2, 0},
-    {L::MinimumColumnSeparation, "Minimum TABLE column separation", 2, 1},
-    {L::DelimiterCharacter, "delimiter character", 4, 0},
+    {L::ExpectSparseTables, "Expect sparse tables", 2, false, kNo},
+    {L::ExtendingFactor, "Table extending factor", 2, false, 5},
+    {L::ColumnMergingFactor, "Column merging factor", 2, false, 5},
+    {L::IgnoreHeader, "Ignore table header during analysis", 2, false, kNo},
+    {L::Layout, "layout", 2, true, 0},
+    {L::ZeroWidthBoundaries, "Column boundaries have zero width", 2, false, kNo},
+    {L::MultipleColspan, "Expect mutiple COLSPAN values", 2, false, kNo},
+    {L::BlankLineSeparated, "Could be blank line separated", 2, false, kYes},
+    {L::HeaderRows, "header rows", 2, false, 0},
+    {L::HeaderCols, "header cols", 2, false, 0},
+    {L::MinimumColumnSeparation, "Minimum TABLE column separation", 2, false, 1},
+    {L::DelimiterCharacter, "delimiter character", 4, true, 0},
 };
 static_assert(std::size(kLayoutRows) == kLayoutPolicyCount);
 
@@ -137,14 +142,36 @@ const CorePolicy& TableLayout::GetPolicy(L id) const {
   return const_cast<TableLayout*>(this)->GetPolicy(id);
 }
 
+// Makes text hold exactly wanted's bytes, as Assign would. Every table's private layout is
+// reset before its copy, when its keys already hold these texts: comparing them costs less
+// than copying them again.
+static void AssignUnlessEqual(TextString& text, std::string_view wanted) {
+  const bool same = text.GetCapacity() >= 0 &&
+                    text.GetLength() == static_cast<int>(wanted.size()) &&
+                    std::memcmp(text.GetText(), wanted.data(), wanted.size()) == 0;
+  if (same) return;
+  (void)text.AssignBytes(wanted.data(), static_cast<int>(wanted.size()));
+}
+
 void TableLayout::Reset(int /*keep*/) {
+  // InitTextPolicy and InitScalarPolicy, with the kind taken from the row.
   for (const LayoutPolicyRow& row : kLayoutRows) {
     CorePolicy& policy = GetPolicy(row.id);
-    if (auto* text = dynamic_cast<TextValuePolicy*>(&policy))
-      InitTextPolicy(*text, row.category, "", row.key);
-    else
-      InitScalarPolicy(static_cast<ScalarPolicy&>(policy), row.category, row.defaultValue,
-                       row.key);
+    assert((dynamic_cast<TextValuePolicy*>(&policy) != nullptr) == row.text &&
+           "a row's text flag follows its member's type");
+    policy.category = row.category;
+    AssignUnlessEqual(policy.key, row.key);
+    policy.set = 0;
+    policy.setByRuleSet = 0;
+    if (row.text) {
+      auto& text = static_cast<TextValuePolicy&>(policy);
+      (void)text.defaultValue.Clear();
+      (void)text.value.Clear();
+      continue;
+    }
+    auto& scalar = static_cast<ScalarPolicy&>(policy);
+    scalar.defaultValue = row.defaultValue;
+    scalar.value = row.defaultValue;
   }
   font.Reset();
   definitions_.clear();
@@ -158,7 +185,17 @@ void TableLayout::Reset(int /*keep*/) {
 }
 
 void TableLayout::CopyFrom(const TableLayout& source) {
-  for (const LayoutPolicyRow& row : kLayoutRows) GetPolicy(row.id).CopyValue(source.GetPolicy(row.id));
+  // CopyValue without its check of the source's kind: both are the same member.
+  for (const LayoutPolicyRow& row : kLayoutRows) {
+    CorePolicy& policy = GetPolicy(row.id);
+    const CorePolicy& from = source.GetPolicy(row.id);
+    policy.set = from.set;
+    if (row.text)
+      (void)static_cast<TextValuePolicy&>(policy).value.Assign(
+          static_cast<const TextValuePolicy&>(from).value);
+    else
+      static_cast<ScalarPolicy&>(policy).value = static_cast<const ScalarPolicy&>(from).value;
+  }
   centred = source.centred;
   dotLeadersUsed = source.dotLeadersUsed;
   stubIndentUsed = source.stubIndentUsed;

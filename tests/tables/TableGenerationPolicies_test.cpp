@@ -145,6 +145,77 @@ TEST(TableGenerationPolicies, RegisterPoliciesResetsValuesAndColumnsButKeepsInde
   EXPECT_EQ(group.GetHeadersGiven(), 1);
 }
 
+// Every field a policy holds, for comparing two groups policy by policy.
+std::string PolicyState(const TableGenerationPolicies& group, G id) {
+  const CorePolicy& policy = group.GetPolicy(id);
+  std::string state = std::to_string(policy.category) + "|" + policy.key.GetText() + "|" +
+                      std::to_string(policy.set) + "|" + std::to_string(policy.setByRuleSet) +
+                      "|";
+  if (const auto* text = dynamic_cast<const TextValuePolicy*>(&policy))
+    return state + text->defaultValue.GetText() + "|" + text->value.GetText();
+  const auto& scalar = static_cast<const ScalarPolicy&>(policy);
+  return state + std::to_string(scalar.defaultValue) + "|" + std::to_string(scalar.value);
+}
+
+// A table's private copy is reset and copied again for every table: whatever the previous
+// table left in it (values, marks, even keys, defaults and categories), the result must be
+// the group a new copy gives.
+TEST(TableGenerationPolicies, ResetAndCopyOfAUsedGroupEqualsANewCopy) {
+  FileControl fc;
+  TableGenerationPolicies format("Prices");
+  format.Int(G::BorderSize).value = 3;
+  format.Int(G::BorderSize).set = 1;
+  format.Colour(G::OddRowColour).value = "FFFFFF";
+  format.Colour(G::OddRowColour).set = 1;
+  format.Text(G::Caption).value = "Money";
+  KeyValueLine command = LineOf("Text command : replace_text string \"EUR\" by_string \"E\"");
+  format.ApplyPolicyLine(fc, command);
+  ASSERT_EQ(command.consumed, 1);
+
+  TableGenerationPolicies fresh("");
+  ASSERT_EQ(fresh.CopyFrom(fc, format), 1);
+
+  TableGenerationPolicies used("");
+  ASSERT_EQ(used.CopyFrom(fc, format), 1);
+  int n = 0;
+  for (const GenerationPolicyRow& row : GenerationPolicyRows()) {
+    CorePolicy& policy = used.GetPolicy(row.id);
+    policy.category = 1;
+    policy.set = 1;
+    policy.setByRuleSet = 1;
+    // Other keys of the same length and of other lengths.
+    std::string key = policy.key.GetText();
+    if (n++ % 2 == 0)
+      key[0] = key[0] == 'x' ? 'y' : 'x';
+    else
+      key += " changed";
+    policy.key = key.c_str();
+    if (auto* text = dynamic_cast<TextValuePolicy*>(&policy)) {
+      text->defaultValue = "other default";
+      text->value = "other value";
+      continue;
+    }
+    auto& scalar = static_cast<ScalarPolicy&>(policy);
+    scalar.defaultValue = 7;
+    scalar.value = 8;
+  }
+  (void)used.AddColumn();
+  used.SetHeadersGiven(1);
+  used.SetTableIndent(36);
+  KeyValueLine own = LineOf("Text command : replace_text string \"a\" by_string \"b\"");
+  used.ApplyPolicyLine(fc, own);
+  ASSERT_EQ(own.consumed, 1);
+
+  used.Reset();
+  ASSERT_EQ(used.CopyFrom(fc, format), 1);
+  for (const GenerationPolicyRow& row : GenerationPolicyRows())
+    EXPECT_EQ(PolicyState(used, row.id), PolicyState(fresh, row.id)) << row.key;
+  EXPECT_EQ(used.GetColumnCount(), 0);
+  EXPECT_EQ(used.GetHeadersGiven(), 0);
+  EXPECT_EQ(used.GetTableIndent(), 0);
+  EXPECT_EQ(used.GetTextCommands().GetCount(), fresh.GetTextCommands().GetCount());
+}
+
 // A "Text command" line goes to the format's own commands, which copies carry along.
 TEST(TableGenerationPolicies, TextCommandLinesJoinTheFormatsCommands) {
   FileControl fc;

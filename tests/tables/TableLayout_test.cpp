@@ -183,6 +183,85 @@ TEST_F(TableLayoutTest, CopyKeepsTargetColumnsAndClonesDefinitions) {
   EXPECT_EQ(withColumns.GetDefinitionCount(), 1);
 }
 
+// Every field of the twelve policies, for comparing two layouts.
+static std::string PolicyStates(const TableLayout& layout) {
+  std::string states;
+  for (int i = 0; i < kLayoutPolicyCount; ++i) {
+    const CorePolicy& policy = layout.GetPolicy(static_cast<LayoutPolicyId>(i));
+    states += std::to_string(policy.category) + "|" + policy.key.GetText() + "|" +
+              std::to_string(policy.set) + "|" + std::to_string(policy.setByRuleSet) + "|";
+    if (const auto* text = dynamic_cast<const TextValuePolicy*>(&policy)) {
+      states += std::string(text->defaultValue.GetText()) + "|" + text->value.GetText() + "\n";
+      continue;
+    }
+    const auto& scalar = static_cast<const ScalarPolicy&>(policy);
+    states += std::to_string(scalar.defaultValue) + "|" + std::to_string(scalar.value) + "\n";
+  }
+  return states;
+}
+
+// A table's private layout is reset and copied again for every table: whatever the previous
+// table left in it (values, marks, even keys, defaults and categories), the result must be
+// the layout a new copy gives.
+TEST_F(TableLayoutTest, ResetAndCopyOfAUsedLayoutEqualsANewCopy) {
+  TableLayout source("s");
+  source.headerRows.value = 2;
+  source.headerRows.set = 1;
+  source.delimiterCharacter.value = "|";
+  source.delimiterCharacter.set = 1;
+  source.layout.value = "2,1,10";
+  source.levelThreshold = 4;
+  source.font.SetPointSize(9);
+
+  TableLayout fresh("");
+  fresh.CopyFrom(source);
+
+  TableLayout used("");
+  used.CopyFrom(source);
+  for (int i = 0; i < kLayoutPolicyCount; ++i) {
+    CorePolicy& policy = used.GetPolicy(static_cast<LayoutPolicyId>(i));
+    policy.category = 1;
+    policy.set = 1;
+    policy.setByRuleSet = 1;
+    // Other keys of the same length and of other lengths.
+    std::string key = policy.key.GetText();
+    if (i % 2 == 0)
+      key[0] = key[0] == 'x' ? 'y' : 'x';
+    else
+      key += " changed";
+    policy.key = key.c_str();
+    if (auto* text = dynamic_cast<TextValuePolicy*>(&policy)) {
+      text->defaultValue = "other default";
+      text->value = "other value";
+      continue;
+    }
+    auto& scalar = static_cast<ScalarPolicy&>(policy);
+    scalar.defaultValue = 7;
+    scalar.value = 8;
+  }
+  used.centred = 1;
+  used.dotLeadersUsed = 1;
+  used.stubIndentUsed = 1;
+  used.firstLineNumber = 5;
+  used.secondLineNumber = 6;
+  used.font.SetPointSize(20);
+  used.AddColumn();
+  used.AddDefinition(std::make_unique<TableDataDefinition>(TextString("cell")));
+
+  used.Reset();
+  used.CopyFrom(source);
+  EXPECT_EQ(PolicyStates(used), PolicyStates(fresh));
+  EXPECT_EQ(used.centred, fresh.centred);
+  EXPECT_EQ(used.dotLeadersUsed, fresh.dotLeadersUsed);
+  EXPECT_EQ(used.stubIndentUsed, fresh.stubIndentUsed);
+  EXPECT_EQ(used.levelThreshold, 4);
+  EXPECT_EQ(used.firstLineNumber, fresh.firstLineNumber);
+  EXPECT_EQ(used.secondLineNumber, fresh.secondLineNumber);
+  EXPECT_EQ(used.font.GetPointSize(), 9);
+  EXPECT_EQ(used.GetColumnCount(), 0);
+  EXPECT_EQ(used.GetDefinitionCount(), 0);
+}
+
 TEST_F(TableLayoutTest, TableTagsOtherThanBeginAreReported) {
   TableLayout layout("t");
   ApplyTableTag(fc, layout, "BEGIN_USER_TABLE", "BEGIN_USER_TABLE C,2in");
