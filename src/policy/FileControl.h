@@ -185,7 +185,7 @@ class FileControl {
   // Asked of the other group (or of an unknown id) they report and give 0 or an empty text.
   int GetInt(PolicyId id) const;  // inline below: it runs for every policy test of every line
   const TextString& GetText(PolicyId id) const;  // inline below, as GetInt
-  int IsSet(PolicyId id) const { return Policy(id).set; }
+  int IsSet(PolicyId id) const;  // inline below, as GetInt
   // False for the two policies of product identity 10 while this is another product: they
   // keep empty keys and take no part in reads, copies and merges.
   bool IsRegistered(PolicyId id) const;
@@ -578,6 +578,24 @@ inline const TextString& FileControl::GetText(PolicyId id) const {
     case PolicyKind::List: break;
   }
   return MisusedGetText(id);
+}
+
+// As GetInt: the kind's array is read through the slot. An unknown id goes to Policy, which
+// reports it.
+inline int FileControl::IsSet(PolicyId id) const {
+  if (!IsKnownPolicy(id))
+    return Policy(id).set;
+  const PolicySlotRef ref = kPolicySlotRefs[static_cast<std::size_t>(id)];
+  switch (ref.kind) {
+    case PolicyKind::Int: return ints_[ref.slot].set;
+    case PolicyKind::Bool: return bools_[ref.slot].set;
+    case PolicyKind::Text: return texts_[ref.slot].set;
+    case PolicyKind::Align: return aligns_[ref.slot].set;
+    case PolicyKind::Colour: return colours_[ref.slot].set;
+    case PolicyKind::Font: return fonts_[ref.slot].set;
+    case PolicyKind::List: return lists_[ref.slot].set;
+  }
+  return Policy(id).set;
 }
 
 // An ErrorHandler that hands every report to a policy set's message road, so that a line

@@ -16,9 +16,9 @@ InputRules InputRulesOf(FileControl& fc) {
   rules.pageMarkerSize = fc.GetInt(PolicyId::PageMarkerSizeInLines);
   rules.doubleSpaced = fc.GetInt(PolicyId::InputFileIsDoubleSpaced) != 0;
   // A character set chosen by the user is not second-guessed.
-  const bool dosChosen = fc.GetInt(PolicyId::InputFileContainsDOSCharacters) != 0 &&
-                         fc.IsSet(PolicyId::InputFileContainsDOSCharacters);
-  rules.countPairs = fc.GetInt(PolicyId::LookForCharacterEncodings) != 0 && !dosChosen &&
+  rules.countPairs = fc.GetInt(PolicyId::LookForCharacterEncodings) != 0 &&
+                     !(fc.GetInt(PolicyId::InputFileContainsDOSCharacters) != 0 &&
+                       fc.IsSet(PolicyId::InputFileContainsDOSCharacters)) &&
                      !fc.IsSet(PolicyId::CharacterEncoding);
   rules.mimeEncoding = fc.GetInt(PolicyId::InputFileContainsMIMEEncoding) != 0;
   const PolicyContext* ctx = fc.pGetPolicyContext();

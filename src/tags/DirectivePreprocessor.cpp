@@ -31,8 +31,19 @@ FileControl& DirectiveReaderState::Scratch() {
 
 // ---- Matching and removal ----
 
+// An ASCII letter in upper case, any other byte as it is: the prefix is matched ignoring case.
+static unsigned char FoldAsciiUpper(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+}
+
 bool StartsWithDirectivePrefix(const Context& ctx, const TextString& line) {
-  return line.StartsWith(ctx.DirectiveNames.GetPrefix().GetText(), 0);
+  const TextString& prefix = ctx.DirectiveNames.GetPrefix();
+  // Most lines differ from the prefix in their first byte: they are turned away by it.
+  if (line.GetLength() == 0 || prefix.GetLength() == 0 ||
+      FoldAsciiUpper(line.GetText()[0]) != FoldAsciiUpper(prefix.GetText()[0]))
+    return false;
+  return line.StartsWith(prefix.GetText(), 0);
 }
 
 bool MatchDirective(const Context& ctx, const TextString& line, Directive& out) {

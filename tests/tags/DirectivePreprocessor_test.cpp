@@ -48,6 +48,37 @@ TEST_F(DirectivePreprocessor, MatchTakesTheLongestDirectiveIgnoringCase) {
   }
 }
 
+// A prefix beginning with a letter: the line's first byte is matched ignoring case too.
+TEST_F(DirectivePreprocessor, ALetterPrefixMatchesInEitherCaseFromItsFirstByte) {
+  ctx.DirectiveNames.Build(&fc, "Kv_");
+  struct PrefixCase {
+    const char* line;
+    bool prefixed;
+    bool matched;
+    Directive directive;
+  };
+  const PrefixCase cases[] = {
+      {"Kv_TOC", true, true, Directive::Toc},
+      {"kV_toc", true, true, Directive::Toc},
+      {"KV_TITLE x", true, true, Directive::Title},
+      {"kv_NOTHING", true, false, Directive::Toc},
+      {"Jv_TOC", false, false, Directive::Toc},
+      {"Kw_TOC", false, false, Directive::Toc},
+      {"K", false, false, Directive::Toc},
+      {"", false, false, Directive::Toc},
+      {" Kv_TOC", false, false, Directive::Toc},
+  };
+  for (const PrefixCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(StartsWithDirectivePrefix(ctx, TextString(c.line)), c.prefixed);
+    Directive d = Directive::Basehref;
+    EXPECT_EQ(MatchDirective(ctx, TextString(c.line), d), c.matched);
+    if (c.matched) {
+      EXPECT_EQ(d, c.directive);
+    }
+  }
+}
+
 TEST_F(DirectivePreprocessor, RemoveDirectiveIgnoresCaseAndReportsOnlyInTheOutputPass) {
   TextString text("$_$_title My Title");
   RemoveDirective(fc, text, ctx.GetDirectiveName(Directive::Title));
