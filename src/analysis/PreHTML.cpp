@@ -367,8 +367,12 @@ void PreHTML::ConvertEscapeSequences(FileControl& fc, Context& ctx) {
 // ---- Messages ----
 
 void PreHTML::ReportLineMessage(Context& ctx, const char* text, int level) {
-  const Tracker& tracker = ctx.GetPassTracker(ctx.CodeLocation);
   const int analysisOrContents = (ctx.AnalysisPass != 0 || ctx.ContentsPass != 0) ? 1 : 0;
+  // Without a list file to note it in, a message that no pass shows leaves no trace.
+  if (ctx.ListFile == nullptr &&
+      (analysisOrContents != 0 || ctx.GetLogErrorHandler().IsDiscarded(level) != 0))
+    return;
+  const Tracker& tracker = ctx.GetPassTracker(ctx.CodeLocation);
   ReportLineMessageTo(ctx.GetLogErrorHandler(), ctx.ListFile != nullptr ? 1 : 0,
                       analysisOrContents, MessageLineNumber(tracker.currentPosition),
                       text, level);

@@ -405,6 +405,8 @@ static void FlushWindow(int analysis, LineWindow& window, FileControl& fc, Conte
 static void ReportReadNotices(int analysis, OutFile& reader, FileControl& fc, Context& ctx,
                               PreHTML* line) {
   const unsigned notices = reader.TakeNotices();
+  if (notices == 0)
+    return;
   TextString message;
   for (const unsigned notice : {kNoticeLineCut, kNoticeStrayByte}) {
     if ((notices & notice) == 0)

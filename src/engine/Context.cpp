@@ -199,6 +199,10 @@ bool Context::ReportOnPassLine(int location, const char* text, int level) {
   Tracker& tracker = GetPassTracker(location);
   if (tracker.currentPosition.GetLine() != 0 || tracker.currentLine == nullptr)
     return false;
+  // The line would drop it: no list file to note it in and no pass or handler to show it.
+  if (ListFile == nullptr &&
+      (AnalysisPass != 0 || ContentsPass != 0 || LogHandler.IsDiscarded(level) != 0))
+    return true;
   // The line reporter uses the handler settings of the last handler message. The copy
   // keeps the text safe when the caller composed it in a buffer the reporter also uses.
   const TextString copy(text);
