@@ -450,7 +450,8 @@ TEST(TextString, FindCharAndFriends) {
 // CountChar counts eight bytes at a time: bytes that differ from the one counted only in the
 // high bit, or only in a low bit, must not count, whatever their place in the word.
 TEST(TextString, CountCharCountsEveryByteExactly) {
-  const std::string mixed("\x01\x81\x80\x00\x7F\xFF\xFE" "aAa\x01\x01\x81 \x80\x80\x00x\xFF", 24);
+  constexpr char kMixed[] = "\x01\x81\x80\x00\x7F\xFF\xFE" "aAa\x01\x01\x81 \x80\x80\x00x\xFF";
+  const std::string mixed(kMixed, sizeof kMixed - 1);
   for (const char c : {'\x01', '\x81', '\x80', '\x00', '\x7F', '\xFF', 'a', 'A', ' ', 'z'}) {
     for (std::size_t length = 0; length <= mixed.size(); ++length) {
       SCOPED_TRACE(std::to_string(static_cast<unsigned char>(c)) + " in " + std::to_string(length));
