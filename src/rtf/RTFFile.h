@@ -189,7 +189,7 @@ class RTFFile : public OutFile, public TagOutput {
   // The stream FlushBuffer writes its lines to in runs: the standard output with console,
   // else the file open for writing; null for a list of lines or when nothing is open.
   std::FILE* BatchStream() const;
-  // Writes the batch's lines from the first not written yet up to upTo in one write; after a
+  // Writes the batch's lines from the first still unwritten one up to upTo in one write; after a
   // failed write nothing more of the batch is written.
   void WriteBatchRun(char* upTo);
   bool IsUtf8Input(FileControl& fc) const;
@@ -282,8 +282,8 @@ class RTFFile : public OutFile, public TagOutput {
   int braceLevel_ = 0;
   // A write of the open document failed.
   int writeFailed_ = 0;
-  // While FlushBuffer writes a batch in runs: its stream, the first of its lines not written
-  // yet, the line whose braces are being counted, and whether every write succeeded.
+  // While FlushBuffer writes a batch in runs: its stream, the first of its lines still
+  // unwritten, the line whose braces are being counted, and whether every write succeeded.
   std::FILE* batchStream_ = nullptr;
   char* batchUnwritten_ = nullptr;
   char* batchLine_ = nullptr;
