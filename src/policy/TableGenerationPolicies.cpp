@@ -6,6 +6,7 @@
 
 #include "policy/FileControl.h"
 #include "policy/KeyValueLine.h"
+#include "text/TextAssign.h"
 
 using G = GenerationPolicyId;
 
@@ -197,17 +198,6 @@ ColumnFormat& TableGenerationPolicies::AddColumn() {
 }
 
 // ---- Registration, copy, policy lines ----
-
-// Makes text hold exactly wanted's bytes, as Assign would. A registry entry is registered
-// once but a table's private copy again for every table, when its texts already hold these
-// keys and defaults: comparing them costs less than copying them again.
-static void AssignUnlessEqual(TextString& text, std::string_view wanted) {
-  const bool same = text.GetCapacity() >= 0 &&
-                    text.GetLength() == static_cast<int>(wanted.size()) &&
-                    std::memcmp(text.GetText(), wanted.data(), wanted.size()) == 0;
-  if (same) return;
-  (void)text.AssignBytes(wanted.data(), static_cast<int>(wanted.size()));
-}
 
 // What PolicyGroup::Register does for the row, by the row's kind rather than through the
 // virtual registration.

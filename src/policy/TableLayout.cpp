@@ -10,6 +10,7 @@
 #include "policy/FileControl.h"
 #include "policy/KeyValueLine.h"
 #include "policy/BaseDefinition.h"
+#include "text/TextAssign.h"
 
 // ---- TableColumn ----
 
@@ -140,17 +141,6 @@ CorePolicy& TableLayout::GetPolicy(L id) {
 
 const CorePolicy& TableLayout::GetPolicy(L id) const {
   return const_cast<TableLayout*>(this)->GetPolicy(id);
-}
-
-// Makes text hold exactly wanted's bytes, as Assign would. Every table's private layout is
-// reset before its copy, when its keys already hold these texts: comparing them costs less
-// than copying them again.
-static void AssignUnlessEqual(TextString& text, std::string_view wanted) {
-  const bool same = text.GetCapacity() >= 0 &&
-                    text.GetLength() == static_cast<int>(wanted.size()) &&
-                    std::memcmp(text.GetText(), wanted.data(), wanted.size()) == 0;
-  if (same) return;
-  (void)text.AssignBytes(wanted.data(), static_cast<int>(wanted.size()));
 }
 
 void TableLayout::Reset(int /*keep*/) {
