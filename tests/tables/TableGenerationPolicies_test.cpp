@@ -8,6 +8,7 @@
 
 #include "policy/KeyValueLine.h"
 #include "support/ContextFixture.h"
+#include "support/PolicyStates.h"
 #include "tables/TableTags.h"
 
 namespace {
@@ -147,14 +148,7 @@ TEST(TableGenerationPolicies, RegisterPoliciesResetsValuesAndColumnsButKeepsInde
 
 // Every field a policy holds, for comparing two groups policy by policy.
 std::string PolicyState(const TableGenerationPolicies& group, G id) {
-  const CorePolicy& policy = group.GetPolicy(id);
-  std::string state = std::to_string(policy.category) + "|" + policy.key.GetText() + "|" +
-                      std::to_string(policy.set) + "|" + std::to_string(policy.setByRuleSet) +
-                      "|";
-  if (const auto* text = dynamic_cast<const TextValuePolicy*>(&policy))
-    return state + text->defaultValue.GetText() + "|" + text->value.GetText();
-  const auto& scalar = static_cast<const ScalarPolicy&>(policy);
-  return state + std::to_string(scalar.defaultValue) + "|" + std::to_string(scalar.value);
+  return PolicyStateText(group.GetPolicy(id));
 }
 
 // A table's private copy is reset and copied again for every table: whatever the previous
@@ -178,27 +172,8 @@ TEST(TableGenerationPolicies, ResetAndCopyOfAUsedGroupEqualsANewCopy) {
   TableGenerationPolicies used("");
   ASSERT_EQ(used.CopyFrom(fc, format), 1);
   int n = 0;
-  for (const GenerationPolicyRow& row : GenerationPolicyRows()) {
-    CorePolicy& policy = used.GetPolicy(row.id);
-    policy.category = 1;
-    policy.set = 1;
-    policy.setByRuleSet = 1;
-    // Other keys of the same length and of other lengths.
-    std::string key = policy.key.GetText();
-    if (n++ % 2 == 0)
-      key[0] = key[0] == 'x' ? 'y' : 'x';
-    else
-      key += " changed";
-    policy.key = key.c_str();
-    if (auto* text = dynamic_cast<TextValuePolicy*>(&policy)) {
-      text->defaultValue = "other default";
-      text->value = "other value";
-      continue;
-    }
-    auto& scalar = static_cast<ScalarPolicy&>(policy);
-    scalar.defaultValue = 7;
-    scalar.value = 8;
-  }
+  for (const GenerationPolicyRow& row : GenerationPolicyRows())
+    DirtyPolicy(used.GetPolicy(row.id), n++ % 2 == 0);
   (void)used.AddColumn();
   used.SetHeadersGiven(1);
   used.SetTableIndent(36);

@@ -7,6 +7,7 @@
 
 #include "policy/KeyValueLine.h"
 #include "support/ContextFixture.h"
+#include "support/PolicyStates.h"
 #include "policy/BaseDefinition.h"
 #include "tables/TableTags.h"
 
@@ -186,17 +187,8 @@ TEST_F(TableLayoutTest, CopyKeepsTargetColumnsAndClonesDefinitions) {
 // Every field of the twelve policies, for comparing two layouts.
 static std::string PolicyStates(const TableLayout& layout) {
   std::string states;
-  for (int i = 0; i < kLayoutPolicyCount; ++i) {
-    const CorePolicy& policy = layout.GetPolicy(static_cast<LayoutPolicyId>(i));
-    states += std::to_string(policy.category) + "|" + policy.key.GetText() + "|" +
-              std::to_string(policy.set) + "|" + std::to_string(policy.setByRuleSet) + "|";
-    if (const auto* text = dynamic_cast<const TextValuePolicy*>(&policy)) {
-      states += std::string(text->defaultValue.GetText()) + "|" + text->value.GetText() + "\n";
-      continue;
-    }
-    const auto& scalar = static_cast<const ScalarPolicy&>(policy);
-    states += std::to_string(scalar.defaultValue) + "|" + std::to_string(scalar.value) + "\n";
-  }
+  for (int i = 0; i < kLayoutPolicyCount; ++i)
+    states += PolicyStateText(layout.GetPolicy(static_cast<LayoutPolicyId>(i))) + "\n";
   return states;
 }
 
@@ -218,27 +210,8 @@ TEST_F(TableLayoutTest, ResetAndCopyOfAUsedLayoutEqualsANewCopy) {
 
   TableLayout used("");
   used.CopyFrom(source);
-  for (int i = 0; i < kLayoutPolicyCount; ++i) {
-    CorePolicy& policy = used.GetPolicy(static_cast<LayoutPolicyId>(i));
-    policy.category = 1;
-    policy.set = 1;
-    policy.setByRuleSet = 1;
-    // Other keys of the same length and of other lengths.
-    std::string key = policy.key.GetText();
-    if (i % 2 == 0)
-      key[0] = key[0] == 'x' ? 'y' : 'x';
-    else
-      key += " changed";
-    policy.key = key.c_str();
-    if (auto* text = dynamic_cast<TextValuePolicy*>(&policy)) {
-      text->defaultValue = "other default";
-      text->value = "other value";
-      continue;
-    }
-    auto& scalar = static_cast<ScalarPolicy&>(policy);
-    scalar.defaultValue = 7;
-    scalar.value = 8;
-  }
+  for (int i = 0; i < kLayoutPolicyCount; ++i)
+    DirtyPolicy(used.GetPolicy(static_cast<LayoutPolicyId>(i)), i % 2 == 0);
   used.centred = 1;
   used.dotLeadersUsed = 1;
   used.stubIndentUsed = 1;
