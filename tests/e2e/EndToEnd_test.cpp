@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/DocumentWords.h"
 #include "support/Kvlcons.h"
 #include "support/Soffice.h"
 #include "support/TestFiles.h"
@@ -31,104 +32,6 @@ namespace {
 
 const fs::path kFixtures = fs::path(KELVANE_FIXTURES_DIR) / "e2e";
 const fs::path kCorpus = fs::path(KELVANE_CORPUS_DIR);
-
-// Empty when the RTF's groups nest properly: one outer group that closes at the end, escaped
-// braces and backslashes not counted; else what is wrong.
-std::string BraceFault(const std::string& rtf) {
-  if (rtf.rfind("{\\rtf1", 0) != 0)
-    return "does not start with {\\rtf1";
-  int depth = 0;
-  for (std::size_t i = 0; i < rtf.size(); ++i) {
-    const char c = rtf[i];
-    if (c == '\\') {
-      ++i;  // the escaped character, or the first letter of a control word
-      continue;
-    }
-    if (c == '{') {
-      ++depth;
-    } else if (c == '}') {
-      if (--depth < 0)
-        return "a } closes nothing at byte " + std::to_string(i);
-      if (depth == 0 && rtf.find_first_not_of(" \r\n", i + 1) != std::string::npos)
-        return "text after the document's closing brace at byte " + std::to_string(i);
-    }
-  }
-  return depth == 0 ? std::string() : std::to_string(depth) + " groups left open";
-}
-
-// The words of text: runs of ASCII letters and digits of two characters or more that are not
-// all digits (numbers become bullet labels and page numbers, single letters bullet marks).
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  auto flush = [&] {
-    if (word.size() >= 2 &&
-        !std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c); }))
-      words.push_back(word);
-    word.clear();
-  };
-  for (const unsigned char c : text) {
-    if (c < 0x80 && std::isalnum(c))
-      word += static_cast<char>(c);
-    else
-      flush();
-  }
-  flush();
-  return words;
-}
-
-struct OrderResult {
-  std::size_t found = 0;
-  std::vector<std::string> missing;  // the first few words not found in order
-};
-
-// Follows the input's words through the output in order. A word is found where it starts
-// the same run of up to three words in the output, within the next window of output words;
-// a word not found counts as missing and the search goes on from where it was, so one
-// dropped word does not make every later word missing.
-OrderResult WordsInOrder(const std::vector<std::string>& input,
-                         const std::vector<std::string>& output) {
-  constexpr std::size_t kWindow = 400;
-  constexpr std::size_t kRun = 3;
-  OrderResult result;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    const std::size_t end = std::min(output.size(), at + kWindow);
-    std::size_t found = end;
-    for (std::size_t p = at; p < end && found == end; ++p) {
-      bool same = true;
-      for (std::size_t k = 0; k < kRun && same && i + k < input.size() && p + k < output.size(); ++k)
-        same = output[p + k] == input[i + k];
-      if (same)
-        found = p;
-    }
-    if (found != end) {
-      ++result.found;
-      at = found + 1;
-    } else if (result.missing.size() < 20) {
-      result.missing.push_back(input[i]);
-    }
-  }
-  return result;
-}
-
-// Input words that the output lacks, with what the output holds fewer of: every word of the
-// input must arrive as often as it stands there.
-std::vector<std::string> LostWords(const std::vector<std::string>& input,
-                                   const std::vector<std::string>& output) {
-  std::unordered_map<std::string, long> balance;
-  for (const std::string& w : input)
-    ++balance[w];
-  for (const std::string& w : output)
-    --balance[w];
-  std::vector<std::string> lost;
-  for (const auto& [word, count] : balance) {
-    if (count > 0)
-      lost.push_back(word + " (" + std::to_string(count) + ")");
-  }
-  std::sort(lost.begin(), lost.end());
-  return lost;
-}
 
 struct ReadingOrder {
   std::size_t anchors = 0;         // runs of words found once in the input and the output
@@ -217,13 +120,6 @@ ReadingOrder WordsInReadingOrder(const std::vector<std::string>& input,
   return result;
 }
 
-std::string Joined(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& w : words)
-    text += w + " ";
-  return text;
-}
-
 // Runs of blanks, tabs and line ends as one space.
 std::string Collapsed(const std::string& text) {
   std::string out;
@@ -275,29 +171,6 @@ std::vector<std::string> BitDiagramRulers(const std::string& text) {
       rulers.push_back(line);
   }
   return rulers;
-}
-
-// The text of UTF-16 LE bytes after a byte-order mark, as UTF-8 (enough for the words).
-std::string Utf16LeToUtf8(const std::string& bytes) {
-  std::string out;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-    const unsigned unit = static_cast<unsigned char>(bytes[i]) |
-                          (static_cast<unsigned char>(bytes[i + 1]) << 8);
-    if (unit < 0x80)
-      out += static_cast<char>(unit);
-    else
-      out += ' ';
-  }
-  return out;
-}
-
-// The input's own text for the word comparison.
-std::string InputText(const fs::path& input) {
-  const std::string bytes = ReadBytes(input.string());
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xFE)
-    return Utf16LeToUtf8(bytes);
-  return bytes;
 }
 
 // The characters of a text as its bytes really hold them: UTF-16 LE after its byte-order mark,
