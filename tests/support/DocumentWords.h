@@ -75,13 +75,16 @@ struct OrderResult {
 };
 
 // Follows the input's words through the output in order. A word is found where it starts
-// the same run of up to three words in the output, within the next window of output words;
-// a word not found counts as missing and the search goes on from where it was, so one
-// dropped word does not make every later word missing.
+// the same run of up to three words in the output, within the next window of output words,
+// else as the word alone a few words on (the output may add words of its own between two of
+// the input's, such as a letter the input overstruck); a word not found counts as missing
+// and the search goes on from where it was, so one dropped word does not make every later
+// word missing.
 inline OrderResult WordsInOrder(const std::vector<std::string>& input,
                                 const std::vector<std::string>& output) {
   constexpr std::size_t kWindow = 400;
   constexpr std::size_t kRun = 3;
+  constexpr std::size_t kNear = 8;
   OrderResult result;
   std::size_t at = 0;
   for (std::size_t i = 0; i < input.size(); ++i) {
@@ -92,6 +95,10 @@ inline OrderResult WordsInOrder(const std::vector<std::string>& input,
       for (std::size_t k = 0; k < kRun && same && i + k < input.size() && p + k < output.size(); ++k)
         same = output[p + k] == input[i + k];
       if (same)
+        found = p;
+    }
+    for (std::size_t p = at; p < std::min(end, at + kNear) && found == end; ++p) {
+      if (output[p] == input[i])
         found = p;
     }
     if (found != end) {
