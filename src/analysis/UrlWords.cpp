@@ -417,7 +417,9 @@ int PreHTML::TidyEmailWord(FileControl& fc, int& converted, TextString& rewritte
   TextString mailto;
   if (const int at = PositionNoCase(work.candidate, "mailto:"); at >= 0) {
     mailto.AssignBytes(work.candidate.GetText() + at, 7);
-    work.candidate.ReplaceSpan(at, 7, "");
+    // The address starts after the scheme; what stands before it ("ORGANIZER:") is no part
+    // of the link and stays in front of it.
+    work.candidate.KeepFrom(at + 7);
   }
   RemoveFirst(work.candidate, "URL:");
   RemoveFirst(work.candidate, "Email:");

@@ -253,9 +253,25 @@ TEST_F(UrlWordsTest, LineWalkLinksAddressesAndReportsThem) {
   EXPECT_EQ(ctx.LinksFound.GetCount(), 2);
 }
 
+// The link covers the address alone: the scheme and whatever stands before it stay in front
+// of the link, in their order.
 TEST_F(UrlWordsTest, MailtoPrefixStaysVisibleInFrontOfTheLink) {
-  EXPECT_EQ(Convert("mailto:joe@example.com"),
-            "mailto:" + Field(3, "mailto:joe@example.com", "joe@example.com"));
+  const struct {
+    const char* word;
+    const char* before;
+  } kCases[] = {
+      {"mailto:joe@example.com", "mailto:"},
+      {"<mailto:joe@example.com>", "<mailto:"},
+      {"ORGANIZER:mailto:joe@example.com", "ORGANIZER:mailto:"},
+      {"ATTENDEE;ROLE=CHAIR:MAILTO:joe@example.com", "ATTENDEE;ROLE=CHAIR:MAILTO:"},
+      {"CALADRURI;PREF:mailto:joe@example.com", "CALADRURI;PREF:mailto:"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.word);
+    const std::string after = std::string(c.word)[0] == '<' ? ">" : "";
+    EXPECT_EQ(Convert(c.word),
+              c.before + Field(3, "mailto:joe@example.com", "joe@example.com") + after);
+  }
 }
 
 TEST_F(UrlWordsTest, ProtectedSpansAreNeverTouchedNorSplit) {
