@@ -203,6 +203,13 @@ constexpr OverstrikeCase kOverstrikeCases[] = {
     {"h\b_i\b_", "{\\ul hi\\ul0}"},
     {"h\bhi\bi", "{\\b hi\\b0}"},
     {"h\bh\bhi", "{\\b hi\\b0}"},  // struck three times
+    // Both orders in one word: each letter stays, whichever side its "_" stands on.
+    {"T\b__\bh_\be", "{\\ul The\\ul0}"},
+    {"T\b__\bh_\be_", "{\\ul The_\\ul0}"},
+    {"_\bTh\b_e\b_", "{\\ul The\\ul0}"},
+    {"N\b__\be_\bt", "{\\ul Net\\ul0}"},
+    {"N\b__\be_\bt\b_", "{\\ul Net\\ul0}"},  // struck three times
+    {"_\b__\bh", "{\\ul _h\\ul0}"},  // an underlined "_" stays one
     {"hi\bj", nullptr},
     {"\b\b\b\b", nullptr},
     {"plain", nullptr},
