@@ -121,7 +121,7 @@ void PreForm::ReportCellTag(const char* message, const TextString& tagText) {
 
 void PreForm::ReportOnCellLine(const TableCell& cell, const char* text, int level) {
   if (!cellTagLine_) cellTagLine_ = std::make_unique<PreHTML>();
-  cellTagLine_->SetStartPosition(TableFc(), cell.position);
+  cellTagLine_->SetMessagePosition(cell.position);
   cellTagLine_->ReportLineMessage(TableCtx(), text, level);
 }
 

@@ -311,7 +311,7 @@ void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
             TextString tag;
             tag.AssignSubstring(text, tagStart, pos - tagStart);
             workLine2->SetText(text.GetText());
-            workLine2->SetStartPosition(*fc_, line.start);  // its messages name this line
+            workLine2->SetMessagePosition(line.start);  // its messages name this line
             // The cell's tag scan reports a text that is no tag, once.
             (void)ExecuteLineTag(*workLine2, *fc_, *ctx_, tag, false);
           }
