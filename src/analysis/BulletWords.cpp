@@ -67,59 +67,21 @@ static bool MayHoldInlineTags(const FileControl& fc, const TextString& text) {
   return !opener.IsEmpty() && !closer.IsEmpty() && text.ContainsChar(opener.CharAt(0));
 }
 
-// What a byte is to the walk over the first word of a bullet line.
-enum BulletByte : unsigned char {
-  kBulletPlain = 0,
-  kBulletWordEnd = 1,      // a blank or a tab
-  kBulletTagOrEntity = 2,  // '<' or '&'
-  kBulletClosing = 3,      // ')', ']' or '}'
-};
-struct BulletByteTable {
-  unsigned char kinds[256] = {};
-  constexpr BulletByteTable() {
-    for (const unsigned char c : {' ', '\t'})
-      kinds[c] = kBulletWordEnd;
-    for (const unsigned char c : {'<', '&'})
-      kinds[c] = kBulletTagOrEntity;
-    for (const unsigned char c : {')', ']', '}'})
-      kinds[c] = kBulletClosing;
-  }
-};
-static constexpr BulletByteTable kBulletBytes;
-
 // The bullet word of text (a line without in-line tags) before its SUP and SUB tags are
-// removed. The word is cut out of a rewritten copy of the line that word itself holds, so
-// text must not lie in word.
+// removed: the line's first word, whole. A bullet is followed by a blank: "(*)ElNotValid",
+// "[W]ith" and "1)Text" are words of the text, not bullets before it. Only a closing
+// superscript or subscript tag ends the word early ("<SUP>1</SUP>Text" gives its bullet
+// alone), and "&nbsp;" counts as a blank. The word is cut out of a rewritten copy of the line
+// that word itself holds, so text must not lie in word.
 static void SplitBulletWord(std::string_view text, TextString& word) {
-  std::size_t wordStart = 0;
-  while (wordStart < text.size() && IsBlankOrTab(text[wordStart]))
-    ++wordStart;
-  // The word ends after a closing superscript or subscript tag, else after each closing mark,
-  // so that "1)Text" and "<SUP>1</SUP>Text" give their bullet alone.
-  // Without a tag or an entity the bullet is the word up to its first closing mark: the walk
-  // that finds the word's end also finds that mark or the '<' or '&' that asks for the split
-  // below, with one table look-up for each byte.
-  std::size_t close = std::string_view::npos;
-  bool tagOrEntity = false;
-  std::size_t wordEnd = wordStart;
-  for (; wordEnd < text.size(); ++wordEnd) {
-    const unsigned char kind = kBulletBytes.kinds[static_cast<unsigned char>(text[wordEnd])];
-    if (kind == kBulletPlain)
-      continue;
-    if (kind == kBulletWordEnd)
-      break;
-    if (kind == kBulletTagOrEntity)
-      tagOrEntity = true;
-    else if (close == std::string_view::npos && !tagOrEntity)
-      close = wordEnd - wordStart;
-  }
-  const std::string_view first = text.substr(wordStart, wordEnd - wordStart);
-  if (!tagOrEntity) {
-    const std::string_view bullet =
-        close == std::string_view::npos ? first : first.substr(0, close + 1);
-    word.AssignBytes(bullet.data(), static_cast<int>(bullet.size()));
+  const std::string_view first = FirstWord(text);
+  const bool markup = first.find('<') != std::string_view::npos;
+  const bool entity = first.find('&') != std::string_view::npos;
+  if (!markup && !entity) {
+    word.AssignBytes(first.data(), static_cast<int>(first.size()));
     return;
   }
+  const std::size_t wordStart = static_cast<std::size_t>(first.data() - text.data());
   std::size_t tagEnd = first.find("</SUP>");
   if (tagEnd == std::string_view::npos)
     tagEnd = first.find("</SUB>");
@@ -131,19 +93,10 @@ static void SplitBulletWord(std::string_view text, TextString& word) {
     split.AppendChar(' ');
     split.AppendBytes(first.data() + tagEnd, static_cast<int>(first.size() - tagEnd));
   } else {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < first.size(); ++i) {
-      const char c = first[i];
-      if (c != ')' && c != ']' && c != '}')
-        continue;
-      split.AppendBytes(first.data() + from, static_cast<int>(i + 1 - from));
-      split.AppendChar(' ');
-      from = i + 1;
-    }
-    split.AppendBytes(first.data() + from, static_cast<int>(first.size() - from));
+    split.AppendBytes(first.data(), static_cast<int>(first.size()));
   }
   // The rest of the line is left out: it starts with a blank (or is empty), and neither the
-  // blanks put in above nor a "&nbsp;" taken out can carry the first word past that blank.
+  // blank put in above nor a "&nbsp;" taken out can carry the first word past that blank.
   if (split.ContainsChar('&'))
     (void)split.ReplaceAll("&nbsp;", " ", 0, 1);
   // FirstWord passes over the leading blanks and tabs, and the trailing ones never reach
@@ -225,24 +178,29 @@ static int ClassifyBulletWord(std::string_view word, int allowNumbered, int allo
   return kTypeUntyped;
 }
 
-// Entities that stand for letters, punctuation or signs rather than a bullet.
-static constexpr const char* kNonBulletEntityParts[] = {
-    "&sup3;", "&copy;", "dash;", "sect;", "acute;", "grave;", "uml;", "tilde;",
+// The entities of bullet characters: bullets, dots, squares, circles, diamonds and arrows,
+// by name and by number. Any other entity ("&#125;" for "}", "&eacute;") is a character of
+// the text, and "&rfc.2629;" is no entity at all.
+static constexpr std::string_view kBulletEntities[] = {
+    "&bull;",    "&bullet;",  "&middot;",  "&centerdot;", "&diams;",   "&loz;",
+    "&squf;",    "&square;",  "&cir;",     "&rarr;",      "&raquo;",   "&#149;",
+    "&#183;",    "&#187;",    "&#8226;",   "&#8227;",     "&#8259;",   "&#8594;",
+    "&#9632;",   "&#9642;",   "&#9643;",   "&#9675;",     "&#9679;",   "&#9702;",
+    "&#9830;",   "&#x95;",    "&#xb7;",    "&#xbb;",      "&#x2022;",  "&#x2023;",
+    "&#x2043;",  "&#x2192;",  "&#x25a0;",  "&#x25aa;",    "&#x25ab;",  "&#x25cb;",
+    "&#x25cf;",  "&#x25e6;",  "&#x2666;",
 };
 
-// An entity ("&" up to its first ";", which ends the word) that may serve as a bullet.
+// An entity of a bullet character (case ignored), the whole bullet word.
 static bool IsEntityBullet(const TextString& word) {
-  int semicolon = -1;
-  if (word.CharAt(0) != '&' || !word.FindChar(0, ';', &semicolon, 1) ||
-      semicolon != word.GetLength() - 1)
+  if (word.CharAt(0) != '&')
     return false;
-  if (word.Compare("&lt;", 1, 0) || word.Compare("&gt;", 1, 0) || word.Compare("&amp;", 1, 0))
-    return false;
-  for (const char* part : kNonBulletEntityParts) {
-    if (word.ContainsNoCase(part))
-      return false;
+  for (const std::string_view entity : kBulletEntities) {
+    if (static_cast<int>(entity.size()) == word.GetLength() &&
+        CompareChars(entity.data(), word.GetText(), word.GetLength(), 1) == 0)
+      return true;
   }
-  return true;
+  return false;
 }
 
 static void ReportQuoted(FileControl& fc, const char* before, const TextString& word,

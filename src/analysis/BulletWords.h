@@ -14,15 +14,15 @@ class FileControl;
 // allowNumbered, allowRoman and allowAlphabetic count only where the current pass's tracker
 // permits the same kind too; with none left the result is 0 and bulletWord is empty. The
 // in-line tags (between "Start tag delimiter" and "End tag delimiter") are ignored; the word
-// ends at a blank and just after the first "</SUP>" (or "</SUB>"), else after every ")", "]"
-// and "}"; "&nbsp;" counts as a blank. The word is kept in ctx.BulletWord and given in
-// bulletWord without "<SUP>", "</SUP>", "<SUB>" and "</SUB>".
+// ends at a blank (a bullet is followed by one: "1)Text" and "(*)Name" are no bullets) or
+// just after the first "</SUP>" (or "</SUB>"); "&nbsp;" counts as a blank. The word is kept
+// in ctx.BulletWord and given in bulletWord without "<SUP>", "</SUP>", "<SUB>" and "</SUB>".
 //
 // A classified word has optional leading "(", "[" or "{", then ASCII letters or digits only,
-// then a non-empty closing run of ")", ".", "/", "]" and "}". "(*)" (any case) and an entity
-// ("&...;" ending at its first ";") are bullet characters, except "&lt;", "&gt;", "&amp;" and
-// entities of accented letters, dashes, sections, copyright and cubes; an entity other than
-// "&#149;" is reported ("INFO: Treating entity ... as unordered bullet", level 10). Under rule
+// then a non-empty closing run of ")", ".", "/", "]" and "}". "(*)" (any case) and the
+// entity of a bullet character ("&bull;", "&#149;", "&#8226;", "&middot;", ...) are bullet
+// characters; other entities ("&#125;") are text. An entity other than "&#149;" is reported
+// ("INFO: Treating entity ... as unordered bullet", level 10). Under rule
 // set 1 or 2 any one-character word is a bullet character, and on the output pass a word that
 // stays unclassified is reported (level 7).
 //

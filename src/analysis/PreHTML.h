@@ -86,6 +86,10 @@ class PreHTML : public Statement {
   // becomes the current position of the pass's tracker.
   void SetStartPosition(FileControl& fc, const TextPosition& position);
   void SetEndPosition(FileControl& fc, const TextPosition& position);
+  // Sets the start position alone, the pass's tracker untouched: the line that messages
+  // name, for a line that has not reached a pass (a directive being read) or a work line
+  // standing in for an input line (a table cell's).
+  void SetMessagePosition(const TextPosition& position) { start_ = position; }
 
   // ---- Analysis ----
   // Classifies the line once its successor has been read (defined in

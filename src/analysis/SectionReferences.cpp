@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "engine/HeadingLinks.h"
 #include "analysis/PreHTML.h"
@@ -43,6 +45,31 @@ static bool IsReferenceInRange(Context& ctx, FileControl& fc, const TextString& 
     if (n < level.lowestNumber || n > level.highestNumber) return false;
   }
   return true;
+}
+
+// The words after which a number names a version, never a section ("Version 1.1.0",
+// "version 2.1", "v 1.1").
+static constexpr std::string_view kVersionWords[] = {"Version", "version", "v"};
+
+// True when the word before the one that starts at wordStart is a version word.
+static bool FollowsVersionWord(const char* text, int wordStart) {
+  int end = wordStart;
+  while (end > 0 && IsBlankByte(text[end - 1])) --end;
+  if (end == wordStart) return false;  // the word is glued to what stands before it
+  int start = end;
+  while (start > 0 && !IsBlankByte(text[start - 1])) --start;
+  const std::string_view previous(text + start, static_cast<std::size_t>(end - start));
+  return std::find(std::begin(kVersionWords), std::end(kVersionWords), previous) !=
+         std::end(kVersionWords);
+}
+
+// True when reference has more parts than the deepest heading numbers the analysis pass saw:
+// "1.1.0" in a document numbered to "2.1" is a version or an address, not a section.
+static bool HasMorePartsThanHeadings(Context& ctx, const TextString& reference, char separator) {
+  int deepest = 0;  // parts of the deepest numbered level
+  for (int i = 0; i < kSectionLevels; ++i)
+    if (SectionLevelState(ctx, i).highestNumber >= 0) deepest = i + 1;
+  return reference.CountChar(separator) + 1 > deepest;
 }
 
 // Whether a word of the line may name a section: a section number starts with a digit, so
@@ -149,6 +176,9 @@ int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
     TrimReferenceWord(word, reference);
     if (reference.IsEmpty()) continue;
     const char separator = reference.ContainsChar('-') ? '-' : '.';
+    if (FollowsVersionWord(text, wordStart) ||
+        HasMorePartsThanHeadings(ctx, reference, separator))
+      continue;
     if (!IsReferenceInRange(ctx, fc, reference, separator)) continue;
 
     const int kind = kTypeHeading1 + reference.CountChar(separator);

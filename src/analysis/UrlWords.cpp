@@ -417,7 +417,9 @@ int PreHTML::TidyEmailWord(FileControl& fc, int& converted, TextString& rewritte
   TextString mailto;
   if (const int at = PositionNoCase(work.candidate, "mailto:"); at >= 0) {
     mailto.AssignBytes(work.candidate.GetText() + at, 7);
-    work.candidate.ReplaceSpan(at, 7, "");
+    // The address starts after the scheme; what stands before it ("ORGANIZER:") is no part
+    // of the link and stays in front of it.
+    work.candidate.KeepFrom(at + 7);
   }
   RemoveFirst(work.candidate, "URL:");
   RemoveFirst(work.candidate, "Email:");
@@ -648,6 +650,22 @@ int PreHTML::TidyUSENETWord(FileControl& fc, int& converted, TextString& rewritt
 
 enum class Overstrike { None, UnderlineFirst, UnderlineAfter, Bold };
 
+// The character a struck run (text[first], text[first + 2], ... text[last]) shows: the
+// letter of a letter struck with "_", whichever side the "_" stands on (a word may mix both
+// orders, "T\b__\bh"); else the one the word's kind keeps.
+static char StruckCharacter(const char* text, int first, int last, bool keepAfter) {
+  bool underscore = false;
+  char letter = '\0';
+  for (int k = first; k <= last; k += 2) {
+    if (text[k] == '_')
+      underscore = true;
+    else if (letter == '\0')
+      letter = text[k];
+  }
+  if (underscore && letter != '\0') return letter;
+  return keepAfter ? text[last] : text[first];
+}
+
 void PreHTML::TidyUnixWord(FileControl& fc, int& converted, TextString& rewritten,
                            int addMarkup) {
   if (converted == 1) return;
@@ -693,7 +711,7 @@ void PreHTML::TidyUnixWord(FileControl& fc, int& converted, TextString& rewritte
       int last = i + 2;
       // Struck more than twice: the run goes on while backspaces follow.
       while (last + 2 < length && text[last + 1] == kBackspace) last += 2;
-      plain.AppendChar(keepAfter ? text[last] : text[i]);
+      plain.AppendChar(StruckCharacter(text, i, last, keepAfter));
       i = last + 1;
       continue;
     }

@@ -178,7 +178,13 @@ int OutFile::GetNextStatement(PreHTML& line, FileControl& fc, Context& ctx,
     if (StartsWithDirectivePrefix(ctx, line)) {
       TextString& text = preprocessor_.text;
       text.Assign(line);
-      if (PreprocessDirective(line, fc, ctx, text, rawHtml) != 0)
+      // The preprocessor's messages name the directive's line of its file; the pass gives
+      // a line that goes on its own position.
+      const TextPosition passPosition = line.GetStartPosition();
+      line.SetMessagePosition(TextPosition(0, preprocessor_.includeLines.back()));
+      const int consumed = PreprocessDirective(line, fc, ctx, text, rawHtml);
+      line.SetMessagePosition(passPosition);
+      if (consumed != 0)
         continue;
     }
     // Inside an ignored block or a section left out every line is read past.

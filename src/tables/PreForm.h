@@ -515,6 +515,8 @@ class PreForm : public RegionWriter, public PreFormFindings {
   int MeasuredWidth(const TableCell& cell, const TextString& text);
   void ScanCellTags(int pass, TableCell& cell, PreHTML& line);
   void ReportCellTag(const char* message, const TextString& tagText);
+  // Reports text at level on the input line the cell comes from.
+  void ReportOnCellLine(const TableCell& cell, const char* text, int level);
   void ParseStubIndent(TableCell& cell, const TextString& arguments, const TextString& tagText);
   void ApplyTagFate(int fate, int executeMode, PreHTML& cellText, int& position, int tagStart,
                     int tagEnd, const TextString& tagText, const TextString& replacement,

@@ -119,6 +119,12 @@ void PreForm::ReportCellTag(const char* message, const TextString& tagText) {
   Report(work.GetText(), 10);
 }
 
+void PreForm::ReportOnCellLine(const TableCell& cell, const char* text, int level) {
+  if (!cellTagLine_) cellTagLine_ = std::make_unique<PreHTML>();
+  cellTagLine_->SetMessagePosition(cell.position);
+  cellTagLine_->ReportLineMessage(TableCtx(), text, level);
+}
+
 void PreForm::ParseCellTags(int pass, TableCell& cell, PreHTML& cellText, int& position,
                             int tagStart, int tagEnd, const TextString& tagText, int& handled) {
   handled = 0;
@@ -137,12 +143,13 @@ void PreForm::ParseCellTags(int pass, TableCell& cell, PreHTML& cellText, int& p
   // The keywords of cells count as known here, also those the general list does not hold.
   const CellTagRow* row = FindCellTag(keyword);
   if (recognised == 0 && (row == nullptr || level < 0 || !message.StartsWith("Unrecognised", 1))) {
+    // Text between the delimiters that is no tag ("[[RFC 3310]]") is the cell's own text.
     if (!(TableCtx().RegionQuiet != 0 || TableCtx().RegionQuiet2 != 0)) {
       TextString text("TAG ERROR: ");
       text.Append(message);
-      Report(text.GetText(), level);
+      ReportOnCellLine(cell, text.GetText(), level);
     }
-    fate = TagFate::Remove;
+    fate = TagFate::MoveOn;
   } else {
     const CellTag tag = row ? row->tag : CellTag::Text;
     const bool layoutPass = pass == 1;

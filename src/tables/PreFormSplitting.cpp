@@ -311,7 +311,9 @@ void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
             TextString tag;
             tag.AssignSubstring(text, tagStart, pos - tagStart);
             workLine2->SetText(text.GetText());
-            (void)ExecuteLineTag(*workLine2, *fc_, *ctx_, tag);
+            workLine2->SetMessagePosition(line.start);  // its messages name this line
+            // The cell's tag scan reports a text that is no tag, once.
+            (void)ExecuteLineTag(*workLine2, *fc_, *ctx_, tag, false);
           }
         } else {
           ++pos;

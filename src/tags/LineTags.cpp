@@ -94,8 +94,15 @@ static void ListTaggedFont(PreHTML& line, FileControl& fc, Context& ctx, const T
     (void)ctx.FontKeys.Append(key.GetText());
 }
 
+// The names the line acts on itself, also those the recogniser does not list.
+static bool IsLineTagName(const TextString& name) {
+  return IsNamedAny(name, {"CAD", "ENTITY", "SUPER", "SUB", "HEADING", "END_HEADING", "COLOUR",
+                           "COLOR", "TEXT", "VERSION", "CT", "OT", "FONT", "GOTO", "POPUP",
+                           "HYPERLINK", "FOLIO", "QUAD", "PAGE_MARKER"});
+}
+
 static int ExecuteOnLine(PreHTML& line, FileControl& fc, Context& ctx, const TextString& command,
-                         bool inFallback) {
+                         bool inFallback, bool reportUnrecognised) {
   // The command may be a work text of the caller that the steps below reuse.
   const TextString tagText(command);
   TextString name;
@@ -126,11 +133,15 @@ static int ExecuteOnLine(PreHTML& line, FileControl& fc, Context& ctx, const Tex
         fc.ReportProgress(progress.GetText());
       }
     }
-  } else if (output && !message.IsEmpty()) {
+  } else if (output && reportUnrecognised && !message.IsEmpty()) {
     TextString report("TAG ERROR: ");
     report.Append(message);
     line.ReportLineMessage(ctx, report.GetText(), level);
   }
+  // Text between the delimiters that names no tag of the line (an ASN.1 extension group,
+  // "[[RFC 3310]]") is the writer's own text: it stays as written.
+  if (recognised == 0 && !IsLineTagName(name))
+    return 0;
 
   if (IsNamedAny(name, {"CAD", "ENTITY"})) {
     (void)line.ReplaceAll(tagText.GetText(), "?", 1, 1);
@@ -189,8 +200,9 @@ static int ExecuteOnLine(PreHTML& line, FileControl& fc, Context& ctx, const Tex
   return recognised;
 }
 
-int ExecuteLineTag(PreHTML& line, FileControl& fc, Context& ctx, const TextString& command) {
-  return ExecuteOnLine(line, fc, ctx, command, false);
+int ExecuteLineTag(PreHTML& line, FileControl& fc, Context& ctx, const TextString& command,
+                   bool reportUnrecognised) {
+  return ExecuteOnLine(line, fc, ctx, command, false, reportUnrecognised);
 }
 
 // ---- The tag fallback ----
@@ -225,7 +237,7 @@ int HandleTagFallback(PreHTML& line, int mode, const TextString& tag, FileContro
   const int handled = ExecuteTag(mode, &line, tagText, keyword, arguments, nullptr, fc, ctx,
                                  replace, output);
   if (handled == kTagNotHandled) {
-    (void)ExecuteOnLine(line, fc, ctx, tagText, true);
+    (void)ExecuteOnLine(line, fc, ctx, tagText, true, true);
     const bool delimiterTag = IsNamedAny(keyword, {"CT", "OT"});
     if (!delimiterTag && ctx.AnalysisPass == 0 && ctx.ContentsPass == 0) {
       TextString text("WARNING: Unimplemented tag \"");

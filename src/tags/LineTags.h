@@ -13,8 +13,11 @@ class TextString;
 // that takes the tag's place in the line's text, tidy and plain renderings. A HEADING or
 // END_HEADING tag of the contents pass also goes to HandleTagFallback (its message reported
 // on the line). An unrecognised tag is reported ("TAG ERROR: ") only outside the analysis
-// and contents passes. Returns 1 when the tag was recognised, else 0.
-int ExecuteLineTag(PreHTML& line, FileControl& fc, Context& ctx, const TextString& command);
+// and contents passes, and stays in the line as written unless the line acts on its name
+// itself (CAD, ENTITY, QUAD, FOLIO, ...); reportUnrecognised false leaves that report to a
+// caller that makes its own. Returns 1 when the tag was recognised, else 0.
+int ExecuteLineTag(PreHTML& line, FileControl& fc, Context& ctx, const TextString& command,
+                   bool reportUnrecognised = true);
 
 // A tag of line handed over by the output file's tag scan (mode: the scan's kind, also the
 // interpreter's call mode): recognised and dispatched to the interpreter; what it does not

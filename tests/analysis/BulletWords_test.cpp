@@ -64,9 +64,15 @@ TEST_F(TidyBulletLineTest, ClassifiesTheBulletWord) {
       // Bullet characters.
       {"(*) starred", kTypeBullet, "(*)"},
       {"- dash", kTypeUntyped, "-"},
-      // The word ends after a closing mark and at a no-break space.
-      {"1)Glued text", kTypeNumberedBullet, "1)"},
-      {"(1)(2) two labels", kTypeNumberedBullet, "(1)"},
+      // A bullet is followed by a blank: a first word that goes on after its closing mark is
+      // a word of the text.
+      {"1)Glued text", kTypeUntyped, "1)Glued"},
+      {"(1)(2) two labels", kTypeUntyped, "(1)(2)"},
+      {"(*)ElNotValid is returned", kTypeUntyped, "(*)ElNotValid"},
+      {"[W]ith a first letter", kTypeUntyped, "[W]ith"},
+      {"(m)->alloc.head.cnt = 0,", kTypeUntyped, "(m)->alloc.head.cnt"},
+      {"(O) name", kTypeUpperAlphaBullet, "(O)"},
+      // The word ends at a no-break space.
       {"&nbsp;2) spaced", kTypeNumberedBullet, "2)"},
       {"3.&nbsp;spaced", kTypeNumberedBullet, "3."},
       {"   a) indented", kTypeLowerAlphaBullet, "a)"},
@@ -137,6 +143,14 @@ TEST_F(TidyBulletLineTest, EntitiesAsBullets) {
       {"&amp; sign", kTypeUntyped, false},
       {"&bull;x glued", kTypeUntyped, false},
       {"bull; no ampersand", kTypeUntyped, false},
+      {"&BULL; any case", kTypeBullet, true},
+      {"&#x2022; by hex number", kTypeBullet, true},
+      // Entities of other characters are text; a word that only looks like one is no entity.
+      {"&#125;          Right curly brace", kTypeUntyped, false},
+      {"&#123; brace", kTypeUntyped, false},
+      {"&quot; quote", kTypeUntyped, false},
+      {"&rfc.2629; is a reference", kTypeUntyped, false},
+      {"&; empty", kTypeUntyped, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.line);

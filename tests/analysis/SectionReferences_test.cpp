@@ -92,7 +92,26 @@ constexpr UntouchedCase kUntouchedCases[] = {
     {"see [[REF 2.1]] there", "inside an in-line tag"},
     {"v2.1a or 2.1.x", "not a number"},
     {"(.) and ...", "nothing left of the word"},
+    // A version number is no section, though a heading carries the same number.
+    {"Version 2.1 of the program", "after \"Version\""},
+    {"Lesser General Public License, version 2.1 applies", "after \"version\""},
+    {"the tool v 2.1 was first", "after \"v\""},
+    {"Version  2.1 with two blanks", "after \"Version\", blanks between"},
+    {"Version 2.1.0 is out", "after \"Version\", more parts"},
+    {"release 2.1.0 is out", "more parts than any heading number"},
+    {"see 3.1.4.1 there", "more parts than any heading number"},
 };
+
+// A section number after other words, or glued to a version word, is still linked.
+TEST_F(SectionReferencesTest, OnlyTheVersionWordsStopALink) {
+  for (const char* line : {"Versions 2.1 and", "the conversion 2.1 and", "see 2.1 and",
+                           "(v) 2.1 and"}) {
+    SCOPED_TRACE(line);
+    int links = 0;
+    (void)Convert(line, &links);
+    EXPECT_EQ(links, 1);
+  }
+}
 
 TEST_F(SectionReferencesTest, OtherWordsStayAsTheyAre) {
   for (const UntouchedCase& c : kUntouchedCases) {

@@ -69,20 +69,39 @@ TEST_F(TagExecutionTest, TagsTakeTheirPlaceInTheTextAndRenderings) {
   }
 }
 
-TEST_F(TagExecutionTest, UnrecognisedTagsAreReportedInTheOutputPassOnly) {
-  for (const int analysis : {1, 0}) {
-    SCOPED_TRACE(analysis);
-    messages.clear();
-    SetPass(analysis, 0, 1 - analysis);
-    line.SetText("a [[NOSUCH 1]] b");
-    EXPECT_EQ(ExecuteLineTag(line, fc, ctx, TextString("[[NOSUCH 1]]")), 0);
-    EXPECT_EQ(Str(line), "a   b");
-    if (analysis) {
+// Text between the delimiters that is no tag stays as written in the text and renderings.
+TEST_F(TagExecutionTest, UnrecognisedTagsStayAndAreReportedInTheOutputPassOnly) {
+  const struct {
+    const char* text;
+    const char* tag;
+    const char* keyword;
+  } kCases[] = {
+      {"a [[NOSUCH 1]] b", "[[NOSUCH 1]]", "NOSUCH"},
+      {"     [[3: kari  [1] KeyAgreeRecipientInfo ]],",
+       "[[3: kari  [1] KeyAgreeRecipientInfo ]]", "3:"},
+      {"user [[currentusername]]", "[[currentusername]]", "currentusername"},
+  };
+  for (const auto& c : kCases) {
+    for (const int analysis : {1, 0}) {
+      SCOPED_TRACE(std::string(c.text) + (analysis ? " analysis" : " output"));
+      messages.clear();
+      SetPass(analysis, 0, 1 - analysis);
+      line.SetText(c.text);
+      EXPECT_EQ(ExecuteLineTag(line, fc, ctx, TextString(c.tag)), 0);
+      EXPECT_EQ(Str(line), c.text);
+      EXPECT_EQ(Str(line.GetTidy()), c.text);
+      EXPECT_EQ(Str(line.GetPlain()), c.text);
+      if (analysis) {
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(ctx.InlineTagSeen, 0);
+      } else {
+        EXPECT_EQ(messages, std::vector<std::string>{"Line 3 - TAG ERROR: Unrecognised tag \"" +
+                                                     std::string(c.keyword) + "\" : " + c.tag});
+      }
+      // A caller that reports the text itself gets no second message.
+      messages.clear();
+      (void)ExecuteLineTag(line, fc, ctx, TextString(c.tag), false);
       EXPECT_TRUE(messages.empty());
-      EXPECT_EQ(ctx.InlineTagSeen, 0);
-    } else {
-      EXPECT_EQ(Reported(),
-                std::vector<std::string>{"TAG ERROR: Unrecognised tag \"NOSUCH\" : [[NOSUCH 1]]"});
     }
   }
 }

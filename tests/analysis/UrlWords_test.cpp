@@ -203,6 +203,13 @@ constexpr OverstrikeCase kOverstrikeCases[] = {
     {"h\b_i\b_", "{\\ul hi\\ul0}"},
     {"h\bhi\bi", "{\\b hi\\b0}"},
     {"h\bh\bhi", "{\\b hi\\b0}"},  // struck three times
+    // Both orders in one word: each letter stays, whichever side its "_" stands on.
+    {"T\b__\bh_\be", "{\\ul The\\ul0}"},
+    {"T\b__\bh_\be_", "{\\ul The_\\ul0}"},
+    {"_\bTh\b_e\b_", "{\\ul The\\ul0}"},
+    {"N\b__\be_\bt", "{\\ul Net\\ul0}"},
+    {"N\b__\be_\bt\b_", "{\\ul Net\\ul0}"},  // struck three times
+    {"_\b__\bh", "{\\ul _h\\ul0}"},  // an underlined "_" stays one
     {"hi\bj", nullptr},
     {"\b\b\b\b", nullptr},
     {"plain", nullptr},
@@ -253,9 +260,25 @@ TEST_F(UrlWordsTest, LineWalkLinksAddressesAndReportsThem) {
   EXPECT_EQ(ctx.LinksFound.GetCount(), 2);
 }
 
+// The link covers the address alone: the scheme and whatever stands before it stay in front
+// of the link, in their order.
 TEST_F(UrlWordsTest, MailtoPrefixStaysVisibleInFrontOfTheLink) {
-  EXPECT_EQ(Convert("mailto:joe@example.com"),
-            "mailto:" + Field(3, "mailto:joe@example.com", "joe@example.com"));
+  const struct {
+    const char* word;
+    const char* before;
+  } kCases[] = {
+      {"mailto:joe@example.com", "mailto:"},
+      {"<mailto:joe@example.com>", "<mailto:"},
+      {"ORGANIZER:mailto:joe@example.com", "ORGANIZER:mailto:"},
+      {"ATTENDEE;ROLE=CHAIR:MAILTO:joe@example.com", "ATTENDEE;ROLE=CHAIR:MAILTO:"},
+      {"CALADRURI;PREF:mailto:joe@example.com", "CALADRURI;PREF:mailto:"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.word);
+    const std::string after = std::string(c.word)[0] == '<' ? ">" : "";
+    EXPECT_EQ(Convert(c.word),
+              c.before + Field(3, "mailto:joe@example.com", "joe@example.com") + after);
+  }
 }
 
 TEST_F(UrlWordsTest, ProtectedSpansAreNeverTouchedNorSplit) {

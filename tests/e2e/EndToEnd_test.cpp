@@ -535,7 +535,17 @@ TEST(EndToEnd, FixturesConvertAndOpenInARealReader) {
     }
     const RunResult run = RunKvlcons(args);
     EXPECT_EQ(run.status, 0) << run.messages;
-    EXPECT_EQ(run.messages.find("ERROR"), std::string::npos) << run.messages;
+    // The messages a fixture asks for, each naming its line; no other error.
+    std::string unexpected = run.messages;
+    for (const Expectation& e : ReadExpectations(fs::path(fixture).replace_extension(".expect"))) {
+      if (e.kind != "message")
+        continue;
+      const std::size_t at = unexpected.find(e.value + "\n");
+      EXPECT_NE(at, std::string::npos) << "no message: " << e.value << "\n" << run.messages;
+      if (at != std::string::npos)
+        unexpected.erase(at, e.value.size() + 1);
+    }
+    EXPECT_EQ(unexpected.find("ERROR"), std::string::npos) << run.messages;
     EXPECT_EQ(run.messages.find("UNSUPPORTED CASE"), std::string::npos) << run.messages;
     const std::string text = ReadBytes(rtf);
     EXPECT_EQ(BraceFault(text), "");
@@ -629,6 +639,9 @@ TEST(EndToEnd, FixturesConvertAndOpenInARealReader) {
       } else if (e.kind == "bold") {
         EXPECT_TRUE(AnyContains(HtmlElementTexts(html, "b"), Collapsed(e.value)))
             << "not bold: " << e.value;
+      } else if (e.kind == "underlined") {
+        EXPECT_TRUE(AnyContains(HtmlElementTexts(html, "u"), Collapsed(e.value)))
+            << "not underlined: " << e.value;
       } else if (e.kind == "not bold") {
         EXPECT_FALSE(AnyContains(HtmlElementTexts(html, "b"), Collapsed(e.value)))
             << "bold: " << e.value;

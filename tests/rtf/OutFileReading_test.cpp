@@ -201,6 +201,28 @@ TEST_F(StatementReader, UnknownDirectiveIsReportedInTheOutputPassOnly) {
   EXPECT_EQ(CountMessages("ERROR: Unknown command /$_$_TABLE_SHOW_COLUMNS 2/"), 1);
 }
 
+// A directive's message names the line of its file that holds it, also when the lines before
+// it were directives read past and when it opens the file.
+TEST_F(StatementReader, DirectiveMessagesNameTheirLine) {
+  (void)ReadText("$_$_NO_SUCH_THING 1\n"
+                 "a\n"
+                 "\n"
+                 "$_$_END_IGNORE\n"
+                 "$_$_CHANGE_POLICY No such policy: 3\n"
+                 "$_$_TABLE_ALIGN Q\n"
+                 "$_$_END_ASCII\n"
+                 "b\n"
+                 "$_$_SECTION left-out\n");
+  EXPECT_EQ(s.messages, (std::vector<std::string>{
+                            "Line 1 - ERROR: Unknown command /$_$_NO_SUCH_THING 1/",
+                            "Line 4 - TAG ERROR: Too many END_IGNORE directives",
+                            "Line 5 - WARNING: Ignored CHANGE_POLICY line \"No such policy: 3\"",
+                            "Line 6 - TAG ERROR: Invalid value - \"Q",
+                            "Line 7 - TAG ERROR: Too many END_ASCII directives",
+                            "Line 9 - INFO: Preprocessor is ignoring \"left-out\" section",
+                        }));
+}
+
 // ---- Directives handed on and consumed ----
 
 TEST_F(StatementReader, DirectivesHandedOnCarryTheirTypes) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -569,6 +570,31 @@ TEST(WriteOutStatement, BulletItemsCarryTheirLabels) {
   EXPECT_NE(body.find("{2.\\tab}second item\\par}}"), std::string::npos) << body;
   EXPECT_EQ(Count(body, "\\jclisttab"), 2u) << body;
   EXPECT_LT(body.find("second item"), body.find("After the list.")) << body;
+}
+
+// The blank lines after a bullet item write no text of their own: no written line is only a
+// blank, also where the item runs straight into a page footer and a page break.
+TEST(WriteOutStatement, BlankLinesAfterABulletItemWriteNoLoneBlank) {
+  StatementRun run;
+  run.Add(kTypeUntyped, "Before the list.");
+  run.Add(kTypeBlank, "");
+  run.Add(kTypeBullet, "- Never send chain letters via electronic mail.");
+  run.Add(kTypeBulletContinuation, "  Notify your local system administrator");
+  run.Add(kTypeBlank, "");
+  run.Add(kTypeBlank, "");
+  run.Add(kTypeBlank, "");
+  run.Add(kTypeUntyped, "Hambridge        Informational        [Page 2]");
+  run.Add(kTypeFormFeed, "");
+  run.Add(kTypeUntyped, "if your ever receive one.");
+  run.AddClosingLines();
+  const std::string body = run.Convert();
+  run.ExpectBalancedWithoutFaults();
+  std::istringstream written(body);
+  std::string line;
+  while (std::getline(written, line))
+    EXPECT_TRUE(line.empty() || line.find_first_not_of(" \t") != std::string::npos)
+        << "a line of blanks alone in\n" << body;
+  EXPECT_LT(body.find("administrator"), body.find("if your ever receive one.")) << body;
 }
 
 TEST(WriteOutStatement, RulersTaggedLinesAndPageBreaks) {

@@ -466,7 +466,11 @@ TEST(TableWriterCellTags, EachKeywordChangesTextOrCell) {
       {2, "[[LINERULE]]", "{\\pard\\plain \\s1\\tqr\\intbl\\tx8280\\line {\\strike\\tab}\\par}", ""},
       {2, "[[LINERULE 100]]", "{\\pard\\plain \\s1\\tqr\\intbl\\tx2000\\line {\\strike\\tab}\\par}",
        ""},
-      {2, "[[NOSUCHTAG]]x", "x", "TAG ERROR: Unrecognised tag"},
+      // Text between the delimiters that is no tag is the cell's own text (reported apart).
+      {2, "[[NOSUCHTAG]]x", "[[NOSUCHTAG]]x", ""},
+      {2, "[[RFC 3310]]", "[[RFC 3310]]", ""},
+      {2, "a [[3: kari ]] b[[BR]]c", "a [[3: kari ]] b\\par c", ""},
+      {1, "[[currentusername]]", "[[currentusername]]", ""},
       {2, "[[BASELINE]]x", "x", "TAG ERROR: BASELINE tag is only valid inside a HEAD_CELL"},
       {2, "[[VERTICAL_ALIGNMENT 2]]x", "x",
        "TAG ERROR: VERTICAL_ALIGNMMENT tag only allowed in header cells"},
@@ -495,6 +499,24 @@ TEST(TableWriterCellTags, EachKeywordChangesTextOrCell) {
     else
       EXPECT_TRUE(run.Reported(c.message)) << run.Report();
   }
+}
+
+// A text between the delimiters that is no tag stays in the cell, and the message about it
+// names the input line of the cell, not the region's last line.
+TEST(TableWriterCellTags, UnknownTagsStayAndTheirMessageNamesTheCellsLine) {
+  TableRun run(2);
+  TableCell& cell = run.Data(1, 2, "");
+  cell.position = TextPosition(0, 8);
+  run.ctx.AnalysisPass = 0;
+  run.ctx.ContentsPass = 0;
+  run.ctx.OutputPass = 1;
+  run.ctx.CodeLocation = kLocationOutput;
+  TextString text("[[RFC 3310]]");
+  EXPECT_EQ(run.form->ApplyCellTags(&cell, text, cell.position), 1);
+  EXPECT_STREQ(text.GetText(), "[[RFC 3310]]");
+  EXPECT_EQ(run.messages,
+            std::vector<std::string>{"Line 8 - TAG ERROR: Unrecognised tag \"RFC\" : [[RFC 3310]]"});
+  EXPECT_EQ(run.Report(), "");
 }
 
 TEST(TableWriterCellTags, TagsSetTheCellAndTheLayout) {
