@@ -415,4 +415,19 @@ void PreForm::SplitDelimitedLine(TableCellList& row, int lineIndex, int raw) {
     if (!field.IsEmpty())
       seenText = true;
   }
+  // A line with more fields than the region has columns (a later slice of a long region may
+  // hold one) keeps the rest of its text in its last cell, delimiters and all.
+  const int length = line.raw.GetLength();
+  if (pos >= length || row.GetCount() == 0)
+    return;
+  TextString& rest = field;
+  rest.AssignSubstring(line.raw, pos, length - pos);
+  if (!raw) {
+    EscapeRtfText(*fc_, rest);
+    rest.CollapseBlanks();
+    ConvertCellText(rest, xrefs);
+  }
+  TableCell& last = *row.GetCell(row.GetCount() - 1);
+  last.text.AppendChar(delimiter == '\t' ? ' ' : delimiter);
+  last.text.Append(rest);
 }
