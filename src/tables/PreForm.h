@@ -540,8 +540,8 @@ class PreForm : public RegionWriter, public PreFormFindings {
     Normal,
     InvertedPyramid,
   };
-  // A region holds at most about kSliceLines lines, and kSliceBytes bytes of raw text, at a
-  // time. A longer one is written slice by slice as its lines arrive: the first slice is
+  // A region the writer analyses, or delimited input, holds at most about kSliceLines lines,
+  // and kSliceBytes bytes of raw text, at a time. A longer one is written slice by slice as its lines arrive: the first slice is
   // analysed and written as a whole region is, and every later slice is written in the same
   // form with the same columns, so that the memory a region takes does not grow with it and
   // the reader sees consecutive tables (or blocks) of one shape. A slice ends at a blank line

@@ -29,11 +29,12 @@ int PreForm::RegionFormatOf(const PreHTML& line) const {
 }
 
 bool PreForm::SliceDue(const PreFormLine& last) const {
-  // A user-tagged table's rows and cells run across its lines, and an underwriter section is
-  // not written: both are taken whole.
-  if (rtf_ == nullptr || fc_ == nullptr || ctx_ == nullptr || sliceFormat_ < 0 ||
-      sliceFormat_ == kFormatUserTagged || sliceFormat_ == kFormatUserTagged2 ||
-      sliceFormat_ == kFormatUnderwriter)
+  // Only a region whose special format its lines already tell is sliced: one the writer
+  // analyses (no special format) or delimited input. A directive's region is taken whole, as
+  // the writer may yet give it another form (a user-tagged table's rows run across its lines).
+  if (rtf_ == nullptr || fc_ == nullptr || ctx_ == nullptr ||
+      (sliceFormat_ != kFormatNone && sliceFormat_ != kFormatTabDelimited &&
+       sliceFormat_ != kFormatCommaDelimited))
     return false;
   const int n = GetLineCount();
   if (heldBytes_ >= kSliceBytes || n >= 2 * kSliceLines)
