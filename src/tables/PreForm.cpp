@@ -118,6 +118,7 @@ std::unique_ptr<PreFormColumn> PreForm::MakeColumn(int start, int gapEnd, int bo
 void PreForm::DropColumns(int first, int end) {
   if (first >= end)
     return;
+  analysisWork_ += GetColumnCount() - first;
   for (int k = first; k < end; ++k)
     spareColumns_.push_back(std::move(columns_[static_cast<size_t>(k)]));
   columns_.erase(columns_.begin() + first, columns_.begin() + end);

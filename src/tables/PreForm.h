@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "rtf/RegionWriter.h"
@@ -52,12 +53,13 @@ struct PreFormLine {
 };
 
 // One cell a raw split wrote into its row: the column it stands in, the columns it spans,
-// its alignment and its trimmed text.
+// its alignment and its trimmed text. The text is held at its own size: a region keeps one
+// of these for every cell of every line.
 struct PreFormSplitCell {
   int first = 0;
   int span = 1;
   int alignment = 0;
-  TextString text;
+  std::string text;
 };
 
 // What the lines of a region hold at one character position: how often it is blank (or a
@@ -317,6 +319,11 @@ class PreForm : public RegionWriter, public PreFormFindings {
                : nullptr;
   }
   TableCellList& GetRow() { return row_; }
+  // The analysis' work, counted: characters its splits read or replay, cells it prepares,
+  // positions it reads and columns it moves. It grows with the region's text and columns, not
+  // with their square; growth tests read it, as the time of work that is linear varies with
+  // how much of it the processor's caches hold.
+  long long GetAnalysisWork() const { return analysisWork_; }
   RTFFile* pGetRTFFile() const { return rtf_; }
   FileControl* pGetFileControl() const { return fc_; }
   Context* pGetContext() const { return ctx_; }
@@ -630,6 +637,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void* data_;
   TextPosition firstEnd_;
   int indentRemoved_ = 0;  // the common indent was taken off the working texts
+  long long analysisWork_ = 0;
   TextString splitWork_;  // the end position of the first line
   // Raw splits kept for reuse (PreFormSplitting.cpp). A raw split reads only the line, the
   // columns' boundaries and a few settings, and the statistics, width and cell passes of the

@@ -170,6 +170,7 @@ void PreForm::CollectPositionStatistics() {
     totalWeight += weight;
     const TextString& text = l.work;
     const int end = std::min(text.GetLength(), maxLength);
+    analysisWork_ += end;
     const char* bytes = text.GetText();
     for (int j = 0; j < end; ++j) {
       ColumnPositionStats& p = positionStats_[static_cast<size_t>(j)];
@@ -222,6 +223,7 @@ void PreForm::DetectColumns(int minSeparation) {
   const int s = minSeparation;
   CollectPositionStatistics();
   const int positions = static_cast<int>(positionStats_.size());
+  analysisWork_ += positions;
   const bool sparse = layout_ != nullptr && layout_->expectSparseTables.value != 0;
   const int bodyLines = GetLineCount() - headerLineCount - policyLineCount;
   const double threshold = bodyLines < 6 ? 0.5 : (bodyLines < 100 ? 0.8 : 0.9);

@@ -833,18 +833,29 @@ const RegionShape kWideRegions[] = {
      }},
 };
 
+// Counted, not timed: a region of 16 n holds tens of megabytes of cells, and the time of
+// work over them depends on how much of them the processor's caches hold, not only on the
+// work.
 TEST_F(PreFormGrowth, AnalysisGrowsLinearlyWithLineLengthAndColumns) {
   for (const RegionShape& shape : kWideRegions) {
     SCOPED_TRACE(shape.name);
-    const double growth = SixteenfoldGrowth(600, [&](int n) {
+    auto work = [&](int n) {
       PreForm sized(nullptr, &fc, nullptr, nullptr);
       PreHTML line;
       for (const std::string& text : shape.lines(n)) {
         line.SetText(text.c_str());
         sized.AddLine(&line);
       }
-      return TimeOf([&] { sized.Analyse(); });
-    });
-    EXPECT_LT(growth, kQuadraticGrowth);
+      sized.Analyse();
+      return sized.GetAnalysisWork();
+    };
+    const int n = 1200;
+    const long long small = work(n);
+    const long long large = work(kGrowthFactor * n);
+    const double ratio = static_cast<double>(large) / static_cast<double>(std::max(small, 1LL));
+    std::cout << "[ growth   ] n = " << n << ": " << small << " steps, 16 n: " << large
+              << " steps, ratio " << ratio << "\n";
+    EXPECT_GT(small, n);
+    EXPECT_LT(ratio, kQuadraticGrowth);
   }
 }
