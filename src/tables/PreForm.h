@@ -552,10 +552,13 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // analysed and written as a whole region is, and every later slice is written in the same
   // form with the same columns, so that the memory a region takes does not grow with it and
   // the reader sees consecutive tables (or blocks) of one shape. A slice ends at a blank line
-  // once it has kSliceLines lines, and at any line once it has twice as many.
+  // once it has kSliceLines lines, and at any line once it has twice as many, or once it has
+  // kSliceBytes bytes in at least kSliceMinimumLines lines (a few long lines are analysed
+  // together, so that a slice is never too short to show what the region is).
  public:
   static constexpr int kSliceLines = 2000;
-  static constexpr long long kSliceBytes = 1LL << 20;
+  static constexpr long long kSliceBytes = 2LL << 20;
+  static constexpr int kSliceMinimumLines = 32;
 
  private:
   // The special format the writer gives a region whose first line is line (its special

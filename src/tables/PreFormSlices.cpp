@@ -37,7 +37,7 @@ bool PreForm::SliceDue(const PreFormLine& last) const {
        sliceFormat_ != kFormatCommaDelimited))
     return false;
   const int n = GetLineCount();
-  if (heldBytes_ >= kSliceBytes || n >= 2 * kSliceLines)
+  if ((heldBytes_ >= kSliceBytes && n >= kSliceMinimumLines) || n >= 2 * kSliceLines)
     return true;
   // A blank line ends a row of most tables: the slice ends there when it can.
   return n >= kSliceLines && last.work.IsEmpty();
