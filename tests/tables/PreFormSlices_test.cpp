@@ -137,6 +137,25 @@ TEST_F(PreFormSlicesTest, LaterSlicesKeepTheColumnsOfTheFirst) {
   EXPECT_NE(rtf.find("{" + std::to_string(n - 1) + "}"), std::string::npos);
 }
 
+// Comma-delimited input is one region: its later slices keep the first slice's columns, and a
+// line with more fields than those keeps the rest in its last cell.
+TEST_F(PreFormSlicesTest, DelimitedSlicesKeepEveryField) {
+  ctx.CommaDelimitedInput = 1;
+  const int n = 3 * PreForm::kSliceLines;
+  const Written written = WriteRegion(n, [](int i) {
+    return i == n - 2 ? std::string("first,second,third field,fourth field")
+                      : "name" + std::to_string(i) + ",value" + std::to_string(i);
+  });
+  EXPECT_EQ(Count(written.rtf, "{\\row }"), static_cast<std::size_t>(n));
+  EXPECT_NE(written.rtf.find("name0"), std::string::npos);
+  EXPECT_NE(written.rtf.find("value" + std::to_string(n - 1)), std::string::npos);
+  const std::size_t second = written.rtf.find("second");
+  ASSERT_NE(second, std::string::npos);
+  const std::size_t third = written.rtf.find("third field", second);
+  EXPECT_NE(third, std::string::npos);
+  EXPECT_NE(written.rtf.find("fourth field", third), std::string::npos);
+}
+
 // A region that is no table (one long word a line) is written as its first slice was, slice
 // after slice, with every line.
 TEST_F(PreFormSlicesTest, TextSlicesAreWrittenLikeTheFirst) {
