@@ -31,7 +31,8 @@ int PreForm::RegionFormatOf(const PreHTML& line) const {
 bool PreForm::SliceDue(const PreFormLine& last) const {
   // Only a region whose special format its lines already tell is sliced: one the writer
   // analyses (no special format) or delimited input. A directive's region is taken whole, as
-  // the writer may yet give it another form (a user-tagged table's rows run across its lines).
+  // the writer may give it another form at its end (a user-tagged table's rows run across its
+  // lines).
   if (rtf_ == nullptr || fc_ == nullptr || ctx_ == nullptr ||
       (sliceFormat_ != kFormatNone && sliceFormat_ != kFormatTabDelimited &&
        sliceFormat_ != kFormatCommaDelimited))
