@@ -61,6 +61,12 @@ void PreForm::Begin(FileControl* fc, void* data, PreHTML* firstLine) {
 void PreForm::Restart(FileControl* fc, void* data, PreHTML* firstLine) {
   static_cast<PreFormFindings&>(*this) = PreFormFindings();
   indentRemoved_ = 0;
+  sliced_ = 0;
+  sliceFormat_ = -1;
+  heldBytes_ = 0;
+  regionForm_ = RegionForm::None;
+  tableBorder_ = 0;
+  sliceColumns_.clear();
   splitWork_.SetEmpty();
   ++splitStamp_;
   keptCellCount_ = 0;
@@ -112,6 +118,7 @@ std::unique_ptr<PreFormColumn> PreForm::MakeColumn(int start, int gapEnd, int bo
 void PreForm::DropColumns(int first, int end) {
   if (first >= end)
     return;
+  analysisWork_ += GetColumnCount() - first;
   for (int k = first; k < end; ++k)
     spareColumns_.push_back(std::move(columns_[static_cast<size_t>(k)]));
   columns_.erase(columns_.begin() + first, columns_.begin() + end);
@@ -198,6 +205,16 @@ void PreForm::AddLine(PreHTML* line) {
   l.end = line->GetEndPosition();
   if (lines_.empty() && !firstEnd_.IsSet())
     firstEnd_ = l.end;
+  if (sliceFormat_ < 0 && fc_ != nullptr && ctx_ != nullptr)
+    sliceFormat_ = RegionFormatOf(*line);
+  heldBytes_ += l.raw.GetLength();
+  if (sliced_) {
+    // The region's statistics are those of its first slice, which its columns follow.
+    lines_.push_back(std::move(added));
+    if (SliceDue(l))
+      WriteSlice();
+    return;
+  }
 
   // The line's text is its rendering after in-line tags were run.
   TextString tagged(*line);
@@ -216,6 +233,8 @@ void PreForm::AddLine(PreHTML* line) {
     maxTabCount = std::max(maxTabCount, tabs);
   }
   lines_.push_back(std::move(added));
+  if (SliceDue(l))
+    WriteSlice();
 }
 
 std::unique_ptr<RegionWriter> MakePreFormRegion(RTFFile* writer, FileControl* fc, void* data,

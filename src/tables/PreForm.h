@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "rtf/RegionWriter.h"
@@ -32,6 +33,7 @@ struct PreFormLine {
   TextPosition start;
   TextPosition end;
   int ruler = 0;
+  int textRuler = 0;  // a ruler that holds a letter or a digit
   int blank = 0;
   // The latest split into cells, written by every column-statistics pass.
   int nonEmptyCells = 0;
@@ -51,12 +53,13 @@ struct PreFormLine {
 };
 
 // One cell a raw split wrote into its row: the column it stands in, the columns it spans,
-// its alignment and its trimmed text.
+// its alignment and its trimmed text. The text is held at its own size: a region keeps one
+// of these for every cell of every line.
 struct PreFormSplitCell {
   int first = 0;
   int span = 1;
   int alignment = 0;
-  TextString text;
+  std::string text;
 };
 
 // What the lines of a region hold at one character position: how often it is blank (or a
@@ -145,6 +148,9 @@ struct PreFormFindings {
   int blankLineCount = 0;
   int rulerLineCount = 0;
   int tickRulerCount = 0;  // rulers ticked at every other column ("+-+-+-+"), as in bit diagrams
+  // Rulers that hold a letter or a digit: a box edge beside a label, a numbered arrow
+  // ("|------->| 6"), the row of a box drawn on a line ("|  UE  |------|").
+  int textRulerCount = 0;
   int leadingBlankLines = 0;
   int trailingBlankLines = 0;
   int policyLineCount = 0;
@@ -313,6 +319,11 @@ class PreForm : public RegionWriter, public PreFormFindings {
                : nullptr;
   }
   TableCellList& GetRow() { return row_; }
+  // The analysis' work, counted: characters its splits read or replay, cells it prepares,
+  // positions it reads and columns it moves. It grows with the region's text and columns, not
+  // with their square; growth tests read it, as the time of work that is linear varies with
+  // how much of it the processor's caches hold.
+  long long GetAnalysisWork() const { return analysisWork_; }
   RTFFile* pGetRTFFile() const { return rtf_; }
   FileControl* pGetFileControl() const { return fc_; }
   Context* pGetContext() const { return ctx_; }
@@ -524,6 +535,55 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // The line a tag of a cell is executed on, apart from the cell's text.
   std::unique_ptr<PreHTML> cellTagLine_;
 
+  // ---- Long regions in slices (PreFormSlices.cpp) ----
+  // The output forms a region is written in, as the dispatch chose them.
+  enum class RegionForm : int {
+    None,
+    Preformatted,
+    Code,
+    MailHeader,
+    IndentedBlock,
+    Table,
+    TwoColumnText,
+    UserTagged,
+    Normal,
+    InvertedPyramid,
+  };
+  // A region the writer analyses, or delimited input, holds at most about kSliceLines lines,
+  // and kSliceBytes bytes of raw text, at a time. A longer one is written slice by slice as its lines arrive: the first slice is
+  // analysed and written as a whole region is, and every later slice is written in the same
+  // form with the same columns, so that the memory a region takes does not grow with it and
+  // the reader sees consecutive tables (or blocks) of one shape. A slice ends at a blank line
+  // once it has kSliceLines lines, and at any line once it has twice as many, or once it has
+  // kSliceBytes bytes in at least kSliceMinimumLines lines (a few long lines are analysed
+  // together, so that a slice is never too short to show what the region is).
+ public:
+  static constexpr int kSliceLines = 2000;
+  static constexpr long long kSliceBytes = 2LL << 20;
+  static constexpr int kSliceMinimumLines = 32;
+
+ private:
+  // The special format the writer gives a region whose first line is line (its special
+  // format, or the input file's delimited kind, or PRE when tables are not attempted).
+  int RegionFormatOf(const PreHTML& line) const;
+  // A slice of the lines held is due to be written.
+  bool SliceDue(const PreFormLine& last) const;
+  // Writes the lines held as the next slice of the region and lets them go.
+  void WriteSlice();
+  // A slice after the first: written in the first slice's form with its columns.
+  void WriteNextSlice();
+  // Writes the region in form and keeps form for its later slices.
+  void WriteRegionForm(RegionForm form);
+  // The lines held go to the spare ones; the kept splits with them.
+  void ReleaseLines();
+  int sliced_ = 0;  // a first slice was written; the lines held follow its verdict
+  int sliceFormat_ = -1;  // RegionFormatOf the region's first line; -1 before it
+  long long heldBytes_ = 0;  // raw bytes of the lines held
+  RegionForm regionForm_ = RegionForm::None;
+  int tableBorder_ = 0;  // the border flag the table's opening chose
+  // The columns of the first slice, as its analysis left them.
+  std::vector<PreFormColumnFields> sliceColumns_;
+
   // ---- Lines, analysis, splitting and definitions: private members ----
   // Fixed-width analysis steps (PreFormAnalysis.cpp).
   void EnsureLayout();
@@ -582,6 +642,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void* data_;
   TextPosition firstEnd_;
   int indentRemoved_ = 0;  // the common indent was taken off the working texts
+  long long analysisWork_ = 0;
   TextString splitWork_;  // the end position of the first line
   // Raw splits kept for reuse (PreFormSplitting.cpp). A raw split reads only the line, the
   // columns' boundaries and a few settings, and the statistics, width and cell passes of the

@@ -22,6 +22,10 @@ constexpr int kMaxRemovedIndent = 80;
 
 static bool IsRuleChar(char c) { return c == '+' || c == '-' || c == '=' || c == '_' || c == '~'; }
 
+static bool IsAsciiAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 // The fewest ticks of a bit diagram's ruler: "+-+-+-+-+" marks four bits.
 constexpr int kMinimumTicks = 5;
 
@@ -47,13 +51,15 @@ static bool IsTickRuler(const TextString& text) {
 }
 
 void PreForm::ClassifyLines() {
-  codeLineCount = blankLineCount = rulerLineCount = tickRulerCount = policyLineCount = 0;
+  codeLineCount = blankLineCount = rulerLineCount = tickRulerCount = textRulerCount = 0;
+  policyLineCount = 0;
   leadingBlankLines = trailingBlankLines = 0;
   firstRuler = secondRuler = lastRuler = -1;
   const int n = GetLineCount();
   for (int i = 0; i < n; ++i) {
     PreFormLine& l = *lines_[static_cast<size_t>(i)];
     l.ruler = 0;
+    l.textRuler = 0;
     l.blank = 0;
     if (i >= headerLineCount && LooksLikeSourceCode(l.work, false))
       ++codeLineCount;
@@ -66,6 +72,7 @@ void PreForm::ClassifyLines() {
     int blanks = 0;
     int rules = 0;
     int separators = 0;
+    int alphanumerics = 0;
     for (int j = 0; j < length; ++j) {
       const char c = bytes[j];
       if (c == ' ')
@@ -74,6 +81,8 @@ void PreForm::ClassifyLines() {
         ++rules;
       else if (c == ':' || c == '|')
         ++separators;
+      else if (IsAsciiAlphanumeric(c))
+        ++alphanumerics;
     }
     if (blanks == length) {
       l.blank = 1;
@@ -90,6 +99,10 @@ void PreForm::ClassifyLines() {
       ++rulerLineCount;
     if (IsTickRuler(l.work))
       ++tickRulerCount;
+    if (alphanumerics > 0) {
+      l.textRuler = 1;
+      ++textRulerCount;
+    }
     if (firstRuler < 0)
       firstRuler = i;
     else if (secondRuler < 0)
@@ -157,6 +170,7 @@ void PreForm::CollectPositionStatistics() {
     totalWeight += weight;
     const TextString& text = l.work;
     const int end = std::min(text.GetLength(), maxLength);
+    analysisWork_ += end;
     const char* bytes = text.GetText();
     for (int j = 0; j < end; ++j) {
       ColumnPositionStats& p = positionStats_[static_cast<size_t>(j)];
@@ -209,6 +223,7 @@ void PreForm::DetectColumns(int minSeparation) {
   const int s = minSeparation;
   CollectPositionStatistics();
   const int positions = static_cast<int>(positionStats_.size());
+  analysisWork_ += positions;
   const bool sparse = layout_ != nullptr && layout_->expectSparseTables.value != 0;
   const int bodyLines = GetLineCount() - headerLineCount - policyLineCount;
   const double threshold = bodyLines < 6 ? 0.5 : (bodyLines < 100 ? 0.8 : 0.9);
@@ -510,9 +525,12 @@ void PreForm::TestForDiagram() {
   // rulers vanish as borders, its '|' fields cut apart; drawn as it stands it keeps every
   // tick and label in place.
   const bool bitDiagram = tickRulerCount > 0;
-  if (textWidth != 0 && separatorDelimited && !bitDiagram)
+  // A ruler with a word on it draws: a table would drop it as a border, and the word with
+  // it.
+  const bool drawing = bitDiagram || textRulerCount > 0;
+  if (textWidth != 0 && separatorDelimited && !drawing)
     return;
-  if (textWidth < symbolWidth || 4 * textWidth < allWidth || bitDiagram) {
+  if (textWidth < symbolWidth || 4 * textWidth < allWidth || drawing) {
     Report("INFO: Diagram detected", 4);
     diagram = 1;
     tableLike = 0;

@@ -354,6 +354,7 @@ void PreForm::MeasureColumnWidths(int fontSize, int percent) {
 void PreForm::RebuildRow(TableCellList& row) {
   if (fc_ == nullptr)
     return;
+  analysisWork_ += GetColumnCount();
   row.MakeCells(*fc_, this, GetColumnCount());
   for (int k = 0; k < row.GetCount(); ++k)
     row.GetCell(k)->position = firstEnd_;
@@ -379,6 +380,7 @@ int PreForm::MergeColumns(int first, int last) {
     into.width += columns_[static_cast<size_t>(k)]->width;
   into.spanMode = std::max(1, into.spanMode - (last - first));
   DropColumns(first + 1, last + 1);
+  analysisWork_ += row_.GetCount();
   if (row_.GetCount() > first)
     row_.RemoveRange(first, std::min(last, row_.GetCount() - 1));
   return 1;

@@ -187,6 +187,10 @@ void PreForm::Process(int specialFormatCode) {
     fc_->ReportMessage("PROGRAM ERROR : No Context passed to PreForm::Process", 10);
     return;
   }
+  if (sliced_) {
+    WriteNextSlice();
+    return;
+  }
   FileControl& fc = *fc_;
   Context& ctx = *ctx_;
   ctx.CodeLocation = kLocationOutput;
@@ -260,12 +264,12 @@ bool PreForm::WriteForcedOutput() {
   if (underwriter) {
     Report("PROGRAM ERROR : Underwriter sections not supported in this variant", 10);
     // The section's text is not lost: it is written as it stands.
-    OutputPreformatted();
+    WriteRegionForm(RegionForm::Preformatted);
     return true;
   }
   if (invertedPyramid) {
     Report("INFO: Table is inverted pyramid", 2);
-    OutputInvertedPyramid();
+    WriteRegionForm(RegionForm::InvertedPyramid);
     return true;
   }
   return false;
@@ -290,7 +294,7 @@ void PreForm::WriteByDecision() {
   if (userDiagram || (diagram && !userTable && !userCode && !userPre)) {
     if (userDiagram || contentLines > 1) {
       Report("INFO: Table is Diagram/Code/PRE-like", 2);
-      OutputPreformatted();
+      WriteRegionForm(RegionForm::Preformatted);
     } else {
       OutputAsNormalText();
     }
@@ -300,26 +304,26 @@ void PreForm::WriteByDecision() {
     const TableGenerationPolicies* generation = pGetGenerationPolicies();
     if (generation != nullptr && generation->Bool(GenerationPolicyId::UseCodeMarkup).value) {
       Report("INFO: Table is Code-like", 2);
-      OutputCode();
+      WriteRegionForm(RegionForm::Code);
     } else {
       Report("INFO: Table is Diagram/PRE-like", 2);
-      OutputPreformatted();
+      WriteRegionForm(RegionForm::Preformatted);
     }
     return;
   }
   if (mailHeader) {
     Report("INFO: Table is actually a mail header", 1);
-    OutputMailHeader();
+    WriteRegionForm(RegionForm::MailHeader);
     return;
   }
   if (userPre) {
     Report("INFO: Table is user-defined PRE section", 1);
-    OutputPreformatted();
+    WriteRegionForm(RegionForm::Preformatted);
     return;
   }
   if (textBlock) {
     Report("INFO: Table is a heavily indented text Block", 2);
-    OutputIndentedBlock();
+    WriteRegionForm(RegionForm::IndentedBlock);
     return;
   }
   if (userTable || (contentLines - rulerLineCount > 1 && tableLike)) {
@@ -328,7 +332,7 @@ void PreForm::WriteByDecision() {
   }
   if (ctx_->ScreenShotSeen && rulerLineCount > 1) {
     Report("INFO: Table is user-defined screen shot", 10);
-    OutputPreformatted();
+    WriteRegionForm(RegionForm::Preformatted);
     return;
   }
   OutputAsNormalText();
@@ -337,15 +341,15 @@ void PreForm::WriteByDecision() {
 void PreForm::OutputAsNormalText() {
   if (GetLineCount() > 2)
     Report("INFO: Outputing \"table\" as normal text", 7);
-  OutputNormal();
+  WriteRegionForm(RegionForm::Normal);
 }
 
 void PreForm::WriteTableOutput(int parseType) {
-  if (parseType == kParseUserTagged) {
-    ParseUserTable();
-    return;
-  }
   // Tables and delimited data become RTF tables, two-column text hanging paragraphs.
-  if (parseType == kParseTable || parseType == kParseTwoColumnText)
-    ParseTable(parseType);
+  if (parseType == kParseUserTagged)
+    WriteRegionForm(RegionForm::UserTagged);
+  else if (parseType == kParseTable)
+    WriteRegionForm(RegionForm::Table);
+  else if (parseType == kParseTwoColumnText)
+    WriteRegionForm(RegionForm::TwoColumnText);
 }

@@ -60,6 +60,7 @@ int ReadCsvField(int& pos, const TextString& text, char delimiter, TextString& o
 void PreForm::PrepareRow(TableCellList& row, int lineIndex) {
   const PreFormLine* line = GetLine(lineIndex);
   const TextPosition& position = line != nullptr ? line->end : firstEnd_;
+  analysisWork_ += row.GetCount();
   for (int k = 0; k < row.GetCount(); ++k) {
     TableCell& cell = *row.GetCell(k);
     cell.Reset();
@@ -226,7 +227,8 @@ bool PreForm::ReplayKeptSplit(TableCellList& row, int lineIndex) {
   for (int e = line.keptFirst; e < end; ++e) {
     const PreFormSplitCell& kept = keptCells_[static_cast<size_t>(e)];
     TableCell& cell = *row.GetCell(kept.first);
-    cell.text.AssignBytes(kept.text.GetText(), kept.text.GetLength());
+    cell.text.AssignBytes(kept.text.data(), static_cast<int>(kept.text.size()));
+    analysisWork_ += static_cast<long long>(kept.text.size());
     cell.columnSpan = kept.span;
     cell.alignment = kept.alignment;
     for (int k = kept.first + 1; k < kept.first + kept.span; ++k)
@@ -242,7 +244,7 @@ void PreForm::KeepSplitCell(PreFormLine& line, const TableCell& cell, int first)
   kept.first = first;
   kept.span = cell.columnSpan;
   kept.alignment = cell.alignment;
-  kept.text.AssignBytes(cell.text.GetText(), cell.text.GetLength());
+  kept.text.assign(cell.text.GetText(), static_cast<size_t>(cell.text.GetLength()));
   ++line.keptCount;
 }
 
@@ -270,6 +272,7 @@ void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
   if (columns == 0)
     return;
   const int length = text.GetLength();
+  analysisWork_ += length;
   const bool zeroWidth = layout_ != nullptr && layout_->zeroWidthBoundaries.value != 0;
   const TextString& opener = fc_->GetText(PolicyId::StartTagDelimiter);
   const TextString& closer = fc_->GetText(PolicyId::EndTagDelimiter);
@@ -417,4 +420,19 @@ void PreForm::SplitDelimitedLine(TableCellList& row, int lineIndex, int raw) {
     if (!field.IsEmpty())
       seenText = true;
   }
+  // A line with more fields than the region has columns (a later slice of a long region may
+  // hold one) keeps the rest of its text in its last cell, delimiters and all.
+  const int length = line.raw.GetLength();
+  if (pos >= length || row.GetCount() == 0)
+    return;
+  TextString& rest = field;
+  rest.AssignSubstring(line.raw, pos, length - pos);
+  if (!raw) {
+    EscapeRtfText(*fc_, rest);
+    rest.CollapseBlanks();
+    ConvertCellText(rest, xrefs);
+  }
+  TableCell& last = *row.GetCell(row.GetCount() - 1);
+  last.text.AppendChar(delimiter == '\t' ? ' ' : delimiter);
+  last.text.Append(rest);
 }

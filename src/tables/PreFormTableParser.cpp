@@ -98,6 +98,14 @@ int PreForm::HeaderRulerTest() {
 }
 
 void PreForm::OpenTable(int& border, int& headerRuler) {
+  if (sliced_) {
+    // A later slice of a long region goes on with the table its first slice opened: the same
+    // borders, no header.
+    border = tableBorder_;
+    if (rtfOutput)
+      WriteLine(*this, "{");
+    return;
+  }
   headerRuler = HeaderRulerTest();
   if (ctx_ != nullptr)
     ++ctx_->TableCounter;
@@ -118,12 +126,13 @@ void PreForm::OpenTable(int& border, int& headerRuler) {
     border = 0;
   else
     border = keepLines ? 0 : 1;
+  tableBorder_ = border;
   if (rtfOutput)
     WriteLine(*this, "{");
 }
 
 void PreForm::OpenTwoColumnText(int& headerRuler) {
-  headerRuler = HeaderRulerTest();
+  headerRuler = sliced_ ? 0 : HeaderRulerTest();
   if (!rtfOutput || rtf_ == nullptr || fc_ == nullptr)
     return;
   const int firstWidth = GetColumnCount() > 0 ? columns_[0]->width : 0;
@@ -383,7 +392,7 @@ void PreForm::ParseTable(int parseType) {
   const bool multipleSpans = layout_ != nullptr && layout_->multipleColspan.value;
   const int count = std::min(row_.GetCount(), workRow.GetCount());
 
-  if (parseType != kParseTrial && generation_ != nullptr &&
+  if (parseType != kParseTrial && !sliced_ && generation_ != nullptr &&
       generation_->Text(GenerationPolicyId::ColumnHeaders).set) {
     for (int k = 0; k < count; ++k) {
       TableCell& cell = *row_.GetCell(k);
@@ -450,6 +459,9 @@ void PreForm::ParseTable(int parseType) {
     if (!line.blank)
       seen = true;
     const int headerEnd = fixedHeaderIndex + parseLeadingBlanks;
+    // A ruler becomes a border and is not written; one that holds a word is written as a
+    // row, so that the word is not lost with it.
+    const bool ruler = line.ruler != 0 && line.textRuler == 0;
 
     if (line.type == kTagChangePolicy) {
       if (parseType > 3)
@@ -471,10 +483,10 @@ void PreForm::ParseTable(int parseType) {
         if (parseType != kParseTrial || !workRow.GetCell(k)->text.IsEmpty())
           ++row_.GetCell(k)->lineBreaks;
       }
-    } else if (line.ruler && sparseTable) {
+    } else if (ruler && sparseTable) {
       flush(i);
       lastWritten = i;
-    } else if (line.ruler && (border == 0 || keepLines)) {
+    } else if (ruler && (border == 0 || keepLines)) {
       if (i > headerEnd || keepLines) {
         WriteParsedRow(parseType, i - 1, 0);
         for (int k = 0; k < row_.GetCount(); ++k) {
@@ -487,7 +499,7 @@ void PreForm::ParseTable(int parseType) {
         flush(i);
         lastWritten = i;
       }
-    } else if (line.ruler) {
+    } else if (ruler) {
       flush(i);
       lastWritten = i - 1;
     } else if (sparseTable) {

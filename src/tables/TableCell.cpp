@@ -159,10 +159,13 @@ void TableCell::StripQuotes(TextString& value) {
 void TableCell::StripQuotes() { StripQuotes(text); }
 
 void TableCellList::Add(std::unique_ptr<TableCell> cell) {
-  if (cell) cells_.push_back(std::move(cell));
+  if (!cell) return;
+  CountAdd();
+  cells_.push_back(std::move(cell));
 }
 
 TableCell& TableCellList::AddNew(FileControl& fc, PreForm* owner, const TextPosition& position) {
+  CountAdd();
   if (spare_.empty()) {
     cells_.push_back(std::make_unique<TableCell>(fc, owner, position));
     return *cells_.back();

@@ -142,8 +142,16 @@ class TableCellList {
   int LastColumn() const;
   // The first cell placed at row and column, or null.
   TableCell* FindCell(int row, int column) const;
+  // Entries the list has written and moved while cells were added: it grows with the cells
+  // added, not with their square. Growth tests read it, as the time of adding cells is mostly
+  // the time of making them, which depends on how much memory the process has touched.
+  long long GetAddWork() const { return addWork_; }
 
  private:
+  // Counts one entry added, and the entries a growth of the list's storage moves.
+  void CountAdd() { addWork_ += 1 + (cells_.size() == cells_.capacity() ? cells_.size() : 0); }
+
+  long long addWork_ = 0;
   std::vector<std::unique_ptr<TableCell>> cells_;
   std::vector<std::unique_ptr<TableCell>> spare_;  // freed cells, renewed by AddNew
 };

@@ -3,6 +3,9 @@
 #   - six large RFCs of the shared corpus concatenated into one document (about 4.7 MB);
 #   - the same document ten times over (about 47 MB), with the ratio of its time to the first;
 #   - every corpus document one by one, in one kvlcons run;
+#   - peak memory of a 3 MB and a 30 MB table-like file (one long pre-formatted region) and
+#     of rfc5661 once and ten times over: the larger of each pair peaks at most 1.3 times the
+#     smaller, and no run above 32 MB;
 #   - the start-up: the fastest of twenty runs converting a one-line document, in wall-clock
 #     time and in processor time;
 #   - allocations per input line, counted by kvlcons_counting (kvlcons with a counting
@@ -59,6 +62,24 @@ run "six RFCs ten times" "$(size "$work/rfcs10.txt")" "$work/rfcs10.txt"
 awk -v a="$small" -v b="$seconds" 'BEGIN { printf "ratio of the 47 MB time to the 4.7 MB time: %.2f\n", b / a }'
 run "every corpus document" "$(size "$corpus"/rfc/*.txt "$corpus"/misc/*.txt)" \
   "$corpus/rfc/*.txt" "$corpus/misc/*.txt"
+
+# Memory that must not grow with the input: a table-like file whose lines make one long
+# pre-formatted region (3 MB, and 30 MB of the same lines), and rfc5661 once and ten times
+# over. Each pair prints the ratio of the larger input's peak memory to the smaller's.
+peak() { awk '{ print $1 / 1024 }' "$work/peak" | tail -1; }
+python3 -c "open('$work/table3.txt','wb').write(b'Line of text number 1 in little endian\r\n'*75000)"
+python3 -c "open('$work/table30.txt','wb').write(b'Line of text number 1 in little endian\r\n'*750000)"
+for i in 1 2 3 4 5 6 7 8 9 10; do cat "$corpus/rfc/rfc5661.txt"; done > "$work/rfc5661x10.txt"
+for pair in "table3 table30" "rfc5661 rfc5661x10"; do
+  set -- $pair
+  one="$work/$1.txt"
+  [ -f "$one" ] || one="$corpus/rfc/$1.txt"
+  run "$1" "$(size "$one")" "$one"
+  small_peak=$(peak)
+  run "$2" "$(size "$work/$2.txt")" "$work/$2.txt"
+  awk -v a="$small_peak" -v b="$(peak)" -v n="$2" -v m="$1" \
+    'BEGIN { printf "peak memory of %s to %s: %.2f (at most 1.3; each at most 32 MB)\n", n, m, b / a }'
+done
 
 best=""
 for i in $(seq 20); do

@@ -125,6 +125,37 @@ TEST_F(TableParserTest, HeaderRulerAndDataLinesGiveThreeRowsWithABoldHeader) {
 // Without separate rows, lines gather into a row until a blank line, but only while each
 // line's text comes after the text gathered: a row is written cell after cell, and a line
 // with text left of it would be written before the lines above it.
+// A table that is written as one (diagrams not looked for) drops its rulers as borders, but
+// writes a ruler that holds a word as a row of its own.
+TEST_F(TableParserTest, ARulerHoldingAWordIsWrittenAsARow) {
+  AddAll({"Name          Size          Kind          Owner",
+          "-----------------------------------------------",
+          "alpha         10            file          root",
+          "|------------------------------------------>| 6",
+          "beta          20            dir           mail",
+          "gamma         30            file          news",
+          "delta         40            dir           uucp"});
+  region->ClassifyLines();
+  ASSERT_EQ(region->textRulerCount, 1);
+  for (int k = 0; k < 4; ++k)
+    region->AddColumn(k * 14, k * 14 + 13, k * 14 + 13, 1);
+  region->ComputeColumnStatistics();
+  (void)Take();
+  region->ParseTable(PreForm::kParseRtfTable);
+  const std::vector<std::string> out = Take();
+  EXPECT_EQ(Balance(out), 0);
+  std::string cells;
+  for (const std::string& line : out) {
+    if (line.find("\\cell") != std::string::npos && line.find("\\cellx") == std::string::npos)
+      cells += line + "\n";
+  }
+  EXPECT_EQ(CountStarting(out, "\\trowd "), 6) << cells;
+  EXPECT_NE(cells.find("6"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("---->"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("-----------------------------------------------"), std::string::npos)
+      << cells;  // a border
+}
+
 TEST_F(TableParserTest, DataLinesGatherIntoOneRowOnlyInTheirOrder) {
   AddAll({"alpha     one     file", "                  more", "beta      two", "          three   dir",
           "", "gamma     four    link"});

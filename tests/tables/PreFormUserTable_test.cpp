@@ -39,6 +39,8 @@ class UserTable {
       line->SetRawCopy(TextString(text.c_str()));
       line->SetLineType(TypeOf(text));
       line->SetFlag(kFlagTableLine, true);
+      // The reader marks the lines of a region its directive opened with the region's code.
+      line->SetSpecialFormat(kFormatUserTagged2);
       line->SetStartPosition(fc_, TextPosition(static_cast<int>(lines_.size()) + 1, 0));
       line->SetEndPosition(fc_, TextPosition(static_cast<int>(lines_.size()) + 1, 0));
       lines_.push_back(std::move(line));

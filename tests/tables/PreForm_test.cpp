@@ -622,6 +622,44 @@ TEST_F(PreFormTest, DiagramsAreFoundBySymbolColumns) {
   EXPECT_EQ(region->tableLike, 0);
 }
 
+// A line made mostly of rules that holds a word draws: a box across the line, a step number
+// beside an arrow. A table would drop it as a border, the word with it.
+TEST_F(PreFormTest, RulersHoldingAWordMakeADiagram) {
+  fc.Bool(PolicyId::LookForDiagrams).value = 1;
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    int diagram;
+  };
+  const Case cases[] = {
+      {"a box across a ruler",
+       {"  Alpha      Beta       Gamma", "|  UE  |-------------------------------|      |",
+        "  one        two        three", "  four       five       six"},
+       1},
+      {"a step number beside an arrow",
+       {"  Alpha      Beta       Gamma", "|------------------------------------------>| 6",
+        "  one        two        three", "  four       five       six"},
+       1},
+      {"a ruler of rules alone",
+       {"  Alpha      Beta       Gamma", "---------------------------------------------",
+        "  one        two        three", "  four       five       six"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreForm sized(nullptr, &fc, nullptr, nullptr);
+    PreHTML line;
+    for (const char* text : c.lines) {
+      line.SetText(text);
+      sized.AddLine(&line);
+    }
+    sized.AnalyseFixedWidth();
+    EXPECT_EQ(sized.textRulerCount, c.diagram);
+    EXPECT_EQ(sized.diagram, c.diagram);
+    EXPECT_EQ(sized.tableLike, 1 - c.diagram);
+  }
+}
+
 TEST_F(PreFormTest, ATableStaysATable) {
   fc.Bool(PolicyId::LookForDiagrams).value = 1;
   AddAll({"Name     Age   Town", "Alice    31    Leeds", "Bob      4     York",
@@ -795,18 +833,29 @@ const RegionShape kWideRegions[] = {
      }},
 };
 
+// Counted, not timed: a region of 16 n holds tens of megabytes of cells, and the time of
+// work over them depends on how much of them the processor's caches hold, not only on the
+// work.
 TEST_F(PreFormGrowth, AnalysisGrowsLinearlyWithLineLengthAndColumns) {
   for (const RegionShape& shape : kWideRegions) {
     SCOPED_TRACE(shape.name);
-    const double growth = SixteenfoldGrowth(600, [&](int n) {
+    auto work = [&](int n) {
       PreForm sized(nullptr, &fc, nullptr, nullptr);
       PreHTML line;
       for (const std::string& text : shape.lines(n)) {
         line.SetText(text.c_str());
         sized.AddLine(&line);
       }
-      return TimeOf([&] { sized.Analyse(); });
-    });
-    EXPECT_LT(growth, kQuadraticGrowth);
+      sized.Analyse();
+      return sized.GetAnalysisWork();
+    };
+    const int n = 1200;
+    const long long small = work(n);
+    const long long large = work(kGrowthFactor * n);
+    const double ratio = static_cast<double>(large) / static_cast<double>(std::max(small, 1LL));
+    std::cout << "[ growth   ] n = " << n << ": " << small << " steps, 16 n: " << large
+              << " steps, ratio " << ratio << "\n";
+    EXPECT_GT(small, n);
+    EXPECT_LT(ratio, kQuadraticGrowth);
   }
 }

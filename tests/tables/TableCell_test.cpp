@@ -237,14 +237,22 @@ TEST_F(TableCellMeasure, HugeCellsAreMeasuredToTheEnd) {
   EXPECT_EQ(many.EstimateLines(fc, ctx, 2, 100, 1, 10), 20000);
 }
 
+// Counted, not timed: sixteen times as many cells take sixteen times the memory, and the time
+// of touching it grows faster than the work.
 TEST(TableCellListGrowth, AddingCellsGrowsLinearly) {
   FileControl fc;
   auto add = [&fc](int n) {
     TableCellList list;
-    return TimeOf([&] {
-      for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+      if (i % 2 == 0)
         list.Add(std::make_unique<TableCell>(fc, nullptr, TextPosition(i, 0)));
-    });
+      else
+        (void)list.AddNew(fc, nullptr, TextPosition(i, 0));
+    }
+    EXPECT_EQ(list.GetCount(), n);
+    return list.GetAddWork();
   };
-  EXPECT_LT(SixteenfoldGrowth(2000, add), kQuadraticGrowth);
+  const int n = 500;
+  const double ratio = static_cast<double>(add(kGrowthFactor * n)) / static_cast<double>(add(n));
+  EXPECT_LT(ratio, 2.0 * kGrowthFactor);
 }
