@@ -13,6 +13,7 @@
 #include "app/StatusDialog.h"
 #include "app/TipsDialog.h"
 #include "lang/InterfaceTexts.h"
+#include "lang/Messages.h"
 #include "pages/BaseSheet.h"
 #include "pages/HeadingDialogs.h"
 #include "pages/HeadingPage.h"
@@ -111,6 +112,13 @@ int ShowEveryDialog(DesktopPlatform& platform, const std::vector<std::string>& a
     SavePolicyFile savePolicies(dialog);
     (void)savePolicies.RunModal();
   }
+  // A question and a warning, as the program asks and warns.
+  (void)platform.ShowMessageBox(GetMessageText(kMsgSaveChangesQuestion),
+                                GetMessageText(kMsgCaptionSaveChanges), MessageIcon::Question,
+                                MessageButtons::YesNoDefaultNo);
+  (void)platform.ShowMessageBox(GetMessageText(kMsgInvalidOutputDirectory),
+                                GetMessageText(kMsgCaptionFileLocation), MessageIcon::Warning,
+                                MessageButtons::Ok);
   ShowEverySheet(dialog);
   (void)ShowLinkDictEditOnItsOwn(platform, args.size() > 1 ? args[1] : std::string());
   // Last, so that the status window holds the conversion's messages as it goes.

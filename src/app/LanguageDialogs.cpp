@@ -190,8 +190,6 @@ int SelectLanguage::RunModal() {
   window_ = main_.GetPlatform().CreateDialog(*FindDialogTemplate(kDialogSelectLanguage), parent_);
   window_->SetEventHandler(this);
   PutToControls();
-  // Russian is not offered at the first start.
-  window_->Enable(kSelectLanguageRussian, false);
   const int result = window_->RunModal();
   window_.reset();
   return result;

@@ -45,6 +45,7 @@ enum MainMenuCommand : int {
   kCmdFrench = 32849,
   kCmdSwedish = 32852,
   kCmdDutch = 9112,
+  kCmdRussian = 9113,
 };
 
 // Where the drop-down menus that pruning changes stand.

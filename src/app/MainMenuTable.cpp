@@ -93,6 +93,7 @@ static constexpr MenuRow kMainMenuRows[] = {
     {1, MK::CheckItem, kCmdItalian, "Italian"},
     {1, MK::CheckItem, kCmdSwedish, "Swedish"},
     {1, MK::CheckItem, kCmdFrench, "French"},
+    {1, MK::CheckItem, kCmdRussian, "Russian"},
     {1, MK::CheckItem, kCmdOtherLanguage, "Other..."},
     {1, MK::Separator, 0, ""},
     {1, MK::CheckItem, kCmdLoadLanguage, "Load..."},

@@ -426,7 +426,7 @@ void OxvDialog::CheckSettingsItems() {
 void OxvDialog::CheckLanguageItem(int language) {
   struct LanguageEntry {
     int language;
-    int command;  // 0: no menu entry
+    int command;
     const char* name;
   };
   static constexpr LanguageEntry kEntries[] = {
@@ -434,12 +434,12 @@ void OxvDialog::CheckLanguageItem(int language) {
       {kLanguageSpanish, kCmdSpanish, "Spanish"},     {kLanguageFrench, kCmdFrench, "French"},
       {kLanguagePortuguese, kCmdPortuguese, "Portuguese"},
       {kLanguageItalian, kCmdItalian, "Italian"},     {kLanguageSwedish, kCmdSwedish, "Swedish"},
-      {kLanguageRussian, 0, "Russian"},               {kLanguageDutch, kCmdDutch, "Dutch"},
+      {kLanguageRussian, kCmdRussian, "Russian"},     {kLanguageDutch, kCmdDutch, "Dutch"},
       {kLanguageOther, kCmdLoadLanguage, "Other"},
   };
   static constexpr int kLanguageItems[] = {
       kCmdEnglish, kCmdDutch,   kCmdSpanish, kCmdPortuguese,    kCmdGerman, kCmdItalian,
-      kCmdSwedish, kCmdFrench, kCmdOtherLanguage, kCmdLoadLanguage,
+      kCmdSwedish, kCmdFrench,  kCmdRussian, kCmdOtherLanguage, kCmdLoadLanguage,
   };
   Menu* menu = window_->GetMenuBar();
   if (language != kLanguageOther)
@@ -449,10 +449,7 @@ void OxvDialog::CheckLanguageItem(int language) {
   for (const LanguageEntry& entry : kEntries) {
     if (entry.language != language)
       continue;
-    // Russian has no entry of its own; its name is kept all the same, so that the next start
-    // speaks it again.
-    if (entry.command != 0)
-      (void)menu->CheckCommand(entry.command, true);
+    (void)menu->CheckCommand(entry.command, true);
     settings_.language = entry.name;
   }
 }

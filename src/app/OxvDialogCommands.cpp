@@ -142,6 +142,7 @@ static constexpr LanguageCommand kLanguageCommands[] = {
     {kCmdDutch, kLanguageDutch},       {kCmdFrench, kLanguageFrench},
     {kCmdItalian, kLanguageItalian},   {kCmdSpanish, kLanguageSpanish},
     {kCmdPortuguese, kLanguagePortuguese}, {kCmdSwedish, kLanguageSwedish},
+    {kCmdRussian, kLanguageRussian},
 };
 
 // ---- Pages of the maker's site ----

@@ -8,6 +8,7 @@
 #include "lang/DialogTexts.h"
 #include "lang/InterfaceTexts.h"
 #include "lang/Messages.h"
+#include "lang/ToolTips.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/DialogTemplate.h"
 #include "policy/FileControl.h"
@@ -55,7 +56,11 @@ OxvOptions::~OxvOptions() = default;
 int OxvOptions::RunModal() {
   window_ = owner_.GetPlatform().CreateDialog(kPolicyFileTemplate, nullptr);
   window_->SetEventHandler(this);
+  window_->CreateToolTipControl();
   InitDialog();
+  // The tooltips are registered, with their texts, whenever the window shows.
+  if (owner_.Settings().displayToolTips != 0)
+    SetLanguage();
   const int result = window_->RunModal();
   window_->SetEventHandler(nullptr);
   window_.reset();
@@ -88,7 +93,9 @@ void OxvOptions::InitDialog() {
 void OxvOptions::SetLanguage() {
   if (window_ == nullptr)
     return;
-  ApplyDialogTexts(window_.get(), kDialogPolicyFile);
+  // The dialog's texts, and its tooltips' texts when tooltips are shown.
+  SetDialogToolTips(kToolTipSetTexts, window_.get(), kDialogPolicyFile,
+                    owner_.Settings().displayToolTips != 0);
   RefreshTitle();
 }
 

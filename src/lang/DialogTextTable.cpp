@@ -182,6 +182,7 @@ static constexpr TextRow kEnglishDialogTexts[] = {
     {274, "Miscellaneous"},
     {275, "Enable automatic centring"},
     {276, "Tolerance"},
+    {277, "characters"},
     {278, "Ignore multiple blank lines"},
     {279, "Headings"},
     {283, "Preserve any underlining of headings"},
@@ -359,6 +360,9 @@ static constexpr TextRow kEnglishDialogTexts[] = {
     {598, "Bottom"},
     {599, "Left"},
     {600, "Right"},
+    {601, "Mirror margins"},
+    {602, "Character encoding"},
+    {603, "Charset"},
     {605, "File structure"},
     {606, "Text attributes"},
     {607, "Text justification"},
@@ -420,7 +424,7 @@ static constexpr TextRow kEnglishDialogTexts[] = {
     {944, "Body"},
     {945, "Run the Help Compiler"},
 };
-static_assert(std::size(kEnglishDialogTexts) == 413, "one row per English dialog text");
+static_assert(std::size(kEnglishDialogTexts) == 417, "one row per English dialog text");
 
 // The steps of ApplyDialogTexts per dialog: the caption first where a dialog has one, then its
 // controls. Dialog 177 and 219 share the viewer texts.
@@ -754,6 +758,9 @@ static constexpr DialogTextStep kDialogTextSteps[] = {
     {193, 1480, 598},
     {193, 1481, 599},
     {193, 1482, 600},
+    {193, 1562, 601},
+    {193, 1599, 602},
+    {193, 1601, 603},
     // Dialog 195
     {195, kCaptionStep, 700},
     {195, 1504, 701},
@@ -821,6 +828,7 @@ static constexpr DialogTextStep kDialogTextSteps[] = {
     {229, 1414, 274},
     {229, 2048, 275},
     {229, 1192, 276},
+    {229, 1194, 277},
     {229, 2049, 278},
     {229, 1445, 283},
     {229, 1417, 287},
@@ -828,6 +836,7 @@ static constexpr DialogTextStep kDialogTextSteps[] = {
     {229, 1750, 291},
     {229, 1752, 292},
     {229, 1415, 279},
+    {229, 1248, 66},
     {229, 1758, 294},
     {229, 1759, 295},
     {229, 1753, 293},
@@ -860,7 +869,7 @@ static constexpr DialogTextStep kDialogTextSteps[] = {
     {235, 1109, 159},
     {235, 1513, 166},
 };
-static_assert(std::size(kDialogTextSteps) == 397, "one row per step");
+static_assert(std::size(kDialogTextSteps) == 402, "one row per step");
 
 std::span<const TextRow> EnglishDialogTexts() { return kEnglishDialogTexts; }
 std::span<const DialogTextStep> DialogTextSteps() { return kDialogTextSteps; }

@@ -98,25 +98,11 @@ std::span<const TextRow> EnglishTexts(TextTableKind table) {
   return {};
 }
 
-static constexpr int kFrenchToolTipGaps[] = {165};
-static constexpr int kFrenchMenuGaps[] = {10, 68};
-static constexpr int kGermanMenuGaps[] = {131};
-
-std::span<const int> FillerGaps(int language, TextTableKind table) {
-  if (language == kLanguageFrench && table == TextTableKind::ToolTips)
-    return kFrenchToolTipGaps;
-  if (language == kLanguageFrench && table == TextTableKind::Menus)
-    return kFrenchMenuGaps;
-  if (language == kLanguageGerman && table == TextTableKind::Menus)
-    return kGermanMenuGaps;
-  return {};
-}
-
 TextFiller FillerOf(int language, TextTableKind table) {
-  // A translated filler defines what its language file holds; the file leaves the gaps out.
+  // A translated filler defines what its language file holds.
   if (HasBuiltInTranslation(language))
     return {TranslatedTextRows(language, table), {}, {}};
-  return {EnglishTexts(table), UntranslatedMarker(language), FillerGaps(language, table)};
+  return {EnglishTexts(table), UntranslatedMarker(language), {}};
 }
 
 static void Select(TextTable& table, int language, TextTableKind kind) {

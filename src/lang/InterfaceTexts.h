@@ -103,15 +103,11 @@ std::string_view UntranslatedMarker(int language);
 // The other languages' fillers, compiled from the language files of the source tree
 // (data/lang/<language>.lng). HasBuiltInTranslation is false for a language whose file the
 // source tree lacked (and for English and ids outside 2-9): its fillers take the English
-// texts behind its untranslated marker, except at its gaps (FillerGaps). TranslatedTextRows gives the rows that a translated
+// texts behind its untranslated marker. TranslatedTextRows gives the rows that a translated
 // language's filler defines for a table, by index; an index the file leaves out keeps the
 // text of the language loaded before.
 bool HasBuiltInTranslation(int language);
 std::span<const TextRow> TranslatedTextRows(int language, TextTableKind table);
-
-// The entries that a language's filler of a table leaves alone, so that they keep the text of
-// the language loaded before: French tooltip 165 and menus 10 and 68, German menu 131.
-std::span<const int> FillerGaps(int language, TextTableKind table);
 
 // What the filler of a language assigns to a table: its rows, each text behind prefix, except
 // the indices in skipped.

@@ -120,7 +120,7 @@ static constexpr RetitleStep kRetitleSteps[] = {
     {kMenuLanguage, false, 32841, 134}, {kMenuLanguage, false, 32849, 137},
     {kMenuLanguage, false, 32848, 135}, {kMenuLanguage, false, 32842, 132},
     {kMenuLanguage, false, 32852, 136}, {kMenuLanguage, false, 32844, 133},
-    {kMenuLanguage, false, 32843, 139}, {kMenuLanguage, false, 32846, 141},
+    {kMenuLanguage, false, 9113, 138},  {kMenuLanguage, false, 32843, 139}, {kMenuLanguage, false, 32846, 141},
     {kMenuView, false, 32775, 151}, {kMenuView, false, 32776, 152},
     {kMenuHelp, true, 2, 170}, {kMenuHelp, true, 4, 180},
     {kMenuHelp, false, 32777, 161}, {kMenuHelp, false, 32778, 165},

@@ -326,7 +326,6 @@ bool FileStructPage::OnDialogEvent(int controlId, DialogEvent event) {
 enum : int {
   kLookForRulers = 1241,
   kLookForPreformatted = 1257,
-  kLookForNote = 1387,
 };
 
 // The switches shared with other pages: this page's control, the page and its control.
@@ -350,7 +349,6 @@ void LookForPage::UpdateControls() {
   const bool preformatted = GetNumber(kLookForPreformatted) != 0;
   window_->Enable(1249, preformatted);
   window_->Enable(1250, preformatted);
-  window_->Enable(kLookForNote, false);
 }
 
 bool LookForPage::OnDialogEvent(int controlId, DialogEvent event) {

@@ -40,7 +40,7 @@ static constexpr ControlTemplate kHeadingLevelsControls[] = {
     {1038, CK::Edit, 0, "", 1410},
     {9001, CK::Button, 0, "Edit level 4", 1410},
     {1039, CK::Label, 0, "Contents at", 0},
-    {1400, CK::Edit, 0, "", 0},
+    {1400, CK::Edit, kControlNumber, "", 0},
     {1041, CK::Label, 0, "different levels", 0},
     {1411, CK::Group, 0, "Contents lines", 0},
     {1042, CK::Label, 0, "Level 1", 1411},

@@ -1,6 +1,7 @@
 #include "pages/HeadingDialogs.h"
 
 #include "lang/DialogTexts.h"
+#include "lang/ToolTips.h"
 #include "pages/BaseSheet.h"
 #include "pages/SheetHost.h"
 #include "platform/DesktopPlatform.h"
@@ -47,7 +48,10 @@ int HeadingLevels::DoModal(DialogWindow* parent) {
   window_ = sheet_.GetHost().GetPlatform().CreateDialog(*FindEditorTemplate(kDialogHeadingLevels),
                                                          parent);
   window_->SetEventHandler(this);
-  ApplyDialogTexts(window_.get(), kDialogHeadingLevels);
+  // The texts of the language in force, and the tooltips when they are shown.
+  window_->CreateToolTipControl();
+  SetDialogToolTips(kToolTipSetTexts, window_.get(), kDialogHeadingLevels,
+                    sheet_.GetHost().AreToolTipsShown() != 0);
   UpdateControls();
   PutToControls();
   gHeadingLevelsOpen = true;

@@ -40,7 +40,6 @@ static constexpr ControlTemplate kLookForControls[] = {
     {1257, CK::CheckBox, 0, "Pre-formatted regions of text", 0},
     {1249, CK::CheckBox, 0, "Tables within these regions", 0},
     {1250, CK::CheckBox, 0, "Diagrams within these regions", 0},
-    {1387, CK::Label, kControlDisabled, "Note:  In this early version of Pellumar not all features are implemented yet", 0},
 };
 
 static constexpr ControlTemplate kAnalysisControls[] = {

@@ -25,6 +25,7 @@
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/statbmp.h>
 #include <wx/fontdlg.h>
 #include <wx/hyperlink.h>
 #include <wx/image.h>
@@ -35,6 +36,7 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -483,6 +485,10 @@ class WxDialog : public DialogWindow {
   }
 
   wxWindow* GetWxWindow() { return window_; }
+  // Lays the window out again from its controls' present sizes when a caption changed since
+  // the last layout; a page instead tells its sheet through onRefit.
+  void RefitIfChanged();
+  void SetRefitHandler(std::function<void()> onRefit) { onRefit_ = std::move(onRefit); }
 
  protected:
   // Delivers an event to the handler; its answer (true without a handler).
@@ -505,6 +511,8 @@ class WxDialog : public DialogWindow {
   wxWindow* MakeControl(const ControlTemplate& row, wxWindow* parent);
   void Deliver(int id, DialogEvent event);
   void OnClose(wxCloseEvent& event);
+  // A caption changed: the window is laid out again once the program has set its texts.
+  void ScheduleRefit();
   void SaveScreenshotIfAsked();
   // The picture of the window, after the window system had settleRounds moments to paint it.
   void SavePicture(const char* path, int settleRounds = 20);
@@ -533,6 +541,9 @@ class WxDialog : public DialogWindow {
   std::string chosenReport_;             // where ChooseForInspection notes a delivered command
   // Text put by the program raises no change event of its own.
   int quiet_ = 0;
+  // A caption changed since the window was last laid out.
+  bool refitPending_ = false;
+  std::function<void()> onRefit_;
   // The toolkit gives each control its own tooltip object; these objects are the tools of
   // the window's tooltip control, which exists from CreateToolTipControl on.
   bool toolTipControl_ = false;
@@ -816,6 +827,8 @@ void WxDialog::OnClose(wxCloseEvent& event) {
 }
 
 void WxDialog::Show(bool show) {
+  if (show)
+    RefitIfChanged();
   window_->Show(show);
   Deliver(0, show ? DialogEvent::Shown : DialogEvent::Hidden);
   if (show)
@@ -883,6 +896,7 @@ int WxDialog::RunModal() {
   }
   if (window_->GetDropTarget() != nullptr)
     StartTestActions(dialog_);
+  RefitIfChanged();
   modal_ = true;
   int result = 0;
   if (menuBar_ == nullptr) {
@@ -938,6 +952,53 @@ void WxDialog::SetText(int id, const std::string& text) {
   else
     w->SetLabel(Text(text));
   --quiet_;
+  // A caption of another length, in another language above all, needs other room: the
+  // control takes it at once, as the toolkit must never see a control squeezed below its
+  // text, and the window is laid out again once the program has set its texts.
+  if (dynamic_cast<wxTextEntry*>(w) == nullptr) {
+    w->InvalidateBestSize();
+    const wxSize now = w->GetSize();
+    const wxSize best = w->GetBestSize();
+    if (best.x > now.x || best.y > now.y)
+      w->SetSize(wxSize(std::max(now.x, best.x), std::max(now.y, best.y)));
+    ScheduleRefit();
+  }
+}
+
+void WxDialog::ScheduleRefit() {
+  if (refitPending_)
+    return;
+  refitPending_ = true;
+  const std::shared_ptr<WxDialog*> self = self_;
+  window_->CallAfter([self] {
+    if (*self != nullptr)
+      (*self)->RefitIfChanged();
+  });
+}
+
+void WxDialog::RefitIfChanged() {
+  if (!refitPending_)
+    return;
+  refitPending_ = false;
+  window_->InvalidateBestSize();
+  if (dialog_ == nullptr) {
+    if (onRefit_)
+      onRefit_();
+    // The page takes its new room at once: laid out in the room it had, its controls would
+    // be squeezed until the tabs give it more.
+    const wxSize now = window_->GetSize();
+    const wxSize best = window_->GetBestSize();
+    window_->SetSize(wxSize(std::max(now.x, best.x), std::max(now.y, best.y)));
+    window_->Layout();
+    return;
+  }
+  // The window takes at least the room its controls need; a window the user made larger
+  // keeps its size.
+  const wxSize before = window_->GetSize();
+  window_->GetSizer()->SetSizeHints(window_);
+  const wxSize least = window_->GetSize();
+  window_->SetSize(wxSize(std::max(before.x, least.x), std::max(before.y, least.y)));
+  window_->Layout();
 }
 
 std::string WxDialog::GetText(int id) const {
@@ -1215,11 +1276,19 @@ void WxDialog::WriteInspection(const char* path) {
   if (file == nullptr)
     return;
   std::fprintf(file, "title\t%s\n", GetTitle().c_str());
+  // The room the window takes on the screen, with its frame when the window system gives it.
+  const wxWindow* top = wxGetTopLevelParent(window_);
+  const wxRect outer = top != nullptr ? top->GetScreenRect() : window_->GetScreenRect();
+  std::fprintf(file, "extent\t%d\t%d\n", outer.width, outer.height);
   for (const auto& [id, control] : controls_) {
     std::fprintf(file, "control\t%d\t%d\t%s\n", id, IsControlShown(id) ? 1 : 0,
                  GetText(id).c_str());
     std::fprintf(file, "class\t%d\t%s\n", id,
                  FromWx(control.window->GetClassInfo()->GetClassName()).c_str());
+    // The room a control was given and the room its content asks for: less is a cut text.
+    const wxSize given = control.window->GetSize();
+    const wxSize best = control.window->GetBestSize();
+    std::fprintf(file, "size\t%d\t%d\t%d\t%d\t%d\n", id, given.x, given.y, best.x, best.y);
     for (int i = 0; i < GetItemCount(id); ++i)
       std::fprintf(file, "item\t%d\t%d\t%s\n", id, i, GetItemText(id, i).c_str());
   }
@@ -1280,6 +1349,7 @@ void WxDialog::WriteOtherWindows(const std::string& report) {
 }
 
 void WxDialog::SavePicture(const char* path, int settleRounds) {
+  RefitIfChanged();
   window_->Raise();
   // The pointer goes to the screen's corner, so that no tooltip it raises lies over the window.
   const wxPoint corner = window_->ScreenToClient(wxPoint(0, 0));
@@ -1389,6 +1459,14 @@ class WxSheet : public PropertySheetWindow {
 
  private:
   bool AskPage(int index, DialogEvent event);
+  // A page takes its texts as it is activated: it and the sheet are laid out again before
+  // the page is seen.
+  void RefitPage(int index) {
+    if (index < 0 || index >= GetPageCount())
+      return;
+    pages_[static_cast<std::size_t>(index)]->RefitIfChanged();
+    frame_->RefitIfChanged();
+  }
   void FitTabs();
   // Each page in turn brought to the front for the gallery: the sheet's picture as
   // page-<page id>.png and the page's controls as page-<page id>.txt; the sheet's own
@@ -1396,6 +1474,9 @@ class WxSheet : public PropertySheetWindow {
   void AddPagesToGallery();
   // The room a tab takes beside its caption.
   static constexpr int kTabPadding = 36;
+  // The widest row of tabs kept all in view: with the sheet's margins and frame, a screen
+  // 1024 wide holds it.
+  static constexpr int kWidestTabs = 980;
 
   const int& codePage_;
   std::unique_ptr<WxDialog> frame_;
@@ -1429,6 +1510,7 @@ WxSheet::WxSheet(const DialogTemplate& sheet, wxWindow* parent, const int& codeP
       return;
     sheet->active_ = event.GetSelection();
     (void)sheet->AskPage(sheet->active_, DialogEvent::PageActivate);
+    sheet->RefitPage(sheet->active_);
   });
 }
 
@@ -1452,6 +1534,15 @@ DialogWindow& WxSheet::AddPage(const DialogTemplate& page, const std::string& ca
   // than its controls need upsets the toolkit.
   pageRoom_.IncTo(tabs_->CalcSizeFromPage(window->GetWxWindow()->GetBestSize()));
   FitTabs();
+  // A page whose captions change (a language) may need more room than the tabs give.
+  const std::shared_ptr<WxSheet*> self = self_;
+  wxWindow* panel = window->GetWxWindow();
+  window->SetRefitHandler([self, panel] {
+    if (WxSheet* sheet = *self) {
+      sheet->pageRoom_.IncTo(sheet->tabs_->CalcSizeFromPage(panel->GetBestSize()));
+      sheet->FitTabs();
+    }
+  });
   changing_ = true;
   tabs_->AddPage(window->GetWxWindow(), UiText(caption, codePage_), false);
   changing_ = false;
@@ -1461,12 +1552,13 @@ DialogWindow& WxSheet::AddPage(const DialogTemplate& page, const std::string& ca
 }
 
 void WxSheet::FitTabs() {
-  // Every tab in view: the tabs scroll instead of showing all when they are wider than
-  // the pages.
+  // Every tab in view (the tabs scroll instead of showing all when they are wider than the
+  // pages), as long as the sheet still fits a small screen; beyond that the tabs scroll.
   wxWindow* frame = frame_->GetWxWindow();
   int width = 0;
   for (std::size_t i = 0; i < tabs_->GetPageCount(); ++i)
     width += frame->GetTextExtent(tabs_->GetPageText(i)).x + frame->FromDIP(kTabPadding);
+  width = std::min(width, frame->FromDIP(kWidestTabs));
   tabs_->SetMinSize(wxSize(std::max(width, pageRoom_.x), pageRoom_.y));
   frame->GetSizer()->SetSizeHints(frame);
 }
@@ -1496,12 +1588,17 @@ bool WxSheet::SetActivePage(int index) {
   changing_ = false;
   active_ = index;
   (void)AskPage(active_, DialogEvent::PageActivate);
+  RefitPage(active_);
   return true;
 }
 
 void WxSheet::Show(bool show) {
   if (show && active_ < 0 && !pages_.empty())
     (void)SetActivePage(0);
+  if (show) {
+    for (const std::unique_ptr<WxDialog>& page : pages_)
+      page->RefitIfChanged();
+  }
   frame_->Show(show);
   if (show && GalleryWanted())
     AddPagesToGallery();
@@ -1659,17 +1756,68 @@ class WxPlatform : public DesktopPlatform {
   int codePage_ = kCodePageWesternEurope;
 };
 
+// A message box that shows its icon (the toolkit's own box leaves it out) and is wide enough
+// for its caption, which the window system would otherwise cut.
+class WxMessageBox : public wxGenericMessageDialog {
+ public:
+  using wxGenericMessageDialog::wxGenericMessageDialog;
+
+  // The width the caption takes in the title bar, with room for the bar's own buttons.
+  int CaptionRoom() const {
+    int width = 0;
+    int height = 0;
+    const wxFont titleFont = GetFont().Bold().Scaled(1.1f);
+    GetTextExtent(GetTitle(), &width, &height, nullptr, nullptr, &titleFont);
+    return width + FromDIP(kTitleBarButtons);
+  }
+
+  // For the gallery: the box's caption, the room it takes and the room its caption needs, and
+  // the size of its icon ("icon 0 0" without one).
+  void WriteReport(const std::string& path) const {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr)
+      return;
+    std::fprintf(file, "title\t%s\n", FromWx(GetTitle()).c_str());
+    const wxRect outer = GetScreenRect();
+    std::fprintf(file, "extent\t%d\t%d\n", outer.width, outer.height);
+    std::fprintf(file, "caption\t%d\n", CaptionRoom());
+    wxSize icon(0, 0);
+    for (const wxWindow* child : GetChildren()) {
+      if (dynamic_cast<const wxStaticBitmap*>(child) != nullptr && child->IsShown())
+        icon = child->GetSize();
+    }
+    std::fprintf(file, "icon\t%d\t%d\n", icon.x, icon.y);
+    std::fclose(file);
+  }
+
+ protected:
+  void AddMessageDialogDetails(wxSizer* sizer) override { sizer->Add(CaptionRoom(), 0); }
+
+ private:
+  // The title bar's close button and its margins.
+  static constexpr int kTitleBarButtons = 96;
+};
+
+// The box pictured into the gallery as <name>.png, with its report as <name>.txt, then closed.
+static void AddMessageBoxToGallery(WxMessageBox& box, const std::string& name) {
+  box.CallAfter([&box, name] {
+    for (int i = 0; i < 20; ++i) {
+      box.Update();
+      PaintPending();
+      wxMilliSleep(50);
+    }
+    if (!SaveWindowPicture(&box, GalleryPath(name, ".png").c_str()))
+      std::fprintf(stderr, "kelvane: could not save the picture of %s\n", name.c_str());
+    box.WriteReport(GalleryPath(name, ".txt"));
+    box.EndModal(wxID_CANCEL);
+  });
+  (void)box.ShowModal();
+}
+
 int WxPlatform::ShowMessageBox(const std::string& text, const std::string& caption,
                                MessageIcon icon, MessageButtons buttons) {
-  if (Env("KELVANE_NONINTERACTIVE") != nullptr) {
-    std::fprintf(stderr, "[%s] %s\n", InterfaceTextToUtf8(caption, codePage_).c_str(),
-                 InterfaceTextToUtf8(text, codePage_).c_str());
-    if (buttons == MessageButtons::YesNoDefaultNo)
-      return kAnswerNo;
-    return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? kAnswerYes
-                                                                                       : kAnswerOk;
-  }
   long style = 0;
+  const char* kind = "plain";  // the gallery's name of the box
   switch (buttons) {
     case MessageButtons::Ok: style = wxOK; break;
     case MessageButtons::OkCancel: style = wxOK | wxCANCEL; break;
@@ -1679,12 +1827,24 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
   }
   switch (icon) {
     case MessageIcon::None: break;
-    case MessageIcon::Warning: style |= wxICON_EXCLAMATION; break;
-    case MessageIcon::Error: style |= wxICON_ERROR; break;
-    case MessageIcon::Information: style |= wxICON_INFORMATION; break;
-    case MessageIcon::Question: style |= wxICON_QUESTION; break;
+    case MessageIcon::Warning: style |= wxICON_EXCLAMATION; kind = "warning"; break;
+    case MessageIcon::Error: style |= wxICON_ERROR; kind = "error"; break;
+    case MessageIcon::Information: style |= wxICON_INFORMATION; kind = "information"; break;
+    case MessageIcon::Question: style |= wxICON_QUESTION; kind = "question"; break;
   }
-  wxMessageDialog box(nullptr, UiText(text, codePage_), UiText(caption, codePage_), style);
+  if (Env("KELVANE_NONINTERACTIVE") != nullptr) {
+    std::fprintf(stderr, "[%s] %s\n", InterfaceTextToUtf8(caption, codePage_).c_str(),
+                 InterfaceTextToUtf8(text, codePage_).c_str());
+    if (GalleryWanted()) {
+      WxMessageBox box(nullptr, UiText(text, codePage_), UiText(caption, codePage_), style);
+      AddMessageBoxToGallery(box, std::string("message-") + kind);
+    }
+    if (buttons == MessageButtons::YesNoDefaultNo)
+      return kAnswerNo;
+    return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? kAnswerYes
+                                                                                       : kAnswerOk;
+  }
+  WxMessageBox box(nullptr, UiText(text, codePage_), UiText(caption, codePage_), style);
   switch (box.ShowModal()) {
     case wxID_YES: return kAnswerYes;
     case wxID_NO: return kAnswerNo;

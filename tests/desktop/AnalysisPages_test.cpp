@@ -7,6 +7,8 @@
 
 #include "DesktopFixture.h"
 #include "app/MainDialogSheets.h"
+#include "lang/InterfaceTexts.h"
+#include "lang/ToolTips.h"
 #include "pages/HeadingDialogs.h"
 #include "pages/OptionSheets.h"
 #include "pages/PageDefinitions.h"
@@ -266,7 +268,6 @@ TEST_F(AnalysisPagesTest, LookForSwitchesCheckTheirPagesAndEnableTheirDependants
   EXPECT_FALSE(page->IsEnabled(1249));
   EXPECT_FALSE(page->IsEnabled(1250));
   EXPECT_EQ(page->GetCheck(1249), 1);
-  EXPECT_FALSE(page->IsEnabled(1387));
 }
 
 // ---- ContentsPage ----
@@ -423,6 +424,27 @@ TEST_F(HeadingLevelsTest, RowsFollowTheCountAndTheNumberedSwitch) {
       EXPECT_FALSE(d.IsEnabled(id)) << id;
     return 2;
   });
+}
+
+// The dialog's controls show their tooltips, in the language in force, unless the user turned
+// tooltips off.
+TEST_F(HeadingLevelsTest, RegistersItsTooltipsWhenTheyAreShown) {
+  SelectInterfaceLanguage(kLanguageGerman);
+  for (const int shown : {1, 0}) {
+    SCOPED_TRACE(shown);
+    dialog->Settings().displayToolTips = shown;
+    Advanced([shown](HeadlessDialog& d) {
+      for (const int id : {2028, 1400, 1035, 1038}) {
+        EXPECT_EQ(d.HasTool(id), shown != 0) << id;
+        if (shown != 0) {
+          EXPECT_EQ(d.GetToolText(id), GetToolTipText(id)) << id;
+        }
+      }
+      EXPECT_EQ(d.GetToolText(2028).find("*** No Tool Tip"), std::string::npos);
+      return 2;
+    });
+  }
+  SelectInterfaceLanguage(kLanguageEnglish);
 }
 
 TEST_F(HeadingLevelsTest, LevelCountOutsideZeroToSixIsRefused) {

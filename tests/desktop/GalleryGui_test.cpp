@@ -125,6 +125,60 @@ constexpr FilledCaption kFilledCaptions[] = {
     {kDialogPolicyFile, kCaptionStep},  // its caption names the product
 };
 
+// The room a control was given and the room its content asks for, from a report's "size"
+// lines; and the room the window takes on the screen, from its "extent" line.
+struct ControlRoom {
+  int width;
+  int height;
+  int bestWidth;
+  int bestHeight;
+};
+struct Rooms {
+  std::map<int, ControlRoom> controls;
+  int width = 0;
+  int height = 0;
+  // A message box's: the width its caption needs, and its icon's size.
+  int captionRoom = 0;
+  int iconWidth = 0;
+  int iconHeight = 0;
+};
+
+Rooms ReadRooms(const std::string& path) {
+  Rooms rooms;
+  std::istringstream in(ReadBytes(path));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string kind;
+    fields >> kind;
+    if (kind == "extent") {
+      fields >> rooms.width >> rooms.height;
+    } else if (kind == "caption") {
+      fields >> rooms.captionRoom;
+    } else if (kind == "icon") {
+      fields >> rooms.iconWidth >> rooms.iconHeight;
+    } else if (kind == "size") {
+      int id = 0;
+      ControlRoom room{};
+      if (fields >> id >> room.width >> room.height >> room.bestWidth >> room.bestHeight)
+        rooms.controls[id] = room;
+    }
+  }
+  return rooms;
+}
+
+// Kinds whose caption is cut when the control gets less room than it asks for.
+bool CutWhenSqueezed(ControlKind kind) {
+  return kind == ControlKind::Label || kind == ControlKind::Button ||
+         kind == ControlKind::CheckBox || kind == ControlKind::Radio;
+}
+
+// The message boxes of the gallery, one of each icon the program asks and warns with.
+constexpr const char* kMessageBoxes[] = {"message-question", "message-warning"};
+
+// The smallest screen a window must fit on.
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
 // The classes the inspection report gives, by control id.
 std::map<int, std::string> ReadClasses(const std::string& path) {
   std::map<int, std::string> classes;
@@ -188,6 +242,8 @@ void CheckGallery(const GalleryLanguage& language) {
       folder, {document, dictionary},
       gui::EnvironmentWords({{"KELVANE_SHOW_DIALOG", "all"}, {"KELVANE_GALLERY", gallery.string()}}));
   ASSERT_EQ(run.status, 0) << run.err;
+  // The toolkit complains when a control is squeezed below the room it needs.
+  EXPECT_EQ(run.err.find("Gtk-CRITICAL"), std::string::npos);
   SCOPED_TRACE(run.err);
   EXPECT_EQ(ReadBytes(folder.File("doc.rtf")).rfind("{\\rtf", 0), 0u) << "no conversion ran";
 
@@ -202,13 +258,30 @@ void CheckGallery(const GalleryLanguage& language) {
       index += "<h2>" + std::string(entry.dialog->caption) + " (" + entry.name + ")</h2><img src=\"" +
                entry.name + ".png\">\n";
   }
+  for (const char* box : kMessageBoxes)
+    index += "<h2>" + std::string(box) + "</h2><img src=\"" + box + ".png\">\n";
   WriteBytes((gallery / "index.html").string(), index + "</body></html>\n");
+  for (const char* box : kMessageBoxes) {
+    SCOPED_TRACE(box);
+    const std::string report = (gallery / (std::string(box) + ".txt")).string();
+    ASSERT_TRUE(fs::exists(report)) << "the box was not shown";
+    const Rooms rooms = ReadRooms(report);
+    EXPECT_GE(rooms.iconWidth, 16) << "no icon";
+    EXPECT_GE(rooms.iconHeight, 16) << "no icon";
+    EXPECT_GE(rooms.width, rooms.captionRoom) << "a cut caption";
+    EXPECT_LE(rooms.width, kScreenWidth);
+    gui::ExpectPictureOfAWindow((gallery / (std::string(box) + ".png")).string(), 150, 60, 2000);
+  }
   for (const GalleryEntry& entry : GalleryEntries()) {
     SCOPED_TRACE(entry.name);
     const std::string report = (gallery / (entry.name + ".txt")).string();
     ASSERT_TRUE(fs::exists(report)) << "the window was not shown";
     const gui::Inspection shown = gui::ReadInspection(report);
     std::map<int, std::string> classes = ReadClasses(report);
+    const Rooms rooms = ReadRooms(report);
+    EXPECT_GT(rooms.width, 0) << "no extent in the report";
+    EXPECT_LE(rooms.width, kScreenWidth) << "the window is wider than a small screen";
+    EXPECT_LE(rooms.height, kScreenHeight) << "the window is taller than a small screen";
     const std::map<int, std::string> captions = ExpectedCaptions(entry, language.codePage);
     const auto title = captions.find(kCaptionStep);
     if (title != captions.end()) {
@@ -227,9 +300,22 @@ void CheckGallery(const GalleryLanguage& language) {
       if (caption != captions.end()) {
         EXPECT_EQ(found->second.second, caption->second);
       }
+      // A shown caption gets the room it asks for, so none is cut.
+      const auto room = rooms.controls.find(row.id);
+      if (found->second.first && CutWhenSqueezed(row.kind) && room != rooms.controls.end()) {
+        EXPECT_GE(room->second.width, room->second.bestWidth) << "a cut caption: " << found->second.second;
+        EXPECT_GE(room->second.height, room->second.bestHeight) << "a cut caption: " << found->second.second;
+      }
     }
     if (entry.pictured)
       gui::ExpectPictureOfAWindow((gallery / (entry.name + ".png")).string(), 150, 60, 2000);
+    // The count of contents levels is a number field, as narrow as that of heading levels.
+    if (entry.dialog->id == kDialogHeadingLevels) {
+      const auto contents = rooms.controls.find(1400);
+      const auto headings = rooms.controls.find(2028);
+      ASSERT_TRUE(contents != rooms.controls.end() && headings != rooms.controls.end());
+      EXPECT_EQ(contents->second.width, headings->second.width);
+    }
   }
 }
 
@@ -238,6 +324,12 @@ void CheckGallery(const GalleryLanguage& language) {
 TEST(GalleryGui, EveryWindowInEnglish) {
   REQUIRE_GUI();
   CheckGallery({"English", kLanguageEnglish, 1252});
+}
+
+// German has the longest texts of the languages.
+TEST(GalleryGui, EveryWindowInGerman) {
+  REQUIRE_GUI();
+  CheckGallery({"German", kLanguageGerman, 1252});
 }
 
 TEST(GalleryGui, EveryWindowInRussian) {

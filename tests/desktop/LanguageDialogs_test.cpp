@@ -61,11 +61,14 @@ TEST_F(LanguageDialogsTest, ChosenRadioSwitchesTheMainDialogsLanguage) {
     int radio;
     int language;
   };
-  const Case cases[] = {{1578, kLanguageFrench}, {1517, kLanguagePortuguese}, {1518, kLanguageDutch}};
+  const Case cases[] = {{1578, kLanguageFrench},
+                        {1517, kLanguagePortuguese},
+                        {1518, kLanguageDutch},
+                        {1580, kLanguageRussian}};
   OxvDialog& main = MakeDialog();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radio);
-    bool russianEnabled = true;
+    bool russianEnabled = false;
     platform.modalScripts[kDialogSelectLanguage] = [&](HeadlessDialog& dialog) {
       russianEnabled = dialog.IsEnabled(1580);
       // Always English, whatever the language in force.
@@ -78,7 +81,8 @@ TEST_F(LanguageDialogsTest, ChosenRadioSwitchesTheMainDialogsLanguage) {
       EXPECT_EQ(ChooseInterfaceLanguage(main), 1);
       EXPECT_EQ(main.GetLanguage(), c.language);
     });
-    EXPECT_FALSE(russianEnabled);
+    // Russian is offered like the others.
+    EXPECT_TRUE(russianEnabled);
   }
 }
 

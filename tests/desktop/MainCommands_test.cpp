@@ -197,7 +197,8 @@ TEST_F(MainCommandsTest, BuiltInLanguagesSwitchAndCheckTheirEntry) {
       {kCmdGerman, kLanguageGerman, "German"},   {kCmdDutch, kLanguageDutch, "Dutch"},
       {kCmdFrench, kLanguageFrench, "French"},   {kCmdItalian, kLanguageItalian, "Italian"},
       {kCmdSpanish, kLanguageSpanish, "Spanish"}, {kCmdPortuguese, kLanguagePortuguese, "Portuguese"},
-      {kCmdSwedish, kLanguageSwedish, "Swedish"}, {kCmdEnglish, kLanguageEnglish, "English"},
+      {kCmdSwedish, kLanguageSwedish, "Swedish"}, {kCmdRussian, kLanguageRussian, "Russian"},
+      {kCmdEnglish, kLanguageEnglish, "English"},
   };
   Run([&](HeadlessDialog& window) {
     const Menu& bar = *window.GetMenuBar();

@@ -51,7 +51,7 @@ constexpr Entry Check(int id) { return {MenuEntryKind::CheckItem, id}; }
 std::vector<int> CheckedLanguages(const Menu& bar) {
   std::vector<int> checked;
   for (int id : {kCmdEnglish, kCmdDutch, kCmdSpanish, kCmdPortuguese, kCmdGerman, kCmdItalian,
-                 kCmdSwedish, kCmdFrench, kCmdOtherLanguage, kCmdLoadLanguage}) {
+                 kCmdSwedish, kCmdFrench, kCmdRussian, kCmdOtherLanguage, kCmdLoadLanguage}) {
     if (bar.IsCommandChecked(id))
       checked.push_back(id);
   }
@@ -84,6 +84,7 @@ TEST_F(MainMenuTest, OpensWithTheProductsEntriesOnly) {
                                          Check(32855), Check(9020), Check(9111)});
     ExpectEntries(menus->GetDropDown(3), {Check(32840), Check(9112), Check(32842), Check(32844),
                                          Check(32841), Check(32848), Check(32852), Check(32849),
+                                         Check(kCmdRussian),
                                          Check(32843), kSep, Check(32846)});
     ExpectEntries(menus->GetDropDown(4), {Item(32775), Item(32776)});
     Menu* help = menus->GetDropDown(5);
@@ -166,9 +167,9 @@ TEST_F(MainMenuTest, CheckMarksFollowTheSettingsAndTheLanguage) {
     main.SetLanguage(kLanguageGerman);
     EXPECT_TRUE(CheckedLanguages(bar).empty());
 
-    // Russian has no entry: nothing is checked, its name is kept and its code page is used.
+    // Russian is offered like the others: its entry is checked and its code page is used.
     main.SetLanguage(kLanguageRussian);
-    EXPECT_TRUE(CheckedLanguages(bar).empty());
+    EXPECT_EQ(CheckedLanguages(bar), std::vector<int>{kCmdRussian});
     EXPECT_EQ(settings.language, "Russian");
     EXPECT_EQ(platform.interfaceCodePage, kCodePageCyrillic);
     main.SetLanguage(kLanguageEnglish);
@@ -191,7 +192,7 @@ TEST_F(MainMenuTest, StoredLanguageIsAppliedAtStart) {
   };
   const Case cases[] = {
       {"Dutch", kLanguageDutch, kCmdDutch, kCodePageWesternEurope, 0, "Dutch"},
-      {"Russian", kLanguageRussian, 0, kCodePageCyrillic, 0, "Russian"},
+      {"Russian", kLanguageRussian, kCmdRussian, kCodePageCyrillic, 0, "Russian"},
       {"Other", kLanguageOther, kCmdLoadLanguage, kCodePageWesternEurope, 1, "Other"},
       {"Klingon", kLanguageEnglish, kCmdEnglish, kCodePageWesternEurope, 0, "English"},
   };

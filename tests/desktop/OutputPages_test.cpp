@@ -6,6 +6,7 @@
 
 #include "DesktopFixture.h"
 #include "app/MainDialogSheets.h"
+#include "lang/InterfaceTexts.h"
 #include "pages/OptionSheets.h"
 #include "pages/OutputPages.h"
 #include "policy/CorePolicy.h"
@@ -63,6 +64,30 @@ class OutputPagesTest : public DesktopTest {
 
   FileControl defaults;
 };
+
+// ---- Texts ----
+
+// Every caption of the settings and formatting pages takes the language in force: none is
+// left with the template's English.
+TEST_F(OutputPagesTest, SettingsAndFormattingCaptionsAreTranslated) {
+  SelectInterfaceLanguage(kLanguageGerman);
+  struct Case {
+    int pageCode;
+    int controlId;
+    const char* german;
+  };
+  const Case cases[] = {
+      {kCodeSettings, 1562, "R\xE4nder spiegeln"},  {kCodeSettings, 1599, "Zeichenkodierung"},
+      {kCodeSettings, 1601, "Zeichensatz"},          {kCodeFormat, 1194, "Zeichen"},
+      {kCodeFormat, 1248, "Zeichen f\xFCr Aufz\xE4hlungen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controlId);
+    Open(c.pageCode);
+    EXPECT_EQ(Page().GetText(c.controlId), c.german);
+  }
+  SelectInterfaceLanguage(kLanguageEnglish);
+}
 
 // ---- RTF settings ----
 

@@ -6,6 +6,7 @@
 #include "DesktopFixture.h"
 #include "app/PolicyFileDialogs.h"
 #include "lang/InterfaceTexts.h"
+#include "lang/ToolTips.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyTable.h"
 
@@ -90,6 +91,27 @@ TEST_F(PolicyFileDialogsTest, WindowMovesAQuarterOfItsSizeAndTitleNamesTheProduc
     EXPECT_EQ(window.GetTitle().find("Qvarnel"), std::string::npos) << window.GetTitle();
     EXPECT_NE(window.GetTitle().find("Policy File"), std::string::npos) << window.GetTitle();
   });
+}
+
+// The dialog's controls show their tooltips unless the user turned tooltips off.
+TEST_F(PolicyFileDialogsTest, RegistersItsTooltipsWhenTheyAreShown) {
+  SelectInterfaceLanguage(kLanguageEnglish);
+  for (const int shown : {1, 0}) {
+    SCOPED_TRACE(shown);
+    dialog->Settings().displayToolTips = shown;
+    RunOptions([shown](HeadlessDialog& window) {
+      EXPECT_TRUE(window.HasToolTipControl());
+      for (const int id : {1121, 1003}) {
+        EXPECT_EQ(window.HasTool(id), shown != 0) << id;
+        if (shown != 0) {
+          EXPECT_EQ(window.GetToolText(id), GetToolTipText(id)) << id;
+          EXPECT_STRNE(GetToolTipText(id), kNoToolTipText) << id;
+        }
+      }
+      // The caption names the product whether or not tooltips are shown.
+      EXPECT_EQ(window.GetTitle().find("Qvarnel"), std::string::npos) << window.GetTitle();
+    });
+  }
 }
 
 TEST_F(PolicyFileDialogsTest, BareNameSavesIntoTheInputFolderWithTheExtension) {

@@ -54,12 +54,6 @@ constexpr TableCase kTables[] = {
     {TextTableKind::Menus, "menus", kMenuTextFirstId},
 };
 
-// Entries that a language's filler leaves alone.
-bool IsGap(int language, TextTableKind table, int index) {
-  const std::span<const int> gaps = FillerGaps(language, table);
-  return std::find(gaps.begin(), gaps.end(), index) != gaps.end();
-}
-
 std::map<int, std::string_view> ByIndex(std::span<const TextRow> rows) {
   std::map<int, std::string_view> texts;
   for (const TextRow& row : rows)
@@ -235,8 +229,8 @@ class LanguageTexts : public ::testing::TestWithParam<LanguageFile> {
   }
 };
 
-TEST_P(LanguageTexts, DefinesEveryEnglishEntryExceptItsGaps) {
-  const int language = GetParam().language;
+// Every text is translated: none is left in English without the untranslated mark.
+TEST_P(LanguageTexts, DefinesEveryEnglishEntry) {
   for (const TableCase& table : kTables) {
     SCOPED_TRACE(table.name);
     if (EnglishTexts(table.table).empty())
@@ -246,10 +240,6 @@ TEST_P(LanguageTexts, DefinesEveryEnglishEntryExceptItsGaps) {
     EXPECT_EQ(own.size(), Rows(table.table).size()) << "an index defined twice";
     for (const auto& [index, text] : english) {
       const int id = table.firstId + index;
-      if (IsGap(language, table.table, index)) {
-        EXPECT_EQ(own.count(index), 0u) << "id " << id << " is a gap the filler must leave";
-        continue;
-      }
       EXPECT_EQ(own.count(index), 1u) << "id " << id << " is missing";
     }
     for (const auto& [index, text] : own)

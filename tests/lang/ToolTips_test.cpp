@@ -223,32 +223,36 @@ TEST_F(ToolTipTextsTest, ToolTipSelectionRecordsEnglishForUnknownIds) {
   EXPECT_EQ(ToolTipTexts().GetLanguage(), kLanguageOther);
 }
 
-// The French filler leaves 5165 alone, so it keeps the text of the language before.
-TEST_F(ToolTipTextsTest, FrenchKeepsTheEnglishTooltipOf5165) {
+// The English tooltips every English user sees are plain, correct English.
+TEST_F(ToolTipTextsTest, EnglishTooltipsOfTheBinaryDataAndRomanBulletsAreCorrect) {
   SelectToolTipLanguage(kLanguageEnglish);
-  SelectToolTipLanguage(kLanguageFrench);
-  EXPECT_STREQ(GetToolTipText(1757),
-               "Extra scaling factor (in percent) using in calculating text size inside tables");
-  SetToolTipEntry(5165, "from a file");
-  SelectToolTipLanguage(kLanguageEnglish);
-  SelectToolTipLanguage(kLanguageFrench);
-  EXPECT_STREQ(GetToolTipText(1757),
-               "Extra scaling factor (in percent) using in calculating text size inside tables");
+  EXPECT_STREQ(ToolTipTexts().Get(26),
+               "Input file may contain binary-encoded data that could be interpreted as a "
+               "premature end-of-file (EOF) marker");
+  EXPECT_STREQ(ToolTipTexts().Get(68), "Do we expect roman numeral bullets - i), ii)...?");
 }
 
-TEST_F(ToolTipTextsTest, FillerGapsKeepTheMenuTextsBefore) {
+// The French tooltip of the font stretch, the French File menu and the German name of English
+// are translated like every other text, whatever language was loaded before.
+TEST_F(ToolTipTextsTest, FrenchAndGermanTranslateEveryMenuAndTooltip) {
+  SelectToolTipLanguage(kLanguageEnglish);
+  SelectToolTipLanguage(kLanguageFrench);
+  EXPECT_STRNE(GetToolTipText(1757),
+               "Extra scaling factor (in percent) using in calculating text size inside tables");
   struct Case {
     int language;
     int index;
+    const char* text;
   };
-  const Case cases[] = {{kLanguageFrench, 10}, {kLanguageFrench, 68}, {kLanguageGerman, 131}};
+  const Case cases[] = {{kLanguageFrench, 10, "&Fichier"}, {kLanguageGerman, 131, "Englisch"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     SelectMenuLanguage(kLanguageEnglish);
-    MenuTexts().Set(c.index, "before");
     SelectMenuLanguage(c.language);
-    EXPECT_STREQ(MenuTexts().Get(c.index), "before");
+    EXPECT_STREQ(MenuTexts().Get(c.index), c.text);
   }
+  SelectMenuLanguage(kLanguageEnglish);
+  SelectToolTipLanguage(kLanguageEnglish);
 }
 
 // ---- The tables ----
