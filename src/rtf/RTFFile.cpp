@@ -37,6 +37,8 @@ void RTFFile::ResetDocumentState() {
   browseNumber_ = kFirstBrowseNumber;
   ResetStatementState();
   braceLevel_ = 0;
+  documentEnding_ = 0;
+  braceRepairs_ = 0;
   writeFailed_ = 0;
   pending_.SetEmpty();
   pendingNeeds_ = RtfTidyNeeds();
@@ -339,11 +341,14 @@ int RTFFile::EndDocument(FileControl& fc) {
   // paragraph takes their place.
   if (styleCode_ == kParagraphPreformatted || styleCode_ == kParagraphTable)
     ChangeStyle(fc, styleCode_, kParagraphBody, 0);
+  // Only the document's own closing may close its outer group.
+  documentEnding_ = 1;
   (void)WriteRaw(fc, this, "\\par}");
   (void)WriteRaw(fc, this, "}}");
   (void)FlushBuffer(fc, this, 0);
   if (braceLevel_ > 0) {
     const int missing = braceLevel_;
+    ++braceRepairs_;
     TextString message("PROGRAM ERROR: ");
     message.AppendNumber('1', missing, 0);
     message.Append(" missing close braces.  Adding extra, but file may not be correct");
@@ -386,8 +391,12 @@ void RTFFile::TrackBraces(FileControl& fc, const char* text) {
     --braceLevel_;
     if (braceLevel_ == 0)
       reachedZero = true;
-    if (braceLevel_ >= 0)
+    // Before the document's end the level stays at 1 at least: a close that would take it
+    // lower closes the document's outer group, and every reader would stop there.
+    const int floor = documentEnding_ ? 0 : 1;
+    if (braceLevel_ >= floor)
       continue;
+    ++braceRepairs_;
     TextString message("ERROR: Too many close braces.  Level = ");
     message.AppendNumber('1', braceLevel_, 0);
     fc.ReportMessage(message.GetText(), 10);
