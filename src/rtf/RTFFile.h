@@ -107,13 +107,13 @@ class RTFFile : public OutFile, public TagOutput {
 
   // ---- Brace balance ----
   // Counts the group braces of text into the brace level; a backslash and the character after
-  // it are skipped, so "\{" counts nothing and "\\{" opens a group. A close brace that takes
-  // the level below 1 before EndDocument writes the document's own closing (below 0 after
-  // that) is reported ("ERROR: Too many close braces.  Level = <n>" and "WARNING: Inserting
-  // extra braces ...") and repaired at once: a line of as many "{" as bring the level back to
-  // 1 is written ahead of text, so the document's outer group never closes before its end.
-  // Text that took the level to 0 and leaves it above 0 is reported: the document would end
-  // early.
+  // it are skipped, so "\{" counts nothing and "\\{" opens a group. Text whose braces would
+  // take the level below 1 in an open document before EndDocument writes its own closing (else
+  // below 0) is reported with the lowest level it reaches ("ERROR: Too many close braces.
+  // Level = <n>" and "WARNING: Inserting extra braces ...") and repaired before it is counted:
+  // a line of as many "{" as keep the level at 1 at least is written ahead of text, so the
+  // document's outer group never closes before its end. Text that took the level to 0 and
+  // leaves it above 0 is reported: the document would end early.
   void TrackBraces(FileControl& fc, const char* text);
   // How many repairs the brace count made in this document: lines of "{" written ahead of a
   // close that would have closed too much, and the missing closes EndDocument appended.
