@@ -28,9 +28,49 @@
 
 // ---- Measurements and labels ----
 
+// Where text, written RTF, first holds what from from on as text of its own: outside every
+// group (a field, an emphasis), and neither escaped nor part of a control word and its
+// delimiting blank. -1 when it holds none.
+static int FindOutsideGroups(const TextString& text, int from, std::string_view what) {
+  const std::string_view bytes(text.GetText(), static_cast<std::size_t>(text.GetLength()));
+  int depth = 0;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const char c = bytes[at];
+    if (c == '\\') {
+      ++at;
+      if (at < bytes.size() && IsAsciiLetter(static_cast<unsigned char>(bytes[at]))) {
+        while (at < bytes.size() && IsAsciiLetter(static_cast<unsigned char>(bytes[at])))
+          ++at;
+        if (at < bytes.size() && bytes[at] == '-')
+          ++at;
+        while (at < bytes.size() && IsAsciiDigit(static_cast<unsigned char>(bytes[at])))
+          ++at;
+        if (at < bytes.size() && bytes[at] == ' ')
+          ++at;
+        continue;
+      }
+      // A control symbol: "\'" takes two hex digits, the others stand alone.
+      at += at < bytes.size() && bytes[at] == '\'' ? 3 : 1;
+      continue;
+    }
+    if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      depth = std::max(depth - 1, 0);
+    } else if (depth == 0 && static_cast<int>(at) >= from &&
+               bytes.substr(at).starts_with(what)) {
+      return static_cast<int>(at);
+    }
+    ++at;
+  }
+  return -1;
+}
+
+
 int FindHangingLabelEnd(const TextString& text, int& restStart) {
-  int doubleBlank = -1;
-  if (!text.Find(0, "  ", &doubleBlank, 1, 0))
+  int doubleBlank = FindOutsideGroups(text, 0, "  ");
+  if (doubleBlank < 0)
     doubleBlank = text.GetLength();
   struct Separator {
     const char* text;
@@ -38,8 +78,8 @@ int FindHangingLabelEnd(const TextString& text, int& restStart) {
   };
   static constexpr Separator kSeparators[] = {{" - ", 0}, {"= ", 1}, {": ", 1}};
   for (const Separator& separator : kSeparators) {
-    int at = -1;
-    if (!text.Find(0, separator.text, &at, 1, 0) || at >= doubleBlank)
+    const int at = FindOutsideGroups(text, 0, separator.text);
+    if (at < 0 || at >= doubleBlank)
       continue;
     restStart = at + static_cast<int>(std::strlen(separator.text));
     // " - " stays in the text, so nothing of the line is lost.
@@ -47,8 +87,8 @@ int FindHangingLabelEnd(const TextString& text, int& restStart) {
       restStart = at + 1;
     return at + separator.kept;
   }
-  int blank = -1;
-  if (text.FindChar(0, ' ', &blank, 1)) {
+  const int blank = FindOutsideGroups(text, 0, " ");
+  if (blank >= 0) {
     restStart = blank + 1;
     return blank;
   }
@@ -209,44 +249,6 @@ static bool IsUnknownLineType(int type) {
 }
 
 static int ClampHeadingLevel(int level) { return std::clamp(level, 1, 6); }
-
-// Where text, written RTF, first holds one of chars from from on as text of its own: outside
-// every group (a field, an emphasis), and neither escaped nor part of a control word and its
-// delimiting blank. -1 when it holds none.
-static int FindOutsideGroups(const TextString& text, int from, std::string_view chars) {
-  const std::string_view bytes(text.GetText(), static_cast<std::size_t>(text.GetLength()));
-  int depth = 0;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const char c = bytes[at];
-    if (c == '\\') {
-      ++at;
-      if (at < bytes.size() && IsAsciiLetter(static_cast<unsigned char>(bytes[at]))) {
-        while (at < bytes.size() && IsAsciiLetter(static_cast<unsigned char>(bytes[at])))
-          ++at;
-        if (at < bytes.size() && bytes[at] == '-')
-          ++at;
-        while (at < bytes.size() && IsAsciiDigit(static_cast<unsigned char>(bytes[at])))
-          ++at;
-        if (at < bytes.size() && bytes[at] == ' ')
-          ++at;
-        continue;
-      }
-      // A control symbol: "\'" takes two hex digits, the others stand alone.
-      at += at < bytes.size() && bytes[at] == '\'' ? 3 : 1;
-      continue;
-    }
-    if (c == '{')
-      ++depth;
-    else if (c == '}' && depth > 0)
-      --depth;
-    else if (depth == 0 && static_cast<int>(at) >= from &&
-             chars.find(c) != std::string_view::npos)
-      return static_cast<int>(at);
-    ++at;
-  }
-  return -1;
-}
 
 // ---- Classification ----
 
