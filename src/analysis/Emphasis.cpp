@@ -11,6 +11,7 @@
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
+#include "text/CharacterUtils.h"
 #include "text/ProductIdentity.h"
 #include "text/StackList.h"
 #include "text/StatementTypes.h"
@@ -101,6 +102,19 @@ static void ReportUnsupportedFormat(FileControl& fc, PreHTML* line, const char* 
 
 static bool IsQuote(char c) { return c == '"' || c == '\''; }
 
+// A byte of a word that a mark may hug: an ASCII letter or digit, or a byte of a character
+// beyond ASCII. A mark beside a blank, a quote or other punctuation ("*'d", "(*,G)", "-*-")
+// marks nothing up.
+static bool IsWordByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return IsAsciiLetterOrDigit(byte) || byte >= 0x80;
+}
+
+// The body of a marked word begins and ends with a word byte.
+static bool HugsWord(std::string_view body) {
+  return !body.empty() && IsWordByte(body.front()) && IsWordByte(body.back());
+}
+
 static bool InContentsList(const FileControl& fc) {
   if (fc.GetHeadingState().inContentsList != 0)
     return true;
@@ -169,7 +183,7 @@ void TidyEmphasisWord(FileControl& fc, TextString& word, int& changed, TextStrin
                            FirstOf(inner.substr(2), '_', '*') == '_';
     const bool underStar = inner.starts_with("_*") && inner.ends_with("*_") &&
                            FirstOf(inner.substr(2), '*', '_') == '*';
-    if (starUnder || underStar) {
+    if ((starUnder || underStar) && HugsWord(inner.substr(2, n - 4))) {
       MarkWord(fc, EmphasisKind::BoldItalicWord, 1, word, prefix, inner.substr(2, n - 4), suffix,
                changed, out);
       return;
@@ -177,12 +191,12 @@ void TidyEmphasisWord(FileControl& fc, TextString& word, int& changed, TextStrin
   }
   // Bold: exactly the two "*" that enclose the word.
   if (n >= 3 && inner.front() == '*' && inner.back() == '*' &&
-      std::count(whole.begin(), whole.end(), '*') == 2) {
+      std::count(whole.begin(), whole.end(), '*') == 2 && HugsWord(inner.substr(1, n - 2))) {
     MarkWord(fc, EmphasisKind::BoldWord, 2, word, prefix, inner.substr(1, n - 2), suffix, changed,
              out);
     return;
   }
-  if (n < 4 || inner.front() != '_' || inner.back() != '_' || inner[1] == '_' || inner[n - 2] == '_')
+  if (n < 4 || inner.front() != '_' || inner.back() != '_' || !HugsWord(inner.substr(1, n - 2)))
     return;
   const auto underscores = std::count(whole.begin(), whole.end(), '_');
   if (underscores == 2) {
@@ -286,6 +300,10 @@ void TidyEmphasisLine(FileControl& fc, Context& ctx, TextString& line, PreHTML* 
   const bool inPass = ctx.CodeLocation >= kLocationAnalysis && ctx.CodeLocation <= kLocationOutput;
   if (!inPass || (ctx.AnalysisPass != 0 && fc.InTaggedUserTable != 0))
     return;
+  // In code and pre-formatted text a "*" or "_" is part of what is shown (a pointer, a name,
+  // a line of a drawing).
+  if (lineObject != nullptr && lineObject->HasFlag(kFlagRollOut | kFlagSampleCode))
+    return;
   if (HoldsTwice(line, '*') || HoldsTwice(line, '_'))
     TidyEmphasisWords(fc, line);
   if (fc.GetInt(PolicyId::LookForThisAndThatEmphasis) == 0)
@@ -342,17 +360,17 @@ static bool EndsPhrase(char c) {
   }
 }
 
-static bool IsMarkByte(char c) { return c == '$' || c == '*' || c == '_'; }
-
+// A start mark opens before a word: the byte after it is a word byte.
 static bool IsValidStart(std::string_view text, std::size_t at, std::size_t markLength) {
   if (at > 0 && !FollowsStart(static_cast<unsigned char>(text[at - 1])))
     return false;
   const std::size_t after = at + markLength;
-  return after >= text.size() || !IsMarkByte(text[after]);
+  return after < text.size() && IsWordByte(text[after]);
 }
 
+// An end mark closes after a word: the byte before it is a word byte.
 static bool IsValidEnd(std::string_view text, std::size_t at, std::size_t markLength) {
-  if (at > 0 && IsMarkByte(text[at - 1]))
+  if (at == 0 || !IsWordByte(text[at - 1]))
     return false;
   const std::size_t after = at + markLength;
   return after >= text.size() || EndsPhrase(text[after]);
@@ -482,6 +500,12 @@ static bool CloseFromEarlierLine(FileControl& fc, const char* startMark, const c
   if (lineObject->GetOutputMark(kEmphasisEndMark) != 0 && pairedEnd != nullptr &&
       std::strcmp(pairedEnd->GetText(), endMark) == 0)
     return false;
+  // A line being written pairs nothing with the lines before it: they are written already,
+  // and a closing without its opening would end a group the line never opened. Its pairs
+  // were made while it was analysed, and reported then.
+  const Context* ctx = fc.pGetContext();
+  if (ctx != nullptr && ctx->LineStage == kLineStageOutput)
+    return false;
   if (lineObject->HasFlag(kFlagRollOut)) {
     Report(fc, lineObject, "INFO: Ignoring potential emphasis in pre-formatted region", 7);
     return false;
@@ -500,14 +524,18 @@ static bool CloseFromEarlierLine(FileControl& fc, const char* startMark, const c
     case BackSearch::kFound:
       break;
   }
+  // A line closes one phrase of the lines before it: a second would leave the first one's
+  // opening without its closing.
+  if (lineObject->GetOutputMark(kEmphasisEndMark) != 0) {
+    Report(fc, lineObject, "WARNING: Overlapping emphasis discarded", 10);
+    return false;
+  }
   // The earlier line keeps its mark: its text is escaped for the output before the opening
   // markup is put in from its record.
   startLine->SetOutputMark(kEmphasisStartMark, 1);
   startLine->SetOutputMark(kEmphasisStartColumn, at);
   startLine->SetOwnedText(kEmphasisStartText, startMark);
   startLine->SetOwnedText(kEmphasisOpeningText, opening);
-  if (lineObject->GetOutputMark(kEmphasisEndMark) != 0)
-    Report(fc, lineObject, "WARNING: Overlapping emphasis discarded", 10);
   lineObject->SetOutputMark(kEmphasisEndMark, 1);
   lineObject->SetOutputMark(kEmphasisEndColumn, closingColumn);
   lineObject->SetOwnedText(kEmphasisEndText, endMark);
@@ -609,4 +637,89 @@ void ApplyEmphasisPair(FileControl& fc, const char* startMark, const char* endMa
     return;
   copyUpTo(text.size());
   line = std::move(result);
+}
+
+// ---- Phrases over several lines, as they are written ----
+
+// A line that a phrase over several lines may run through: running text, neither
+// pre-formatted, a table line, written as it is nor left out.
+static bool RunsOnAsText(const PreHTML& line) {
+  return line.GetLineType() == kTypeUntyped && line.HasFlag(kFlagIncluded) &&
+         !line.HasFlag(kFlagRollOut | kFlagTableLine | kFlagRawOutput | kFlagExcluded |
+                       kFlagSampleCode);
+}
+
+// Whether the phrase that opens on start closes within the paragraph it opens in: every line
+// after start up to the one holding its end record (phrases opened in between counted off) is
+// running text at one indentation level, the start line's own when it is untyped. Any other
+// line is written in a paragraph group of its own, and the phrase's group would straddle two.
+static bool PhraseClosesInItsParagraph(const FileControl& fc, const PreHTML& start) {
+  const int startType = start.GetLineType();
+  if ((startType != kTypeUntyped && startType != kTypeNewParagraph) ||
+      start.HasFlag(kFlagRollOut | kFlagTableLine | kFlagRawOutput | kFlagSampleCode))
+    return false;
+  int level = startType == kTypeUntyped ? fc.GetIndentLevel(start.GetIndent()) : -1;
+  int open = 1;
+  const PreHTML* line = AsLine(start.GetNext());
+  for (int i = 0; line != nullptr && i < kBackSearchLines; ++i, line = AsLine(line->GetNext())) {
+    if (!RunsOnAsText(*line))
+      return false;
+    const int lineLevel = fc.GetIndentLevel(line->GetIndent());
+    if (level >= 0 && lineLevel != level)
+      return false;
+    level = lineLevel;
+    if (line->GetOutputMark(kEmphasisEndMark) != 0 && --open == 0)
+      return true;
+    if (line->GetOutputMark(kEmphasisStartMark) != 0)
+      ++open;
+  }
+  return false;
+}
+
+// Where the recorded mark stands in text: its first occurrence from column (from the start
+// when column lies beyond the text) outside the protected spans; -1 when there is none.
+static int FindRecordedMark(FileControl& fc, const TextString& text, const TextString& mark,
+                            int column) {
+  if (column < 0 || column >= text.GetLength())
+    column = 0;
+  MarkPlaces marks;
+  std::pmr::vector<int>& places = marks.Items();
+  FindMarks(fc, text, column, mark.GetText(), places);
+  return places.empty() ? -1 : places.front();
+}
+
+// The pending mark of reference (record indices mark, column, markText, markupText) made its
+// markup in text; false when reference records none or text no longer holds the mark.
+static bool PutRecordedMarkup(FileControl& fc, const PreHTML& reference, int mark, int column,
+                              int markText, int markupText, TextString& text) {
+  if (reference.GetOutputMark(mark) != 1)
+    return false;
+  const TextString* written = reference.pGetOwnedText(markText);
+  const TextString* markup = reference.pGetOwnedText(markupText);
+  if (written == nullptr || markup == nullptr || written->IsEmpty())
+    return false;
+  const int at = FindRecordedMark(fc, text, *written, reference.GetOutputMark(column));
+  if (at < 0)
+    return false;
+  text.ReplaceSpan(at, written->GetLength(), markup->GetText());
+  return true;
+}
+
+void RestoreEmphasisRecords(FileControl& fc, Context& ctx, const PreHTML& reference,
+                            TextString& text) {
+  // The end first: a line may close one phrase and open the next. A phrase that opened is
+  // closed here even when the text lost its end mark, so that its group ends in its paragraph.
+  if (ctx.EmphasisPhrasesOpen > 0 && reference.GetOutputMark(kEmphasisEndMark) == 1) {
+    if (!PutRecordedMarkup(fc, reference, kEmphasisEndMark, kEmphasisEndColumn,
+                           kEmphasisEndText, kEmphasisClosingText, text)) {
+      if (const TextString* closing = reference.pGetOwnedText(kEmphasisClosingText))
+        text.Append(*closing);
+    }
+    --ctx.EmphasisPhrasesOpen;
+  }
+  if (reference.GetOutputMark(kEmphasisStartMark) == 1 &&
+      PhraseClosesInItsParagraph(fc, reference) &&
+      PutRecordedMarkup(fc, reference, kEmphasisStartMark, kEmphasisStartColumn,
+                        kEmphasisStartText, kEmphasisOpeningText, text))
+    ++ctx.EmphasisPhrasesOpen;
 }

@@ -3,29 +3,11 @@
 #include "analysis/PreHTML.h"
 
 #include "analysis/Emphasis.h"
-#include "analysis/EmphasisMarks.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "text/ProductIdentity.h"
 
 // ---- Fragment conversion ----
-
-// Puts a pending emphasis mark of the reference line back into text: the mark's first
-// occurrence from its column (from the start when the column lies beyond the text) becomes
-// its markup.
-static void RestoreEmphasisMark(const PreHTML& reference, int mark, int column, int markText,
-                                int markupText, TextString& text) {
-  if (reference.GetOutputMark(mark) != 1)
-    return;
-  const TextString* written = reference.pGetOwnedText(markText);
-  const TextString* markup = reference.pGetOwnedText(markupText);
-  if (written == nullptr || markup == nullptr || written->IsEmpty())
-    return;
-  int from = reference.GetOutputMark(column);
-  if (from < 0 || from >= text.GetLength())
-    from = 0;
-  (void)text.ReplaceFrom(from, written->GetText(), markup->GetText(), 1, 1, nullptr, nullptr, 0);
-}
 
 void PreHTML::ConvertFragment(FileControl& fc, Context& ctx, PreHTML* referenceLine,
                               bool wordConversions, bool references, bool emphasis,
@@ -56,12 +38,8 @@ void PreHTML::ConvertFragment(FileControl& fc, Context& ctx, PreHTML* referenceL
     (void)ConvertReferences(fc, ctx);
   if (emphasis && !IsEmpty() && (ContainsChar('_') || ContainsChar('*')))
     TidyEmphasisLine(fc, ctx, *this, referenceLine);
-  if (restoreEmphasis && referenceLine != nullptr) {
-    RestoreEmphasisMark(*referenceLine, kEmphasisStartMark, kEmphasisStartColumn,
-                        kEmphasisStartText, kEmphasisOpeningText, *this);
-    RestoreEmphasisMark(*referenceLine, kEmphasisEndMark, kEmphasisEndColumn, kEmphasisEndText,
-                        kEmphasisClosingText, *this);
-  }
+  if (restoreEmphasis && referenceLine != nullptr)
+    RestoreEmphasisRecords(fc, ctx, *referenceLine, *this);
   if (linkDictionary)
     ApplyLinkDictionary(fc, ctx);
   if (trim)

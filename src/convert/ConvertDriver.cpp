@@ -404,6 +404,7 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
                      const TextString& outputPattern,
                      int passThrough, RTFFile& writer, const StatementSource* source,
                      StringList* sink, int passThrough2) {
+  const int programErrorsBefore = ctx.GetLogErrorHandler().GetProgramErrorCount();
   auto working = std::make_unique<FileControl>();
   working->AttachContext(&ctx);
   working->ApplyCommandSettings(ctx);
@@ -469,6 +470,10 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
     if (!RunOutputPass(outputSet, ctx, inputName, target, names.outputListName, passThrough,
                        writer, source, sink, passThrough2))
       return FailConversion(outputSet, "ERROR: Failed to complete output pass");
+    // The document is kept, but a conversion that met a fault of the program or had to
+    // mend its braces did not succeed.
+    if (writer.GetBraceRepairs() > 0)
+      return 0;
   }
-  return 1;
+  return ctx.GetLogErrorHandler().GetProgramErrorCount() == programErrorsBefore ? 1 : 0;
 }

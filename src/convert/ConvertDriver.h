@@ -19,7 +19,9 @@ class StringList;
 // "*" left open). writer is the output writer; source (null: read inputName) supplies the
 // input lines; sink (null: write the file) receives the output lines. The input and the
 // output are never the same file: such an output is refused before anything is written.
-// Returns 1 when every enabled pass completed, else 0 after reporting which pass failed.
+// Returns 1 when every enabled pass completed, else 0 after reporting which pass failed. A
+// conversion whose passes completed returns 0 all the same when it reported a "PROGRAM ERROR"
+// or the writer had to repair the document's braces; its output is kept.
 [[nodiscard]] int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet,
                                    FileControl& analysisSet, FileControl& contentsSet,
                                    FileControl& outputSet, Context& ctx,

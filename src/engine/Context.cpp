@@ -134,6 +134,7 @@ void Context::ResetPassState() {
   PendingListItemText.SetEmpty();
   OpenLists.Clear();
   PendingParagraph = 0;
+  EmphasisPhrasesOpen = 0;
   PendingParagraphRequest = 0;
   PendingParagraphRequestMark = 0;
   PendingCustomStyle = 0;

@@ -73,8 +73,15 @@ static void StoreText(TextString& store, const char* text) {
   store.Assign(text);
 }
 
+void ErrorHandler::CountReport(const TextString& text) {
+  const std::string_view bytes(text.GetText(), static_cast<std::size_t>(text.GetLength()));
+  if (bytes.find("PROGRAM ERROR") != std::string_view::npos)
+    ++programErrors_;
+}
+
 void ErrorHandler::Report(const char* text, int level) {
   StoreText(messageText_, text);
+  CountReport(messageText_);
   // Both tests always run, in this order (a derived test may watch them).
   const int below = IsBelowLevel(level);
   const int suppressed = IsSuppressed(messageText_);
@@ -200,6 +207,7 @@ void LogErrorHandler::Report(const char* text, int level) {
   if (text == nullptr)
     return;
   StoreText(messageText_, text);
+  CountReport(messageText_);
   const int below = IsBelowLevel(level);
   // Neither logged nor shown, whatever its kind.
   if (below != 0 && logFile_ == nullptr)

@@ -38,6 +38,9 @@ class ErrorHandler {
   int IsEnabled() const { return enabled_; }
   // The last text handed to Report or Diagnostic (or composed with SetMessageText).
   const TextString& GetMessageText() const { return messageText_; }
+  // How many reports named a "PROGRAM ERROR", shown or not: a fault of the program that may
+  // have marred its output. Counted over the handler's life; Init leaves the count.
+  int GetProgramErrorCount() const { return programErrors_; }
 
   // ---- Virtual operations ----
   // Init, then the callbacks, level, enabled flag and suppression flags of other
@@ -69,6 +72,8 @@ class ErrorHandler {
   void ShowDiagnostic(const char* text) const;
   // Steps 1 and 2 of a diagnostic: stores the text and tells whether it goes on.
   bool AcceptDiagnostic(const char* text);
+  // Counts the message text of a report.
+  void CountReport(const TextString& text);
 
   MessageCallback messageCallback_;
   MessageCallback diagnosticCallback_;
@@ -80,6 +85,7 @@ class ErrorHandler {
   int suppressWarning_ = 0;
   int suppressProgramError_ = 0;
   int suppressTagError_ = 0;
+  int programErrors_ = 0;
 };
 
 // The handler of the conversion context: as ErrorHandler, and also copies into a log file

@@ -1,9 +1,11 @@
 #include "rtf/RTFFile.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "analysis/PreHTML.h"
@@ -37,6 +39,8 @@ void RTFFile::ResetDocumentState() {
   browseNumber_ = kFirstBrowseNumber;
   ResetStatementState();
   braceLevel_ = 0;
+  documentEnding_ = 0;
+  braceRepairs_ = 0;
   writeFailed_ = 0;
   pending_.SetEmpty();
   pendingNeeds_ = RtfTidyNeeds();
@@ -339,11 +343,16 @@ int RTFFile::EndDocument(FileControl& fc) {
   // paragraph takes their place.
   if (styleCode_ == kParagraphPreformatted || styleCode_ == kParagraphTable)
     ChangeStyle(fc, styleCode_, kParagraphBody, 0);
+  // Only the document's own closing may close its outer group: what was written before it
+  // is counted first.
+  (void)FlushBuffer(fc, this, 0);
+  documentEnding_ = 1;
   (void)WriteRaw(fc, this, "\\par}");
   (void)WriteRaw(fc, this, "}}");
   (void)FlushBuffer(fc, this, 0);
   if (braceLevel_ > 0) {
     const int missing = braceLevel_;
+    ++braceRepairs_;
     TextString message("PROGRAM ERROR: ");
     message.AppendNumber('1', missing, 0);
     message.Append(" missing close braces.  Adding extra, but file may not be correct");
@@ -366,32 +375,43 @@ void RTFFile::CloseAll() {
 
 // ---- Brace balance ----
 
-void RTFFile::TrackBraces(FileControl& fc, const char* text) {
-  bool reachedZero = false;
+// Calls step(c) for every group brace c of text; a backslash and the byte after it are
+// skipped, so escaped braces and backslashes are not braces.
+template <typename Step>
+static void ForEachBrace(const char* text, Step step) {
   for (const char* p = text;; ++p) {
     // Most bytes of a line are neither a backslash nor a brace: the library passes over them.
     p = std::strpbrk(p, "\\{}");
     if (p == nullptr)
-      break;
+      return;
     if (*p == '\\') {
       if (p[1] == '\0')
-        break;
+        return;
       ++p;
       continue;
     }
-    if (*p == '{') {
-      ++braceLevel_;
-      continue;
-    }
-    --braceLevel_;
-    if (braceLevel_ == 0)
-      reachedZero = true;
-    if (braceLevel_ >= 0)
-      continue;
+    step(*p);
+  }
+}
+
+void RTFFile::TrackBraces(FileControl& fc, const char* text) {
+  // In a document, before its end, the level stays at 1 at least: a close that would take it
+  // lower closes the document's outer group, and every reader would stop there. The repair
+  // goes ahead of the whole text, so that no brace of it closes too much.
+  const int floor = documentOpen_ && !documentEnding_ ? 1 : 0;
+  int level = braceLevel_;
+  int lowest = std::numeric_limits<int>::max();  // after a close brace
+  ForEachBrace(text, [&](char c) {
+    level += c == '{' ? 1 : -1;
+    if (c == '}')
+      lowest = std::min(lowest, level);
+  });
+  if (lowest < floor) {
+    ++braceRepairs_;
     TextString message("ERROR: Too many close braces.  Level = ");
-    message.AppendNumber('1', braceLevel_, 0);
+    message.AppendNumber('1', lowest, 0);
     fc.ReportMessage(message.GetText(), 10);
-    const int extra = 1 - braceLevel_;
+    const int extra = 1 - lowest;
     TextString repair;
     for (int i = 0; i < extra; ++i)
       repair.AppendChar('{');
@@ -404,6 +424,12 @@ void RTFFile::TrackBraces(FileControl& fc, const char* text) {
     (void)WriteOneLine(repair.GetText());
     braceLevel_ += extra;
   }
+  bool reachedZero = false;
+  ForEachBrace(text, [&](char c) {
+    braceLevel_ += c == '{' ? 1 : -1;
+    if (braceLevel_ == 0)
+      reachedZero = true;
+  });
   if (braceLevel_ > 0 && reachedZero)
     fc.ReportMessage("PROGRAM ERROR: Brace level reached zero.  Document will terminate prematurely",
                      10);

@@ -107,12 +107,17 @@ class RTFFile : public OutFile, public TagOutput {
 
   // ---- Brace balance ----
   // Counts the group braces of text into the brace level; a backslash and the character after
-  // it are skipped, so "\{" counts nothing and "\\{" opens a group. A close brace that takes
-  // the level below 0 is reported ("ERROR: Too many close braces.  Level = <n>" and
-  // "WARNING: Inserting extra braces ...") and repaired at once: a line of as many "{" as
-  // bring the level back to 1 is written ahead of text. Text that took the level to 0 and
+  // it are skipped, so "\{" counts nothing and "\\{" opens a group. Text whose braces would
+  // take the level below 1 in an open document before EndDocument writes its own closing (else
+  // below 0) is reported with the lowest level it reaches ("ERROR: Too many close braces.
+  // Level = <n>" and "WARNING: Inserting extra braces ...") and repaired before it is counted:
+  // a line of as many "{" as keep the level at 1 at least is written ahead of text, so the
+  // document's outer group never closes before its end. Text that took the level to 0 and
   // leaves it above 0 is reported: the document would end early.
   void TrackBraces(FileControl& fc, const char* text);
+  // How many repairs the brace count made in this document: lines of "{" written ahead of a
+  // close that would have closed too much, and the missing closes EndDocument appended.
+  int GetBraceRepairs() const { return braceRepairs_; }
   // Brace counting is on for the document the output pass writes.
   void SetBraceTracking(int on) { braceTracking_ = on; }
   int GetBraceLevel() const { return braceLevel_; }
@@ -280,6 +285,9 @@ class RTFFile : public OutFile, public TagOutput {
   int browseNumber_ = kFirstBrowseNumber;
   int braceTracking_ = 0;
   int braceLevel_ = 0;
+  // EndDocument is writing the document's closing: the outer group may close now.
+  int documentEnding_ = 0;
+  int braceRepairs_ = 0;
   // A write of the open document failed.
   int writeFailed_ = 0;
   // While FlushBuffer writes a batch in runs: its stream, the first of its lines still

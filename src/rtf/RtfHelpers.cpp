@@ -201,8 +201,17 @@ void WriteFontTable(FileControl& fc, RTFFile& writer) {
 
 namespace {
 // The line ends the tidy step looks for, each the text before a line feed.
-enum LineEnd { kBoldEnd, kItalicEnd, kDoubleBlank, kParBlank, kFieldEnd, kLineEnds };
-constexpr std::string_view kLineEndBefore[kLineEnds] = {"\\b0}", "\\i0}", "  ", "\\par ", "}}}"};
+enum LineEnd {
+  kBoldEnd,
+  kItalicEnd,
+  kUnderlineEnd,
+  kDoubleBlank,
+  kParBlank,
+  kFieldEnd,
+  kLineEnds
+};
+constexpr std::string_view kLineEndBefore[kLineEnds] = {"\\b0}", "\\i0}", "\\ul0}", "  ",
+                                                        "\\par ", "}}}"};
 
 bool Needs(const RtfTidyNeeds& needs, LineEnd end) { return (needs.lineEnds & (1u << end)) != 0; }
 }  // namespace
@@ -234,6 +243,9 @@ int TidyRtfText(FileControl& /*fc*/, TextString& text) {
 void TidyRtfText(TextString& text, const RtfTidyNeeds& needs) {
   if (Needs(needs, kBoldEnd)) text.ReplaceAll("\\b0}\n", "\\b0} \n", 0, 1);
   if (Needs(needs, kItalicEnd)) text.ReplaceAll("\\i0}\n", "\\i0} \n", 0, 1);
+  // An underlined word ends its line as the bold and italic ones do: the blank keeps it apart
+  // from the first word of the next line.
+  if (Needs(needs, kUnderlineEnd)) text.ReplaceAll("\\ul0}\n", "\\ul0} \n", 0, 1);
   if (needs.cells) {
     text.ReplaceAll("\\line\\cell", "\\cell", 0, 1);
     text.ReplaceAll("\\par\\cell", "\\cell", 0, 1);

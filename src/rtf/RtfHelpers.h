@@ -48,9 +48,9 @@ struct RtfTidyNeeds {
 // looked at back to the line feed before it. A batch collected piece by piece, each piece
 // ending in a line feed, needs what its pieces need.
 void NoteTidyNeeds(std::string_view text, RtfTidyNeeds& needs);
-// The final touches on a batch of written RTF: blanks after "\b0}", "\i0}" and "}}}" before
-// a line end, no "\line" or "\par" before "\cell", no double blank or "\par " before a line
-// end. Returns 1.
+// The final touches on a batch of written RTF: blanks after "\b0}", "\i0}", "\ul0}" and
+// "}}}" before a line end, no "\line" or "\par" before "\cell", no double blank or "\par "
+// before a line end. Returns 1.
 int TidyRtfText(FileControl& fc, TextString& text);
 // TidyRtfText for a batch whose needs were noted as it was collected: only what needs names is
 // looked for. needs must hold at least what NoteTidyNeeds finds in text.

@@ -28,9 +28,49 @@
 
 // ---- Measurements and labels ----
 
+// Where text, written RTF, first holds what from from on as text of its own: outside every
+// group (a field, an emphasis), and neither escaped nor part of a control word and its
+// delimiting blank. -1 when it holds none.
+static int FindOutsideGroups(const TextString& text, int from, std::string_view what) {
+  const std::string_view bytes(text.GetText(), static_cast<std::size_t>(text.GetLength()));
+  int depth = 0;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const char c = bytes[at];
+    if (c == '\\') {
+      ++at;
+      if (at < bytes.size() && IsAsciiLetter(static_cast<unsigned char>(bytes[at]))) {
+        while (at < bytes.size() && IsAsciiLetter(static_cast<unsigned char>(bytes[at])))
+          ++at;
+        if (at < bytes.size() && bytes[at] == '-')
+          ++at;
+        while (at < bytes.size() && IsAsciiDigit(static_cast<unsigned char>(bytes[at])))
+          ++at;
+        if (at < bytes.size() && bytes[at] == ' ')
+          ++at;
+        continue;
+      }
+      // A control symbol: "\'" takes two hex digits, the others stand alone.
+      at += at < bytes.size() && bytes[at] == '\'' ? 3 : 1;
+      continue;
+    }
+    if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      depth = std::max(depth - 1, 0);
+    } else if (depth == 0 && static_cast<int>(at) >= from &&
+               bytes.substr(at).starts_with(what)) {
+      return static_cast<int>(at);
+    }
+    ++at;
+  }
+  return -1;
+}
+
+
 int FindHangingLabelEnd(const TextString& text, int& restStart) {
-  int doubleBlank = -1;
-  if (!text.Find(0, "  ", &doubleBlank, 1, 0))
+  int doubleBlank = FindOutsideGroups(text, 0, "  ");
+  if (doubleBlank < 0)
     doubleBlank = text.GetLength();
   struct Separator {
     const char* text;
@@ -38,8 +78,8 @@ int FindHangingLabelEnd(const TextString& text, int& restStart) {
   };
   static constexpr Separator kSeparators[] = {{" - ", 0}, {"= ", 1}, {": ", 1}};
   for (const Separator& separator : kSeparators) {
-    int at = -1;
-    if (!text.Find(0, separator.text, &at, 1, 0) || at >= doubleBlank)
+    const int at = FindOutsideGroups(text, 0, separator.text);
+    if (at < 0 || at >= doubleBlank)
       continue;
     restStart = at + static_cast<int>(std::strlen(separator.text));
     // " - " stays in the text, so nothing of the line is lost.
@@ -47,8 +87,8 @@ int FindHangingLabelEnd(const TextString& text, int& restStart) {
       restStart = at + 1;
     return at + separator.kept;
   }
-  int blank = -1;
-  if (text.FindChar(0, ' ', &blank, 1)) {
+  const int blank = FindOutsideGroups(text, 0, " ");
+  if (blank >= 0) {
     restStart = blank + 1;
     return blank;
   }
@@ -1224,9 +1264,11 @@ void RTFFile::WriteByType(FileControl& fc, OutputStep& step) {
       WriteHangingParagraph(fc, step, StyleSheet::kHangingList, 1);
       return;
     }
+    // The bold label ends at a blank of the text itself: one inside a field or after a
+    // control word would put its closing into the field's instruction.
     if (fc.GetInt(PolicyId::HighlightDefinitionText)) {
-      int blank = -1;
-      if (text.FindChar(0, ' ', &blank, 1)) {
+      const int blank = FindOutsideGroups(text, 0, " ");
+      if (blank >= 0) {
         text.ReplaceSpan(blank, 1, "\\b0} ");
         text.Insert(0, "{\\b ");
       }
@@ -1247,10 +1289,10 @@ void RTFFile::WriteByType(FileControl& fc, OutputStep& step) {
       return;
     }
     if (fc.GetInt(PolicyId::HighlightDefinitionText)) {
-      int colon = -1;
-      int dash = -1;
-      const bool hasColon = text.FindChar(1, ':', &colon, 1);
-      const bool hasDash = text.FindChar(1, '-', &dash, 1);
+      const int colon = FindOutsideGroups(text, 1, ":");
+      const int dash = FindOutsideGroups(text, 1, "-");
+      const bool hasColon = colon >= 0;
+      const bool hasDash = dash >= 0;
       if (hasColon && (!hasDash || colon < dash)) {
         text.ReplaceSpan(colon, 1, ":\\b0}");
         text.Insert(0, "{\\b ");

@@ -10,7 +10,8 @@ inline constexpr int kMaxHangingLabelWidth = 3600;
 
 // Where the label of a hanging paragraph ends in text: at the first " - ", "= " or ": " (tried
 // in that order) that comes before any double blank, else at the first blank, else at the end
-// of the text. Returns the label's length: a " - " stays with the text that follows, the "="
+// of the text. Only what stands outside the RTF groups of text counts (a field's instruction
+// holds blanks), and a blank that ends a control word is part of it. Returns the label's length: a " - " stays with the text that follows, the "="
 // or ":" of the other two with the label. restStart receives where the text after the label
 // starts (after the separator or the blank).
 int FindHangingLabelEnd(const TextString& text, int& restStart);

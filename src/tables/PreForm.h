@@ -489,8 +489,8 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // "{" and the paragraph codes of a style, into work.
   void StartMailParagraph(int styleIndex);
   // Converts an escaped region text for output in place: fragment conversion without a
-  // trim (references when xrefs), link anchors restored.
-  void ConvertRegionText(TextString& text, int xrefs);
+  // trim (references when xrefs, emphasis when emphasis), link anchors restored.
+  void ConvertRegionText(TextString& text, int xrefs, bool emphasis);
   // Executes the in-line tags of text in the writer's scan of that kind; what the scan
   // reports becomes a region message (level 10).
   void RunRegionTags(TextString& text, int kind);

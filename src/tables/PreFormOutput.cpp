@@ -60,14 +60,14 @@ void PreForm::WriteRegionOpening(int styleIndex, const char* after) {
   (void)rtf_->WriteRaw(*fc_, rtf_, work.GetText());
 }
 
-void PreForm::ConvertRegionText(TextString& text, int xrefs) {
+void PreForm::ConvertRegionText(TextString& text, int xrefs, bool emphasis) {
   PreHTML& line = *workLine;
   line.SetText(text.GetText());
   line.SetTextEscaped(true);
   const int stage = ctx_->LineStage;
   ctx_->LineStage = kLineStageOutput;
   // The blanks of a region line are its layout: nothing is trimmed.
-  line.ConvertFragment(*fc_, *ctx_, nullptr, true, xrefs != 0, true, false, true, false);
+  line.ConvertFragment(*fc_, *ctx_, nullptr, true, xrefs != 0, emphasis, false, true, false);
   ctx_->LineStage = stage;
   if (fc_->RestoreLinkAnchors(line, text) <= 0)
     text.Assign(line);
@@ -133,7 +133,8 @@ void PreForm::OutputPreformatted() {
       continue;
     cellLine.Assign(line.output);
     EscapeRtfText(*fc_, cellLine);
-    ConvertRegionText(cellLine, xrefs);
+    // A "*" or "_" of pre-formatted text, code or a drawing is shown as it stands.
+    ConvertRegionText(cellLine, xrefs, false);
     RunRegionTags(cellLine, kInlineTagsOfTitleText);
     if (isCode)
       SetCodeCommentStyle(cellLine);
@@ -188,7 +189,7 @@ void PreForm::OutputNormal() {
       continue;
     cellLine.Assign(line.raw);
     EscapeRtfText(fc, cellLine);
-    ConvertRegionText(cellLine, 1);
+    ConvertRegionText(cellLine, 1, true);
     RunRegionTags(cellLine, kInlineTagsOfLine);
     RunRegionTags(cellLine, kInlineTagsOfTitleText);
     cellLine.Append("\\par ");
@@ -217,7 +218,7 @@ static int MailKeyOf(const TextString& text, int colon) {
 
 void PreForm::ConvertMailLine(TextString& text) {
   EscapeRtfText(*fc_, text);
-  ConvertRegionText(text, 0);
+  ConvertRegionText(text, 0, true);
   text.ReplaceChar(0, '\t', ' ', 0);
   text.CollapseBlanks();
   text.Trim();

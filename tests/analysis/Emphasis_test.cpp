@@ -39,6 +39,19 @@ class EmphasisTest : public ContextFixture {
     TidyEmphasisLine(fc, ctx, line, &line);
     return line.GetText();
   }
+  // A phrase over three lines after a heading, paired as its last line is analysed.
+  struct Phrase {
+    PreHTML* start;
+    PreHTML* middle;
+    PreHTML* end;
+  };
+  Phrase AddPhrase() {
+    Add("x", kTypeHeading1);
+    Phrase phrase{&Add("start of *a phrase"), &Add("middle words"), &Add("ends here* now")};
+    Tidy(*phrase.end);
+    EXPECT_EQ(phrase.start->GetOutputMark(kEmphasisStartMark), 1);
+    return phrase;
+  }
   bool Said(const char* text) const {
     for (const std::string& m : messages)
       if (m.find(text) != std::string::npos)
@@ -73,7 +86,13 @@ TEST_F(EmphasisTest, WordsInRtf) {
       {"*_both_*", "{\\b\\i both\\i0\\b0}"},
       {"_*both*_", "{\\b\\i both\\i0\\b0}"},
       {"*_a*b_*", nullptr},  // a "*" before the "_" of the closing pair
-      {"*_ab_*", "{\\b _ab_\\b0}"},  // too short for bold italic
+      {"*_ab_*", nullptr},  // too short for bold italic, and "*" hugs no word
+      // A mark hugs a word on its inner side or marks nothing up.
+      {"*'d*", nullptr},
+      {"*-*", nullptr},
+      {"_-x-_", nullptr},
+      {"\"*\"", nullptr},
+      {"*\xC3\xA9t\xC3\xA9*", "{\\b \xC3\xA9t\xC3\xA9\\b0}"},
       {"ab", nullptr},
       {"plain", nullptr},
   };
@@ -183,12 +202,23 @@ TEST_F(EmphasisTest, LinePhrasesAndWords) {
       {"{\\field{\\*\\fldinst {HYPERLINK \"a_b_c\"}}}{\\fldrslt {a_b_c}}} _it_",
        "{\\field{\\*\\fldinst {HYPERLINK \"a_b_c\"}}}{\\fldrslt {a_b_c}}} {\\i it\\i0}"},
       {"snake_case_name", "snake_case_name"},
+      // Marks that hug no word stay as written: quoted, beside punctuation, code.
+      {"The user may not specify *'d devices of *'d", nullptr},
+      {"!copy local (local file group) ftp.*;*", nullptr},
+      {"an asterisk (\"*\") in the front", nullptr},
+      {"leaf is \"*\" and (*,G) route f*o.example.com", nullptr},
+      {"(# available TSs) * (ODTUk.ts)", nullptr},
+      {"-*- outline -*-", nullptr},
+      {"*num |= (uint64_t)(buf[i] & 0x7F) << (i * 7);", nullptr},
+      {"x = *p * *q;", nullptr},
+      {"a _ b _ c", nullptr},
+      {"*phrase ending!*", nullptr},
   };
   for (const WordCase& c : kCases) {
     SCOPED_TRACE(c.in);
     Add("", kTypeHeading1);  // no case reaches back into an earlier one
     PreHTML& line = Add(c.in);
-    EXPECT_EQ(Tidy(line), c.out);
+    EXPECT_EQ(Tidy(line), c.out != nullptr ? c.out : c.in);
     EXPECT_EQ(line.GetOutputMark(kEmphasisEndMark), 0);
   }
   EXPECT_TRUE(Said("INFO: Ignoring potential emphasis phrase because it contains other markup"));
@@ -279,7 +309,7 @@ TEST_F(EmphasisTest, SearchBackStops) {
 TEST_F(EmphasisTest, SearchBackRefusals) {
   // A start found on a blank line.
   Add("x", kTypeHeading1);
-  Add("*", kTypeBlank);
+  Add("*start", kTypeBlank);
   PreHTML& end = Add("words end* here");
   EXPECT_EQ(Tidy(end), "words end* here");
   EXPECT_TRUE(Said("INFO: Ignoring potential emphasis phrase because it spans blank lines"));
@@ -291,6 +321,12 @@ TEST_F(EmphasisTest, SearchBackRefusals) {
   rolled.SetFlag(kFlagRollOut, true);
   EXPECT_EQ(Tidy(rolled), "ends* here");
   EXPECT_STREQ(start.GetText(), "a *phrase");
+  EXPECT_EQ(start.GetOutputMark(kEmphasisStartMark), 0);
+  TextString opening("{\\b ");
+  TextString closing("\\b0}");
+  TextString text("ends* here");
+  ApplyEmphasisPair(fc, "*", "*", opening, closing, text, &rolled);
+  EXPECT_STREQ(text.GetText(), "ends* here");
   EXPECT_TRUE(Said("INFO: Ignoring potential emphasis in pre-formatted region"));
 
   // An end mark that cannot close.
@@ -350,14 +386,139 @@ TEST_F(EmphasisTest, StartClosedOnItsOwnLineIsNotTakenByALaterEnd) {
   EXPECT_EQ(later.GetOutputMark(kEmphasisStartMark), 1);
 }
 
-TEST_F(EmphasisTest, SecondPhraseClosingOnALineReplacesTheFirstRecord) {
+// A line closes one phrase of the lines above: a second pair would replace the first one's
+// record and leave that phrase's opening without its closing.
+TEST_F(EmphasisTest, SecondPhraseClosingOnALineIsRefused) {
   Add("x", kTypeHeading1);
-  Add("first *one");
-  Add("second _two");
+  PreHTML& first = Add("first *one");
+  PreHTML& second = Add("second _two");
   PreHTML& end = Add("ends_ and* here");
-  EXPECT_EQ(Tidy(end), "ends\\i0} and\\b0} here");
+  EXPECT_EQ(Tidy(end), "ends\\i0} and* here");
   EXPECT_TRUE(Said("WARNING: Overlapping emphasis discarded"));
-  EXPECT_STREQ(end.pGetOwnedText(kEmphasisEndText)->GetText(), "*");
+  EXPECT_STREQ(end.pGetOwnedText(kEmphasisEndText)->GetText(), "_");
+  EXPECT_EQ(second.GetOutputMark(kEmphasisStartMark), 1);
+  EXPECT_EQ(first.GetOutputMark(kEmphasisStartMark), 0);
+}
+
+// Lone marks over several lines pair with nothing: "*'d" opens before no word, "ftp.*;*"
+// closes after none.
+TEST_F(EmphasisTest, LoneMarksOverLinesPairWithNothing) {
+  const char* const kDocuments[][3] = {
+      {"number of the local file. The user may not specify *'d devices of *'d",
+       "directorys. A line for this might look like the following:",
+       "!copy local (local file group) ftp.*;*"},
+      {"This is important, and _ reale circuit.", "Always check twice.", "ly _worth it."},
+      {"a bullet * Boolean operator query", "and or", "an asterisk (\"*\") in the front"},
+  };
+  for (const auto& document : kDocuments) {
+    SCOPED_TRACE(document[0]);
+    Add("x", kTypeHeading1);
+    for (const char* text : document)
+      EXPECT_EQ(Tidy(Add(text)), text);
+    for (std::size_t i = lines.size() - 3; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i]->GetOutputMark(kEmphasisStartMark), 0);
+      EXPECT_EQ(lines[i]->GetOutputMark(kEmphasisEndMark), 0);
+    }
+  }
+}
+
+// A line being written pairs no end mark with the lines before it: they are written already.
+TEST_F(EmphasisTest, LineBeingWrittenPairsNothingBack) {
+  Add("x", kTypeHeading1);
+  PreHTML& start = Add("start of *a phrase");
+  PreHTML& end = Add("ends here* now");
+  ctx.LineStage = kLineStageOutput;
+  EXPECT_EQ(Tidy(end), "ends here* now");
+  ctx.LineStage = kLineStageNone;
+  EXPECT_EQ(start.GetOutputMark(kEmphasisStartMark), 0);
+  EXPECT_EQ(end.GetOutputMark(kEmphasisEndMark), 0);
+}
+
+// ---- Phrases over several lines, as they are written ----
+
+TEST_F(EmphasisTest, RecordedPhraseIsWrittenWithItsOpeningFirst) {
+  const Phrase phrase = AddPhrase();
+  PreHTML& start = *phrase.start;
+  PreHTML& middle = *phrase.middle;
+  PreHTML& end = *phrase.end;
+
+  // Written in order: the opening, then the closing.
+  TextString first("start of *a phrase");
+  RestoreEmphasisRecords(fc, ctx, start, first);
+  EXPECT_STREQ(first.GetText(), "start of {\\b a phrase");
+  EXPECT_EQ(ctx.EmphasisPhrasesOpen, 1);
+  TextString between("middle words");
+  RestoreEmphasisRecords(fc, ctx, middle, between);
+  EXPECT_STREQ(between.GetText(), "middle words");
+  TextString last("ends here* now");
+  RestoreEmphasisRecords(fc, ctx, end, last);
+  EXPECT_STREQ(last.GetText(), "ends here\\b0} now");
+  EXPECT_EQ(ctx.EmphasisPhrasesOpen, 0);
+
+  // The closing line written without its opening first keeps its mark.
+  TextString again("ends here* now");
+  RestoreEmphasisRecords(fc, ctx, end, again);
+  EXPECT_STREQ(again.GetText(), "ends here* now");
+  EXPECT_EQ(ctx.EmphasisPhrasesOpen, 0);
+}
+
+// An opening is written only when its phrase closes in the same paragraph: running text at
+// one indentation level up to its end, so that its group closes in the group it opened in.
+TEST_F(EmphasisTest, OpeningWaitsForAClosingInItsParagraph) {
+  struct Case {
+    const char* name;
+    int middleType;
+    unsigned middleFlags;
+    int middleIndent;
+    bool opened;
+  } kCases[] = {
+      {"running text", kTypeUntyped, 0, 0, true},
+      {"a quotation between", kTypeQuoted, 0, 0, false},
+      {"a pre-formatted line between", kTypeUntyped, kFlagRollOut, 0, false},
+      {"a line written as it is", kTypeUntyped, kFlagRawOutput, 0, false},
+      {"another indentation", kTypeUntyped, 0, 12, false},
+  };
+  // Indentation levels start at columns 0 and 8.
+  fc.GetIndentPositions().positions[0] = 0;
+  fc.GetIndentPositions().positions[1] = 8;
+  fc.GetIndentPositions().count = 2;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ctx.EmphasisPhrasesOpen = 0;
+    const Phrase phrase = AddPhrase();
+    PreHTML& start = *phrase.start;
+    PreHTML& middle = *phrase.middle;
+    PreHTML& end = *phrase.end;
+    middle.SetLineType(c.middleType);
+    middle.SetFlag(c.middleFlags, c.middleFlags != 0);
+    middle.SetIndent(c.middleIndent);
+    TextString first("start of *a phrase");
+    RestoreEmphasisRecords(fc, ctx, start, first);
+    EXPECT_EQ(std::string(first.GetText()) == "start of {\\b a phrase", c.opened) << first.GetText();
+    TextString last("ends here* now");
+    RestoreEmphasisRecords(fc, ctx, end, last);
+    EXPECT_EQ(std::string(last.GetText()) == "ends here\\b0} now", c.opened) << last.GetText();
+    EXPECT_EQ(ctx.EmphasisPhrasesOpen, 0);
+  }
+}
+
+// A recorded mark is looked for outside fields: an "_" of a link's instruction is no mark.
+TEST_F(EmphasisTest, RecordedMarkIsNeverPutIntoAField) {
+  Add("x", kTypeHeading1);
+  PreHTML& start = Add("see _a phrase");
+  PreHTML& end = Add("ends_ here");
+  Tidy(end);
+  ASSERT_EQ(start.GetOutputMark(kEmphasisStartMark), 1);
+  start.SetOutputMark(kEmphasisStartColumn, 0);
+  TextString first(
+      "{\\field{\\*\\fldinst {HYPERLINK \\\\l \"Section_3_3\"}}}{\\fldrslt {3.3}}} see _a phrase");
+  RestoreEmphasisRecords(fc, ctx, start, first);
+  EXPECT_STREQ(first.GetText(),
+               "{\\field{\\*\\fldinst {HYPERLINK \\\\l \"Section_3_3\"}}}{\\fldrslt {3.3}}} see {\\i a "
+               "phrase");
+  TextString last("ends_ here");
+  RestoreEmphasisRecords(fc, ctx, end, last);
+  EXPECT_STREQ(last.GetText(), "ends\\i0} here");
 }
 
 // The fixture under a suite name of its own: growth tests run alone (support/Growth.h).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,6 +72,27 @@ class FailingWriter : public RTFFile {
   int WriteOut(Statement&, FileControl&, Context&) override { return 0; }
 };
 
+// A writer that meets a fault of the program at its first line: it reports a "PROGRAM
+// ERROR", or writes a close brace too many, and then writes the lines as the real one does.
+class FaultyWriter : public RTFFile {
+ public:
+  FaultyWriter(Context& ctx, bool strayClose) : RTFFile(ctx), strayClose_(strayClose) {}
+  int WriteOut(Statement& line, FileControl& fc, Context& ctx) override {
+    if (!faulted_) {
+      faulted_ = true;
+      if (strayClose_)
+        (void)WriteRaw(fc, this, "}}}}");
+      else
+        fc.ReportMessage("PROGRAM ERROR: a fault of the writer", 10);
+    }
+    return OutFile::WriteOut(line, fc, ctx);
+  }
+
+ private:
+  bool strayClose_;
+  bool faulted_ = false;
+};
+
 }  // namespace
 
 TEST(ConvertInputFile, AnnouncesFileAndPassesInOrder) {
@@ -100,6 +122,29 @@ TEST(ConvertInputFile, FailedWriterLeavesNoOutputAndReportsFailure) {
   EXPECT_EQ(c.Run(input.string(), output.string(), &failing), 0);
   EXPECT_TRUE(c.Said("ERROR: Failed to complete output pass"));
   EXPECT_FALSE(fs::exists(output));
+}
+
+// A conversion that reported a program error or had to repair its braces keeps its
+// balanced output but is no success: the run's exit status says so.
+TEST(ConvertInputFile, ProgramErrorOrBraceRepairFailsTheConversionAndKeepsTheOutput) {
+  for (const bool strayClose : {false, true}) {
+    SCOPED_TRACE(strayClose);
+    Conversion c;
+    const fs::path input = c.dir / "doc.txt";
+    fs::copy_file(kFixture, input);
+    const fs::path output = c.dir / "doc.rtf";
+    FaultyWriter faulty(c.ctx, strayClose);
+    EXPECT_EQ(c.Run(input.string(), output.string(), &faulty), 0);
+    ASSERT_TRUE(fs::exists(output));
+    const std::string text = ReadAll(output);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '{'), std::count(text.begin(), text.end(), '}'));
+    EXPECT_EQ(text.find_last_not_of("\n"), text.rfind('}'));
+  }
+  // The same input with a sound writer succeeds.
+  Conversion c;
+  const fs::path input = c.dir / "doc.txt";
+  fs::copy_file(kFixture, input);
+  EXPECT_EQ(c.Run(input.string(), (c.dir / "doc.rtf").string()), 1);
 }
 
 TEST(ConvertInputFile, MissingInputFailsTheAnalysisPass) {

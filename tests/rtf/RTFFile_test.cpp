@@ -92,11 +92,54 @@ TEST(RTFFileBraces, TooManyCloseBracesAreRepairedAheadOfTheText) {
     const std::string repair = showTags ? "{{(extra braces added here) " : "{{";
     EXPECT_EQ(run.Lines(), (Lines{"{", repair, "}}"}));
     EXPECT_EQ(run.rtf.GetBraceLevel(), 1);
+    // The repair goes ahead of the text: the level never reached zero.
     EXPECT_EQ(run.messages,
               (Lines{"ERROR: Too many close braces.  Level = -1",
-                     "WARNING: Inserting extra braces \"{{\".  Results may not be as expected",
-                     "PROGRAM ERROR: Brace level reached zero.  Document will terminate prematurely"}));
+                     "WARNING: Inserting extra braces \"{{\".  Results may not be as expected"}));
+    EXPECT_EQ(run.rtf.GetBraceRepairs(), 1);
   }
+}
+
+// In a document the outer group closes only with the document's end: a stray close that
+// would close it (as "\b0}" without its "{\b ") gets a repair ahead of its line, and the
+// document ends balanced, with nothing after its last brace.
+TEST(RTFFileBraces, StrayCloseNeverEndsTheDocumentEarly) {
+  WriterRun run;
+  run.OpenDocument();
+  // The prologue leaves the outer group and a paragraph's two groups open.
+  ASSERT_EQ(run.rtf.GetBraceLevel(), 3);
+  for (const char* line : {"text \\b0} more", "\\par}}", "{\\pard\\plain {", "after"})
+    run.rtf.WriteLine(run.fc, &run.rtf, line, 0);
+  EXPECT_EQ(run.rtf.EndDocument(run.fc), 1);
+  EXPECT_EQ(run.Lines(run.firstBodyLine),
+            (Lines{"text \\b0} more", "{", "\\par}}", "{\\pard\\plain {", "after", "\\par}",
+                   "}}"}));
+  EXPECT_EQ(run.rtf.GetBraceLevel(), 0);
+  EXPECT_EQ(run.rtf.GetBraceRepairs(), 1);
+  EXPECT_EQ(std::count(run.messages.begin(), run.messages.end(),
+                       "PROGRAM ERROR: Brace level reached zero.  Document will terminate "
+                       "prematurely"),
+            0);
+  // Every close brace but the last leaves the outer group open.
+  std::string text;
+  for (const std::string& line : run.Lines())
+    text += line;
+  int level = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (text[i] == '{')
+      ++level;
+    if (text[i] != '}')
+      continue;
+    --level;
+    if (i + 1 < text.size()) {
+      EXPECT_GT(level, 0) << "closed at " << i;
+    }
+  }
+  EXPECT_EQ(level, 0);
 }
 
 TEST(RTFFileBraces, EndDocumentClosesWhatIsLeftOpen) {

@@ -162,6 +162,7 @@ TEST(TidyRtfText, MakesEachReplacementInOrder) {
   const Case cases[] = {
       {"{\\b bold\\b0}\nnext", "{\\b bold\\b0} \nnext"},
       {"{\\i it\\i0}\n", "{\\i it\\i0} \n"},
+      {"{\\ul local socket\\ul0}\nto", "{\\ul local socket\\ul0} \nto"},
       {"a\\line\\cell b", "a\\cell b"},
       {"a\\par\\cell b", "a\\cell b"},
       {"end  \n", "end \n"},

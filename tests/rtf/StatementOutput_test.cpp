@@ -128,6 +128,15 @@ TEST(HangingLabel, EndsAtTheFirstSeparatorBeforeADoubleBlank) {
       {"word  later - x", "word", " later - x"},
       {"Cut: here  then", "Cut:", "here  then"},
       {"single", "single", ""},
+      // A field's instruction holds blanks: the label is the whole field, never a piece of
+      // it (its closing would land in the instruction and show the instruction as text).
+      {"{\\field{\\*\\fldinst {\\fs20  HYPERLINK  \\\\l \"Section_3_4\" }}{\\fldrslt {3.4}}}     cc",
+       "{\\field{\\*\\fldinst {\\fs20  HYPERLINK  \\\\l \"Section_3_4\" }}{\\fldrslt {3.4}}}",
+       "    cc"},
+      {"{\\b Note:\\b0} see {\\field{\\*\\fldinst {HYPERLINK \"a - b\"}}}{\\fldrslt {x}}} - more",
+       "{\\b Note:\\b0} see {\\field{\\*\\fldinst {HYPERLINK \"a - b\"}}}{\\fldrslt {x}}}",
+       "- more"},
+      {"\\tab Word rest", "\\tab Word", "rest"},  // the blank ends the control word
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
