@@ -1664,7 +1664,8 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
   if (Env("KELVANE_NONINTERACTIVE") != nullptr) {
     std::fprintf(stderr, "[%s] %s\n", InterfaceTextToUtf8(caption, codePage_).c_str(),
                  InterfaceTextToUtf8(text, codePage_).c_str());
-    if (buttons == MessageButtons::YesNoDefaultNo)
+    if (buttons == MessageButtons::YesNoDefaultNo ||
+        buttons == MessageButtons::YesNoCancelDefaultNo)
       return kAnswerNo;
     return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? kAnswerYes
                                                                                        : kAnswerOk;
@@ -1676,6 +1677,7 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
     case MessageButtons::YesNo: style = wxYES_NO; break;
     case MessageButtons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
     case MessageButtons::YesNoDefaultNo: style = wxYES_NO | wxNO_DEFAULT; break;
+    case MessageButtons::YesNoCancelDefaultNo: style = wxYES_NO | wxCANCEL | wxNO_DEFAULT; break;
   }
   switch (icon) {
     case MessageIcon::None: break;
