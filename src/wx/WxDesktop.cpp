@@ -1309,6 +1309,13 @@ void WxDialog::WriteInspection(const char* path) {
     for (int i = 0; i < GetItemCount(id); ++i)
       std::fprintf(file, "item\t%d\t%d\t%s\n", id, i, GetItemText(id, i).c_str());
   }
+  // Where each button stands in the window, so the order of a row can be checked.
+  for (const auto& [id, control] : controls_) {
+    if (control.kind != ControlKind::Button)
+      continue;
+    const wxPoint at = window_->ScreenToClient(control.window->GetScreenPosition());
+    std::fprintf(file, "place\t%d\t%d\t%d\n", id, at.x, at.y);
+  }
   if (barMenu_ != nullptr) {
     for (int i = 0; i < barMenu_->GetEntryCount(); ++i)
       std::fprintf(file, "menu\t%d\t%s\n", i, barMenu_->GetEntryText(i).c_str());

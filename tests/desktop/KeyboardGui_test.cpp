@@ -142,3 +142,29 @@ TEST(KeyboardGui, EscapeAndEnterCloseTheDialogs) {
     EXPECT_TRUE(std::filesystem::exists(picture));
   }
 }
+
+// The closing row in the desktop's order, the affirmative button last: Cancel stands left
+// of OK.
+TEST(KeyboardGui, ClosingRowPutsTheAffirmativeButtonLast) {
+  REQUIRE_GUI();
+  TempFolder folder("keyboardgui");
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  constexpr int kLanguageFilesDialog = 195;
+  const std::string picture = std::string(KELVANE_BINARY_DIR) + "/kelvane-closing-row.png";
+  const std::string report = folder.File("report.txt");
+  const gui::GuiRun run = gui::RunKelvane(
+      folder, {},
+      "KELVANE_SHOW_DIALOG=" + std::to_string(kLanguageFilesDialog) + " " +
+          gui::PictureEnvironment(picture, kLanguageFilesDialog) +
+          " KELVANE_INSPECT=" + gui::Quote(report));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string lines = ReadBytes(report);
+  const auto left = [&lines](int id) {
+    const std::string key = "place\t" + std::to_string(id) + "\t";
+    const std::size_t at = lines.find(key);
+    return at == std::string::npos ? -1 : std::atoi(lines.c_str() + at + key.size());
+  };
+  ASSERT_GE(left(1), 0) << lines;
+  ASSERT_GE(left(2), 0) << lines;
+  EXPECT_LT(left(2), left(1)) << lines;
+}
