@@ -121,6 +121,8 @@ TEST(KeyboardGui, EscapeAndEnterCloseTheDialogs) {
       {"tips-escape", "KELVANE_SHOW_DIALOG=233", "^Tip of the Day$", "Escape"},
       // Settings > Viewers from the main dialog's menu, by its access keys.
       {"settings-sheet-escape", "", "^Program Settings", "Escape", "Kelvane$", "alt+s v"},
+      {"save-policies-escape", "", "^Save policies to file$", "Escape", "Kelvane$", "alt+f s"},
+      {"status-window-escape", "", "^Status window$", "Escape", "Kelvane$", "alt+v m"},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
