@@ -975,9 +975,9 @@ int WxDialog::RunModal() {
     result = dialog_->ShowModal();
   } else {
     // In the toolkit's own modal state the items of a menu bar inside the dialog cannot be
-    // chosen: the dialog is shown with every other window disabled, and runs a loop of its
-    // own until EndModal.
-    wxWindowDisabler others(window_);
+    // chosen: the dialog runs a loop of its own until EndModal. The dialog with a menu bar is
+    // the program's main window: the windows already shown beside it (the status window of
+    // a failed command-line run, an option sheet) stay usable.
     window_->Show();
     wxGUIEventLoop loop;
     modalLoop_ = &loop;

@@ -16,7 +16,7 @@ namespace {
 // go. Prints "gone" or "stayed". The waits only keep a broken run from hanging the test.
 constexpr const char* kKeyScript = R"(
 program="$1"; title="$2"; keys="$3"; picture="$4"; output="$5"; openerTitle="$6"; openerKeys="$7"
-"$program" >"$output" 2>&1 &
+"$program" $8 >"$output" 2>&1 &
 pid=$!
 # The first shown window whose title matches, waited for.
 find_window() {
@@ -64,6 +64,7 @@ struct KeyCase {
   const char* keys;
   const char* openerTitle = "";  // the window whose keys open that window, if any
   const char* openerKeys = "";
+  const char* argument = "";     // a file of the test's folder given on the command line
 };
 
 // What the key did to the window ("gone", "stayed" or "no window"); the program's output in
@@ -85,7 +86,8 @@ std::string SendKeys(const TempFolder& folder, const KeyCase& c, const std::stri
       " -f " + gui::Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' sh " +
       gui::Quote(script) + " " + gui::Quote(KELVANE_DESKTOP_PROGRAM) + " " + gui::Quote(c.title) +
       " " + gui::Quote(c.keys) + " " + gui::Quote(picture) + " " + gui::Quote(output) + " " + gui::Quote(c.openerTitle) + " " +
-      gui::Quote(c.openerKeys) + " >" +
+      gui::Quote(c.openerKeys) + " " +
+      (c.argument[0] != '\0' ? gui::Quote(folder.File(c.argument)) : std::string()) + " >" +
       gui::Quote(answer) + " 2>&1";
   (void)std::system(command.c_str());
   log = ReadBytes(output);
@@ -123,6 +125,10 @@ TEST(KeyboardGui, EscapeAndEnterCloseTheDialogs) {
       {"settings-sheet-escape", "", "^Program Settings", "Escape", "Kelvane$", "alt+s v"},
       {"save-policies-escape", "", "^Save policies to file$", "Escape", "Kelvane$", "alt+f s"},
       {"status-window-escape", "", "^Status window$", "Escape", "Kelvane$", "alt+v m"},
+      // A command-line run that failed: its status window stays usable beside the main dialog
+      // that opens after it (the failure's box answered by itself).
+      {"failed-run-status-escape", "KELVANE_NONINTERACTIVE=1", "^Status window$", "Escape", "", "",
+       "binary.txt"},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,12 +138,19 @@ TEST(KeyboardGui, EscapeAndEnterCloseTheDialogs) {
     WriteBytes(browser, "#!/bin/sh\necho \"$@\" >>" + folder.File("browsed.txt") + "\n");
     std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
     gui::WriteSettings(folder, "SOFTWARE\\Norvane\\Kelvane\\BrowserCommand\t" + browser +
-                                   "\nSOFTWARE\\Norvane\\Kelvane\\UseDDEToViewHTML\tNo\n");
+                                   "\nSOFTWARE\\Norvane\\Kelvane\\UseDDEToViewHTML\tNo\n"
+                                   "SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\ViewStatusWindow\tYes\n");
+    WriteBytes(folder.File("binary.txt"), std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0", 11));
     const std::string picture =
         std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-" + c.name + ".png";
     std::filesystem::remove(picture);
     std::string log;
-    const std::string result = SendKeys(folder, c, picture, log);
+    std::string result = SendKeys(folder, c, picture, log);
+    // Virtual displays of tests that run at the same time may race for a number: a display
+    // that could not be had is tried again.
+    for (int retry = 0; retry < 2 && log.find("window system cannot be started") != std::string::npos;
+         ++retry)
+      result = SendKeys(folder, c, picture, log);
     EXPECT_EQ(result, "gone") << log;
     EXPECT_FALSE(std::filesystem::exists(folder.File("browsed.txt")))
         << ReadBytes(folder.File("browsed.txt"));
