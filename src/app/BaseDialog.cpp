@@ -1,5 +1,7 @@
 #include "app/BaseDialog.h"
 
+#include <cstring>
+
 #include "app/EngineRun.h"
 #include "app/MainDialogSheets.h"
 #include "app/ShellServices.h"
@@ -46,9 +48,12 @@ void BaseDialog::CreateContext() {
 
 void BaseDialog::LoadSettings() {
   SettingsLoadHooks hooks;
+  // A first start only looks: a desktop without a browser for web pages is told so when
+  // the user asks to view one, not at start-up, where a question would hold up a conversion
+  // given on the command line and speak before the interface language is known.
   hooks.findBrowserCommand = [this] {
     std::string command;
-    (void)GetBrowserCommand(command);
+    (void)FindViewerCommand(command, ".html", ".htm");
     return command;
   };
   hooks.contextReplicatesTree = context_ != nullptr && context_->Commands.treeMatchesInput != 0;
@@ -59,13 +64,38 @@ void BaseDialog::SaveSettings() { SaveProgramSettings(settings_, platform_.Setti
 
 // ---- The conversion run ----
 
+// The errors a run reports are kept for the message that tells of its failure; a few are
+// enough to say why, and the status window holds them all.
+static constexpr int kKeptRunErrors = 4;
+
+static bool IsErrorLine(const char* text) {
+  while (*text == ' ')
+    ++text;
+  return std::strncmp(text, "ERROR", 5) == 0;
+}
+
+std::function<void(const char*)> BaseDialog::StatusLog() {
+  return [this](const char* text) {
+    if (text != nullptr && runErrorCount_ < kKeptRunErrors && IsErrorLine(text)) {
+      ++runErrorCount_;
+      runErrors_ += "\n\r";
+      runErrors_ += text;
+    }
+    LogToStatusWindow(text);
+  };
+}
+
 void BaseDialog::HookStatusLog(FileControl& set) {
   ApplyToPolicies(set);
   Context* ctx = set.pGetContext();
   if (ctx == nullptr)
     return;
-  ctx->GetLogErrorHandler().SetMessageCallback(LogToStatusWindow);
-  ctx->GetLogErrorHandler().SetDiagnosticCallback(LogToStatusWindow);
+  ctx->GetLogErrorHandler().SetMessageCallback(StatusLog());
+  ctx->GetLogErrorHandler().SetDiagnosticCallback(StatusLog());
+}
+
+std::string BaseDialog::FailureText() const {
+  return GetMessageText(kMsgConversionFailed) + runErrors_;
 }
 
 int BaseDialog::ReadPolicyFileInto(FileControl& set, bool& problem) {
@@ -114,13 +144,18 @@ int BaseDialog::RunConversion() {
   std::string folder;
   SplitInputText(GetInputFile(), folder, inputSpec_);
   SetInputDir(folder);
+  // Only what this run writes is viewed: an earlier result's name would point into the
+  // folder of this run's input.
+  lastOutputFile_.clear();
+  runErrors_.clear();
+  runErrorCount_ = 0;
 
   Context& ctx = *context_;
   auto runSet = std::make_unique<FileControl>();
   runSet->AttachContext(&ctx);
   PolicyFilePolicies().AttachContext(&ctx);
-  ctx.GetLogErrorHandler().SetMessageCallback(LogToStatusWindow);
-  ctx.GetLogErrorHandler().SetDiagnosticCallback(LogToStatusWindow);
+  ctx.GetLogErrorHandler().SetMessageCallback(StatusLog());
+  ctx.GetLogErrorHandler().SetDiagnosticCallback(StatusLog());
   for (FileControl* set : {&AnalysisPassPolicies(), &ContentsPassPolicies(), &SheetChanges(),
                            &PolicyFilePolicies(), &OutputPassPolicies(), &UserPolicies()})
     set->AttachContext(&ctx);
@@ -153,17 +188,30 @@ int BaseDialog::RunConversion() {
   ctx.Commands.searchSubfolders = GetIncludeSubfolders();
   int failed = 0;
   noFilesFound_ = !ConvertFileList(*runSet, TextString(policyFileName_.c_str()), failed);
-  OutputPassPolicies().ReportProgress(GetMessageText(kMsgConversionComplete));
-
-  if (!failed) {
-    if (settings_.autoDismissStatusDialog)
-      status_.Hide();
-    const int view = commandLineRun_ ? settings_.dropViewResults : settings_.autoDdeUpdates;
-    if (GetConversionType() != kConversionToClipboard && view && !lastOutputFile_.empty())
-      OpenRtfFileInViewer(GetOutputDir() + lastOutputFile_, settings_.viewRtfCommand);
-  }
   platform_.SetWaitCursor(false);
-  return failed ? 0 : 1;
+  if (failed) {
+    ReportFailedRun();
+    return 0;
+  }
+  OutputPassPolicies().ReportProgress(GetMessageText(kMsgConversionComplete));
+  if (settings_.autoDismissStatusDialog)
+    status_.Hide();
+  const int view = commandLineRun_ ? settings_.dropViewResults : settings_.autoDdeUpdates;
+  const std::string result = GetOutputDir() + lastOutputFile_;
+  if (GetConversionType() != kConversionToClipboard && view && !lastOutputFile_.empty() &&
+      platform_.FileExists(result))
+    OpenRtfFileInViewer(result, settings_.viewRtfCommand);
+  return 1;
+}
+
+void BaseDialog::ReportFailedRun() {
+  const std::string line = std::string("%%%%%%%%%%%%%%%%%%% ") +
+                           GetMessageText(kMsgConversionFailed) + " %%%%%%%%%%%%%%%%%%";
+  LogToStatusWindow(line.c_str());
+  // A command-line start tells of the failure itself; a run from the dialog says it here
+  // unless the status window shows it.
+  if (!commandLineRun_ && !status_.IsShown())
+    ShowMessageText(platform_, FailureText(), kMsgCaptionConvert);
 }
 
 // A "SESSION: " line of the run: kept for the log, and shown in the status window instead of

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,8 @@ class BaseDialog : public DialogEventHandler {
   int MakeOutputName(const std::string& inputName, std::string& outputName);
   // The dialog's settings into the set, and the status window as the Context's output.
   void HookStatusLog(FileControl& set);
+  // "Conversion failed" and, a line each, the first errors the last run reported.
+  std::string FailureText() const;
 
   // ---- Policy files and the option sheets ----
   // 1 when the policy file was loaded; 0 for an empty name or a file that cannot be read.
@@ -152,6 +155,10 @@ class BaseDialog : public DialogEventHandler {
   void OpenPdfFileInViewer(const std::string& fileName, const std::string& viewerCommand);
   void OpenRtfFileInViewer(const std::string& fileName, const std::string& viewerCommand);
   void OpenTextFileInViewer(const std::string& fileName, const std::string& viewerCommand);
+  // No viewer for a file the user asked to see: a conversion of the command line notes it in
+  // the status window (and on standard error while that is hidden); otherwise the user is
+  // told and the viewer page of the program settings opens.
+  void ReportNoViewer();
   // Shows the message of a DDE error; nothing for kDdeNoError.
   void ReportDdeError(int error);
   // The folder chooser: 1 with the chosen folder, 0 when cancelled.
@@ -176,7 +183,13 @@ class BaseDialog : public DialogEventHandler {
   void SetPolicyFileLoaded(int loaded) { policyFileLoaded_ = loaded; }
   // The last run found no file to convert.
   int FoundNoFiles() const { return noFilesFound_; }
-  void SetSheetChangesPending(int on) { sheetChangesPending_ = on; }
+  void SetSheetChangesPending(int on) {
+    sheetChangesPending_ = on;
+    policyChangesUnsaved_ = on;
+  }
+  // The pending changes were written to a policy file: closing asks nothing about them.
+  void NotePolicyChangesSaved() { policyChangesUnsaved_ = 0; }
+  int ArePolicyChangesUnsaved() const { return sheetChangesPending_ && policyChangesUnsaved_; }
   int AreSheetChangesPending() const { return sheetChangesPending_; }
   int IsConvertedOnce() const { return convertedOnce_; }
   // The option sheets, made on first use and kept while the dialog lives.
@@ -196,6 +209,10 @@ class BaseDialog : public DialogEventHandler {
   // Reads the policy file into set (reset first, definition lists emptied, styles read).
   // 0 when it cannot be opened; problem is set when the reading reported one.
   int ReadPolicyFileInto(FileControl& set, bool& problem);
+  // What the status window takes from a run: every line, the first errors kept as well.
+  std::function<void(const char*)> StatusLog();
+  // A run that failed says so in the status window, and in a box while that is hidden.
+  void ReportFailedRun();
   // A viewer started on a file (step 2 on of the three OpenFileInViewer members).
   void StartViewer(const std::string& fileName, std::string viewerCommand,
                    int (BaseDialog::*lookup)(std::string&));
@@ -213,8 +230,11 @@ class BaseDialog : public DialogEventHandler {
   int policyFileLoaded_ = 0;
   int convertedOnce_ = 0;
   int sheetChangesPending_ = 0;
+  int policyChangesUnsaved_ = 0;
   int commandLineRun_ = 0;
   int noFilesFound_ = 0;
+  std::string runErrors_;  // "\n\r" before each error line kept
+  int runErrorCount_ = 0;
   // Last: the sheets point at the policy sets and go first.
   std::unique_ptr<MainDialogSheets> sheets_;
 };

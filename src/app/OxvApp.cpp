@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -44,6 +45,13 @@ int OxvApp::InitInstance(const std::vector<std::string>& args,
   // The window of the status window goes before the main dialog it points to.
   status.Destroy();
   return exitStatus;
+}
+
+// A message-box text with its "\n\r" line breaks as plain line feeds.
+static std::string ReplaceBoxLineBreaks(std::string text) {
+  for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 1))
+    text.erase(at + 1, 1);
+  return text;
 }
 
 int RunApplication(OxvApp& app, OxvDialog& dialog) {
@@ -89,8 +97,12 @@ int RunApplication(OxvApp& app, OxvDialog& dialog) {
   }
   dialog.PushInputFile(full);
   const int converted = dialog.RunConversion();
-  if (!converted)
-    ShowMessageText(platform, kMsgConversionFailed, kMsgCaptionConvert);
+  if (!converted) {
+    // Why it failed, on standard error for whoever started the program and in the box.
+    std::string reason = dialog.FailureText();
+    std::fprintf(stderr, "%s\n", ReplaceBoxLineBreaks(reason).c_str());
+    ShowMessageText(platform, reason, kMsgCaptionConvert);
+  }
   if (!converted || settings.dropStartProgram)
     (void)dialog.RunModal();
   // A run that converted nothing is no success, though its own message box said why.

@@ -297,7 +297,9 @@ bool OxvDialog::OnDialogEvent(int controlId, DialogEvent event) {
   const bool closing = event == DialogEvent::Ok || event == DialogEvent::Cancel ||
                        event == DialogEvent::CloseRequest;
   if (closing || (event == DialogEvent::Click && (controlId == 1 || controlId == 2))) {
-    PrepareToClose();
+    // Cancel in the question keeps the window open.
+    if (!PrepareToClose())
+      return false;
     window_->EndModal(controlId == 1 || event == DialogEvent::Ok ? 1 : 2);
   }
   return true;
@@ -418,7 +420,7 @@ void OxvDialog::CheckSettingsItems() {
     return;
   (void)menu->CheckCommand(kCmdShowToolTips, settings_.displayToolTips != 0);
   (void)menu->CheckCommand(kCmdShowStatusDialog, settings_.displayStatusDialog != 0);
-  (void)menu->CheckCommand(kCmdDisplayResults, settings_.dropViewResults != 0);
+  (void)menu->CheckCommand(kCmdDisplayResults, settings_.autoDdeUpdates != 0);
   (void)menu->CheckCommand(kCmdRememberSettings, settings_.rememberSettings != 0);
   (void)menu->CheckCommand(kCmdTipOfTheDay, settings_.showTipsOnStartup != 0);
 }

@@ -127,10 +127,11 @@ class OxvDialog : public BaseDialog {
   // Carries out a menu command (or a command without a menu entry); false for an id that
   // is no command of the dialog.
   bool OnMenuCommand(int commandId);
-  // Exit and closing the window: with sheet changes pending, the question whether to save
-  // them (No by default; Yes opens the save dialog). The recent lists and the previous
-  // settings are written when the window has closed.
-  void PrepareToClose();
+  // Exit and closing the window: with sheet changes pending that no policy file holds yet,
+  // the question whether to save them (No by default; Yes opens the save dialog); false
+  // when the user cancels the closing. The recent lists and the previous settings are
+  // written when the window has closed.
+  bool PrepareToClose();
   // The step after a language is chosen from the menu ("Other..." and every built-in
   // language but English): the translations dialog.
   void OnLanguageOther();

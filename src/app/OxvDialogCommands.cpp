@@ -239,7 +239,9 @@ bool OxvDialog::OnMenuCommand(int commandId) {
       ToggleSetting(commandId, settings_.displayStatusDialog);
       return true;
     case kCmdDisplayResults:
-      ToggleSetting(commandId, settings_.dropViewResults);
+      // The same setting as the Viewers page's "Automatically view results after each
+      // conversion": the one the main dialog's conversions read.
+      ToggleSetting(commandId, settings_.autoDdeUpdates);
       return true;
     case kCmdRememberSettings:
       ToggleSetting(commandId, settings_.rememberSettings);
@@ -285,8 +287,8 @@ bool OxvDialog::OnMenuCommand(int commandId) {
       return true;
     }
     case kCmdExit:
-      PrepareToClose();
-      window_->EndModal(1);
+      if (PrepareToClose())
+        window_->EndModal(1);
       return true;
     case kCommandFrameworkFileOpen:
       ShowMessageText(platform_, kMsgBetaRelease, kMsgCaptionNoFunction);
@@ -328,15 +330,18 @@ void OxvDialog::OpenLocalDocumentation() {
   ShowProgramSettings(33);
 }
 
-void OxvDialog::PrepareToClose() {
-  if (!sheetChangesPending_)
-    return;
+bool OxvDialog::PrepareToClose() {
+  if (!ArePolicyChangesUnsaved())
+    return true;
   const int answer = platform_.ShowMessageBox(GetMessageText(kMsgSaveChangesQuestion),
                                               GetMessageText(kMsgCaptionSaveChanges),
                                               MessageIcon::Question,
-                                              MessageButtons::YesNoDefaultNo);
+                                              MessageButtons::YesNoCancelDefaultNo);
+  if (answer == kAnswerCancel)
+    return false;
   if (answer == kAnswerYes)
     ShowSavePolicyDialog(*this);
+  return true;
 }
 
 // ---- The policy-file field and its button ----

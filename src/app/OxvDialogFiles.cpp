@@ -188,7 +188,7 @@ bool OxvDialog::OnFileFieldEvent(int controlId, DialogEvent event) {
         return false;
       TakeFromControls();
       simpleConversionTouched_ = 1;
-      sheetChangesPending_ = 1;
+      SetSheetChangesPending(1);
       BoolPolicy& simple = SheetChanges().Bool(PolicyId::KeepItSimple);
       simple.value = simpleConversion_;
       simple.set = 1;
@@ -406,7 +406,7 @@ void OxvDialog::ViewResults() {
   if (viewer.empty())
     viewer = GetRtfViewerCommand();
   if (viewer.empty()) {
-    ShowMessageText(platform_, kMsgLocateBrowser, kMsgCaptionBrowserNotFound);
+    ReportNoViewer();
     return;
   }
   const std::string path = "\"" + GetOutputDir() + GetLastOutputFile() + "\"";

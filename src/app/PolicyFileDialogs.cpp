@@ -317,6 +317,7 @@ int SavePolicyFile::Save() {
   owner_.SetPolicyFileName(fileName_);
   owner_.PushPolicyFile(fileName_);
   owner_.PutToControls();
+  owner_.NotePolicyChangesSaved();
   return 1;
 }
 

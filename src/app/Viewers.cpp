@@ -1,11 +1,14 @@
 #include "app/Viewers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string_view>
 
 #include "app/BaseDialog.h"
 #include "app/RegistryAccess.h"
+#include "app/ShellServices.h"
+#include "app/StatusDialog.h"
 #include "lang/InterfaceTexts.h"
 #include "lang/Messages.h"
 #include "platform/DesktopPlatform.h"
@@ -428,9 +431,26 @@ void BaseDialog::StartViewer(const std::string& fileName, std::string viewerComm
   const std::string argument = QuotedFileArgument(fileName);
   if (viewerCommand.empty())
     (void)(this->*lookup)(viewerCommand);
+  if (viewerCommand.empty()) {
+    ReportNoViewer();
+    return;
+  }
   int error = 0;
   if (!platform_.StartProcess(viewerCommand, argument, error))
     ShowLaunchFailure(platform_, viewerCommand, argument, error);
+}
+
+void BaseDialog::ReportNoViewer() {
+  // A conversion given on the command line waits on no question: the line says it.
+  if (commandLineRun_) {
+    const std::string line = std::string("WARNING: ") + GetMessageText(kMsgLocateBrowser);
+    LogToStatusWindow(line.c_str());
+    if (!status_.IsShown())
+      std::fprintf(stderr, "%s\n", line.c_str());
+    return;
+  }
+  ShowMessageText(platform_, kMsgLocateBrowser, kMsgCaptionBrowserNotFound);
+  ShowProgramSettings(kViewerPage);
 }
 
 void BaseDialog::OpenPdfFileInViewer(const std::string& fileName,

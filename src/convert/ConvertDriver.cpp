@@ -1,5 +1,7 @@
 #include "convert/ConvertDriver.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "rtf/RTFFile.h"
 #include "tables/PreForm.h"
 #include "rtf/RtfHelpers.h"
+#include "text/BinaryContent.h"
 #include "text/PathUtils.h"
 #include "text/StringList.h"
 #include "text/StatementTypes.h"
@@ -92,6 +95,15 @@ static bool OpenDiagnosticsFile(FileControl& fc, const TextString& name,
 }
 
 // Opens the input of a pass; false after reporting when it cannot be read.
+// Why the output file could not be made, in the system's words; a missing folder is the
+// usual cause of "no such file" for a file being created, and is named as such.
+static void ReportOutputOpenFailure(FileControl& fc, int error) {
+  const std::string reason = error == ENOENT ? std::string("No such folder")
+                             : error != 0    ? std::string(std::strerror(error))
+                                             : std::string("unknown reason");
+  fc.ReportMessage(("ERROR: Can't open output file : " + reason).c_str(), 10);
+}
+
 static bool OpenPassInput(FileControl& fc, const TextString& inputName,
                           const StatementSource* source, RTFFile& reader) {
   reader.SetSource(source);
@@ -270,7 +282,7 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
   if (!writer.Open(target.GetText(), fc, ctx.Commands.consoleOutput)) {
     ctx.RtfPass = 0;
     reader.CloseAll();
-    fc.ReportMessage("ERROR: Can't open output file : check file isn't already open", 10);
+    ReportOutputOpenFailure(fc, writer.GetOpenError());
     return 0;
   }
   RTFFile listFile(ctx);
@@ -421,6 +433,13 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
   (void)announcedFolder.ReplaceFrom(0, names.outputFolder.GetText(), "", 1, 1, nullptr, nullptr,
                                     0);
   AnnounceFile(userSet, ctx, announcedFolder, inputBase, inputExtension);
+  // Converting a binary file writes pages of garbage and a message for nearly every line:
+  // it is refused once, plainly.
+  if (source == nullptr && FileLooksBinary(inputName.GetText())) {
+    ReportWithName(userSet, "ERROR: File looks binary (it holds NUL bytes), not text: ",
+                   inputName, 10);
+    return 0;
+  }
 
   for (FileControl* set : {&analysisSet, &contentsSet, &outputSet})
     PreparePassSet(*set, ctx, names);

@@ -61,11 +61,13 @@ OptionPage* BaseSheet::FindPage(std::string_view className) {
   return nullptr;
 }
 
-void BaseSheet::EnableApply(int markModified) {
+void BaseSheet::EnableApply(int markModified, bool policies) {
   if (window_ != nullptr)
     window_->Enable(kSheetApply, true);
   if (markModified)
     modified_ = 1;
+  if (markModified && policies)
+    policiesModified_ = 1;
 }
 
 void BaseSheet::LoadPolicies(FileControl& policies) {
@@ -86,7 +88,7 @@ void BaseSheet::SavePolicies(FileControl& policies) {
     if (OptionPage* page = PageOf(definition))
       page->SavePolicies(policies);
   }
-  host_.SetOptionsChanged(modified_);
+  host_.SetOptionsChanged(modified_ && policiesModified_ ? 1 : 0);
 }
 
 void BaseSheet::SetLanguage(int /*language*/) {
@@ -112,7 +114,7 @@ void BaseSheet::ResetChangeFlags() {
   for (const auto& page : pages_)
     page->ResetChangeFlags();
   if (definition_.resetClearsModified)
-    modified_ = 0;
+    modified_ = policiesModified_ = 0;
 }
 
 void BaseSheet::ShowPage(int pageCode) {

@@ -73,7 +73,9 @@ class BaseSheet : public DialogEventHandler {
   FileControl* GetTarget() const { return target_; }
 
   // Enables Apply when the window exists; a non-zero mark also sets the modified flag.
-  void EnableApply(int markModified);
+  // policies: the change is one of policies (false: of the program's own settings, which
+  // leaves the policies the main dialog holds as they were).
+  void EnableApply(int markModified, bool policies = true);
   int IsModified() const { return modified_; }
   int GetLastPageCode() const { return lastPageCode_; }
   void SetLastPageCode(int code) { lastPageCode_ = code; }
@@ -118,6 +120,7 @@ class BaseSheet : public DialogEventHandler {
   FileControl* target_ = nullptr;
   int lastPageCode_ = 0;
   int modified_ = 0;
+  int policiesModified_ = 0;
   std::unique_ptr<PropertySheetWindow> window_;
   // The window taken down last: it may still be delivering the event that closed it.
   std::unique_ptr<PropertySheetWindow> closedWindow_;

@@ -122,7 +122,7 @@ void OptionPage::ResetChangeFlags() { std::fill(changed_.begin(), changed_.end()
 
 void OptionPage::EnableApply(int markModified) {
   if (sheet_ != nullptr)
-    sheet_->EnableApply(markModified);
+    sheet_->EnableApply(markModified, ChangesPolicies());
 }
 
 int OptionPage::ListIndexFromValue(int /*controlId*/, int value) const { return value; }

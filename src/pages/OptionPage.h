@@ -137,6 +137,8 @@ class OptionPage : public DialogEventHandler {
   // Index of the value of a control (a radio group answers for each of its buttons); -1.
   int FindValue(int controlId) const;
   void EnableApply(int markModified);
+  // Whether the page's values are policies; the pages of the program's own settings say no.
+  virtual bool ChangesPolicies() const { return true; }
   // The main dialog's "Show tool tips" setting; false for a page without a sheet.
   bool AreToolTipsShown();
   void MarkChanged(int index) { changed_[static_cast<std::size_t>(index)] = 1; }

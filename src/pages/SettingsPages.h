@@ -22,6 +22,7 @@ class SettingsPage : public OptionPage {
   PageServices* Services();
   // A value changed: Apply is enabled and the sheet marked modified.
   void NoteChange() { EnableApply(1); }
+  bool ChangesPolicies() const override { return false; }
   // The open-file chooser with the filter of a message text; false when cancelled.
   bool BrowseForFile(int filterText, std::string& path);
 };

@@ -618,7 +618,10 @@ int HeadlessPlatform::ShowMessageBox(const std::string& text, const std::string&
                                      MessageIcon icon, MessageButtons buttons) {
   messages.push_back({text, caption, icon, buttons});
   if (messageAnswers.empty())
-    return buttons == MessageButtons::YesNoDefaultNo ? kAnswerNo : kAnswerOk;
+    return buttons == MessageButtons::YesNoDefaultNo ||
+                   buttons == MessageButtons::YesNoCancelDefaultNo
+               ? kAnswerNo
+               : kAnswerOk;
   const int answer = messageAnswers.front();
   messageAnswers.pop_front();
   return answer;

@@ -1,6 +1,7 @@
 #include "text/TextFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "text/Statement.h"
@@ -99,6 +100,7 @@ bool TextFile::OpenForWrite(const char* name, int console, int binary) {
     std::FILE* handle = std::fopen(name, binary ? "wb" : "w");
     binaryOutput_ = binary ? 1 : 0;
     if (!handle) {
+      openError_ = errno;
       open_ = 0;
       return false;
     }

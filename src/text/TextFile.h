@@ -111,6 +111,8 @@ class TextFile {
   // Cleared once a line arrives from UTF-8 input or a UTF-16 line holds a unit of 0x80 up.
   bool IsSevenBit() const { return sevenBit_ != 0; }
   bool IsConsole() const { return console_ != 0; }
+  // The system's error number of the last OpenForWrite that could not create its file.
+  int GetOpenError() const { return openError_; }
   bool IsBinaryOutput() const { return binaryOutput_ != 0; }
   // Raw reading: lines are read byte by byte up to LF, NUL bytes become blanks.
   void SetRaw(int raw) { raw_ = raw; }
@@ -157,6 +159,7 @@ class TextFile {
   };
 
   int console_ = 0;
+  int openError_ = 0;
   int maxDepth_ = 0;
   std::vector<std::unique_ptr<char[]>> names_;
   std::vector<std::FILE*> handles_;

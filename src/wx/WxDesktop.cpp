@@ -411,6 +411,28 @@ bool WxMenu::SetRightJustified(int position) {
 
 // ---- A dialog window built from its template ----
 
+// The toolkit's row of standard buttons in the desktop's order (on this desktop the
+// affirmative button last: Apply, Cancel, OK). The toolkit knows the Apply button only by
+// its own id; this row takes it by its role, as it takes OK and Cancel.
+class ClosingButtonSizer : public wxStdDialogButtonSizer {
+ public:
+  void SetApplyButton(wxButton* button) { m_buttonApply = button; }
+};
+
+// Places a button of the closing row by the role its id gives it (1 OK or Close, 2 Cancel,
+// Apply); false for a button of no standard role.
+static bool PlaceStandardButton(ClosingButtonSizer& row, int id, wxWindow* control) {
+  auto* button = dynamic_cast<wxButton*>(control);
+  if (button == nullptr)
+    return false;
+  switch (id) {
+    case kSheetOk: row.SetAffirmativeButton(button); return true;
+    case kSheetCancel: row.SetCancelButton(button); return true;
+    case kSheetApply: row.SetApplyButton(button); return true;
+    default: return false;
+  }
+}
+
 class WxDialog : public DialogWindow {
  public:
   // codePage: the platform's code page of interface texts, read whenever a text is shown.
@@ -532,8 +554,17 @@ class WxDialog : public DialogWindow {
   void ChooseForInspection(int commandId, const std::string& report);
   wxString Text(std::string_view text) const { return UiText(text, codePage_); }
 
+  // Escape presses Cancel, else OK or Close, else closes the window; a window with a menu
+  // bar is the program's main window and stays.
+  void OnCharHook(wxKeyEvent& event);
+  // A window without a field to type in starts with its default button focused, so that
+  // Enter closes it instead of following a link.
+  void FocusDefaultButton();
+
   int templateId_;
   const int& codePage_;
+  wxButton* defaultButton_ = nullptr;
+  bool hasTypingField_ = false;
   DialogEventHandler* handler_ = nullptr;
   std::map<int, Control> controls_;
   bool modal_ = false;
@@ -562,6 +593,9 @@ WxDialog::WxDialog(const DialogTemplate& dialog, wxWindow* parent, const int& co
       codePage_(codePage) {
   Build(dialog);
   window_->Bind(wxEVT_CLOSE_WINDOW, &WxDialog::OnClose, this);
+  // The toolkit looks for its own Cancel id, which the templates' buttons do not carry.
+  dialog_->SetEscapeId(wxID_NONE);
+  window_->Bind(wxEVT_CHAR_HOOK, &WxDialog::OnCharHook, this);
 }
 
 WxDialog::WxDialog(const DialogTemplate& dialog, PageOf page, const int& codePage)
@@ -577,6 +611,7 @@ WxDialog::~WxDialog() {
   if (dialog_ == nullptr)
     return;
   window_->Unbind(wxEVT_CLOSE_WINDOW, &WxDialog::OnClose, this);
+  window_->Unbind(wxEVT_CHAR_HOOK, &WxDialog::OnCharHook, this);
   window_->Destroy();
 }
 
@@ -635,7 +670,10 @@ static bool IsField(ControlKind kind) {
 
 void WxDialog::Build(const DialogTemplate& dialog) {
   auto* top = new wxBoxSizer(wxVERTICAL);
+  // The closing row: buttons of their own on the left, the standard ones in their order.
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  auto* standardButtons = new ClosingButtonSizer();
+  bool hasStandardButtons = false;
   std::map<int, wxStaticBoxSizer*> groups;
   wxBoxSizer* line = nullptr;  // the open line of a label and its field
   int lineGroup = -1;
@@ -673,11 +711,19 @@ void WxDialog::Build(const DialogTemplate& dialog) {
     if (row.flags & kControlDisabled)
       control->Disable();
     if (row.flags & kControlButtonRow) {
-      buttons->Add(control, 0, wxLEFT, gap);
-      if (row.flags & kControlDefault)
-        static_cast<wxButton*>(control)->SetDefault();
+      if (PlaceStandardButton(*standardButtons, row.id, control))
+        hasStandardButtons = true;
+      else
+        buttons->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+      if (row.flags & kControlDefault) {
+        defaultButton_ = static_cast<wxButton*>(control);
+        defaultButton_->SetDefault();
+      }
       continue;
     }
+    if (row.kind == ControlKind::Edit || row.kind == ControlKind::ComboEdit ||
+        (row.kind == ControlKind::MultiLineEdit && (row.flags & kControlEditable) != 0))
+      hasTypingField_ = true;
     // A number takes a few digits' width, not the line's.
     const bool number = row.kind == ControlKind::Edit && (row.flags & kControlNumber) != 0;
     if (number)
@@ -737,7 +783,17 @@ void WxDialog::Build(const DialogTemplate& dialog) {
     }
     parentSizer->Add(control, 0, wxALL, gap);
   }
-  top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, gap);
+  auto* closingRow = new wxBoxSizer(wxHORIZONTAL);
+  if (hasStandardButtons) {
+    standardButtons->Realize();
+    closingRow->Add(buttons, 0, wxALIGN_CENTER_VERTICAL);
+    closingRow->Add(standardButtons, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+  } else {
+    delete standardButtons;
+    closingRow->AddStretchSpacer();
+    closingRow->Add(buttons, 0, wxALIGN_CENTER_VERTICAL);
+  }
+  top->Add(closingRow, 0, wxEXPAND | wxALL, gap);
   // The template's least room, in characters of the dialog font; the fields take what the
   // controls leave.
   const wxSize chars = window_->GetTextExtent("M");
@@ -826,10 +882,33 @@ void WxDialog::OnClose(wxCloseEvent& event) {
   window_->Hide();
 }
 
+void WxDialog::OnCharHook(wxKeyEvent& event) {
+  if (event.GetKeyCode() != WXK_ESCAPE || event.HasAnyModifiers() || menuBar_ != nullptr) {
+    event.Skip();
+    return;
+  }
+  for (const int id : {static_cast<int>(kSheetCancel), static_cast<int>(kSheetOk)}) {
+    const Control* control = FindControl(id);
+    if (handler_ != nullptr && control != nullptr && control->kind == ControlKind::Button &&
+        control->window->IsEnabled() && control->window->IsShown()) {
+      Deliver(id, DialogEvent::Click);
+      return;
+    }
+  }
+  window_->Close();
+}
+
+void WxDialog::FocusDefaultButton() {
+  if (defaultButton_ != nullptr && !hasTypingField_ && defaultButton_->IsEnabled())
+    defaultButton_->SetFocus();
+}
+
 void WxDialog::Show(bool show) {
   if (show)
     RefitIfChanged();
   window_->Show(show);
+  if (show)
+    FocusDefaultButton();
   Deliver(0, show ? DialogEvent::Shown : DialogEvent::Hidden);
   if (show)
     PaintPending();
@@ -897,15 +976,22 @@ int WxDialog::RunModal() {
   if (window_->GetDropTarget() != nullptr)
     StartTestActions(dialog_);
   RefitIfChanged();
+  {
+    const std::shared_ptr<WxDialog*> self = self_;
+    window_->CallAfter([self] {
+      if (*self != nullptr)
+        (*self)->FocusDefaultButton();
+    });
+  }
   modal_ = true;
   int result = 0;
   if (menuBar_ == nullptr) {
     result = dialog_->ShowModal();
   } else {
     // In the toolkit's own modal state the items of a menu bar inside the dialog cannot be
-    // chosen: the dialog is shown with every other window disabled, and runs a loop of its
-    // own until EndModal.
-    wxWindowDisabler others(window_);
+    // chosen: the dialog runs a loop of its own until EndModal. The dialog with a menu bar is
+    // the program's main window: the windows already shown beside it (the status window of
+    // a failed command-line run, an option sheet) stay usable.
     window_->Show();
     wxGUIEventLoop loop;
     modalLoop_ = &loop;
@@ -1291,6 +1377,13 @@ void WxDialog::WriteInspection(const char* path) {
     std::fprintf(file, "size\t%d\t%d\t%d\t%d\t%d\n", id, given.x, given.y, best.x, best.y);
     for (int i = 0; i < GetItemCount(id); ++i)
       std::fprintf(file, "item\t%d\t%d\t%s\n", id, i, GetItemText(id, i).c_str());
+  }
+  // Where each button stands in the window, so the order of a row can be checked.
+  for (const auto& [id, control] : controls_) {
+    if (control.kind != ControlKind::Button)
+      continue;
+    const wxPoint at = window_->ScreenToClient(control.window->GetScreenPosition());
+    std::fprintf(file, "place\t%d\t%d\t%d\n", id, at.x, at.y);
   }
   if (barMenu_ != nullptr) {
     for (int i = 0; i < barMenu_->GetEntryCount(); ++i)
@@ -1824,6 +1917,7 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
     case MessageButtons::YesNo: style = wxYES_NO; break;
     case MessageButtons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
     case MessageButtons::YesNoDefaultNo: style = wxYES_NO | wxNO_DEFAULT; break;
+    case MessageButtons::YesNoCancelDefaultNo: style = wxYES_NO | wxCANCEL | wxNO_DEFAULT; break;
   }
   switch (icon) {
     case MessageIcon::None: break;
@@ -1839,7 +1933,8 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
       WxMessageBox box(nullptr, UiText(text, codePage_), UiText(caption, codePage_), style);
       AddMessageBoxToGallery(box, std::string("message-") + kind);
     }
-    if (buttons == MessageButtons::YesNoDefaultNo)
+    if (buttons == MessageButtons::YesNoDefaultNo ||
+        buttons == MessageButtons::YesNoCancelDefaultNo)
       return kAnswerNo;
     return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? kAnswerYes
                                                                                        : kAnswerOk;

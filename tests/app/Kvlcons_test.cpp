@@ -514,6 +514,40 @@ TEST(Kvlcons, OverLongLineIsReportedOnceWithItsNumber) {
   }
 }
 
+// A binary file is refused with one plain message instead of being converted into garbage
+// with a message for nearly every line; a text with printer codes converts as before.
+TEST(Kvlcons, BinaryFileIsRefusedOnceAndPrinterCodesAreText) {
+  TempFolder dir("cons");
+  std::string binary("\x7F" "ELF\x02\x01\x01", 7);
+  for (int i = 0; i < 20000; ++i)
+    binary.push_back(static_cast<char>((i * 37) % 256));
+  const std::string printerCodes =
+      "\x1B" "E\x1B(s12HA HEADING\r\n\x0C\nThe body text of the page.\r\n\x1B&l1O\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool refused;
+  };
+  const Case kCases[] = {
+      {"program", binary, true},
+      {"printed", printerCodes, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = dir.File(std::string(c.name) + ".txt");
+    WriteBytes(input, c.bytes);
+    const ConsoleResult r = RunConsole({input});
+    EXPECT_EQ(Occurrences(r.err, "ERROR: File looks binary (it holds NUL bytes), not text: " + input),
+              c.refused ? 1 : 0)
+        << r.err;
+    EXPECT_EQ(r.status != 0, c.refused) << r.err;
+    EXPECT_EQ(fs::exists(dir.File(std::string(c.name) + ".rtf")), !c.refused);
+    if (c.refused) {
+      EXPECT_EQ(Occurrences(r.err, "\n"), 1) << "one line, no flood: " << r.err;
+    }
+  }
+}
+
 // Each refused line of a policy file gives one message, and it says what happened: a file
 // that includes itself is a loop, not a file that failed to open.
 TEST(Kvlcons, PolicyFileRefusalsAreReportedOnceEach) {

@@ -218,8 +218,11 @@ TEST_F(ConversionRun, AutoCloseHidesTheWindowAfterASuccessfulRun) {
   EXPECT_FALSE(status().IsShown());
 }
 
-TEST_F(ConversionRun, ResultIsViewedWhenTheSettingAsks) {
+// Only what the run wrote is viewed: a run that writes nothing does not view the result of
+// an earlier run, whose name would now point into the folder of this run's input.
+TEST_F(ConversionRun, ResultOfTheRunIsViewedWhenTheSettingAsks) {
   const std::string input = WriteText("doc.txt", kSampleText);
+  WriteText("elsewhere/empty.txt", "");
   OxvDialog& main = MakeDialog();
   main.Settings().autoDdeUpdates = 1;
   main.Settings().viewRtfCommand = "/usr/bin/viewer";
@@ -228,6 +231,53 @@ TEST_F(ConversionRun, ResultIsViewedWhenTheSettingAsks) {
   ASSERT_EQ(platform.processes.size(), 1u);
   EXPECT_EQ(platform.processes[0].program, "/usr/bin/viewer");
   EXPECT_EQ(platform.processes[0].argument, folder.File("doc.rtf"));
+  for (const char* name : {"elsewhere/absent.txt", "elsewhere/empty.txt", "absent/doc.txt"}) {
+    SCOPED_TRACE(name);
+    main.SetInputFile(folder.File(name));
+    (void)main.RunConversion();
+    EXPECT_EQ(platform.processes.size(), 1u) << platform.processes.back().argument;
+    EXPECT_EQ(main.GetLastOutputFile(), "");
+  }
+}
+
+// A run that fails says so, never "Conversion complete", and says why: in the status window,
+// and in a box when that window is hidden.
+TEST_F(ConversionRun, FailedRunSaysThatItFailedAndWhy) {
+  WriteText("program.txt", std::string("\x7F" "ELF\x02\0\0\0", 8));
+  WriteText("doc.txt", kSampleText);
+  fs::create_directories(folder.File("doc.rtf"));  // a folder where the output would go
+  struct Case {
+    const char* input;
+    bool statusShown;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"program.txt", false, "ERROR: File looks binary (it holds NUL bytes), not text: "},
+      {"program.txt", true, "ERROR: File looks binary (it holds NUL bytes), not text: "},
+      {"doc.txt", false, "ERROR: Can't open output file : Is a directory"},
+  };
+  OxvDialog& main = MakeDialog();
+  main.SetMayOverwrite(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + (c.statusShown ? " shown" : " hidden"));
+    platform.messages.clear();
+    status().Hide();
+    main.Settings().displayStatusDialog = c.statusShown ? 1 : 0;
+    main.SetInputFile(folder.File(c.input));
+    EXPECT_EQ(main.RunConversion(), 0);
+    const std::string lines = StatusLines();
+    EXPECT_FALSE(Contains(lines, "Conversion complete")) << lines;
+    EXPECT_TRUE(Contains(lines, "Conversion failed")) << lines;
+    EXPECT_TRUE(Contains(lines, c.reason)) << lines;
+    if (c.statusShown) {
+      EXPECT_TRUE(platform.messages.empty());
+      continue;
+    }
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].caption, "Convert Error");
+    EXPECT_EQ(platform.messages[0].text.rfind("Conversion failed\n\r", 0), 0u);
+    EXPECT_TRUE(Contains(platform.messages[0].text, c.reason)) << platform.messages[0].text;
+  }
 }
 
 TEST(BaseDialogRules, MakeOutputNameKeepsNameAndExtension) {

@@ -135,7 +135,7 @@ TEST_F(MainCommandsTest, SettingsTogglesFlipTheSettingAndItsCheckMark) {
   const Case cases[] = {
       {kCmdShowToolTips, &ProgramSettings::displayToolTips},
       {kCmdShowStatusDialog, &ProgramSettings::displayStatusDialog},
-      {kCmdDisplayResults, &ProgramSettings::dropViewResults},
+      {kCmdDisplayResults, &ProgramSettings::autoDdeUpdates},
       {kCmdRememberSettings, &ProgramSettings::rememberSettings},
   };
   Run([&](HeadlessDialog& window) {
@@ -149,6 +149,28 @@ TEST_F(MainCommandsTest, SettingsTogglesFlipTheSettingAndItsCheckMark) {
       ASSERT_TRUE(window.ChooseMenuCommand(c.command));
       EXPECT_EQ(settings.*c.setting, before);
       EXPECT_EQ(bar.IsCommandChecked(c.command), before != 0);
+    }
+  });
+}
+
+// "Automatically view results" is the setting the dialog's own conversions read: its tick
+// says whether the result is opened, and the Viewers page shows the same state.
+TEST_F(MainCommandsTest, AutomaticallyViewResultsDecidesWhetherTheDialogsRunIsViewed) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  ProgramSettings& settings = dialog->Settings();
+  settings.viewRtfCommand = "/usr/bin/viewer";
+  Run([&](HeadlessDialog& window) {
+    const Menu& bar = *window.GetMenuBar();
+    for (const bool ticked : {true, false}) {
+      SCOPED_TRACE(ticked);
+      ASSERT_TRUE(window.ChooseMenuCommand(kCmdDisplayResults));
+      EXPECT_EQ(bar.IsCommandChecked(kCmdDisplayResults), ticked);
+      EXPECT_EQ(settings.autoDdeUpdates, ticked ? 1 : 0);
+      platform.processes.clear();
+      std::filesystem::remove(folder.File("doc.rtf"));
+      dialog->SetInputFile(input);
+      ASSERT_EQ(dialog->RunConversion(), 1);
+      EXPECT_EQ(platform.processes.size(), ticked ? 1u : 0u);
     }
   });
 }
@@ -262,12 +284,14 @@ TEST_F(MainCommandsTest, ExitAsksAboutPendingChangesWithNoAsDefault) {
     std::deque<int> answers;
     std::size_t questions;
     int saveDialogs;
+    bool closes = true;
   };
   const Case cases[] = {
       {0, {}, 0, 0},
       {1, {}, 1, 0},  // unanswered: the default button, No
       {1, {kAnswerNo}, 1, 0},
       {1, {kAnswerYes}, 1, 1},
+      {1, {kAnswerCancel}, 1, 0, false},  // the window stays open
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pending * 10 + static_cast<int>(c.answers.size()));
@@ -279,11 +303,14 @@ TEST_F(MainCommandsTest, ExitAsksAboutPendingChangesWithNoAsDefault) {
     platform.messages.clear();
     platform.messageAnswers = c.answers;
     dialog->SetSheetChangesPending(c.pending);
-    platform.modalScripts[kDialogMain] = [](HeadlessDialog& window) {
+    bool closed = false;
+    platform.modalScripts[kDialogMain] = [&closed](HeadlessDialog& window) {
       EXPECT_TRUE(window.ChooseMenuCommand(kCmdExit));
+      closed = !window.IsInModalLoop();
       return 2;
     };
     (void)dialog->RunModal();
+    EXPECT_EQ(closed, c.closes);
     ASSERT_EQ(platform.messages.size(), c.questions);
     EXPECT_EQ(saveDialogs, c.saveDialogs);
     if (c.questions == 0)
@@ -292,7 +319,7 @@ TEST_F(MainCommandsTest, ExitAsksAboutPendingChangesWithNoAsDefault) {
     EXPECT_EQ(question.text, GetMessageText(kMsgSaveChangesQuestion));
     EXPECT_EQ(question.caption, GetMessageText(kMsgCaptionSaveChanges));
     EXPECT_EQ(question.icon, MessageIcon::Question);
-    EXPECT_EQ(question.buttons, MessageButtons::YesNoDefaultNo);
+    EXPECT_EQ(question.buttons, MessageButtons::YesNoCancelDefaultNo);
   }
 }
 

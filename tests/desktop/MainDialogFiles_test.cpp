@@ -7,6 +7,7 @@
 
 #include "DesktopFixture.h"
 #include "engine/Context.h"
+#include "pages/OptionSheets.h"
 #include "policy/FileControl.h"
 
 namespace fs = std::filesystem;
@@ -340,6 +341,10 @@ TEST_F(MainDialogFiles, ViewWithoutAViewerOrWithOneThatCannotStart) {
             "Please use the Settings Menu to locate your browser manually");
   EXPECT_EQ(platform.messages[0].caption, "Failed to auto-detect default browser");
   EXPECT_TRUE(platform.processes.empty());
+  // The page where a viewer is chosen is offered at once.
+  const HeadlessSheet* sheet = platform.FindSheet(kSheetSettingsId);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->GetPageCaption(sheet->GetActivePage()), "Viewers");
 
   main.Settings().viewRtfCommand = "/usr/bin/viewer";
   platform.processStartWorks = false;

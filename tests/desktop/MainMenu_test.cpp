@@ -139,7 +139,7 @@ TEST_F(MainMenuTest, CheckMarksFollowTheSettingsAndTheLanguage) {
   ProgramSettings& settings = main.Settings();
   settings.displayToolTips = 0;
   settings.displayStatusDialog = 1;
-  settings.dropViewResults = 1;
+  settings.autoDdeUpdates = 1;
   settings.rememberSettings = 0;
   settings.showTipsOnStartup = 0;
   platform.modalScripts[kDialogMain] = [&main, &settings, this](HeadlessDialog& window) {

@@ -134,6 +134,7 @@ TEST_F(PolicyFileDialogsTest, BareNameSavesIntoTheInputFolderWithTheExtension) {
   EXPECT_NE(written.find("Page Width"), std::string::npos) << written;
   EXPECT_EQ(written.find("TAB size"), std::string::npos) << "changed policies only";
   EXPECT_EQ(dialog->GetPolicyFileName(), expected);
+  EXPECT_FALSE(dialog->ArePolicyChangesUnsaved()) << "closing asks nothing about them";
 }
 
 TEST_F(PolicyFileDialogsTest, EmptyNameAsksForOneAndStaysOpen) {

@@ -50,6 +50,19 @@ TEST_F(SettingsPagesTest, OkAfterChangingOnlyADragBoxStoresIt) {
   EXPECT_EQ(Settings().dropStartProgram, before ? 0 : 1);
 }
 
+// The program's own settings are no policies: changing them leaves nothing to save in a
+// policy file, while a change of the messages page's policies does.
+TEST_F(SettingsPagesTest, OnlyPolicyChangesAreLeftToSaveInAPolicyFile) {
+  Open(kCodeDrag);
+  Page()->ClickCheck(1237);
+  Window()->Press(kSheetOk);
+  EXPECT_FALSE(dialog->ArePolicyChangesUnsaved());
+  Open(kCodeMessages);
+  Page()->ClickCheck(1280);
+  Window()->Press(kSheetOk);
+  EXPECT_TRUE(dialog->ArePolicyChangesUnsaved());
+}
+
 TEST_F(SettingsPagesTest, OkAfterBrowsingForTheDocumentationStoresThePath) {
   Open(kCodeDoco);
   platform.fileAnswers.push_back({"/usr/share/doc/kelvane/index.html"});

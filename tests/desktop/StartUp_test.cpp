@@ -40,6 +40,28 @@ TEST_F(StartUp, WithoutArgumentsTheMainDialogRuns) {
   EXPECT_TRUE(platform.messages.empty());
 }
 
+// A first start on a desktop where no program is registered for web pages or RTF: nothing
+// asks at start-up, and a conversion of the command line runs through without a box.
+TEST_F(StartUp, FirstStartWithoutABrowserAsksNothing) {
+  platform.settings = MemorySettingsStore();
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(mainDialogInputs.size(), 1u);
+  EXPECT_TRUE(platform.messages.empty()) << platform.messages.front().text;
+  EXPECT_TRUE(platform.sheets.empty()) << "no settings sheet opens by itself";
+
+  platform.settings = MemorySettingsStore();
+  mainDialogInputs.clear();
+  const std::string input = WriteText("doc.txt", kSampleText);
+  EXPECT_EQ(Run({input}), 0) << StatusLines();
+  EXPECT_EQ(ReadBytes(folder.File("doc.rtf")).rfind("{\\rtf", 0), 0u);
+  EXPECT_TRUE(platform.messages.empty()) << platform.messages.front().text;
+  EXPECT_TRUE(platform.sheets.empty());
+  EXPECT_TRUE(mainDialogInputs.empty());
+  EXPECT_TRUE(Contains(StatusLines(),
+                       "WARNING: Please use the Settings Menu to locate your browser manually"))
+      << StatusLines();
+}
+
 TEST_F(StartUp, DdeThatHungLastTimeIsSwitchedOff) {
   (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\DDEWorking", "No");
   (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\UseDDEToViewHTML", "Yes");
@@ -90,7 +112,8 @@ TEST_F(StartUp, FailedConversionIsToldAndOpensTheMainDialog) {
   EXPECT_EQ(Run({input}), 1);
   ASSERT_EQ(platform.messages.size(), 2u);
   EXPECT_EQ(platform.messages[0].caption, "Output File Error");
-  EXPECT_EQ(platform.messages[1].text, "Conversion failed");
+  EXPECT_EQ(platform.messages[1].text,
+            "Conversion failed\n\rERROR: File already exists - " + folder.File("doc.rtf"));
   EXPECT_EQ(platform.messages[1].caption, "Convert Error");
   ASSERT_EQ(mainDialogInputs.size(), 1u);
   EXPECT_EQ(mainDialogInputs[0], input) << "the arguments are already filled in";

@@ -256,8 +256,8 @@ TEST(ConvertInputFile, OutputGoesToTheOutputNameWithoutSplitFiles) {
     if (k.folder[0] != '\0')
       fs::create_directories(c.dir / k.folder);
     (void)c.Run(input.string(), (c.dir / k.outputName).string());
-    EXPECT_EQ(c.Said("ERROR: Can't open output file : check file isn't already open"),
-              k.openFails);
+    // The system's reason, not a guess about another program holding the file.
+    EXPECT_EQ(c.Said("ERROR: Can't open output file : Is a directory"), k.openFails);
   }
 }
 

@@ -1,0 +1,185 @@
+// Keys sent to the real windows of the desktop program on a virtual display: the program runs
+// without answering for the user, a window of it is found by its title, pictured, and given
+// the key through the display's own input (xdotool); the test then sees whether the window
+// went away.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "GuiRun.h"
+
+namespace {
+
+// Runs on the virtual display: starts the program, waits for a shown window with the title,
+// pictures the screen, focuses the window and types the keys, then waits for the window to
+// go. Prints "gone" or "stayed". The waits only keep a broken run from hanging the test.
+constexpr const char* kKeyScript = R"(
+program="$1"; title="$2"; keys="$3"; picture="$4"; output="$5"; openerTitle="$6"; openerKeys="$7"
+"$program" $8 >"$output" 2>&1 &
+pid=$!
+# The first shown window whose title matches, waited for.
+find_window() {
+  found=""
+  tries=0
+  while [ -z "$found" ] && [ $tries -lt 900 ]; do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    tries=$((tries + 1))
+    sleep 0.2
+  done
+  echo "$found"
+}
+type_into() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  sleep 0.5
+  xdotool key --clearmodifiers $2
+}
+if [ -n "$openerKeys" ]; then
+  opener=$(find_window "$openerTitle")
+  if [ -z "$opener" ]; then echo "no window"; kill $pid; wait $pid; exit 0; fi
+  sleep 1
+  type_into "$opener" "$openerKeys"
+fi
+window=$(find_window "$title")
+if [ -z "$window" ]; then echo "no window"; kill $pid; wait $pid; exit 0; fi
+sleep 1
+import -window root "$picture"
+type_into "$window" "$keys"
+tries=0
+while [ $tries -lt 300 ]; do
+  if ! xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; then echo "gone"; break; fi
+  tries=$((tries + 1))
+  sleep 0.2
+done
+[ $tries -lt 300 ] || echo "stayed"
+kill $pid 2>/dev/null
+wait $pid 2>/dev/null
+exit 0
+)";
+
+struct KeyCase {
+  const char* name;
+  const char* environment;  // what the program shows
+  const char* title;        // a pattern of the title of the window the keys go to
+  const char* keys;
+  const char* openerTitle = "";  // the window whose keys open that window, if any
+  const char* openerKeys = "";
+  const char* argument = "";     // a file of the test's folder given on the command line
+};
+
+// What the key did to the window ("gone", "stayed" or "no window"); the program's output in
+// log.
+std::string SendKeys(const TempFolder& folder, const KeyCase& c, const std::string& picture,
+                     std::string& log) {
+#ifdef KELVANE_DESKTOP_PROGRAM
+  const std::string script = folder.File("keys.sh");
+  WriteBytes(script, kKeyScript);
+  const std::string output = folder.File("program.txt");
+  const std::string answer = folder.File("answer.txt");
+  const int firstDisplay =
+      100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
+  const std::string command =
+      "XDG_CONFIG_HOME=" + gui::Quote(folder.File("config")) + " HOME=" + gui::Quote(folder.File("home")) +
+      " LSAN_OPTIONS=suppressions=" +
+      gui::Quote(std::string(KELVANE_FIXTURES_DIR) + "/../desktop/lsan-desktop.supp") +
+      ":print_suppressions=0 " + c.environment + " xvfb-run -a -n " + std::to_string(firstDisplay) +
+      " -f " + gui::Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' sh " +
+      gui::Quote(script) + " " + gui::Quote(KELVANE_DESKTOP_PROGRAM) + " " + gui::Quote(c.title) +
+      " " + gui::Quote(c.keys) + " " + gui::Quote(picture) + " " + gui::Quote(output) + " " + gui::Quote(c.openerTitle) + " " +
+      gui::Quote(c.openerKeys) + " " +
+      (c.argument[0] != '\0' ? gui::Quote(folder.File(c.argument)) : std::string()) + " >" +
+      gui::Quote(answer) + " 2>&1";
+  (void)std::system(command.c_str());
+  log = ReadBytes(output);
+  std::string said = ReadBytes(answer);
+  while (!said.empty() && (said.back() == '\n' || said.back() == ' '))
+    said.pop_back();
+  const std::size_t lastLine = said.find_last_of('\n');
+  return lastLine == std::string::npos ? said : said.substr(lastLine + 1);
+#else
+  (void)folder;
+  (void)c;
+  (void)picture;
+  (void)log;
+  return {};
+#endif
+}
+
+bool HasKeyTools() { return std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0; }
+
+}  // namespace
+
+// Escape is Cancel, or Close where there is none; Enter presses the default button, which
+// has the focus rather than the first link of the box.
+TEST(KeyboardGui, EscapeAndEnterCloseTheDialogs) {
+  REQUIRE_GUI();
+  if (!HasKeyTools())
+    GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
+  const KeyCase cases[] = {
+      {"about-escape", "KELVANE_SHOW_DIALOG=100", "^About ", "Escape"},
+      {"about-enter", "KELVANE_SHOW_DIALOG=100", "^About ", "Return"},
+      {"translations-escape", "KELVANE_SHOW_DIALOG=191", "^Translations$", "Escape"},
+      {"translations-enter", "KELVANE_SHOW_DIALOG=191", "^Translations$", "Return"},
+      {"tips-escape", "KELVANE_SHOW_DIALOG=233", "^Tip of the Day$", "Escape"},
+      // Settings > Viewers from the main dialog's menu, by its access keys.
+      {"settings-sheet-escape", "", "^Program Settings", "Escape", "Kelvane$", "alt+s v"},
+      {"save-policies-escape", "", "^Save policies to file$", "Escape", "Kelvane$", "alt+f s"},
+      {"status-window-escape", "", "^Status window$", "Escape", "Kelvane$", "alt+v m"},
+      // A command-line run that failed: its status window stays usable beside the main dialog
+      // that opens after it (the failure's box answered by itself).
+      {"failed-run-status-escape", "KELVANE_NONINTERACTIVE=1", "^Status window$", "Escape", "", "",
+       "binary.txt"},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder("keyboardgui");
+    // A browser that leaves a mark: a link followed instead of the box closed shows in it.
+    const std::string browser = folder.File("browser.sh");
+    WriteBytes(browser, "#!/bin/sh\necho \"$@\" >>" + folder.File("browsed.txt") + "\n");
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    gui::WriteSettings(folder, "SOFTWARE\\Norvane\\Kelvane\\BrowserCommand\t" + browser +
+                                   "\nSOFTWARE\\Norvane\\Kelvane\\UseDDEToViewHTML\tNo\n"
+                                   "SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\ViewStatusWindow\tYes\n");
+    WriteBytes(folder.File("binary.txt"), std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0", 11));
+    const std::string picture =
+        std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-" + c.name + ".png";
+    std::filesystem::remove(picture);
+    std::string log;
+    std::string result = SendKeys(folder, c, picture, log);
+    // Virtual displays of tests that run at the same time may race for a number: a display
+    // that could not be had is tried again.
+    for (int retry = 0; retry < 2 && log.find("window system cannot be started") != std::string::npos;
+         ++retry)
+      result = SendKeys(folder, c, picture, log);
+    EXPECT_EQ(result, "gone") << log;
+    EXPECT_FALSE(std::filesystem::exists(folder.File("browsed.txt")))
+        << ReadBytes(folder.File("browsed.txt"));
+    EXPECT_TRUE(std::filesystem::exists(picture));
+  }
+}
+
+// The closing row in the desktop's order, the affirmative button last: Cancel stands left
+// of OK.
+TEST(KeyboardGui, ClosingRowPutsTheAffirmativeButtonLast) {
+  REQUIRE_GUI();
+  TempFolder folder("keyboardgui");
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  constexpr int kLanguageFilesDialog = 195;
+  const std::string picture = std::string(KELVANE_BINARY_DIR) + "/kelvane-closing-row.png";
+  const std::string report = folder.File("report.txt");
+  const gui::GuiRun run = gui::RunKelvane(
+      folder, {},
+      "KELVANE_SHOW_DIALOG=" + std::to_string(kLanguageFilesDialog) + " " +
+          gui::PictureEnvironment(picture, kLanguageFilesDialog) +
+          " KELVANE_INSPECT=" + gui::Quote(report));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string lines = ReadBytes(report);
+  const auto left = [&lines](int id) {
+    const std::string key = "place\t" + std::to_string(id) + "\t";
+    const std::size_t at = lines.find(key);
+    return at == std::string::npos ? -1 : std::atoi(lines.c_str() + at + key.size());
+  };
+  ASSERT_GE(left(1), 0) << lines;
+  ASSERT_GE(left(2), 0) << lines;
+  EXPECT_LT(left(2), left(1)) << lines;
+}
