@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,29 @@ class FailingWriter : public RTFFile {
   int WriteOut(Statement&, FileControl&, Context&) override { return 0; }
 };
 
+// A writer whose memory runs out once, at its first statement after skip, as an allocation
+// deep in the writing would; it writes as usual before and after.
+class ExhaustedWriter : public RTFFile {
+ public:
+  ExhaustedWriter(Context& ctx, int skip) : RTFFile(ctx), left_(skip) {}
+  int WriteOut(Statement& line, FileControl& fc, Context& ctx) override {
+    if (left_-- == 0)
+      throw std::bad_alloc();
+    return RTFFile::WriteOut(line, fc, ctx);
+  }
+
+ private:
+  int left_;
+};
+
+// A document of many paragraphs: its output is written in many pieces.
+std::string LongDocument() {
+  std::string text;
+  for (int i = 0; i < 200; ++i)
+    text += "Paragraph " + std::to_string(i) + " holds a sentence of ordinary words.\n\n";
+  return text;
+}
+
 }  // namespace
 
 TEST(ConvertInputFile, AnnouncesFileAndPassesInOrder) {
@@ -100,6 +125,66 @@ TEST(ConvertInputFile, FailedWriterLeavesNoOutputAndReportsFailure) {
   EXPECT_EQ(c.Run(input.string(), output.string(), &failing), 0);
   EXPECT_TRUE(c.Said("ERROR: Failed to complete output pass"));
   EXPECT_FALSE(fs::exists(output));
+}
+
+// A conversion that fails half-way, its output partly written, leaves the output of an
+// earlier run as it was and nothing of its own; one whose memory ran out says so, and the same
+// writer converts the next file.
+TEST(ConvertInputFile, FailureHalfWayKeepsTheEarlierOutput) {
+  const std::string earlier = "the output of an earlier run\n";
+  for (const bool exhausted : {false, true}) {
+    SCOPED_TRACE(exhausted ? "out of memory" : "failed write");
+    Conversion c;
+    const fs::path input = c.dir / "doc.txt";
+    WriteBytes(input.string(), LongDocument());
+    const fs::path output = c.dir / "doc.rtf";
+    WriteBytes(output.string(), earlier);
+    std::unique_ptr<RTFFile> writer;
+    if (exhausted)
+      writer = std::make_unique<ExhaustedWriter>(c.ctx, 100);
+    else
+      writer = std::make_unique<FailingWriter>(c.ctx);
+    EXPECT_EQ(c.Run(input.string(), output.string(), writer.get()), 0);
+    EXPECT_EQ(c.Said("ERROR: out of memory converting " + input.string()), exhausted);
+    EXPECT_TRUE(ReadAll(output) == earlier) << "the earlier output was replaced";
+    EXPECT_EQ(FolderNames(c.dir), (std::vector<std::string>{"doc.rtf", "doc.txt"}));
+    if (!exhausted)
+      continue;
+    EXPECT_EQ(c.Run(input.string(), output.string(), writer.get()), 1);
+    EXPECT_EQ(ReadAll(output).rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(FolderNames(c.dir), (std::vector<std::string>{"doc.rtf", "doc.txt"}));
+  }
+}
+
+// A document written whole takes the place of the earlier output only at its end: while the
+// output pass writes, the earlier output is still there, whole, under its name.
+TEST(ConvertInputFile, OutputReplacesTheEarlierOneWhenComplete) {
+  Conversion c;
+  const fs::path input = c.dir / "doc.txt";
+  WriteBytes(input.string(), LongDocument());
+  const fs::path output = c.dir / "doc.rtf";
+  const std::string earlier = "the output of an earlier run\n";
+  WriteBytes(output.string(), earlier);
+  // Looks at the output at the writer's last statement, the document all but complete.
+  class WatchingWriter : public RTFFile {
+   public:
+    WatchingWriter(Context& ctx, const fs::path& output) : RTFFile(ctx), output_(output) {}
+    int WriteOut(Statement& line, FileControl& fc, Context& ctx) override {
+      seen = ReadAll(output_);
+      return RTFFile::WriteOut(line, fc, ctx);
+    }
+    std::string seen;
+
+   private:
+    fs::path output_;
+  } watching(c.ctx, output);
+  EXPECT_EQ(c.Run(input.string(), output.string(), &watching), 1);
+  EXPECT_TRUE(watching.seen == earlier) << "the document was written in place";
+  const std::string rtf = ReadAll(output);
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_EQ(rtf.back(), '\n');
+  EXPECT_EQ(rtf[rtf.size() - 2], '}');
+  EXPECT_EQ(FolderNames(c.dir), (std::vector<std::string>{"doc.rtf", "doc.txt"}));
 }
 
 TEST(ConvertInputFile, MissingInputFailsTheAnalysisPass) {
