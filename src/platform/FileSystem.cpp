@@ -71,6 +71,10 @@ std::string TemporaryNameFor(const char* path) {
 bool ReplaceWithFile(const char* temporary, const char* target) {
   if (temporary == nullptr || target == nullptr || temporary[0] == '\0' || target[0] == '\0')
     return false;
+  // The new file keeps who may read and write the one it replaces.
+  struct stat earlier {};
+  if (stat(target, &earlier) == 0)
+    (void)chmod(temporary, earlier.st_mode & 07777);
   if (std::rename(temporary, target) == 0)
     return true;
   RemoveFile(temporary);

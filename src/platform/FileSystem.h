@@ -40,8 +40,9 @@ enum class FileKind {
 [[nodiscard]] std::string TemporaryNameFor(const char* path);
 
 // Puts the complete file temporary in the place of target in one step: a reader of target
-// finds either the earlier file or the new one, never a part. When that fails, temporary is
-// removed and target stays as it was. True when target is the new file.
+// finds either the earlier file or the new one, never a part; the new file takes the earlier
+// one's permissions. When that fails, temporary is removed and target stays as it was. True
+// when target is the new file.
 [[nodiscard]] bool ReplaceWithFile(const char* temporary, const char* target);
 
 // Removes the file path when there is one; a null or empty name does nothing.

@@ -407,7 +407,7 @@ int RTFFile::FinishDocument(FileControl& fc, bool keep) {
   const std::string target = std::move(finalName_);
   temporaryName_.clear();
   finalName_.clear();
-  if (keep && writeFailed_ != 0)
+  if (writeFailed_ != 0)
     ReportFileError(fc, "ERROR: Can't write file \"", target);
   if (!complete) {
     RemoveFile(temporary.c_str());

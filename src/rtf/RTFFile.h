@@ -110,8 +110,9 @@ class RTFFile : public OutFile, public TagOutput {
   // file closed. A document written to a file is written under a temporary name beside it
   // (TemporaryNameFor); with keep, and when every write succeeded, the file then takes its
   // own name, replacing an earlier file of that name only now; otherwise it is removed and an
-  // earlier file stays as it was. A failed write is reported as "ERROR: Can't write file
-  // "name"", a failed rename as "ERROR: Can't replace file "name"" (level 10). Returns 1
+  // earlier file stays as it was. A failed write of the file is reported as "ERROR: Can't
+  // write file "name"", a failed rename as "ERROR: Can't replace file "name"" (level 10).
+  // The new file keeps the permissions of the file it replaces. Returns 1
   // when the document is complete and in place (for the standard output or a list of lines:
   // when keep and every write succeeded).
   [[nodiscard]] int FinishDocument(FileControl& fc, bool keep);

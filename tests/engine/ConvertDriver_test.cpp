@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -156,6 +157,35 @@ TEST(ConvertInputFile, FailureHalfWayKeepsTheEarlierOutput) {
   }
 }
 
+// A document that cannot be written whole (a file-size limit far below it, as a full disk
+// would) is not put in place: the earlier output stays, and the conversion says why. Run in
+// a child process whose files may not grow past the limit (BoundedRun.h); the child ignores
+// the signal of a file grown too large, so that the write fails instead of ending the child.
+TEST(ConvertInputFile, OutputThatCannotBeWrittenWholeKeepsTheEarlierOne) {
+  Conversion c;
+  const fs::path input = c.dir / "doc.txt";
+  WriteBytes(input.string(), LongDocument());
+  const fs::path output = c.dir / "doc.rtf";
+  const std::string earlier = "the output of an earlier run\n";
+  WriteBytes(output.string(), earlier);
+  const BoundedRunResult run = RunBounded(
+      [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        std::string said = std::to_string(c.Run(input.string(), output.string()));
+        for (const std::string& line : c.lines)
+          said += "\n" + line;
+        return said;
+      },
+      kBoundedCpuSeconds, 8192);
+  EXPECT_TRUE(run.finished) << run.Describe();
+  EXPECT_EQ(OutputLines(run, 1)[0], "0");
+  EXPECT_NE(run.output.find("ERROR: Can't write file \"" + output.string() + "\""),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(ReadAll(output) == earlier) << "the earlier output was replaced";
+  EXPECT_EQ(FolderNames(c.dir), (std::vector<std::string>{"doc.rtf", "doc.txt"}));
+}
+
 // A document written whole takes the place of the earlier output only at its end: while the
 // output pass writes, the earlier output is still there, whole, under its name.
 TEST(ConvertInputFile, OutputReplacesTheEarlierOneWhenComplete) {
@@ -165,6 +195,8 @@ TEST(ConvertInputFile, OutputReplacesTheEarlierOneWhenComplete) {
   const fs::path output = c.dir / "doc.rtf";
   const std::string earlier = "the output of an earlier run\n";
   WriteBytes(output.string(), earlier);
+  const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(output, kept);
   // Looks at the output at the writer's last statement, the document all but complete.
   class WatchingWriter : public RTFFile {
    public:
@@ -184,6 +216,7 @@ TEST(ConvertInputFile, OutputReplacesTheEarlierOneWhenComplete) {
   EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
   EXPECT_EQ(rtf.back(), '\n');
   EXPECT_EQ(rtf[rtf.size() - 2], '}');
+  EXPECT_EQ(fs::status(output).permissions(), kept);
   EXPECT_EQ(FolderNames(c.dir), (std::vector<std::string>{"doc.rtf", "doc.txt"}));
 }
 
