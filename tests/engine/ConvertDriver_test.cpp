@@ -97,6 +97,25 @@ std::string LongDocument() {
   return text;
 }
 
+// A conversion of a long document whose output name holds the output of an earlier run.
+struct OverEarlierOutput {
+  OverEarlierOutput() {
+    WriteBytes(input.string(), LongDocument());
+    WriteBytes(output.string(), earlier);
+  }
+  int Run(RTFFile* with = nullptr) { return c.Run(input.string(), output.string(), with); }
+  bool EarlierIsKept() const { return ReadAll(output) == earlier; }
+  // The names in the folder: a failed run leaves only the input and the earlier output.
+  std::vector<std::string> Left() const { return FolderNames(c.dir); }
+
+  Conversion c;
+  const fs::path input = c.dir / "doc.txt";
+  const fs::path output = c.dir / "doc.rtf";
+  const std::string earlier = "the output of an earlier run\n";
+};
+
+const std::vector<std::string> kInputAndOutput = {"doc.rtf", "doc.txt"};
+
 }  // namespace
 
 TEST(ConvertInputFile, AnnouncesFileAndPassesInOrder) {
@@ -132,28 +151,23 @@ TEST(ConvertInputFile, FailedWriterLeavesNoOutputAndReportsFailure) {
 // earlier run as it was and nothing of its own; one whose memory ran out says so, and the same
 // writer converts the next file.
 TEST(ConvertInputFile, FailureHalfWayKeepsTheEarlierOutput) {
-  const std::string earlier = "the output of an earlier run\n";
   for (const bool exhausted : {false, true}) {
     SCOPED_TRACE(exhausted ? "out of memory" : "failed write");
-    Conversion c;
-    const fs::path input = c.dir / "doc.txt";
-    WriteBytes(input.string(), LongDocument());
-    const fs::path output = c.dir / "doc.rtf";
-    WriteBytes(output.string(), earlier);
+    OverEarlierOutput run;
     std::unique_ptr<RTFFile> writer;
     if (exhausted)
-      writer = std::make_unique<ExhaustedWriter>(c.ctx, 100);
+      writer = std::make_unique<ExhaustedWriter>(run.c.ctx, 100);
     else
-      writer = std::make_unique<FailingWriter>(c.ctx);
-    EXPECT_EQ(c.Run(input.string(), output.string(), writer.get()), 0);
-    EXPECT_EQ(c.Said("ERROR: out of memory converting " + input.string()), exhausted);
-    EXPECT_TRUE(ReadAll(output) == earlier) << "the earlier output was replaced";
-    EXPECT_EQ(FolderNames(c.dir), (std::vector<std::string>{"doc.rtf", "doc.txt"}));
+      writer = std::make_unique<FailingWriter>(run.c.ctx);
+    EXPECT_EQ(run.Run(writer.get()), 0);
+    EXPECT_EQ(run.c.Said("ERROR: out of memory converting " + run.input.string()), exhausted);
+    EXPECT_TRUE(run.EarlierIsKept()) << "the earlier output was replaced";
+    EXPECT_EQ(run.Left(), kInputAndOutput);
     if (!exhausted)
       continue;
-    EXPECT_EQ(c.Run(input.string(), output.string(), writer.get()), 1);
-    EXPECT_EQ(ReadAll(output).rfind("{\\rtf1", 0), 0u);
-    EXPECT_EQ(FolderNames(c.dir), (std::vector<std::string>{"doc.rtf", "doc.txt"}));
+    EXPECT_EQ(run.Run(writer.get()), 1);
+    EXPECT_EQ(ReadAll(run.output).rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(run.Left(), kInputAndOutput);
   }
 }
 
@@ -162,62 +176,52 @@ TEST(ConvertInputFile, FailureHalfWayKeepsTheEarlierOutput) {
 // a child process whose files may not grow past the limit (BoundedRun.h); the child ignores
 // the signal of a file grown too large, so that the write fails instead of ending the child.
 TEST(ConvertInputFile, OutputThatCannotBeWrittenWholeKeepsTheEarlierOne) {
-  Conversion c;
-  const fs::path input = c.dir / "doc.txt";
-  WriteBytes(input.string(), LongDocument());
-  const fs::path output = c.dir / "doc.rtf";
-  const std::string earlier = "the output of an earlier run\n";
-  WriteBytes(output.string(), earlier);
-  const BoundedRunResult run = RunBounded(
-      [&] {
+  OverEarlierOutput run;
+  const BoundedRunResult child = RunBounded(
+      [&run] {
         signal(SIGXFSZ, SIG_IGN);
-        std::string said = std::to_string(c.Run(input.string(), output.string()));
-        for (const std::string& line : c.lines)
+        std::string said = std::to_string(run.Run());
+        for (const std::string& line : run.c.lines)
           said += "\n" + line;
         return said;
       },
       kBoundedCpuSeconds, 8192);
-  EXPECT_TRUE(run.finished) << run.Describe();
-  EXPECT_EQ(OutputLines(run, 1)[0], "0");
-  EXPECT_NE(run.output.find("ERROR: Can't write file \"" + output.string() + "\""),
+  EXPECT_TRUE(child.finished) << child.Describe();
+  EXPECT_EQ(OutputLines(child, 1)[0], "0");
+  EXPECT_NE(child.output.find("ERROR: Can't write file \"" + run.output.string() + "\""),
             std::string::npos)
-      << run.output;
-  EXPECT_TRUE(ReadAll(output) == earlier) << "the earlier output was replaced";
-  EXPECT_EQ(FolderNames(c.dir), (std::vector<std::string>{"doc.rtf", "doc.txt"}));
+      << child.output;
+  EXPECT_TRUE(run.EarlierIsKept()) << "the earlier output was replaced";
+  EXPECT_EQ(run.Left(), kInputAndOutput);
 }
 
 // A document written whole takes the place of the earlier output only at its end: while the
 // output pass writes, the earlier output is still there, whole, under its name.
 TEST(ConvertInputFile, OutputReplacesTheEarlierOneWhenComplete) {
-  Conversion c;
-  const fs::path input = c.dir / "doc.txt";
-  WriteBytes(input.string(), LongDocument());
-  const fs::path output = c.dir / "doc.rtf";
-  const std::string earlier = "the output of an earlier run\n";
-  WriteBytes(output.string(), earlier);
+  OverEarlierOutput run;
   const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-  fs::permissions(output, kept);
+  fs::permissions(run.output, kept);
   // Looks at the output at the writer's last statement, the document all but complete.
   class WatchingWriter : public RTFFile {
    public:
     WatchingWriter(Context& ctx, const fs::path& output) : RTFFile(ctx), output_(output) {}
     int WriteOut(Statement& line, FileControl& fc, Context& ctx) override {
-      seen = ReadAll(output_);
+      seenEarlier = ReadAll(output_) == "the output of an earlier run\n";
       return RTFFile::WriteOut(line, fc, ctx);
     }
-    std::string seen;
+    bool seenEarlier = false;
 
    private:
     fs::path output_;
-  } watching(c.ctx, output);
-  EXPECT_EQ(c.Run(input.string(), output.string(), &watching), 1);
-  EXPECT_TRUE(watching.seen == earlier) << "the document was written in place";
-  const std::string rtf = ReadAll(output);
+  } watching(run.c.ctx, run.output);
+  EXPECT_EQ(run.Run(&watching), 1);
+  EXPECT_TRUE(watching.seenEarlier) << "the document was written in place";
+  const std::string rtf = ReadAll(run.output);
   EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
   EXPECT_EQ(rtf.back(), '\n');
   EXPECT_EQ(rtf[rtf.size() - 2], '}');
-  EXPECT_EQ(fs::status(output).permissions(), kept);
-  EXPECT_EQ(FolderNames(c.dir), (std::vector<std::string>{"doc.rtf", "doc.txt"}));
+  EXPECT_EQ(fs::status(run.output).permissions(), kept);
+  EXPECT_EQ(run.Left(), kInputAndOutput);
 }
 
 TEST(ConvertInputFile, MissingInputFailsTheAnalysisPass) {
