@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -27,10 +28,6 @@
 #include "text/PathUtils.h"
 #include "text/StringList.h"
 #include "text/StatementTypes.h"
-
-static std::string_view View(const TextString& text) {
-  return {text.GetText(), static_cast<std::size_t>(text.GetLength())};
-}
 
 bool IsSameFile(const TextString& first, const TextString& second) {
   if (first.IsEmpty() || second.IsEmpty())
@@ -295,17 +292,14 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
   if (!writer.EndDocument(fc))
     status = 0;
   reader.CloseAll();
-  writer.Close();
+  // A partial or empty file would claim a conversion that did not happen: the document takes
+  // its name only when complete, and a failed one leaves an earlier file as it was.
+  if (!writer.FinishDocument(fc, status != 0))
+    status = 0;
   ctx.RtfPass = 0;
   ClosePassListFile(ctx, listFile);
-  if (status == 0) {
-    // A partial or empty file would claim a conversion that did not happen.
-    if (toFile) {
-      std::error_code error;
-      std::filesystem::remove(std::filesystem::path(View(target)), error);
-    }
+  if (status == 0)
     return 0;
-  }
   // The help compiler finds its project and contents files beside the RTF file they name;
   // output that is no file has none.
   if (toFile && ctx.GetOutputType() == kOutputRtf &&
@@ -410,12 +404,12 @@ static int FailConversion(FileControl& outputSet, const char* message) {
   return 0;
 }
 
-int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileControl& analysisSet,
-                     FileControl& contentsSet, FileControl& outputSet, Context& ctx,
-                     const TextString& inputName, const TextString& inputSpec,
-                     const TextString& outputPattern,
-                     int passThrough, RTFFile& writer, const StatementSource* source,
-                     StringList* sink, int passThrough2) {
+// ConvertInputFile without its guard against running out of memory.
+static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileControl& analysisSet,
+                       FileControl& contentsSet, FileControl& outputSet, Context& ctx,
+                       const TextString& inputName, const TextString& inputSpec,
+                       const TextString& outputPattern, int passThrough, RTFFile& writer,
+                       const StatementSource* source, StringList* sink, int passThrough2) {
   const int programErrorsBefore = ctx.GetLogErrorHandler().GetProgramErrorCount();
   auto working = std::make_unique<FileControl>();
   working->AttachContext(&ctx);
@@ -495,4 +489,25 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
       return 0;
   }
   return ctx.GetLogErrorHandler().GetProgramErrorCount() == programErrorsBefore ? 1 : 0;
+}
+
+int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileControl& analysisSet,
+                     FileControl& contentsSet, FileControl& outputSet, Context& ctx,
+                     const TextString& inputName, const TextString& inputSpec,
+                     const TextString& outputPattern,
+                     int passThrough, RTFFile& writer, const StatementSource* source,
+                     StringList* sink, int passThrough2) {
+  try {
+    return ConvertFile(userSet, policyFileSet, analysisSet, contentsSet, outputSet, ctx,
+                       inputName, inputSpec, outputPattern, passThrough, writer, source, sink,
+                       passThrough2);
+  } catch (const std::bad_alloc&) {
+    // What the passes held is freed by now (the writer's document here), so the message and
+    // the next file have room; the failed file leaves no part of a document behind.
+    writer.AbandonDocument();
+    ctx.RtfPass = 0;
+    ctx.ListFile = nullptr;
+    ReportWithName(outputSet, "ERROR: out of memory converting ", inputName, 10);
+    return 0;
+  }
 }

@@ -22,6 +22,9 @@ class StringList;
 // Returns 1 when every enabled pass completed, else 0 after reporting which pass failed. A
 // conversion whose passes completed returns 0 all the same when it reported a "PROGRAM ERROR"
 // or the writer had to repair the document's braces; its output is kept.
+// Memory that runs out during the conversion ends it with "ERROR: out of memory converting "
+// + inputName (level 10, through outputSet) and 0; the writer's document is given up
+// (RTFFile::AbandonDocument), so the caller can go on with the next file.
 [[nodiscard]] int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet,
                                    FileControl& analysisSet, FileControl& contentsSet,
                                    FileControl& outputSet, Context& ctx,
@@ -38,8 +41,9 @@ class StringList;
                                   const StatementSource* source);
 [[nodiscard]] int RunContentsPass(FileControl& fc, Context& ctx, const TextString& inputName,
                                   const StatementSource* source);
-// outputName is the file written when the split-file list names none. The output is removed
-// again when the pass fails, so no partial file claims a conversion.
+// outputName is the file written when the split-file list names none. The output takes its
+// name only when the pass completed (RTFFile::FinishDocument): a failed pass leaves no
+// partial file and an earlier output as it was.
 [[nodiscard]] int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
                                 const TextString& outputName, const TextString& listName,
                                 int passThrough, RTFFile& writer, const StatementSource* source,

@@ -419,14 +419,29 @@ static void ReportReadNotices(int analysis, OutFile& reader, FileControl& fc, Co
   }
 }
 
-static void ForgetWindowLines(Context& ctx) {
-  for (Tracker& tracker : ctx.Trackers)
-    tracker.currentLine = nullptr;
-}
+namespace {
+// Makes the trackers forget the window's lines before the window frees them, also when the
+// pass is unwound half-way (memory ran out): a message reported after the pass must find no
+// freed line.
+class WindowLinesGuard {
+ public:
+  explicit WindowLinesGuard(Context& ctx) : ctx_(ctx) {}
+  WindowLinesGuard(const WindowLinesGuard&) = delete;
+  WindowLinesGuard& operator=(const WindowLinesGuard&) = delete;
+  ~WindowLinesGuard() {
+    for (Tracker& tracker : ctx_.Trackers)
+      tracker.currentLine = nullptr;
+  }
+
+ private:
+  Context& ctx_;
+};
+}  // namespace
 
 int RunLineWindow(int analysis, OutFile& reader, FileControl& fc, Context& ctx,
                   TextFile* listFile, OutFile* lineSink) {
   LineWindow window;
+  const WindowLinesGuard forget(ctx);
   const int location = PassLocation(analysis, ctx);
   while (reader.GetNextStatement(window.Current(), fc, ctx, 1)) {
     ++window.InputLinesHeld;
@@ -455,7 +470,5 @@ int RunLineWindow(int analysis, OutFile& reader, FileControl& fc, Context& ctx,
   AppendClosingLine(analysis, window, fc, ctx, listFile, lineSink, kTypeEndOfFile);
 
   FlushWindow(analysis, window, fc, ctx, listFile, lineSink);
-  // The lines are freed with the window; no tracker may keep pointing at them.
-  ForgetWindowLines(ctx);
   return window.Failed ? 0 : 1;
 }

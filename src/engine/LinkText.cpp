@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <set>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,11 +177,6 @@ int DetectUrls(int mode, const TextString& word, TextString& linkText, int htmlO
 
 // ---- Input anchors ----
 
-static bool IsPassRunning(const FileControl& fc) {
-  const Context* ctx = fc.pGetContext();
-  return ctx != nullptr && (ctx->AnalysisPass != 0 || ctx->ContentsPass != 0 || ctx->OutputPass != 0);
-}
-
 // "<a" opens an anchor only as a whole tag name ("<abbr>" and "<address>" are other tags).
 static int FindAnchorOpen(const std::string& folded, std::size_t from) {
   for (std::size_t at = folded.find("<a", from); at != std::string::npos;
@@ -202,41 +197,66 @@ static std::string FoldLower(const TextString& text) {
   return folded;
 }
 
-static void RemoveMarkup(TextString& text) {
-  TextString plain;
-  int depth = 0;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const char c = text.CharAt(i);
-    if (c == '<') {
-      ++depth;
-      continue;
-    }
-    if (c == '>' && depth > 0) {
-      --depth;
-      continue;
-    }
-    if (depth == 0)
-      plain.AppendChar(c);
+namespace {
+// The closing tags "</a>" of a text, each taken by at most one anchor. Anchors ask in the
+// order they open, so the point from which they search only moves on. A taken tag links to the
+// next tag that may be free, and each search shortens the links it follows: anchors nested in
+// each other, whose closing tags all follow the last of them, would otherwise each pass over
+// every tag taken before them, and a line of n nested anchors would cost n squared.
+class CloseTags {
+ public:
+  explicit CloseTags(const std::string& folded) {
+    for (std::size_t at = folded.find("</a>"); at != std::string::npos;
+         at = folded.find("</a>", at + 4))
+      positions_.push_back(at);
+    next_.resize(positions_.size() + 1);
+    for (std::size_t i = 0; i < next_.size(); ++i)
+      next_[i] = i;
   }
-  text = std::move(plain);
-}
 
-// The first closing tag at or after from that no anchor has taken yet.
-static std::size_t FindFreeClose(const std::string& folded, std::size_t from,
-                                 const std::set<std::size_t>& taken) {
-  std::size_t at = folded.find("</a>", from);
-  while (at != std::string::npos && taken.count(at) != 0)
-    at = folded.find("</a>", at + 1);
-  return at;
-}
+  // Takes the first closing tag at or after from that no anchor has taken; its position, or
+  // npos when there is none. from never goes back between calls.
+  std::size_t TakeFrom(std::size_t from) {
+    while (cursor_ < positions_.size() && positions_[cursor_] < from)
+      ++cursor_;
+    const std::size_t free = FirstFree(cursor_);
+    if (free == positions_.size())
+      return std::string::npos;
+    next_[free] = free + 1;
+    return positions_[free];
+  }
 
-void ExtractInputLinks(FileControl& fc, const TextString& in, TextString& out) {
-  const bool offer = IsPassRunning(fc);
+ private:
+  // The first free tag at index i or after it (positions_.size() when none).
+  std::size_t FirstFree(std::size_t i) {
+    std::size_t root = i;
+    while (next_[root] != root)
+      root = next_[root];
+    while (next_[i] != root) {
+      const std::size_t after = next_[i];
+      next_[i] = root;
+      i = after;
+    }
+    return root;
+  }
+
+  std::vector<std::size_t> positions_;
+  // next_[i] == i: tag i is free (the last entry stands for "none"); else a later tag to look
+  // at instead.
+  std::vector<std::size_t> next_;
+  std::size_t cursor_ = 0;
+};
+}  // namespace
+
+// The anchors are not offered to the link dictionary: it keeps no link without an address, and
+// an input anchor gives none, so an offer would only cost its link text, which for anchors
+// nested in each other holds every anchor inside: n nested anchors would cost n squared.
+void ExtractInputLinks(FileControl& /*fc*/, const TextString& in, TextString& out) {
   const std::string folded = FoldLower(in);
   // The anchor and closing tags to drop; the text is copied once around them, so a line with
   // many anchors costs no more than its length.
   std::vector<std::pair<std::size_t, std::size_t>> dropped;  // (start, length)
-  std::set<std::size_t> taken;
+  std::optional<CloseTags> closes;  // made at the first anchor: most lines have none
   std::size_t from = 0;
   for (;;) {
     const int open = FindAnchorOpen(folded, from);
@@ -246,33 +266,25 @@ void ExtractInputLinks(FileControl& fc, const TextString& in, TextString& out) {
     const std::size_t tagEnd = folded.find('>', start);
     if (tagEnd == std::string::npos)
       break;
-    const std::size_t close = FindFreeClose(folded, tagEnd + 1, taken);
+    if (!closes)
+      closes.emplace(folded);
+    const std::size_t close = closes->TakeFrom(tagEnd + 1);
     if (close == std::string::npos)
       break;
-    taken.insert(close);
     dropped.emplace_back(start, tagEnd + 1 - start);
     dropped.emplace_back(close, 4);
     // The link text may hold a further anchor: the search goes on inside it.
     from = tagEnd + 1;
-    if (!offer)
-      continue;
-    TextString anchorTag;
-    anchorTag.AssignBytes(in.GetText() + open, static_cast<int>(tagEnd + 1 - start));
-    TextString linkText;
-    linkText.AssignBytes(in.GetText() + tagEnd + 1, static_cast<int>(close - tagEnd - 1));
-    RemoveMarkup(linkText);
-    // The dictionary keeps no anchor without an address, so which occurrence of its text the
-    // anchor surrounded is not counted (-1): counting it for every anchor would make a line
-    // with many anchors quadratic.
-    (void)fc.AddLinkDefinition(linkText, linkText, TextString(), anchorTag, -1, open);
   }
   std::sort(dropped.begin(), dropped.end());
   TextString result;
   result.Reserve(in.GetLength());
   std::size_t cursor = 0;
   const auto copyUpTo = [&](std::size_t end) {
-    for (; cursor < end; ++cursor)
-      result.AppendChar(in.CharAt(static_cast<int>(cursor)));
+    if (end <= cursor)
+      return;
+    result.AppendBytes(in.GetText() + cursor, static_cast<int>(end - cursor));
+    cursor = end;
   };
   for (const auto& [start, length] : dropped) {
     copyUpTo(start);

@@ -35,10 +35,9 @@ inline constexpr int kDetectNewsGroup = 6;
 int DetectUrls(int mode, const TextString& word, TextString& linkText, int htmlOutput);
 
 // Takes the HTML anchors ("<a ...>" up to the next "</a>", any case; "<abbr>" is no anchor)
-// out of in, keeping their link text, into out. While a pass runs, each anchor is offered to
-// the policy set's link dictionary (link text without markup as match and replacement, no
-// address, the anchor tag, its column); the dictionary keeps no anchor without an address.
-// An anchor without "</a>" after it ends the search; the rest stays.
+// out of in, keeping their link text, into out. An anchor gives no link of the policy set's
+// dictionary (fc), which keeps none without an address. An anchor without "</a>" after it
+// ends the search; the rest stays.
 void ExtractInputLinks(FileControl& fc, const TextString& in, TextString& out);
 
 // ---- Entities ----

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Outcome of making one folder.
 enum class MakeFolderResult {
   Made,         // created now
@@ -25,3 +27,23 @@ enum class FileKind {
 // spelling: relative and absolute forms, "./" and "sub/../", symbolic and hard links. False
 // when either name is null, empty or cannot be examined.
 [[nodiscard]] bool IsSameExistingFile(const char* first, const char* second);
+
+// The file that a new file written for path replaces: path itself, or the file a symbolic
+// link of that name leads to (the link stays and leads to the new file). False when that is
+// something other than an ordinary file one may write (a folder, a device, a read-only file):
+// writing path directly would fail there too.
+[[nodiscard]] bool ReplacementTarget(const char* path, std::string& target);
+
+// The name under which a file that is to replace path is written until it is complete: in
+// path's folder, so that putting it in place is a rename that never crosses devices, and
+// marked with this process's id, so that two runs writing the same output do not share it.
+[[nodiscard]] std::string TemporaryNameFor(const char* path);
+
+// Puts the complete file temporary in the place of target in one step: a reader of target
+// finds either the earlier file or the new one, never a part; the new file takes the earlier
+// one's permissions. When that fails, temporary is removed and target stays as it was. True
+// when target is the new file.
+[[nodiscard]] bool ReplaceWithFile(const char* temporary, const char* target);
+
+// Removes the file path when there is one; a null or empty name does nothing.
+void RemoveFile(const char* path);

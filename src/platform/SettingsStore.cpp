@@ -1,13 +1,13 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/FileSystem.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -184,8 +184,7 @@ bool FileSettingsStore::Flush() {
   std::error_code error;
   if (target.has_parent_path())
     fs::create_directories(target.parent_path(), error);
-  // The temporary file lies in the target's folder, so the rename never crosses devices.
-  const std::string temporary = path_ + ".tmp-" + std::to_string(getpid());
+  const std::string temporary = TemporaryNameFor(path_.c_str());
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
+#include "platform/FileSystem.h"
 #include "policy/FileControl.h"
 #include "rtf/RtfCharacters.h"
 #include "rtf/RtfHelpers.h"
@@ -27,7 +30,18 @@ RTFFile::RTFFile(Context& ctx) : ctx_(ctx) {
   ResetDocumentState();
 }
 
-RTFFile::~RTFFile() = default;
+// A document never finished leaves no file behind under its temporary name.
+RTFFile::~RTFFile() { DropTemporaryFile(); }
+
+void RTFFile::DropTemporaryFile() {
+  if (temporaryName_.empty())
+    return;
+  documentOpen_ = 0;
+  OutFile::CloseAll();
+  RemoveFile(temporaryName_.c_str());
+  temporaryName_.clear();
+  finalName_.clear();
+}
 
 void RTFFile::ResetDocumentState() {
   lineContexts_ = LineContexts();
@@ -106,6 +120,7 @@ int RTFFile::OpenFile(const char* baseName, FileControl& fc, int /*ignored*/, RT
   fc_ = &fc;
   if (previous != nullptr)
     (void)previous->EndDocument(fc);
+  DropTemporaryFile();
   if (IsOpen())
     CloseAll();
   documentOpen_ = 1;
@@ -135,7 +150,19 @@ int RTFFile::OpenFile(const char* baseName, FileControl& fc, int /*ignored*/, RT
   if (ctx_.FirstOutputFileName.IsEmpty())
     ctx_.FirstOutputFileName = fileName;
 
-  if (!OpenForWrite(fileName.GetText(), console, 0)) {
+  // The document is written under a temporary name and takes its own only when complete
+  // (FinishDocument): a run that fails or is killed half-way leaves no part of a document
+  // where a result is expected, nor in place of an earlier one.
+  const bool toFile = console == 0 && GetSink() == nullptr;
+  bool replaceable = true;
+  if (toFile) {
+    replaceable = ReplacementTarget(fileName.GetText(), finalName_);
+    temporaryName_ = TemporaryNameFor(finalName_.c_str());
+  }
+  if (!replaceable ||
+      !OpenForWrite(toFile ? temporaryName_.c_str() : fileName.GetText(), console, 0)) {
+    temporaryName_.clear();
+    finalName_.clear();
     TextString message("ERROR: Can't open file \"");
     message.Append(fileName);
     message.AppendChar('"');
@@ -364,6 +391,53 @@ int RTFFile::EndDocument(FileControl& fc) {
     (void)FlushBuffer(fc, this, 0);
   }
   return writeFailed_ ? 0 : 1;
+}
+
+static void ReportFileError(FileControl& fc, const char* text, const std::string& name) {
+  TextString message(text);
+  message.Append(name.c_str());
+  message.AppendChar('"');
+  fc.ReportMessage(message.GetText(), 10);
+}
+
+int RTFFile::FinishDocument(FileControl& fc, bool keep) {
+  if (documentOpen_)
+    (void)FlushBuffer(fc, this, 0);
+  // What the stream still holds must reach the file before it takes the document's name.
+  std::FILE* handle = GetTopHandle();
+  if (!temporaryName_.empty() && handle != nullptr &&
+      (std::fflush(handle) != 0 || std::ferror(handle) != 0))
+    writeFailed_ = 1;
+  CloseAll();
+  const bool complete = keep && writeFailed_ == 0;
+  if (temporaryName_.empty())
+    return complete ? 1 : 0;
+  const std::string temporary = std::move(temporaryName_);
+  const std::string target = std::move(finalName_);
+  temporaryName_.clear();
+  finalName_.clear();
+  if (writeFailed_ != 0)
+    ReportFileError(fc, "ERROR: Can't write file \"", target);
+  if (!complete) {
+    RemoveFile(temporary.c_str());
+    return 0;
+  }
+  if (!ReplaceWithFile(temporary.c_str(), target.c_str())) {
+    ReportFileError(fc, "ERROR: Can't replace file \"", target);
+    return 0;
+  }
+  return 1;
+}
+
+void RTFFile::AbandonDocument() {
+  documentOpen_ = 0;
+  DropTemporaryFile();
+  if (IsOpen())
+    OutFile::CloseAll();
+  // Memory ran out: what the document held goes at once, not when the next one starts.
+  pending_ = TextString();
+  region_.reset();
+  regionOpen_ = 0;
 }
 
 void RTFFile::CloseAll() {

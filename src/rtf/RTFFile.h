@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "analysis/LineContext.h"
 #include "rtf/OutFile.h"
@@ -101,9 +102,25 @@ class RTFFile : public OutFile, public TagOutput {
   // them with "Show Tags in output" on). Everything is written out. 1 when every write of
   // the document succeeded, 0 when any failed.
   [[nodiscard]] int EndDocument(FileControl& fc);
-  // Writes out the buffer (when a document was opened), then closes the file.
+  // Writes out the buffer (when a document was opened), then closes the file. A document
+  // written to a file stays under its temporary name: FinishDocument puts it in place.
   void CloseAll() override;
   void Close() { CloseAll(); }
+  // Ends the output of the document that OpenFile opened: the buffer is written out and the
+  // file closed. A document written to a file is written under a temporary name beside it
+  // (TemporaryNameFor); with keep, and when every write succeeded, the file then takes its
+  // own name, replacing an earlier file of that name only now; otherwise it is removed and an
+  // earlier file stays as it was. A failed write of the file is reported as "ERROR: Can't
+  // write file "name"", a failed rename as "ERROR: Can't replace file "name"" (level 10).
+  // The new file keeps the permissions of the file it replaces. Returns 1
+  // when the document is complete and in place (for the standard output or a list of lines:
+  // when keep and every write succeeded).
+  [[nodiscard]] int FinishDocument(FileControl& fc, bool keep);
+  // Gives up the open document when its conversion cannot go on (memory ran out): nothing
+  // more is written, the file is closed and its temporary file removed, and what the document
+  // held (its buffer, its pre-formatted region) is freed. An earlier file of the document's
+  // name stays as it was.
+  void AbandonDocument();
 
   // ---- Brace balance ----
   // Counts the group braces of text into the brace level; a backslash and the character after
@@ -187,6 +204,9 @@ class RTFFile : public OutFile, public TagOutput {
  private:
   // The document state of a fresh document.
   void ResetDocumentState();
+  // Closes the file of the open document without writing more and removes its temporary
+  // file, when it has one.
+  void DropTemporaryFile();
   // The character preparation of WriteLine, in place on lineWork_.
   void PrepareCharacters(FileControl& fc);
   // Writes text as one line to the file; a failure is remembered for EndDocument.
@@ -290,6 +310,11 @@ class RTFFile : public OutFile, public TagOutput {
   int braceRepairs_ = 0;
   // A write of the open document failed.
   int writeFailed_ = 0;
+  // The document's own file name and the temporary name it is written under until
+  // FinishDocument; both empty when the document goes to the standard output or a list of
+  // lines, or when no document is open.
+  std::string finalName_;
+  std::string temporaryName_;
   // While FlushBuffer writes a batch in runs: its stream, the first of its lines still
   // unwritten, the line whose braces are being counted, and whether every write succeeded.
   std::FILE* batchStream_ = nullptr;

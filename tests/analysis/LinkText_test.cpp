@@ -116,20 +116,33 @@ TEST(ExtractInputLinks, KeepsTheLinkTextAndDropsTheAnchors) {
 }
 
 TEST(ExtractInputLinksGrowth, ManyAnchorsOnOneLineTakeLinearTime) {
-  // A fresh run state for every measurement: the anchors of one run would otherwise be in the
-  // dictionary when the next is timed, and the sizes would be measured against different work.
-  auto work = [](int n) {
-    Context ctx(kProductKelvane, kOutputRtf);
-    FileControl& fc = ctx.GetFileControl();
-    fc.AttachContext(&ctx);
-    std::string text;
-    for (int i = 0; i < n; ++i)
-      text += "<a href=x>link" + std::to_string(i) + "</a> ";
-    const TextString in(text.c_str());
-    TextString out;
-    return TimeOf([&] { ExtractInputLinks(fc, in, out); });
-  };
-  EXPECT_LT(SixteenfoldGrowth(500, work, 5), kQuadraticGrowth);
+  // Anchors one after the other, and anchors nested in each other's link text: the closing
+  // tags of the nested ones all follow the last opening tag, so each anchor's search for a
+  // closing tag no other anchor has taken would pass over every one taken before it.
+  const struct {
+    const char* name;
+    bool nested;
+  } kCases[] = {{"in a row", false}, {"nested", true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // A fresh run state for every measurement: the anchors of one run would otherwise be in
+    // the dictionary when the next is timed, and the sizes would be measured against
+    // different work.
+    auto work = [&c](int n) {
+      Context ctx(kProductKelvane, kOutputRtf);
+      FileControl& fc = ctx.GetFileControl();
+      fc.AttachContext(&ctx);
+      std::string text;
+      for (int i = 0; i < n; ++i)
+        text += "<a href=x>link" + std::to_string(i) + (c.nested ? " " : "</a> ");
+      for (int i = 0; c.nested && i < n; ++i)
+        text += "</a>";
+      const TextString in(text.c_str());
+      TextString out;
+      return TimeOf([&] { ExtractInputLinks(fc, in, out); });
+    };
+    EXPECT_LT(SixteenfoldGrowth(500, work, 5), kQuadraticGrowth);
+  }
 }
 
 TEST(ExtractInputLinks, TheDictionaryKeepsNoAnchorDuringAPass) {

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -578,4 +585,123 @@ TEST(Kvlcons, PolicyFileRefusalsAreReportedOnceEach) {
     SCOPED_TRACE(e.text);
     EXPECT_EQ(Occurrences(r.err, e.text), e.count) << r.err;
   }
+}
+
+namespace {
+
+// A document of count paragraphs of ordinary words.
+std::string Paragraphs(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += "Paragraph " + std::to_string(i) + " holds a sentence of ordinary words.\n\n";
+  return text;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reserves far more address space than any limit a test could set, and
+// ends the program where an allocation fails instead of reporting the failure.
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The address space this process holds, in bytes.
+long long AddressSpaceInUse() {
+  long long pages = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%lld", &pages) != 1)
+      pages = 0;
+    std::fclose(statm);
+  }
+  return pages * sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+// A run killed while it writes a document leaves no part of it under the document's name:
+// no RTF where there was none, the earlier RTF where there was one. The run is killed once
+// its document has begun, half-way through a large file.
+TEST(Kvlcons, KilledRunLeavesNoPartOfADocument) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("big.txt");
+  WriteBytes(input, Paragraphs(40000));
+  const fs::path output = dir.path / "big.rtf";
+  const std::string pattern = "/OUTPUT=" + (dir.path / "*.rtf").string();
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier RTF" : "no earlier RTF");
+    if (earlier)
+      WriteBytes(output.string(), "the RTF of an earlier run\n");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(KELVANE_KVLCONS, KELVANE_KVLCONS, input.c_str(), pattern.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The document is written under its temporary name until it is complete.
+    const std::string partial = output.string() + ".tmp-" + std::to_string(child);
+    int status = 0;
+    bool killed = false;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      std::error_code error;
+      if (fs::file_size(partial, error) > 0 && !error) {
+        killed = kill(child, SIGKILL) == 0;
+        (void)waitpid(child, &status, 0);
+        break;
+      }
+      usleep(1000);
+    }
+    ASSERT_TRUE(killed) << "the run ended before its document was seen being written";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    if (earlier)
+      EXPECT_EQ(ReadAll(output), "the RTF of an earlier run\n");
+    else
+      EXPECT_FALSE(fs::exists(output));
+    fs::remove(partial);
+  }
+}
+
+// Memory that runs out while a file is converted fails that file alone: it is reported, its
+// earlier RTF stays as it was, and the next file is converted. Run in a child process whose
+// address space is limited to far less than the first file's conversion takes.
+TEST(Kvlcons, OutOfMemoryFailsTheFileAndTheRunGoesOn) {
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's build cannot run out of memory gracefully";
+  TempFolder dir("cons");
+  // A long table-like region: the writer holds its rows until the region ends.
+  std::string table;
+  for (int i = 0; i < 100000; ++i)
+    table += "Line of text number 1 in little endian\n";
+  const std::string large = dir.File("large.txt");
+  WriteBytes(large, table);
+  const std::string small = dir.File("small.txt");
+  fs::copy_file(kFixture, small);
+  const std::string earlier = "the RTF of an earlier run\n";
+  WriteBytes(dir.File("large.rtf"), earlier);
+  const std::vector<std::string> args = {large, small,
+                                         "/OUTPUT=" + (dir.path / "*.rtf").string()};
+  constexpr long long kRoom = 96LL << 20;
+  const BoundedRunResult run = RunBounded(
+      [&args] {
+        const rlimit room{static_cast<rlim_t>(AddressSpaceInUse() + kRoom), RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &room) != 0)
+          return std::string("no limit");
+        const ConsoleResult r = RunConsole(args);
+        return std::to_string(r.status) + '\n' + r.err;
+      },
+      60, 64LL << 20);
+  ASSERT_TRUE(run.finished) << run.Describe();
+  EXPECT_EQ(OutputLines(run, 1)[0], "1") << run.output;
+  EXPECT_NE(run.output.find("ERROR: out of memory converting " + large), std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadAll(dir.path / "large.rtf"), earlier);
+  const std::string rtf = ReadAll(dir.path / "small.rtf");
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_TRUE(IsBalancedRtf(rtf));
+  for (const std::string& name : FolderNames(dir.path))
+    EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
 }

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "DesktopFixture.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
+#include "support/BoundedRun.h"
 
 namespace fs = std::filesystem;
 
@@ -190,6 +197,50 @@ TEST_F(ConversionRun, MissingMasterPolicyFileIsAnErrorLineAndTheRunGoesOn) {
   EXPECT_EQ(platform.messages.back().caption, "Policy File Error");
   EXPECT_EQ(platform.messages.back().text,
             "Can't find policy file \"" + folder.File("gone.pol") + "\"");
+}
+
+// Neither reload path takes a policy file that is no ordinary file: a folder holds no lines
+// and would leave the policies reset, a named pipe may never end. Each path refuses it with
+// its own message. Run in a child process bounded in processor time (BoundedRun.h), where a
+// thread keeps writing to the pipe: a reader of the pipe ends the child instead of hanging
+// the test.
+TEST_F(ConversionRun, PolicyFileThatIsNoOrdinaryFileIsRefusedOnBothReloadPaths) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  ASSERT_EQ(mkfifo(folder.File("pipe.pol").c_str(), 0600), 0);
+  fs::create_directories(folder.File("folder.pol"));
+  struct Case {
+    const char* name;
+    bool conversion;  // the reload of a conversion ("always reload"), else the menu command's
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"folder.pol", true, "ERROR: Can't find master policy file "},
+      {"folder.pol", false, "ERROR: Can't find policy file "},
+      {"pipe.pol", true, "ERROR: Can't find master policy file "},
+      {"pipe.pol", false, "ERROR: Can't find policy file "},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.name) + (c.conversion ? " in a conversion" : " by the menu"));
+    const std::string policy = folder.File(c.name);
+    const BoundedRunResult run = RunBounded([&] {
+      std::thread([policy] {
+        const int pipe = open(policy.c_str(), O_WRONLY);
+        while (pipe >= 0 && write(pipe, "\n", 1) == 1) {
+        }
+      }).detach();
+      OxvDialog& main = MakeDialog();
+      main.Settings().alwaysReloadPolicy = 1;
+      main.SetPolicyFileName(policy);
+      main.SetInputFile(input);
+      if (c.conversion)
+        (void)main.RunConversion();
+      else
+        main.ReloadPolicyFile();
+      return StatusLines();
+    });
+    EXPECT_TRUE(run.finished) << run.Describe();
+    EXPECT_TRUE(Contains(run.output, c.message + policy)) << run.output;
+  }
 }
 
 TEST_F(ConversionRun, LogFallsBackToTheProgramsNameInTheOutputFolder) {

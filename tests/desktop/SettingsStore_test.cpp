@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "support/BoundedRun.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +92,45 @@ TEST(SettingsStore, DamagedFileGivesDefaultsAMessageAndIsKept) {
     FileSettingsStore again(path);
     EXPECT_TRUE(again.GetLoadProblem().empty());
   }
+}
+
+// A rewrite that cannot be written whole (here: a file-size limit far below the new text, as
+// a full disk would) fails and leaves the earlier file as it was, still readable. Run in a
+// child process (BoundedRun.h) whose files may not grow past the limit; the child ignores the
+// signal of a file grown too large, so that the write fails instead of ending the child.
+TEST(SettingsStore, RewriteThatCannotBeWrittenWholeKeepsTheEarlierFile) {
+  TempFolder folder("settings");
+  const std::string path = folder.File("kelvane/settings");
+  const std::string key = "SOFTWARE\\Norvane\\Kelvane\\Viewer";
+  {
+    FileSettingsStore store(path);
+    ASSERT_TRUE(store.Write(key, "earlier"));
+  }
+  const std::string before = ReadBytes(path);
+  constexpr long long kLimit = 4096;
+  ASSERT_LT(static_cast<long long>(before.size()), kLimit);
+  const BoundedRunResult run = RunBounded(
+      [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        FileSettingsStore store(path);
+        return std::string(store.Write(key, std::string(4 * kLimit, 'x')) ? "written"
+                                                                           : "refused");
+      },
+      kBoundedCpuSeconds, kLimit);
+  EXPECT_TRUE(run.finished) << run.Describe();
+  EXPECT_EQ(run.output, "refused");
+  EXPECT_EQ(ReadBytes(path), before);
+  FileSettingsStore again(path);
+  EXPECT_TRUE(again.GetLoadProblem().empty()) << again.GetLoadProblem();
+  std::string value;
+  EXPECT_TRUE(again.Read(key, value));
+  EXPECT_EQ(value, "earlier");
+  // Nothing but the settings file is left in its folder.
+  int files = 0;
+  for ([[maybe_unused]] const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(path).parent_path()))
+    ++files;
+  EXPECT_EQ(files, 1);
 }
 
 TEST(SettingsStore, FileWriteIntoAFolderThatCannotBeMadeFails) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,48 @@ class FaultyWriter : public RTFFile {
   bool faulted_ = false;
 };
 
+// A writer whose memory runs out once, at its first statement after skip, as an allocation
+// deep in the writing would; it writes as usual before and after.
+class ExhaustedWriter : public RTFFile {
+ public:
+  ExhaustedWriter(Context& ctx, int skip) : RTFFile(ctx), left_(skip) {}
+  int WriteOut(Statement& line, FileControl& fc, Context& ctx) override {
+    if (left_-- == 0)
+      throw std::bad_alloc();
+    return RTFFile::WriteOut(line, fc, ctx);
+  }
+
+ private:
+  int left_;
+};
+
+// A document of many paragraphs: its output is written in many pieces.
+std::string LongDocument() {
+  std::string text;
+  for (int i = 0; i < 200; ++i)
+    text += "Paragraph " + std::to_string(i) + " holds a sentence of ordinary words.\n\n";
+  return text;
+}
+
+// A conversion of a long document whose output name holds the output of an earlier run.
+struct OverEarlierOutput {
+  OverEarlierOutput() {
+    WriteBytes(input.string(), LongDocument());
+    WriteBytes(output.string(), earlier);
+  }
+  int Run(RTFFile* with = nullptr) { return c.Run(input.string(), output.string(), with); }
+  bool EarlierIsKept() const { return ReadAll(output) == earlier; }
+  // The names in the folder: a failed run leaves only the input and the earlier output.
+  std::vector<std::string> Left() const { return FolderNames(c.dir); }
+
+  Conversion c;
+  const fs::path input = c.dir / "doc.txt";
+  const fs::path output = c.dir / "doc.rtf";
+  const std::string earlier = "the output of an earlier run\n";
+};
+
+const std::vector<std::string> kInputAndOutput = {"doc.rtf", "doc.txt"};
+
 }  // namespace
 
 TEST(ConvertInputFile, AnnouncesFileAndPassesInOrder) {
@@ -145,6 +189,83 @@ TEST(ConvertInputFile, ProgramErrorOrBraceRepairFailsTheConversionAndKeepsTheOut
   const fs::path input = c.dir / "doc.txt";
   fs::copy_file(kFixture, input);
   EXPECT_EQ(c.Run(input.string(), (c.dir / "doc.rtf").string()), 1);
+}
+
+// A conversion that fails half-way, its output partly written, leaves the output of an
+// earlier run as it was and nothing of its own; one whose memory ran out says so, and the same
+// writer converts the next file.
+TEST(ConvertInputFile, FailureHalfWayKeepsTheEarlierOutput) {
+  for (const bool exhausted : {false, true}) {
+    SCOPED_TRACE(exhausted ? "out of memory" : "failed write");
+    OverEarlierOutput run;
+    std::unique_ptr<RTFFile> writer;
+    if (exhausted)
+      writer = std::make_unique<ExhaustedWriter>(run.c.ctx, 100);
+    else
+      writer = std::make_unique<FailingWriter>(run.c.ctx);
+    EXPECT_EQ(run.Run(writer.get()), 0);
+    EXPECT_EQ(run.c.Said("ERROR: out of memory converting " + run.input.string()), exhausted);
+    EXPECT_TRUE(run.EarlierIsKept()) << "the earlier output was replaced";
+    EXPECT_EQ(run.Left(), kInputAndOutput);
+    if (!exhausted)
+      continue;
+    EXPECT_EQ(run.Run(writer.get()), 1);
+    EXPECT_EQ(ReadAll(run.output).rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(run.Left(), kInputAndOutput);
+  }
+}
+
+// A document that cannot be written whole (a file-size limit far below it, as a full disk
+// would) is not put in place: the earlier output stays, and the conversion says why. Run in
+// a child process whose files may not grow past the limit (BoundedRun.h); the child ignores
+// the signal of a file grown too large, so that the write fails instead of ending the child.
+TEST(ConvertInputFile, OutputThatCannotBeWrittenWholeKeepsTheEarlierOne) {
+  OverEarlierOutput run;
+  const BoundedRunResult child = RunBounded(
+      [&run] {
+        signal(SIGXFSZ, SIG_IGN);
+        std::string said = std::to_string(run.Run());
+        for (const std::string& line : run.c.lines)
+          said += "\n" + line;
+        return said;
+      },
+      kBoundedCpuSeconds, 8192);
+  EXPECT_TRUE(child.finished) << child.Describe();
+  EXPECT_EQ(OutputLines(child, 1)[0], "0");
+  EXPECT_NE(child.output.find("ERROR: Can't write file \"" + run.output.string() + "\""),
+            std::string::npos)
+      << child.output;
+  EXPECT_TRUE(run.EarlierIsKept()) << "the earlier output was replaced";
+  EXPECT_EQ(run.Left(), kInputAndOutput);
+}
+
+// A document written whole takes the place of the earlier output only at its end: while the
+// output pass writes, the earlier output is still there, whole, under its name.
+TEST(ConvertInputFile, OutputReplacesTheEarlierOneWhenComplete) {
+  OverEarlierOutput run;
+  const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(run.output, kept);
+  // Looks at the output at the writer's last statement, the document all but complete.
+  class WatchingWriter : public RTFFile {
+   public:
+    WatchingWriter(Context& ctx, const fs::path& output) : RTFFile(ctx), output_(output) {}
+    int WriteOut(Statement& line, FileControl& fc, Context& ctx) override {
+      seenEarlier = ReadAll(output_) == "the output of an earlier run\n";
+      return RTFFile::WriteOut(line, fc, ctx);
+    }
+    bool seenEarlier = false;
+
+   private:
+    fs::path output_;
+  } watching(run.c.ctx, run.output);
+  EXPECT_EQ(run.Run(&watching), 1);
+  EXPECT_TRUE(watching.seenEarlier) << "the document was written in place";
+  const std::string rtf = ReadAll(run.output);
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_EQ(rtf.back(), '\n');
+  EXPECT_EQ(rtf[rtf.size() - 2], '}');
+  EXPECT_EQ(fs::status(run.output).permissions(), kept);
+  EXPECT_EQ(run.Left(), kInputAndOutput);
 }
 
 TEST(ConvertInputFile, MissingInputFailsTheAnalysisPass) {

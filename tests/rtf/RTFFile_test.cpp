@@ -209,7 +209,6 @@ TEST(RTFFileBuffer, ABatchKeepsItsOrderWithRepairLinesAheadOfTheirLines) {
     } else {
       run.OpenDocument();
     }
-    const std::size_t prologue = toFile ? ReadBytes(name).size() : 0;
     // Each line of close braces takes the level one below zero: a repair line goes ahead of it.
     const std::string closing = std::string(run.rtf.GetBraceLevel() + 1, '}') + "x";
     for (const std::string& line : {std::string("first"), closing, std::string("middle"),
@@ -221,8 +220,10 @@ TEST(RTFFileBuffer, ABatchKeepsItsOrderWithRepairLinesAheadOfTheirLines) {
       std::string text;
       for (const std::string& line : expected)
         text += line + "\n";
-      EXPECT_EQ(ReadBytes(name).substr(prologue), text);
-      run.rtf.Close();
+      // The file takes its name when the document is finished.
+      EXPECT_EQ(run.rtf.FinishDocument(run.fc, true), 1);
+      const std::string bytes = ReadBytes(name);
+      EXPECT_TRUE(bytes.ends_with(text)) << bytes;
       std::filesystem::remove(name);
     } else {
       EXPECT_EQ(run.Lines(run.firstBodyLine), expected);
@@ -422,7 +423,7 @@ TEST(RTFFileOpen, OpensReportsAndRecordsTheFile) {
   EXPECT_TRUE(std::string(run.ctx.CurrentOutputFileName.GetText()).find('/') == std::string::npos);
   EXPECT_STREQ(run.ctx.FirstOutputFileName.GetText(), name.c_str());
   EXPECT_EQ(run.rtf.EndDocument(run.fc), 1);
-  run.rtf.Close();
+  EXPECT_EQ(run.rtf.FinishDocument(run.fc, true), 1);
   const std::string bytes = ReadBytes(name);
   EXPECT_EQ(bytes.rfind("\\par}\n}}\n"), bytes.size() - 9);
   EXPECT_EQ(bytes.find('\r'), std::string::npos) << "lines end in LF alone";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -54,6 +55,16 @@ inline constexpr int kGrowthFactor = 16;
 // on a crowded machine; quadratic work gives about 256.
 inline constexpr double kQuadraticGrowth = 50.0;
 
+// Memory that a run frees stays with the process for the next run: otherwise every run at the
+// larger size takes fresh pages from the system again, and the kernel's work of handing them
+// out (each page zeroed and charged to the process's memory group, slower on a busy or
+// virtual machine) would be measured as the work's. After its first run a size then runs in
+// memory the process already holds, and the fastest run measures the work alone.
+inline void KeepFreedMemoryForTheNextRun() {
+  mallopt(M_MMAP_MAX, 0);         // no block of its own for a large allocation
+  mallopt(M_TRIM_THRESHOLD, -1);  // nothing given back at the end of the heap
+}
+
 // How many times longer work(16 n) takes than work(n). work(size) prepares what it needs and
 // returns the time of the part under test (through TimeOf). n is doubled first (at most ten
 // times, and while 16 n stays at most largest) while work(n) takes less than kGrowthBaseTime.
@@ -64,6 +75,7 @@ inline constexpr double kQuadraticGrowth = 50.0;
 template <typename Work>
 double SixteenfoldGrowth(int n, Work&& work, int runs = 3,
                          int largest = std::numeric_limits<int>::max()) {
+  KeepFreedMemoryForTheNextRun();
   for (int doubling = 0; doubling < 10 && n <= largest / (2 * kGrowthFactor) &&
                          work(n) < kGrowthBaseTime;
        ++doubling)
