@@ -535,6 +535,12 @@ static char LeadingBulletChar(const FileControl& fc, std::string_view text,
     const std::string_view chars = View(fc.GetText(PolicyId::BulletPointCharacters));
     if (Contains(chars, text[0]))
       return text[0];
+    // The characters the analysis pass found opening items often enough open an item in the
+    // later passes too, whatever its length: otherwise only items that run on into a second
+    // line became bullets (by their hanging indentation) and one-line items of the same list
+    // stayed prose.
+    if (!analysisPass && fc.IsBulletChar(text[0]))
+      return text[0];
   }
   if (!analysisPass || text.empty() || (text.size() > 1 && !IsBlank(text[1])))
     return 0;

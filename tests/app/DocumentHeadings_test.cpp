@@ -14,11 +14,12 @@ namespace {
 
 const fs::path kFixtures = fs::path(KELVANE_FIXTURES_DIR) / "headings";
 
-// The RTF that the console program makes of fixture with its default settings.
-std::string Convert(const std::string& fixture, const TempFolder& dir) {
+// The RTF that the console program makes of fixture (in folder) with its default settings.
+std::string Convert(const std::string& fixture, const TempFolder& dir,
+                    const fs::path& folder = kFixtures) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  (void)RunConversion({(kFixtures / fixture).string(), "/OUTPUT=" + (dir.path / "*.rtf").string()});
+  (void)RunConversion({(folder / fixture).string(), "/OUTPUT=" + (dir.path / "*.rtf").string()});
   (void)testing::internal::GetCapturedStdout();
   (void)testing::internal::GetCapturedStderr();
   return ReadBytes((dir.path / (fs::path(fixture).stem().string() + ".rtf")).string());
@@ -134,4 +135,20 @@ TEST(DocumentHeadings, APageEndInsideTheContentsListBreaksNoPage) {
   ASSERT_NE(before, std::string::npos);
   ASSERT_NE(after, std::string::npos);
   EXPECT_EQ(rtf.substr(before, after - before).find("\\page"), std::string::npos);
+}
+
+// Items of one list opened by the same bullet character are items whatever their length: the
+// one-line items between and around those that run over two lines are bullets too.
+TEST(DocumentLists, OneLineItemsAreBulletsLikeLongerOnes) {
+  TempFolder dir("lists");
+  const std::string rtf =
+      Convert("one-line-star-items.txt", dir, fs::path(KELVANE_FIXTURES_DIR) / "lists");
+  const std::string bullet = "{\\u8226\\'95\\tab}";
+  for (const char* item : {"displayFontT1, displayFontTT", "psFont16: replaced",
+                           "Patrick Voigt for help", "Patrick Moreau, Martin",
+                           "Lawrence Lai for help"}) {
+    SCOPED_TRACE(item);
+    EXPECT_NE(rtf.find(bullet + item), std::string::npos);
+    EXPECT_EQ(rtf.find(std::string("* ") + item), std::string::npos);
+  }
 }
