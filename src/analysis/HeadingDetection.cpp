@@ -9,6 +9,7 @@
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
+#include "policy/TextClassification.h"
 #include "text/NameIndex.h"
 #include "text/StatementTypes.h"
 #include "text/TextString.h"
@@ -175,6 +176,18 @@ static int ComposeLevelMessage(int result, const SectionNumberFields& numbers, i
   }
 }
 
+// The next line underlines this one: a rule about as long as the line's text. A contents list
+// never begins at an underlined line ("1. Definitions" over "--------------"); a heading does.
+static bool IsUnderlinedByNext(const PreHTML& line) {
+  constexpr std::size_t kCloseness = 4;
+  const auto* next = dynamic_cast<const PreHTML*>(line.GetNext());
+  if (next == nullptr || !IsRuleLine(next->GetText()))
+    return false;
+  const std::size_t length = Trimmed(View(line)).size();
+  const std::size_t rule = Trimmed(View(*next)).size();
+  return (length > rule ? length - rule : rule - length) <= kCloseness;
+}
+
 int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
                       const SectionNumberFields& numbers, int depth, int contentsLike,
                       int tooSmall, const SectionComparison& comparison, int report) {
@@ -207,8 +220,9 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
       result = kHeadingFirstRejected;
     } else if (comparison.notAboveLowest && searchOpen) {
       const bool expected = fc.GetInt(PolicyId::ExpectContentsList) != 0;
-      result = expected && state.contentsListEnded == 0 ? kHeadingContentsBegins
-                                                        : kHeadingContentsNotExpected;
+      result = expected && state.contentsListEnded == 0 && !IsUnderlinedByNext(line)
+                   ? kHeadingContentsBegins
+                   : kHeadingContentsNotExpected;
     }
   }
   // The progression check reports its own results.
@@ -427,9 +441,10 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   // as the later passes will see the same line as text after a chapter of that number.
   const bool embedded = type == kTypeHeading1 && breakBefore == 0;
   // Nor is a numbered paragraph whose full first line runs on into a line set no further in
-  // than its title ("1. MUST   This word ... the" over "   definition is ..."): every pass
-  // moves the state on to its number, as the chapters after it follow on from it.
-  const bool runOn = type == kTypeHeading1 && !embedded && RunsOnAsParagraph(*this, wordIndex);
+  // than its title ("1. MUST   This word ... the" over "   definition is ...", "5.1. The
+  // rights granted ... automatically" over "if You fail ..."), at any depth: every pass moves
+  // the state on to its number, as the sections after it follow on from it.
+  const bool runOn = IsLevelHeadingType(type) && !embedded && RunsOnAsParagraph(*this, wordIndex);
   if (embedded && !analysis) {
     if (output) ReportLineMessage(ctx, "INFO: Ignoring \"heading\" embedded in text", 4);
     return 0;

@@ -1423,7 +1423,10 @@ bool LineAnalyser::JoinIntoHeading() {
   if (std::abs(column - indent) >= 2)
     return false;
   if (!IsContentsHeadingType(eff.type)) {
-    const bool lowerStart = IsAsciiLower(work_.leftTrimmed.CharAt(0)) && indent <= column;
+    // A wrapped title goes on at its title's column; text set one column short of it is the
+    // body of a numbered item whose number is one digit narrower than its neighbours' (the
+    // "means ..." under "1.5. \"Term\"" as under "1.10. \"Term\"").
+    const bool lowerStart = IsAsciiLower(work_.leftTrimmed.CharAt(0)) && indent == column;
     const bool bothUpper =
         line_.HasNoLowerCase() && effective_->HasNoLowerCase() && indent <= column;
     if (!(lowerStart || bothUpper) || eff.type == kTypeNull || eff.type == kTypeIgnored)

@@ -277,6 +277,23 @@ static void EndUnderlinedText(LineContext& previous) {
     previous.line->SetFlag(kFlagParagraphEnd, true);
 }
 
+// The document's first line of text underlined with '=': its title, a heading even where the
+// document sets too few underlined headings for them to be expected ("The .xz File Format"
+// over "===================" above a numbered specification). Only blank lines stand above it,
+// and it stands within the first lines, which the window holds whole while they are analysed.
+static bool IsDoubleUnderlinedTitle(const PreHTML& heading, char mark) {
+  constexpr int kTitleLines = 10;
+  const TextPosition& position = heading.GetStartPosition();
+  if (mark != '=' || !position.IsSet() || position.GetColumn() > kTitleLines)
+    return false;
+  for (const PreHTML* above = AsLine(heading.GetPrevious()); above != nullptr;
+       above = AsLine(above->GetPrevious())) {
+    if (!Trimmed(View(*above)).empty())
+      return false;
+  }
+  return true;
+}
+
 // Tries to make the effective previous line an underlined heading; true when it was given to
 // the heading-candidate test (whatever that decided).
 static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
@@ -289,8 +306,9 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     return false;
   if (!IsUntyped(previous.type) && previous.type != kTypeDefinition)
     return false;
-  if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings) ||
-      fc.GetInt(PolicyId::ExpectUnderlinedHeadings) == 0)
+  if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
+    return false;
+  if (fc.GetInt(PolicyId::ExpectUnderlinedHeadings) == 0 && !IsDoubleUnderlinedTitle(*heading, mark))
     return false;
   if (heading->PreformattedScore(fc, nullptr, 0) >= 9 || NextLineScore(fc, current, next) >= 9)
     return false;

@@ -72,6 +72,17 @@ const OutlineCase kOutlineCases[] = {
      "titles in capitals are headings; the labels in capitals over a table's rows are not",
      {"2 INTRODUCTION", "2 NAMES", "2 DATES", "2 NUMBERS", "2 COLOURS", "2 READING", "2 OLDER",
       "2 SECURITY", "2 REFERENCES"}},
+    {"numbered-license-terms.txt",
+     "a title underlined with '=' at the top is a heading; an underlined chapter 1 is no "
+     "contents entry; numbered terms are headings of their own without the text under them, "
+     "and numbered paragraphs whose first line runs on are none",
+     {"2 Mozilla", "1 1",   "2 1.1", "2 1.2", "2 1.3", "2 1.4",  "2 1.5",  "2 1.6",
+      "2 1.7",     "2 1.8", "2 1.9", "2 1.10", "2 1.11", "2 1.12", "2 1.13", "2 1.14",
+      "1 2",       "2 2.1", "2 2.2", "2 2.3", "2 2.4",  "2 2.5",  "2 2.6",  "2 2.7",
+      "1 3",       "2 3.1", "2 3.2", "2 3.3", "2 3.4",  "2 3.5",  "1 4",    "1 5"}},
+    {"underlined-title-contents.txt",
+     "the title underlined with '=' over a contents list is a heading",
+     {"2 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
 };
 
 }  // namespace
@@ -82,7 +93,11 @@ TEST(DocumentHeadings, NumberedSectionsBecomeHeadingParagraphsAtTheirLevel) {
   TempFolder dir("headings");
   for (const OutlineCase& c : kOutlineCases) {
     SCOPED_TRACE(std::string(c.fixture) + ": " + c.shows);
-    EXPECT_EQ(Outline(Convert(c.fixture, dir)), c.outline);
+    const std::string rtf = Convert(c.fixture, dir);
+    EXPECT_EQ(Outline(rtf), c.outline);
+    // A heading holds its title only, never the first line of the text under it.
+    for (const RtfHeading& heading : HeadingParagraphs(rtf))
+      EXPECT_EQ(heading.text.find(" means"), std::string::npos) << heading.text;
   }
 }
 
