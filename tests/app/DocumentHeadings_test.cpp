@@ -167,3 +167,22 @@ TEST(DocumentLists, OneLineItemsAreBulletsLikeLongerOnes) {
     EXPECT_EQ(rtf.find(std::string("* ") + item), std::string::npos);
   }
 }
+
+// Each entry of a contents list of four levels is set in by its level, and its number links to
+// the heading of that number, a chapter's as well as a section's; an entry whose number no
+// heading of the document carries stays plain.
+TEST(DocumentHeadings, ContentsEntriesLinkToTheirHeadingsAtTheirLevel) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("underlined-title-contents.txt", dir);
+  const auto linked = [](const char* indent, const char* anchor) {
+    return std::string("\\li") + indent + " {\\field{\\*\\fldinst {\\fs20  HYPERLINK  \\\\l \"" +
+           anchor + "\"";
+  };
+  for (const std::string& entry :
+       {linked("0", "Section_0"), linked("360", "Section_0_1"), linked("360", "Section_0_3"),
+        linked("0", "Section_1"), linked("360", "Section_1_1"), std::string("\\li360 1.2. "),
+        std::string("\\li720 2.1.1. "), std::string("\\li1080 2.1.1.1. ")}) {
+    SCOPED_TRACE(entry);
+    EXPECT_NE(rtf.find(entry), std::string::npos);
+  }
+}
