@@ -186,3 +186,18 @@ TEST(DocumentHeadings, ContentsEntriesLinkToTheirHeadingsAtTheirLevel) {
     EXPECT_NE(rtf.find(entry), std::string::npos);
   }
 }
+
+// The two-column front block of a memo splits between its columns, at the run of blanks, not
+// at single blanks of different lines that happen to fall side by side.
+TEST(DocumentRegions, AFrontBlockSplitsAtItsRunOfBlanks) {
+  TempFolder dir("regions");
+  const std::string rtf = Convert("front-block-single-blanks.txt", dir,
+                                  fs::path(KELVANE_FIXTURES_DIR) / "tables");
+  for (const char* cell : {"{Internet Engineering Task Force (IETF)}\\cell",
+                           "{M. Nottingham}\\cell", "{Request for Comments: 5785}\\cell",
+                           "{E. Hammer-Lahav}\\cell"}) {
+    SCOPED_TRACE(cell);
+    EXPECT_NE(rtf.find(cell), std::string::npos);
+  }
+  EXPECT_EQ(rtf.find("{Internet Engineering}\\cell"), std::string::npos);
+}
