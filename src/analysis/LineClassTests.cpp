@@ -556,8 +556,10 @@ static char LeadingBulletChar(const FileControl& fc, std::string_view text,
     // The characters the analysis pass found opening items often enough open an item in the
     // later passes too, whatever its length: otherwise only items that run on into a second
     // line became bullets (by their hanging indentation) and one-line items of the same list
-    // stayed prose.
-    if (!analysisPass && fc.IsBulletChar(text[0]))
+    // stayed prose. As there, a character that recurs in the line is no bullet: it pairs with
+    // the other ("* replace import * with ...") as emphasis marks.
+    if (!analysisPass && fc.IsBulletChar(text[0]) &&
+        std::count(text.begin(), text.end(), text[0]) == 1)
       return text[0];
   }
   if (!analysisPass || text.empty() || (text.size() > 1 && !IsBlank(text[1])))

@@ -656,6 +656,16 @@ TEST_F(LineClassTest, BulletsAfterTheAnalysisPass) {
   EXPECT_EQ(Add("- - x").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
   // Any symbol may start a bullet only while the analysis pass learns the bullet characters.
   EXPECT_EQ(Add("* item").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
+  // A character the analysis pass found opening items opens one-line items too, unless it
+  // recurs in the line, where it pairs as emphasis marks.
+  FileControl::BulletChars& found = fc.GetBulletChars();
+  found.chars[0] = '*';
+  found.count = 1;
+  EXPECT_EQ(Add("* displayFontT1: replaced with fontFile").DetectBullet(fc, ctx.Statistics),
+            kTypeBullet);
+  EXPECT_EQ(Add("* replace import * with imports;").DetectBullet(fc, ctx.Statistics),
+            kTypeUntyped);
+  found.count = 0;
   fc.Text(PolicyId::BulletPointCharacters).value.Assign("*+");
   EXPECT_EQ(Add("* item").DetectBullet(fc, ctx.Statistics), kTypeBullet);
   EXPECT_EQ(Add("+ item").DetectBullet(fc, ctx.Statistics), kTypeBullet);
