@@ -188,6 +188,14 @@ static bool IsUnderlinedByNext(const PreHTML& line) {
   return (length > rule ? length - rule : rule - length) <= kCloseness;
 }
 
+// A chapter whose number lies more than two beyond the last is still a heading when its line
+// is underlined: the underline confirms it where the chapters between stand where no heading
+// is looked for ("8. Litigation" over "-------------" after chapters 6 and 7 set in boxes).
+static int UnlessUnderlined(int result, const PreHTML& line) {
+  return result == kHeadingChapterTooLarge && IsUnderlinedByNext(line) ? kHeadingNoObjection
+                                                                       : result;
+}
+
 int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
                       const SectionNumberFields& numbers, int depth, int contentsLike,
                       int tooSmall, const SectionComparison& comparison, int report) {
@@ -203,7 +211,7 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
     result = kHeadingContentsEndsNumberBack;
   if (result == kHeadingNoObjection && depth == 0) {
     if (last0 >= 0)
-      result = ChapterAfterChapter(fc, n0, last0, contentsLike);
+      result = UnlessUnderlined(ChapterAfterChapter(fc, n0, last0, contentsLike), line);
     else if (n0 > fc.GetInt(PolicyId::FirstSectionNumber))
       result = kHeadingFirstRejected;
     if (listEntry && result == kHeadingContentsEndsAtOne)
@@ -227,8 +235,15 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
   }
   // The progression check reports its own results.
   if (result == kHeadingNoObjection) {
-    const int progression = CheckSectionProgression(ctx, fc, line, numbers, contentsLike, depth,
-                                                    listEntry ? 0 : report);
+    // An underlined chapter is checked quietly first: the message of a number too large
+    // would name a line that is taken as a heading all the same.
+    const bool underlined = IsUnderlinedByNext(line);
+    int progression = CheckSectionProgression(ctx, fc, line, numbers, contentsLike, depth,
+                                              listEntry || underlined ? 0 : report);
+    if (underlined && !listEntry && progression != kHeadingChapterTooLarge &&
+        progression != kHeadingNoObjection)
+      (void)CheckSectionProgression(ctx, fc, line, numbers, contentsLike, depth, report);
+    progression = UnlessUnderlined(progression, line);
     return listEntry && progression == kHeadingChangeTooSmall ? kHeadingNoObjection : progression;
   }
 
@@ -370,7 +385,8 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   int result = kHeadingNoObjection;
   int tooSmall = 0;
   if (!inContentsSection) {
-    result = CheckSectionProgression(ctx, fc, *this, numbers, contentsLike, depth, 0);
+    result = UnlessUnderlined(
+        CheckSectionProgression(ctx, fc, *this, numbers, contentsLike, depth, 0), *this);
     tooSmall = result == kHeadingChangeTooSmall ? 1 : 0;
     if (tooSmall != 0 && IsOpenContentsListEntry(state, *this))
       result = kHeadingNoObjection;

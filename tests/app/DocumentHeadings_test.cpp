@@ -75,11 +75,13 @@ const OutlineCase kOutlineCases[] = {
     {"numbered-license-terms.txt",
      "a title underlined with '=' at the top is a heading; an underlined chapter 1 is no "
      "contents entry; numbered terms are headings of their own without the text under them, "
-     "and numbered paragraphs whose first line runs on are none",
+     "numbered paragraphs whose first line runs on are none, and an underlined chapter whose "
+     "number jumps past chapters set in boxes is a heading",
      {"2 Mozilla", "1 1",   "2 1.1", "2 1.2", "2 1.3", "2 1.4",  "2 1.5",  "2 1.6",
       "2 1.7",     "2 1.8", "2 1.9", "2 1.10", "2 1.11", "2 1.12", "2 1.13", "2 1.14",
       "1 2",       "2 2.1", "2 2.2", "2 2.3", "2 2.4",  "2 2.5",  "2 2.6",  "2 2.7",
-      "1 3",       "2 3.1", "2 3.2", "2 3.3", "2 3.4",  "2 3.5",  "1 4",    "1 5"}},
+      "1 3",       "2 3.1", "2 3.2", "2 3.3", "2 3.4",  "2 3.5",  "1 4",    "1 5",
+      "1 8",       "1 9",   "1 10",  "2 10.1", "2 10.2"}},
     {"underlined-title-contents.txt",
      "the title underlined with '=' over a contents list is a heading",
      {"2 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
