@@ -262,6 +262,62 @@ static void AbsorbOverline(FileControl& fc, LineContext& beforePrevious) {
     Retype(fc, beforePrevious, kTypeHeaderNull);
 }
 
+// The lines of a title block set directly above an underlined heading line ("What's New in
+// IDLE 3.12.0" and "(since 3.11.0)" above "Released on 2023-10-02" over "====="): at most
+// kTitleBlockLines short untyped lines with a blank line, or nothing, above them. Returns how
+// many there are, 0 when the lines above are no such block.
+constexpr int kTitleBlockLines = 2;
+constexpr int kTitleBlockWidth = 60;
+
+static int TitleBlockAbove(const PreHTML& heading) {
+  int count = 0;
+  for (const PreHTML* above = AsLine(heading.GetPrevious());; above = AsLine(above->GetPrevious())) {
+    if (above == nullptr || Trimmed(View(*above)).empty())
+      return count;
+    if (count == kTitleBlockLines || !IsUntyped(above->GetLineType()) ||
+        above->GetLength() > kTitleBlockWidth)
+      return 0;
+    ++count;
+  }
+}
+
+// The underline stands under the first line of a two-line title block rather than under its
+// last ("What's New in IDLE 3.9.0 (since 3.8.0)" over "Released on 2020-10-05?").
+static bool UnderlinesBlockAbove(const LineContext& current, const LineContext& previous,
+                                 const LineContext& beforePrevious) {
+  return previous.line != nullptr && IsUntyped(previous.type) && beforePrevious.line != nullptr &&
+         beforePrevious.line == previous.line->GetPrevious() && TitleBlockAbove(*previous.line) == 1 &&
+         EndsCloseTo(current, beforePrevious);
+}
+
+static void PrependJoined(TextString& into, const TextString& text) {
+  TextString joined(text);
+  joined.Trim();
+  joined.AppendChar(' ');
+  joined.Append(into);
+  into.Assign(joined);
+}
+
+// The heading takes in the lines of its title block, in order: one heading paragraph holds the
+// whole title, and the lines above it are left empty (their raw copies stay, as for the lines
+// a heading takes in below it).
+static void JoinTitleBlock(PreHTML& heading) {
+  PreHTML* above = &heading;
+  for (int n = TitleBlockAbove(heading); n > 0; --n) {
+    above = AsLine(above->GetPrevious());
+    PrependJoined(heading, *above);
+    PrependJoined(heading.GetMarkup(), above->GetMarkup());
+    PrependJoined(heading.GetTidy(), above->GetTidy());
+    PrependJoined(heading.GetPlain(), above->GetPlain());
+    PrependJoined(heading.GetRawCopy(), above->GetRawCopy());
+    above->SetEmpty();
+    above->GetMarkup().SetEmpty();
+    above->GetTidy().SetEmpty();
+    above->GetPlain().SetEmpty();
+    above->SetLineType(kTypeNull);
+  }
+}
+
 // The pre-formatted score of the next line as the heading test weighs it: a line inside a user
 // region does not count against a heading outside one.
 static int NextLineScore(FileControl& fc, const LineContext& current, const LineContext& next) {
@@ -294,6 +350,15 @@ static bool IsDoubleUnderlinedTitle(const PreHTML& heading, char mark) {
   return true;
 }
 
+// A line of several words that ends in a full stop after a small letter: a sentence, which no
+// title is.
+static bool IsSentence(std::string_view text) {
+  constexpr long kSentenceWords = 6;
+  if (text.size() < 2 || text.back() != '.' || !IsAsciiLower(text[text.size() - 2]))
+    return false;
+  return std::count(text.begin(), text.end(), ' ') + 1 >= kSentenceWords;
+}
+
 // Tries to make the effective previous line an underlined heading; true when it was given to
 // the heading-candidate test (whatever that decided).
 static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
@@ -312,8 +377,9 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     return false;
   if (heading->PreformattedScore(fc, nullptr, 0) >= 9 || NextLineScore(fc, current, next) >= 9)
     return false;
-  // A row of a box ("| Type | Length |" above "+------+--------+") is no heading.
-  if (!heading->ContainsNoneOf("|"))
+  // A row of a box ("| Type | Length |" above "+------+--------+") is no heading, nor is a
+  // sentence set between rules ("Refer to NEWS2x.txt ... on earlier releases.").
+  if (!heading->ContainsNoneOf("|") || IsSentence(Trimmed(View(*heading))))
     return false;
 
   const std::string_view word = FirstWord(LeftTrimmed(View(*heading)));
@@ -321,6 +387,8 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
   const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, UnderlineLevelHint(mark), 1);
   Retype(fc, previous, type);
+  if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
+    JoinTitleBlock(*heading);
   if (ctx->AnalysisPass)
     ++CalculationStatistics(statistics).underlinedHeadings;
   AbsorbOverline(fc, beforePrevious);
@@ -377,7 +445,8 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       return kNotClassified;
   }
 
-  const bool close = EndsCloseTo(current, previous);
+  const bool close = EndsCloseTo(current, previous) ||
+                     UnderlinesBlockAbove(current, previous, beforePrevious);
   if (IsDecoratedHeadingType(previous.type) && previous.line != nullptr) {
     AbsorbOverline(fc, beforePrevious);
     previous.line->SetFlag(kFlagUnderlined, true);

@@ -203,3 +203,19 @@ TEST(DocumentRegions, AFrontBlockSplitsAtItsRunOfBlanks) {
   }
   EXPECT_EQ(rtf.find("{Internet Engineering}\\cell"), std::string::npos);
 }
+
+// An underlined title set over two or three lines is one heading that holds them all, whether
+// its underline matches its last line or its first; a sentence set between rules is none.
+TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
+  TempFolder dir("headings");
+  std::vector<std::string> titles;
+  for (const RtfHeading& heading : HeadingParagraphs(Convert("underlined-title-blocks.txt", dir)))
+    titles.push_back(heading.text);
+  const std::vector<std::string> expected = {
+      "What's New in IDLE 3.12.0 (since 3.11.0) Released on 2023-10-02",
+      "What's New in IDLE 3.11.0 (since 3.10.0) Released on 2022-10-24",
+      "What's New in IDLE 3.9.0 (since 3.8.0) Released on 2020-10-05?"};
+  ASSERT_EQ(titles.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(titles[i].substr(0, expected[i].size()), expected[i]);
+}
