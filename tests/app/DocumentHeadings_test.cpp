@@ -82,6 +82,8 @@ const OutlineCase kOutlineCases[] = {
       "1 2",       "2 2.1", "2 2.2", "2 2.3", "2 2.4",  "2 2.5",  "2 2.6",  "2 2.7",
       "1 3",       "2 3.1", "2 3.2", "2 3.3", "2 3.4",  "2 3.5",  "1 4",    "1 5",
       "1 8",       "1 9",   "1 10",  "2 10.1", "2 10.2"}},
+    {"named-chapters.txt", "two chapters named by the word before their number are headings",
+     {"1 Chapter", "1 Chapter"}},
     {"underlined-title-contents.txt",
      "the title underlined with '=' over a contents list is a heading",
      {"2 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
