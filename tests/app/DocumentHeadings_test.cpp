@@ -82,6 +82,10 @@ const OutlineCase kOutlineCases[] = {
       "1 2",       "2 2.1", "2 2.2", "2 2.3", "2 2.4",  "2 2.5",  "2 2.6",  "2 2.7",
       "1 3",       "2 3.1", "2 3.2", "2 3.3", "2 3.4",  "2 3.5",  "1 4",    "1 5",
       "1 8",       "1 9",   "1 10",  "2 10.1", "2 10.2"}},
+    {"capitals-and-a-label.txt",
+     "titles in capitals at the margin are headings; a word in capitals set in alone, at an "
+     "indent none of them has, is a label",
+     {"2 A", "2 B", "2 PYTHON", "2 BEOPEN.COM", "2 BEOPEN", "2 CNRI", "2 CWI"}},
     {"named-chapters.txt", "two chapters named by the word before their number are headings",
      {"1 Chapter", "1 Chapter"}},
     {"underlined-title-contents.txt",
