@@ -9,6 +9,7 @@
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
+#include "policy/TextClassification.h"
 #include "text/NameIndex.h"
 #include "text/StatementTypes.h"
 #include "text/TextString.h"
@@ -175,6 +176,26 @@ static int ComposeLevelMessage(int result, const SectionNumberFields& numbers, i
   }
 }
 
+// The next line underlines this one: a rule about as long as the line's text. A contents list
+// never begins at an underlined line ("1. Definitions" over "--------------"); a heading does.
+static bool IsUnderlinedByNext(const PreHTML& line) {
+  constexpr std::size_t kCloseness = 4;
+  const auto* next = dynamic_cast<const PreHTML*>(line.GetNext());
+  if (next == nullptr || !IsRuleLine(next->GetText()))
+    return false;
+  const std::size_t length = Trimmed(View(line)).size();
+  const std::size_t rule = Trimmed(View(*next)).size();
+  return (length > rule ? length - rule : rule - length) <= kCloseness;
+}
+
+// A chapter whose number lies more than two beyond the last is still a heading when its line
+// is underlined: the underline confirms it where the chapters between stand where no heading
+// is looked for ("8. Litigation" over "-------------" after chapters 6 and 7 set in boxes).
+static int UnlessUnderlined(int result, const PreHTML& line) {
+  return result == kHeadingChapterTooLarge && IsUnderlinedByNext(line) ? kHeadingNoObjection
+                                                                       : result;
+}
+
 int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
                       const SectionNumberFields& numbers, int depth, int contentsLike,
                       int tooSmall, const SectionComparison& comparison, int report) {
@@ -190,7 +211,7 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
     result = kHeadingContentsEndsNumberBack;
   if (result == kHeadingNoObjection && depth == 0) {
     if (last0 >= 0)
-      result = ChapterAfterChapter(fc, n0, last0, contentsLike);
+      result = UnlessUnderlined(ChapterAfterChapter(fc, n0, last0, contentsLike), line);
     else if (n0 > fc.GetInt(PolicyId::FirstSectionNumber))
       result = kHeadingFirstRejected;
     if (listEntry && result == kHeadingContentsEndsAtOne)
@@ -207,14 +228,22 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
       result = kHeadingFirstRejected;
     } else if (comparison.notAboveLowest && searchOpen) {
       const bool expected = fc.GetInt(PolicyId::ExpectContentsList) != 0;
-      result = expected && state.contentsListEnded == 0 ? kHeadingContentsBegins
-                                                        : kHeadingContentsNotExpected;
+      result = expected && state.contentsListEnded == 0 && !IsUnderlinedByNext(line)
+                   ? kHeadingContentsBegins
+                   : kHeadingContentsNotExpected;
     }
   }
   // The progression check reports its own results.
   if (result == kHeadingNoObjection) {
-    const int progression = CheckSectionProgression(ctx, fc, line, numbers, contentsLike, depth,
-                                                    listEntry ? 0 : report);
+    // An underlined chapter is checked quietly first: the message of a number too large
+    // would name a line that is taken as a heading all the same.
+    const bool underlined = IsUnderlinedByNext(line);
+    int progression = CheckSectionProgression(ctx, fc, line, numbers, contentsLike, depth,
+                                              listEntry || underlined ? 0 : report);
+    if (underlined && !listEntry && progression != kHeadingChapterTooLarge &&
+        progression != kHeadingNoObjection)
+      (void)CheckSectionProgression(ctx, fc, line, numbers, contentsLike, depth, report);
+    progression = UnlessUnderlined(progression, line);
     return listEntry && progression == kHeadingChangeTooSmall ? kHeadingNoObjection : progression;
   }
 
@@ -356,7 +385,8 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   int result = kHeadingNoObjection;
   int tooSmall = 0;
   if (!inContentsSection) {
-    result = CheckSectionProgression(ctx, fc, *this, numbers, contentsLike, depth, 0);
+    result = UnlessUnderlined(
+        CheckSectionProgression(ctx, fc, *this, numbers, contentsLike, depth, 0), *this);
     tooSmall = result == kHeadingChangeTooSmall ? 1 : 0;
     if (tooSmall != 0 && IsOpenContentsListEntry(state, *this))
       result = kHeadingNoObjection;
@@ -427,9 +457,10 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   // as the later passes will see the same line as text after a chapter of that number.
   const bool embedded = type == kTypeHeading1 && breakBefore == 0;
   // Nor is a numbered paragraph whose full first line runs on into a line set no further in
-  // than its title ("1. MUST   This word ... the" over "   definition is ..."): every pass
-  // moves the state on to its number, as the chapters after it follow on from it.
-  const bool runOn = type == kTypeHeading1 && !embedded && RunsOnAsParagraph(*this, wordIndex);
+  // than its title ("1. MUST   This word ... the" over "   definition is ...", "5.1. The
+  // rights granted ... automatically" over "if You fail ..."), at any depth: every pass moves
+  // the state on to its number, as the sections after it follow on from it.
+  const bool runOn = IsLevelHeadingType(type) && !embedded && RunsOnAsParagraph(*this, wordIndex);
   if (embedded && !analysis) {
     if (output) ReportLineMessage(ctx, "INFO: Ignoring \"heading\" embedded in text", 4);
     return 0;

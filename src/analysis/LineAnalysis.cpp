@@ -1038,6 +1038,21 @@ static bool LabelsTableRows(const PreHTML& line, const PreHTML* next) {
   return Trimmed(View(*next)).find(kColumnGap) != std::string_view::npos;
 }
 
+// A line in capitals at an indent of its own where nearly all those the pass has taken for
+// headings so far share one indent: a label in the text ("        ACCEPT" closing a licence
+// whose titles stand at the margin), not a heading. Documents whose titles in capitals stand
+// at several indents ("    LISTEN STATE", "      SYN-RECEIVED") keep them all.
+static bool IsOffTheCapitalsIndent(Context& ctx, const PreHTML& line) {
+  constexpr int kFewestSamples = 3;
+  constexpr int kSharePercent = 85;
+  TextStats& indents = ctx.Statistics.capitalisedIndents;
+  const TextStatsEntry* usual = indents.GetByRank(1);
+  const int samples = indents.GetSamples();
+  if (usual == nullptr || usual->frequency < kFewestSamples || line.HasFlag(kFlagCentred))
+    return false;
+  return line.GetIndent() != usual->value && 100 * usual->frequency >= kSharePercent * samples;
+}
+
 bool LineAnalyser::CapitalisedHeading() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       Policy(PolicyId::ExpectCapitalisedHeadings) == 0 || effectiveRecord_.type != kTypeBlank)
@@ -1051,6 +1066,9 @@ bool LineAnalyser::CapitalisedHeading() {
     ++Statistics().capitalisedHeadings;
     return false;
   }
+  if (Policy(PolicyId::CheckIndentationForConsistency) != 0 && IsOffTheCapitalsIndent(ctx_, line_))
+    return false;
+  (void)ctx_.Statistics.capitalisedIndents.Add(line_.GetIndent());
   SetType(kTypeCapitalisedHeading);
   return true;
 }
@@ -1423,7 +1441,10 @@ bool LineAnalyser::JoinIntoHeading() {
   if (std::abs(column - indent) >= 2)
     return false;
   if (!IsContentsHeadingType(eff.type)) {
-    const bool lowerStart = IsAsciiLower(work_.leftTrimmed.CharAt(0)) && indent <= column;
+    // A wrapped title goes on at its title's column; text set one column short of it is the
+    // body of a numbered item whose number is one digit narrower than its neighbours' (the
+    // "means ..." under "1.5. \"Term\"" as under "1.10. \"Term\"").
+    const bool lowerStart = IsAsciiLower(work_.leftTrimmed.CharAt(0)) && indent == column;
     const bool bothUpper =
         line_.HasNoLowerCase() && effective_->HasNoLowerCase() && indent <= column;
     if (!(lowerStart || bothUpper) || eff.type == kTypeNull || eff.type == kTypeIgnored)

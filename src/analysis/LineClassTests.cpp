@@ -262,6 +262,62 @@ static void AbsorbOverline(FileControl& fc, LineContext& beforePrevious) {
     Retype(fc, beforePrevious, kTypeHeaderNull);
 }
 
+// The lines of a title block set directly above an underlined heading line ("What's New in
+// IDLE 3.12.0" and "(since 3.11.0)" above "Released on 2023-10-02" over "====="): at most
+// kTitleBlockLines short untyped lines with a blank line, or nothing, above them. Returns how
+// many there are, 0 when the lines above are no such block.
+constexpr int kTitleBlockLines = 2;
+constexpr int kTitleBlockWidth = 60;
+
+static int TitleBlockAbove(const PreHTML& heading) {
+  int count = 0;
+  for (const PreHTML* above = AsLine(heading.GetPrevious());; above = AsLine(above->GetPrevious())) {
+    if (above == nullptr || Trimmed(View(*above)).empty())
+      return count;
+    if (count == kTitleBlockLines || !IsUntyped(above->GetLineType()) ||
+        above->GetLength() > kTitleBlockWidth)
+      return 0;
+    ++count;
+  }
+}
+
+// The underline stands under the first line of a two-line title block rather than under its
+// last ("What's New in IDLE 3.9.0 (since 3.8.0)" over "Released on 2020-10-05?").
+static bool UnderlinesBlockAbove(const LineContext& current, const LineContext& previous,
+                                 const LineContext& beforePrevious) {
+  return previous.line != nullptr && IsUntyped(previous.type) && beforePrevious.line != nullptr &&
+         beforePrevious.line == previous.line->GetPrevious() && TitleBlockAbove(*previous.line) == 1 &&
+         EndsCloseTo(current, beforePrevious);
+}
+
+static void PrependJoined(TextString& into, const TextString& text) {
+  TextString joined(text);
+  joined.Trim();
+  joined.AppendChar(' ');
+  joined.Append(into);
+  into.Assign(joined);
+}
+
+// The heading takes in the lines of its title block, in order: one heading paragraph holds the
+// whole title, and the lines above it are left empty (their raw copies stay, as for the lines
+// a heading takes in below it).
+static void JoinTitleBlock(PreHTML& heading) {
+  PreHTML* above = &heading;
+  for (int n = TitleBlockAbove(heading); n > 0; --n) {
+    above = AsLine(above->GetPrevious());
+    PrependJoined(heading, *above);
+    PrependJoined(heading.GetMarkup(), above->GetMarkup());
+    PrependJoined(heading.GetTidy(), above->GetTidy());
+    PrependJoined(heading.GetPlain(), above->GetPlain());
+    PrependJoined(heading.GetRawCopy(), above->GetRawCopy());
+    above->SetEmpty();
+    above->GetMarkup().SetEmpty();
+    above->GetTidy().SetEmpty();
+    above->GetPlain().SetEmpty();
+    above->SetLineType(kTypeNull);
+  }
+}
+
 // The pre-formatted score of the next line as the heading test weighs it: a line inside a user
 // region does not count against a heading outside one.
 static int NextLineScore(FileControl& fc, const LineContext& current, const LineContext& next) {
@@ -277,6 +333,32 @@ static void EndUnderlinedText(LineContext& previous) {
     previous.line->SetFlag(kFlagParagraphEnd, true);
 }
 
+// The document's first line of text underlined with '=': its title, a heading even where the
+// document sets too few underlined headings for them to be expected ("The .xz File Format"
+// over "===================" above a numbered specification). Only blank lines stand above it,
+// and it stands within the first lines, which the window holds whole while they are analysed.
+static bool IsDoubleUnderlinedTitle(const PreHTML& heading, char mark) {
+  constexpr int kTitleLines = 10;
+  const TextPosition& position = heading.GetStartPosition();
+  if (mark != '=' || !position.IsSet() || position.GetColumn() > kTitleLines)
+    return false;
+  for (const PreHTML* above = AsLine(heading.GetPrevious()); above != nullptr;
+       above = AsLine(above->GetPrevious())) {
+    if (!Trimmed(View(*above)).empty())
+      return false;
+  }
+  return true;
+}
+
+// A line of several words that ends in a full stop after a small letter: a sentence, which no
+// title is.
+static bool IsSentence(std::string_view text) {
+  constexpr long kSentenceWords = 6;
+  if (text.size() < 2 || text.back() != '.' || !IsAsciiLower(text[text.size() - 2]))
+    return false;
+  return std::count(text.begin(), text.end(), ' ') + 1 >= kSentenceWords;
+}
+
 // Tries to make the effective previous line an underlined heading; true when it was given to
 // the heading-candidate test (whatever that decided).
 static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
@@ -289,13 +371,15 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     return false;
   if (!IsUntyped(previous.type) && previous.type != kTypeDefinition)
     return false;
-  if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings) ||
-      fc.GetInt(PolicyId::ExpectUnderlinedHeadings) == 0)
+  if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
+    return false;
+  if (fc.GetInt(PolicyId::ExpectUnderlinedHeadings) == 0 && !IsDoubleUnderlinedTitle(*heading, mark))
     return false;
   if (heading->PreformattedScore(fc, nullptr, 0) >= 9 || NextLineScore(fc, current, next) >= 9)
     return false;
-  // A row of a box ("| Type | Length |" above "+------+--------+") is no heading.
-  if (!heading->ContainsNoneOf("|"))
+  // A row of a box ("| Type | Length |" above "+------+--------+") is no heading, nor is a
+  // sentence set between rules ("Refer to NEWS2x.txt ... on earlier releases.").
+  if (!heading->ContainsNoneOf("|") || IsSentence(Trimmed(View(*heading))))
     return false;
 
   const std::string_view word = FirstWord(LeftTrimmed(View(*heading)));
@@ -303,6 +387,8 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
   const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, UnderlineLevelHint(mark), 1);
   Retype(fc, previous, type);
+  if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
+    JoinTitleBlock(*heading);
   if (ctx->AnalysisPass)
     ++CalculationStatistics(statistics).underlinedHeadings;
   AbsorbOverline(fc, beforePrevious);
@@ -359,7 +445,8 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       return kNotClassified;
   }
 
-  const bool close = EndsCloseTo(current, previous);
+  const bool close = EndsCloseTo(current, previous) ||
+                     UnderlinesBlockAbove(current, previous, beforePrevious);
   if (IsDecoratedHeadingType(previous.type) && previous.line != nullptr) {
     AbsorbOverline(fc, beforePrevious);
     previous.line->SetFlag(kFlagUnderlined, true);
@@ -534,6 +621,14 @@ static char LeadingBulletChar(const FileControl& fc, std::string_view text,
   if (text.size() >= 2 && text[1] == ' ') {
     const std::string_view chars = View(fc.GetText(PolicyId::BulletPointCharacters));
     if (Contains(chars, text[0]))
+      return text[0];
+    // The characters the analysis pass found opening items often enough open an item in the
+    // later passes too, whatever its length: otherwise only items that run on into a second
+    // line became bullets (by their hanging indentation) and one-line items of the same list
+    // stayed prose. As there, a character that recurs in the line is no bullet: it pairs with
+    // the other ("* replace import * with ...") as emphasis marks.
+    if (!analysisPass && fc.IsBulletChar(text[0]) &&
+        std::count(text.begin(), text.end(), text[0]) == 1)
       return text[0];
   }
   if (!analysisPass || text.empty() || (text.size() > 1 && !IsBlank(text[1])))

@@ -27,6 +27,7 @@ void AnalysisStatistics::Reset() {
   for (auto* levels : {&headings, &underlinedHeadings, &contents})
     for (HeadingLevelStats& level : *levels) level.Reset();
   for (TextStats& s : moreStats) s.Clear();
+  capitalisedIndents.Clear();
   census = CharacterPairCounts();
   windows1250Pairs = 0;
   countsC.fill(0);

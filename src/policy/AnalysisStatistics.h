@@ -57,6 +57,9 @@ class AnalysisStatistics {
   std::array<HeadingLevelStats, kStatisticsLevels> underlinedHeadings;
   std::array<HeadingLevelStats, kStatisticsLevels> contents;
   std::array<TextStats, 2> moreStats;
+  // The indents of the lines in capitals the pass has taken for headings so far (the later
+  // passes judge each by those before it, as underlined headings are).
+  TextStats capitalisedIndents;
   // The byte-pair census of the input, counted while the analysis pass reads it (the
   // Context's input state points here).
   CharacterPairCounts census;

@@ -278,6 +278,15 @@ int FileControl::AcceptIndentPosition(int column, int& count, int (&positions)[k
 
 // ---- CalculateHeaderLevels ----
 
+// Every one of the document's numbered headings, two or more, is a chapter named by the word
+// before its number ("Chapter 1. Introduction", "Chapter 2. Users and Groups"): the word says
+// what the number is, so two such chapters are evidence enough of numbered headings where two
+// bare numbers are not.
+static bool AllChaptersPrefixed(const HeadingLevelStats& chapters, int numbered) {
+  return numbered >= 2 && chapters.secondWordCount == numbered &&
+         chapters.indents.GetSamples() == numbered;
+}
+
 void FileControl::CalculateHeaderLevels(int report) {
   if (context_ == nullptr) return;
   CalculationStatistics st(context_->Statistics);
@@ -320,7 +329,8 @@ void FileControl::CalculateHeaderLevels(int report) {
   int useMail = 0;
   if ((underlined <= 5 && capitalised <= 5 && embedded <= 5) ||
       underlined + capitalised + embedded <= ratio) {
-    useNumbered = numbered > 2 && !(mail > 2 && mail > numbered + 2);
+    useNumbered = (numbered > 2 || AllChaptersPrefixed(st.headings[0], numbered)) &&
+                  !(mail > 2 && mail > numbered + 2);
   } else {
     useUnderlined = underlined > 4;
     if (underlined < 10) {
@@ -409,8 +419,10 @@ void FileControl::CalculateHeaderLevels(int report) {
       const int count = level.indents.GetSamples();
       if (records[i].prefixGiven || count <= 0) continue;
       const double share = 1.5 * sectionFactor * (static_cast<double>(level.secondWordCount) / count);
-      const bool uses = count < 10 ? share >= 0.8 && level.secondWordCount > 3
-                                   : share >= (i == 0 ? 0.8 : 0.98);
+      const bool uses =
+          count < 10 ? share >= 0.8 && (level.secondWordCount > 3 ||
+                                        (i == 0 && AllChaptersPrefixed(level, count)))
+                     : share >= (i == 0 ? 0.8 : 0.98);
       if (!uses) continue;
       SetBoolValue(*this, PolicyId::ExpectSecondWordHeadings, 1);
       records[i].prefixGiven = 1;

@@ -225,7 +225,10 @@ void OutFile::PrepareOutputLine(FileControl& fc, Context& ctx, PreHTML& line, in
     EscapeForOutput(fc, ctx, copy);
     // A pre-formatted line keeps its leading blanks: they are its layout.
     const bool trim = fc.GetRuleSet() == 0 && !collecting;
-    copy.ConvertFragment(fc, ctx, &line, true, true, true, true, true, trim);
+    // A contents entry is linked to its heading whole (by the writer), not by the numbers
+    // in it that read as section references.
+    copy.ConvertFragment(fc, ctx, &line, true, !IsContentsHeadingType(type), true, true, true,
+                         trim);
   }
 
   if (!raw && !collecting) {

@@ -13,6 +13,8 @@
 #include "policy/ValueConversions.h"
 #include "engine/Context.h"
 #include "engine/FontChange.h"
+#include "engine/HeadingLinks.h"
+#include "engine/HelpLinks.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
 #include "rtf/HelpFiles.h"
@@ -494,6 +496,37 @@ static bool IsFontChangeActive(const Context& ctx) {
 }
 
 // The first following line whose type is not -1, -2 or -4.
+// Links the number that opens a contents entry to the heading of that number, whatever its
+// depth: the section references of the text link only numbers with a dot inside, which left
+// "1. Conventions" unlinked under a linked "0.1. Notices". An entry whose number no heading
+// carries stays plain text.
+static void LinkContentsEntry(FileControl& fc, Context& ctx, int type, TextString& text) {
+  if (text.IsEmpty() || text.CharAt(0) == '{')
+    return;
+  int end = -1;
+  if (!text.FindChar(0, ' ', &end, 1) || end <= 0)
+    end = text.GetLength();
+  TextString word;
+  word.AssignBytes(text.GetText(), end);
+  TextString number(word);
+  TidySectionNumber(number);
+  if (number.IsEmpty() || !IsAsciiDigit(number.CharAt(0)))
+    return;
+  const int kind = kTypeHeading1 + (type - kTypeContentsHeading1);
+  TextString filePart;
+  TextString extension;
+  if (ctx.FindSectionReference(fc, kind, number, filePart, extension) == 0)
+    return;
+  TextString anchor;
+  GetHeadingLinkName(number, kind, fc, ctx, 0, anchor);
+  TextString link;
+  if (fc.GetInt(PolicyId::MakeWindowsHelpSourceFile) != 0)
+    BuildHelpLink(fc, 1, false, anchor, word, link);
+  else
+    BuildHyperlinkField(fc, 1, anchor, word, link);
+  text.ReplaceSpan(0, end, link.GetText());
+}
+
 static PreHTML* NextSignificantLine(PreHTML& line) {
   for (Statement* next = line.GetNext(); next != nullptr; next = next->GetNext()) {
     if (!IsOneOf(next->GetLineType(), {kTypeNull, kTypeHeaderNull, kTypeIgnored}))
@@ -1243,6 +1276,12 @@ void RTFFile::WriteByType(FileControl& fc, OutputStep& step) {
       step.write = false;
       return;
     }
+    LinkContentsEntry(fc, ctx_, type, text);
+    // Each entry is set in by its level, as the input's list sets it.
+    TextString indent("\\li");
+    indent.AppendNumber('1', (type - kTypeContentsHeading1) * GetIndentStep(), 0);
+    indent.AppendChar(' ');
+    text.Insert(0, indent.GetText());
     // The contents lines share one group: opened by the first, closed by the last.
     if (!contentsOpen_) {
       TextString format;

@@ -215,6 +215,37 @@ void PreForm::AddColumn(int start, int gapEnd, int boundary, int score) {
     row_.AddNew(*fc_, this, FirstEndPosition());
 }
 
+// Whether the gap of positions first..last holds width positions side by side at which most
+// lines with text on both sides of the gap are blank. Positions count as gaps where most
+// lines are blank, so the single blanks of different lines that happen to fall side by side
+// ("Internet Engineering Task Force" over "Request for Comments: 5785") would otherwise make
+// a gap that cuts every line at one blank. The work is the lines times the gap's positions
+// times width, a few times the region's own size.
+static bool IsOpenAcross(const std::vector<std::unique_ptr<PreFormLine>>& lines, int first,
+                         int last, int width) {
+  for (int start = first; start + width - 1 <= last; ++start) {
+    int spanning = 0;
+    int open = 0;
+    for (const auto& line : lines) {
+      const std::string_view text(line->work.GetText(),
+                                  static_cast<std::size_t>(line->work.GetLength()));
+      const std::size_t from = text.find_first_not_of(' ');
+      const std::size_t to = text.find_last_not_of(' ');
+      if (from == std::string_view::npos || from >= static_cast<std::size_t>(first) ||
+          to <= static_cast<std::size_t>(last))
+        continue;
+      ++spanning;
+      const std::string_view window =
+          text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(width));
+      if (window.find_first_not_of(' ') == std::string_view::npos)
+        ++open;
+    }
+    if (2 * open >= spanning)
+      return true;
+  }
+  return false;
+}
+
 void PreForm::DetectColumns(int minSeparation) {
   DropColumns(0, GetColumnCount());
   row_.Free();
@@ -301,7 +332,7 @@ void PreForm::DetectColumns(int minSeparation) {
     }
     if (qualifies(j + 1))
       continue;
-    const bool wide = run >= s;
+    const bool wide = run >= s && IsOpenAcross(lines_, j - run + 1, j, std::max(s, 1));
     const bool clear =
         bestSamples == 0 || static_cast<double>(bestScore) / bestSamples > 0.6;
     if (!wide || !clear)

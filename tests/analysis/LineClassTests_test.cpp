@@ -459,6 +459,36 @@ TEST_F(LineClassTest, UnderlinedTextWithoutHeadings) {
   EXPECT_FALSE(other.HasFlag(kFlagUnderlined));
 }
 
+// The document's first line of text underlined with '=' is its title, a heading even where
+// underlined headings are not expected; a line below text, or underlined otherwise, is not.
+TEST_F(LineClassTest, DoubleUnderlinedFirstLineIsATitle) {
+  fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
+  const struct {
+    const char* what;
+    const char* above;  // a line above the title, or none
+    const char* underline;
+    int line;           // the title's line number
+    int type;
+  } kCases[] = {
+      {"first line", nullptr, "===========", 1, kTypeUnderlinedHeading2},
+      {"after blank lines", "", "===========", 3, kTypeUnderlinedHeading2},
+      {"below text", "Draft notes", "===========", 3, kTypeUntyped},
+      {"underlined with '-'", nullptr, "-----------", 1, kTypeUntyped},
+      {"far down the document", "", "===========", 11, kTypeUntyped},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    lines.clear();
+    if (c.above != nullptr)
+      Add(c.above, *c.above == '\0' ? kTypeBlank : kTypeUntyped);
+    PreHTML& title = Add("Label Store");
+    title.SetStartPosition(fc, TextPosition(0, c.line));
+    PreHTML& underline = Add(c.underline);
+    EXPECT_EQ(Underline(nullptr, &title, underline, nullptr), kUnderlinesPrevious);
+    EXPECT_EQ(title.GetLineType(), c.type);
+  }
+}
+
 TEST_F(LineClassTest, UnderlineAcrossThePageIsARule) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   fc.Int(PolicyId::PageWidth).value = 20;
@@ -626,6 +656,16 @@ TEST_F(LineClassTest, BulletsAfterTheAnalysisPass) {
   EXPECT_EQ(Add("- - x").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
   // Any symbol may start a bullet only while the analysis pass learns the bullet characters.
   EXPECT_EQ(Add("* item").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
+  // A character the analysis pass found opening items opens one-line items too, unless it
+  // recurs in the line, where it pairs as emphasis marks.
+  FileControl::BulletChars& found = fc.GetBulletChars();
+  found.chars[0] = '*';
+  found.count = 1;
+  EXPECT_EQ(Add("* displayFontT1: replaced with fontFile").DetectBullet(fc, ctx.Statistics),
+            kTypeBullet);
+  EXPECT_EQ(Add("* replace import * with imports;").DetectBullet(fc, ctx.Statistics),
+            kTypeUntyped);
+  found.count = 0;
   fc.Text(PolicyId::BulletPointCharacters).value.Assign("*+");
   EXPECT_EQ(Add("* item").DetectBullet(fc, ctx.Statistics), kTypeBullet);
   EXPECT_EQ(Add("+ item").DetectBullet(fc, ctx.Statistics), kTypeBullet);

@@ -14,11 +14,12 @@ namespace {
 
 const fs::path kFixtures = fs::path(KELVANE_FIXTURES_DIR) / "headings";
 
-// The RTF that the console program makes of fixture with its default settings.
-std::string Convert(const std::string& fixture, const TempFolder& dir) {
+// The RTF that the console program makes of fixture (in folder) with its default settings.
+std::string Convert(const std::string& fixture, const TempFolder& dir,
+                    const fs::path& folder = kFixtures) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  (void)RunConversion({(kFixtures / fixture).string(), "/OUTPUT=" + (dir.path / "*.rtf").string()});
+  (void)RunConversion({(folder / fixture).string(), "/OUTPUT=" + (dir.path / "*.rtf").string()});
   (void)testing::internal::GetCapturedStdout();
   (void)testing::internal::GetCapturedStderr();
   return ReadBytes((dir.path / (fs::path(fixture).stem().string() + ".rtf")).string());
@@ -71,6 +72,25 @@ const OutlineCase kOutlineCases[] = {
      "titles in capitals are headings; the labels in capitals over a table's rows are not",
      {"2 INTRODUCTION", "2 NAMES", "2 DATES", "2 NUMBERS", "2 COLOURS", "2 READING", "2 OLDER",
       "2 SECURITY", "2 REFERENCES"}},
+    {"numbered-license-terms.txt",
+     "a title underlined with '=' at the top is a heading; an underlined chapter 1 is no "
+     "contents entry; numbered terms are headings of their own without the text under them, "
+     "numbered paragraphs whose first line runs on are none, and an underlined chapter whose "
+     "number jumps past chapters set in boxes is a heading",
+     {"2 Mozilla", "1 1",   "2 1.1", "2 1.2", "2 1.3", "2 1.4",  "2 1.5",  "2 1.6",
+      "2 1.7",     "2 1.8", "2 1.9", "2 1.10", "2 1.11", "2 1.12", "2 1.13", "2 1.14",
+      "1 2",       "2 2.1", "2 2.2", "2 2.3", "2 2.4",  "2 2.5",  "2 2.6",  "2 2.7",
+      "1 3",       "2 3.1", "2 3.2", "2 3.3", "2 3.4",  "2 3.5",  "1 4",    "1 5",
+      "1 8",       "1 9",   "1 10",  "2 10.1", "2 10.2"}},
+    {"capitals-and-a-label.txt",
+     "titles in capitals at the margin are headings; a word in capitals set in alone, at an "
+     "indent none of them has, is a label",
+     {"2 A", "2 B", "2 PYTHON", "2 BEOPEN.COM", "2 BEOPEN", "2 CNRI", "2 CWI"}},
+    {"named-chapters.txt", "two chapters named by the word before their number are headings",
+     {"1 Chapter", "1 Chapter"}},
+    {"underlined-title-contents.txt",
+     "the title underlined with '=' over a contents list is a heading",
+     {"2 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
 };
 
 }  // namespace
@@ -81,7 +101,11 @@ TEST(DocumentHeadings, NumberedSectionsBecomeHeadingParagraphsAtTheirLevel) {
   TempFolder dir("headings");
   for (const OutlineCase& c : kOutlineCases) {
     SCOPED_TRACE(std::string(c.fixture) + ": " + c.shows);
-    EXPECT_EQ(Outline(Convert(c.fixture, dir)), c.outline);
+    const std::string rtf = Convert(c.fixture, dir);
+    EXPECT_EQ(Outline(rtf), c.outline);
+    // A heading holds its title only, never the first line of the text under it.
+    for (const RtfHeading& heading : HeadingParagraphs(rtf))
+      EXPECT_EQ(heading.text.find(" means"), std::string::npos) << heading.text;
   }
 }
 
@@ -134,4 +158,70 @@ TEST(DocumentHeadings, APageEndInsideTheContentsListBreaksNoPage) {
   ASSERT_NE(before, std::string::npos);
   ASSERT_NE(after, std::string::npos);
   EXPECT_EQ(rtf.substr(before, after - before).find("\\page"), std::string::npos);
+}
+
+// Items of one list opened by the same bullet character are items whatever their length: the
+// one-line items between and around those that run over two lines are bullets too.
+TEST(DocumentLists, OneLineItemsAreBulletsLikeLongerOnes) {
+  TempFolder dir("lists");
+  const std::string rtf =
+      Convert("one-line-star-items.txt", dir, fs::path(KELVANE_FIXTURES_DIR) / "lists");
+  const std::string bullet = "{\\u8226\\'95\\tab}";
+  for (const char* item : {"displayFontT1, displayFontTT", "psFont16: replaced",
+                           "Patrick Voigt for help", "Patrick Moreau, Martin",
+                           "Lawrence Lai for help"}) {
+    SCOPED_TRACE(item);
+    EXPECT_NE(rtf.find(bullet + item), std::string::npos);
+    EXPECT_EQ(rtf.find(std::string("* ") + item), std::string::npos);
+  }
+}
+
+// Each entry of a contents list of four levels is set in by its level, and its number links to
+// the heading of that number, a chapter's as well as a section's; an entry whose number no
+// heading of the document carries stays plain.
+TEST(DocumentHeadings, ContentsEntriesLinkToTheirHeadingsAtTheirLevel) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("underlined-title-contents.txt", dir);
+  const auto linked = [](const char* indent, const char* anchor) {
+    return std::string("\\li") + indent + " {\\field{\\*\\fldinst {\\fs20  HYPERLINK  \\\\l \"" +
+           anchor + "\"";
+  };
+  for (const std::string& entry :
+       {linked("0", "Section_0"), linked("360", "Section_0_1"), linked("360", "Section_0_3"),
+        linked("0", "Section_1"), linked("360", "Section_1_1"), std::string("\\li360 1.2. "),
+        std::string("\\li720 2.1.1. "), std::string("\\li1080 2.1.1.1. ")}) {
+    SCOPED_TRACE(entry);
+    EXPECT_NE(rtf.find(entry), std::string::npos);
+  }
+}
+
+// The two-column front block of a memo splits between its columns, at the run of blanks, not
+// at single blanks of different lines that happen to fall side by side.
+TEST(DocumentRegions, AFrontBlockSplitsAtItsRunOfBlanks) {
+  TempFolder dir("regions");
+  const std::string rtf = Convert("front-block-single-blanks.txt", dir,
+                                  fs::path(KELVANE_FIXTURES_DIR) / "tables");
+  for (const char* cell : {"{Internet Engineering Task Force (IETF)}\\cell",
+                           "{M. Nottingham}\\cell", "{Request for Comments: 5785}\\cell",
+                           "{E. Hammer-Lahav}\\cell"}) {
+    SCOPED_TRACE(cell);
+    EXPECT_NE(rtf.find(cell), std::string::npos);
+  }
+  EXPECT_EQ(rtf.find("{Internet Engineering}\\cell"), std::string::npos);
+}
+
+// An underlined title set over two or three lines is one heading that holds them all, whether
+// its underline matches its last line or its first; a sentence set between rules is none.
+TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
+  TempFolder dir("headings");
+  std::vector<std::string> titles;
+  for (const RtfHeading& heading : HeadingParagraphs(Convert("underlined-title-blocks.txt", dir)))
+    titles.push_back(heading.text);
+  const std::vector<std::string> expected = {
+      "What's New in IDLE 3.12.0 (since 3.11.0) Released on 2023-10-02",
+      "What's New in IDLE 3.11.0 (since 3.10.0) Released on 2022-10-24",
+      "What's New in IDLE 3.9.0 (since 3.8.0) Released on 2020-10-05?"};
+  ASSERT_EQ(titles.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(titles[i].substr(0, expected[i].size()), expected[i]);
 }

@@ -250,6 +250,36 @@ TEST(PolicyCalculation, ChaptersAfterALeadingWordAreSecondWordHeadings) {
   }
 }
 
+// Two chapters, each named by the word before its number, make numbered second-word headings;
+// two bare chapter numbers, or two of which one is named, do not.
+TEST_F(PolicyCalculationTest, TwoChaptersNamedByTheirWordAreNumberedHeadings) {
+  const struct {
+    const char* what;
+    int chapters;
+    int named;
+    int expected;
+  } kCases[] = {
+      {"two named chapters", 2, 2, 1},
+      {"one of two named", 2, 1, 0},
+      {"two bare numbers", 2, 0, 0},
+      {"one named chapter", 1, 1, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ctx_.Statistics.Reset();
+    Lines(72, 400);
+    AddMany(st_.headings[0].indents, 0, c.chapters);
+    st_.headings[0].secondWordCount = c.named;
+    if (c.named > 0)
+      (void)st_.headings[0].secondWords.Add(HashName("Chapter"), "Chapter");
+    st_.numberedHeadings = c.chapters;
+    fc_.Bool(PolicyId::ExpectNumberedHeadings).set = 0;
+    fc_.CalculatePolicies(0);
+    EXPECT_EQ(fc_.GetInt(PolicyId::ExpectNumberedHeadings), c.expected);
+    EXPECT_EQ(fc_.GetInt(PolicyId::ExpectSecondWordHeadings), c.expected);
+  }
+}
+
 TEST_F(PolicyCalculationTest, ExplicitHeadingChoiceIsKept) {
   Lines(72, 400);
   AddMany(st_.headings[0].indents, 0, 6);
