@@ -508,7 +508,7 @@ TEST(Kvlcons, OverLongLineIsReportedOnceWithItsNumber) {
     WriteBytes(input, c.text);
     const ConsoleResult r = RunConsole({input});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Occurrences(r.err, " is longer than 1000000 bytes: it is read as several lines"), 1)
+    EXPECT_EQ(Occurrences(r.err, " is longer than 65536 bytes: it is read as several lines"), 1)
         << r.err;
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
   }

@@ -102,7 +102,7 @@ TEST(StatementReading, ReportsWhatTheReaderMet) {
   EXPECT_EQ(read[2], "next");
   EXPECT_EQ(huge.messages,
             Lines{"WARNING: A line of " + hugePath +
-                  " is longer than 1000000 bytes: it is read as several lines"});
+                  " is longer than 65536 bytes: it is read as several lines"});
 }
 
 }  // namespace

@@ -158,6 +158,40 @@ TEST(StatementFile, LinesBeyondTheLongestStatementArriveInParts) {
   EXPECT_EQ(notices, (std::vector<unsigned>{0, kNoticeLineCut, 0, 0, 0}));
 }
 
+// A huge line of words is cut after a blank, so no part ends inside a word; a blank only in
+// the first half of a part does not count, and such a part is cut at the longest statement.
+TEST(StatementFile, PartsOfAHugeLineEndBetweenWords) {
+  constexpr auto kMax = static_cast<std::size_t>(StatementFile::kMaxStatementLength);
+  const std::string words[] = {"iota ", "kappa ", "lambda ", "omicron\t"};
+  std::string line;
+  for (std::size_t i = 0; line.size() < 3 * kMax; ++i) line += words[i % 4];
+  std::string oneEarlyBlank = "a " + std::string(2 * kMax, 'z');
+  struct Case {
+    const char* name;
+    std::string line;
+    bool cutAtBlanks;
+  };
+  const Case cases[] = {{"words", line, true}, {"blank early in the part", oneEarlyBlank, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Lines read = ReadBytesAsStatements("first\n" + c.line + "\nlast\n");
+    ASSERT_GE(read.size(), 4u);
+    EXPECT_EQ(read.front(), "first");
+    EXPECT_EQ(read.back(), "last");
+    std::string joined;
+    for (std::size_t i = 1; i + 1 < read.size(); ++i) {
+      joined += read[i];
+      EXPECT_LE(read[i].size(), kMax + TextFile::kMaxRead) << "part " << i;
+      if (i + 2 < read.size() && c.cutAtBlanks) {
+        const char last = read[i].back();
+        EXPECT_TRUE(last == ' ' || last == '\t') << "part " << i << " ends inside a word";
+      }
+    }
+    EXPECT_EQ(joined, c.line) << "nothing of the line is lost or moved";
+    if (!c.cutAtBlanks) EXPECT_EQ(read[1].size(), kMax);
+  }
+}
+
 TEST(StatementFile, JoinsSoftLineBreaksWithMimeEncoding) {
   const std::string longLine(45, 'm');
   StatementReadRules rules;
