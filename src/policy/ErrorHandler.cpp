@@ -65,12 +65,68 @@ void ErrorHandler::Init() {
 
 void ErrorHandler::ReportBuffer(int level) { Report(messageText_.GetText(), level); }
 
-// ReportBuffer and DiagnoseBuffer hand in the handler's own buffer: assigning it to itself
-// would read freed memory if the buffer were replaced, so that case keeps the text as it is.
+// A byte that a terminal would act on rather than show: the C0 controls but tab and line
+// feed, DEL, and the C1 controls as UTF-8 writes them (C2 80 to C2 9F).
+static int ControlLength(const unsigned char* at) {
+  const unsigned char c = at[0];
+  if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
+    return 1;
+  if (c == 0xC2 && at[1] >= 0x80 && at[1] <= 0x9F)
+    return 2;
+  return 0;
+}
+
+bool IsShowableMessage(const char* text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::size_t i = 0;
+  for (; bytes[i] != 0; ++i) {
+    if (i >= kMaxShownMessage || ControlLength(bytes + i) != 0)
+      return false;
+  }
+  return true;
+}
+
+void MakeShowableMessage(const char* text, TextString& out) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  out.SetEmpty();
+  for (std::size_t i = 0; bytes[i] != 0;) {
+    if (static_cast<std::size_t>(out.GetLength()) >= kMaxShownMessage) {
+      // Cut between characters, never inside a UTF-8 sequence.
+      int end = out.GetLength();
+      if ((bytes[i] & 0xC0) == 0x80) {
+        while (end > 0 && (static_cast<unsigned char>(out.CharAt(end - 1)) & 0xC0) == 0x80)
+          --end;
+        if (end > 0)
+          --end;
+      }
+      out.Truncate(end);
+      out.Append("...");
+      return;
+    }
+    const int control = ControlLength(bytes + i);
+    if (control == 0) {
+      out.AppendChar(static_cast<char>(bytes[i++]));
+      continue;
+    }
+    for (int k = 0; k < control; ++k, ++i) {
+      const char escape[4] = {'\\', 'x', kHex[bytes[i] >> 4], kHex[bytes[i] & 0xF]};
+      out.AppendBytes(escape, 4);
+    }
+  }
+}
+
+// The text as it may be shown: ReportBuffer and DiagnoseBuffer hand in the handler's own
+// buffer, which is then only rewritten when it is not showable as it is.
 static void StoreText(TextString& store, const char* text) {
-  if (text == store.GetText())
+  if (IsShowableMessage(text)) {
+    if (text != store.GetText())
+      store.Assign(text);
     return;
-  store.Assign(text);
+  }
+  TextString showable;
+  MakeShowableMessage(text, showable);
+  store = std::move(showable);
 }
 
 void ErrorHandler::Report(const char* text, int level) {

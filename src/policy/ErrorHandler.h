@@ -1,10 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "text/TextString.h"
 
 class TextFile;
+
+// Longest message shown, in bytes; a longer one (it quotes the input) is cut and ends "...".
+inline constexpr std::size_t kMaxShownMessage = 1000;
+// True when text can be shown as it is: not longer than kMaxShownMessage and free of the
+// bytes a terminal acts on (control characters other than tab and line feed, DEL, and the
+// C1 controls in UTF-8 form), which a crafted input could quote into a message.
+bool IsShowableMessage(const char* text);
+// out = text with each such byte written as "\xNN" (capital hex digits) and cut, between
+// characters, after kMaxShownMessage bytes with "..." appended.
+void MakeShowableMessage(const char* text, TextString& out);
 
 // Receives one message or diagnostic text (never null). Installed by the user interface;
 // an empty callback means console output.
@@ -48,7 +59,8 @@ class ErrorHandler {
   // Report(message text, level).
   virtual void ReportBuffer(int level);
   // Shows text unless it is below the level or suppressed: through the message callback,
-  // else on standard error with a newline. The text becomes the message text.
+  // else on standard error with a newline. The text, made showable (MakeShowableMessage)
+  // when it is not, becomes the message text; the log receives the same.
   virtual void Report(const char* text, int level);
   // Diagnostic(message text).
   virtual void DiagnoseBuffer();
