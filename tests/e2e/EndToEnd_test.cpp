@@ -618,6 +618,17 @@ std::size_t FirstHighByte(const std::string& text) {
   return std::string::npos;
 }
 
+// The offset of the first control byte of text other than the line ends CR and LF: an RTF
+// writes a control character by its control word or not at all.
+std::size_t FirstControlByte(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 && c != '\r' && c != '\n')
+      return i;
+  }
+  return std::string::npos;
+}
+
 // Some line of LibreOffice's text (one paragraph per line) starts with start, so the
 // paragraph starts with it and with no blank before it.
 bool AnyParagraphStartsWith(const std::string& text, const std::string& start) {
@@ -669,6 +680,7 @@ TEST(EndToEnd, FixturesConvertAndOpenInARealReader) {
     EXPECT_EQ(text.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1", 0), 0u);
     // RTF is 7-bit: characters beyond ASCII arrive as escapes.
     EXPECT_EQ(FirstHighByte(text), std::string::npos) << "a raw byte above 127";
+    EXPECT_EQ(FirstControlByte(text), std::string::npos) << "a raw control byte";
     for (const Expectation& e : ReadExpectations(fs::path(fixture).replace_extension(".expect"))) {
       if (e.kind == "rtf") {
         EXPECT_NE(text.find(e.value), std::string::npos) << "RTF lacks: " << e.value;
@@ -800,7 +812,9 @@ TEST(EndToEnd, CorpusConvertsAndOpensInARealReader) {
     SCOPED_TRACE(input.filename().string());
     const std::string rtf = dir.File(input.stem().string() + ".rtf");
     ASSERT_TRUE(fs::exists(rtf));
-    EXPECT_EQ(BraceFault(ReadBytes(rtf)), "");
+    const std::string text = ReadBytes(rtf);
+    EXPECT_EQ(BraceFault(text), "");
+    EXPECT_EQ(FirstControlByte(text), std::string::npos) << "a raw control byte";
     rtfs.push_back(rtf);
   }
 
