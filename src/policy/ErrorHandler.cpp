@@ -1,10 +1,12 @@
 #include "policy/ErrorHandler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "text/CharacterUtils.h"
 #include "text/TextFile.h"
 
 ErrorHandler::ErrorHandler() { ErrorHandler::Init(); }
@@ -65,23 +67,36 @@ void ErrorHandler::Init() {
 
 void ErrorHandler::ReportBuffer(int level) { Report(messageText_.GetText(), level); }
 
-// A byte that a terminal would act on rather than show: the C0 controls but tab and line
-// feed, DEL, and the C1 controls as UTF-8 writes them (C2 80 to C2 9F).
-static int ControlLength(const unsigned char* at) {
+// One character of a message: a valid UTF-8 sequence or a single byte, and whether a terminal
+// would act on it rather than show it: the C0 controls but tab and line feed, DEL, and the C1
+// controls (U+0080 to U+009F, and the bytes 0x80-0x9F outside a UTF-8 sequence, which a
+// terminal of eight-bit controls takes as such).
+struct MessageUnit {
+  int length;
+  bool control;
+};
+
+static MessageUnit UnitAt(const unsigned char* at, std::size_t left) {
   const unsigned char c = at[0];
-  if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
-    return 1;
-  if (c == 0xC2 && at[1] >= 0x80 && at[1] <= 0x9F)
-    return 2;
-  return 0;
+  if (c < 0x80)
+    return {1, (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F};
+  int codePoint = 0;
+  const int used = DecodeUtf8Sequence(at, static_cast<int>(std::min<std::size_t>(left, 4)), codePoint);
+  if (used > 0)
+    return {used, codePoint >= 0x80 && codePoint <= 0x9F};
+  return {1, c <= 0x9F};
 }
 
 bool IsShowableMessage(const char* text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  std::size_t i = 0;
-  for (; bytes[i] != 0; ++i) {
-    if (i >= kMaxShownMessage || ControlLength(bytes + i) != 0)
+  const std::size_t length = std::strlen(text);
+  if (length > kMaxShownMessage)
+    return false;
+  for (std::size_t i = 0; i < length;) {
+    const MessageUnit unit = UnitAt(bytes + i, length - i);
+    if (unit.control)
       return false;
+    i += static_cast<std::size_t>(unit.length);
   }
   return true;
 }
@@ -89,27 +104,22 @@ bool IsShowableMessage(const char* text) {
 void MakeShowableMessage(const char* text, TextString& out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  const std::size_t length = std::strlen(text);
   out.SetEmpty();
-  for (std::size_t i = 0; bytes[i] != 0;) {
-    if (static_cast<std::size_t>(out.GetLength()) >= kMaxShownMessage) {
-      // Cut between characters, never inside a UTF-8 sequence.
-      int end = out.GetLength();
-      if ((bytes[i] & 0xC0) == 0x80) {
-        while (end > 0 && (static_cast<unsigned char>(out.CharAt(end - 1)) & 0xC0) == 0x80)
-          --end;
-        if (end > 0)
-          --end;
-      }
-      out.Truncate(end);
+  for (std::size_t i = 0; i < length;) {
+    const MessageUnit unit = UnitAt(bytes + i, length - i);
+    const int shown = unit.control ? 4 * unit.length : unit.length;
+    // Cut between characters, never inside a UTF-8 sequence or an escape.
+    if (static_cast<std::size_t>(out.GetLength() + shown) > kMaxShownMessage) {
       out.Append("...");
       return;
     }
-    const int control = ControlLength(bytes + i);
-    if (control == 0) {
-      out.AppendChar(static_cast<char>(bytes[i++]));
+    if (!unit.control) {
+      out.AppendBytes(text + i, unit.length);
+      i += static_cast<std::size_t>(unit.length);
       continue;
     }
-    for (int k = 0; k < control; ++k, ++i) {
+    for (int k = 0; k < unit.length; ++k, ++i) {
       const char escape[4] = {'\\', 'x', kHex[bytes[i] >> 4], kHex[bytes[i] & 0xF]};
       out.AppendBytes(escape, 4);
     }

@@ -11,10 +11,11 @@ class TextFile;
 inline constexpr std::size_t kMaxShownMessage = 1000;
 // True when text can be shown as it is: not longer than kMaxShownMessage and free of the
 // bytes a terminal acts on (control characters other than tab and line feed, DEL, and the
-// C1 controls in UTF-8 form), which a crafted input could quote into a message.
+// C1 controls, in UTF-8 form or as single bytes 0x80-0x9F outside a UTF-8 sequence), which
+// a crafted input could quote into a message.
 bool IsShowableMessage(const char* text);
-// out = text with each such byte written as "\xNN" (capital hex digits) and cut, between
-// characters, after kMaxShownMessage bytes with "..." appended.
+// out = text with each byte of such a character written as "\xNN" (capital hex digits), cut
+// between characters before it grows beyond kMaxShownMessage bytes, with "..." appended.
 void MakeShowableMessage(const char* text, TextString& out);
 
 // Receives one message or diagnostic text (never null). Installed by the user interface;

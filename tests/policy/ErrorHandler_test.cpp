@@ -273,8 +273,9 @@ TEST(LogErrorHandler, WritesNothingToAClosedOrMissingLog) {
 }  // namespace
 
 // A message that quotes input bytes reaches no terminal raw: control bytes (C0 but tab and
-// line feed, DEL, UTF-8 C1) show as \xNN, whatever the road (console, callback, log, the
-// composed buffer), and a message longer than the limit is cut between characters.
+// line feed, DEL, C1 in UTF-8 or as a byte) show as \xNN, whatever the road (console,
+// callback, log, the composed buffer), and a message longer than the limit is cut between
+// characters.
 TEST(ErrorHandler, ShowsControlBytesEscapedAndCutsLongQuotes) {
   const std::string longQuote(3 * kMaxShownMessage, 'q');
   const std::string cutUtf8 = std::string(kMaxShownMessage - 1, 'a') + "\xC3\xA9 tail";
@@ -288,6 +289,7 @@ TEST(ErrorHandler, ShowsControlBytesEscapedAndCutsLongQuotes) {
       {"escape sequence", "TAG ERROR: \x1B[2J\x1B]0;owned\x07", "TAG ERROR: \\x1B[2J\\x1B]0;owned\\x07"},
       {"carriage return, backspace, DEL", "a\rb\bc\x7F", "a\\x0Db\\x08c\\x7F"},
       {"UTF-8 C1 CSI, letters kept", "\xC2\x9B" "31m caf\xC3\xA9", "\\xC2\\x9B" "31m caf\xC3\xA9"},
+      {"eight-bit CSI, Latin-1 letter kept", "a\x9B" "1m caf\xE9", "a\\x9B" "1m caf\xE9"},
       {"long", "WARNING: " + longQuote,
        "WARNING: " + longQuote.substr(0, kMaxShownMessage - 9) + "..."},
       {"cut inside a character", cutUtf8, std::string(kMaxShownMessage - 1, 'a') + "..."},
