@@ -259,8 +259,10 @@ void CountQuotedPrintableEvidence(const char* text, int length, CharacterPairCou
     if (high < 0 || low < 0) continue;
     const int value = high * 16 + low;
     // "timeo=30" or "ADMD=400" are plain text; an encoder writes these bytes and no writer
-    // of plain text spells them so.
+    // of plain text spells them so. Two hex digits that begin a longer word of capitals or
+    // digits ("PARTSTAT=ACCEPTED", "=DEADBEEF") are a value, not an escape.
     const bool lineEnd = end - p == 2;
+    if (!lineEnd && (HexDigitValue(p[2]) >= 0 || (p[2] >= 'G' && p[2] <= 'Z'))) continue;
     if (value >= 0x80 || value == '=' || (lineEnd && (value == ' ' || value == '\t')))
       ++counts.quotedPrintableEscapes;
   }

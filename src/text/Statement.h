@@ -119,9 +119,9 @@ void CountBytePairs(const char* text, int length, CharacterPairCounts& counts);
 
 // Counts the evidence of quoted-printable text in the length bytes of text into counts: each
 // "=" followed by two capital hexadecimal digits that stand for a byte above 127, for "="
-// itself, or for a blank or tab that ends the text (quotedPrintableEscapes); and a text that
-// starts with a "Content-Transfer-Encoding:" header of value "quoted-printable", in any case
-// (quotedPrintableHeaders). Escapes of other bytes ("timeo=30") are plain text as often.
+// itself, or for a blank or tab that ends the text, and that no capital or digit follows
+// (quotedPrintableEscapes); and a text that starts with a "Content-Transfer-Encoding:" header
+// of value "quoted-printable", in any case (quotedPrintableHeaders). Escapes of other bytes ("timeo=30") are plain text as often.
 void CountQuotedPrintableEvidence(const char* text, int length, CharacterPairCounts& counts);
 
 // Counts the well-formed UTF-8 sequences of text and the bytes above 127 outside any of them

@@ -210,6 +210,8 @@ TEST(Statement, CountsOnlyRealEvidenceOfQuotedPrintable) {
       {"   id-object OBJECT IDENTIFIER ::=", 0, 0},
       {"a=3d b=e9 =G1 =4", 0, 0},  // lower-case digits and non-hex are plain text
       {"caf=C3=A9 x=3Dy", 3, 0},
+      {"ATTENDEE;ROLE=CHAIR;PARTSTAT=ACCEPTED;RSVP=FALSE DTSTART;VALUE=DATE:1997 k=DEADBEEF", 0, 0},
+      {"=C3=89T=C3=89", 3, 0},  // the escape before a capital is not counted
       {"trailing blank=20", 1, 0},
       {"blank inside=20x", 0, 0},
       {"Content-Transfer-Encoding: quoted-printable", 0, 1},
