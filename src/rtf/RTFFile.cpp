@@ -172,9 +172,12 @@ bool RTFFile::IsUtf8Input(FileControl& fc) const {
   return ctx_.Utf8Input != 0 || fc.GetText(PolicyId::CharacterEncoding).Compare("utf-8", 0, 0);
 }
 
-// Single-byte input read as Windows-1252: no "Character encoding", or a Western one. Other
-// code pages give bytes 0x80-0x9F other meanings (lead bytes of double-byte sets).
+// Single-byte input read as Windows-1252: no "Character encoding", or a Western one, and no
+// Japanese text. Other code pages give bytes 0x80-0x9F other meanings (lead bytes of
+// double-byte sets).
 static bool IsWesternInput(FileControl& fc) {
+  if (fc.GetInt(PolicyId::InputFileContainsJapaneseCharacters))
+    return false;
   const TextString& encoding = fc.GetText(PolicyId::CharacterEncoding);
   return encoding.IsEmpty() || encoding.Compare("ascii", 0, 0) ||
          encoding.Compare("iso-8859-1", 0, 0);

@@ -132,7 +132,7 @@ bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& r
       out.Append(line->text);
     }
     const bool lineGoesOn = overLong && !split_;
-    if (lineGoesOn && out.GetLength() - lengthOnEntry < kMaxStatementLength) {
+    if (lineGoesOn && out.GetLength() - lengthOnEntry < maxStatementLength_) {
       // The input rules judge a whole line: run on every piece they would drop, count and
       // join its pieces again and again (and the work would grow with the square of the line).
       continue;

@@ -39,6 +39,8 @@ class StatementFile : public TextFile {
   // statements at once, each in several renderings: this length bounds the memory that a
   // huge line takes to a few megabytes, however long the line.
   static constexpr int kMaxStatementLength = 1 << 16;
+  // The longest statement of a reader that holds no window of lines (a policy file).
+  static constexpr int kMaxSettingStatementLength = 1000000;
 
   StatementFile();
   ~StatementFile() override;
@@ -82,6 +84,9 @@ class StatementFile : public TextFile {
   }
   // The last line read was split.
   bool WasSplit() const { return split_ != 0; }
+  // The longest statement a read delivers (kMaxStatementLength unless set).
+  void SetMaxStatementLength(int length) { maxStatementLength_ = length; }
+  int GetMaxStatementLength() const { return maxStatementLength_; }
 
   // ---- Pending pieces: texts delivered as the next statements, in order ----
   void AddPendingPiece(const char* text) { pendingPieces_.Append(text); }
@@ -128,6 +133,7 @@ class StatementFile : public TextFile {
   bool cutting_ = false;
   // The end of the last part of such a line after its last blank: it starts the next part.
   TextString carry_;
+  int maxStatementLength_ = kMaxStatementLength;
   int splitPosition_ = -1;
   int splitCharacter_ = 10;
   int split_ = 0;

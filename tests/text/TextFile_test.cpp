@@ -94,36 +94,6 @@ TEST(TextFile, NulBecomesBlankLoneCrEndsTheLineAndLastLineGainsNothing) {
   EXPECT_EQ(ReadAll(kFixtures + "nul-and-lone-cr.txt"), expected);
 }
 
-// Old Mac text ends its lines with a lone CR: in every encoding it gives the lines that LF
-// and CR LF give, also mixed in one file, and a CR CR LF is a line end and an empty line.
-TEST(TextFile, LoneCrEndsALineInEveryEncoding) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> expected;
-  };
-  const std::string mac = "one\rtwo\r\rthree\r";
-  const std::vector<std::string> macLines = {"one", "two", "", "three"};
-  std::string wideBigEndian = "\xFE\xFF";
-  for (const char ch : mac) wideBigEndian += std::string{'\0', ch};
-  const std::vector<Case> cases = {
-      {"plain", mac, macLines},
-      {"plain, no final CR", "one\rtwo\r\rthree", macLines},
-      {"utf8 mark", "\xEF\xBB\xBF" + mac, macLines},
-      {"utf16le", Utf16LE(mac), macLines},
-      {"utf16be", wideBigEndian, macLines},
-      {"mixed", "a\rb\r\nc\nd", {"a", "b", "c", "d"}},
-      {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
-      {"utf8 mark, mixed", "\xEF\xBB\xBF" "a\rb\r\nc\nd", {"a", "b", "c", "d"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = TempPath("mac.txt");
-    WriteBytes(path, c.bytes);
-    EXPECT_EQ(ReadAll(path), c.expected);
-  }
-}
-
 TEST(TextFile, TinyUtf16LeExample) {
   const std::string path = TempPath("tiny16.txt");
   WriteBytes(path, std::string("\xFF\xFE" "A\0\r\0\n\0B\0", 10));
@@ -164,6 +134,36 @@ std::string XsThenUnits(int n, const std::vector<int>& units, bool bigEndian) {
     wide += bigEndian ? std::string{high, low} : std::string{low, high};
   }
   return wide;
+}
+
+// Old Mac text ends its lines with a lone CR: in every encoding it gives the lines that LF
+// and CR LF give, also mixed in one file, and a CR CR LF is a line end and an empty line.
+TEST(TextFile, LoneCrEndsALineInEveryEncoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> expected;
+  };
+  const std::string mac = "one\rtwo\r\rthree\r";
+  const std::vector<std::string> macLines = {"one", "two", "", "three"};
+  std::string wideBigEndian = "\xFE\xFF";
+  for (const char ch : mac) wideBigEndian += std::string{'\0', ch};
+  const std::vector<Case> cases = {
+      {"plain", mac, macLines},
+      {"plain, no final CR", "one\rtwo\r\rthree", macLines},
+      {"utf8 mark", "\xEF\xBB\xBF" + mac, macLines},
+      {"utf16le", Utf16LE(mac), macLines},
+      {"utf16be", wideBigEndian, macLines},
+      {"mixed", "a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+      {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+      {"utf8 mark, mixed", "\xEF\xBB\xBF" "a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = TempPath("mac.txt");
+    WriteBytes(path, c.bytes);
+    EXPECT_EQ(ReadAll(path), c.expected);
+  }
 }
 
 // U+1D11E in UTF-8.
