@@ -12,7 +12,6 @@
 
 #include "support/Soffice.h"
 #include "support/TestFiles.h"
-#include "text/StatementFile.h"
 
 namespace {
 
@@ -53,9 +52,8 @@ long long PeakBytesConverting(const std::string& input, const std::string& rtf) 
 
 TEST(HugeLine, WordsArriveWholeAndMemoryDoesNotGrowWithTheLine) {
   TempFolder dir("hugeline");
-  // One size fills the analysis window with parts of the line; ten times it must not need
-  // more memory.
-  constexpr std::size_t kOnce = 64 * static_cast<std::size_t>(StatementFile::kMaxStatementLength);
+  // A line of 4 MB, and ten times that line, which must not need more memory.
+  constexpr std::size_t kOnce = std::size_t{4} << 20;
   long long peaks[2] = {};
   for (const int times : {1, 10}) {
     SCOPED_TRACE(times);
