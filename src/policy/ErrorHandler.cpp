@@ -109,8 +109,9 @@ void MakeShowableMessage(const char* text, TextString& out) {
   for (std::size_t i = 0; i < length;) {
     const MessageUnit unit = UnitAt(bytes + i, length - i);
     const int shown = unit.control ? 4 * unit.length : unit.length;
-    // Cut between characters, never inside a UTF-8 sequence or an escape.
-    if (static_cast<std::size_t>(out.GetLength() + shown) > kMaxShownMessage) {
+    // Cut between characters, never inside a UTF-8 sequence or an escape, so that the text
+    // and its "..." take kMaxShownMessage bytes at most.
+    if (static_cast<std::size_t>(out.GetLength() + shown) > kMaxShownMessage - 3) {
       out.Append("...");
       return;
     }

@@ -7,7 +7,8 @@
 
 class TextFile;
 
-// Longest message shown, in bytes; a longer one (it quotes the input) is cut and ends "...".
+// Longest message shown, in bytes; a longer one (it quotes the input) is cut to this length,
+// its last three bytes "...".
 inline constexpr std::size_t kMaxShownMessage = 1000;
 // True when text can be shown as it is: not longer than kMaxShownMessage and free of the
 // bytes a terminal acts on (control characters other than tab and line feed, DEL, and the
@@ -15,7 +16,7 @@ inline constexpr std::size_t kMaxShownMessage = 1000;
 // a crafted input could quote into a message.
 bool IsShowableMessage(const char* text);
 // out = text with each byte of such a character written as "\xNN" (capital hex digits), cut
-// between characters before it grows beyond kMaxShownMessage bytes, with "..." appended.
+// between characters with "..." appended where it would grow beyond kMaxShownMessage bytes.
 void MakeShowableMessage(const char* text, TextString& out);
 
 // Receives one message or diagnostic text (never null). Installed by the user interface;

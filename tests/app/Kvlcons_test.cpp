@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "policy/ErrorHandler.h"
 #include "support/BoundedRun.h"
 #include "support/TestFiles.h"
 
@@ -485,6 +487,27 @@ static int Occurrences(const std::string& text, const std::string& part) {
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
     ++count;
   return count;
+}
+
+// A crafted input cannot drive the user's terminal through a message that quotes it: the
+// control bytes arrive as \xNN and a long quote is cut.
+TEST(Kvlcons, MessagesQuoteInputWithoutControlBytes) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("crafted.txt");
+  WriteBytes(input, "A crafted address \x1B[2Jroot@\x1B]0;owned\x07host here.\n"
+                    "A long one: " + std::string(5000, 'q') + "@x\n");
+  const ConsoleResult r = RunConsole({input, "/OUTPUT=" + dir.File("crafted.rtf")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("\"\\x1B[2Jroot@\\x1B]0\""), std::string::npos) << r.err;
+  for (const char c : r.err)
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') << int(c);
+  std::size_t longest = 0;
+  for (std::size_t at = 0, end = 0; at < r.err.size(); at = end + 1) {
+    end = std::min(r.err.find('\n', at), r.err.size());
+    longest = std::max(longest, end - at);
+  }
+  EXPECT_LE(longest, kMaxShownMessage) << r.err;
+  EXPECT_NE(r.err.find("qqq..."), std::string::npos) << r.err;
 }
 
 // A line longer than the longest statement is reported once, from the output pass, with its

@@ -278,7 +278,7 @@ TEST(LogErrorHandler, WritesNothingToAClosedOrMissingLog) {
 // characters.
 TEST(ErrorHandler, ShowsControlBytesEscapedAndCutsLongQuotes) {
   const std::string longQuote(3 * kMaxShownMessage, 'q');
-  const std::string cutUtf8 = std::string(kMaxShownMessage - 1, 'a') + "\xC3\xA9 tail";
+  const std::string cutUtf8 = std::string(kMaxShownMessage - 4, 'a') + "\xC3\xA9 tail";
   struct Case {
     const char* name;
     std::string text;
@@ -291,8 +291,8 @@ TEST(ErrorHandler, ShowsControlBytesEscapedAndCutsLongQuotes) {
       {"UTF-8 C1 CSI, letters kept", "\xC2\x9B" "31m caf\xC3\xA9", "\\xC2\\x9B" "31m caf\xC3\xA9"},
       {"eight-bit CSI, Latin-1 letter kept", "a\x9B" "1m caf\xE9", "a\\x9B" "1m caf\xE9"},
       {"long", "WARNING: " + longQuote,
-       "WARNING: " + longQuote.substr(0, kMaxShownMessage - 9) + "..."},
-      {"cut inside a character", cutUtf8, std::string(kMaxShownMessage - 1, 'a') + "..."},
+       "WARNING: " + longQuote.substr(0, kMaxShownMessage - 12) + "..."},
+      {"cut before a character", cutUtf8, std::string(kMaxShownMessage - 4, 'a') + "..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
