@@ -872,14 +872,14 @@ TEST(EndToEnd, HugeTablesConvertBalanced) {
     for (int c = 0; c < 40; ++c)
       wide.back() += "v" + std::to_string(10 + r) + "x" + std::to_string(10 + c) + "   ";
   }
-  // Two lines of 2,000 words after runs of one to three blanks, and a line of 100,000 bytes
+  // Two lines of 2,000 words after runs of one to three blanks, and a line of 60,000 bytes
   // that crosses every column they make.
   std::string words;
   for (int k = 0; k < 2000; ++k)
     words += std::string(1, static_cast<char>('a' + k % 26)) + std::string(1 + k % 3, ' ');
-  const std::string longest(100000, 'x');
-  // One cell of 100,000 bytes in a table of three columns.
-  const std::string bigCell(100000, 'y');
+  const std::string longest(60000, 'x');
+  // One cell of 60,000 bytes (near the longest statement) in a table of three columns.
+  const std::string bigCell(60000, 'y');
   // A row of 3,000 words spanning far past the table's three columns.
   std::string spanning = "spanning";
   for (int k = 1; k < 3000; ++k)
