@@ -302,8 +302,14 @@ std::string InputText(const fs::path& input) {
 
 // The characters of a text as its bytes really hold them: UTF-16 LE after its byte-order mark,
 // UTF-8 (with or without its mark) when every byte above 127 is in a well-formed sequence,
-// else one character per byte (Latin-1).
+// else one character per byte (Windows-1252: Latin-1 with its punctuation at 0x80-0x9F).
 std::u32string DecodedAsItIs(const std::string& bytes) {
+  static constexpr char32_t kWindows1252[32] = {
+      0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
+  };
   std::u32string out;
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
@@ -331,8 +337,10 @@ std::u32string DecodedAsItIs(const std::string& bytes) {
   if (i >= bytes.size())
     return out;
   out.clear();
-  for (const char c : bytes)
-    out += static_cast<char32_t>(static_cast<unsigned char>(c));
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    out += b >= 0x80 && b <= 0x9F ? kWindows1252[b - 0x80] : static_cast<char32_t>(b);
+  }
   return out;
 }
 
