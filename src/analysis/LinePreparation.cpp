@@ -2,6 +2,7 @@
 
 #include "analysis/PreHTML.h"
 
+#include "analysis/LineClassTests.h"
 #include "analysis/LineContext.h"
 #include "analysis/LineServices.h"
 #include "analysis/PrinterCodes.h"
@@ -79,13 +80,16 @@ void PreHTML::TidyLine(const LineContext* previous, FileControl& fc, Context& ct
       ConvertOemCharacters(rtf ? 0 : 1, (!rtf || tables) ? 1 : 0, 1, nullptr, mark);
       rawCopy_.ConvertOemCharacters(rtf ? 0 : 1, (!rtf || tables) ? 1 : 0, 1, nullptr, mark);
     }
-    if (fc.GetInt(PolicyId::InputFileContainsMIMEEncoding) != 0) {
+    // "x=3D" in a line of code is code, not an escape.
+    if (fc.GetInt(PolicyId::InputFileContainsMIMEEncoding) != 0 &&
+        !LooksLikeSourceCode(*this, false)) {
       DecodeQuotedPrintable(1);
       rawCopy_.DecodeQuotedPrintable(1);
     }
   }
   // UTF-8 text (read as such, or converted from UTF-16) has those bytes inside its characters.
-  if (!analysis && !keepAsTyped && ctx.Utf8Input == 0 &&
+  // RTF keeps the typographic forms: its writer gives each its Unicode escape.
+  if (!analysis && !keepAsTyped && ctx.Utf8Input == 0 && outputType != kOutputRtf &&
       IsLatin1Encoding(fc.GetText(PolicyId::CharacterEncoding)))
     ConvertWindowsPunctuation(outputType == kOutputHtml ? 1 : 0);
   markup_.Assign(*this);

@@ -411,7 +411,7 @@ static void ReportReadNotices(int analysis, OutFile& reader, FileControl& fc, Co
   for (const unsigned notice : {kNoticeLineCut, kNoticeStrayByte}) {
     if ((notices & notice) == 0)
       continue;
-    const int level = ReadNoticeMessage(notice, reader.GetTopFileName(), message);
+    const int level = ReadNoticeMessage(notice, reader, message);
     if (line != nullptr && notice == kNoticeLineCut)
       line->ReportLineMessage(ctx, message.GetText(), level);
     else if (analysis)

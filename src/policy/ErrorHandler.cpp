@@ -1,10 +1,12 @@
 #include "policy/ErrorHandler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "text/CharacterUtils.h"
 #include "text/TextFile.h"
 
 ErrorHandler::ErrorHandler() { ErrorHandler::Init(); }
@@ -65,12 +67,77 @@ void ErrorHandler::Init() {
 
 void ErrorHandler::ReportBuffer(int level) { Report(messageText_.GetText(), level); }
 
-// ReportBuffer and DiagnoseBuffer hand in the handler's own buffer: assigning it to itself
-// would read freed memory if the buffer were replaced, so that case keeps the text as it is.
+// One character of a message: a valid UTF-8 sequence or a single byte, and whether a terminal
+// would act on it rather than show it: the C0 controls but tab and line feed, DEL, and the C1
+// controls (U+0080 to U+009F, and the bytes 0x80-0x9F outside a UTF-8 sequence, which a
+// terminal of eight-bit controls takes as such).
+struct MessageUnit {
+  int length;
+  bool control;
+};
+
+static MessageUnit UnitAt(const unsigned char* at, std::size_t left) {
+  const unsigned char c = at[0];
+  if (c < 0x80)
+    return {1, (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F};
+  int codePoint = 0;
+  const int used = DecodeUtf8Sequence(at, static_cast<int>(std::min<std::size_t>(left, 4)), codePoint);
+  if (used > 0)
+    return {used, codePoint >= 0x80 && codePoint <= 0x9F};
+  return {1, c <= 0x9F};
+}
+
+bool IsShowableMessage(const char* text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  const std::size_t length = std::strlen(text);
+  if (length > kMaxShownMessage)
+    return false;
+  for (std::size_t i = 0; i < length;) {
+    const MessageUnit unit = UnitAt(bytes + i, length - i);
+    if (unit.control)
+      return false;
+    i += static_cast<std::size_t>(unit.length);
+  }
+  return true;
+}
+
+void MakeShowableMessage(const char* text, TextString& out) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  const std::size_t length = std::strlen(text);
+  out.SetEmpty();
+  for (std::size_t i = 0; i < length;) {
+    const MessageUnit unit = UnitAt(bytes + i, length - i);
+    const int shown = unit.control ? 4 * unit.length : unit.length;
+    // Cut between characters, never inside a UTF-8 sequence or an escape, so that the text
+    // and its "..." take kMaxShownMessage bytes at most.
+    if (static_cast<std::size_t>(out.GetLength() + shown) > kMaxShownMessage - 3) {
+      out.Append("...");
+      return;
+    }
+    if (!unit.control) {
+      out.AppendBytes(text + i, unit.length);
+      i += static_cast<std::size_t>(unit.length);
+      continue;
+    }
+    for (int k = 0; k < unit.length; ++k, ++i) {
+      const char escape[4] = {'\\', 'x', kHex[bytes[i] >> 4], kHex[bytes[i] & 0xF]};
+      out.AppendBytes(escape, 4);
+    }
+  }
+}
+
+// The text as it may be shown: ReportBuffer and DiagnoseBuffer hand in the handler's own
+// buffer, which is then only rewritten when it is not showable as it is.
 static void StoreText(TextString& store, const char* text) {
-  if (text == store.GetText())
+  if (IsShowableMessage(text)) {
+    if (text != store.GetText())
+      store.Assign(text);
     return;
-  store.Assign(text);
+  }
+  TextString showable;
+  MakeShowableMessage(text, showable);
+  store = std::move(showable);
 }
 
 void ErrorHandler::CountReport(const TextString& text) {

@@ -1,10 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "text/TextString.h"
 
 class TextFile;
+
+// Longest message shown, in bytes; a longer one (it quotes the input) is cut to this length,
+// its last three bytes "...".
+inline constexpr std::size_t kMaxShownMessage = 1000;
+// True when text can be shown as it is: not longer than kMaxShownMessage and free of the
+// bytes a terminal acts on (control characters other than tab and line feed, DEL, and the
+// C1 controls, in UTF-8 form or as single bytes 0x80-0x9F outside a UTF-8 sequence), which
+// a crafted input could quote into a message.
+bool IsShowableMessage(const char* text);
+// out = text with each byte of such a character written as "\xNN" (capital hex digits), cut
+// between characters with "..." appended where it would grow beyond kMaxShownMessage bytes.
+void MakeShowableMessage(const char* text, TextString& out);
 
 // Receives one message or diagnostic text (never null). Installed by the user interface;
 // an empty callback means console output.
@@ -51,7 +64,8 @@ class ErrorHandler {
   // Report(message text, level).
   virtual void ReportBuffer(int level);
   // Shows text unless it is below the level or suppressed: through the message callback,
-  // else on standard error with a newline. The text becomes the message text.
+  // else on standard error with a newline. The text, made showable (MakeShowableMessage)
+  // when it is not, becomes the message text; the log receives the same.
   virtual void Report(const char* text, int level);
   // Diagnostic(message text).
   virtual void DiagnoseBuffer();

@@ -3,7 +3,9 @@
 #include "policy/FileControl.h"
 
 #include <cstdio>
+#include <utility>
 
+#include "policy/ErrorHandler.h"
 #include "policy/PolicyContext.h"
 
 // The handler keeps no policies of its own: each message first gets the current ones.
@@ -44,6 +46,11 @@ void FileControl::ReportToHandler(const char* text, int level) {
     return;
   }
   if (!GetInt(PolicyId::DisplayMessages)) return;
+  if (!IsShowableMessage(lastMessage_.GetText())) {
+    TextString showable;
+    MakeShowableMessage(lastMessage_.GetText(), showable);
+    lastMessage_ = std::move(showable);
+  }
   std::fprintf(stderr, "%s\n", lastMessage_.GetText());
   std::fflush(stderr);
 }

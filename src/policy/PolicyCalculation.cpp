@@ -12,8 +12,8 @@
 // indents; the sixteen counters in the order of the statistics file's "General" block
 // followed by hanging paragraphs and code lines; the six -1 ints are the level-0 sections;
 // the byte-pair census as the reading counts it; the three ints change bars, DOS characters
-// and one spare (MIME soft line breaks are counted by the census); the five ints the
-// definition/text uses of '-' and ':'.
+// and one spare (the evidence of quoted-printable text is counted by the census); the five
+// ints the definition/text uses of '-' and ':'.
 CalculationStatistics::CalculationStatistics(AnalysisStatistics& s)
     : lineLengths(s.stats[0]),
       secondLengths(s.stats[1]),
@@ -59,7 +59,8 @@ CalculationStatistics::CalculationStatistics(AnalysisStatistics& s)
             s.census.utf8Sequences,   s.census.utf8Forbidden},
       changeBarLines(s.countsC[0]),
       dosCharacters(s.countsC[1]),
-      mimeCharacters(s.census.softLineBreaks),
+      mimeCharacters(s.census.quotedPrintableEscapes),
+      mimeHeaders(s.census.quotedPrintableHeaders),
       dashInDefinitions(s.countsD[0]),
       dashInText(s.countsD[1]),
       colonInDefinitions(s.countsD[2]),
@@ -621,7 +622,8 @@ void FileControl::DetectCharacterSet(int report) {
     ReportMessage(message.GetText(), 10);
   }
 
-  if (st.mimeCharacters > 30 && !IsSet(PolicyId::InputFileContainsMIMEEncoding)) {
+  const bool quotedPrintable = st.mimeCharacters > 30 || st.mimeHeaders > 0;
+  if (quotedPrintable && !IsSet(PolicyId::InputFileContainsMIMEEncoding)) {
     if (report) ReportMessage("INFO: Mime encoding detected.  Converting to ANSI", 10);
     SetBoolValue(*this, PolicyId::InputFileContainsMIMEEncoding, 1);
   }

@@ -78,7 +78,8 @@ struct CalculationStatistics {
   CharacterPairTotals pairs;
   int& changeBarLines;
   int& dosCharacters;   // "DOS characters"
-  int& mimeCharacters;  // "Mime encoded characters"
+  int& mimeCharacters;  // "Mime encoded characters": escapes only an encoder writes
+  int& mimeHeaders;     // "Content-Transfer-Encoding: quoted-printable" header lines
   // "Use of \"-\" in defn/text" and "Use of \":\" in defn/text".
   int& dashInDefinitions;
   int& dashInText;

@@ -724,6 +724,8 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
   if (ctx != nullptr) reading.AttachContext(ctx);
   const StatementReadRules rules = ReadRulesOf(reading);
   InputRuleState state;
+  // A policy line is read whole up to the longest setting: no window of lines holds it.
+  file.SetMaxStatementLength(StatementFile::kMaxSettingStatementLength);
 
   int result = 1;
   IncludeTrail trail(file);

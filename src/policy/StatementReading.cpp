@@ -52,13 +52,13 @@ static void ApplyTextCommands(FileControl& fc, TextCommandHost& host, Statement&
   out.Assign(result);
 }
 
-int ReadNoticeMessage(unsigned notice, const char* name, TextString& message) {
-  if (name == nullptr) name = "";
+int ReadNoticeMessage(unsigned notice, const StatementFile& file, TextString& message) {
+  const char* name = file.GetTopFileName() != nullptr ? file.GetTopFileName() : "";
   if (notice == kNoticeLineCut) {
     message.Assign("WARNING: A line of ");
     message.Append(name);
     message.Append(" is longer than ");
-    message.AppendNumber('1', StatementFile::kMaxStatementLength, 0);
+    message.AppendNumber('1', file.GetMaxStatementLength(), 0);
     message.Append(" bytes: it is read as several lines");
   } else {
     message.Assign("WARNING: ");
@@ -74,7 +74,7 @@ static void ReportNotices(StatementFile& file, FileControl& fc) {
   TextString message;
   for (const unsigned notice : {kNoticeLineCut, kNoticeStrayByte}) {
     if ((notices & notice) == 0) continue;
-    const int level = ReadNoticeMessage(notice, file.GetTopFileName(), message);
+    const int level = ReadNoticeMessage(notice, file, message);
     fc.ReportMessage(message.GetText(), level);
   }
 }

@@ -32,5 +32,5 @@ StatementReadRules ReadRulesOf(FileControl& fc);
                                                TextCommandHost* textCommands);
 
 // The warning for the read notice notice (kNoticeLineCut or kNoticeStrayByte) of the file
-// named name (null for none) into message; returns the level to report it at.
-int ReadNoticeMessage(unsigned notice, const char* name, TextString& message);
+// that file reads into message; returns the level to report it at.
+int ReadNoticeMessage(unsigned notice, const StatementFile& file, TextString& message);

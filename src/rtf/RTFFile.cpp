@@ -203,10 +203,22 @@ bool RTFFile::IsUtf8Input(FileControl& fc) const {
   return ctx_.Utf8Input != 0 || fc.GetText(PolicyId::CharacterEncoding).Compare("utf-8", 0, 0);
 }
 
+// Single-byte input read as Windows-1252: no "Character encoding", or a Western one, and no
+// Japanese text. Other code pages give bytes 0x80-0x9F other meanings (lead bytes of
+// double-byte sets).
+static bool IsWesternInput(FileControl& fc) {
+  if (fc.GetInt(PolicyId::InputFileContainsJapaneseCharacters))
+    return false;
+  const TextString& encoding = fc.GetText(PolicyId::CharacterEncoding);
+  return encoding.IsEmpty() || encoding.Compare("ascii", 0, 0) ||
+         encoding.Compare("iso-8859-1", 0, 0);
+}
+
 void RTFFile::PrepareCharacters(FileControl& fc) {
   const TextString& encoding = fc.GetText(PolicyId::CharacterEncoding);
   if (encoding.Compare("koi8-r", 0, 0))
     lineWork_.ConvertKoi8rToCp1251();
+  MapControlBytes(lineWork_, characterWork_);
   // Box drawing before the hex escapes, which would hide its bytes.
   if (fc.GetInt(PolicyId::InputFileContainsDOSCharacters) &&
       !fc.GetInt(PolicyId::AttemptTABLEGeneration))
@@ -220,6 +232,9 @@ void RTFFile::EscapeHighBytes(FileControl& fc, TextString& text) {
     EscapeUtf8Characters(text, characterWork_);
     return;
   }
+  // Typographic quotes and dashes of a Western text keep their form for every reader.
+  if (IsWesternInput(fc))
+    EscapeWindowsPunctuation(text, characterWork_);
   // RTF is 7-bit: every other byte above 127 becomes a hex escape, whatever the encoding.
   text.EscapeHighCharacters();
 }
@@ -237,12 +252,12 @@ int RTFFile::WriteLine(FileControl& fc, TextFile* file, const char* text, int no
   assert((file == nullptr || file == this) && "an RTFFile writes only to itself");
   (void)file;
   if (documentOpen_ && ctx_.RtfPass) {
-    // The character preparation changes only bytes above 127: a line without one joins the
-    // buffer as it is.
+    // The character preparation changes only bytes above 127 and control bytes: a line
+    // without one joins the buffer as it is.
     const std::size_t length = std::strlen(text);
     const char* prepared = text;
     int preparedLength = static_cast<int>(length);
-    if (HasHighByte(text, length)) {
+    if (HasHighByte(text, length) || HasControlByte(text, length)) {
       lineWork_.Assign(text);
       PrepareCharacters(fc);
       prepared = lineWork_.GetText();
@@ -278,8 +293,9 @@ int RTFFile::WriteRaw(FileControl& fc, TextFile* file, const char* text) {
   const char* raw = text != nullptr ? text : "";
   if (documentOpen_ && ctx_.RtfPass)
     return WriteLine(fc, this, raw, 0);
-  if (HasHighByte(raw)) {
+  if (HasHighByte(raw) || HasControlByte(raw, std::strlen(raw))) {
     rawWork_.Assign(raw);
+    MapControlBytes(rawWork_, characterWork_);
     EscapeHighBytes(fc, rawWork_);
     raw = rawWork_.GetText();
   }

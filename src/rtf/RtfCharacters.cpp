@@ -1,5 +1,6 @@
 #include "rtf/RtfCharacters.h"
 
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -34,6 +35,13 @@ static constexpr int kWindows1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98-9F
 };
 
+// The ASCII fallback of each punctuation byte 0x80-0x9F of Windows-1252; 0 for the letters,
+// signs and unused bytes of the range, which keep their hex escape.
+static constexpr char kPunctuationFallback[32] = {
+    0,   0, ',', 0, '"', '.', '+', '+', 0, '%', 0, '<', 0, 0, 0, 0,     // 80-8F
+    0, '\'', '\'', '"', '"', '*', '-', '-', 0, 0, 0, '>', 0, 0, 0, 0,  // 90-9F
+};
+
 int Windows1252Byte(int codePoint) {
   if (codePoint >= 0xA0 && codePoint <= 0xFF)
     return codePoint;
@@ -57,10 +65,14 @@ static void AppendUnicodeEscape(TextString& out, int unit) {
   out.AppendNumber('1', unit > 32767 ? unit - 65536 : unit, 0);
 }
 
-void MapBoxDrawing(TextString& text, TextString& work) {
+// Rewrites text through work: a byte that isSpecial picks is handed to write, which appends
+// its form to work; every other byte is copied. A text without any such byte is left as it
+// is, without a copy.
+template <typename IsSpecial, typename Write>
+static void RewriteBytes(TextString& text, TextString& work, IsSpecial isSpecial, Write write) {
   const int length = text.GetLength();
   int first = 0;
-  while (first < length && OemBoxDrawingByte(static_cast<unsigned char>(text.CharAt(first))) == 0)
+  while (first < length && !isSpecial(static_cast<unsigned char>(text.CharAt(first))))
     ++first;
   if (first == length)
     return;
@@ -68,17 +80,37 @@ void MapBoxDrawing(TextString& text, TextString& work) {
   work.Reserve(length + 16);
   work.AssignSubstring(text.GetText(), 0, first);
   for (int i = first; i < length; ++i) {
-    const char c = text.CharAt(i);
-    const int box = OemBoxDrawingByte(static_cast<unsigned char>(c));
-    if (box == 0) {
-      work.AppendChar(c);
+    const auto byte = static_cast<unsigned char>(text.CharAt(i));
+    if (!isSpecial(byte)) {
+      work.AppendChar(static_cast<char>(byte));
       continue;
     }
-    const BoxDrawingRow& row = kBoxDrawing[box - kFirstBoxByte];
-    AppendUnicodeEscape(work, row.codePoint);
-    AppendHexEscape(work, static_cast<unsigned char>(row.fallback));
+    write(work, byte);
   }
   std::swap(text, work);
+}
+
+void MapBoxDrawing(TextString& text, TextString& work) {
+  RewriteBytes(
+      text, work, [](unsigned char byte) { return OemBoxDrawingByte(byte) != 0; },
+      [](TextString& out, unsigned char byte) {
+        const BoxDrawingRow& row = kBoxDrawing[OemBoxDrawingByte(byte) - kFirstBoxByte];
+        AppendUnicodeEscape(out, row.codePoint);
+        AppendHexEscape(out, static_cast<unsigned char>(row.fallback));
+      });
+}
+
+static int PunctuationFallback(unsigned char byte) {
+  return byte >= 0x80 && byte <= 0x9F ? kPunctuationFallback[byte - 0x80] : 0;
+}
+
+void EscapeWindowsPunctuation(TextString& text, TextString& work) {
+  RewriteBytes(
+      text, work, [](unsigned char byte) { return PunctuationFallback(byte) != 0; },
+      [](TextString& out, unsigned char byte) {
+        AppendUnicodeEscape(out, kWindows1252High[byte - 0x80]);
+        out.AppendChar(static_cast<char>(PunctuationFallback(byte)));
+      });
 }
 
 static void AppendCharacter(TextString& out, int codePoint) {
@@ -127,4 +159,25 @@ void EscapeUtf8Characters(TextString& text, TextString& work) {
     i += used;
   }
   std::swap(text, work);
+}
+
+static bool IsControlByte(char c) {
+  return static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r';
+}
+
+bool HasControlByte(const char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (IsControlByte(text[i]))
+      return true;
+  }
+  return false;
+}
+
+void MapControlBytes(TextString& text, TextString& work) {
+  RewriteBytes(
+      text, work, [](unsigned char byte) { return IsControlByte(static_cast<char>(byte)); },
+      [](TextString& out, unsigned char byte) {
+        if (byte == '\t')
+          out.Append("\\tab ");
+      });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "text/TextString.h"
 
 // Characters that an RTF document of code page 1252 cannot hold as they are, written as RTF
@@ -21,5 +23,19 @@ void MapBoxDrawing(TextString& text, TextString& work);
 // Windows-1252 byte and written as its hex escape, so nothing is lost.
 void EscapeUtf8Characters(TextString& text, TextString& work);
 
+// Replaces each punctuation byte 0x80-0x9F of Windows-1252 text (quotes, dashes, ellipsis,
+// bullet, daggers, per mille, angle quotes) by "\u" + its code + an ASCII fallback: 0x93
+// becomes "\u8220\"", 0x96 "\u8211-". Other bytes stay for the hex escapes.
+void EscapeWindowsPunctuation(TextString& text, TextString& work);
+
 // The Windows-1252 byte of a Unicode code point; 0 when that code page lacks the character.
 int Windows1252Byte(int codePoint);
+
+// Whether the length bytes of text hold a control byte (below 32) other than CR and LF.
+bool HasControlByte(const char* text, std::size_t length);
+
+// Writes each control byte of text other than the line ends CR and LF in its RTF form: a tab
+// becomes "\tab "; every other one (form feed, backspace, escape, ...) has none that text
+// can hold and is dropped: a page break is written by its line as "\page". So the text of
+// an RTF never holds a byte below 32 but its line ends.
+void MapControlBytes(TextString& text, TextString& work);

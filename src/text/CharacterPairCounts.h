@@ -30,8 +30,10 @@ struct CharacterPairCounts {
   int singleByteSet1 = 0;
   int singleByteSet2 = 0;
   int singleByteSet3 = 0;
-  // Lines ending in one '=' (quoted-printable soft line breaks).
-  int softLineBreaks = 0;
+  // Evidence of quoted-printable text: escapes that plain text does not write (see
+  // CountQuotedPrintableEvidence), and MIME headers that name the encoding.
+  int quotedPrintableEscapes = 0;
+  int quotedPrintableHeaders = 0;
   // Well-formed UTF-8 sequences of two to four bytes, and bytes above 127 that begin none
   // and end none (a byte UTF-8 forbids where it stands). Counted over every line, past the
   // cap: one Latin-1 letter anywhere tells the text is not UTF-8.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 
 #include "text/CharacterUtils.h"
 
@@ -219,6 +220,54 @@ void Statement::AfterRead(StatementFile&, FileControl&, PolicyContext&) {}
 
 void Statement::ReportLineMessage(Context&, const char*, int) {}
 
+static int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The header that names the encoding, at the start of a line, its name and value in any case.
+static bool IsQuotedPrintableHeader(const char* text, int length) {
+  static constexpr std::string_view kName = "content-transfer-encoding:";
+  static constexpr std::string_view kValue = "quoted-printable";
+  const auto startsWithNoCase = [](const char* at, int left, std::string_view word) {
+    if (left < static_cast<int>(word.size())) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      char c = at[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != word[i]) return false;
+    }
+    return true;
+  };
+  if (!startsWithNoCase(text, length, kName)) return false;
+  int at = static_cast<int>(kName.size());
+  while (at < length && (text[at] == ' ' || text[at] == '\t')) ++at;
+  return startsWithNoCase(text + at, length - at, kValue);
+}
+
+void CountQuotedPrintableEvidence(const char* text, int length, CharacterPairCounts& counts) {
+  if (length <= 0) return;
+  if (text[0] == 'C' || text[0] == 'c') {
+    if (IsQuotedPrintableHeader(text, length)) ++counts.quotedPrintableHeaders;
+  }
+  const char* const end = text + length;
+  for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '=', static_cast<std::size_t>(end - p))));) {
+    ++p;
+    if (end - p < 2) break;
+    const int high = HexDigitValue(p[0]);
+    const int low = HexDigitValue(p[1]);
+    if (high < 0 || low < 0) continue;
+    const int value = high * 16 + low;
+    // "timeo=30" or "ADMD=400" are plain text; an encoder writes these bytes and no writer
+    // of plain text spells them so. Two hex digits that begin a longer word of capitals or
+    // digits ("PARTSTAT=ACCEPTED", "=DEADBEEF") are a value, not an escape.
+    const bool lineEnd = end - p == 2;
+    if (!lineEnd && (HexDigitValue(p[2]) >= 0 || (p[2] >= 'G' && p[2] <= 'Z'))) continue;
+    if (value >= 0x80 || value == '=' || (lineEnd && (value == ' ' || value == '\t')))
+      ++counts.quotedPrintableEscapes;
+  }
+}
+
 // A soft line break: a line over 40 bytes that ends in one '=' (not "==").
 static bool EndsWithSoftBreak(const TextString& text) {
   const int n = text.GetLength();
@@ -253,14 +302,15 @@ bool Statement::CountCharacterPairs(const InputRules& rules, InputRuleState& sta
     state.droppedLine = false;
   }
   CountInputPairs(rules, state);
-  CharacterPairCounts* census = state.census;
-  if ((rules.analysisPass || rules.mimeEncoding) && EndsWithSoftBreak(*this)) {
-    if (rules.analysisPass) {
-      if (census != nullptr) ++census->softLineBreaks;
-    } else {
-      Truncate(length_ - 1);
-      return false;
-    }
+  if (rules.analysisPass) {
+    // Whether the input is quoted-printable is judged by evidence in its text: a line that
+    // ends in '=' is as likely ASN.1 ("::=") or C as a soft line break.
+    if (state.census != nullptr) CountQuotedPrintableEvidence(GetText(), length_, *state.census);
+    return true;
+  }
+  if (rules.mimeEncoding && EndsWithSoftBreak(*this)) {
+    Truncate(length_ - 1);
+    return false;
   }
   return true;
 }

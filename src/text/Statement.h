@@ -51,7 +51,8 @@ class Statement : public TextString {
   virtual int MaxLineLength() const { return 1024; }
   // The per-line input rules: page-marker and double-spacing lines are dropped (emptied,
   // false), a soft line break ("=" at the end of a line over 40 bytes) asks for the next line
-  // (false) outside the analysis pass, and the byte pairs are counted into state.census.
+  // (false) outside the analysis pass when the input is quoted-printable, and the analysis
+  // pass counts the byte pairs and the evidence of quoted-printable text into state.census.
   // False: the statement is not complete (the reader appends the next line) or was dropped.
   virtual bool CountCharacterPairs(const InputRules& rules, InputRuleState& state);
   virtual void SetLineType(int code) { lineType_ = code; }
@@ -115,6 +116,13 @@ class Statement : public TextString {
 // Counts the byte pairs of text (length bytes) into counts, as the input rules do; nothing
 // when the pairs could take a counter past the int range.
 void CountBytePairs(const char* text, int length, CharacterPairCounts& counts);
+
+// Counts the evidence of quoted-printable text in the length bytes of text into counts: each
+// "=" followed by two capital hexadecimal digits that stand for a byte above 127, for "="
+// itself, or for a blank or tab that ends the text, and that no capital or digit follows
+// (quotedPrintableEscapes); and a text that starts with a "Content-Transfer-Encoding:" header
+// of value "quoted-printable", in any case (quotedPrintableHeaders). Escapes of other bytes ("timeo=30") are plain text as often.
+void CountQuotedPrintableEvidence(const char* text, int length, CharacterPairCounts& counts);
 
 // Counts the well-formed UTF-8 sequences of text and the bytes above 127 outside any of them
 // into counts (utf8Sequences, utf8Forbidden); each counter stops at the int range.

@@ -96,6 +96,12 @@ bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& r
   }
 
   while (!complete) {
+    if (!carry_.IsEmpty()) {
+      // The words after the last cut of a line longer than any statement: the line goes on
+      // in the pieces read next.
+      out.Append(carry_);
+      carry_.SetEmpty();
+    }
     int overLong = 0;
     if (!ReadNextLine(&overLong)) {
       if (!endSeen_) {
@@ -126,7 +132,7 @@ bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& r
       out.Append(line->text);
     }
     const bool lineGoesOn = overLong && !split_;
-    if (lineGoesOn && out.GetLength() - lengthOnEntry < kMaxStatementLength) {
+    if (lineGoesOn && out.GetLength() - lengthOnEntry < maxStatementLength_) {
       // The input rules judge a whole line: run on every piece they would drop, count and
       // join its pieces again and again (and the work would grow with the square of the line).
       continue;
@@ -137,6 +143,7 @@ bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& r
       // bytes are counted; the rules that judge a line (drops, soft breaks) see its last part.
       if (!cutting_) notices_ |= kNoticeLineCut;
       cutting_ = true;
+      CarryLastWord(out, lengthOnEntry);
       out.CountInputPairs(rules.input, state);
       complete = true;
       continue;
@@ -162,6 +169,21 @@ bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& r
     if (rules.plainTextOutput) BlankByte(out, '\xA0');
   }
   return complete;
+}
+
+// A cut inside a word would split it in two: the part of a line cut at the longest statement
+// ends after its last blank, and what follows waits in carry_ for the next statement. Only
+// a blank in the second half of the part counts, so that every part moves the line on by
+// half a statement at least and a carry is never copied more often than the line's bytes
+// warrant; a part without one (no real word is that long) is cut where it is.
+void StatementFile::CarryLastWord(Statement& out, int lengthOnEntry) {
+  const char* text = out.GetText();
+  const int half = lengthOnEntry + (out.GetLength() - lengthOnEntry) / 2;
+  int cut = out.GetLength();
+  while (cut > half && text[cut - 1] != ' ' && text[cut - 1] != '\t') --cut;
+  if (cut == half || cut == out.GetLength()) return;
+  carry_.AssignBytes(text + cut, out.GetLength() - cut);
+  out.Truncate(cut);
 }
 
 const char* StatementFile::DirectiveText(const char* prefix, const char* keyword) {

@@ -34,8 +34,13 @@ struct StatementReadRules {
 class StatementFile : public TextFile {
  public:
   // Longest statement a read delivers. A longer line (far longer than any line of a real
-  // document) is delivered in parts of this length, and kNoticeLineCut is raised once for it.
-  static constexpr int kMaxStatementLength = 1000000;
+  // document) is delivered in parts of about this length, each cut after a blank where the
+  // part holds one, and kNoticeLineCut is raised once for it. The analysis keeps 40
+  // statements at once, each in several renderings: this length bounds the memory that a
+  // huge line takes to a few megabytes, however long the line.
+  static constexpr int kMaxStatementLength = 1 << 16;
+  // The longest statement of a reader that holds no window of lines (a policy file).
+  static constexpr int kMaxSettingStatementLength = 1000000;
 
   StatementFile();
   ~StatementFile() override;
@@ -79,6 +84,9 @@ class StatementFile : public TextFile {
   }
   // The last line read was split.
   bool WasSplit() const { return split_ != 0; }
+  // The longest statement a read delivers (kMaxStatementLength unless set).
+  void SetMaxStatementLength(int length) { maxStatementLength_ = length; }
+  int GetMaxStatementLength() const { return maxStatementLength_; }
 
   // ---- Pending pieces: texts delivered as the next statements, in order ----
   void AddPendingPiece(const char* text) { pendingPieces_.Append(text); }
@@ -106,6 +114,8 @@ class StatementFile : public TextFile {
   void SplitLine(const Statement& out);
   // out = the next part of the remainder.
   void TakeRemainderPart(Statement& out);
+  // Moves the bytes of out after its last blank (beyond lengthOnEntry) into carry_.
+  void CarryLastWord(Statement& out, int lengthOnEntry);
 
   TextString blanks_;
   TextString breakAfter_;
@@ -121,6 +131,9 @@ class StatementFile : public TextFile {
   int remainderAt_ = 0;
   // The line being read was cut at the longest statement and goes on.
   bool cutting_ = false;
+  // The end of the last part of such a line after its last blank: it starts the next part.
+  TextString carry_;
+  int maxStatementLength_ = kMaxStatementLength;
   int splitPosition_ = -1;
   int splitCharacter_ = 10;
   int split_ = 0;

@@ -195,13 +195,14 @@ int TextFile::NextByte() {
   return static_cast<unsigned char>(in.bytes[in.begin++]);
 }
 
-// The length of the line end (LF 1, CR LF 2) at bytes[begin] when it lies whole before end;
-// 0 for any other byte, a CR right before end and begin at end.
+// The length of the line end (LF 1, CR LF 2, a lone CR 1) at bytes[begin] when it lies
+// whole before end; 0 for any other byte, a CR right before end (its LF may follow in the
+// next read) and begin at end.
 static int LineEndAt(const char* bytes, int begin, int end) {
   if (begin >= end) return 0;
   if (bytes[begin] == '\n') return 1;
-  if (bytes[begin] == '\r' && begin + 1 < end && bytes[begin + 1] == '\n') return 2;
-  return 0;
+  if (bytes[begin] != '\r' || begin + 1 >= end) return 0;
+  return bytes[begin + 1] == '\n' ? 2 : 1;
 }
 
 bool TextFile::ReadPlainLine(int* overLong) {
@@ -241,13 +242,10 @@ bool TextFile::ReadPlainLine(int* overLong) {
     if (c == EOF) break;
     readAny = true;
     if (c == '\r') {
-      // A CR LF pair ends the line like a lone LF; any other CR stays in the line.
+      // A CR LF pair ends the line like a lone LF, and so does a lone CR (old Mac text).
       const int following = NextByte();
-      if (following == '\n') {
-        c = '\n';
-      } else if (following != EOF) {
-        UnreadByte();
-      }
+      if (following != '\n' && following != EOF) UnreadByte();
+      c = '\n';
     }
     if (c == '\n') {
       reachedEnd = true;
@@ -276,50 +274,50 @@ bool TextFile::ReadEncodedLine(int* overLong) {
   int length = 0;
   bool reachedEnd = false;
   *overLong = 0;
+  // The unit (one byte, or a UTF-16 unit in the byte order of the file) that starts at bytes.
+  const auto unitAt = [&](const char* bytes) {
+    if (!utf16) return static_cast<int>(static_cast<unsigned char>(bytes[0]));
+    const auto low = static_cast<unsigned char>(utf16LE_ ? bytes[0] : bytes[1]);
+    const auto high = static_cast<unsigned char>(utf16LE_ ? bytes[1] : bytes[0]);
+    return (high << 8) | low;
+  };
+  const int unit = utf16 ? 2 : 1;
   while (length < kMaxRead) {
     const int c = NextByte();
     if (c == EOF) break;
     buffer[length++] = static_cast<char>(c);
-    if (!utf16) {
-      if (c == '\n') {
-        reachedEnd = true;
-        break;
-      }
-      continue;
-    }
-    // UTF-16 lines end after the unit 0x000A, in the byte order of the file.
-    if (length % 2 != 0) continue;
-    const char low = utf16LE_ ? buffer[length - 2] : buffer[length - 1];
-    const char high = utf16LE_ ? buffer[length - 1] : buffer[length - 2];
-    if (low == '\n' && high == 0) {
+    if (length % unit != 0) continue;
+    const int last = unitAt(buffer + length - unit);
+    if (last == '\n') {
       reachedEnd = true;
       break;
     }
+    if (last != '\r') continue;
+    // A CR ends the line, with the LF after it (CR LF) or alone (old Mac text); the LF is
+    // looked for across a refill of the read buffer.
+    char next[2] = {};
+    int got = 0;
+    for (int b = 0; got < unit && (b = NextByte()) != EOF;) next[got++] = static_cast<char>(b);
+    if (got == unit && unitAt(next) == '\n') {
+      for (int i = 0; i < unit; ++i) buffer[length++] = next[i];
+    } else {
+      for (int i = 0; i < got; ++i) UnreadByte();
+    }
+    reachedEnd = true;
+    break;
   }
   if (length == 0) return false;
   // Lines end on whole units, so only the end of the file can leave half of one.
   if (utf16 && length % 2 != 0) notices_ |= kNoticeStrayByte;
   if (!reachedEnd && length == kMaxRead) {
-    // A CR that fills the piece is followed by its LF: the line ends here after all.
-    const int unit = utf16 ? 2 : 1;
-    const auto unitAt = [&](const char* bytes) {
-      const auto low = static_cast<unsigned char>(utf16LE_ ? bytes[0] : bytes[1]);
-      const auto high = static_cast<unsigned char>(utf16LE_ ? bytes[1] : bytes[0]);
-      return (high << 8) | low;
-    };
     const int lastUnit = utf16 ? unitAt(buffer + length - 2) : 0;
-    const bool crLast = utf16 ? lastUnit == '\r' : buffer[length - 1] == '\r';
     char next[2] = {};
     int got = 0;
     for (int c = 0; got < unit && (c = NextByte()) != EOF;) next[got++] = static_cast<char>(c);
-    const bool lineFeedNext =
-        got == unit && (utf16 ? unitAt(next) == '\n' : next[0] == '\n');
     // Each piece is converted on its own: the two halves of a surrogate pair stay together.
     const bool pairSplit = utf16 && got == unit && IsHighSurrogate(lastUnit) &&
                            IsLowSurrogate(unitAt(next));
-    if (crLast && lineFeedNext) {
-      for (int i = 0; i < unit; ++i) buffer[length++] = next[i];
-    } else if (pairSplit) {
+    if (pairSplit) {
       for (int i = 0; i < unit; ++i) buffer[length++] = next[i];
       // The line goes on unless the file ends right after the pair.
       if (NextByte() != EOF) {
@@ -336,7 +334,7 @@ bool TextFile::ReadEncodedLine(int* overLong) {
   return true;
 }
 
-// Removes the line end (LF or CR LF, as bytes or as UTF-16 units) from the end of line.
+// Removes the line end (LF, CR LF or CR, as bytes or as UTF-16 units) from the end of line.
 static void DropLineEnd(TextString& line, int unitSize, int bigEndian) {
   const auto endsWithUnit = [&](char c) {
     const int n = line.GetLength();
@@ -346,8 +344,8 @@ static void DropLineEnd(TextString& line, int unitSize, int bigEndian) {
     const char high = bigEndian ? line.CharAt(n - 2) : line.CharAt(n - 1);
     return low == c && high == 0;
   };
-  if (!endsWithUnit('\n')) return;
-  line.SetLength(line.GetLength() - unitSize);
+  if (endsWithUnit('\n')) line.SetLength(line.GetLength() - unitSize);
+  // A CR that ends a read is always a line end: within a line a CR ends the read.
   if (endsWithUnit('\r')) line.SetLength(line.GetLength() - unitSize);
 }
 

@@ -26,7 +26,8 @@ enum ReadNotice : unsigned {
 // reading returns to the includer when it ends. The encoding is recognised from the first
 // line of the file opened: FF FE is UTF-16 little-endian, FE FF UTF-16 big-endian (both turned
 // into UTF-8), EF BB BF UTF-8, anything else single-byte text. Every line arrives as bytes
-// without its line end (LF, CR LF, or the UTF-16 forms of them); the byte-order mark is never
+// without its line end (LF, CR LF or a lone CR, or the UTF-16 forms of them; a CR LF pair
+// split between two reads of the file is still one line end); the byte-order mark is never
 // part of a line. A physical line longer than 9,999 bytes arrives in pieces of 10,000 bytes,
 // each piece before the line end carrying the over-long flag (a UTF-16 piece that would end
 // between the two halves of a surrogate pair takes the second half too, as each piece is

@@ -89,10 +89,11 @@ TEST_F(TidyLineTest, DosCharactersAreConvertedInTheOutputPass) {
   EXPECT_EQ(Str(line.GetRawCopy()), Str(line));
 }
 
-TEST_F(TidyLineTest, WindowsPunctuationOutsideTheAnalysisPass) {
+TEST_F(TidyLineTest, WindowsPunctuationStaysForTheRtfWriter) {
   SetPass(0, 0, 1);
+  // The RTF writer gives the typographic forms their Unicode escapes.
   Tidy("\x93quoted\x94");
-  EXPECT_EQ(Str(line), "\"quoted\"");
+  EXPECT_EQ(Str(line), "\x93quoted\x94");
   // After a heading the characters stay as typed.
   LineContext heading;
   heading.isHeading = true;

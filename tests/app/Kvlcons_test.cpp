@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "policy/ErrorHandler.h"
 #include "support/BoundedRun.h"
 #include "support/TestFiles.h"
 
@@ -494,6 +495,27 @@ static int Occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
+// A crafted input cannot drive the user's terminal through a message that quotes it: the
+// control bytes arrive as \xNN and a long quote is cut.
+TEST(Kvlcons, MessagesQuoteInputWithoutControlBytes) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("crafted.txt");
+  WriteBytes(input, "A crafted address \x1B[2Jroot@\x1B]0;owned\x07host here.\n"
+                    "A long one: " + std::string(5000, 'q') + "@x\n");
+  const ConsoleResult r = RunConsole({input, "/OUTPUT=" + dir.File("crafted.rtf")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("\"\\x1B[2Jroot@\\x1B]0\""), std::string::npos) << r.err;
+  for (const char c : r.err)
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') << int(c);
+  std::size_t longest = 0;
+  for (std::size_t at = 0, end = 0; at < r.err.size(); at = end + 1) {
+    end = std::min(r.err.find('\n', at), r.err.size());
+    longest = std::max(longest, end - at);
+  }
+  EXPECT_LE(longest, kMaxShownMessage) << r.err;
+  EXPECT_NE(r.err.find("qqq..."), std::string::npos) << r.err;
+}
+
 // A line longer than the longest statement is reported once, from the output pass, with its
 // own line number, wherever it stands.
 TEST(Kvlcons, OverLongLineIsReportedOnceWithItsNumber) {
@@ -515,7 +537,7 @@ TEST(Kvlcons, OverLongLineIsReportedOnceWithItsNumber) {
     WriteBytes(input, c.text);
     const ConsoleResult r = RunConsole({input});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Occurrences(r.err, " is longer than 1000000 bytes: it is read as several lines"), 1)
+    EXPECT_EQ(Occurrences(r.err, " is longer than 65536 bytes: it is read as several lines"), 1)
         << r.err;
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
   }

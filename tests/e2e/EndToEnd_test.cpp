@@ -175,8 +175,14 @@ std::vector<std::string> BitDiagramRulers(const std::string& text) {
 
 // The characters of a text as its bytes really hold them: UTF-16 LE after its byte-order mark,
 // UTF-8 (with or without its mark) when every byte above 127 is in a well-formed sequence,
-// else one character per byte (Latin-1).
+// else one character per byte (Windows-1252: Latin-1 with its punctuation at 0x80-0x9F).
 std::u32string DecodedAsItIs(const std::string& bytes) {
+  static constexpr char32_t kWindows1252[32] = {
+      0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
+  };
   std::u32string out;
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
@@ -204,8 +210,10 @@ std::u32string DecodedAsItIs(const std::string& bytes) {
   if (i >= bytes.size())
     return out;
   out.clear();
-  for (const char c : bytes)
-    out += static_cast<char32_t>(static_cast<unsigned char>(c));
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    out += b >= 0x80 && b <= 0x9F ? kWindows1252[b - 0x80] : static_cast<char32_t>(b);
+  }
   return out;
 }
 
@@ -491,6 +499,17 @@ std::size_t FirstHighByte(const std::string& text) {
   return std::string::npos;
 }
 
+// The offset of the first control byte of text other than the line ends CR and LF: an RTF
+// writes a control character by its control word or not at all.
+std::size_t FirstControlByte(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 && c != '\r' && c != '\n')
+      return i;
+  }
+  return std::string::npos;
+}
+
 // Some line of LibreOffice's text (one paragraph per line) starts with start, so the
 // paragraph starts with it and with no blank before it.
 bool AnyParagraphStartsWith(const std::string& text, const std::string& start) {
@@ -552,6 +571,7 @@ TEST(EndToEnd, FixturesConvertAndOpenInARealReader) {
     EXPECT_EQ(text.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1", 0), 0u);
     // RTF is 7-bit: characters beyond ASCII arrive as escapes.
     EXPECT_EQ(FirstHighByte(text), std::string::npos) << "a raw byte above 127";
+    EXPECT_EQ(FirstControlByte(text), std::string::npos) << "a raw control byte";
     for (const Expectation& e : ReadExpectations(fs::path(fixture).replace_extension(".expect"))) {
       if (e.kind == "rtf") {
         EXPECT_NE(text.find(e.value), std::string::npos) << "RTF lacks: " << e.value;
@@ -686,7 +706,9 @@ TEST(EndToEnd, CorpusConvertsAndOpensInARealReader) {
     SCOPED_TRACE(input.filename().string());
     const std::string rtf = dir.File(input.stem().string() + ".rtf");
     ASSERT_TRUE(fs::exists(rtf));
-    EXPECT_EQ(BraceFault(ReadBytes(rtf)), "");
+    const std::string text = ReadBytes(rtf);
+    EXPECT_EQ(BraceFault(text), "");
+    EXPECT_EQ(FirstControlByte(text), std::string::npos) << "a raw control byte";
     rtfs.push_back(rtf);
   }
 
@@ -744,14 +766,14 @@ TEST(EndToEnd, HugeTablesConvertBalanced) {
     for (int c = 0; c < 40; ++c)
       wide.back() += "v" + std::to_string(10 + r) + "x" + std::to_string(10 + c) + "   ";
   }
-  // Two lines of 2,000 words after runs of one to three blanks, and a line of 100,000 bytes
+  // Two lines of 2,000 words after runs of one to three blanks, and a line of 60,000 bytes
   // that crosses every column they make.
   std::string words;
   for (int k = 0; k < 2000; ++k)
     words += std::string(1, static_cast<char>('a' + k % 26)) + std::string(1 + k % 3, ' ');
-  const std::string longest(100000, 'x');
-  // One cell of 100,000 bytes in a table of three columns.
-  const std::string bigCell(100000, 'y');
+  const std::string longest(60000, 'x');
+  // One cell of 60,000 bytes (near the longest statement) in a table of three columns.
+  const std::string bigCell(60000, 'y');
   // A row of 3,000 words spanning far past the table's three columns.
   std::string spanning = "spanning";
   for (int k = 1; k < 3000; ++k)

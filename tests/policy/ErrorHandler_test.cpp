@@ -271,3 +271,49 @@ TEST(LogErrorHandler, WritesNothingToAClosedOrMissingLog) {
 }
 
 }  // namespace
+
+// A message that quotes input bytes reaches no terminal raw: control bytes (C0 but tab and
+// line feed, DEL, C1 in UTF-8 or as a byte) show as \xNN, whatever the road (console,
+// callback, log, the composed buffer), and a message longer than the limit is cut between
+// characters.
+TEST(ErrorHandler, ShowsControlBytesEscapedAndCutsLongQuotes) {
+  const std::string longQuote(3 * kMaxShownMessage, 'q');
+  const std::string cutUtf8 = std::string(kMaxShownMessage - 4, 'a') + "\xC3\xA9 tail";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain", "ERROR: plain text\twith a tab", "ERROR: plain text\twith a tab"},
+      {"escape sequence", "TAG ERROR: \x1B[2J\x1B]0;owned\x07", "TAG ERROR: \\x1B[2J\\x1B]0;owned\\x07"},
+      {"carriage return, backspace, DEL", "a\rb\bc\x7F", "a\\x0Db\\x08c\\x7F"},
+      {"UTF-8 C1 CSI, letters kept", "\xC2\x9B" "31m caf\xC3\xA9", "\\xC2\\x9B" "31m caf\xC3\xA9"},
+      {"eight-bit CSI, Latin-1 letter kept", "a\x9B" "1m caf\xE9", "a\\x9B" "1m caf\xE9"},
+      {"long", "WARNING: " + longQuote,
+       "WARNING: " + longQuote.substr(0, kMaxShownMessage - 12) + "..."},
+      {"cut before a character", cutUtf8, std::string(kMaxShownMessage - 4, 'a') + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsShowableMessage(c.text.c_str()), c.text == c.shown);
+    LogErrorHandler handler;
+    Capture capture;
+    capture.Install(handler);
+    capture.AttachLog(handler);
+    handler.SetLevel(10);
+    handler.Report(c.text.c_str(), 10);
+    handler.SetMessageText(c.text.c_str());
+    handler.ReportBuffer(10);
+    ASSERT_EQ(capture.messages.size(), 2u);
+    EXPECT_EQ(capture.messages[0], c.shown);
+    EXPECT_EQ(capture.messages[1], c.shown);
+    EXPECT_EQ(capture.Log(), c.shown + "|" + c.shown);
+
+    ErrorHandler console;
+    console.SetLevel(10);
+    testing::internal::CaptureStderr();
+    console.Report(c.text.c_str(), 10);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown + "\n");
+  }
+}

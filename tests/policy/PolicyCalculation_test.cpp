@@ -583,6 +583,20 @@ TEST_F(PolicyCalculationTest, MimeEncodingDetected) {
   EXPECT_TRUE(Said("INFO: Mime encoding detected.  Converting to ANSI"));
 }
 
+TEST_F(PolicyCalculationTest, MimeEncodingNeedsMoreThanThirtyEscapes) {
+  Lines(70, 300);
+  st_.mimeCharacters = 30;
+  fc_.CalculatePolicies(1);
+  EXPECT_EQ(fc_.GetInt(PolicyId::InputFileContainsMIMEEncoding), 0);
+}
+
+TEST_F(PolicyCalculationTest, MimeHeaderAloneSwitchesDecodingOn) {
+  Lines(70, 300);
+  st_.mimeHeaders = 1;
+  fc_.CalculatePolicies(1);
+  EXPECT_EQ(fc_.GetInt(PolicyId::InputFileContainsMIMEEncoding), 1);
+}
+
 TEST_F(PolicyCalculationTest, NoGuessWhenEncodingsAreNotLookedFor) {
   Lines(70, 300);
   st_.pairs.total = 1000;

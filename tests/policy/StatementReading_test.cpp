@@ -93,7 +93,7 @@ TEST(StatementReading, ReportsWhatTheReaderMet) {
 
   // A line longer than the longest statement: one warning, every byte kept.
   PolicyRead huge;
-  const std::string line(static_cast<std::size_t>(StatementFile::kMaxStatementLength) + 3, 'q');
+  const std::string line(2 * static_cast<std::size_t>(StatementFile::kMaxStatementLength), 'q');
   const std::string hugePath = TempPath("statementreading", "huge.txt");
   WriteBytes(hugePath, line + "\nnext\n");
   const Lines read = huge.ReadFile(hugePath);
@@ -102,7 +102,7 @@ TEST(StatementReading, ReportsWhatTheReaderMet) {
   EXPECT_EQ(read[2], "next");
   EXPECT_EQ(huge.messages,
             Lines{"WARNING: A line of " + hugePath +
-                  " is longer than 1000000 bytes: it is read as several lines"});
+                  " is longer than 65536 bytes: it is read as several lines"});
 }
 
 }  // namespace

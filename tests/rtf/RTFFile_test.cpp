@@ -270,6 +270,11 @@ TEST(RTFFileCharacters, LinesArePreparedByEncodingAndCodePage) {
       {"windows-1252", 0, 1, 0, "caf\xE9\xFF", "caf\\'e9\\'ff"},
       {"windows-1251", 0, 1, 0, "\xCF", "\\'cf"},
       {"", 0, 1, 1, "\x82\xA0", "\\'82\\'a0"},
+      // Windows-1252 punctuation of Western text keeps its form with an ASCII fallback
+      {"", 0, 1, 0, "\x93q\x94 \x96", "\\u8220\"q\\u8221\" \\u8211-"},
+      {"windows-1251", 0, 1, 0, "\x93q\x94", "\\'93q\\'94"},
+      // control bytes: a tab as its control word, the others dropped
+      {"", 0, 1, 0, "a\tb\fc\x1B", "a\\tab bc"},
       // KOI8-R is recoded to Windows-1251 first (Pe)
       {"KOI8-R", 0, 1, 0, "\xF0", "\\'cf"},
       // UTF-8 becomes Unicode escapes

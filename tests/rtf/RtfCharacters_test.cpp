@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -12,6 +13,18 @@ struct Case {
   const char* input;
   const char* expected;
 };
+
+// Each case's input, rewritten by rewrite(text, work), gives its expected bytes.
+template <std::size_t N, typename Rewrite>
+void ExpectRewrites(const Case (&cases)[N], Rewrite rewrite) {
+  TextString work;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    TextString text(c.input);
+    rewrite(text, work);
+    EXPECT_EQ(Bytes(text), c.expected);
+  }
+}
 
 }  // namespace
 
@@ -41,13 +54,32 @@ TEST(EscapeUtf8Characters, WritesUnicodeEscapesWithAFallback) {
       {"\xED\xA0\x80", "\\'ed\\'a0\\'80"},  // a surrogate code
       {"\xF4\x90\x80\x80", "\\'f4\\'90\\'80\\'80"},  // above U+10FFFF
   };
-  TextString work;
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.input);
-    TextString text(c.input);
-    EscapeUtf8Characters(text, work);
-    EXPECT_EQ(Bytes(text), c.expected);
-  }
+  ExpectRewrites(kCases, EscapeUtf8Characters);
+}
+
+TEST(EscapeWindowsPunctuation, KeepsTypographyWithAnAsciiFallback) {
+  const Case kCases[] = {
+      {"plain \\'93 text", "plain \\'93 text"},
+      {"\x93quoted\x94 and \x91single\x92", "\\u8220\"quoted\\u8221\" and \\u8216'single\\u8217'"},
+      {"a\x96" "b\x97" "c\x85", "a\\u8211-b\\u8212-c\\u8230."},
+      {"\x95 \x86\x87 \x89 \x8B\x9B \x82\x84", "\\u8226* \\u8224+\\u8225+ \\u8240% \\u8249<\\u8250> \\u8218,\\u8222\""},
+      // letters, signs and unused bytes are left for the hex escapes
+      {"\x80\x8A\x99\x9F\x81\xE9", "\x80\x8A\x99\x9F\x81\xE9"},
+  };
+  ExpectRewrites(kCases, EscapeWindowsPunctuation);
+}
+
+TEST(MapControlBytes, WritesATabAndDropsOtherControlBytes) {
+  const Case kCases[] = {
+      {"no control {\\par}", "no control {\\par}"},
+      {"a\tb", "a\\tab b"},
+      {"\fpage\x08_x\x1B[1m\x1A\x01" "end", "page_x[1mend"},
+      // line ends separate the lines of the file itself
+      {"one\r\ntwo\n", "one\r\ntwo\n"},
+  };
+  ExpectRewrites(kCases, MapControlBytes);
+  for (const Case& c : kCases)
+    EXPECT_EQ(HasControlByte(c.input, std::strlen(c.input)), std::string(c.input) != c.expected);
 }
 
 TEST(Windows1252Byte, KnowsTheCodePageAndNothingElse) {
@@ -78,13 +110,7 @@ TEST(MapBoxDrawing, WritesBoxDrawingAsUnicodeWithItsFallback) {
       // nothing of code page 437 box drawing
       {"plain \xE9", "plain \xE9"},
   };
-  TextString work;
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.input);
-    TextString text(c.input);
-    MapBoxDrawing(text, work);
-    EXPECT_EQ(Bytes(text), c.expected);
-  }
+  ExpectRewrites(kCases, MapBoxDrawing);
 }
 
 TEST(MapBoxDrawing, EveryBoxDrawingCharacterOfCodePage437) {

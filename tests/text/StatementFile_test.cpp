@@ -54,7 +54,7 @@ TEST(StatementFile, ReadsStatementsFromLines) {
       {"lone form feed", "a\n\f\nb\n", {"a", "\f", "b"}},
       {"pieces of an over-long line are joined", std::string(25000, 'x') + "\nnext\n",
        {std::string(25000, 'x'), "next"}},
-      {"a lone CR becomes a blank", "x\ry\r\n", {"x y"}},
+      {"a lone CR ends a line", "x\ry\r\n", {"x", "y"}},
       {"tabs are expanded", "a\tb\n", {"a       b"}},
       {"no final line end", "one\ntwo", {"one", "two"}},
       {"soft breaks stay without MIME", longLine + "=\nrest\n", {longLine + "=", "rest"}},
@@ -133,9 +133,11 @@ TEST(StatementFile, FormFeedsCostInProportionToTheLine) {
 
 TEST(StatementFile, LinesBeyondTheLongestStatementArriveInParts) {
   constexpr int kMax = StatementFile::kMaxStatementLength;
+  // A part ends with the first piece of the line that takes it to the longest statement.
+  constexpr int kPart = (kMax + TextFile::kMaxRead - 1) / TextFile::kMaxRead * TextFile::kMaxRead;
   const std::string path = TempPath("huge-line.txt");
-  std::string line(static_cast<std::size_t>(2 * kMax + 5), 'y');
-  line[static_cast<std::size_t>(kMax)] = 'A';
+  std::string line(static_cast<std::size_t>(2 * kPart + 5), 'y');
+  line[static_cast<std::size_t>(kPart)] = 'A';
   WriteBytes(path, "first\n" + line + "\nlast\n");
   StatementFile file;
   ASSERT_TRUE(file.OpenForRead(path.c_str(), 0));
@@ -151,11 +153,49 @@ TEST(StatementFile, LinesBeyondTheLongestStatementArriveInParts) {
   ASSERT_EQ(read.size(), 5u);
   EXPECT_EQ(read[0], "first");
   EXPECT_EQ(read[1] + read[2] + read[3], line) << "nothing of the line is lost";
-  EXPECT_EQ(read[1].size(), static_cast<std::size_t>(kMax));
+  EXPECT_EQ(read[1].size(), static_cast<std::size_t>(kPart));
   EXPECT_EQ(read[2][0], 'A');
   EXPECT_EQ(read[4], "last");
   // Raised once for the line.
   EXPECT_EQ(notices, (std::vector<unsigned>{0, kNoticeLineCut, 0, 0, 0}));
+}
+
+// A huge line of words is cut after a blank, so no part ends inside a word; a blank only in
+// the first half of a part does not count, and such a part is cut at the longest statement.
+TEST(StatementFile, PartsOfAHugeLineEndBetweenWords) {
+  constexpr auto kMax = static_cast<std::size_t>(StatementFile::kMaxStatementLength);
+  const std::string words[] = {"iota ", "kappa ", "lambda ", "omicron\t"};
+  std::string line;
+  for (std::size_t i = 0; line.size() < 3 * kMax; ++i) line += words[i % 4];
+  std::string oneEarlyBlank = "a " + std::string(2 * kMax, 'z');
+  struct Case {
+    const char* name;
+    std::string line;
+    bool cutAtBlanks;
+  };
+  const Case cases[] = {{"words", line, true}, {"blank early in the part", oneEarlyBlank, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StatementReadRules rules;
+    rules.expandTabs = false;
+    const Lines read = ReadBytesAsStatements("first\n" + c.line + "\nlast\n", rules);
+    ASSERT_GE(read.size(), 4u);
+    EXPECT_EQ(read.front(), "first");
+    EXPECT_EQ(read.back(), "last");
+    std::string joined;
+    for (std::size_t i = 1; i + 1 < read.size(); ++i) {
+      joined += read[i];
+      EXPECT_LE(read[i].size(), kMax + TextFile::kMaxRead) << "part " << i;
+      if (i + 2 < read.size() && c.cutAtBlanks) {
+        const char last = read[i].back();
+        EXPECT_TRUE(last == ' ' || last == '\t') << "part " << i << " ends inside a word";
+      }
+    }
+    EXPECT_EQ(joined, c.line) << "nothing of the line is lost or moved";
+    if (!c.cutAtBlanks) {
+      EXPECT_GE(read[1].size(), kMax) << "cut at the longest statement";
+    }
+  }
 }
 
 TEST(StatementFile, JoinsSoftLineBreaksWithMimeEncoding) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -179,7 +180,7 @@ TEST(Statement, SoftLineBreaksJoinOutsideTheAnalysisPass) {
   EXPECT_EQ(Feed({longLine + "=", "rest", "short=", "next", longLine + "==", "x"}, rules, state),
             (std::vector<std::string>{longLine + "rest", "short=", "next", longLine + "==",
                                       "x"}));
-  EXPECT_EQ(census.softLineBreaks, 0);
+  EXPECT_EQ(census.quotedPrintableEscapes, 0);
 
   InputRules analysis;
   analysis.analysisPass = true;
@@ -188,11 +189,43 @@ TEST(Statement, SoftLineBreaksJoinOutsideTheAnalysisPass) {
   counted.census = &counts;
   EXPECT_EQ(Feed({longLine + "=", "rest"}, analysis, counted),
             (std::vector<std::string>{longLine + "=", "rest"}));
-  EXPECT_EQ(counts.softLineBreaks, 1);
+  // A line that ends in '=' is no evidence of quoted-printable text: ASN.1 and C end so.
+  EXPECT_EQ(counts.quotedPrintableEscapes, 0);
   // Without a census the line is still delivered whole; nothing is counted anywhere.
   InputRuleState uncounted;
   EXPECT_EQ(Feed({longLine + "=", "rest"}, analysis, uncounted),
             (std::vector<std::string>{longLine + "=", "rest"}));
+}
+
+// Only what an encoder writes and plain text does not counts as quoted-printable: escapes of
+// bytes above 127, of '=' itself and of a blank ending the line, and the MIME header.
+TEST(Statement, CountsOnlyRealEvidenceOfQuotedPrintable) {
+  struct Case {
+    const char* text;
+    int escapes;
+    int headers;
+  };
+  const Case cases[] = {
+      {"timeo=30,retrans=3 ADMD=400net cospi8sqrt2minus1=20091;", 0, 0},
+      {"   id-object OBJECT IDENTIFIER ::=", 0, 0},
+      {"a=3d b=e9 =G1 =4", 0, 0},  // lower-case digits and non-hex are plain text
+      {"caf=C3=A9 x=3Dy", 3, 0},
+      {"ATTENDEE;ROLE=CHAIR;PARTSTAT=ACCEPTED;RSVP=FALSE DTSTART;VALUE=DATE:1997 k=DEADBEEF", 0, 0},
+      {"=C3=89T=C3=89", 3, 0},  // the escape before a capital is not counted
+      {"trailing blank=20", 1, 0},
+      {"blank inside=20x", 0, 0},
+      {"Content-Transfer-Encoding: quoted-printable", 0, 1},
+      {"content-transfer-encoding:QUOTED-PRINTABLE", 0, 1},
+      {"Content-Transfer-Encoding: base64", 0, 0},
+      {"   Content-Transfer-Encoding: quoted-printable", 0, 0},  // quoted in a document
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CharacterPairCounts counts;
+    CountQuotedPrintableEvidence(c.text, static_cast<int>(std::strlen(c.text)), counts);
+    EXPECT_EQ(counts.quotedPrintableEscapes, c.escapes);
+    EXPECT_EQ(counts.quotedPrintableHeaders, c.headers);
+  }
 }
 
 struct PairCase {

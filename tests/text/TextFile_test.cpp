@@ -89,8 +89,8 @@ TEST(TextFile, SingleByteTextStaysBytes) {
   EXPECT_EQ(ReadAll(kFixtures + "cp1252-crlf.txt"), expected);
 }
 
-TEST(TextFile, NulBecomesBlankLoneCrStaysAndLastLineGainsNothing) {
-  const std::vector<std::string> expected = {"a b", "x\ry", "end"};
+TEST(TextFile, NulBecomesBlankLoneCrEndsTheLineAndLastLineGainsNothing) {
+  const std::vector<std::string> expected = {"a b", "x", "y", "end"};
   EXPECT_EQ(ReadAll(kFixtures + "nul-and-lone-cr.txt"), expected);
 }
 
@@ -136,6 +136,36 @@ std::string XsThenUnits(int n, const std::vector<int>& units, bool bigEndian) {
   return wide;
 }
 
+// Old Mac text ends its lines with a lone CR: in every encoding it gives the lines that LF
+// and CR LF give, also mixed in one file, and a CR CR LF is a line end and an empty line.
+TEST(TextFile, LoneCrEndsALineInEveryEncoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> expected;
+  };
+  const std::string mac = "one\rtwo\r\rthree\r";
+  const std::vector<std::string> macLines = {"one", "two", "", "three"};
+  std::string wideBigEndian = "\xFE\xFF";
+  for (const char ch : mac) wideBigEndian += std::string{'\0', ch};
+  const std::vector<Case> cases = {
+      {"plain", mac, macLines},
+      {"plain, no final CR", "one\rtwo\r\rthree", macLines},
+      {"utf8 mark", "\xEF\xBB\xBF" + mac, macLines},
+      {"utf16le", Utf16LE(mac), macLines},
+      {"utf16be", wideBigEndian, macLines},
+      {"mixed", "a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+      {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+      {"utf8 mark, mixed", "\xEF\xBB\xBF" "a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = TempPath("mac.txt");
+    WriteBytes(path, c.bytes);
+    EXPECT_EQ(ReadAll(path), c.expected);
+  }
+}
+
 // U+1D11E in UTF-8.
 const std::string kClef = "\xF0\x9D\x84\x9E";
 
@@ -162,6 +192,13 @@ TEST(TextFile, LongLinesArriveInPiecesOfTenThousandBytes) {
       {"utf16 12000", Utf16LE(Xs(12000) + "\r\n"),
        {{Xs(4999), 1}, {Xs(5000), 1}, {Xs(2001), 0}}},
       {"utf16 CR at piece end", Utf16LE(Xs(4998) + "\r\nnext"), {{Xs(4998), 0}, {"next", 0}}},
+      // A lone CR that ends a piece ends its line, and one right after a full piece too.
+      {"plain lone CR at piece end", Xs(9999) + "\rnext", {{Xs(9999), 0}, {"next", 0}}},
+      {"plain lone CR after a piece", Xs(10000) + "\rnext",
+       {{Xs(10000), 1}, {"", 0}, {"next", 0}}},
+      {"utf8 lone CR at piece end", "\xEF\xBB\xBF" + Xs(9996) + "\rnext\n",
+       {{Xs(9996), 0}, {"next", 0}}},
+      {"utf16 lone CR at piece end", Utf16LE(Xs(4998) + "\rnext"), {{Xs(4998), 0}, {"next", 0}}},
       // A surrogate pair that straddles the end of a piece stays whole (U+1D11E).
       {"utf16 pair at piece end", XsThenUnits(4998, {0xD834, 0xDD1E, '\r', '\n'}, false),
        {{Xs(4998) + kClef, 1}, {"", 0}}},
@@ -191,7 +228,8 @@ TEST(TextFile, LongLinesArriveInPiecesOfTenThousandBytes) {
 }
 
 // Line ends at the end of the 64 KiB read-ahead: a CR LF split by a refill, one just before
-// it and one just after it end the line alike, and a lone CR split from its next byte stays.
+// it and one just after it end the line alike, and a lone CR split from its next byte ends
+// its line as well.
 TEST(TextFile, LineEndsAcrossTheReadAheadBoundary) {
   constexpr int kBoundary = 1 << 16;
   struct Case {
@@ -215,7 +253,8 @@ TEST(TextFile, LineEndsAcrossTheReadAheadBoundary) {
     const std::string last(static_cast<std::size_t>(c.crAt) - bytes.size(), 'x');
     if (c.loneCr) {
       bytes += last + "\ry\nend\n";
-      expected.push_back(last + "\ry");
+      expected.push_back(last);
+      expected.push_back("y");
     } else {
       bytes += last + "\r\nend\n";
       expected.push_back(last);
