@@ -1583,6 +1583,10 @@ void LineAnalyser::LongToShort() {
   if (!Untyped() || Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0 || next_ == nullptr ||
       effective_ == nullptr)
     return;
+  // Lines of a table or another laid-out block differ in length by their cells; no paragraph
+  // ends between them.
+  if (line_.HasFlag(kFlagPreformatted) && line_.GetPreformattedKind() > 5)
+    return;
   const int limit = Policy(PolicyId::PageWidth) * 2 / 3;
   const auto length = [](const PreHTML& line) {
     return static_cast<int>(Trimmed(View(line.GetTidy())).size());

@@ -32,6 +32,7 @@ void PreFormColumn::ClearStatistics() {
   symbolLike = BinaryTally();
   numeric = BinaryTally();
   width = 0;
+  widestChars = 0;
 }
 
 PreForm::PreForm(RTFFile* rtf, FileControl* fc, void* data, PreHTML* firstLine)

@@ -99,6 +99,7 @@ struct PreFormColumnFields {
   int symbolic = 0;
   int isNumeric = 0;
   int width = 0;      // RTF width in twips: the widest cell + 108
+  int widestChars = 0;  // characters of the widest one-column cell
   int rightEdge = 0;  // twips; set when a table row is written
 };
 
@@ -558,6 +559,8 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // kSliceBytes bytes in at least kSliceMinimumLines lines (a few long lines are analysed
   // together, so that a slice is never too short to show what the region is).
  public:
+  // Twips that RTF adds around the text of every cell.
+  static constexpr int kCellMargin = 108;
   static constexpr int kSliceLines = 2000;
   static constexpr long long kSliceBytes = 2LL << 20;
   static constexpr int kSliceMinimumLines = 32;

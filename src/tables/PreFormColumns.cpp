@@ -15,9 +15,6 @@
 #include "text/TextMeasure.h"
 
 namespace {
-// Twips that RTF adds around the text of every cell.
-constexpr int kCellMargin = 108;
-
 // What one cell of a line holds.
 struct CellClass {
   bool empty = true;
@@ -282,11 +279,12 @@ void PreForm::MeasureColumnWidths(int fontSize, int percent) {
         continue;
       if (cell.columnSpan > 1 && HoldsDataField(cell.text))
         continue;
-      const int width = EstimateTextWidth(
-          1, TextForMeasure(cell.text, opener, closer, measured), fontSize, percent);
+      const TextString& shown = TextForMeasure(cell.text, opener, closer, measured);
+      const int width = EstimateTextWidth(1, shown, fontSize, percent);
       if (cell.columnSpan == 1) {
         PreFormColumn& column = *columns_[static_cast<size_t>(k)];
         column.width = std::max(column.width, width + kCellMargin);
+        column.widestChars = std::max(column.widestChars, shown.GetLength());
       } else {
         spanning.push_back({k, std::min(cell.columnSpan, columns - k), width});
       }
@@ -376,8 +374,10 @@ int PreForm::MergeColumns(int first, int last) {
   into.gapEnd = from.gapEnd;
   into.boundary = from.boundary;
   into.score = from.score;
-  for (int k = first + 1; k <= last; ++k)
+  for (int k = first + 1; k <= last; ++k) {
     into.width += columns_[static_cast<size_t>(k)]->width;
+    into.widestChars += columns_[static_cast<size_t>(k)]->widestChars;
+  }
   into.spanMode = std::max(1, into.spanMode - (last - first));
   DropColumns(first + 1, last + 1);
   analysisWork_ += row_.GetCount();
@@ -400,6 +400,7 @@ void PreForm::MergeLastColumn() {
   into.boundary = last.boundary;
   into.score = last.score;
   into.width += last.width;
+  into.widestChars += last.widestChars;
   into.spanMark = 1;
   DropColumns(count - 1, count);
   RebuildRow(row_);

@@ -12,7 +12,9 @@
 #include "policy/TableGenerationPolicies.h"
 #include "policy/TableLayout.h"
 #include "tags/TextCommandTags.h"
+#include "text/FontSpec.h"
 #include "text/StatementTypes.h"
+#include "text/TextMeasure.h"
 
 namespace {
 
@@ -235,10 +237,25 @@ void PreForm::WriteParsedTableRow(int index, int force) {
   const int lines = GetLineCount();
   const int help = fc_->GetInt(PolicyId::MakeWindowsHelpSourceFile);
 
+  // The rows are written in the pre-formatted style: in its fixed-width font, a column is at
+  // least as wide as its widest cell's characters in that font.
+  const FontSpec* fixedFont = nullptr;
+  if (rtf_ != nullptr) {
+    const int styleIndex = GetParagraphStyleCode(*fc_, kParagraphPreformatted);
+    const FontSpec& font = rtf_->GetContext().Styles.GetFont(styleIndex);
+    if (styleIndex >= 0 && font.GetPitch() == 0)
+      fixedFont = &font;
+  }
   int edge = 0;
   for (int k = 0; k < count; ++k) {
-    edge += columns_[static_cast<size_t>(k)]->width + 216;
-    columns_[static_cast<size_t>(k)]->rightEdge = edge;
+    PreFormColumn& column = *columns_[static_cast<size_t>(k)];
+    int width = column.width;
+    if (fixedFont != nullptr && column.widestChars > 0)
+      width = std::max(width, FixedPitchWidthTwips(column.widestChars, fixedFont->GetPointSize(),
+                                                   0) +
+                                  kCellMargin);
+    edge += width + 216;
+    column.rightEdge = edge;
   }
 
   int left = 0;

@@ -57,12 +57,21 @@ int TextWidth(const char* text, int fixedPitch, int bold, int italic, int entiti
   return sum;
 }
 
-int TextWidthTwips(const char* text, int pointSize, int percent, int fixedPitch, int bold,
-                   int italic, int entities) {
-  const int width = TextWidth(text, fixedPitch, bold, italic, entities, 1, -1);
+// Twips of a width in thousandths of an em at pointSize, widened by percent and by 2 %.
+static int WidthToTwips(int width, int pointSize, int percent) {
   int twips = static_cast<int>(pointSize * static_cast<double>(width) / 50.0);
   twips = WidenByPercent(twips, percent);
   return static_cast<int>(twips * 1.02);
+}
+
+int TextWidthTwips(const char* text, int pointSize, int percent, int fixedPitch, int bold,
+                   int italic, int entities) {
+  return WidthToTwips(TextWidth(text, fixedPitch, bold, italic, entities, 1, -1), pointSize,
+                      percent);
+}
+
+int FixedPitchWidthTwips(int characters, int pointSize, int percent) {
+  return WidthToTwips(characters * kFixedPitchWidth, pointSize, percent);
 }
 
 int TextWidthTwips(const TextString& text, int pointSize, int percent, int fixedPitch, int bold,

@@ -19,6 +19,9 @@ int TextWidthTwips(const char* text, int pointSize, int percent, int fixedPitch,
 int TextWidthTwips(const TextString& text, int pointSize, int percent, int fixedPitch, int bold,
                    int italic, int entities);
 
+// TextWidthTwips of characters bytes in a fixed-width font, without the text itself.
+int FixedPitchWidthTwips(int characters, int pointSize, int percent);
+
 // TextWidthTwips / 20 + 1 (so the empty text is 1 point).
 int TextWidthInPoints(const char* text, int pointSize, int percent, int fixedPitch, int bold,
                       int italic, int entities);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ConsoleRun.h"
+#include "support/ConsoleConvert.h"
 #include "support/RtfHeadings.h"
 #include "support/TestFiles.h"
 
@@ -17,12 +17,7 @@ const fs::path kFixtures = fs::path(KELVANE_FIXTURES_DIR) / "headings";
 // The RTF that the console program makes of fixture (in folder) with its default settings.
 std::string Convert(const std::string& fixture, const TempFolder& dir,
                     const fs::path& folder = kFixtures) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  (void)RunConversion({(folder / fixture).string(), "/OUTPUT=" + (dir.path / "*.rtf").string()});
-  (void)testing::internal::GetCapturedStdout();
-  (void)testing::internal::GetCapturedStderr();
-  return ReadBytes((dir.path / (fs::path(fixture).stem().string() + ".rtf")).string());
+  return ConvertQuietly(folder / fixture, dir);
 }
 
 // "level number" for each heading paragraph, e.g. "2 3.1".
