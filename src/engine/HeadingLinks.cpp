@@ -169,7 +169,9 @@ void GetHeadingEntryLinkName(const HeadingEntry* entry, FileControl& fc, Context
     linkName.SetEmpty();
     return;
   }
-  GetHeadingLinkName(entry->headingText, entry->kind, fc, ctx, prefixCheck, linkName);
+  TextString heading;
+  entry->headingText.CopyTo(heading);
+  GetHeadingLinkName(heading, entry->kind, fc, ctx, prefixCheck, linkName);
 }
 
 // ---- Tagged file names ----
@@ -345,8 +347,10 @@ static void NameFromHeading(const HeadingEntry* entry, FileControl& fc, Context&
     AppendCounter(name, stem, "_U", ctx.SplitFileCounter);
     return;
   }
+  TextString heading;
+  entry->headingText.CopyTo(heading);
   TextString words;
-  HeadingWords(fc, entry->headingText, words);
+  HeadingWords(fc, heading, words);
   TextString safe;
   MakeSafeSplitName(fc, ctx.Entities, words, safe);
   TextString candidate(stem);
@@ -397,11 +401,13 @@ static void NameFromNumber(const HeadingEntry* entry, int type, const FileContro
   name.Assign(stem);
   TextString word;
   if (entry != nullptr) {
+    TextString heading;
+    entry->headingText.CopyTo(heading);
     const bool secondWord =
         HasPrefixWords(fc, type) ||
         (fc.GetInt(PolicyId::ExpectSecondWordHeadings) != 0 &&
-         entry->headingText.GetField(1, ' ', word) && IsSecondWordPrefix(word));
-    entry->headingText.GetField(secondWord ? 2 : 1, ' ', word);
+         heading.GetField(1, ' ', word) && IsSecondWordPrefix(word));
+    heading.GetField(secondWord ? 2 : 1, ' ', word);
   }
   const int splitLevel = fc.GetInt(PolicyId::SplitLevel);
   if ((splitLevel <= 0 && fc.GetInt(PolicyId::SplitAtPageMarkers) == 0) || word.IsEmpty())
@@ -475,7 +481,7 @@ bool MatchContentsLine(const TextString& text, int type, FileControl& fc, Contex
     return false;
   }
   match.entry = found;
-  match.linkName = found->linkName;
+  match.linkName.Assign(found->linkName.GetText());
   match.fileName = ctx.CurrentOutputFileName;
   return true;
 }

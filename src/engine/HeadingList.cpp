@@ -1,6 +1,7 @@
 #include "engine/HeadingList.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/HeadingLinks.h"
 #include "engine/HtmlTags.h"
@@ -66,8 +67,8 @@ int ContentsTypeToHeadingType(int type) {
 // ---- HeadingEntry ----
 
 // Exact: same length, ASCII case ignored. Loose: same length, blanks and tabs skipped too.
-static bool KeysMatch(const TextString& entryKey, const TextString& key, int loose) {
-  return entryKey.EqualsText(key, 0, loose);
+static bool KeysMatch(const StoredText& entryKey, const TextString& key, int loose) {
+  return entryKey.GetLength() == key.GetLength() && key.Compare(entryKey.GetText(), 0, loose);
 }
 
 int HeadingEntry::MatchText(int looseness, int level, const TextString& /*text*/,
@@ -91,15 +92,24 @@ int HeadingEntry::MatchText(int looseness, int level, const TextString& /*text*/
   return 0;
 }
 
+int HeadingEntry::HeldBytes() const {
+  int held = static_cast<int>(sizeof(HeadingEntry));
+  for (const StoredText* text :
+       {&lineText, &headingText, &unnumberedText, &linkName, &lineKey, &textKey, &unnumberedKey,
+        &linkKey, &plainKey, &sectionNumber, &secondWord, &filePart, &spareText, &firstExtra,
+        &thirdExtra, &secondExtra})
+    held += text->HeldBytes();
+  return held;
+}
+
 // ---- HeadingList ----
 
 // The index form of a key: blanks and tabs removed, ASCII lower case. Two keys that match
 // exactly or loosely always share it.
-static std::string StrippedKey(const TextString& key) {
+static std::string StrippedKey(std::string_view key) {
   std::string stripped;
-  stripped.reserve(static_cast<std::size_t>(key.GetLength()));
-  for (int i = 0; i < key.GetLength(); ++i) {
-    const char c = key.CharAt(i);
+  stripped.reserve(key.size());
+  for (const char c : key) {
     if (IsBlankOrTab(c))
       continue;
     stripped.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
@@ -151,22 +161,29 @@ void HeadingList::Clear() {
 }
 
 // The index form of a kind and section number.
-static std::string SectionNumberKey(int kind, const TextString& number) {
+static std::string SectionNumberKey(int kind, std::string_view number) {
   std::string key = std::to_string(kind);
   key.push_back(':');
-  for (int i = 0; i < number.GetLength(); ++i) {
-    const char c = number.CharAt(i);
+  for (const char c : number) {
     key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
   }
   return key;
 }
 
 // The index form of a kind and a text kept byte for byte.
-static std::string ExactKey(int kind, const TextString& text) {
+static std::string ExactKey(int kind, std::string_view text) {
   std::string key = std::to_string(kind);
   key.push_back(':');
-  key.append(text.GetText(), static_cast<std::size_t>(text.GetLength()));
+  key.append(text);
   return key;
+}
+
+static std::string_view ViewOf(const TextString& text) {
+  return {text.GetText(), static_cast<std::size_t>(text.GetLength())};
+}
+
+static std::string_view ViewOf(const StoredText& text) {
+  return {text.GetText(), static_cast<std::size_t>(text.GetLength())};
 }
 
 void HeadingList::MakeRoomFor(int index) {
@@ -178,19 +195,19 @@ void HeadingList::MakeRoomFor(int index) {
 
 void HeadingList::IndexEntry(int index) {
   const HeadingEntry& entry = *entries_[static_cast<std::size_t>(index)];
-  for (const TextString* key : {&entry.textKey, &entry.lineKey, &entry.plainKey, &entry.linkKey}) {
+  for (const StoredText* key : {&entry.textKey, &entry.lineKey, &entry.plainKey, &entry.linkKey}) {
     if (key->IsEmpty())
       continue;
-    std::vector<int>& places = byStrippedKey_[StrippedKey(*key)];
+    std::vector<int>& places = byStrippedKey_[StrippedKey(ViewOf(*key))];
     if (places.empty() || places.back() != index)
       places.push_back(index);
   }
   byLine_[entry.position.GetLine()].push_back(index);
   if (!entry.sectionNumber.IsEmpty())
-    bySectionNumber_.try_emplace(SectionNumberKey(entry.kind, entry.sectionNumber), index);
-  byExactNumber_.try_emplace(ExactKey(entry.kind, entry.sectionNumber), index);
+    bySectionNumber_.try_emplace(SectionNumberKey(entry.kind, ViewOf(entry.sectionNumber)), index);
+  byExactNumber_.try_emplace(ExactKey(entry.kind, ViewOf(entry.sectionNumber)), index);
   if (!entry.secondWord.IsEmpty())
-    byExactSecondWord_.try_emplace(ExactKey(entry.kind, entry.secondWord), index);
+    byExactSecondWord_.try_emplace(ExactKey(entry.kind, ViewOf(entry.secondWord)), index);
 }
 
 HeadingList::ScanResult HeadingList::Scan(const TextString& key, int looseness, int level,
@@ -202,7 +219,7 @@ HeadingList::ScanResult HeadingList::Scan(const TextString& key, int looseness, 
   // Only entries that share the stripped key can match: this keeps matching every contents
   // line against every heading from being quadratic, while the candidates are still visited
   // in list order.
-  const auto found = byStrippedKey_.find(StrippedKey(key));
+  const auto found = byStrippedKey_.find(StrippedKey(ViewOf(key)));
   if (found == byStrippedKey_.end())
     return result;
   const bool filterByColumn = usePosition != 0 && position.GetColumn() > 0;
@@ -291,7 +308,7 @@ HeadingEntry* HeadingList::FindBySectionNumber(int kind, const TextString& numbe
   index = -1;
   if (number.IsEmpty())
     return nullptr;
-  const auto found = bySectionNumber_.find(SectionNumberKey(kind, number));
+  const auto found = bySectionNumber_.find(SectionNumberKey(kind, ViewOf(number)));
   if (found == bySectionNumber_.end())
     return nullptr;
   index = found->second;
@@ -299,14 +316,14 @@ HeadingEntry* HeadingList::FindBySectionNumber(int kind, const TextString& numbe
 }
 
 int HeadingList::FirstWithSectionNumber(int kind, const TextString& text) const {
-  const auto found = byExactNumber_.find(ExactKey(kind, text));
+  const auto found = byExactNumber_.find(ExactKey(kind, ViewOf(text)));
   return found == byExactNumber_.end() ? -1 : found->second;
 }
 
 int HeadingList::FirstWithSecondWord(int kind, const TextString& text) const {
   if (text.IsEmpty())
     return -1;
-  const auto found = byExactSecondWord_.find(ExactKey(kind, text));
+  const auto found = byExactSecondWord_.find(ExactKey(kind, ViewOf(text)));
   return found == byExactSecondWord_.end() ? -1 : found->second;
 }
 
@@ -315,12 +332,12 @@ HeadingEntry* HeadingList::FindByTextKey(int kind, const TextString& key, int& i
   if (key.IsEmpty())
     return nullptr;
   // Equal keys share their stripped form, so the candidates come from that index.
-  const auto found = byStrippedKey_.find(StrippedKey(key));
+  const auto found = byStrippedKey_.find(StrippedKey(ViewOf(key)));
   if (found == byStrippedKey_.end())
     return nullptr;
   for (const int place : found->second) {
     const HeadingEntry& entry = *entries_[static_cast<std::size_t>(place)];
-    if (entry.kind != kind || !entry.textKey.EqualsText(key, 0, 0))
+    if (entry.kind != kind || !KeysMatch(entry.textKey, key, 0))
       continue;
     index = place;
     return GetEntry(place);
@@ -377,55 +394,70 @@ int HeadingList::AddHeading(Context& ctx, int type, const TextString& lineText,
     }
   }
 
-  // 3. The entry with its texts and keys.
+  // 3. The texts and keys, worked out in scratch texts and kept at their own size.
   auto entry = std::make_unique<HeadingEntry>();
   entry->kind = type;
-  entry->lineText.Assign(lineText);
-  CollapseAndTrim(entry->lineText);
-  entry->headingText.Assign(headingText);
-  CollapseAndTrim(entry->headingText);
-  entry->unnumberedText.Assign(entry->headingText);
-  TextString firstWord;
-  entry->headingText.GetField(1, ' ', firstWord);
-  if (IsLevelHeadingType(type) && !firstWord.IsEmpty()) {
-    int at = -1;
-    if (entry->unnumberedText.Find(0, firstWord.GetText(), &at, 1, 0))
-      entry->unnumberedText.ReplaceSpan(at, firstWord.GetLength(), "");
-    entry->unnumberedText.Trim();
-  }
-  entry->linkName.Assign(link);
-  CollapseAndTrim(entry->linkName);
+  TextString heading;
+  heading.Assign(headingText);
+  CollapseAndTrim(heading);
+  entry->headingText.Assign(heading);
+  TextString textKey;
+  MakeHeadingKey(ctx, heading, textKey);
+  entry->textKey.Assign(textKey);
 
-  MakeHeadingKey(ctx, entry->lineText, entry->lineKey);
-  MakeHeadingKey(ctx, entry->headingText, entry->textKey);
-  MakeHeadingKey(ctx, entry->unnumberedText, entry->unnumberedKey);
-  MakeHeadingKey(ctx, entry->linkName, entry->linkKey);
+  TextString text;
+  text.Assign(lineText);
+  CollapseAndTrim(text);
+  entry->lineText.Assign(text);
+  TextString key;
+  MakeHeadingKey(ctx, text, key);
+  entry->lineKey.Assign(key);
+  entry->lineKeySame = SameKey(key, textKey);
   ConversionOptions options;
   SetHeadingTagOptions(options);
   TextString plainText;
-  (void)DetectTags(ctx, options, kDetectDecodeEntities, entry->lineText, plainText);
-  MakeHeadingKey(ctx, plainText, entry->plainKey);
+  (void)DetectTags(ctx, options, kDetectDecodeEntities, text, plainText);
+  MakeHeadingKey(ctx, plainText, key);
+  entry->plainKey.Assign(key);
+  entry->plainKeySame = SameKey(key, textKey);
 
-  entry->sectionNumber.Assign(firstWord);
-  TidySectionNumber(entry->sectionNumber);
-  entry->headingText.GetField(2, ' ', entry->secondWord);
-  TidySectionNumber(entry->secondWord);
+  TextString firstWord;
+  heading.GetField(1, ' ', firstWord);
+  text.Assign(heading);
+  if (IsLevelHeadingType(type) && !firstWord.IsEmpty()) {
+    int at = -1;
+    if (text.Find(0, firstWord.GetText(), &at, 1, 0))
+      text.ReplaceSpan(at, firstWord.GetLength(), "");
+    text.Trim();
+  }
+  entry->unnumberedText.Assign(text);
+  MakeHeadingKey(ctx, text, key);
+  entry->unnumberedKey.Assign(key);
+  entry->unnumberedKeySame = SameKey(key, textKey);
 
-  entry->lineKeySame = SameKey(entry->lineKey, entry->textKey);
-  entry->unnumberedKeySame = SameKey(entry->unnumberedKey, entry->textKey);
-  entry->linkKeySame = SameKey(entry->linkKey, entry->textKey);
-  entry->plainKeySame = SameKey(entry->plainKey, entry->textKey);
-
-  entry->firstExtra.Assign(firstExtra);
-  entry->secondExtra.Assign(secondExtra);
-  entry->thirdExtra.Assign(thirdExtra);
+  text.Assign(link);
+  CollapseAndTrim(text);
+  MakeHeadingKey(ctx, text, key);
+  entry->linkKey.Assign(key);
+  entry->linkKeySame = SameKey(key, textKey);
 
   // 4. A duplicate gets a link name of its own.
   if (duplicates > 0) {
     entry->duplicateCount = duplicates;
-    entry->linkName.AppendChar('_');
-    entry->linkName.AppendNumber('1', duplicates, 0);
+    text.AppendChar('_');
+    text.AppendNumber('1', duplicates, 0);
   }
+  entry->linkName.Assign(text);
+
+  TidySectionNumber(firstWord);
+  entry->sectionNumber.Assign(firstWord);
+  heading.GetField(2, ' ', text);
+  TidySectionNumber(text);
+  entry->secondWord.Assign(text);
+
+  entry->firstExtra.Assign(firstExtra);
+  entry->secondExtra.Assign(secondExtra);
+  entry->thirdExtra.Assign(thirdExtra);
 
   // 5. Place and append.
   entry->filePart.Assign(filePart);

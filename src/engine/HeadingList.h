@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/StoredText.h"
 #include "text/TextPosition.h"
 #include "text/TextString.h"
 
@@ -26,31 +27,32 @@ void MakeHeadingKey(int outputType, const TextString& text, TextString& key);
 int ContentsTypeToHeadingType(int type);
 
 // One heading, anchor or contents line with the normalised forms of its text. Keys are made
-// once, when the entry is added.
+// once, when the entry is added. A document's entries live for the whole run, so each text
+// holds exactly its bytes (StoredText), not a TextString's inner buffer.
 struct HeadingEntry {
   // The line type, or kAnchorEntryKind.
   int kind = kAnchorEntryKind;
-  TextString lineText;        // blanks collapsed and trimmed
-  TextString headingText;     // blanks collapsed and trimmed
-  TextString unnumberedText;  // for 101-106 the heading text without its section number
-  TextString linkName;        // with "_" and the duplicate count when there were duplicates
-  TextString lineKey;
-  TextString textKey;
-  TextString unnumberedKey;
-  TextString linkKey;  // made before the duplicate suffix was appended
-  TextString plainKey;  // key of the line text without its HTML tags
-  TextString sectionNumber;  // first word of the heading text, tidied
-  TextString secondWord;     // second word of the heading text, tidied
+  StoredText lineText;        // blanks collapsed and trimmed
+  StoredText headingText;     // blanks collapsed and trimmed
+  StoredText unnumberedText;  // for 101-106 the heading text without its section number
+  StoredText linkName;        // with "_" and the duplicate count when there were duplicates
+  StoredText lineKey;
+  StoredText textKey;
+  StoredText unnumberedKey;
+  StoredText linkKey;  // made before the duplicate suffix was appended
+  StoredText plainKey;  // key of the line text without its HTML tags
+  StoredText sectionNumber;  // first word of the heading text, tidied
+  StoredText secondWord;     // second word of the heading text, tidied
   // 1 when that key equals the text key byte for byte.
   int lineKeySame = 0;
   int unnumberedKeySame = 0;
   int linkKeySame = 0;
   int plainKeySame = 0;
-  TextString filePart;  // output file part the heading falls in
-  TextString spareText;
-  TextString firstExtra;
-  TextString thirdExtra;
-  TextString secondExtra;
+  StoredText filePart;  // output file part the heading falls in
+  StoredText spareText;
+  StoredText firstExtra;
+  StoredText thirdExtra;
+  StoredText secondExtra;
   TextPosition position;
   int spareInteger = 0;
   int id = -1;  // 1-based place in its list
@@ -63,6 +65,8 @@ struct HeadingEntry {
   // link key. With looseness 1 and no exact match, equal lengths compared with blanks and
   // tabs skipped also match. An empty key matches nothing. text is not read.
   int MatchText(int looseness, int level, const TextString& text, const TextString& key) const;
+  // Bytes the entry takes: the object and the bytes of its texts.
+  int HeldBytes() const;
 };
 
 // The headings of one document in document order. Owned by the Context (three lists:

@@ -60,7 +60,7 @@ int Context::FindSectionReference(FileControl& control, int kind, const TextStri
     first = EarlierPlace(first, Headings.FirstWithSecondWord(requiredKind, reference));
   if (first < 0)
     return 0;
-  filePart.Assign(Headings.GetEntry(first)->filePart);
+  filePart.Assign(Headings.GetEntry(first)->filePart.GetText());
   extension.Assign(control.GetWorkingExtension());
   return 1;
 }

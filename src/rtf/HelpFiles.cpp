@@ -259,7 +259,7 @@ static void CollectHeadingEntries(FileControl& fc, Context& ctx, bool userChapte
     ContentsEntry entry;
     entry.position = heading.position;
     entry.level = level;
-    entry.title.Assign(heading.headingText);
+    entry.title.Assign(heading.headingText.GetText());
     CleanHelpTopicText(ctx, entry.title);
     GetHeadingEntryLinkName(&heading, fc, ctx, 1, entry.id);
     MakeHelpTopicId(entry.id);
@@ -406,7 +406,7 @@ void WriteHeadingFootnotes(FileControl& fc, RTFFile& writer, int headingType,
     if (entry->footnotesWritten != 0)
       return;
     entry->footnotesWritten = 1;
-    anchor.Assign(entry->linkName);
+    anchor.Assign(entry->linkName.GetText());
     at = entry->position;
   }
   TextString name;

@@ -717,7 +717,7 @@ void RTFFile::WriteHeading(FileControl& fc, OutputStep& step) {
   HeadingEntry* entry = ctx_.Headings.FindBestMatch(ctx_, line.GetPlain(), line, 1,
                                                     line.GetStartPosition(), index, count);
   if (entry != nullptr && !entry->headingText.IsEmpty()) {
-    text.Assign(entry->headingText);
+    text.Assign(entry->headingText.GetText());
     EscapeRtfText(fc, text);
   }
   WriteHeadingMarks(fc, type, line.GetStartPosition(), text);

@@ -392,7 +392,7 @@ TEST_F(ContentsMatchTest, FindsHeadingsByTextThenByNumber) {
     if (found) {
       EXPECT_EQ(Str(match.fileName), "doc.rtf");
       ASSERT_NE(match.entry, nullptr);
-      EXPECT_EQ(Str(match.entry->linkName), c.link);
+      EXPECT_EQ(std::string(match.entry->linkName.GetText()), c.link);
       continue;
     }
     EXPECT_EQ(match.entry, nullptr);

@@ -364,6 +364,22 @@ TEST_F(HeadingListTest, CapacityGrowsOneEntryAhead) {
   EXPECT_EQ(list.FindAtPosition(ctx, TextPosition(1, 1), index), nullptr);
 }
 
+// A document's headings stay in memory for the whole run, so an entry may hold little more
+// than the bytes of its texts: about ten texts as long as the heading (texts and keys), and a
+// small fixed part.
+TEST_F(HeadingListTest, EntryHoldsLittleMoreThanItsTexts) {
+  list.duplicateCheckOff = 1;
+  const std::string lengths[] = {"Intro", "12.3.4 Operations on the Client and the Server",
+                                 "7. " + std::string(200, 'w')};
+  for (const std::string& text : lengths) {
+    SCOPED_TRACE(text.size());
+    ASSERT_EQ(Add(102, text.c_str(), list.GetCount() + 1, 1), 1);
+    const HeadingEntry& e = *list.GetEntry(list.GetCount() - 1);
+    EXPECT_STREQ(e.headingText.GetText(), text.c_str());
+    EXPECT_LE(e.HeldBytes(), 512 + 10 * static_cast<int>(text.size()));
+  }
+}
+
 // The fixture under a suite name of its own: growth tests run alone (support/Growth.h).
 using HeadingListGrowth = HeadingListTest;
 
