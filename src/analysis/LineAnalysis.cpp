@@ -1260,6 +1260,10 @@ void LineAnalyser::HangingByIndent() {
   const LineContext& eff = effectiveRecord_;
   if (eff.indent >= current_.indent || eff.isBullet)
     return;
+  // The indentation of program source follows its nesting: a statement under an "if" is no
+  // hanging paragraph.
+  if (effective_->HasFlag(kFlagSampleCode) || line_.HasFlag(kFlagSampleCode))
+    return;
   if (!(eff.type == kTypeUntyped || eff.type == kTypeLine || eff.type == kTypeDefinition ||
         eff.type == kTagLine || eff.rollOut))
     return;

@@ -501,10 +501,62 @@ static bool HasWeakSourceSigns(std::string_view text, char last, bool entityEnd)
   return Contains(text, "::");
 }
 
+// text without the opening mark when it opens with '<' (or its entity), else empty.
+static std::string_view AfterOpeningAngle(std::string_view text) {
+  for (const std::string_view open : {std::string_view("<"), std::string_view("&lt;")}) {
+    if (text.starts_with(open))
+      return text.substr(open.size());
+  }
+  return {};
+}
+
+// text without the closing mark when it closes with '>' (or its entity), else empty.
+static std::string_view BeforeClosingAngle(std::string_view text) {
+  for (const std::string_view close : {std::string_view(">"), std::string_view("&gt;")}) {
+    if (text.size() > close.size() && text.ends_with(close))
+      return text.substr(0, text.size() - close.size());
+  }
+  return {};
+}
+
+static bool IsMarkupNameChar(char c) {
+  return IsAsciiLetter(c) || IsAsciiDigit(c) || c == ':' || c == '_' || c == '.' || c == '-';
+}
+
+// True for a trimmed line that opens with a tag and closes with '>': a declaration or comment
+// ("<?xml ...?>", "<!-- ... -->"), a closing tag, or an element whose name is followed by its
+// attributes, its content up to a closing tag, "/" or nothing. A web or mail address in angle
+// brackets ("<http://host/>", "<joe@example.com>") is no markup.
+static bool IsMarkupLine(std::string_view text) {
+  const std::string_view body = BeforeClosingAngle(AfterOpeningAngle(text));
+  if (body.empty())
+    return false;
+  if (body[0] == '?' || body[0] == '!')
+    return true;
+  const bool closing = body[0] == '/';
+  std::size_t end = closing ? 1 : 0;
+  if (end >= body.size() || !IsAsciiLetter(body[end]))
+    return false;
+  while (end < body.size() && IsMarkupNameChar(body[end]))
+    ++end;
+  if (body[end - 1] == ':')
+    return false;
+  const std::string_view rest = body.substr(end);
+  if (rest.empty() || rest == "/")
+    return true;
+  if (closing)
+    return false;
+  if (rest[0] == ' ')
+    return rest.find('=') != std::string_view::npos || rest.back() == '/';
+  return rest[0] == '>' && rest.find("</") != std::string_view::npos;
+}
+
 bool LooksLikeSourceCode(const TextString& source, bool strict) {
   const std::string_view text = Trimmed(View(source));
   if (text.empty())
     return false;
+  if (IsMarkupLine(text))
+    return true;
   const char last = text.back();
   const bool entityEnd = EndsWithEntity(text);
   if (last == ';' && !entityEnd && IsStatementLine(text, strict))
@@ -887,7 +939,51 @@ static void JoinRollOut(FileControl& fc, PreHTML& line, int kind) {
   line.SetPreformattedKind(kind);
 }
 
+// How far above a code line the review looks for the rest of its piece of code.
+static constexpr int kCodeBlockReach = 4;
+static constexpr int kCodeKind = 10;
+
+// The types a line of code takes from its indentation alone.
+static bool IsLayoutType(int type) {
+  switch (type) {
+    case kTypeUntyped:
+    case kTypeNewParagraph:
+    case kTypeHangingParagraph:
+    case kTypeHangingContinuation:
+    case kTypeDefinition:
+    case kTypeDefinitionContinuation:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The indented lines between a code line and the blank line or code line above it (a statement
+// run over several lines, the attributes of an element) are part of the same piece of code.
+static void JoinCodeAbove(FileControl& fc, PreHTML& code) {
+  PreHTML* between[kCodeBlockReach] = {};
+  int count = 0;
+  for (PreHTML* above = AsLine(code.GetPrevious());; above = AsLine(above->GetPrevious())) {
+    if (above == nullptr)
+      return;
+    if (above->GetLineType() == kTypeBlank || above->HasFlag(kFlagSampleCode))
+      break;
+    if (count == kCodeBlockReach || above->HasFlag(kFlagRollOut) || above->GetIndent() <= 0 ||
+        !IsLayoutType(above->GetLineType()))
+      return;
+    between[count++] = above;
+  }
+  for (int i = 0; i < count; ++i) {
+    between[i]->SetLineType(kTypeUntyped);
+    between[i]->SetFlag(kFlagPreformatted | kFlagSampleCode, true);
+    JoinRollOut(fc, *between[i], kCodeKind);
+  }
+}
+
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
+  if (HasFlag(kFlagSampleCode))
+    JoinCodeAbove(fc, *this);
+
   // A rule drawn under a caption that follows a blank line belongs to the block below it.
   PreHTML* rule = AsLine(GetPrevious());
   PreHTML* caption = rule != nullptr ? AsLine(rule->GetPrevious()) : nullptr;
