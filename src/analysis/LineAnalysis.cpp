@@ -1245,6 +1245,10 @@ void LineAnalyser::CodeSample() {
   }
   line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
   line_.SetPreformattedKind(10);
+  // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
+  // it would lose its mark and split its block.
+  if (Type() == kTypeQuoted)
+    SetType(kTypeUntyped);
 }
 
 // The single bullet character a line's first word is, or 0.
@@ -1466,7 +1470,8 @@ bool LineAnalyser::JoinIntoHeading() {
 }
 
 void LineAnalyser::Continuation() {
-  if (!Untyped())
+  // A line of code continues no paragraph, as it opens none (HangingByIndent).
+  if (!Untyped() || line_.HasFlag(kFlagSampleCode))
     return;
   const LineContext& eff = effectiveRecord_;
   const int indent = current_.indent;

@@ -528,6 +528,16 @@ static bool IsMarkupNameChar(char c) {
 // attributes, its content up to a closing tag, "/" or nothing. A web or mail address in angle
 // brackets ("<http://host/>", "<joe@example.com>") is no markup.
 static bool IsMarkupLine(std::string_view text) {
+  // The closing '>' of an element set on the line of its next tag.
+  if (text.size() > 1 && text[0] == '>' && text[1] == '<')
+    text.remove_prefix(1);
+  // The last attribute of an element, on a line of its own: 'sel="index"/>'.
+  if (std::size_t name = 0; !text.empty() && IsAsciiLetter(text[0])) {
+    while (name < text.size() && IsMarkupNameChar(text[name]))
+      ++name;
+    if (text.substr(name).starts_with("=\"") && !BeforeClosingAngle(text).empty())
+      return true;
+  }
   const std::string_view body = BeforeClosingAngle(AfterOpeningAngle(text));
   if (body.empty())
     return false;
@@ -544,11 +554,10 @@ static bool IsMarkupLine(std::string_view text) {
   const std::string_view rest = body.substr(end);
   if (rest.empty() || rest == "/")
     return true;
-  if (closing)
-    return false;
-  if (rest[0] == ' ')
-    return rest.find('=') != std::string_view::npos || rest.back() == '/';
-  return rest[0] == '>' && rest.find("</") != std::string_view::npos;
+  if (rest[0] == '>')
+    return rest.find('<') != std::string_view::npos;
+  return !closing && rest[0] == ' ' &&
+         (rest.find('=') != std::string_view::npos || rest.back() == '/');
 }
 
 bool LooksLikeSourceCode(const TextString& source, bool strict) {
@@ -968,7 +977,7 @@ static void JoinCodeAbove(FileControl& fc, PreHTML& code) {
       return;
     if (above->GetLineType() == kTypeBlank || above->HasFlag(kFlagSampleCode))
       break;
-    if (count == kCodeBlockReach || above->HasFlag(kFlagRollOut) || above->GetIndent() <= 0 ||
+    if (count == kCodeBlockReach || above->GetIndent() <= 0 ||
         !IsLayoutType(above->GetLineType()))
       return;
     between[count++] = above;

@@ -55,7 +55,9 @@ void PreForm::ClassifyLines() {
     PreFormLine& l = *lines_[static_cast<size_t>(i)];
     l.ruler = 0;
     l.blank = 0;
-    if (i >= headerLineCount && LooksLikeSourceCode(l.work, false))
+    // A line the analysis joined to a piece of code (an attribute of an element, the middle
+    // of a statement) counts with it.
+    if (i >= headerLineCount && (l.code != 0 || LooksLikeSourceCode(l.work, false)))
       ++codeLineCount;
     if (l.type == kTagChangePolicy && !l.work.IsEmpty()) {
       ++policyLineCount;

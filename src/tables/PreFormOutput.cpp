@@ -133,7 +133,10 @@ void PreForm::OutputPreformatted() {
       continue;
     cellLine.Assign(line.output);
     EscapeRtfText(*fc_, cellLine);
-    ConvertRegionText(cellLine, xrefs);
+    // Detected source and markup are written as they stand: an address inside them is a
+    // value of the program, not a link, and its '*' and '_' are no emphasis.
+    if (!code || userCode)
+      ConvertRegionText(cellLine, xrefs);
     RunRegionTags(cellLine, kInlineTagsOfTitleText);
     if (isCode)
       SetCodeCommentStyle(cellLine);
