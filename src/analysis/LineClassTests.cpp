@@ -733,10 +733,15 @@ static LayoutCounts CountLayout(std::string_view text) {
   int marks = 0;
   const std::size_t size = text.size();
   const char* bytes = text.data();
+  // Inside a run of '+' that follows a letter or digit ("C++", "a+b"): a name or a sum, no
+  // corner of a drawing.
+  bool wordPlus = false;
   std::size_t i = 0;
   while (i < size) {
     const char c = bytes[i];
     const unsigned char kind = kLayoutBytes.kinds[static_cast<unsigned char>(c)];
+    wordPlus = c == '+' && i > 0 &&
+               (IsAsciiLetterOrDigit(bytes[i - 1]) || (bytes[i - 1] == '+' && wordPlus));
     if (kind == kLayoutPlain) {
       ++i;
       continue;
@@ -751,7 +756,7 @@ static LayoutCounts CountLayout(std::string_view text) {
     }
     const bool hasNext = i + 1 < size;
     marks += c == '|';
-    marks += c == '+' && hasNext;
+    marks += c == '+' && hasNext && !wordPlus;
     marks += c != '+' && hasNext && bytes[i + 1] == c;
     ++i;
   }

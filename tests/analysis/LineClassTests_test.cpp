@@ -739,6 +739,10 @@ TEST_F(LineClassTest, PreformattedScoreOfALineAlone) {
       {"a   b   c   d", 0, 7},                // three gaps of three
       {"|a|b|c|d|", 0, 7},                    // bars
       {"| a | b |", 0, 0},
+      {"+-+-+-+-+", 0, 7},                    // the corners of a box drawing
+      // A name or a sum with '+' in a sentence draws nothing.
+      {"C++. Other C++ wrappers have been created from time to time. See, for example:", 0, 0},
+      {"Add a+b+c+d to the total.", 0, 0},
       {"                                                  indented", 0, 2},
       {"                      indented", 0, 1},
       {"a   b", 1, 7},
