@@ -1263,6 +1263,10 @@ void LineAnalyser::CodeSample() {
   }
   line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
   line_.SetPreformattedKind(10);
+  // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
+  // it would lose its mark and split its block.
+  if (Type() == kTypeQuoted)
+    SetType(kTypeUntyped);
 }
 
 // The single bullet character a line's first word is, or 0.
@@ -1277,6 +1281,10 @@ void LineAnalyser::HangingByIndent() {
     return;
   const LineContext& eff = effectiveRecord_;
   if (eff.indent >= current_.indent || eff.isBullet)
+    return;
+  // The indentation of program source follows its nesting: a statement under an "if" is no
+  // hanging paragraph.
+  if (effective_->HasFlag(kFlagSampleCode) || line_.HasFlag(kFlagSampleCode))
     return;
   if (!(eff.type == kTypeUntyped || eff.type == kTypeLine || eff.type == kTypeDefinition ||
         eff.type == kTagLine || eff.rollOut))
@@ -1483,7 +1491,8 @@ bool LineAnalyser::JoinIntoHeading() {
 }
 
 void LineAnalyser::Continuation() {
-  if (!Untyped())
+  // A line of code continues no paragraph, as it opens none (HangingByIndent).
+  if (!Untyped() || line_.HasFlag(kFlagSampleCode))
     return;
   const LineContext& eff = effectiveRecord_;
   const int indent = current_.indent;

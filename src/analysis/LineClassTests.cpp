@@ -588,10 +588,71 @@ static bool HasWeakSourceSigns(std::string_view text, char last, bool entityEnd)
   return Contains(text, "::");
 }
 
+// text without the opening mark when it opens with '<' (or its entity), else empty.
+static std::string_view AfterOpeningAngle(std::string_view text) {
+  for (const std::string_view open : {std::string_view("<"), std::string_view("&lt;")}) {
+    if (text.starts_with(open))
+      return text.substr(open.size());
+  }
+  return {};
+}
+
+// text without the closing mark when it closes with '>' (or its entity), else empty.
+static std::string_view BeforeClosingAngle(std::string_view text) {
+  for (const std::string_view close : {std::string_view(">"), std::string_view("&gt;")}) {
+    if (text.size() > close.size() && text.ends_with(close))
+      return text.substr(0, text.size() - close.size());
+  }
+  return {};
+}
+
+static bool IsMarkupNameChar(char c) {
+  return IsAsciiLetter(c) || IsAsciiDigit(c) || c == ':' || c == '_' || c == '.' || c == '-';
+}
+
+// True for a trimmed line that opens with a tag and closes with '>': a declaration or comment
+// ("<?xml ...?>", "<!-- ... -->"), a closing tag, or an element whose name is followed by its
+// attributes, its content up to a closing tag, "/" or nothing. A web or mail address in angle
+// brackets ("<http://host/>", "<joe@example.com>") is no markup.
+static bool IsMarkupLine(std::string_view text) {
+  // The closing '>' of an element set on the line of its next tag.
+  if (text.size() > 1 && text[0] == '>' && text[1] == '<')
+    text.remove_prefix(1);
+  // The last attribute of an element, on a line of its own: 'sel="index"/>'.
+  if (std::size_t name = 0; !text.empty() && IsAsciiLetter(text[0])) {
+    while (name < text.size() && IsMarkupNameChar(text[name]))
+      ++name;
+    if (text.substr(name).starts_with("=\"") && !BeforeClosingAngle(text).empty())
+      return true;
+  }
+  const std::string_view body = BeforeClosingAngle(AfterOpeningAngle(text));
+  if (body.empty())
+    return false;
+  if (body[0] == '?' || body[0] == '!')
+    return true;
+  const bool closing = body[0] == '/';
+  std::size_t end = closing ? 1 : 0;
+  if (end >= body.size() || !IsAsciiLetter(body[end]))
+    return false;
+  while (end < body.size() && IsMarkupNameChar(body[end]))
+    ++end;
+  if (body[end - 1] == ':')
+    return false;
+  const std::string_view rest = body.substr(end);
+  if (rest.empty() || rest == "/")
+    return true;
+  if (rest[0] == '>')
+    return rest.find('<') != std::string_view::npos;
+  return !closing && rest[0] == ' ' &&
+         (rest.find('=') != std::string_view::npos || rest.back() == '/');
+}
+
 bool LooksLikeSourceCode(const TextString& source, bool strict) {
   const std::string_view text = Trimmed(View(source));
   if (text.empty())
     return false;
+  if (IsMarkupLine(text))
+    return true;
   const char last = text.back();
   const bool entityEnd = EndsWithEntity(text);
   if (last == ';' && !entityEnd && IsStatementLine(text, strict))
@@ -767,10 +828,15 @@ static LayoutCounts CountLayout(std::string_view text) {
   int marks = 0;
   const std::size_t size = text.size();
   const char* bytes = text.data();
+  // Inside a run of '+' that follows a letter or digit ("C++", "a+b"): a name or a sum, no
+  // corner of a drawing.
+  bool wordPlus = false;
   std::size_t i = 0;
   while (i < size) {
     const char c = bytes[i];
     const unsigned char kind = kLayoutBytes.kinds[static_cast<unsigned char>(c)];
+    wordPlus = c == '+' && i > 0 &&
+               (IsAsciiLetterOrDigit(bytes[i - 1]) || (bytes[i - 1] == '+' && wordPlus));
     if (kind == kLayoutPlain) {
       ++i;
       continue;
@@ -785,7 +851,7 @@ static LayoutCounts CountLayout(std::string_view text) {
     }
     const bool hasNext = i + 1 < size;
     marks += c == '|';
-    marks += c == '+' && hasNext;
+    marks += c == '+' && hasNext && !wordPlus;
     marks += c != '+' && hasNext && bytes[i + 1] == c;
     ++i;
   }
@@ -982,7 +1048,51 @@ static void JoinRollOut(FileControl& fc, PreHTML& line, int kind) {
   line.SetPreformattedKind(kind);
 }
 
+// How far above a code line the review looks for the rest of its piece of code.
+static constexpr int kCodeBlockReach = 4;
+static constexpr int kCodeKind = 10;
+
+// The types a line of code takes from its indentation alone.
+static bool IsLayoutType(int type) {
+  switch (type) {
+    case kTypeUntyped:
+    case kTypeNewParagraph:
+    case kTypeHangingParagraph:
+    case kTypeHangingContinuation:
+    case kTypeDefinition:
+    case kTypeDefinitionContinuation:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The indented lines between a code line and the blank line or code line above it (a statement
+// run over several lines, the attributes of an element) are part of the same piece of code.
+static void JoinCodeAbove(FileControl& fc, PreHTML& code) {
+  PreHTML* between[kCodeBlockReach] = {};
+  int count = 0;
+  for (PreHTML* above = AsLine(code.GetPrevious());; above = AsLine(above->GetPrevious())) {
+    if (above == nullptr)
+      return;
+    if (above->GetLineType() == kTypeBlank || above->HasFlag(kFlagSampleCode))
+      break;
+    if (count == kCodeBlockReach || above->GetIndent() <= 0 ||
+        !IsLayoutType(above->GetLineType()))
+      return;
+    between[count++] = above;
+  }
+  for (int i = 0; i < count; ++i) {
+    between[i]->SetLineType(kTypeUntyped);
+    between[i]->SetFlag(kFlagPreformatted | kFlagSampleCode, true);
+    JoinRollOut(fc, *between[i], kCodeKind);
+  }
+}
+
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
+  if (HasFlag(kFlagSampleCode))
+    JoinCodeAbove(fc, *this);
+
   // A rule drawn under a caption that follows a blank line belongs to the block below it.
   PreHTML* rule = AsLine(GetPrevious());
   PreHTML* caption = rule != nullptr ? AsLine(rule->GetPrevious()) : nullptr;

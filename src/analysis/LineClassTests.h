@@ -71,7 +71,8 @@ void BlankAlignmentRatio(const char* a, const char* b, double& ratio, int& runs)
 // True when text (trimmed) looks like a line of program source: statement and block ends,
 // declarations, control words, preprocessor lines, comparisons and comments. A "//" after a
 // ':' (a web address) is no comment, and a ';' that ends an entity ("&lt;") ends no statement.
-// strict adds the weaker signs (a final ')' or ';', qualifiers, operators, "::").
+// strict adds the weaker signs (a final ')' or ';', qualifiers, operators, "::"). A line of
+// markup (an element's tag, a declaration, a comment) counts as source in both modes.
 bool LooksLikeSourceCode(const TextString& text, bool strict);
 
 // After a bullet (210-215): when the first line above the blank lines right above it (at most

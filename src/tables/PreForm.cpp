@@ -202,6 +202,7 @@ void PreForm::AddLine(PreHTML* line) {
   l.workLength = l.work.GetLength();
   l.indent = std::max(0, line->GetIndent());
   l.type = line->GetLineType();
+  l.code = line->HasFlag(kFlagSampleCode) ? 1 : 0;
   l.start = line->GetStartPosition();
   l.end = line->GetEndPosition();
   if (lines_.empty() && !firstEnd_.IsSet())

@@ -30,6 +30,7 @@ struct PreFormLine {
   int workLength = 0;
   int indent = 0;     // leading blanks of the source line
   int type = 0;       // StatementType
+  int code = 0;       // the line analysis took the line for program source or markup
   TextPosition start;
   TextPosition end;
   int ruler = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "analysis/LineClassTests.h"
 #include "engine/Context.h"
@@ -11,6 +12,7 @@
 #include "tables/PreForm.h"
 #include "policy/TableGenerationPolicies.h"
 #include "policy/TableLayout.h"
+#include "text/CharacterUtils.h"
 #include "text/StatementTypes.h"
 
 namespace {
@@ -61,7 +63,9 @@ void PreForm::ClassifyLines() {
     l.ruler = 0;
     l.textRuler = 0;
     l.blank = 0;
-    if (i >= headerLineCount && LooksLikeSourceCode(l.work, false))
+    // A line the analysis joined to a piece of code (an attribute of an element, the middle
+    // of a statement) counts with it.
+    if (i >= headerLineCount && (l.code != 0 || LooksLikeSourceCode(l.work, false)))
       ++codeLineCount;
     if (l.type == kTagChangePolicy && !l.work.IsEmpty()) {
       ++policyLineCount;
@@ -534,6 +538,48 @@ void PreForm::IndentTextBlock(int m) {
     row_.AddNew(*fc_, this, FirstEndPosition());
 }
 
+// True when an inner corner of a border line ("+---+---+") stands over a letter or digit of
+// another line: the border draws a box round a word, not the cells of a table, whose inner
+// corners meet the '|' between its cells.
+static bool BorderCornersCrossText(const PreForm& region) {
+  std::vector<char> corner;
+  const int count = region.GetLineCount();
+  for (int i = 0; i < count; ++i) {
+    const TextString& work = region.GetLine(i)->work;
+    const char* text = work.GetText();
+    const int length = work.GetLength();
+    int at = 0;
+    while (at < length && text[at] == ' ')
+      ++at;
+    if (at + 1 >= length || text[at] != '+' || (text[at + 1] != '-' && text[at + 1] != '='))
+      continue;
+    int end = at;
+    while (end < length && (text[end] == '+' || text[end] == '-' || text[end] == '='))
+      ++end;
+    while (end > at && text[end - 1] != '+')
+      --end;
+    for (int j = at + 1; j < end - 1; ++j) {
+      if (text[j] != '+')
+        continue;
+      if (corner.size() <= static_cast<std::size_t>(j))
+        corner.resize(static_cast<std::size_t>(j) + 1, 0);
+      corner[static_cast<std::size_t>(j)] = 1;
+    }
+  }
+  if (corner.empty())
+    return false;
+  for (int i = 0; i < count; ++i) {
+    const TextString& work = region.GetLine(i)->work;
+    const char* text = work.GetText();
+    const int length = std::min(work.GetLength(), static_cast<int>(corner.size()));
+    for (int j = 0; j < length; ++j) {
+      if (corner[static_cast<std::size_t>(j)] != 0 && IsAsciiLetterOrDigit(text[j]))
+        return true;
+    }
+  }
+  return false;
+}
+
 void PreForm::TestForDiagram() {
   int textWidth = 0;
   int symbolWidth = 0;
@@ -561,7 +607,8 @@ void PreForm::TestForDiagram() {
   const bool drawing = bitDiagram || textRulerCount > 0;
   if (textWidth != 0 && separatorDelimited && !drawing)
     return;
-  if (textWidth < symbolWidth || 4 * textWidth < allWidth || drawing) {
+  if (textWidth < symbolWidth || 4 * textWidth < allWidth || drawing ||
+      BorderCornersCrossText(*this)) {
     Report("INFO: Diagram detected", 4);
     diagram = 1;
     tableLike = 0;

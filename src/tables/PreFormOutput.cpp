@@ -133,8 +133,11 @@ void PreForm::OutputPreformatted() {
       continue;
     cellLine.Assign(line.output);
     EscapeRtfText(*fc_, cellLine);
-    // A "*" or "_" of pre-formatted text, code or a drawing is shown as it stands.
-    ConvertRegionText(cellLine, xrefs, false);
+    // A "*" or "_" of pre-formatted text, code or a drawing is shown as it stands; detected
+    // source and markup are written as they stand: an address inside them is a value of the
+    // program, not a link.
+    if (!code || userCode)
+      ConvertRegionText(cellLine, xrefs, false);
     RunRegionTags(cellLine, kInlineTagsOfTitleText);
     if (isCode)
       SetCodeCommentStyle(cellLine);

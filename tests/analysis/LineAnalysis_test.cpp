@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,6 +40,13 @@ class LineAnalysisTest : public ContextFixture {
   void AddAll(std::initializer_list<const char*> texts) {
     for (const char* text : texts)
       Add(text);
+  }
+  // The lines of a fixture of tests/fixtures/analysis.
+  void AddFixture(const char* name) {
+    std::ifstream in(std::string(KELVANE_FIXTURES_DIR) + "/analysis/" + name);
+    ASSERT_TRUE(in) << name;
+    for (std::string text; std::getline(in, text);)
+      Add(text.c_str());
   }
   void Analyse() {
     for (auto& line : lines)
@@ -727,6 +735,35 @@ TEST_F(RollOutReviewTest, OnlyAMailHeaderRollOutLineReachesForItsHeader) {
   plain.ReviewRollOutLine(fc, ctx);
   EXPECT_FALSE(header.HasFlag(kFlagRollOut));
   EXPECT_FALSE(between.HasFlag(kFlagMailHeader));
+}
+
+// ---- Code samples ----
+
+// In the output pass, with the policies a long manual gets: the lines of an indented piece of
+// code are one roll-out block, whatever their second words line up with, and the prose around
+// it stays prose.
+TEST_F(LineAnalysisTest, AnIndentedBlockOfCodeIsOneRollOutBlock) {
+  SetPass(0, 0, 1);
+  fc.Bool(PolicyId::LookForPreformattedText).value = 1;
+  fc.Bool(PolicyId::ExpectCodeSamples).value = 1;
+  fc.Bool(PolicyId::LookForHangingParagraphs).value = 1;
+  fc.Int(PolicyId::NewParagraphOffset).value = -1;
+  fc.Int(PolicyId::PageWidth).value = 79;
+  FileControl::IndentPositions& indents = fc.GetIndentPositions();
+  indents.count = 3;
+  indents.positions[1] = 4;
+  indents.positions[2] = 7;
+  AddFixture("code-libpng.txt");
+  Analyse();
+  const std::set<std::size_t> code = {6, 8, 9, 19, 20, 21, 23, 24};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(std::string(lines[i]->GetText()));
+    if (lines[i]->IsEmpty())
+      continue;
+    EXPECT_EQ(lines[i]->HasFlag(kFlagRollOut), code.count(i) == 1);
+    EXPECT_NE(Type(i), kTypeHangingParagraph);
+    EXPECT_NE(Type(i), kTypeHangingContinuation);
+  }
 }
 
 }  // namespace

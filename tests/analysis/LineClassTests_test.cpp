@@ -601,6 +601,24 @@ TEST(LooksLikeSourceCode, RecognisesSourceLines) {
       {"std::string", false, true},
       {"p-&gt;next", false, true},
       {"char *p", false, true},
+      // Lines of markup, and addresses in angle brackets that are none.
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", true, true},
+      {"  <entry uri=\"pidf-manipulation/\"/>", true, true},
+      {"<element name=\"Title\" type=\"string\"/>", true, true},
+      {"<sequence>", true, true},
+      {"</complexType>", true, true},
+      {"<s:package>presence</s:package>", true, true},
+      {"<!-- a comment -->", true, true},
+      {"</s:service></d:element>", true, true},
+      {"&lt;list&gt;", true, true},
+      {"sel=\"resource-lists/users/sip:joe@example.com/index\"/>", true, true},
+      {"  ><s:service uri=\"sip:marketing@example.com\">", true, true},
+      {"size=\"12\" is the default", false, false},
+      {"<http://example.com/>", false, false},
+      {"<joe@example.com>", false, false},
+      {"<d:xcap-diff xmlns:d=\"urn:ietf:params:xml:ns:xcap-diff\"", false, false},
+      {"<Title> is the element", false, false},
+      {"a <b> c", false, false},
       // Text.
       {"An ordinary sentence.", false, false},
       {"", false, false},
@@ -761,6 +779,10 @@ TEST_F(LineClassTest, PreformattedScoreOfALineAlone) {
       {"a   b   c   d", 0, 7},                // three gaps of three
       {"|a|b|c|d|", 0, 7},                    // bars
       {"| a | b |", 0, 0},
+      {"+-+-+-+-+", 0, 7},                    // the corners of a box drawing
+      // A name or a sum with '+' in a sentence draws nothing.
+      {"C++. Other C++ wrappers have been created from time to time. See, for example:", 0, 0},
+      {"Add a+b+c+d to the total.", 0, 0},
       {"                                                  indented", 0, 2},
       {"                      indented", 0, 1},
       {"a   b", 1, 7},
