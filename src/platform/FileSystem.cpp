@@ -58,7 +58,15 @@ bool ReplacementTarget(const char* path, std::string& target) {
     if (stat(resolved, &info) != 0)
       return true;
   }
-  return S_ISREG(info.st_mode) && access(target.c_str(), W_OK) == 0;
+  if (S_ISDIR(info.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    errno = EINVAL;
+    return false;
+  }
+  return access(target.c_str(), W_OK) == 0;  // errno says why not
 }
 
 std::string TemporaryNameFor(const char* path) {

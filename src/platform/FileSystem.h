@@ -31,7 +31,7 @@ enum class FileKind {
 // The file that a new file written for path replaces: path itself, or the file a symbolic
 // link of that name leads to (the link stays and leads to the new file). False when that is
 // something other than an ordinary file one may write (a folder, a device, a read-only file):
-// writing path directly would fail there too.
+// writing path directly would fail there too; errno then says why (EISDIR for a folder).
 [[nodiscard]] bool ReplacementTarget(const char* path, std::string& target);
 
 // The name under which a file that is to replace path is written until it is complete: in

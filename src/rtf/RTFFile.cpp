@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -157,6 +158,8 @@ int RTFFile::OpenFile(const char* baseName, FileControl& fc, int /*ignored*/, RT
   bool replaceable = true;
   if (toFile) {
     replaceable = ReplacementTarget(fileName.GetText(), finalName_);
+    if (!replaceable)
+      SetOpenError(errno);
     temporaryName_ = TemporaryNameFor(finalName_.c_str());
   }
   if (!replaceable ||

@@ -114,6 +114,8 @@ class TextFile {
   bool IsConsole() const { return console_ != 0; }
   // The system's error number of the last OpenForWrite that could not create its file.
   int GetOpenError() const { return openError_; }
+  // Records why a file to be written was refused before it was opened.
+  void SetOpenError(int error) { openError_ = error; }
   bool IsBinaryOutput() const { return binaryOutput_ != 0; }
   // Raw reading: lines are read byte by byte up to LF, NUL bytes become blanks.
   void SetRaw(int raw) { raw_ = raw; }
