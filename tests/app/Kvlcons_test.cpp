@@ -694,10 +694,14 @@ TEST(Kvlcons, OutOfMemoryFailsTheFileAndTheRunGoesOn) {
   if (kAddressSanitizer)
     GTEST_SKIP() << "the address sanitizer's build cannot run out of memory gracefully";
   TempFolder dir("cons");
-  // A long table-like region: the writer holds its rows until the region ends.
-  std::string table;
-  for (int i = 0; i < 100000; ++i)
-    table += "Line of text number 1 in little endian\n";
+  // A long table of the user's own rows: the writer holds it whole until its end, since the
+  // table's last directives may still change its form.
+  std::string table = "A table\n\n$_$_BEGIN_USER_TABLE\n";
+  for (int i = 0; i < 100000; ++i) {
+    table += "$_$_NEW_ROW\n$_$_NEW_CELL\nLine of text number " + std::to_string(i) +
+             "\n$_$_NEW_CELL\nin little endian\n";
+  }
+  table += "$_$_END_USER_TABLE\n";
   const std::string large = dir.File("large.txt");
   WriteBytes(large, table);
   const std::string small = dir.File("small.txt");
@@ -706,7 +710,7 @@ TEST(Kvlcons, OutOfMemoryFailsTheFileAndTheRunGoesOn) {
   WriteBytes(dir.File("large.rtf"), earlier);
   const std::vector<std::string> args = {large, small,
                                          "/OUTPUT=" + (dir.path / "*.rtf").string()};
-  constexpr long long kRoom = 96LL << 20;
+  constexpr long long kRoom = 48LL << 20;
   const BoundedRunResult run = RunBounded(
       [&args] {
         const rlimit room{static_cast<rlim_t>(AddressSpaceInUse() + kRoom), RLIM_INFINITY};
