@@ -835,8 +835,6 @@ static LayoutCounts CountLayout(std::string_view text) {
   while (i < size) {
     const char c = bytes[i];
     const unsigned char kind = kLayoutBytes.kinds[static_cast<unsigned char>(c)];
-    wordPlus = c == '+' && i > 0 &&
-               (IsAsciiLetterOrDigit(bytes[i - 1]) || (bytes[i - 1] == '+' && wordPlus));
     if (kind == kLayoutPlain) {
       ++i;
       continue;
@@ -849,6 +847,10 @@ static LayoutCounts CountLayout(std::string_view text) {
       i = end;
       continue;
     }
+    // Set at every mark, so that it holds for the '+' before this one (the only byte it is
+    // read after).
+    wordPlus = c == '+' && i > 0 &&
+               (IsAsciiLetterOrDigit(bytes[i - 1]) || (bytes[i - 1] == '+' && wordPlus));
     const bool hasNext = i + 1 < size;
     marks += c == '|';
     marks += c == '+' && hasNext && !wordPlus;

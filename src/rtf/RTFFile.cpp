@@ -494,10 +494,12 @@ void RTFFile::TrackBraces(FileControl& fc, const char* text) {
   const int floor = documentOpen_ && !documentEnding_ ? 1 : 0;
   int level = braceLevel_;
   int lowest = std::numeric_limits<int>::max();  // after a close brace
+  bool reachedZero = false;
   ForEachBrace(text, [&](char c) {
     level += c == '{' ? 1 : -1;
     if (c == '}')
       lowest = std::min(lowest, level);
+    reachedZero |= level == 0;
   });
   if (lowest < floor) {
     ++braceRepairs_;
@@ -515,14 +517,16 @@ void RTFFile::TrackBraces(FileControl& fc, const char* text) {
     if (fc.GetInt(PolicyId::ShowTagsInOutput))
       repair.Append("(extra braces added here) ");
     (void)WriteOneLine(repair.GetText());
-    braceLevel_ += extra;
+    // The text is walked again from the repaired level (a repair is rare; the usual text is
+    // walked once).
+    level = braceLevel_ + extra;
+    reachedZero = false;
+    ForEachBrace(text, [&](char c) {
+      level += c == '{' ? 1 : -1;
+      reachedZero |= level == 0;
+    });
   }
-  bool reachedZero = false;
-  ForEachBrace(text, [&](char c) {
-    braceLevel_ += c == '{' ? 1 : -1;
-    if (braceLevel_ == 0)
-      reachedZero = true;
-  });
+  braceLevel_ = level;
   if (braceLevel_ > 0 && reachedZero)
     fc.ReportMessage("PROGRAM ERROR: Brace level reached zero.  Document will terminate prematurely",
                      10);

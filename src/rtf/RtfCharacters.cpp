@@ -1,5 +1,6 @@
 #include "rtf/RtfCharacters.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -166,7 +167,22 @@ static bool IsControlByte(char c) {
 }
 
 bool HasControlByte(const char* text, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) {
+  // Eight bytes at a time: a word with no byte below 32 needs no closer look, and only the
+  // words that hold one (a line end, mostly) are looked at byte by byte.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text + i, 8);
+    if (((word - kOnes * 0x20) & ~word & kHighBits) == 0)
+      continue;
+    for (std::size_t k = i; k < i + 8; ++k) {
+      if (IsControlByte(text[k]))
+        return true;
+    }
+  }
+  for (; i < length; ++i) {
     if (IsControlByte(text[i]))
       return true;
   }

@@ -82,6 +82,21 @@ TEST(MapControlBytes, WritesATabAndDropsOtherControlBytes) {
     EXPECT_EQ(HasControlByte(c.input, std::strlen(c.input)), std::string(c.input) != c.expected);
 }
 
+// The check looks at eight bytes at a time: every byte value, at every place of a text longer
+// than one such word, beside high bytes and line ends.
+TEST(HasControlByte, FindsEveryControlByteWhereverItStands) {
+  for (int byte = 1; byte < 256; ++byte) {
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string text = "ab\xE9\xFF\ncd\r\n\x80\x7F efgh ijk";
+      text[at] = static_cast<char>(byte);
+      bool expected = false;
+      for (const char c : text)
+        expected |= static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r';
+      EXPECT_EQ(HasControlByte(text.data(), text.size()), expected) << byte << " at " << at;
+    }
+  }
+}
+
 TEST(Windows1252Byte, KnowsTheCodePageAndNothingElse) {
   struct Row {
     int codePoint;
