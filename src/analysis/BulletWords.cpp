@@ -3,6 +3,7 @@
 #include <cassert>
 #include <string_view>
 
+#include "analysis/TagRecognition.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
@@ -21,7 +22,8 @@ static bool IsClosingMark(char c) {
 
 // out is text without its in-line tags: each span from the start delimiter through the next
 // end delimiter (case ignored) is removed, with every later copy of the same tag text; an end
-// delimiter met before a start delimiter is passed over.
+// delimiter met before a start delimiter is passed over. A span that names no tag of the line
+// ("[[:alpha:]]") stays: the line keeps it as text, so it is a word of the line like any other.
 static void RemoveInlineTags(const FileControl& fc, const TextString& text, TextString& out) {
   out = text;
   const TextString& opener = fc.GetText(PolicyId::StartTagDelimiter);
@@ -38,6 +40,13 @@ static void RemoveInlineTags(const FileControl& fc, const TextString& text, Text
       return;
     if (close < open) {
       from = close + 1;
+      continue;
+    }
+    const int innerStart = open + opener.GetLength();
+    if (close < innerStart ||
+        !IsTagOfLine(std::string_view(out.GetText() + innerStart,
+                                      static_cast<std::size_t>(close - innerStart)))) {
+      from = close + closer.GetLength();
       continue;
     }
     tag.AssignSubstring(out.GetText(), open, close + closer.GetLength() - open);

@@ -74,6 +74,9 @@ static constexpr std::string_view kExtraTagKeywords[] = {
     "CONTENTS_LIST", "NAVIGATION_BAR", "TOC", "OT", "CT", "DEBUG",
 };
 
+// Names a line acts on itself (it replaces or drops the tag) that are no known tags.
+static constexpr std::string_view kLineOnlyTagNames[] = {"CAD", "FOLIO", "QUAD"};
+
 std::span<const std::string_view> KnownTagNames() { return kKnownTagNames; }
 
 static bool EqualsNoCase(std::string_view a, const TextString& b) {
@@ -94,14 +97,39 @@ bool IsKnownTag(const TextString& keyword) {
   return false;
 }
 
+bool NamesLineTag(const TextString& keyword) {
+  if (IsKnownTag(keyword))
+    return true;
+  for (const std::string_view name : kLineOnlyTagNames) {
+    if (EqualsNoCase(name, keyword))
+      return true;
+  }
+  return false;
+}
+
+static bool IsKeywordEnd(char c) { return c == ' ' || c == '\t' || c == ',' || c == '='; }
+
 // The keyword ends at the first blank, "," or "=" after the first character.
 static int KeywordEnd(const TextString& text) {
   for (int i = 1; i < text.GetLength(); ++i) {
-    const char c = text.CharAt(i);
-    if (c == ' ' || c == '\t' || c == ',' || c == '=')
+    if (IsKeywordEnd(text.CharAt(i)))
       return i;
   }
   return text.GetLength();
+}
+
+bool IsTagOfLine(std::string_view inner) {
+  std::size_t start = 0;
+  while (start < inner.size() && (inner[start] == ' ' || inner[start] == '\t'))
+    ++start;
+  std::size_t end = start + 1;
+  while (end < inner.size() && !IsKeywordEnd(inner[end]))
+    ++end;
+  if (start >= inner.size())
+    return false;
+  TextString keyword;
+  keyword.AssignBytes(inner.data() + start, static_cast<int>(end - start));
+  return NamesLineTag(keyword);
 }
 
 

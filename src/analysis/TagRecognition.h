@@ -32,3 +32,10 @@ std::span<const std::string_view> KnownTagNames();
 // True when keyword (case ignored) is one of the known tags or the accepted extra keywords
 // (CONTENTS_LIST, NAVIGATION_BAR, TOC, OT, CT, DEBUG).
 bool IsKnownTag(const TextString& keyword);
+// True when keyword (case ignored) names a tag a line acts on: a known tag (IsKnownTag) or
+// one the line replaces or drops itself (CAD, FOLIO, QUAD). Text between the delimiters that
+// names none ("[[:alpha:]]", "[[RFC 3310]]") is the writer's own text and stays as written.
+bool NamesLineTag(const TextString& keyword);
+// NamesLineTag for the keyword of inner, the text between a tag's delimiters: its first word
+// after leading blanks, ending at a blank, "," or "=" after its first character.
+bool IsTagOfLine(std::string_view inner);

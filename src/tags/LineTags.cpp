@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "analysis/PreHTML.h"
+#include "analysis/TagRecognition.h"
 #include "analysis/TagServices.h"
 #include "engine/Context.h"
 #include "engine/DefineList.h"
@@ -94,13 +95,6 @@ static void ListTaggedFont(PreHTML& line, FileControl& fc, Context& ctx, const T
     (void)ctx.FontKeys.Append(key.GetText());
 }
 
-// The names the line acts on itself, also those the recogniser does not list.
-static bool IsLineTagName(const TextString& name) {
-  return IsNamedAny(name, {"CAD", "ENTITY", "SUPER", "SUB", "HEADING", "END_HEADING", "COLOUR",
-                           "COLOR", "TEXT", "VERSION", "CT", "OT", "FONT", "GOTO", "POPUP",
-                           "HYPERLINK", "FOLIO", "QUAD", "PAGE_MARKER"});
-}
-
 static int ExecuteOnLine(PreHTML& line, FileControl& fc, Context& ctx, const TextString& command,
                          bool inFallback, bool reportUnrecognised) {
   // The command may be a work text of the caller that the steps below reuse.
@@ -140,7 +134,7 @@ static int ExecuteOnLine(PreHTML& line, FileControl& fc, Context& ctx, const Tex
   }
   // Text between the delimiters that names no tag of the line (an ASN.1 extension group,
   // "[[RFC 3310]]") is the writer's own text: it stays as written.
-  if (recognised == 0 && !IsLineTagName(name))
+  if (recognised == 0 && !NamesLineTag(name))
     return 0;
 
   if (IsNamedAny(name, {"CAD", "ENTITY"})) {

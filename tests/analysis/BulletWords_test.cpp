@@ -174,10 +174,10 @@ TEST_F(TidyBulletLineTest, OutputPassMovesTheBulletWordBeforeLeadingMarkup) {
     const char* after;
     bool reported;
   } kCases[] = {
-      {"[[B]]1.  Item", kTypeUntyped, "1. [[B]] Item", true},
-      {"  [[B]]iv) Item", kTypeUntyped, "iv) [[B]] Item", true},
-      {"[[B]]1. Item", 1, "[[B]]1. Item", false},
-      {"1. [[B]]Item", kTypeUntyped, "1. [[B]]Item", false},
+      {"[[FONT x]]1.  Item", kTypeUntyped, "1. [[FONT x]] Item", true},
+      {"  [[SUPER]]iv) Item", kTypeUntyped, "iv) [[SUPER]] Item", true},
+      {"[[FONT x]]1. Item", 1, "[[FONT x]]1. Item", false},
+      {"1. [[FONT x]]Item", kTypeUntyped, "1. [[FONT x]]Item", false},
       {"  1. Item", kTypeUntyped, "  1. Item", false},
   };
   for (const auto& c : kCases) {
@@ -194,8 +194,42 @@ TEST_F(TidyBulletLineTest, OutputPassMovesTheBulletWordBeforeLeadingMarkup) {
   // The analysis pass leaves the line as it is.
   SetPass(1, 0, 0);
   fc.Int(PolicyId::ListMarkupCode).value = 0;
-  EXPECT_EQ(Tidy("[[B]]1. Item"), kTypeNumberedBullet);
-  EXPECT_STREQ(line.GetText(), "[[B]]1. Item");
+  EXPECT_EQ(Tidy("[[FONT x]]1. Item"), kTypeNumberedBullet);
+  EXPECT_STREQ(line.GetText(), "[[FONT x]]1. Item");
+}
+
+// Text between the tag delimiters that names no tag stays in the line as written, so it is a
+// word of the line: the word after it is no bullet word and never moves in front of it.
+TEST_F(TidyBulletLineTest, TextThatNamesNoTagIsAWordOfTheLine) {
+  SetPass(0, 0, 1);
+  fc.Int(PolicyId::ListMarkupCode).value = 0;
+  const struct {
+    const char* line;
+    int type;
+    const char* word;
+  } kCases[] = {
+      {"\t[[:alpha:]] when folding case.", kTypeUntyped, "[[:alpha:]]"},
+      {"[[RFC 3310]] a) Item", kTypeUntyped, "[[RFC"},
+      {"[[3: kari  [1] KeyAgreeRecipientInfo ]], b)", kTypeUntyped, "[[3:"},
+      {"[[:digit:]]1. Item", kTypeUntyped, "[[:digit:]]1."},
+      // A tag the line acts on still gives way to the bullet word after it.
+      {"[[FONT x]][[:digit:]] a) Item", kTypeUntyped, "[[:digit:]]"},
+      {"[[cad]] [[:digit:]] 2. Item", kTypeUntyped, "[[:digit:]]"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    messages.clear();
+    const std::string before = c.line;
+    EXPECT_EQ(Tidy(c.line), c.type);
+    EXPECT_STREQ(word.GetText(), c.word);
+    if (before.starts_with("[[FONT") || before.starts_with("[[cad")) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0], "INFO: Re-ordering tags on bullet line");
+      continue;
+    }
+    EXPECT_EQ(line.GetText(), before);
+    EXPECT_TRUE(messages.empty());
+  }
 }
 
 TEST_F(TidyBulletLineTest, RuleSetsTakeAnyOneCharacterWordAndWarnOnTheRest) {
