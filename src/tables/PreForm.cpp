@@ -194,9 +194,10 @@ void PreForm::AddLine(PreHTML* line) {
   PreFormLine& l = *added;
   l.raw.Assign(line->GetRawCopy());
   TakeFontMarker(ctx_, l.raw);
-  l.output.Assign(line->GetMarkup());
+  addedOutput_.Assign(line->GetMarkup());
+  addedOutput_.Trim(1);
+  l.output.AssignBytes(addedOutput_.GetText(), addedOutput_.GetLength());
   l.work.Assign(line->GetTidy());
-  l.output.Trim(1);
   l.work.Trim(1);
   l.raw.Trim(1);
   l.workLength = l.work.GetLength();

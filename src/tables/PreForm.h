@@ -6,6 +6,7 @@
 
 #include "rtf/RegionWriter.h"
 #include "tables/TableCell.h"
+#include "text/StoredText.h"
 #include "text/StatementTypes.h"
 #include "text/TextPosition.h"
 #include "text/TextStats.h"
@@ -24,7 +25,9 @@ enum class Directive : int;
 // One line of a pre-formatted region as the region keeps it. The three texts have their
 // trailing blanks removed.
 struct PreFormLine {
-  TextString output;  // the line's output rendering (its markup rendering)
+  // The line's output rendering (its markup rendering), read once when the line is written:
+  // held at its own size, as a region keeps its lines until they are written.
+  StoredText output;
   TextString work;    // the working text every analysis test reads (its tidy rendering)
   TextString raw;     // the line as read, less any "[[fo" font marker
   int workLength = 0;
@@ -583,6 +586,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   int sliced_ = 0;  // a first slice was written; the lines held follow its verdict
   int sliceFormat_ = -1;  // RegionFormatOf the region's first line; -1 before it
   long long heldBytes_ = 0;  // raw bytes of the lines held
+  TextString addedOutput_;  // AddLine's work text for a line's output rendering
   RegionForm regionForm_ = RegionForm::None;
   int tableBorder_ = 0;  // the border flag the table's opening chose
   // The columns of the first slice, as its analysis left them.

@@ -131,10 +131,10 @@ void PreForm::ClassifyLines() {
 static int RulerWeight(const PreFormLine& l) {
   if (!l.ruler)
     return 1;
-  const TextString& text = l.output;
-  for (int j = 1; j < text.GetLength(); ++j) {
-    const char c = text.CharAt(j);
-    const char before = text.CharAt(j - 1);
+  const char* text = l.output.GetText();
+  for (int j = 1; j < l.output.GetLength(); ++j) {
+    const char c = text[j];
+    const char before = text[j - 1];
     if (c != before && c != ' ' && before != ' ')
       return 5;
   }

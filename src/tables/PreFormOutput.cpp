@@ -131,7 +131,7 @@ void PreForm::OutputPreformatted() {
     }
     if (IsDirectiveTagType(line.type))
       continue;
-    cellLine.Assign(line.output);
+    line.output.CopyTo(cellLine);
     EscapeRtfText(*fc_, cellLine);
     // A "*" or "_" of pre-formatted text, code or a drawing is shown as it stands; detected
     // source and markup are written as they stand: an address inside them is a value of the

@@ -197,8 +197,10 @@ void PreForm::ComputeColumnWidths(TableCellList& header, TableCellList& data) {
       int widest = -1;
       TextString widestPart;
       TextString part;
+      TextString second;
+      cell.secondText.CopyTo(second);
       int pos = 0;
-      while (cell.secondText.GetNextField(&pos, '\xBF', part)) {
+      while (second.GetNextField(&pos, '\xBF', part)) {
         PrepareMeasuredText(part, plain);
         const int width = MeasuredWidth(cell, plain);
         if (width <= widest) continue;
@@ -756,7 +758,7 @@ void PreForm::WriteCell(TableCell& cell, int level, TextString& commandText) {
   // The cell line is built in the writer's work text, where the text commands act on it.
   TextString& cellLine = commandText;
   if (leader) {
-    cellLine.Assign(cell.prefixText);
+    cellLine.Assign(cell.prefixText.GetText());
     cellLine.Append("\\tab ");
     cellLine.Append(cell.text);
     cellLine.Append("\\tab ");

@@ -35,8 +35,8 @@ void TableCell::Renew(FileControl& fc, PreForm* cellOwner, const TextPosition& c
 void TableCell::Reset() {
   rawText.SetEmpty();
   text.SetEmpty();
-  prefixText.SetEmpty();
-  secondText.SetEmpty();
+  prefixText = StoredText();
+  secondText = StoredText();
   valueClass = 0;
   classOverride = 0;
   row = -1;
@@ -60,8 +60,8 @@ void TableCell::CopyFrom(const TableCell& other) {
   if (&other == this) return;
   rawText.Assign(other.rawText);
   text.Assign(other.text);
-  prefixText.Assign(other.prefixText);
-  secondText.Assign(other.secondText);
+  prefixText = other.prefixText;
+  secondText = other.secondText;
   font = other.font;
   position = other.position;
   valueClass = other.valueClass;
@@ -376,9 +376,10 @@ bool TableCell::IsEmpty(FileControl& fc, Context& ctx, int levelThreshold) const
   if (attributes[kCellTuMark] != 0 || attributes[kCellDotLeader] != 0 ||
       attributes[kCellNullChar] != 0)
     return false;
-  TextString joined(prefixText);
+  TextString joined;
+  joined.Assign(prefixText.GetText());
   joined.Append(text);
-  joined.Append(secondText);
+  joined.Append(secondText.GetText());
   joined.Trim();
   if (joined.IsEmpty()) return true;
   TextString rest;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "text/FontSpec.h"
+#include "text/StoredText.h"
 #include "text/TextPosition.h"
 #include "text/TextString.h"
 
@@ -87,8 +88,10 @@ class TableCell {
   PreForm* owner;
   TextString rawText;
   TextString text;
-  TextString prefixText;
-  TextString secondText;
+  // Held at their own size: a table keeps every cell until it is written, and these are
+  // empty in most cells.
+  StoredText prefixText;
+  StoredText secondText;
 
   FontSpec font;
   TextPosition position;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CountingRun.h"
 #include "support/Soffice.h"
 #include "support/TestFiles.h"
 
@@ -34,20 +35,6 @@ std::size_t Occurrences(const std::string& text, const std::string& word) {
   return count;
 }
 
-// Converts input with kvlcons_counting into rtf; the most bytes it held at once, -1 when the
-// run failed or left no count.
-long long PeakBytesConverting(const std::string& input, const std::string& rtf) {
-  const std::string peak = rtf + ".peak";
-  const std::string command = "KELVANE_ALLOCATION_PEAK=" + ShellQuoted(peak) + " " +
-                              ShellQuoted(KELVANE_KVLCONS_COUNTING) + " " + ShellQuoted(input) +
-                              " " + ShellQuoted("/OUTPUT=" + rtf) + " >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return -1;
-  std::ifstream in(peak);
-  long long bytes = -1;
-  in >> bytes;
-  return bytes;
-}
-
 }  // namespace
 
 TEST(HugeLine, WordsArriveWholeAndMemoryDoesNotGrowWithTheLine) {
@@ -61,7 +48,7 @@ TEST(HugeLine, WordsArriveWholeAndMemoryDoesNotGrowWithTheLine) {
     const std::string rtf = dir.File("line" + std::to_string(times) + ".rtf");
     const std::string document = HugeLineDocument(times * kOnce);
     WriteBytes(input, document);
-    const long long peak = PeakBytesConverting(input, rtf);
+    const long long peak = PeakBytesConverting(KELVANE_KVLCONS_COUNTING, input, rtf);
     ASSERT_GT(peak, 0) << "kvlcons_counting failed";
     peaks[times == 1 ? 0 : 1] = peak;
     // Every word whole: a part cut inside a word would leave fewer of them.

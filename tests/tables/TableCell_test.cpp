@@ -168,7 +168,7 @@ TEST_F(TableCellMeasure, EmptyWhenOnlyFontAndSpacingTagsRemain) {
   levelled.attributes[kCellTuMark] = 1;  // a leader line shows without text
   EXPECT_FALSE(levelled.IsEmpty(fc, ctx, 6));
   TableCell& prefixed = Cell("");
-  prefixed.prefixText = "1.";
+  prefixed.prefixText.Assign("1.");
   EXPECT_FALSE(prefixed.IsEmpty(fc, ctx, 6));
 }
 
