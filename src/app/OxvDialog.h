@@ -127,7 +127,7 @@ class OxvDialog : public BaseDialog {
   // Carries out a menu command (or a command without a menu entry); false for an id that
   // is no command of the dialog.
   bool OnMenuCommand(int commandId);
-  // Exit and closing the window: with sheet changes pending that no policy file holds yet,
+  // Exit and closing the window: with sheet changes pending that no policy file holds,
   // the question whether to save them (No by default; Yes opens the save dialog); false
   // when the user cancels the closing. The recent lists and the previous settings are
   // written when the window has closed.

@@ -278,8 +278,8 @@ class Context : public PolicyContext {
   int PendingParagraph = 0;
   int PendingParagraphRequest = 0;
   int PendingParagraphRequestMark = 0;
-  // Emphasis phrases over several lines whose opening is written and whose closing is not
-  // yet: a closing is written only while one is open.
+  // Emphasis phrases over several lines whose opening is written and whose closing is still
+  // to come: a closing is written only while one is open.
   int EmphasisPhrasesOpen = 0;
   // A custom paragraph style (STYLE tag) for the next paragraph.
   int PendingCustomStyle = 0;

@@ -51,7 +51,7 @@ bool ReplacementTarget(const char* path, std::string& target) {
     return !target.empty();
   if (S_ISLNK(info.st_mode)) {
     char resolved[PATH_MAX];
-    // A link that leads nowhere yet is replaced itself.
+    // A dangling link is replaced itself.
     if (realpath(path, resolved) == nullptr)
       return true;
     target = resolved;
