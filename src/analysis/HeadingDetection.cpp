@@ -10,6 +10,7 @@
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/TextClassification.h"
+#include "text/CharacterUtils.h"
 #include "text/NameIndex.h"
 #include "text/StatementTypes.h"
 #include "text/TextString.h"
@@ -328,7 +329,18 @@ static bool RunsOnAsParagraph(const PreHTML& line, int wordIndex) {
     while (at < text.size() && text[at] == ' ')
       ++at;
   }
-  return next->GetIndent() <= static_cast<int>(at);
+  if (next->GetIndent() > static_cast<int>(at))
+    return false;
+  // A title wrapped onto a second line stands at the title's column, starts with a capital and
+  // ends the heading's block ("19.6.1.1 Changes to ... Conserve IP" over "Addresses").
+  const auto* after = dynamic_cast<const PreHTML*>(next->GetNext());
+  const std::size_t nextStart = static_cast<std::size_t>(next->GetIndent());
+  const bool wrappedTitle =
+      next->GetIndent() == static_cast<int>(at) &&
+      nextStart < static_cast<std::size_t>(next->GetLength()) &&
+      IsAsciiUpper(next->GetText()[nextStart]) &&
+      (after == nullptr || Trimmed(View(*after)).empty());
+  return !wrappedTitle;
 }
 
 // Every field of the number down to depth is a number: a hardware address row

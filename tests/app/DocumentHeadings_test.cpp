@@ -220,3 +220,18 @@ TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(titles[i].substr(0, expected[i].size()), expected[i]);
 }
+
+// A numbered title wrapped onto a second line at its title's column ("19.6.1.1 Changes to
+// Simplify Multi-homed Web Servers and Conserve IP" over "Addresses") is a heading, though its
+// first line is nearly full: a paragraph whose first line runs on is not.
+TEST(DocumentHeadings, TitleWrappedOntoASecondLineIsAHeading) {
+  const fs::path rfc = fs::path(KELVANE_CORPUS_DIR) / "rfc" / "rfc2616.txt";
+  if (!fs::exists(rfc))
+    GTEST_SKIP() << "the shared corpus is not beside the checkout: " << rfc;
+  TempFolder dir("headings");
+  const std::string rtf = ConvertQuietly(rfc, dir);
+  bool found = false;
+  for (const RtfHeading& heading : HeadingParagraphs(rtf))
+    found |= SectionNumberOf(heading) == "19.6.1.1";
+  EXPECT_TRUE(found);
+}
