@@ -327,6 +327,10 @@ class LineAnalyser {
   bool HeadingOrBullet();
   void Definition();
   void QuotedText();
+  bool LooksForCode() const;
+  bool OpenCode();
+  bool ContinuesCode(const CodeNesting& open) const;
+  void JoinBlankLinesToCode(int count);
   void CodeSample();
   void HangingByIndent();
   void FixedHangingPositions();
@@ -1248,6 +1252,69 @@ void LineAnalyser::QuotedText() {
   SetType(kTypeQuoted);
 }
 
+// The pre-formatted kind of a line of code.
+static constexpr int kCodeKind = 10;
+// Blank lines a piece of program source left open may hold in a row.
+static constexpr int kBlankLinesInCode = 3;
+
+// Whether this pass marks lines of code.
+bool LineAnalyser::LooksForCode() const {
+  return tracker_->Allows(Permission::CodeSamples) != 0 && detectors_.codeSamples &&
+         !analysisPass_ && Policy(PolicyId::ExpectCodeSamples) != 0;
+}
+
+// Whether a line with text belongs to the program source left open above it: it stands at
+// least as deep as the line that opened it. After blank lines outside a comment, only a line
+// that is source itself or stands deeper goes on: prose after a block whose '}' the text
+// never shows stays prose.
+bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
+  const int indent = current_.indent;
+  if (indent < open.indent)
+    return false;
+  if (open.blanks == 0 || open.inComment || indent > open.indent)
+    return true;
+  return LooksLikeSourceCode(line_.GetTidy(), false);
+}
+
+// The blank lines right above a line that goes on with the program source above them stay
+// inside its region.
+void LineAnalyser::JoinBlankLinesToCode(int count) {
+  PreHTML* blank = previous_;
+  for (int i = 0; i < count && blank != nullptr && blank->GetLineType() == kTypeBlank; ++i) {
+    blank->SetFlag(kFlagPreformatted, true);
+    blank->SetRollOut(fc_, true);
+    blank->SetPreformattedKind(kCodeKind);
+    blank = AsLine(blank->GetPrevious());
+  }
+}
+
+// A piece of program source whose "/*" comment or '{' block is not closed yet goes on over
+// blank lines and over the prose of its comments: such a line is code whatever it looks like,
+// and the analysis of a line with text ends here. A blank line only carries the nesting on.
+// Returns true when the line was taken as code.
+bool LineAnalyser::OpenCode() {
+  if (previous_ == nullptr || !previous_->GetCodeNesting().IsOpen() || !LooksForCode() ||
+      line_.GetTaggedType() != kTagNone || InUserRegion())
+    return false;
+  CodeNesting nesting = previous_->GetCodeNesting();
+  if (Trimmed(View(line_)).empty()) {
+    if (++nesting.blanks <= kBlankLinesInCode)
+      line_.SetCodeNesting(nesting);
+    return false;
+  }
+  if (!ContinuesCode(nesting))
+    return false;
+  JoinBlankLinesToCode(nesting.blanks);
+  SetType(kTypeUntyped);
+  line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
+  line_.SetPreformattedKind(kCodeKind);
+  FollowCodeNesting(nesting, View(line_.GetTidy()));
+  nesting.blanks = 0;
+  if (nesting.braces > 0 || nesting.inComment)
+    line_.SetCodeNesting(nesting);
+  return true;
+}
+
 void LineAnalyser::CodeSample() {
   if (tracker_->Allows(Permission::CodeSamples) == 0 || !detectors_.codeSamples)
     return;
@@ -1262,11 +1329,21 @@ void LineAnalyser::CodeSample() {
     return;
   }
   line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-  line_.SetPreformattedKind(10);
+  line_.SetPreformattedKind(kCodeKind);
   // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
   // it would lose its mark and split its block.
   if (Type() == kTypeQuoted)
     SetType(kTypeUntyped);
+  // A line of code deeper than the document's text that leaves a comment or a '{' block open
+  // opens a piece of program source that goes on below it (OpenCode).
+  if (current_.indent <= fc_.GetIndentPositions().positions[0])
+    return;
+  CodeNesting nesting;
+  FollowCodeNesting(nesting, View(line_.GetTidy()));
+  if (nesting.braces == 0 && !nesting.inComment)
+    return;
+  nesting.indent = current_.indent;
+  line_.SetCodeNesting(nesting);
 }
 
 // The single bullet character a line's first word is, or 0.
@@ -1676,6 +1753,11 @@ void LineAnalyser::Run() {
     MarkEmphasis(fc_, ctx_, line_);
   TakeTitles();
   BuildContexts();
+  if (OpenCode()) {
+    Finish();
+    RollOut();
+    return;
+  }
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
   ContentsList();

@@ -647,6 +647,40 @@ static bool IsMarkupLine(std::string_view text) {
          (rest.find('=') != std::string_view::npos || rest.back() == '/');
 }
 
+void FollowCodeNesting(CodeNesting& nesting, std::string_view text) {
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char after = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (nesting.inComment) {
+      if (c == '*' && after == '/') {
+        nesting.inComment = false;
+        ++i;
+      }
+      continue;
+    }
+    if (quote != 0) {
+      if (c == '\\')
+        ++i;
+      else if (c == quote)
+        quote = 0;
+      continue;
+    }
+    if (c == '/' && after == '*') {
+      nesting.inComment = true;
+      ++i;
+    } else if (c == '/' && after == '/' && (i == 0 || text[i - 1] != ':')) {
+      return;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '{') {
+      ++nesting.braces;
+    } else if (c == '}' && nesting.braces > 0) {
+      --nesting.braces;
+    }
+  }
+}
+
 bool LooksLikeSourceCode(const TextString& source, bool strict) {
   const std::string_view text = Trimmed(View(source));
   if (text.empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "analysis/LineContext.h"
 
 class AnalysisStatistics;
@@ -8,6 +10,7 @@ class LogErrorHandler;
 class PreHTML;
 class Statement;
 class TextString;
+struct CodeNesting;
 
 // The tests that the line analysis applies to one line or to a line and its neighbours. They
 // read the policies of fc, the pass flags and the current pass's tracker of fc's Context, and
@@ -74,6 +77,12 @@ void BlankAlignmentRatio(const char* a, const char* b, double& ratio, int& runs)
 // strict adds the weaker signs (a final ')' or ';', qualifiers, operators, "::"). A line of
 // markup (an element's tag, a declaration, a comment) counts as source in both modes.
 bool LooksLikeSourceCode(const TextString& text, bool strict);
+
+// Follows the "/*" and "*/" of a line of program source and its '{' and '}' outside comments,
+// strings and character constants into nesting (its braces and inComment; the rest is left
+// alone). Comments do not nest; a "//" that follows no ':' ends what is read of the line; a
+// quote left open ends at the line's end; a '}' never takes the count below 0.
+void FollowCodeNesting(CodeNesting& nesting, std::string_view text);
 
 // After a bullet (210-215): when the first line above the blank lines right above it (at most
 // three) is a bullet of any kind (210-219), those blank lines become bullet blank lines (217).

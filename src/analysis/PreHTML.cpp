@@ -106,6 +106,7 @@ void PreHTML::Reset(int fromConstructor) {
     text.reset();
   sectionNumbers_.fill(-1);
   sectionDepth_ = 0;
+  codeNesting_ = CodeNesting();
   sectionSeparator_ = '\0';
   textEscaped_ = false;
 }

@@ -19,6 +19,18 @@ struct LineContext;
 struct PreformattedMeasure;
 struct UrlWorkTexts;
 
+// How a piece of program source stands open after a line: the count of its '{' not closed
+// yet, whether a "/*" comment is open, the indent of the line that opened it and the blank
+// lines since its last line. Nothing is open while indent is -1.
+struct CodeNesting {
+  int braces = 0;
+  bool inComment = false;
+  int indent = -1;
+  int blanks = 0;
+
+  bool IsOpen() const { return indent >= 0; }
+};
+
 // One logical input line on its way through the conversion: the statement with the
 // renderings that analysis and output build, its geometry (indent and length), its flags word
 // (LineFlag bits of text/StatementTypes.h), its pre-formatted mark, its positions in the
@@ -291,6 +303,9 @@ class PreHTML : public Statement {
   void SetSectionNumber(int i, int value) { Put(sectionNumbers_, i, value); }
   int GetSectionDepth() const { return sectionDepth_; }
   void SetSectionDepth(int depth) { sectionDepth_ = depth; }
+  // The program source left open after this line (line analysis); nothing after a reset.
+  const CodeNesting& GetCodeNesting() const { return codeNesting_; }
+  void SetCodeNesting(const CodeNesting& nesting) { codeNesting_ = nesting; }
   char GetSectionSeparator() const { return sectionSeparator_; }
   void SetSectionSeparator(char c) { sectionSeparator_ = c; }
   // The note the list file writes for this line; null when there is none.
@@ -351,6 +366,7 @@ class PreHTML : public Statement {
   std::array<int, kOutputMarks> outputMarks_{};
   std::array<int, kSectionLevels> sectionNumbers_{};
   int sectionDepth_ = 0;
+  CodeNesting codeNesting_;
   char sectionSeparator_ = '\0';
   bool textEscaped_ = false;
 

@@ -739,20 +739,36 @@ TEST_F(RollOutReviewTest, OnlyAMailHeaderRollOutLineReachesForItsHeader) {
 
 // ---- Code samples ----
 
-// In the output pass, with the policies a long manual gets: the lines of an indented piece of
-// code are one roll-out block, whatever their second words line up with, and the prose around
+// In the output pass, with the policies a long manual gets (text at column 0, code indented):
+// the lines of an indented piece of code are one roll-out block, whatever their second words line up with, and the prose around
 // it stays prose.
-TEST_F(LineAnalysisTest, AnIndentedBlockOfCodeIsOneRollOutBlock) {
-  SetPass(0, 0, 1);
-  fc.Bool(PolicyId::LookForPreformattedText).value = 1;
-  fc.Bool(PolicyId::ExpectCodeSamples).value = 1;
-  fc.Bool(PolicyId::LookForHangingParagraphs).value = 1;
-  fc.Int(PolicyId::NewParagraphOffset).value = -1;
-  fc.Int(PolicyId::PageWidth).value = 79;
-  FileControl::IndentPositions& indents = fc.GetIndentPositions();
-  indents.count = 3;
-  indents.positions[1] = 4;
-  indents.positions[2] = 7;
+class CodeSampleTest : public LineAnalysisTest {
+ protected:
+  void SetUp() override {
+    LineAnalysisTest::SetUp();
+    SetPass(0, 0, 1);
+    fc.Bool(PolicyId::LookForPreformattedText).value = 1;
+    fc.Bool(PolicyId::ExpectCodeSamples).value = 1;
+    fc.Bool(PolicyId::LookForHangingParagraphs).value = 1;
+    fc.Int(PolicyId::NewParagraphOffset).value = -1;
+    fc.Int(PolicyId::PageWidth).value = 79;
+    FileControl::IndentPositions& indents = fc.GetIndentPositions();
+    indents.count = 3;
+    indents.positions[1] = 4;
+    indents.positions[2] = 7;
+  }
+  // The indices of the roll-out lines.
+  std::set<std::size_t> RollOutLines() const {
+    std::set<std::size_t> found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i]->HasFlag(kFlagRollOut))
+        found.insert(i);
+    }
+    return found;
+  }
+};
+
+TEST_F(CodeSampleTest, AnIndentedBlockOfCodeIsOneRollOutBlock) {
   AddFixture("code-libpng.txt");
   Analyse();
   const std::set<std::size_t> code = {6, 8, 9, 19, 20, 21, 23, 24};
@@ -763,6 +779,67 @@ TEST_F(LineAnalysisTest, AnIndentedBlockOfCodeIsOneRollOutBlock) {
     EXPECT_EQ(lines[i]->HasFlag(kFlagRollOut), code.count(i) == 1);
     EXPECT_NE(Type(i), kTypeHangingParagraph);
     EXPECT_NE(Type(i), kTypeHangingContinuation);
+  }
+}
+
+// Blank lines and the prose of a comment inside a function of a manual: while the function's
+// '{' or its "/*" is open, every line down to its '}' belongs to the one block of code; the
+// blank line after it and the text at the document's own column stay outside.
+TEST_F(CodeSampleTest, ABlockLeftOpenHoldsItsBlankLinesAndCommentProse) {
+  AddFixture("code-comment-blank-lines.txt");
+  Analyse();
+  std::set<std::size_t> code;
+  for (std::size_t i = 1; i <= 32; ++i)
+    code.insert(i);
+  for (std::size_t i = 34; i <= 47; ++i)
+    code.insert(i);
+  EXPECT_EQ(RollOutLines(), code);
+  for (const std::size_t i : code) {
+    SCOPED_TRACE(std::string(lines[i]->GetText()));
+    EXPECT_TRUE(lines[i]->IsEmpty() || lines[i]->HasFlag(kFlagSampleCode));
+  }
+}
+
+// Where the open block ends: a line shallower than the line that opened it, more blank lines
+// in a row than code holds, and, after a blank line outside a comment, a line at the opening
+// column that is no source. A blank line joins only when the code goes on below it.
+TEST_F(CodeSampleTest, AnOpenBlockEndsWhereItsTextDoes) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> texts;
+    std::set<std::size_t> rollOut;
+  };
+  const Case kCases[] = {
+      {"prose at the text column after an unclosed brace",
+       {"", "    if (!png_ptr) {", "       return ERROR;", "",
+        "Next, png_struct and png_info need to be allocated and initialized.", ""},
+       {1, 2}},
+      {"a comment's prose at the opening column goes on",
+       {"", "    /* Do any setup here,", "    including any of the", "",
+        "    transformations. */", "", "Next, the text."},
+       {1, 2, 3, 4}},
+      {"prose at the opening column after a blank line outside a comment",
+       {"", "    int main(void) {", "       run();", "",
+        "    The function above never returns to its caller.", ""},
+       {1, 2}},
+      {"source at the opening column after a blank line",
+       {"", "    int main(void) {", "       run();", "", "    }", "", "Next, the text."},
+       {1, 2, 3, 4}},
+      {"four blank lines end it",
+       {"", "    /* A comment", "       that runs on", "", "", "", "",
+        "       and more prose.", ""},
+       {1, 2}},
+      {"code at the text column opens nothing",
+       {"", "int main(void) {", "", "The function above never returns.", ""},
+       {1}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    for (const char* text : c.texts)
+      Add(text);
+    Analyse();
+    EXPECT_EQ(RollOutLines(), c.rollOut);
   }
 }
 

@@ -632,6 +632,49 @@ TEST(LooksLikeSourceCode, RecognisesSourceLines) {
   }
 }
 
+TEST(FollowCodeNesting, CountsBracesAndCommentsOfSource) {
+  struct Case {
+    const char* text;
+    int bracesBefore;
+    bool commentBefore;
+    int braces;
+    bool comment;
+  };
+  const Case kCases[] = {
+      {"int main(void) {", 0, false, 1, false},
+      {"}", 2, false, 1, false},
+      {"} else {", 1, false, 1, false},
+      {"}}", 1, false, 0, false},  // never below 0
+      // Comments: opened, closed, not nested; braces inside them do not count.
+      {"/* Do any setup here, {", 0, false, 0, true},
+      {"   png_process_data call). }", 1, true, 1, true},
+      {"   /* a second opening */ {", 0, true, 1, false},
+      {"/* one line */ x = 1;", 0, false, 0, false},
+      {"*/ }", 1, true, 0, false},
+      // Strings and character constants hide what they hold, escapes included.
+      {"s = \"{ /*\";", 0, false, 0, false},
+      {"c = '{';", 0, false, 0, false},
+      {"s = \"\\\" {\"; {", 0, false, 1, false},
+      // A "//" comment ends the line; the "//" of an address is none.
+      {"x = 1; // {", 0, false, 0, false},
+      {"f(\"http://example.com/\"); {", 0, false, 1, false},
+      {"url = http://example.com/ {", 0, false, 1, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    CodeNesting nesting;
+    nesting.braces = c.bracesBefore;
+    nesting.inComment = c.commentBefore;
+    nesting.indent = 4;
+    nesting.blanks = 2;
+    FollowCodeNesting(nesting, c.text);
+    EXPECT_EQ(nesting.braces, c.braces);
+    EXPECT_EQ(nesting.inComment, c.comment);
+    EXPECT_EQ(nesting.indent, 4);
+    EXPECT_EQ(nesting.blanks, 2);
+  }
+}
+
 // ---- Bullets ----
 
 TEST_F(LineClassTest, BulletsInTheAnalysisPass) {
