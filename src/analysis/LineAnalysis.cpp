@@ -1263,15 +1263,15 @@ bool LineAnalyser::LooksForCode() const {
          !analysisPass_ && Policy(PolicyId::ExpectCodeSamples) != 0;
 }
 
-// Whether a line with text belongs to the program source left open above it: it stands at
-// least as deep as the line that opened it. After blank lines outside a comment, only a line
-// that is source itself or stands deeper goes on: prose after a block whose '}' the text
-// never shows stays prose.
+// Whether a line with text belongs to the program source left open above it: it stands
+// deeper than the line that opened it, or, at that line's column, is source itself (a closing
+// '}') or goes on with a comment ("*/", "* text"). Prose at the opening column stays prose: a
+// block whose '}' the text never shows leaves the text after it alone.
 bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
   const int indent = current_.indent;
-  if (indent < open.indent)
-    return false;
-  if (open.blanks == 0 || open.inComment || indent > open.indent)
+  if (indent != open.indent)
+    return indent > open.indent;
+  if (open.inComment && View(work_.leftTrimmed).starts_with('*'))
     return true;
   return LooksLikeSourceCode(line_.GetTidy(), false);
 }

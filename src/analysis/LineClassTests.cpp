@@ -647,6 +647,14 @@ static bool IsMarkupLine(std::string_view text) {
          (rest.find('=') != std::string_view::npos || rest.back() == '/');
 }
 
+// Whether the "/*" at text[at] opens a comment: it starts a word and is followed by a blank, a
+// '*' or the line's end. Inside a word it is a path or a pattern ("text/*", "~~/*/service").
+static bool OpensComment(std::string_view text, std::size_t at) {
+  if (at > 0 && !IsBlank(text[at - 1]))
+    return false;
+  return at + 2 >= text.size() || IsBlank(text[at + 2]) || text[at + 2] == '*';
+}
+
 void FollowCodeNesting(CodeNesting& nesting, std::string_view text) {
   char quote = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -666,7 +674,7 @@ void FollowCodeNesting(CodeNesting& nesting, std::string_view text) {
         quote = 0;
       continue;
     }
-    if (c == '/' && after == '*') {
+    if (c == '/' && after == '*' && OpensComment(text, i)) {
       nesting.inComment = true;
       ++i;
     } else if (c == '/' && after == '/' && (i == 0 || text[i - 1] != ':')) {

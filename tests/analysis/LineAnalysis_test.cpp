@@ -801,8 +801,9 @@ TEST_F(CodeSampleTest, ABlockLeftOpenHoldsItsBlankLinesAndCommentProse) {
 }
 
 // Where the open block ends: a line shallower than the line that opened it, more blank lines
-// in a row than code holds, and, after a blank line outside a comment, a line at the opening
-// column that is no source. A blank line joins only when the code goes on below it.
+// in a row than code holds, a line at the opening column that is no source, and after a blank
+// line outside a comment any line that is no source. A blank line joins only when the code
+// goes on below it.
 TEST_F(CodeSampleTest, AnOpenBlockEndsWhereItsTextDoes) {
   struct Case {
     const char* name;
@@ -814,10 +815,14 @@ TEST_F(CodeSampleTest, AnOpenBlockEndsWhereItsTextDoes) {
        {"", "    if (!png_ptr) {", "       return ERROR;", "",
         "Next, png_struct and png_info need to be allocated and initialized.", ""},
        {1, 2}},
-      {"a comment's prose at the opening column goes on",
-       {"", "    /* Do any setup here,", "    including any of the", "",
-        "    transformations. */", "", "Next, the text."},
+      {"a comment's prose goes on over a blank line",
+       {"", "    /* Do any setup here,", "       including any of the", "",
+        "       transformations. */", "", "Next, the text."},
        {1, 2, 3, 4}},
+      {"prose at the opening column of a comment",
+       {"", "    /* A comment", "       that runs on", "",
+        "    Prose at the column of the comment.", ""},
+       {1, 2}},
       {"prose at the opening column after a blank line outside a comment",
        {"", "    int main(void) {", "       run();", "",
         "    The function above never returns to its caller.", ""},

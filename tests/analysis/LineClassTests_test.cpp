@@ -651,6 +651,11 @@ TEST(FollowCodeNesting, CountsBracesAndCommentsOfSource) {
       {"   /* a second opening */ {", 0, true, 1, false},
       {"/* one line */ x = 1;", 0, false, 0, false},
       {"*/ }", 1, true, 0, false},
+      {"/**", 0, false, 0, true},
+      // A "/*" inside a word is a path or a pattern.
+      {"[MIME] specifies that a body of type `text/*' is a", 0, false, 0, false},
+      {"~~/*/service%5b@uri='sip:marketing@example.com'%5d\"/>", 0, false, 0, false},
+      {"x = 1; /*glued", 0, false, 0, false},
       // Strings and character constants hide what they hold, escapes included.
       {"s = \"{ /*\";", 0, false, 0, false},
       {"c = '{';", 0, false, 0, false},
