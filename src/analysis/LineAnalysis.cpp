@@ -1252,8 +1252,6 @@ void LineAnalyser::QuotedText() {
   SetType(kTypeQuoted);
 }
 
-// The pre-formatted kind of a line of code.
-static constexpr int kCodeKind = 10;
 // Blank lines a piece of program source left open may hold in a row.
 static constexpr int kBlankLinesInCode = 3;
 

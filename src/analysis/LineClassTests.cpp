@@ -1094,7 +1094,6 @@ static void JoinRollOut(FileControl& fc, PreHTML& line, int kind) {
 
 // How far above a code line the review looks for the rest of its piece of code.
 static constexpr int kCodeBlockReach = 4;
-static constexpr int kCodeKind = 10;
 
 // The types a line of code takes from its indentation alone.
 static bool IsLayoutType(int type) {

@@ -22,6 +22,9 @@ struct CodeNesting;
 inline constexpr int kNotClassified = kTagNone;          // -3: the test leaves the type alone
 inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2: the line underlines the one above
 
+// The pre-formatted kind of a line of program source or markup.
+inline constexpr int kCodeKind = 10;
+
 // True for the contents-list tag (241) and the directive tag types 1001-1045; false for any
 // other type up to 1000. A type above 1045 is taken as tagged, and reported through handler
 // (when given) as "UNSUPPORTED CASE: Probably tagged type in IsTaggedType" at level 10.
