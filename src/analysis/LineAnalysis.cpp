@@ -1286,9 +1286,13 @@ void LineAnalyser::JoinBlankLinesToCode(int count) {
   }
 }
 
+static bool IsFormFeedLine(const PreHTML* line) { return line != nullptr && View(*line) == "\f"; }
+
 // A piece of program source whose "/*" comment or '{' block is not closed yet goes on over
-// blank lines and over the prose of its comments: such a line is code whatever it looks like,
-// and the analysis of a line with text ends here. A blank line only carries the nesting on.
+// blank lines, over a page break (the page's last line, the form feed and the next page's
+// first line) and over the prose of its comments: such a line is code whatever it looks like,
+// and the analysis of a line with text ends here. A blank line and a line of the page break
+// only carry the nesting on; the blank lines after a page break stay with the page's head.
 // Returns true when the line was taken as code.
 bool LineAnalyser::OpenCode() {
   if (previous_ == nullptr || !previous_->GetCodeNesting().IsOpen() || !LooksForCode() ||
@@ -1300,14 +1304,22 @@ bool LineAnalyser::OpenCode() {
       line_.SetCodeNesting(nesting);
     return false;
   }
+  if (IsFormFeedLine(&line_) || IsFormFeedLine(next_) || IsFormFeedLine(previous_)) {
+    nesting.blanks = 0;
+    nesting.pageBreak = true;
+    line_.SetCodeNesting(nesting);
+    return false;
+  }
   if (!ContinuesCode(nesting))
     return false;
-  JoinBlankLinesToCode(nesting.blanks);
+  if (!nesting.pageBreak)
+    JoinBlankLinesToCode(nesting.blanks);
   SetType(kTypeUntyped);
   line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
   line_.SetPreformattedKind(kCodeKind);
   FollowCodeNesting(nesting, View(line_.GetTidy()));
   nesting.blanks = 0;
+  nesting.pageBreak = false;
   if (nesting.braces > 0 || nesting.inComment)
     line_.SetCodeNesting(nesting);
   return true;

@@ -20,13 +20,15 @@ struct PreformattedMeasure;
 struct UrlWorkTexts;
 
 // How a piece of program source stands open after a line: the count of its '{' not closed
-// yet, whether a "/*" comment is open, the indent of the line that opened it and the blank
-// lines since its last line. Nothing is open while indent is -1.
+// yet, whether a "/*" comment is open, the indent of the line that opened it, the blank lines
+// since its last line or the last page break, and whether a page break came since its last
+// line. Nothing is open while indent is -1.
 struct CodeNesting {
   int braces = 0;
   bool inComment = false;
   int indent = -1;
   int blanks = 0;
+  bool pageBreak = false;
 
   bool IsOpen() const { return indent >= 0; }
 };

@@ -848,4 +848,24 @@ TEST_F(CodeSampleTest, AnOpenBlockEndsWhereItsTextDoes) {
   }
 }
 
+// A module's block goes on over a page break: the page's foot, the form feed and the next
+// page's head carry it on, and the blank lines under the head stay outside the code.
+TEST_F(CodeSampleTest, AnOpenBlockGoesOnOverAPageBreak) {
+  AddAll({"", "     module ietf-netconf-acm {", "       prefix \"nacm\";", "", "",
+          "Bierman & Bjorklund          Standards Track                   [Page 27]", "\f",
+          "RFC 6536                          NACM                        March 2012", "", "",
+          "       description", "         \"Initial version\";", "       reference",
+          "         \"RFC 6536: Network Configuration Protocol (NETCONF)",
+          "                    Access Control Model\";", "     }", "", "Next, the text."});
+  Analyse();
+  std::set<std::size_t> code;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i]->HasFlag(kFlagSampleCode))
+      code.insert(i);
+  }
+  EXPECT_EQ(code, (std::set<std::size_t>{1, 2, 10, 11, 12, 13, 14, 15}));
+  EXPECT_FALSE(lines[8]->HasFlag(kFlagRollOut));
+  EXPECT_FALSE(lines[9]->HasFlag(kFlagRollOut));
+}
+
 }  // namespace
