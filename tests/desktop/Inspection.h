@@ -26,6 +26,8 @@ struct Inspection {
   // (small letters, UTF-8).
   std::map<int, std::string> keys;
   std::string takenKeys;
+  // The access keys of the controls of the other shown windows, by id.
+  std::map<int, std::string> windowKeys;
 };
 
 inline Inspection ReadInspection(const std::string& path) {
@@ -36,7 +38,7 @@ inline Inspection ReadInspection(const std::string& path) {
     const bool twoFields = line.rfind("title", 0) == 0 || line.rfind("chosen", 0) == 0 ||
                            line.rfind("taken keys", 0) == 0;
     const bool threeFields = line.rfind("menu", 0) == 0 || line.rfind("entry", 0) == 0 ||
-                             line.rfind("key\t", 0) == 0;
+                             line.rfind("key\t", 0) == 0 || line.rfind("window key\t", 0) == 0;
     const std::size_t count = twoFields ? 2 : threeFields ? 3 : 4;
     std::vector<std::string> fields;
     std::size_t at = 0;
@@ -58,6 +60,8 @@ inline Inspection ReadInspection(const std::string& path) {
       report.entries[fields[1]] = fields[2];
     else if (fields.size() == 3 && fields[0] == "key")
       report.keys[std::stoi(fields[1])] = fields[2];
+    else if (fields.size() == 3 && fields[0] == "window key")
+      report.windowKeys[std::stoi(fields[1])] = fields[2];
     else if (fields.size() == 2 && fields[0] == "taken keys")
       report.takenKeys = fields[1];
     else if (fields.size() == 2 && fields[0] == "chosen")

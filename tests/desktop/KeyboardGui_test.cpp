@@ -270,3 +270,41 @@ TEST(KeyboardGui, AccessKeysReachTheMainDialogsControls) {
     EXPECT_EQ(SavedValue(settings, "\\InputFile\\Type"), "1") << settings;
   }
 }
+
+// On a page of a sheet as on the main dialog: Alt and the key of a check box of the Viewers
+// page toggles it, Alt and the key of OK takes the sheet's settings and closes it.
+TEST(KeyboardGui, AccessKeysReachTheControlsOfASheet) {
+  REQUIRE_GUI();
+  if (!HasKeyTools())
+    GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
+  constexpr int kSettingsSheet = 688;
+  constexpr int kViewersCommand = 32782;
+  constexpr int kUrlPrefix = 1452;
+  constexpr int kOk = 1;
+  TempFolder folder("keyboardgui-sheet-keys");
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const std::string report = folder.File("report.txt");
+  const gui::GuiRun inspected = gui::RunKelvane(
+      folder, {},
+      gui::PictureEnvironment(folder.File("sheet.png"), kSettingsSheet) + " KELVANE_INSPECT=" +
+          gui::Quote(report) + " KELVANE_INSPECT_COMMAND=" + std::to_string(kViewersCommand));
+  ASSERT_EQ(inspected.status, 0) << inspected.err;
+  const gui::Inspection shown = gui::ReadInspection(report);
+  const auto check = shown.windowKeys.find(kUrlPrefix);
+  const auto ok = shown.windowKeys.find(kOk);
+  ASSERT_TRUE(check != shown.windowKeys.end() && ok != shown.windowKeys.end()) << ReadBytes(report);
+  ASSERT_EQ(SavedValue(ReadBytes(folder.File("config/kelvane/settings")), "\\AddURLPrefix"), "Yes");
+
+  const std::string done = folder.File("keys-done");
+  const std::string environment = gui::EnvironmentWords(
+      {{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}, {"KELVANE_KEYS_DONE", done}});
+  const std::string keys = "alt+" + KeyName(check->second) + " alt+" + KeyName(ok->second);
+  const KeyCase c{"sheet-access-keys", environment.c_str(), "^Program Settings", keys.c_str(),
+                  "Kelvane$", "alt+s v"};
+  std::string log;
+  const std::string result = SendKeys(
+      folder, c, std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-sheet.png", log);
+  ASSERT_EQ(result, "gone") << log;
+  const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
+  EXPECT_EQ(SavedValue(settings, "\\AddURLPrefix"), "No") << settings;
+}
