@@ -736,17 +736,6 @@ static bool IsStandardButton(int id) {
   return id == kSheetOk || id == kSheetCancel || id == kSheetApply;
 }
 
-// The label's access key moves the focus to the field (the toolkit's mnemonic widget).
-static void NameFieldByLabel(wxWindow* label, wxWindow* field) {
-  using SetMnemonicWidget = void (*)(void*, void*);
-  static const auto setMnemonicWidget = reinterpret_cast<SetMnemonicWidget>(
-      dlsym(RTLD_DEFAULT, "gtk_label_set_mnemonic_widget"));
-  if (setMnemonicWidget == nullptr || label->m_widget == nullptr)
-    return;
-  if (GtkWidget* target = field->GetConnectWidget())
-    setMnemonicWidget(label->m_widget, target);
-}
-
 void WxDialog::Build(const DialogTemplate& dialog) {
   auto* top = new wxBoxSizer(wxVERTICAL);
   // The closing row: buttons of their own on the left, the standard ones in their order.
@@ -760,7 +749,6 @@ void WxDialog::Build(const DialogTemplate& dialog) {
   wxBoxSizer* buttonLine = nullptr;           // the open line of buttons standing alone
   int buttonGroup = -1;
   const int gap = window_->FromDIP(6);
-  std::vector<std::pair<int, int>> namedFields;  // a label's id and its field's
   for (std::size_t index = 0; index < dialog.controls.size(); ++index) {
     const ControlTemplate& row = dialog.controls[index];
     if (row.kind == ControlKind::Group) {
@@ -822,11 +810,10 @@ void WxDialog::Build(const DialogTemplate& dialog) {
                              dialog.controls[index + 1].group != row.group;
     const bool endLabel = row.kind == ControlKind::Label &&
                           (lineLast == ControlKind::Slider || (IsField(lineLast) && closesGroup));
+    // The toolkit hands the key of a label to the control made after it: the field.
     if (row.kind == ControlKind::Label && !endLabel && !closesGroup &&
-        IsNamedField(dialog.controls[index + 1].kind)) {
+        IsNamedField(dialog.controls[index + 1].kind))
       controls_[row.id].takesKey = true;
-      namedFields.emplace_back(row.id, dialog.controls[index + 1].id);
-    }
     const bool continuesLine = line != nullptr && lineGroup == row.group &&
                                (IsField(row.kind) || row.kind == ControlKind::Button || endLabel);
     lineLast = row.kind;
@@ -890,10 +877,6 @@ void WxDialog::Build(const DialogTemplate& dialog) {
   const wxSize chars = window_->GetTextExtent("M");
   top->SetMinSize(wxSize(chars.x * dialog.minWidthChars, chars.y * dialog.minHeightLines));
   window_->SetSizerAndFit(top);
-  for (const auto& [label, field] : namedFields) {
-    if (wxWindow* fieldWindow = Find(field))
-      NameFieldByLabel(Find(label), fieldWindow);
-  }
   (void)std::stable_partition(captioned_.begin(), captioned_.end(), IsStandardButton);
   AssignAccessKeys();
 
