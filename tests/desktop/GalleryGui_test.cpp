@@ -2,7 +2,8 @@
 // language into <build folder>/gallery/<language>/: each dialog, each page of each option
 // sheet, the status window after a conversion. Each picture must show a window, and each
 // template's controls must be on the real window, of the toolkit class of their kind and with
-// the template's text in the interface language.
+// the template's text in the interface language; no two of a window's controls (nor one and
+// its menu bar or sheet) may show one access key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
