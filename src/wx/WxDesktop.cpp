@@ -47,6 +47,7 @@
 #include <wx/tooltip.h>
 #include <wx/utils.h>
 
+#include "platform/AccessKeys.h"
 #include "platform/DesktopAssociations.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/DialogTemplate.h"
@@ -68,6 +69,20 @@ std::string FromWx(const wxString& text) {
 // An interface text of the program (a code page text, or UTF-8 where it carries a file name).
 wxString UiText(std::string_view text, int codePage) {
   return ToWx(InterfaceTextToUtf8(text, codePage));
+}
+std::u32string CodePoints(const wxString& text) {
+  std::u32string points;
+  points.reserve(text.length());
+  for (const wxUniChar c : text)
+    points.push_back(static_cast<char32_t>(c.GetValue()));
+  return points;
+}
+wxString FromCodePoints(std::u32string_view points) {
+  wxString text;
+  text.reserve(points.size());
+  for (const char32_t c : points)
+    text += wxUniChar(static_cast<wxUint32>(c));
+  return text;
 }
 
 const char* Env(const char* name) {
@@ -511,6 +526,15 @@ class WxDialog : public DialogWindow {
   // the last layout; a page instead tells its sheet through onRefit.
   void RefitIfChanged();
   void SetRefitHandler(std::function<void()> onRefit) { onRefit_ = std::move(onRefit); }
+  // The page takes no key that the frame of its sheet has; the frame tells its pages when
+  // its keys change.
+  void SetKeyFrame(const WxDialog* frame) {
+    keyFrame_ = frame;
+    AssignAccessKeys();
+  }
+  void SetKeysChangedHandler(std::function<void()> onChanged) {
+    onKeysChanged_ = std::move(onChanged);
+  }
 
  protected:
   // Delivers an event to the handler; its answer (true without a handler).
@@ -525,6 +549,10 @@ class WxDialog : public DialogWindow {
   struct Control {
     ControlKind kind;
     wxWindow* window;
+    // A control with a caption: the program's text, before its access key is marked.
+    wxString text = {};
+    // A button, check box, radio button, or a label in front of a field: it has a key.
+    bool takesKey = false;
   };
   wxWindow* Find(int id) const;
   const Control* FindControl(int id) const;
@@ -543,9 +571,11 @@ class WxDialog : public DialogWindow {
   void AddToGallery(const std::string& name);
   // The sheet pictures its pages and reports their controls.
   friend class WxSheet;
-  // The report takes the other shown windows: a line "window" with the title of each and,
+  // The report takes the other shown windows: a line "window" with the title of each, a
+  // line "window key" with the id and access key of each shown control that has one, and,
   // for a sheet, a line "tab" per tab and a line "active" with the selected tab.
   void WriteOtherWindows(const std::string& report);
+  static void WriteShownKeys(std::FILE* file, const wxWindow* window);
   // What the window shows, one line per control and per menu bar entry, into a file.
   void WriteInspection(const char* path);
   static void WriteMenuEntries(std::FILE* file, Menu& menu, const std::string& path);
@@ -553,6 +583,17 @@ class WxDialog : public DialogWindow {
   // window's handler is added to the report as "chosen".
   void ChooseForInspection(int commandId, const std::string& report);
   wxString Text(std::string_view text) const { return UiText(text, codePage_); }
+
+  // Access keys for the captions of the window (and, on a page, none that its sheet's frame
+  // has): given again whenever a caption changed.
+  void AssignAccessKeys();
+  // The keys of the frame around a page, or of the window's menu bar.
+  std::u32string TakenKeys() const;
+  // The caption as the toolkit takes it: the text with its literal ampersands doubled and
+  // no key (the keys are given once the program has set its texts).
+  static wxString CaptionWithoutKey(const wxString& text);
+  // The key a caption shows, from the toolkit's label; 0 for none.
+  static char32_t ShownKey(const wxString& label);
 
   // Escape presses Cancel, else OK or Close, else closes the window; a window with a menu
   // bar is the program's main window and stays.
@@ -579,6 +620,16 @@ class WxDialog : public DialogWindow {
   // the window's tooltip control, which exists from CreateToolTipControl on.
   bool toolTipControl_ = false;
   std::shared_ptr<WxDialog*> self_ = std::make_shared<WxDialog*>(this);
+  // The controls with captions, the standard buttons first, then in the template's order.
+  std::vector<int> captioned_;
+  // A caption changed since the keys were given.
+  bool keysPending_ = false;
+  // The keys the window's captions show (for a page, with its frame's).
+  std::u32string keys_;
+  // A page: the frame of its sheet, whose keys it leaves alone.
+  const WxDialog* keyFrame_ = nullptr;
+  // A frame: told when its keys changed, so that its pages give theirs again.
+  std::function<void()> onKeysChanged_;
   // The menu bar's wrappers; the bar and its menus belong to the window.
   std::shared_ptr<WxMenuSet> menuSet_;
   std::unique_ptr<WxMenu> barMenu_;
@@ -668,6 +719,23 @@ static bool IsField(ControlKind kind) {
          kind == ControlKind::Link;
 }
 
+// A label in front of one of these names it: its access key moves the focus to the field.
+static bool IsNamedField(ControlKind kind) {
+  return kind == ControlKind::Edit || kind == ControlKind::MultiLineEdit ||
+         kind == ControlKind::ComboEdit || kind == ControlKind::DropList ||
+         kind == ControlKind::ListBox || kind == ControlKind::Slider;
+}
+
+static bool HasCaption(ControlKind kind) {
+  return kind == ControlKind::Label || kind == ControlKind::Button ||
+         kind == ControlKind::CheckBox || kind == ControlKind::Radio ||
+         kind == ControlKind::Group;
+}
+
+static bool IsStandardButton(int id) {
+  return id == kSheetOk || id == kSheetCancel || id == kSheetApply;
+}
+
 void WxDialog::Build(const DialogTemplate& dialog) {
   auto* top = new wxBoxSizer(wxVERTICAL);
   // The closing row: buttons of their own on the left, the standard ones in their order.
@@ -686,7 +754,8 @@ void WxDialog::Build(const DialogTemplate& dialog) {
     if (row.kind == ControlKind::Group) {
       // The box carries the group's id, so that its caption is a control text like others.
       auto* frame = new wxStaticBox(window_, row.id, Text(row.text));
-      controls_[row.id] = {row.kind, frame};
+      controls_[row.id] = {row.kind, frame, Text(row.text)};
+      captioned_.push_back(row.id);
       auto* box = new wxStaticBoxSizer(frame, wxVERTICAL);
       groups[row.id] = box;
       top->Add(box, 0, wxEXPAND | wxALL, gap);
@@ -706,6 +775,11 @@ void WxDialog::Build(const DialogTemplate& dialog) {
     if (control == nullptr)
       continue;
     controls_[row.id] = {row.kind, control};
+    if (HasCaption(row.kind)) {
+      controls_[row.id].text = Text(row.text);
+      controls_[row.id].takesKey = row.kind != ControlKind::Label;
+      captioned_.push_back(row.id);
+    }
     if (row.flags & kControlHidden)
       control->Hide();
     if (row.flags & kControlDisabled)
@@ -736,6 +810,10 @@ void WxDialog::Build(const DialogTemplate& dialog) {
                              dialog.controls[index + 1].group != row.group;
     const bool endLabel = row.kind == ControlKind::Label &&
                           (lineLast == ControlKind::Slider || (IsField(lineLast) && closesGroup));
+    // The toolkit hands the key of a label to the control made after it: the field.
+    if (row.kind == ControlKind::Label && !endLabel && !closesGroup &&
+        IsNamedField(dialog.controls[index + 1].kind))
+      controls_[row.id].takesKey = true;
     const bool continuesLine = line != nullptr && lineGroup == row.group &&
                                (IsField(row.kind) || row.kind == ControlKind::Button || endLabel);
     lineLast = row.kind;
@@ -799,6 +877,8 @@ void WxDialog::Build(const DialogTemplate& dialog) {
   const wxSize chars = window_->GetTextExtent("M");
   top->SetMinSize(wxSize(chars.x * dialog.minWidthChars, chars.y * dialog.minHeightLines));
   window_->SetSizerAndFit(top);
+  (void)std::stable_partition(captioned_.begin(), captioned_.end(), IsStandardButton);
+  AssignAccessKeys();
 
   // The toolkit may deliver events (a focus change) while the window is being destroyed,
   // after this object is gone: the handlers reach it through a slot that the destructor
@@ -1035,7 +1115,11 @@ void WxDialog::SetText(int id, const std::string& text) {
     combo->ChangeValue(Text(text));
   else if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(w))
     SetLinkText(link, text);
-  else
+  else if (Control& captioned = controls_.at(id); HasCaption(captioned.kind)) {
+    captioned.text = Text(text);
+    w->SetLabel(CaptionWithoutKey(captioned.text));
+    keysPending_ = true;
+  } else
     w->SetLabel(Text(text));
   --quiet_;
   // A caption of another length, in another language above all, needs other room: the
@@ -1062,7 +1146,55 @@ void WxDialog::ScheduleRefit() {
   });
 }
 
+wxString WxDialog::CaptionWithoutKey(const wxString& text) {
+  const std::u32string points = CodePoints(text);
+  const AccessKeyLabel label{points, false};
+  std::u32string none;
+  return FromCodePoints(::AssignAccessKeys({&label, 1}, none).front().shown);
+}
+
+char32_t WxDialog::ShownKey(const wxString& label) {
+  return ShownAccessKey(CodePoints(label));
+}
+
+std::u32string WxDialog::TakenKeys() const {
+  std::u32string taken = keyFrame_ != nullptr ? keyFrame_->keys_ : std::u32string();
+  for (std::size_t i = 0; menuBar_ != nullptr && i < menuBar_->GetMenuCount(); ++i) {
+    if (const char32_t key = ShownKey(menuBar_->GetMenuLabel(i)))
+      taken.push_back(key);
+  }
+  return taken;
+}
+
+void WxDialog::AssignAccessKeys() {
+  keysPending_ = false;
+  std::vector<std::u32string> texts;
+  texts.reserve(captioned_.size());
+  std::vector<AccessKeyLabel> labels;
+  labels.reserve(captioned_.size());
+  for (const int id : captioned_) {
+    const Control& control = controls_.at(id);
+    texts.push_back(CodePoints(control.text));
+    labels.push_back({texts.back(), control.takesKey});
+  }
+  std::u32string taken = TakenKeys();
+  const std::vector<MarkedLabel> marked = ::AssignAccessKeys(labels, taken);
+  for (std::size_t i = 0; i < captioned_.size(); ++i) {
+    wxWindow* w = controls_.at(captioned_[i]).window;
+    const wxString shown = FromCodePoints(marked[i].shown);
+    if (w->GetLabel() != shown)
+      w->SetLabel(shown);
+  }
+  if (taken == keys_)
+    return;
+  keys_ = std::move(taken);
+  if (onKeysChanged_)
+    onKeysChanged_();
+}
+
 void WxDialog::RefitIfChanged() {
+  if (keysPending_)
+    AssignAccessKeys();
   if (!refitPending_)
     return;
   refitPending_ = false;
@@ -1097,6 +1229,8 @@ std::string WxDialog::GetText(int id) const {
     return FromWx(combo->GetValue());
   if (auto* choice = dynamic_cast<wxChoice*>(w))
     return FromWx(choice->GetStringSelection());
+  if (const Control* control = FindControl(id); HasCaption(control->kind))
+    return FromWx(control->text);
   return FromWx(w->GetLabel());
 }
 
@@ -1333,12 +1467,15 @@ Menu& WxDialog::CreateMenuBar() {
   if (wxSizer* sizer = window_->GetSizer())
     sizer->Insert(0, menuBar_, 0, wxEXPAND);
   barMenu_ = std::make_unique<WxMenu>(menuBar_, nullptr, *menuSet_);
+  keysPending_ = true;
   return *barMenu_;
 }
 
 void WxDialog::RedrawMenuBar() {
   if (menuBar_ == nullptr)
     return;
+  // The bar's keys are the window's: its captions take others.
+  AssignAccessKeys();
   menuBar_->Refresh();
   // The bar's entries may need more room than the controls.
   menuBar_->SetMinSize(MenuBarSize(menuBar_));
@@ -1377,7 +1514,14 @@ void WxDialog::WriteInspection(const char* path) {
     std::fprintf(file, "size\t%d\t%d\t%d\t%d\t%d\n", id, given.x, given.y, best.x, best.y);
     for (int i = 0; i < GetItemCount(id); ++i)
       std::fprintf(file, "item\t%d\t%d\t%s\n", id, i, GetItemText(id, i).c_str());
+    // The access key the control shows, as its small letter.
+    if (const char32_t key = HasCaption(control.kind) ? ShownKey(control.window->GetLabel()) : 0)
+      std::fprintf(file, "key\t%d\t%s\n", id, FromWx(FromCodePoints({&key, 1})).c_str());
   }
+  // The keys the captions must leave alone: the menu bar's, and on a page its frame's.
+  const std::u32string taken = TakenKeys();
+  if (!taken.empty())
+    std::fprintf(file, "taken keys\t%s\n", FromWx(FromCodePoints(taken)).c_str());
   // Where each button stands in the window, so the order of a row can be checked.
   for (const auto& [id, control] : controls_) {
     if (control.kind != ControlKind::Button)
@@ -1419,6 +1563,21 @@ void WxDialog::ChooseForInspection(int commandId, const std::string& report) {
   WriteOtherWindows(report);
 }
 
+void WxDialog::WriteShownKeys(std::FILE* file, const wxWindow* window) {
+  for (const wxWindow* child : window->GetChildren()) {
+    if (!child->IsShown())
+      continue;
+    const bool captioned = dynamic_cast<const wxButton*>(child) != nullptr ||
+                           dynamic_cast<const wxCheckBox*>(child) != nullptr ||
+                           dynamic_cast<const wxRadioButton*>(child) != nullptr ||
+                           dynamic_cast<const wxStaticText*>(child) != nullptr;
+    if (const char32_t key = captioned ? ShownKey(child->GetLabel()) : 0)
+      std::fprintf(file, "window key\t%d\t%s\n", child->GetId(),
+                   FromWx(FromCodePoints({&key, 1})).c_str());
+    WriteShownKeys(file, child);
+  }
+}
+
 void WxDialog::WriteOtherWindows(const std::string& report) {
   std::FILE* file = std::fopen(report.c_str(), "a");
   if (file == nullptr)
@@ -1432,6 +1591,7 @@ void WxDialog::WriteOtherWindows(const std::string& report) {
       if ((tabs = dynamic_cast<wxNotebook*>(child)) != nullptr)
         break;
     }
+    WriteShownKeys(file, top);
     if (tabs == nullptr)
       continue;
     for (std::size_t i = 0; i < tabs->GetPageCount(); ++i)
@@ -1590,6 +1750,12 @@ WxSheet::WxSheet(const DialogTemplate& sheet, wxWindow* parent, const int& codeP
   const int gap = window->FromDIP(6);
   window->GetSizer()->Insert(0, tabs_, 1, wxEXPAND | wxALL, gap);
   const std::shared_ptr<WxSheet*> self = self_;
+  frame_->SetKeysChangedHandler([self] {
+    if (WxSheet* sheet = *self) {
+      for (const std::unique_ptr<WxDialog>& page : sheet->pages_)
+        page->SetKeyFrame(sheet->frame_.get());
+    }
+  });
   tabs_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [self](wxBookCtrlEvent& event) {
     WxSheet* sheet = *self;
     if (sheet == nullptr || sheet->changing_)
@@ -1623,6 +1789,7 @@ bool WxSheet::AskPage(int index, DialogEvent event) {
 
 DialogWindow& WxSheet::AddPage(const DialogTemplate& page, const std::string& caption) {
   auto window = std::make_unique<WxSheetPage>(page, tabs_, codePage_);
+  window->SetKeyFrame(frame_.get());
   // The tabs grow to hold the page before they lay it out: a page squeezed into less room
   // than its controls need upsets the toolkit.
   pageRoom_.IncTo(tabs_->CalcSizeFromPage(window->GetWxWindow()->GetBestSize()));

@@ -1,11 +1,14 @@
 #include "wx/WxFileDrop.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/dnd.h>
+#include <wx/filefn.h>
+#include <wx/timer.h>
 
 #include "wx/WxMenuPicture.h"
 
@@ -31,6 +34,20 @@ class FileDropTarget : public wxFileDropTarget {
  private:
   wxDialog* window_;
   DroppedFilesHandler handler_;
+};
+
+// Runs a step again a moment later, and goes once it has.
+class LookAgainLater : public wxTimer {
+ public:
+  explicit LookAgainLater(std::function<void()> step) : step_(std::move(step)) { StartOnce(100); }
+  void Notify() override {
+    const std::function<void()> step = std::move(step_);
+    delete this;
+    step();
+  }
+
+ private:
+  std::function<void()> step_;
 };
 
 // The remaining steps of KELVANE_TEST_ACTIONS, one per line.
@@ -62,6 +79,12 @@ void RunTestSteps(wxDialog* window, std::shared_ptr<std::vector<wxString>> steps
     PictureOpenMenu(window, static_cast<int>(position), parts[2],
                     [window, steps, next] { RunTestSteps(window, steps, next + 1); });
     return;
+  } else if (verb == "wait" && parts.size() > 1) {
+    // The window takes the user's input meanwhile: the file is looked for now and then.
+    if (!wxFileExists(parts[1])) {
+      new LookAgainLater([window, steps, next] { RunTestSteps(window, steps, next); });
+      return;
+    }
   } else if (verb == "close") {
     window->Close();
     return;

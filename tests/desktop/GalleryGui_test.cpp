@@ -2,11 +2,13 @@
 // language into <build folder>/gallery/<language>/: each dialog, each page of each option
 // sheet, the status window after a conversion. Each picture must show a window, and each
 // template's controls must be on the real window, of the toolkit class of their kind and with
-// the template's text in the interface language.
+// the template's text in the interface language; no two of a window's controls (nor one and
+// its menu bar or sheet) may show one access key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "pages/EditorTemplates.h"
 #include "pages/OptionSheets.h"
 #include "pages/PageDefinitions.h"
+#include "platform/AccessKeys.h"
 #include "text/CodePageText.h"
 
 namespace fs = std::filesystem;
@@ -224,6 +227,54 @@ std::map<int, std::string> ExpectedCaptions(const GalleryEntry& entry, int codeP
   return captions;
 }
 
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string> Utf8Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && !characters.empty())
+      characters.back().push_back(c);
+    else
+      characters.emplace_back(1, c);
+  }
+  return characters;
+}
+
+// The code point of one UTF-8 character.
+char32_t CodePoint(const std::string& character) {
+  const auto byte = [&character](std::size_t i) { return static_cast<unsigned char>(character[i]); };
+  switch (character.size()) {
+    case 1: return byte(0);
+    case 2: return ((byte(0) & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
+    case 3: return ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+    default: return 0;
+  }
+}
+
+// No two controls of a window show one access key, and none shows one of the keys of its
+// menu bar or of the sheet around it. A check box or radio button without a key has no
+// letter whose key is free.
+void ExpectKeysOfTheirOwn(const DialogTemplate& dialog, const gui::Inspection& shown) {
+  std::set<std::string> keys;
+  for (const std::string& key : Utf8Characters(shown.takenKeys))
+    keys.insert(key);
+  for (const auto& [id, key] : shown.keys)
+    EXPECT_TRUE(keys.insert(key).second) << "a second control with the key " << key << ": " << id;
+  std::set<char32_t> taken;
+  for (const std::string& key : keys)
+    taken.insert(CodePoint(key));
+  for (const ControlTemplate& row : dialog.controls) {
+    const auto control = shown.controls.find(row.id);
+    if ((row.kind != ControlKind::CheckBox && row.kind != ControlKind::Radio) ||
+        control == shown.controls.end() || shown.keys.count(row.id) != 0)
+      continue;
+    for (const std::string& character : Utf8Characters(control->second.second)) {
+      const char32_t key = AccessKeyOf(CodePoint(character));
+      EXPECT_TRUE(key == 0 || taken.count(key) != 0)
+          << "no access key, though one is free: " << control->second.second;
+    }
+  }
+}
+
 void CheckGallery(const GalleryLanguage& language) {
   SCOPED_TRACE(language.name);
   TempFolder folder(std::string("gui-gallery-") + language.name);
@@ -282,6 +333,7 @@ void CheckGallery(const GalleryLanguage& language) {
     EXPECT_GT(rooms.width, 0) << "no extent in the report";
     EXPECT_LE(rooms.width, kScreenWidth) << "the window is wider than a small screen";
     EXPECT_LE(rooms.height, kScreenHeight) << "the window is taller than a small screen";
+    ExpectKeysOfTheirOwn(*entry.dialog, shown);
     const std::map<int, std::string> captions = ExpectedCaptions(entry, language.codePage);
     const auto title = captions.find(kCaptionStep);
     if (title != captions.end()) {

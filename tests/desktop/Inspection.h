@@ -22,6 +22,12 @@ struct Inspection {
   std::vector<std::string> menu;
   std::map<std::string, std::string> entries;
   std::vector<int> chosen;
+  // The access key each control shows, and those of the menu bar or the sheet around it
+  // (small letters, UTF-8).
+  std::map<int, std::string> keys;
+  std::string takenKeys;
+  // The access keys of the controls of the other shown windows, by id.
+  std::map<int, std::string> windowKeys;
 };
 
 inline Inspection ReadInspection(const std::string& path) {
@@ -29,8 +35,10 @@ inline Inspection ReadInspection(const std::string& path) {
   std::istringstream in(ReadBytes(path));
   for (std::string line; std::getline(in, line);) {
     // The last field is the text, which may hold tabs of its own.
-    const bool twoFields = line.rfind("title", 0) == 0 || line.rfind("chosen", 0) == 0;
-    const bool threeFields = line.rfind("menu", 0) == 0 || line.rfind("entry", 0) == 0;
+    const bool twoFields = line.rfind("title", 0) == 0 || line.rfind("chosen", 0) == 0 ||
+                           line.rfind("taken keys", 0) == 0;
+    const bool threeFields = line.rfind("menu", 0) == 0 || line.rfind("entry", 0) == 0 ||
+                             line.rfind("key\t", 0) == 0 || line.rfind("window key\t", 0) == 0;
     const std::size_t count = twoFields ? 2 : threeFields ? 3 : 4;
     std::vector<std::string> fields;
     std::size_t at = 0;
@@ -50,6 +58,12 @@ inline Inspection ReadInspection(const std::string& path) {
       report.menu.push_back(fields[2]);
     else if (fields.size() == 3 && fields[0] == "entry")
       report.entries[fields[1]] = fields[2];
+    else if (fields.size() == 3 && fields[0] == "key")
+      report.keys[std::stoi(fields[1])] = fields[2];
+    else if (fields.size() == 3 && fields[0] == "window key")
+      report.windowKeys[std::stoi(fields[1])] = fields[2];
+    else if (fields.size() == 2 && fields[0] == "taken keys")
+      report.takenKeys = fields[1];
     else if (fields.size() == 2 && fields[0] == "chosen")
       report.chosen.push_back(std::stoi(fields[1]));
   }

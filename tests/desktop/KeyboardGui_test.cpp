@@ -4,16 +4,20 @@
 // went away.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "GuiRun.h"
+#include "Inspection.h"
 
 namespace {
 
 // Runs on the virtual display: starts the program, waits for a shown window with the title,
 // pictures the screen, focuses the window and types the keys, then waits for the window to
 // go. Prints "gone" or "stayed". The waits only keep a broken run from hanging the test.
+// With KELVANE_KEYS_DONE set, the file it names is made once the keys were typed (the
+// program's test steps may wait for it).
 constexpr const char* kKeyScript = R"(
 program="$1"; title="$2"; keys="$3"; picture="$4"; output="$5"; openerTitle="$6"; openerKeys="$7"
 "$program" $8 >"$output" 2>&1 &
@@ -45,6 +49,7 @@ if [ -z "$window" ]; then echo "no window"; kill $pid; wait $pid; exit 0; fi
 sleep 1
 import -window root "$picture"
 type_into "$window" "$keys"
+if [ -n "$KELVANE_KEYS_DONE" ]; then sleep 0.5; touch "$KELVANE_KEYS_DONE"; fi
 tries=0
 while [ $tries -lt 300 ]; do
   if ! xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; then echo "gone"; break; fi
@@ -52,6 +57,11 @@ while [ $tries -lt 300 ]; do
   sleep 0.2
 done
 [ $tries -lt 300 ] || echo "stayed"
+# The program's steps close it once the keys were typed: it saves its settings as it goes.
+if [ -n "$KELVANE_KEYS_DONE" ]; then
+  tries=0
+  while kill -0 $pid 2>/dev/null && [ $tries -lt 300 ]; do tries=$((tries + 1)); sleep 0.2; done
+fi
 kill $pid 2>/dev/null
 wait $pid 2>/dev/null
 exit 0
@@ -69,8 +79,8 @@ struct KeyCase {
 
 // What the key did to the window ("gone", "stayed" or "no window"); the program's output in
 // log.
-std::string SendKeys(const TempFolder& folder, const KeyCase& c, const std::string& picture,
-                     std::string& log) {
+std::string SendKeysOnce(const TempFolder& folder, const KeyCase& c, const std::string& picture,
+                         std::string& log) {
 #ifdef KELVANE_DESKTOP_PROGRAM
   const std::string script = folder.File("keys.sh");
   WriteBytes(script, kKeyScript);
@@ -103,6 +113,41 @@ std::string SendKeys(const TempFolder& folder, const KeyCase& c, const std::stri
   (void)log;
   return {};
 #endif
+}
+
+// As SendKeysOnce. Virtual displays of tests that run at the same time may race for a
+// number: a display that could not be had is tried again.
+std::string SendKeys(const TempFolder& folder, const KeyCase& c, const std::string& picture,
+                     std::string& log) {
+  std::string result = SendKeysOnce(folder, c, picture, log);
+  for (int retry = 0; retry < 2 && log.find("window system cannot be started") != std::string::npos;
+       ++retry)
+    result = SendKeysOnce(folder, c, picture, log);
+  return result;
+}
+
+// The name xdotool knows a key by: the letter itself, or its code point beyond ASCII.
+std::string KeyName(const std::string& utf8) {
+  if (utf8.size() == 1)
+    return utf8;
+  unsigned point = 0;
+  if (utf8.size() == 2)
+    point = ((static_cast<unsigned char>(utf8[0]) & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[1]) & 0x3Fu);
+  char name[16];
+  std::snprintf(name, sizeof name, "U%04X", point);
+  return name;
+}
+
+// The value of a setting in the settings file, without the blanks after it.
+std::string SavedValue(const std::string& settings, const std::string& key) {
+  const std::size_t at = settings.find(key + "\t");
+  if (at == std::string::npos)
+    return {};
+  const std::size_t from = at + key.size() + 1;
+  std::string value = settings.substr(from, settings.find('\n', from) - from);
+  while (!value.empty() && value.back() == ' ')
+    value.pop_back();
+  return value;
 }
 
 bool HasKeyTools() { return std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0; }
@@ -145,12 +190,7 @@ TEST(KeyboardGui, EscapeAndEnterCloseTheDialogs) {
         std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-" + c.name + ".png";
     std::filesystem::remove(picture);
     std::string log;
-    std::string result = SendKeys(folder, c, picture, log);
-    // Virtual displays of tests that run at the same time may race for a number: a display
-    // that could not be had is tried again.
-    for (int retry = 0; retry < 2 && log.find("window system cannot be started") != std::string::npos;
-         ++retry)
-      result = SendKeys(folder, c, picture, log);
+    const std::string result = SendKeys(folder, c, picture, log);
     EXPECT_EQ(result, "gone") << log;
     EXPECT_FALSE(std::filesystem::exists(folder.File("browsed.txt")))
         << ReadBytes(folder.File("browsed.txt"));
@@ -182,4 +222,89 @@ TEST(KeyboardGui, ClosingRowPutsTheAffirmativeButtonLast) {
   ASSERT_GE(left(1), 0) << lines;
   ASSERT_GE(left(2), 0) << lines;
   EXPECT_LT(left(2), left(1)) << lines;
+}
+
+// A control is reached by the access key its caption shows, in English and in German: Alt
+// and the key of a check box toggles it, Alt and the key of a field's label moves the focus
+// to the field, where Down picks the next entry. The keys are read from the program's report
+// of the window; what they did, from the settings the program saves as it closes.
+TEST(KeyboardGui, AccessKeysReachTheMainDialogsControls) {
+  REQUIRE_GUI();
+  if (!HasKeyTools())
+    GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
+  constexpr int kMainDialog = 102;
+  constexpr int kInputTypeLabel = 1005;
+  constexpr int kUseSourceFolders = 9110;
+  for (const std::string language : {"English", "German"}) {
+    SCOPED_TRACE(language);
+    TempFolder folder("keyboardgui-keys");
+    gui::WriteSettings(folder, gui::kQuietSettings + "SOFTWARE\\Norvane\\Kelvane\\Languages\\Language\t" +
+                                   language + "\n");
+    const std::string report = folder.File("report.txt");
+    const gui::GuiRun inspected =
+        gui::RunKelvane(folder, {},
+                        "KELVANE_SCREENSHOT_DIALOG=" + std::to_string(kMainDialog) +
+                            " KELVANE_INSPECT=" + gui::Quote(report));
+    ASSERT_EQ(inspected.status, 0) << inspected.err;
+    const gui::Inspection shown = gui::ReadInspection(report);
+    const auto keyOf = [&shown](int id) {
+      const auto found = shown.keys.find(id);
+      return found == shown.keys.end() ? std::string() : found->second;
+    };
+    const std::string checkKey = keyOf(kUseSourceFolders);
+    const std::string labelKey = keyOf(kInputTypeLabel);
+    ASSERT_FALSE(checkKey.empty()) << "the check box shows no key\n" << ReadBytes(report);
+    ASSERT_FALSE(labelKey.empty()) << "the label shows no key\n" << ReadBytes(report);
+
+    const std::string done = folder.File("keys-done");
+    const std::string environment = gui::EnvironmentWords(
+        {{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}, {"KELVANE_KEYS_DONE", done}});
+    const std::string keys = "alt+" + KeyName(checkKey) + " alt+" + KeyName(labelKey) + " Down";
+    const KeyCase c{"main-dialog-access-keys", environment.c_str(), "Kelvane$", keys.c_str()};
+    const std::string picture = std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-main-" + language + ".png";
+    std::string log;
+    const std::string result = SendKeys(folder, c, picture, log);
+    ASSERT_EQ(result, "gone") << log;
+    const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
+    EXPECT_EQ(SavedValue(settings, "\\OutputFile\\OutputToSource"), "No") << settings;
+    EXPECT_EQ(SavedValue(settings, "\\InputFile\\Type"), "1") << settings;
+  }
+}
+
+// On a page of a sheet as on the main dialog: Alt and the key of a check box of the Viewers
+// page toggles it, Alt and the key of OK takes the sheet's settings and closes it.
+TEST(KeyboardGui, AccessKeysReachTheControlsOfASheet) {
+  REQUIRE_GUI();
+  if (!HasKeyTools())
+    GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
+  constexpr int kSettingsSheet = 688;
+  constexpr int kViewersCommand = 32782;
+  constexpr int kUrlPrefix = 1452;
+  constexpr int kOk = 1;
+  TempFolder folder("keyboardgui-sheet-keys");
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const std::string report = folder.File("report.txt");
+  const gui::GuiRun inspected = gui::RunKelvane(
+      folder, {},
+      gui::PictureEnvironment(folder.File("sheet.png"), kSettingsSheet) + " KELVANE_INSPECT=" +
+          gui::Quote(report) + " KELVANE_INSPECT_COMMAND=" + std::to_string(kViewersCommand));
+  ASSERT_EQ(inspected.status, 0) << inspected.err;
+  const gui::Inspection shown = gui::ReadInspection(report);
+  const auto check = shown.windowKeys.find(kUrlPrefix);
+  const auto ok = shown.windowKeys.find(kOk);
+  ASSERT_TRUE(check != shown.windowKeys.end() && ok != shown.windowKeys.end()) << ReadBytes(report);
+  ASSERT_EQ(SavedValue(ReadBytes(folder.File("config/kelvane/settings")), "\\AddURLPrefix"), "Yes");
+
+  const std::string done = folder.File("keys-done");
+  const std::string environment = gui::EnvironmentWords(
+      {{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}, {"KELVANE_KEYS_DONE", done}});
+  const std::string keys = "alt+" + KeyName(check->second) + " alt+" + KeyName(ok->second);
+  const KeyCase c{"sheet-access-keys", environment.c_str(), "^Program Settings", keys.c_str(),
+                  "Kelvane$", "alt+s v"};
+  std::string log;
+  const std::string result = SendKeys(
+      folder, c, std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-sheet.png", log);
+  ASSERT_EQ(result, "gone") << log;
+  const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
+  EXPECT_EQ(SavedValue(settings, "\\AddURLPrefix"), "No") << settings;
 }

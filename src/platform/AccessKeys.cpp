@@ -1,0 +1,164 @@
+#include "platform/AccessKeys.h"
+
+#include <cstddef>
+
+char32_t AccessKeyOf(char32_t c) {
+  if (c >= U'a' && c <= U'z')
+    return c;
+  if (c >= U'A' && c <= U'Z')
+    return c + 0x20;
+  // Latin-1: capitals 0xC0-0xDE, small letters 0xDF-0xFF; 0xD7 and 0xF7 are signs.
+  if (c == 0xD7 || c == 0xF7)
+    return 0;
+  if (c >= 0xC0 && c <= 0xDE)
+    return c + 0x20;
+  if (c >= 0xDF && c <= 0xFF)
+    return c;
+  // Latin Extended-A: pairs of capital and small letter, the capital first.
+  if (c == 0x178)
+    return 0xFF;  // Y with diaeresis, whose small letter is in Latin-1
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+    return c | 1;
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+    return (c & 1) != 0 ? c + 1 : c;
+  if (c == 0x138 || c == 0x149 || c == 0x17F || c == 0x192)
+    return c;
+  // Greek without accents.
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2)
+    return c + 0x20;
+  if (c >= 0x3B1 && c <= 0x3C9)
+    return c;
+  // Cyrillic: the basic capitals, the capitals with marks, then their small letters.
+  if (c >= 0x410 && c <= 0x42F)
+    return c + 0x20;
+  if (c >= 0x400 && c <= 0x40F)
+    return c + 0x50;
+  if (c >= 0x430 && c <= 0x45F)
+    return c;
+  if (c >= 0x490 && c <= 0x4BF)
+    return c | 1;
+  return 0;
+}
+
+char32_t ShownAccessKey(std::u32string_view shown) {
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+    if (shown[i] != U'&')
+      continue;
+    if (shown[i + 1] != U'&')
+      return AccessKeyOf(shown[i + 1]);
+    ++i;
+  }
+  return 0;
+}
+
+namespace {
+
+constexpr std::size_t kNoMark = std::u32string::npos;
+
+// A text with its marks taken out: the characters shown, and where its own mark stood.
+struct PlainText {
+  std::u32string characters;
+  std::size_t ownMark = kNoMark;
+};
+
+// "&&" is one literal ampersand; '&' before a letter marks it (the first such mark counts,
+// later ones are dropped); any other '&' is literal.
+PlainText Unmark(std::u32string_view text) {
+  PlainText plain;
+  plain.characters.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c != U'&' || i + 1 == text.size()) {
+      plain.characters.push_back(c);
+      continue;
+    }
+    const char32_t next = text[i + 1];
+    if (next == U'&') {
+      plain.characters.push_back(U'&');
+      ++i;
+      continue;
+    }
+    if (AccessKeyOf(next) == 0) {
+      plain.characters.push_back(U'&');
+      continue;
+    }
+    if (plain.ownMark == kNoMark)
+      plain.ownMark = plain.characters.size();
+  }
+  return plain;
+}
+
+bool IsTaken(const std::u32string& taken, char32_t key) {
+  return taken.find(key) != std::u32string::npos;
+}
+
+bool StartsWord(const std::u32string& characters, std::size_t at) {
+  if (at == 0)
+    return true;
+  const char32_t before = characters[at - 1];
+  return AccessKeyOf(before) == 0 && !(before >= U'0' && before <= U'9');
+}
+
+// The position of the letter to mark: the first letter of a word whose key is free, else
+// the first free letter; kNoMark when every letter's key is taken.
+std::size_t ChooseKey(const std::u32string& characters, const std::u32string& taken) {
+  std::size_t anyFree = kNoMark;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const char32_t key = AccessKeyOf(characters[i]);
+    if (key == 0 || IsTaken(taken, key))
+      continue;
+    if (StartsWord(characters, i))
+      return i;
+    if (anyFree == kNoMark)
+      anyFree = i;
+  }
+  return anyFree;
+}
+
+std::u32string Shown(const std::u32string& characters, std::size_t mark) {
+  std::u32string shown;
+  shown.reserve(characters.size() + 2);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (i == mark || characters[i] == U'&')
+      shown.push_back(U'&');
+    shown.push_back(characters[i]);
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels,
+                                          std::u32string& taken) {
+  std::vector<PlainText> plain;
+  plain.reserve(labels.size());
+  for (const AccessKeyLabel& label : labels)
+    plain.push_back(Unmark(label.text));
+  std::vector<std::size_t> marks(labels.size(), kNoMark);
+  // First the texts that mark their own key.
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const std::size_t own = plain[i].ownMark;
+    if (!labels[i].takesKey || own == kNoMark)
+      continue;
+    const char32_t key = AccessKeyOf(plain[i].characters[own]);
+    if (IsTaken(taken, key))
+      continue;
+    taken.push_back(key);
+    marks[i] = own;
+  }
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!labels[i].takesKey || marks[i] != kNoMark)
+      continue;
+    marks[i] = ChooseKey(plain[i].characters, taken);
+    if (marks[i] != kNoMark)
+      taken.push_back(AccessKeyOf(plain[i].characters[marks[i]]));
+  }
+  std::vector<MarkedLabel> marked;
+  marked.reserve(labels.size());
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const std::size_t mark = marks[i];
+    marked.push_back({Shown(plain[i].characters, mark),
+                      mark == kNoMark ? char32_t{0} : AccessKeyOf(plain[i].characters[mark])});
+  }
+  return marked;
+}

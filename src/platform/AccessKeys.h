@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Access keys (Alt+letter) for the labelled controls of one window.
+//
+// A text marks its key with '&' before the letter, and writes a literal ampersand as "&&",
+// as menu texts do. Texts here come as code points, one per element, so that a German umlaut
+// or a Cyrillic letter is a letter like any other.
+
+// The key a letter is pressed with: its small letter, so that a capital and its small letter
+// are one key. 0 for a character that is no letter (digits, punctuation, blanks, and letters
+// of scripts other than Latin, Greek and Cyrillic).
+char32_t AccessKeyOf(char32_t c);
+
+// The key a text for the toolkit shows: that of the letter after a lone '&'; 0 for none.
+char32_t ShownAccessKey(std::u32string_view shown);
+
+// One labelled control of a window, in the order the window shows them.
+struct AccessKeyLabel {
+  std::u32string_view text;  // as the program gives it
+  bool takesKey;             // false: shown without a key (a note, a group's caption)
+};
+
+// What the toolkit is given for a label: the key's letter marked by one '&', every literal
+// '&' doubled; key is the key (AccessKeyOf of the marked letter), 0 when the text has none.
+struct MarkedLabel {
+  std::u32string shown;
+  char32_t key = 0;
+};
+
+// Gives each label that takes a key a key of its own on the window, none of them in taken
+// (the keys of what the window shows beside these labels: buttons the toolkit labels
+// itself, the frame around a page). A text's own mark is kept when its key is still free;
+// every other text takes the first letter of one of its words whose key is free, else any
+// free letter of it, else no key. Own marks are served before the other texts, each group in
+// the labels' order. On return taken holds the given keys too.
+// A label that takes no key is shown without its mark; its literal ampersands are shown.
+std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels,
+                                          std::u32string& taken);

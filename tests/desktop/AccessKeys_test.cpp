@@ -1,0 +1,106 @@
+// The access keys given to the labelled controls of one window.
+#include "platform/AccessKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(std::u32string_view text) {
+  std::string out;
+  for (const char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+struct KeyCase {
+  const char* name;
+  std::u32string taken;  // before
+  std::vector<AccessKeyLabel> labels;
+  std::vector<std::u32string> shown;
+  std::u32string takenAfter;
+};
+
+const KeyCase kCases[] = {
+    // First letters of words, in the labels' order; a taken first letter passes to the
+    // next word, then to any letter.
+    {"first letters", U"",
+     {{U"Output to source", true}, {U"Overwrite files", true}, {U"Open", true}},
+     {U"&Output to source", U"Overwrite &files", U"O&pen"}, U"ofp"},
+    {"next word before any letter", U"",
+     {{U"Save", true}, {U"Save policy file", true}},
+     {U"&Save", U"Save &policy file"}, U"sp"},
+    {"any letter when every first letter is taken", U"",
+     {{U"Tab", true}, {U"Tab", true}, {U"Tab", true}, {U"Tab", true}},
+     {U"&Tab", U"T&ab", U"Ta&b", U"Tab"}, U"tab"},
+    // Keys of the window taken before: by case, a capital is its small letter's key.
+    {"taken keys avoided", U"oc",
+     {{U"OK", true}, {U"Cancel", true}},
+     {U"O&K", U"C&ancel"}, U"ocka"},
+    {"all letters taken", U"abc",
+     {{U"cab", true}, {U"Cab & bac", true}},
+     {U"cab", U"Cab && bac"}, U"abc"},
+    // A text's own mark is kept, before the others take theirs; a taken one is dropped.
+    {"own mark kept and served first", U"",
+     {{U"Files", true}, {U"&Folder", true}},
+     {U"F&iles", U"&Folder"}, U"fi"},
+    {"own mark on a taken key", U"f",
+     {{U"&Folder", true}},
+     {U"F&older"}, U"fo"},
+    {"second own mark dropped", U"",
+     {{U"&Save &all", true}},
+     {U"&Save all"}, U"s"},
+    // Literal ampersands are shown.
+    {"literal ampersands doubled", U"",
+     {{U"Save & exit", true}, {U"Tom && Jerry", true}, {U"1 & 2 &", true}},
+     {U"&Save && exit", U"&Tom && Jerry", U"1 && 2 &&"}, U"st"},
+    // Words start after anything that is no letter or digit; a digit is never a key.
+    {"word starts", U"d",
+     {{U"d'informations", true}, {U"2nd level", true}, {U"x-ray", true}},
+     {U"d'&informations", U"2nd &level", U"&x-ray"}, U"dilx"},
+    // Labels that take no key lose their mark but show their ampersands.
+    {"no key for notes", U"",
+     {{U"&Note & more", false}, {U"Note", true}},
+     {U"Note && more", U"&Note"}, U"n"},
+    // Letters beyond ASCII: German umlauts and sharp s, Cyrillic, by case.
+    {"German", U"",
+     {{U"Übernehmen", true}, {U"über", true}, {U"Ändern", true}, {U"Größe", true}},
+     {U"&Übernehmen", U"ü&ber", U"&Ändern", U"&Größe"}, U"übäg"},
+    {"German umlaut as any letter", U"ab",
+     {{U"Bäder", true}},
+     {U"B&äder"}, U"abä"},
+    {"Cyrillic", U"",
+     {{U"Отмена", true}, {U"отменить", true}, {U"Ёлка", true}, {U"ёж", true}},
+     {U"&Отмена", U"о&тменить", U"&Ёлка", U"ё&ж"}, U"отёж"},
+    {"Cyrillic own mark", U"о",
+     {{U"&Отмена", true}, {U"П&араметры", true}},
+     {U"О&тмена", U"П&араметры"}, U"оат"},
+};
+
+}  // namespace
+
+TEST(AccessKeys, AssignsOneKeyPerLabelOfAWindow) {
+  for (const KeyCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::u32string taken = c.taken;
+    const std::vector<MarkedLabel> marked = AssignAccessKeys(c.labels, taken);
+    ASSERT_EQ(marked.size(), c.shown.size());
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+      EXPECT_EQ(Utf8(marked[i].shown), Utf8(c.shown[i])) << "label " << i;
+      EXPECT_EQ(marked[i].key, ShownAccessKey(c.shown[i])) << "label " << i;
+    }
+    EXPECT_EQ(Utf8(taken), Utf8(c.takenAfter));
+  }
+}
