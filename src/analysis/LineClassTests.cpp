@@ -1130,11 +1130,14 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
 
 // The columns a line's text starts at: its first character and every character after a run of
 // at least two blanks (one blank separates words within a cell). At most kMaxColumns are kept.
+// A line that still holds a tab (tabs kept on reading) has none: its columns depend on the tab
+// stops, and tab-delimited regions are told apart by their tabs.
 namespace {
 constexpr int kMaxColumns = 16;
 struct ColumnStarts {
   int at[kMaxColumns] = {};
   int count = 0;
+  bool symbolCell = false;  // a cell without a letter or digit: "=", "|", "--"
   // Whether a column starts within slack positions of column.
   bool Has(int column, int slack = 0) const {
     for (int i = 0; i < count; ++i)
@@ -1151,15 +1154,23 @@ static ColumnStarts StartsOf(const PreHTML& line) {
   const char* s = text.GetText();
   const int length = text.GetLength();
   int blanks = 2;  // the line's first character starts a column
+  bool wordCharacter = true;
+  if (std::memchr(s, '\t', static_cast<size_t>(length)) != nullptr)
+    return starts;
   for (int i = 0; i < length && starts.count < kMaxColumns; ++i) {
     if (s[i] == ' ') {
       ++blanks;
       continue;
     }
-    if (blanks >= 2)
+    if (blanks >= 2) {
+      starts.symbolCell = starts.symbolCell || !wordCharacter;
       starts.at[starts.count++] = i;
+      wordCharacter = false;
+    }
+    wordCharacter = wordCharacter || IsAsciiLetterOrDigit(static_cast<unsigned char>(s[i]));
     blanks = 0;
   }
+  starts.symbolCell = starts.symbolCell || !wordCharacter;
   return starts;
 }
 
@@ -1175,7 +1186,8 @@ static constexpr int kCellSlack = 2;
 // Whether two rows have the same layout: the same first column, at least kRowColumns columns
 // in common, and at most one column of either not in the other (an empty cell).
 static bool SameLayout(const ColumnStarts& a, const ColumnStarts& b) {
-  if (a.count < kRowColumns || b.count < kRowColumns || std::abs(a.at[0] - b.at[0]) > kCellSlack)
+  if (a.count < kRowColumns || b.count < kRowColumns || a.symbolCell || b.symbolCell ||
+      std::abs(a.at[0] - b.at[0]) > kCellSlack)
     return false;
   int inB = 0;
   for (int i = 0; i < a.count; ++i)
@@ -1189,7 +1201,7 @@ static bool SameLayout(const ColumnStarts& a, const ColumnStarts& b) {
 // A continuation line of an entry starts at one of its row's columns after the first and
 // starts no column the row does not have.
 static bool ContinuesRow(const ColumnStarts& line, const ColumnStarts& row) {
-  if (line.count == 0 || line.at[0] == row.at[0])
+  if (line.count == 0 || line.symbolCell || line.at[0] == row.at[0])
     return false;
   for (int i = 0; i < line.count; ++i)
     if (!row.Has(line.at[i]))
@@ -1197,18 +1209,32 @@ static bool ContinuesRow(const ColumnStarts& line, const ColumnStarts& row) {
   return true;
 }
 
-// The types a line of a column layout may have been given from its shape alone.
-static bool IsJoinableType(int type) {
-  return type == kTypeBlank || type == kTypeBulletContinuation || IsLayoutType(type);
-}
+// Lines of a column layout are plain lines: a line that the analysis gave a type of its own
+// (a hanging paragraph, a definition, a list item) is not taken into one.
+static bool IsJoinableType(int type) { return type == kTypeBlank || type == kTypeUntyped; }
 
 static bool IsBlankLine(const PreHTML& line) { return line.GetLineType() == kTypeBlank; }
+
+// Whether the line's first word is a section number ending in '.' ("3.4.1.", "A.2."): the
+// line is an entry of a contents list or a heading, whose columns are no table.
+static bool StartsWithSectionNumber(const PreHTML& line) {
+  std::string_view word = Trimmed(View(line.GetTidy()));
+  word = word.substr(0, word.find(' '));
+  if (word.size() < 2 || word.back() != '.')
+    return false;
+  if (word[0] >= 'A' && word[0] <= 'Z')
+    word.remove_prefix(1);
+  for (const char c : word)
+    if (c != '.' && (c < '0' || c > '9'))
+      return false;
+  return word.find_first_of("0123456789") != std::string_view::npos;
+}
 
 void JoinColumnLayout(FileControl& fc, PreHTML& line) {
   if (IsBlankLine(line) || !IsJoinableType(line.GetLineType()))
     return;
   const ColumnStarts starts = StartsOf(line);
-  if (starts.count == 0)
+  if (starts.count == 0 || StartsWithSectionNumber(line))
     return;
   // The row above: over the continuation lines of its entry and at most one blank line
   // between entries. A continuation line joins only directly below its entry.
@@ -1232,7 +1258,7 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line) {
       break;
     }
   }
-  if (row == nullptr)
+  if (row == nullptr || rowStarts.symbolCell || StartsWithSectionNumber(*row))
     return;
   // Every line between the row and this one continues the row's entry.
   for (PreHTML* between = AsLine(line.GetPrevious()); between != row;
