@@ -16,6 +16,16 @@
 #include "text/StatementTypes.h"
 #include "text/TextMeasure.h"
 
+// Whether cell k of row is a cell of its own: one column wide and no cell before it spans it.
+static bool StandsAlone(const TableCellList& row, int k) {
+  for (int j = 0; j <= k; ++j) {
+    const int span = std::max(row.GetCell(j)->columnSpan, 1);
+    if (j + span > k)
+      return j == k && span == 1;
+  }
+  return false;
+}
+
 namespace {
 
 // Rows of at most this many lines keep together with the next row.
@@ -530,8 +540,9 @@ void PreForm::ParseTable(int parseType) {
     } else if (ruler) {
       flush(i);
       lastWritten = i - 1;
-    } else if (sparseTable && !delimited && line.nonEmptyCells == 1 &&
-               line.firstNonEmptyCell > 0 && line.firstNonEmptyCell < count && lastFilled >= 0) {
+    } else if (sparseTable && !delimited && line.nonEmptyCells == 1 && !line.hasSpanningCell &&
+               line.firstNonEmptyCell > 0 && line.firstNonEmptyCell < count && lastFilled >= 0 &&
+               StandsAlone(row_, line.firstNonEmptyCell)) {
       // A line whose only text stands in a later column, directly under a row in progress,
       // runs that row's cell on, as in a table without blank lines between its rows.
       joinOneCell(i, line.firstNonEmptyCell);

@@ -191,4 +191,18 @@ TEST(DocumentTables, AnEntryWithItsRunOnLinesIsOneRow) {
   EXPECT_EQ(rtf.substr(first, last - first).find("\n{\\pard"), std::string::npos);
 }
 
+// Entries of a list whose lines run on below them, some under a cell that spans two columns:
+// every run-on line arrives, none is put into a cell that the row does not write.
+TEST(DocumentTables, EveryRunOnLineOfAnEntryArrives) {
+  TempFolder dir("document-tables-run-on");
+  const std::string rtf = Convert("people-columns.txt", dir);
+  const std::string input = ReadBytes((kFixtures / "people-columns.txt").string());
+  for (const char* text : {"---none---", "ccarthur@UUNET.UU.NET", "anthony@HPLABS.HP.COM",
+                           "tasos@cs.bu.edu", "Cameo Communications"}) {
+    SCOPED_TRACE(text);
+    ASSERT_GT(Count(input, text), 0);
+    EXPECT_GE(Count(rtf, text), Count(input, text));
+  }
+}
+
 }  // namespace
