@@ -1130,8 +1130,8 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
 
 // The columns a line's text starts at: its first character and every character after a run of
 // at least two blanks (one blank separates words within a cell). At most kMaxColumns are kept.
-// A line that still holds a tab (tabs kept on reading) has none: its columns depend on the tab
-// stops, and tab-delimited regions are told apart by their tabs.
+// A line whose text holds a tab (in the line as read, before tabs were expanded) has none: its
+// columns depend on the tab stops, and regions delimited by tabs are told apart by their tabs.
 namespace {
 constexpr int kMaxColumns = 16;
 struct ColumnStarts {
@@ -1148,6 +1148,11 @@ struct ColumnStarts {
 };
 }  // namespace
 
+static bool HoldsTabAfterText(const TextString& raw) {
+  const std::string_view text = LeftTrimmed(View(raw));
+  return text.find('\t') != std::string_view::npos;
+}
+
 static ColumnStarts StartsOf(const PreHTML& line) {
   ColumnStarts starts;
   const TextString& text = line.GetTidy();
@@ -1155,7 +1160,7 @@ static ColumnStarts StartsOf(const PreHTML& line) {
   const int length = text.GetLength();
   int blanks = 2;  // the line's first character starts a column
   bool wordCharacter = true;
-  if (std::memchr(s, '\t', static_cast<size_t>(length)) != nullptr)
+  if (HoldsTabAfterText(line.GetRawCopy()))
     return starts;
   for (int i = 0; i < length && starts.count < kMaxColumns; ++i) {
     if (s[i] == ' ') {

@@ -1086,6 +1086,9 @@ const ColumnLayoutCase kColumnLayoutCases[] = {
     {"columns that do not line up",
      {"  a    b    c    d", "  a          b          c          d"},
      ".."},
+    {"rows laid out by tabs",
+     {"   Name\tTown\tPhone\tRoom", "   Alice\tLeeds\t4411\tNorth", "   Brian\tYork\t4412\tSouth"},
+     "..."},
     {"a heading between two rows",
      {"  1.1.0     2022-12-11  Added a filter", "#  2.  Heading  Text  Here",
       "  1.0.0     2009-01-14  The first"},
@@ -1101,6 +1104,17 @@ TEST_F(LineClassTest, RowsOfAColumnLayoutJoinOneRun) {
       const char* shown = heading ? text + 1 : text;
       PreHTML& line =
           Add(shown, heading ? kTypeHeading1 : (shown[0] == '\0' ? kTypeBlank : kTypeUntyped));
+      // The renderings hold the text with its tabs expanded, the raw copy the line as read.
+      std::string expanded;
+      for (const char* c = shown; *c != '\0'; ++c) {
+        if (*c != '\t') {
+          expanded += *c;
+          continue;
+        }
+        do expanded += ' ';
+        while (expanded.size() % 8 != 0);
+      }
+      line.GetTidy().Assign(expanded.c_str());
       JoinColumnLayout(fc, line);
     }
     std::string joined;
