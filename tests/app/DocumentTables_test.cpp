@@ -191,8 +191,9 @@ TEST(DocumentTables, AnEntryWithItsRunOnLinesIsOneRow) {
   EXPECT_EQ(rtf.substr(first, last - first).find("\n{\\pard"), std::string::npos);
 }
 
-// Entries of a list whose lines run on below them, some under a cell that spans two columns:
-// every run-on line arrives, none is put into a cell that the row does not write.
+// Entries of a list set out by blanks whose lines run on below them, some under a cell that
+// spans two columns: every run-on line arrives, none is put into a cell that the row does not
+// write.
 TEST(DocumentTables, EveryRunOnLineOfAnEntryArrives) {
   TempFolder dir("document-tables-run-on");
   const std::string rtf = Convert("people-columns.txt", dir);
