@@ -1128,10 +1128,6 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
 
 // ---- Column layouts ----
 
-// The columns a line's text starts at: its first character and every character after a run of
-// at least two blanks (one blank separates words within a cell). At most kMaxColumns are kept.
-// A line whose text holds a tab (in the line as read, before tabs were expanded) has none: its
-// columns depend on the tab stops, and regions delimited by tabs are told apart by their tabs.
 namespace {
 constexpr int kMaxColumns = 16;
 struct ColumnStarts {
@@ -1153,15 +1149,19 @@ static bool HoldsTabAfterText(const TextString& raw) {
   return text.find('\t') != std::string_view::npos;
 }
 
+// The columns a line's text starts at: its first character and every character after a run of
+// at least two blanks (one blank separates words within a cell). At most kMaxColumns are kept.
+// A line whose text holds a tab (in the line as read, before tabs were expanded) has none: its
+// columns depend on the tab stops, and regions delimited by tabs are told apart by their tabs.
 static ColumnStarts StartsOf(const PreHTML& line) {
   ColumnStarts starts;
+  if (HoldsTabAfterText(line.GetRawCopy()))
+    return starts;
   const TextString& text = line.GetTidy();
   const char* s = text.GetText();
   const int length = text.GetLength();
   int blanks = 2;  // the line's first character starts a column
   bool wordCharacter = true;
-  if (HoldsTabAfterText(line.GetRawCopy()))
-    return starts;
   for (int i = 0; i < length && starts.count < kMaxColumns; ++i) {
     if (s[i] == ' ') {
       ++blanks;
@@ -1181,7 +1181,8 @@ static ColumnStarts StartsOf(const PreHTML& line) {
 
 // A row of a column layout has three columns or more.
 static constexpr int kRowColumns = 3;
-// How many continuation lines an entry may have below its row.
+// How many continuation lines an entry may have below its row. It also bounds the lines a
+// line looks back over, so that the work per line does not grow with the document.
 static constexpr int kContinuationReach = 8;
 
 // How far the start of a cell may stand from its column's: a number set to the right of its
@@ -1271,7 +1272,8 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line) {
     if (!IsBlankLine(*between) && !ContinuesRow(StartsOf(*between), rowStarts))
       return;
   }
-  const bool joins = SameLayout(starts, rowStarts) || (!blankBetween && ContinuesRow(starts, rowStarts));
+  const bool joins =
+      SameLayout(starts, rowStarts) || (!blankBetween && ContinuesRow(starts, rowStarts));
   if (!joins)
     return;
   for (PreHTML* member = &line;; member = AsLine(member->GetPrevious())) {

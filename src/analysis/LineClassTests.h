@@ -112,11 +112,12 @@ struct PreformattedMeasure {
 
 // Rows of a column layout are one pre-formatted run: an untyped line whose columns (its first
 // character and each character after two or more blanks) are those of the row above it, three
-// or more with at most one cell empty on either, across at most one blank line, or a line of
-// one run of words that starts at a later column of the row directly above its entry (a cell's
-// text run on), is marked pre-formatted with the row and every line between them, so that the
-// region is analysed and written as one. Lines of another type and lines that start with a
-// section number (contents entries) are never joined.
+// or more with at most one cell empty on either, across at most one blank line, or a line
+// whose text starts only at columns of the row directly above its entry, after the first (a
+// cell's text run on), is marked pre-formatted with the row and every line between them, so
+// that the region is analysed and written as one. Lines of another type, lines laid out by
+// tabs, rows with a cell of symbols alone (a grammar) and lines that start with a section
+// number (contents entries) are never joined.
 void JoinColumnLayout(FileControl& fc, PreHTML& line);
 
 // The pre-formatted mark reviewed once the line's type is known; acts only while the Context

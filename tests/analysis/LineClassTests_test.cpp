@@ -1059,7 +1059,8 @@ struct ColumnLayoutCase {
 const ColumnLayoutCase kColumnLayoutCases[] = {
     {"entries parted by blank lines, descriptions run on at their column",
      {"  Version   Date        Description", "",
-      "  1.1.0     2022-12-11  Added a filter and", "                        clarified a section", "",
+      "  1.1.0     2022-12-11  Added a filter and",
+      "                        clarified a section", "",
       "  1.0.0     2009-01-14  The first version"},
      "RRRRRR"},
     {"a number set right of its column, an empty cell in a row",
