@@ -1736,6 +1736,7 @@ void LineAnalyser::RollOut() {
   if (!detectors_.preformatted || Policy(PolicyId::LookForPreformattedText) == 0 ||
       analysisPass_ || contentsPass_ || line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
+  JoinColumnLayout(fc_, line_);
   if (line_.HasFlag(kFlagRollOut)) {
     line_.ReviewRollOutLine(fc_, ctx_);
     return;

@@ -1167,6 +1167,166 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   header->SetRollOut(fc, true);
 }
 
+// ---- Column layouts ----
+
+namespace {
+constexpr int kMaxColumns = 16;
+struct ColumnStarts {
+  int at[kMaxColumns] = {};
+  int count = 0;
+  bool symbolCell = false;  // a cell without a letter or digit: "=", "|", "--"
+  // Whether a column starts within slack positions of column.
+  bool Has(int column, int slack = 0) const {
+    for (int i = 0; i < count; ++i)
+      if (at[i] >= column - slack && at[i] <= column + slack)
+        return true;
+    return false;
+  }
+};
+}  // namespace
+
+static bool HoldsTabAfterText(const TextString& raw) {
+  const std::string_view text = LeftTrimmed(View(raw));
+  return text.find('\t') != std::string_view::npos;
+}
+
+// The columns a line's text starts at: its first character and every character after a run of
+// at least two blanks (one blank separates words within a cell). At most kMaxColumns are kept.
+// A line whose text holds a tab (in the line as read, before tabs were expanded) has none: its
+// columns depend on the tab stops, and regions delimited by tabs are told apart by their tabs.
+static ColumnStarts StartsOf(const PreHTML& line) {
+  ColumnStarts starts;
+  if (HoldsTabAfterText(line.GetRawCopy()))
+    return starts;
+  const TextString& text = line.GetTidy();
+  const char* s = text.GetText();
+  const int length = text.GetLength();
+  int blanks = 2;  // the line's first character starts a column
+  bool wordCharacter = true;
+  for (int i = 0; i < length && starts.count < kMaxColumns; ++i) {
+    if (s[i] == ' ') {
+      ++blanks;
+      continue;
+    }
+    if (blanks >= 2) {
+      starts.symbolCell = starts.symbolCell || !wordCharacter;
+      starts.at[starts.count++] = i;
+      wordCharacter = false;
+    }
+    wordCharacter = wordCharacter || IsAsciiLetterOrDigit(static_cast<unsigned char>(s[i]));
+    blanks = 0;
+  }
+  starts.symbolCell = starts.symbolCell || !wordCharacter;
+  return starts;
+}
+
+// A row of a column layout has three columns or more.
+static constexpr int kRowColumns = 3;
+// How many continuation lines an entry may have below its row. It also bounds the lines a
+// line looks back over, so that the work per line does not grow with the document.
+static constexpr int kContinuationReach = 8;
+
+// How far the start of a cell may stand from its column's: a number set to the right of its
+// column, a heading centred over it.
+static constexpr int kCellSlack = 2;
+
+// Whether two rows have the same layout: the same first column, at least kRowColumns columns
+// in common, and at most one column of either not in the other (an empty cell).
+static bool SameLayout(const ColumnStarts& a, const ColumnStarts& b) {
+  if (a.count < kRowColumns || b.count < kRowColumns || a.symbolCell || b.symbolCell ||
+      std::abs(a.at[0] - b.at[0]) > kCellSlack)
+    return false;
+  int inB = 0;
+  for (int i = 0; i < a.count; ++i)
+    inB += b.Has(a.at[i], kCellSlack) ? 1 : 0;
+  int inA = 0;
+  for (int i = 0; i < b.count; ++i)
+    inA += a.Has(b.at[i], kCellSlack) ? 1 : 0;
+  return inB >= kRowColumns && inA >= kRowColumns && a.count - inB <= 1 && b.count - inA <= 1;
+}
+
+// A continuation line of an entry starts at one of its row's columns after the first and
+// starts no column the row does not have.
+static bool ContinuesRow(const ColumnStarts& line, const ColumnStarts& row) {
+  if (line.count == 0 || line.symbolCell || line.at[0] == row.at[0])
+    return false;
+  for (int i = 0; i < line.count; ++i)
+    if (!row.Has(line.at[i]))
+      return false;
+  return true;
+}
+
+// Lines of a column layout are plain lines: a line that the analysis gave a type of its own
+// (a hanging paragraph, a definition, a list item) is not taken into one.
+static bool IsJoinableType(int type) { return type == kTypeBlank || type == kTypeUntyped; }
+
+static bool IsBlankLine(const PreHTML& line) { return line.GetLineType() == kTypeBlank; }
+
+// Whether the line's first word is a section number ending in '.' ("3.4.1.", "A.2."): the
+// line is an entry of a contents list or a heading, whose columns are no table.
+static bool StartsWithSectionNumber(const PreHTML& line) {
+  std::string_view word = Trimmed(View(line.GetTidy()));
+  word = word.substr(0, word.find(' '));
+  if (word.size() < 2 || word.back() != '.')
+    return false;
+  if (word[0] >= 'A' && word[0] <= 'Z')
+    word.remove_prefix(1);
+  for (const char c : word)
+    if (c != '.' && (c < '0' || c > '9'))
+      return false;
+  return word.find_first_of("0123456789") != std::string_view::npos;
+}
+
+void JoinColumnLayout(FileControl& fc, PreHTML& line) {
+  if (IsBlankLine(line) || !IsJoinableType(line.GetLineType()))
+    return;
+  const ColumnStarts starts = StartsOf(line);
+  if (starts.count == 0 || StartsWithSectionNumber(line))
+    return;
+  // The row above: over the continuation lines of its entry and at most one blank line
+  // between entries. A continuation line joins only directly below its entry.
+  PreHTML* above = AsLine(line.GetPrevious());
+  bool blankBetween = false;
+  if (above != nullptr && IsBlankLine(*above)) {
+    blankBetween = true;
+    above = AsLine(above->GetPrevious());
+  }
+  PreHTML* row = nullptr;
+  ColumnStarts rowStarts;
+  for (int reach = 0; above != nullptr && reach <= kContinuationReach;
+       ++reach, above = AsLine(above->GetPrevious())) {
+    if (IsBlankLine(*above) || !IsJoinableType(above->GetLineType()) ||
+        above->HasFlag(kFlagUserRegion | kFlagUserHtml))
+      return;
+    const ColumnStarts aboveStarts = StartsOf(*above);
+    if (aboveStarts.count >= kRowColumns) {
+      row = above;
+      rowStarts = aboveStarts;
+      break;
+    }
+  }
+  if (row == nullptr || rowStarts.symbolCell || StartsWithSectionNumber(*row))
+    return;
+  // Every line between the row and this one continues the row's entry.
+  for (PreHTML* between = AsLine(line.GetPrevious()); between != row;
+       between = AsLine(between->GetPrevious())) {
+    if (!IsBlankLine(*between) && !ContinuesRow(StartsOf(*between), rowStarts))
+      return;
+  }
+  const bool joins =
+      SameLayout(starts, rowStarts) || (!blankBetween && ContinuesRow(starts, rowStarts));
+  if (!joins)
+    return;
+  for (PreHTML* member = &line;; member = AsLine(member->GetPrevious())) {
+    if (!IsBlankLine(*member))
+      member->SetLineType(kTypeUntyped);
+    member->SetFlag(kFlagPreformatted, true);
+    JoinRollOut(fc, *member, std::max(member->GetPreformattedKind(), kRollOutBlockKind));
+    if (member == row)
+      break;
+  }
+}
+
 // ---- Review after classification ----
 
 // The types whose pre-formatted mark the review weighs again.

@@ -124,6 +124,16 @@ struct PreformattedMeasure {
   bool mostlySymbols = false;
 };
 
+// Rows of a column layout are one pre-formatted run: an untyped line whose columns (its first
+// character and each character after two or more blanks) are those of the row above it, three
+// or more with at most one cell empty on either, across at most one blank line, or a line
+// whose text starts only at columns of the row directly above its entry, after the first (a
+// cell's text run on), is marked pre-formatted with the row and every line between them, so
+// that the region is analysed and written as one. Lines of another type, lines laid out by
+// tabs, rows with a cell of symbols alone (a grammar) and lines that start with a section
+// number (contents entries) are never joined.
+void JoinColumnLayout(FileControl& fc, PreHTML& line);
+
 // The pre-formatted mark reviewed once the line's type is known; acts only while the Context
 // is at the analysis stage of a line. A line over 110 bytes, or any line in an HTML section,
 // loses its roll-out mark and kind. A line of type -3, 0-3, 220, 230 or 1032 is scored again

@@ -16,6 +16,16 @@
 #include "text/StatementTypes.h"
 #include "text/TextMeasure.h"
 
+// Whether cell k of row is a cell of its own: one column wide and no cell before it spans it.
+static bool StandsAlone(const TableCellList& row, int k) {
+  for (int j = 0; j <= k; ++j) {
+    const int span = std::max(row.GetCell(j)->columnSpan, 1);
+    if (j + span > k)
+      return j == k && span == 1;
+  }
+  return false;
+}
+
 namespace {
 
 // Rows of at most this many lines keep together with the next row.
@@ -462,9 +472,20 @@ void PreForm::ParseTable(int parseType) {
     for (int k = 0; k < count; ++k)
       row_.GetCell(k)->CopyFrom(*workRow.GetCell(k));
   };
+  int lastWritten = -1;
+  // A line with text in one cell only (f) continues that cell of the row, on a line of its own.
+  auto joinOneCell = [&](int i, int f) {
+    if (outOfOrder()) {
+      flush(i);
+      lastWritten = i - 1;
+    }
+    noteFilled();
+    AddCellLineBreak(parseType, f);
+    row_.GetCell(f)->text.Append(workRow.GetCell(f)->text);
+    ++row_.GetCell(f)->lineBreaks;
+  };
   prepare(-1);
   parseLeadingBlanks = 0;
-  int lastWritten = -1;
   bool seen = false;
 
   for (int i = 0; i < lines; ++i) {
@@ -519,6 +540,12 @@ void PreForm::ParseTable(int parseType) {
     } else if (ruler) {
       flush(i);
       lastWritten = i - 1;
+    } else if (sparseTable && !delimited && line.nonEmptyCells == 1 && !line.hasSpanningCell &&
+               line.firstNonEmptyCell > 0 && line.firstNonEmptyCell < count && lastFilled >= 0 &&
+               StandsAlone(row_, line.firstNonEmptyCell)) {
+      // A line whose only text stands in a later column, directly under a row in progress,
+      // runs that row's cell on, as in a table without blank lines between its rows.
+      joinOneCell(i, line.firstNonEmptyCell);
     } else if (sparseTable) {
       const bool newRow = i > headerEnd && (delimited || separateRows);
       bool ambiguous = false;
@@ -582,15 +609,7 @@ void PreForm::ParseTable(int parseType) {
       lastWritten = i;
     } else if (!delimited && line.nonEmptyCells == 1 && line.firstNonEmptyCell >= 0 &&
                line.firstNonEmptyCell < count) {
-      const int f = line.firstNonEmptyCell;
-      if (outOfOrder()) {
-        flush(i);
-        lastWritten = i - 1;
-      }
-      noteFilled();
-      AddCellLineBreak(parseType, f);
-      row_.GetCell(f)->text.Append(workRow.GetCell(f)->text);
-      ++row_.GetCell(f)->lineBreaks;
+      joinOneCell(i, line.firstNonEmptyCell);
     } else if (!delimited && line.allBeforeLastEmpty && line.lastCellEmpty) {
       flush(i);
       lastWritten = i;

@@ -1093,3 +1093,81 @@ TEST(LineClassTestsWithoutContext, TestsThatNeedTheRunFindNothing) {
   ReviewPreformattedMark(fc, line, nullptr);
   EXPECT_FALSE(line.HasFlag(kFlagRollOut));
 }
+
+// ---- Column layouts ----
+
+// Lines given in order to the join as the output pass meets them; 'R' marks a line that ends up
+// pre-formatted, '.' one that does not. A '#' before a text makes the line a heading.
+struct ColumnLayoutCase {
+  const char* name;
+  std::vector<const char*> lines;
+  const char* joined;
+};
+
+const ColumnLayoutCase kColumnLayoutCases[] = {
+    {"entries parted by blank lines, descriptions run on at their column",
+     {"  Version   Date        Description", "",
+      "  1.1.0     2022-12-11  Added a filter and",
+      "                        clarified a section", "",
+      "  1.0.0     2009-01-14  The first version"},
+     "RRRRRR"},
+    {"a number set right of its column, an empty cell in a row",
+     {"    Bits   Mask   Name   Description", "     0-5   0x3F   Size   Dictionary size",
+      "     6-7          Spare  Reserved"},
+     "RRR"},
+    {"two blank lines end the layout",
+     {"  1.1.0     2022-12-11  Added a filter", "", "", "  1.0.0     2009-01-14  The first"},
+     "...."},
+    {"a run-on line after a blank line belongs to no entry",
+     {"  1.1.0     2022-12-11  Added a filter", "", "                        clarified"},
+     "..."},
+    {"entries of a contents list",
+     {"3.3.     Modes of Operation     17", "", "3.4.     Event Processing       19",
+      "3.4.1.   Notation Conventions   19"},
+     "...."},
+    {"two columns are no layout",
+     {"  name      address", "  other     elsewhere"},
+     ".."},
+    {"sentences parted by two blanks do not line up",
+     {"  The first sentence.  The second one is here.  And a third.",
+      "  Some more words.  They go on and on.  Until the end."},
+     ".."},
+    {"columns that do not line up",
+     {"  a    b    c    d", "  a          b          c          d"},
+     ".."},
+    {"rows laid out by tabs",
+     {"   Name\tTown\tPhone\tRoom", "   Alice\tLeeds\t4411\tNorth", "   Brian\tYork\t4412\tSouth"},
+     "..."},
+    {"a heading between two rows",
+     {"  1.1.0     2022-12-11  Added a filter", "#  2.  Heading  Text  Here",
+      "  1.0.0     2009-01-14  The first"},
+     "..."},
+};
+
+TEST_F(LineClassTest, RowsOfAColumnLayoutJoinOneRun) {
+  for (const ColumnLayoutCase& c : kColumnLayoutCases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    for (const char* text : c.lines) {
+      const bool heading = text[0] == '#';
+      const char* shown = heading ? text + 1 : text;
+      PreHTML& line =
+          Add(shown, heading ? kTypeHeading1 : (shown[0] == '\0' ? kTypeBlank : kTypeUntyped));
+      // The renderings hold the text with its tabs expanded, the raw copy the line as read.
+      std::string expanded;
+      for (const char* c = shown; *c != '\0'; ++c) {
+        if (*c != '\t') {
+          expanded += *c;
+          continue;
+        }
+        do expanded += ' ';
+        while (expanded.size() % 8 != 0);
+      }
+      line.GetTidy().Assign(expanded.c_str());
+      JoinColumnLayout(fc, line);
+    }
+    std::string joined;
+    for (const auto& line : lines) joined += line->HasFlag(kFlagRollOut) ? 'R' : '.';
+    EXPECT_EQ(joined, c.joined);
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +24,8 @@ std::string Convert(const std::string& fixture, const TempFolder& dir) {
   return ConvertQuietly(kFixtures / fixture, dir);
 }
 
-// The text of a cell line: control words and braces dropped.
+// The text of a cell line: control words and braces dropped, a line break within the cell
+// ("\\par") kept as '\n'.
 std::string CellText(const std::string& line) {
   std::string text;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -33,6 +35,11 @@ std::string CellText(const std::string& line) {
       continue;
     }
     ++i;
+    if (line.compare(i, 3, "par") == 0 &&
+        (i + 3 == line.size() || std::isalpha(static_cast<unsigned char>(line[i + 3])) == 0)) {
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      text += '\n';
+    }
     while (i < line.size() && std::isalpha(static_cast<unsigned char>(line[i]))) ++i;
     while (i < line.size() &&
            (line[i] == '-' || std::isdigit(static_cast<unsigned char>(line[i])) != 0))
@@ -52,10 +59,22 @@ std::vector<int> NumbersAfter(const std::string& line, const std::string& word) 
 }
 
 struct WrittenCell {
-  std::string text;
+  std::string text;     // its lines joined by '\n'
   int width = 0;        // twips between the cell's boundaries
   int fontHalfPoints = 0;
+  int row = 0;          // rows counted through the document from 1
 };
+
+// The characters of the longest line of a cell's text.
+size_t LongestLine(const std::string& text) {
+  size_t longest = 0;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return std::max(longest, text.size() - start);
+}
 
 // Every cell of every table row: its text, its width and the font size of its row.
 std::vector<WrittenCell> TableCells(const std::string& rtf) {
@@ -64,6 +83,7 @@ std::vector<WrittenCell> TableCells(const std::string& rtf) {
   std::string line;
   std::vector<int> widths;
   int size = 0;
+  int row = 0;
   size_t next = 0;
   while (std::getline(in, line)) {
     const std::vector<int> left = NumbersAfter(line, "\\trleft");
@@ -81,12 +101,13 @@ std::vector<WrittenCell> TableCells(const std::string& rtf) {
       const std::vector<int> sizes = NumbersAfter(codes, "\\fs");
       if (!sizes.empty()) size = sizes[0];  // a table's last row repeats no style
       next = 0;
+      ++row;
       continue;
     }
     const bool cellLine =
         line.size() > 5 && (line.ends_with("\\cell") || line.ends_with("\\cell}"));
     if (!cellLine || next >= widths.size()) continue;
-    cells.push_back({CellText(line.substr(0, line.rfind("\\cell"))), widths[next++], size});
+    cells.push_back({CellText(line.substr(0, line.rfind("\\cell"))), widths[next++], size, row});
   }
   return cells;
 }
@@ -101,7 +122,7 @@ TEST(DocumentTables, EveryCellFitsItsColumnInTheTableFont) {
   bool sawWidest = false;
   for (const WrittenCell& cell : cells) {
     ASSERT_GT(cell.fontHalfPoints, 0) << cell.text;
-    const int needed = static_cast<int>(cell.text.size()) * 6 * cell.fontHalfPoints;
+    const int needed = static_cast<int>(LongestLine(cell.text)) * 6 * cell.fontHalfPoints;
     EXPECT_GE(cell.width - 216, needed) << '"' << cell.text << "\" would wrap";
     sawWidest = sawWidest || cell.text == "0.9.0 thru 1.2";
   }
@@ -125,6 +146,64 @@ TEST(DocumentTables, AColumnListStaysOneRegion) {
   for (const char* name : {"Kalle Olavi Niemitalo", "Kamal Paul Nigam", "Kim Hansen",
                            "Kirk Kelsey", "Larry McVoy", "Lars Hecking"})
     EXPECT_NE(rtf.find("{" + std::string(name) + "}\\tab"), std::string::npos) << name;
+}
+
+// The rows of a column layout whose entries are parted by blank lines and whose descriptions
+// run on at their column below the entry: every entry is one row of one kind, its run-on lines
+// in its description cell, and the version in its first cell is no cross-reference link.
+TEST(DocumentTables, AnEntryWithItsRunOnLinesIsOneRow) {
+  TempFolder dir("document-tables-history");
+  const std::string rtf = Convert("version-history.txt", dir);
+  const std::vector<WrittenCell> cells = TableCells(rtf);
+  struct Entry {
+    const char* version;
+    const char* date;
+    const char* description;
+  };
+  static constexpr Entry kEntries[] = {
+      {"Version", "Date", "Description"},
+      {"1.1.0", "2022-12-11",
+       "Added ARM64 filter and clarified 32-bit\nARM endianness in Section 5.3.2,\n"
+       "language improvements in Section 5.4"},
+      {"1.0.4", "2009-08-27",
+       "Language improvements in Sections 1.2,\n2.1.1.2, 3.1.1, 3.1.2, and 5.3.1"},
+      {"1.0.3", "2009-06-05", "Spelling fixes in Sections 5.1 and 5.4"},
+      {"1.0.2", "2009-06-04", "Typo fixes in Sections 4 and 5.3.1"},
+      {"1.0.1", "2009-06-01",
+       "Typo fix in Section 0.3 and minor\nclarifications to Sections 2, 2.2,\n"
+       "3.3, 4.4, and 5.3.2"},
+      {"1.0.0", "2009-01-14", "The first official version"},
+  };
+  for (const Entry& entry : kEntries) {
+    SCOPED_TRACE(entry.version);
+    size_t at = 0;
+    while (at + 2 < cells.size() && cells[at].text != entry.version) ++at;
+    ASSERT_LT(at + 2, cells.size()) << "no row starts with the version";
+    EXPECT_EQ(cells[at + 1].row, cells[at].row);
+    EXPECT_EQ(cells[at + 1].text, entry.date);
+    EXPECT_EQ(cells[at + 2].row, cells[at].row);
+    EXPECT_EQ(cells[at + 2].text, entry.description);
+  }
+  // One table: no paragraph outside it between its first row and its last.
+  const size_t first = rtf.find("Version\\cell");
+  const size_t last = rtf.find("The first official version\\cell");
+  ASSERT_LT(first, last);
+  EXPECT_EQ(rtf.substr(first, last - first).find("\n{\\pard"), std::string::npos);
+}
+
+// Entries of a list set out by blanks whose lines run on below them, some under a cell that
+// spans two columns: every run-on line arrives, none is put into a cell that the row does not
+// write.
+TEST(DocumentTables, EveryRunOnLineOfAnEntryArrives) {
+  TempFolder dir("document-tables-run-on");
+  const std::string rtf = Convert("people-columns.txt", dir);
+  const std::string input = ReadBytes((kFixtures / "people-columns.txt").string());
+  for (const char* text : {"---none---", "ccarthur@UUNET.UU.NET", "anthony@HPLABS.HP.COM",
+                           "tasos@cs.bu.edu", "Cameo Communications"}) {
+    SCOPED_TRACE(text);
+    ASSERT_GT(Count(input, text), 0);
+    EXPECT_GE(Count(rtf, text), Count(input, text));
+  }
 }
 
 }  // namespace
