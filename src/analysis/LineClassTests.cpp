@@ -1169,41 +1169,31 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
 
 // ---- Column layouts ----
 
-namespace {
-constexpr int kMaxColumns = 16;
-struct ColumnStarts {
-  int at[kMaxColumns] = {};
-  int count = 0;
-  bool symbolCell = false;  // a cell without a letter or digit: "=", "|", "--"
-  // Whether a column starts within slack positions of column.
-  bool Has(int column, int slack = 0) const {
-    for (int i = 0; i < count; ++i)
-      if (at[i] >= column - slack && at[i] <= column + slack)
-        return true;
-    return false;
-  }
-};
-}  // namespace
-
 static bool HoldsTabAfterText(const TextString& raw) {
   const std::string_view text = LeftTrimmed(View(raw));
   return text.find('\t') != std::string_view::npos;
 }
 
 // The columns a line's text starts at: its first character and every character after a run of
-// at least two blanks (one blank separates words within a cell). At most kMaxColumns are kept.
-// A line whose text holds a tab (in the line as read, before tabs were expanded) has none: its
-// columns depend on the tab stops, and regions delimited by tabs are told apart by their tabs.
-static ColumnStarts StartsOf(const PreHTML& line) {
-  ColumnStarts starts;
+// at least two blanks (one blank separates words within a cell). At most ColumnStarts::kMax
+// are kept. A line whose text holds a tab (in the line as read, before tabs were expanded) has
+// none: its columns depend on the tab stops, and regions delimited by tabs are told apart by
+// their tabs. A line is measured once while its text keeps its length; every line looks back
+// over the lines above it, which would otherwise be measured again for each of them.
+static const ColumnStarts& StartsOf(const PreHTML& line) {
+  ColumnStarts& starts = line.GetColumnStarts();
+  const TextString& text = line.GetTidy();
+  const int length = text.GetLength();
+  if (starts.measuredLength == length)
+    return starts;
+  starts = ColumnStarts();
+  starts.measuredLength = length;
   if (HoldsTabAfterText(line.GetRawCopy()))
     return starts;
-  const TextString& text = line.GetTidy();
   const char* s = text.GetText();
-  const int length = text.GetLength();
   int blanks = 2;  // the line's first character starts a column
   bool wordCharacter = true;
-  for (int i = 0; i < length && starts.count < kMaxColumns; ++i) {
+  for (int i = 0; i < length && starts.count < ColumnStarts::kMax; ++i) {
     if (s[i] == ' ') {
       ++blanks;
       continue;
@@ -1280,7 +1270,7 @@ static bool StartsWithSectionNumber(const PreHTML& line) {
 void JoinColumnLayout(FileControl& fc, PreHTML& line) {
   if (IsBlankLine(line) || !IsJoinableType(line.GetLineType()))
     return;
-  const ColumnStarts starts = StartsOf(line);
+  const ColumnStarts& starts = StartsOf(line);
   if (starts.count == 0 || StartsWithSectionNumber(line))
     return;
   // The row above: over the continuation lines of its entry and at most one blank line
@@ -1292,29 +1282,29 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line) {
     above = AsLine(above->GetPrevious());
   }
   PreHTML* row = nullptr;
-  ColumnStarts rowStarts;
+  const ColumnStarts* rowStarts = nullptr;
   for (int reach = 0; above != nullptr && reach <= kContinuationReach;
        ++reach, above = AsLine(above->GetPrevious())) {
     if (IsBlankLine(*above) || !IsJoinableType(above->GetLineType()) ||
         above->HasFlag(kFlagUserRegion | kFlagUserHtml))
       return;
-    const ColumnStarts aboveStarts = StartsOf(*above);
+    const ColumnStarts& aboveStarts = StartsOf(*above);
     if (aboveStarts.count >= kRowColumns) {
       row = above;
-      rowStarts = aboveStarts;
+      rowStarts = &aboveStarts;
       break;
     }
   }
-  if (row == nullptr || rowStarts.symbolCell || StartsWithSectionNumber(*row))
+  if (row == nullptr || rowStarts->symbolCell || StartsWithSectionNumber(*row))
     return;
   // Every line between the row and this one continues the row's entry.
   for (PreHTML* between = AsLine(line.GetPrevious()); between != row;
        between = AsLine(between->GetPrevious())) {
-    if (!IsBlankLine(*between) && !ContinuesRow(StartsOf(*between), rowStarts))
+    if (!IsBlankLine(*between) && !ContinuesRow(StartsOf(*between), *rowStarts))
       return;
   }
   const bool joins =
-      SameLayout(starts, rowStarts) || (!blankBetween && ContinuesRow(starts, rowStarts));
+      SameLayout(starts, *rowStarts) || (!blankBetween && ContinuesRow(starts, *rowStarts));
   if (!joins)
     return;
   for (PreHTML* member = &line;; member = AsLine(member->GetPrevious())) {

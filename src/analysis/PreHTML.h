@@ -33,6 +33,24 @@ struct CodeNesting {
   bool IsOpen() const { return indent >= 0; }
 };
 
+// The columns a line's text starts at (its first character and every character after a run
+// of at least two blanks), at most kMax of them, and whether a cell holds no letter or digit.
+// measuredLength is the length of the text they were measured on, -1 before a measurement.
+struct ColumnStarts {
+  static constexpr int kMax = 16;
+  int at[kMax] = {};
+  int count = 0;
+  bool symbolCell = false;  // a cell without a letter or digit: "=", "|", "--"
+  int measuredLength = -1;
+  // Whether a column starts within slack positions of column.
+  bool Has(int column, int slack = 0) const {
+    for (int i = 0; i < count; ++i)
+      if (at[i] >= column - slack && at[i] <= column + slack)
+        return true;
+    return false;
+  }
+};
+
 // One logical input line on its way through the conversion: the statement with the
 // renderings that analysis and output build, its geometry (indent and length), its flags word
 // (LineFlag bits of text/StatementTypes.h), its pre-formatted mark, its positions in the
@@ -308,6 +326,9 @@ class PreHTML : public Statement {
   // The program source left open after this line (line analysis); nothing after a reset.
   const CodeNesting& GetCodeNesting() const { return codeNesting_; }
   void SetCodeNesting(const CodeNesting& nesting) { codeNesting_ = nesting; }
+  // The column starts measured for the column-layout test, kept so that the lines below,
+  // which look back over this one, do not measure it again; none after a reset.
+  ColumnStarts& GetColumnStarts() const { return columnStarts_; }
   char GetSectionSeparator() const { return sectionSeparator_; }
   void SetSectionSeparator(char c) { sectionSeparator_ = c; }
   // The note the list file writes for this line; null when there is none.
@@ -369,6 +390,7 @@ class PreHTML : public Statement {
   std::array<int, kSectionLevels> sectionNumbers_{};
   int sectionDepth_ = 0;
   CodeNesting codeNesting_;
+  mutable ColumnStarts columnStarts_;
   char sectionSeparator_ = '\0';
   bool textEscaped_ = false;
 
