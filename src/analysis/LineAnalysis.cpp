@@ -274,6 +274,9 @@ struct Detectors {
   bool preformatted = true;
 };
 
+// Where the last lines taken for headings in capitals stood before a line was analysed.
+using CapitalsNoted = decltype(FileControl::HeadingState::capitalisedHeadings);
+
 // One run of PreHTML::AnalyseLine: the line, its neighbours and what the steps found. Each
 // step returns true when the analysis of the line ends there.
 class LineAnalyser {
@@ -322,6 +325,8 @@ class LineAnalyser {
   int NumberedHeading();
   int AppendixHeading();
   bool CapitalisedHeading();
+  void WithdrawCapitalsInRun(const CapitalsNoted& noted);
+  void WithdrawCapitals(PreHTML& heading, int indent);
   int KeyPhraseHeading();
   bool EmbeddedHeading();
   bool HeadingOrBullet();
@@ -340,6 +345,7 @@ class LineAnalyser {
   void ShortLine();
   void Finish();
   void RollOut();
+  void Classify();
 
   PreHTML& line_;
   FileControl& fc_;
@@ -995,13 +1001,26 @@ int LineAnalyser::AppendixHeading() {
 // shows it as '+').
 inline constexpr int kStrongPreformattedKind = 5;
 
+// Whether text is one group in brackets ("[WPI]", "(TM)"): a note on the text around it.
+static bool IsBracketedNote(std::string_view text) {
+  constexpr std::string_view kOpen = "([{";
+  constexpr std::string_view kClose = ")]}";
+  if (text.size() < 2)
+    return false;
+  const std::size_t kind = kOpen.find(text.front());
+  return kind != std::string_view::npos && text.back() == kClose[kind] &&
+         text.substr(1, text.size() - 2).find_first_of(kClose) == std::string_view::npos;
+}
+
 // Lines in capitals that are plainly no heading: a row of a diagram or table, a formula or a
-// segment picture ("SND.UNA < SEG.ACK =< SND.NXT", "<SEQ=100><CTL=SYN>"), and a contents
-// entry ("GLOSSARY ........ 79").
+// segment picture ("SND.UNA < SEG.ACK =< SND.NXT", "<SEQ=100><CTL=SYN>"), a contents entry
+// ("GLOSSARY ........ 79") and a note in brackets ("[WPI]" above the text of a glossary
+// entry, which it marks as a word of one place).
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   return (line.HasFlag(kFlagPreformatted) &&
           line.GetPreformattedKind() > kStrongPreformattedKind) ||
-         !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line));
+         !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
+         IsBracketedNote(Trimmed(View(line)));
 }
 
 // A line in capitals with another line in capitals directly below it, set in as far, is the
@@ -1053,6 +1072,11 @@ static bool IsOffTheCapitalsIndent(Context& ctx, const PreHTML& line) {
   return line.GetIndent() != usual->value && 100 * usual->frequency >= kSharePercent * samples;
 }
 
+static void NoteCapitalisedHeading(FileControl::HeadingState& state, const PreHTML& line) {
+  state.capitalisedHeadings[1] = state.capitalisedHeadings[0];
+  state.capitalisedHeadings[0] = line.GetStartPosition();
+}
+
 bool LineAnalyser::CapitalisedHeading() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       Policy(PolicyId::ExpectCapitalisedHeadings) == 0 || effectiveRecord_.type != kTypeBlank)
@@ -1062,15 +1086,140 @@ bool LineAnalyser::CapitalisedHeading() {
       BeginsListOfCapitals(line_, next_) || IsGlossaryTerm(line_, next_) ||
       LabelsTableRows(line_, next_))
     return false;
+  FileControl::HeadingState& state = fc_.GetHeadingState();
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
+    NoteCapitalisedHeading(state, line_);
     return false;
   }
   if (Policy(PolicyId::CheckIndentationForConsistency) != 0 && IsOffTheCapitalsIndent(ctx_, line_))
     return false;
   (void)ctx_.Statistics.capitalisedIndents.Add(line_.GetIndent());
+  NoteCapitalisedHeading(state, line_);
   SetType(kTypeCapitalisedHeading);
   return true;
+}
+
+// Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
+// half the page width, below three quarters of it in a simple file, or at most the "Short line
+// length".
+static bool IsShortLine(const FileControl& fc, int length) {
+  if (fc.GetInt(PolicyId::LookForShortLines) == 0)
+    return false;
+  const int width = fc.GetInt(PolicyId::PageWidth);
+  const int shortLength = fc.GetInt(PolicyId::ShortLineLength);
+  return 2 * length < width || (fc.GetInt(PolicyId::KeepItSimple) != 0 && 4 * length < 3 * width) ||
+         (shortLength > 0 && length <= shortLength);
+}
+
+// The nearest line above line with text, directly above it or across one blank line; null
+// when there is none. acrossBlank tells which.
+static PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank) {
+  PreHTML* above = AsLine(line.GetPrevious());
+  acrossBlank = above != nullptr && Trimmed(View(*above)).empty();
+  if (acrossBlank)
+    above = AsLine(above->GetPrevious());
+  if (above == nullptr || Trimmed(View(*above)).empty())
+    return nullptr;
+  return above;
+}
+
+// Whether text ends a sentence: a full stop, colon, question or exclamation mark after a small
+// letter.
+static bool EndsSentence(std::string_view text) {
+  return text.size() >= 2 && std::string_view(".:?!").find(text.back()) != std::string_view::npos &&
+         IsAsciiLower(text[text.size() - 2]);
+}
+
+// Whether text is below half the page width, the measure of a short line.
+static bool IsShortText(const FileControl& fc, std::string_view text) {
+  return 2 * static_cast<int>(text.size()) < fc.GetInt(PolicyId::PageWidth);
+}
+
+// A line of the shape of the entries of an index or a glossary list ("ABEND", "accumulator",
+// "address harvester"): plain text at indent, short, with a letter or digit, ending no
+// sentence.
+static bool IsEntryLine(const FileControl& fc, const PreHTML& line, int indent) {
+  const int type = line.GetLineType();
+  if (line.GetIndent() != indent || line.HasFlag(kFlagUserRegion) ||
+      !(type == kTypeUntyped || type == kTagNone || type == kTypeNewParagraph ||
+        type == kTypeCapitalisedHeading))
+    return false;
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  return !text.empty() && IsShortText(fc, text) && !EndsSentence(text) &&
+         std::any_of(text.begin(), text.end(), [](char c) { return IsAsciiLetterOrDigit(c); });
+}
+
+// Whether line is one of the headings in capitals noted before this line was analysed.
+static bool IsNotedCapitals(const PreHTML* line, const CapitalsNoted& noted) {
+  if (line == nullptr)
+    return false;
+  const TextPosition& at = line->GetStartPosition();
+  return std::any_of(std::begin(noted), std::end(noted), [&at](const TextPosition& position) {
+    return position.IsSet() && position.Compare(at) == 0;
+  });
+}
+
+// A heading in capitals stands apart from the lines around it. One that turns out to stand in
+// a run of short lines of its own shape, alike spaced (all with a blank line between, or none),
+// is an entry of a list ("ABEND" between "abbrev" and "accumulator" in the index of a
+// glossary): the line just analysed withdraws it when the heading stands between two entries,
+// heads a run of two entries or more, or ends such a run where the text goes back to a smaller
+// indent. Capitals followed by a sentence, set at an indent of their own, or after a run and
+// above the text of their section, stay headings.
+void LineAnalyser::WithdrawCapitalsInRun(const CapitalsNoted& noted) {
+  // The farthest such a heading stands above the line: three lines, each across a blank one.
+  constexpr int kRunReach = 6;
+  const TextPosition& here = line_.GetStartPosition();
+  const auto isNear = [&here](const TextPosition& at) {
+    return at.IsSet() && at.GetLine() == here.GetLine() &&
+           here.GetColumn() - at.GetColumn() <= kRunReach;
+  };
+  const bool near = std::any_of(std::begin(noted), std::end(noted), isNear);
+  if (!near || line_.GetTaggedType() != kTagNone || Trimmed(View(line_)).empty())
+    return;
+  bool gap = false;
+  PreHTML* above = LineAbove(line_, gap);
+  if (above == nullptr)
+    return;
+  const int indent = above->GetIndent();
+  bool gapAbove = false;
+  PreHTML* twoAbove = LineAbove(*above, gapAbove);
+  const bool alike = twoAbove != nullptr && gapAbove == gap;
+  if (IsEntryLine(fc_, line_, indent)) {
+    if (IsNotedCapitals(above, noted) && twoAbove != nullptr &&
+        IsEntryLine(fc_, *twoAbove, indent))
+      WithdrawCapitals(*above, indent);
+    if (alike && IsNotedCapitals(twoAbove, noted) && IsEntryLine(fc_, *above, indent))
+      WithdrawCapitals(*twoAbove, indent);
+  } else if (line_.GetIndent() < indent && alike && IsNotedCapitals(above, noted) &&
+             IsEntryLine(fc_, *twoAbove, indent)) {
+    bool gapThree = false;
+    const PreHTML* threeAbove = LineAbove(*twoAbove, gapThree);
+    if (threeAbove != nullptr && gapThree == gap && IsEntryLine(fc_, *threeAbove, indent))
+      WithdrawCapitals(*above, indent);
+  }
+}
+
+// Makes a heading in capitals (in the analysis pass: a line counted as one) plain text again,
+// when it is a short line at indent.
+void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
+  const std::string_view text = Trimmed(View(heading.GetTidy()));
+  if (heading.GetIndent() != indent || !IsShortText(fc_, text))
+    return;
+  for (TextPosition& noted : fc_.GetHeadingState().capitalisedHeadings) {
+    if (noted.IsSet() && noted.Compare(heading.GetStartPosition()) == 0)
+      noted.Reset();
+  }
+  if (analysisPass_) {
+    --Statistics().capitalisedHeadings;
+    return;
+  }
+  if (heading.GetLineType() != kTypeCapitalisedHeading)
+    return;
+  ctx_.Statistics.capitalisedIndents.Remove(heading.GetIndent());
+  heading.SetLineType(kTypeUntyped);
+  heading.SetFlag(kFlagShortLine, IsShortLine(fc_, static_cast<int>(text.size())));
 }
 
 // The levels a key-phrase heading may have.
@@ -1605,13 +1754,7 @@ void LineAnalyser::LongToShort() {
 }
 
 void LineAnalyser::ShortLine() {
-  if (Policy(PolicyId::LookForShortLines) == 0)
-    return;
-  const int length = static_cast<int>(Trimmed(View(line_.GetTidy())).size());
-  const int width = Policy(PolicyId::PageWidth);
-  const int shortLength = Policy(PolicyId::ShortLineLength);
-  if (2 * length < width || (Policy(PolicyId::KeepItSimple) != 0 && 4 * length < 3 * width) ||
-      (shortLength > 0 && length <= shortLength))
+  if (IsShortLine(fc_, static_cast<int>(Trimmed(View(line_.GetTidy())).size())))
     line_.SetFlag(kFlagShortLine, true);
 }
 
@@ -1661,6 +1804,14 @@ void LineAnalyser::RollOut() {
 // ---- The road ----
 
 void LineAnalyser::Run() {
+  CapitalsNoted noted;
+  std::copy(std::begin(fc_.GetHeadingState().capitalisedHeadings),
+            std::end(fc_.GetHeadingState().capitalisedHeadings), std::begin(noted));
+  Classify();
+  WithdrawCapitalsInRun(noted);
+}
+
+void LineAnalyser::Classify() {
   Prepare();
   if (BlockDirectives() || Type() == kTypeNull || Type() == kTypeIgnored)
     return;

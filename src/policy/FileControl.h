@@ -94,6 +94,10 @@ class FileControl {
     int lastHeadingType = 0;
     // The letter of the last lettered appendix heading ("Appendix B", "B.2."); 0: none so far.
     char lastAppendixLetter = 0;
+    // Where the last two lines taken for headings in capitals stand (counted, in the analysis
+    // pass), the last first: the lines after them may show them to be entries of a list and
+    // withdraw them.
+    TextPosition capitalisedHeadings[2];
 
     void BeginContentsList(int titled) {
       inContentsList = 1;

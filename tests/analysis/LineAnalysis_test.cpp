@@ -473,6 +473,54 @@ TEST_F(LineAnalysisTest, CapitalsBeginningAListOrAGlossaryEntryAreNoHeading) {
   }
 }
 
+// A line in capitals inside a run of short lines of its own shape, set with a blank line
+// between them or without, is an entry of a list: between two entries, at the head of a run or
+// at its end where the text goes back to the margin. Capitals after a run and above the text
+// of their section, between sentences, or at an indent of their own stay headings. The
+// analysis pass counts just the headings the output pass keeps.
+TEST_F(LineAnalysisTest, CapitalsInsideARunOfEntriesAreNoHeading) {
+  struct Case {
+    std::vector<const char*> lines;
+    std::size_t capitals;
+    bool heading;
+  } const kCases[] = {
+      {{"Text.", "", "   abbrev", "", "   ABEND", "", "   accumulator", "", "   ad-hockery"},
+       4, false},
+      {{"Text.", "", "   AFAIK", "   abbrev", "   accumulator", "   ACK", "", "Text."}, 2, false},
+      {{"Text.", "", "   1TBS", "", "   2", "", "   abbrev", "", "   accumulator"}, 2, false},
+      {{"   abbrev", "", "   accumulator", "", "   WYSIWYG", "", "THE ENTRIES", "", "Text."},
+       4, false},
+      {{"   abbrev", "", "   accumulator", "", "   NOTES", "",
+        "   The entries above are kept in the order of the letters, small and capital."},
+       4, true},
+      {{"Thanks.", "", "NOTES", "", "See the web site of the project."}, 2, true},
+      {{"   awk", "", "  B", "", "   back door", "", "   backbone"}, 2, true},
+      {{"Text.", "", "GLOSSARY", "", "   abbrev", "", "   accumulator", "", "   ACK"}, 2, true},
+      {{"   gweep: a word", "", "   [WPI]", "", "   To work on a program through the night."},
+       2, false},
+  };
+  fc.Bool(PolicyId::ExpectCapitalisedHeadings).value = 1;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.lines[c.capitals]);
+    int headings[2] = {0, 0};  // found by the analysis pass, by the output pass
+    for (int output = 0; output < 2; ++output) {
+      Restart();
+      SetPass(output == 0, 0, output);
+      for (const char* text : c.lines)
+        Add(text);
+      Analyse();
+      if (output != 0) {
+        EXPECT_EQ(Type(c.capitals) == kTypeCapitalisedHeading, c.heading);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+          headings[1] += Type(i) == kTypeCapitalisedHeading ? 1 : 0;
+      } else {
+        headings[0] = Counts().capitalisedHeadings;
+      }
+    }
+    EXPECT_EQ(headings[0], headings[1]);
+  }
+}
+
 // A word naming a section announces a heading number after it, unless it opens a bracket: a
 // cross-reference at the start of a line of running text is no heading, and leaves the
 // heading numbers where they were.

@@ -81,6 +81,11 @@ const OutlineCase kOutlineCases[] = {
      "titles in capitals at the margin are headings; a word in capitals set in alone, at an "
      "indent none of them has, is a label",
      {"2 A", "2 B", "2 PYTHON", "2 BEOPEN.COM", "2 BEOPEN", "2 CNRI", "2 CWI"}},
+    {"capitals-glossary-index.txt",
+     "titles in capitals standing apart are headings; the entries in capitals of an index, "
+     "set with blank lines between them or without, and a note in brackets, are not",
+     {"2 THE", "2 GLOSSARY", "2 SHORT", "2 THE", "2 HISTORY", "2 ACKNOWLEDGEMENTS",
+      "2 LICENCE"}},
     {"named-chapters.txt", "two chapters named by the word before their number are headings",
      {"1 Chapter", "1 Chapter"}},
     {"underlined-title-contents.txt",
