@@ -585,6 +585,35 @@ TEST_F(LineAnalysisTest, ABoxRowIsNoUnderlinedHeading) {
   }
 }
 
+// Where underlined headings are not expected, a line underlined whole with the character that
+// underlines the numbered chapters is a heading at their level, once two chapters showed it.
+TEST_F(LineAnalysisTest, ALineUnderlinedAsTheChaptersAreIsAHeadingAtTheirLevel) {
+  struct Case {
+    int chapters;
+    const char* rule;
+    int type;
+  } const kCases[] = {
+      {2, "------------------", kTypeUnderlinedHeading1},
+      {2, "==================", kTypeUntyped},
+      {2, "-------- ---------", kTypeUntyped},
+      {1, "------------------", kTypeUntyped},
+  };
+  fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
+  fc.Bool(PolicyId::ExpectContentsList).value = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.chapters) + " " + c.rule);
+    Restart();
+    AddAll({"Some text.", ""});
+    if (c.chapters > 1)
+      AddAll({"1. Definitions", "--------------", "", "Text of the chapter.", ""});
+    AddAll({"2. Grants", "---------", "", "Text of the chapter.", ""});
+    const std::size_t title = lines.size();
+    AddAll({"Exhibit A - Notice", c.rule, "", "More text."});
+    Analyse();
+    EXPECT_EQ(Type(title), c.type);
+  }
+}
+
 TEST_F(LineAnalysisTest, OneBarAtTheEdgeMakesAChangeBarLine) {
   PreHTML& marked = Add("| changed text");
   PreHTML& table = Add("| a | b |");

@@ -70,13 +70,16 @@ const OutlineCase kOutlineCases[] = {
     {"numbered-license-terms.txt",
      "a title underlined with '=' at the top is a heading; an underlined chapter 1 is no "
      "contents entry; numbered terms are headings of their own without the text under them, "
-     "numbered paragraphs whose first line runs on are none, and an underlined chapter whose "
-     "number jumps past chapters set in boxes is a heading",
+     "numbered paragraphs whose first line runs on are none, an underlined chapter whose "
+     "number jumps past chapters set in boxes is a heading, a numbered title wrapped onto a "
+     "second line at its number's column is one, and exhibits underlined as the chapters are "
+     "headings at the chapters' level",
      {"2 Mozilla", "1 1",   "2 1.1", "2 1.2", "2 1.3", "2 1.4",  "2 1.5",  "2 1.6",
       "2 1.7",     "2 1.8", "2 1.9", "2 1.10", "2 1.11", "2 1.12", "2 1.13", "2 1.14",
       "1 2",       "2 2.1", "2 2.2", "2 2.3", "2 2.4",  "2 2.5",  "2 2.6",  "2 2.7",
       "1 3",       "2 3.1", "2 3.2", "2 3.3", "2 3.4",  "2 3.5",  "1 4",    "1 5",
-      "1 8",       "1 9",   "1 10",  "2 10.1", "2 10.2"}},
+      "1 8",       "1 9",   "1 10",  "2 10.1", "2 10.2", "2 10.3", "1 Exhibit",
+      "1 Exhibit"}},
     {"capitals-and-a-label.txt",
      "titles in capitals at the margin are headings; a word in capitals set in alone, at an "
      "indent none of them has, is a label",
