@@ -1,5 +1,6 @@
 #include "analysis/HeadingDetection.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "analysis/LineAnalysis.h"
@@ -314,6 +315,16 @@ static void ReportWrongIndent(Context& ctx, PreHTML& line, const char* lead,
   line.ReportLineMessage(ctx, message.GetText(), 2);
 }
 
+// The end of a title wrapped at its number's column: a word or a few, ending no sentence or
+// clause ("Licenses").
+static bool IsShortTitleTail(std::string_view tail) {
+  constexpr long kTailWords = 3;
+  constexpr std::size_t kTailLength = 30;
+  return tail.size() <= kTailLength &&
+         std::count(tail.begin(), tail.end(), ' ') + 1 <= kTailWords &&
+         std::string_view(".!?:;,").find(tail.back()) == std::string_view::npos;
+}
+
 // A line of nearly full width whose next line holds text set no further in than the line's
 // title: the first line of a numbered paragraph, not a title wrapped onto a second line.
 static bool RunsOnAsParagraph(const PreHTML& line, int wordIndex) {
@@ -331,16 +342,18 @@ static bool RunsOnAsParagraph(const PreHTML& line, int wordIndex) {
   }
   if (next->GetIndent() > static_cast<int>(at))
     return false;
-  // A title wrapped onto a second line stands at the title's column, starts with a capital and
-  // ends the heading's block ("19.6.1.1 Changes to ... Conserve IP" over "Addresses").
+  // A title wrapped onto a second line starts it with a capital and ends the heading's block.
+  // It stands at the title's column ("19.6.1.1 Changes to ... Conserve IP" over "Addresses"),
+  // or at the number's as a short tail that ends no sentence ("10.4. Distributing ... With
+  // Secondary" over "Licenses"), where the second line of a paragraph runs on or ends one.
   const auto* after = dynamic_cast<const PreHTML*>(next->GetNext());
-  const std::size_t nextStart = static_cast<std::size_t>(next->GetIndent());
-  const bool wrappedTitle =
-      next->GetIndent() == static_cast<int>(at) &&
-      nextStart < static_cast<std::size_t>(next->GetLength()) &&
-      IsAsciiUpper(next->GetText()[nextStart]) &&
-      (after == nullptr || Trimmed(View(*after)).empty());
-  return !wrappedTitle;
+  const std::string_view tail = Trimmed(View(*next));
+  if (tail.empty() || !IsAsciiUpper(tail.front()) ||
+      (after != nullptr && !Trimmed(View(*after)).empty()))
+    return true;
+  if (next->GetIndent() == static_cast<int>(at))
+    return false;
+  return next->GetIndent() != line.GetIndent() || !IsShortTitleTail(tail);
 }
 
 // Every field of the number down to depth is a number: a hardware address row

@@ -546,6 +546,36 @@ TEST_F(LineAnalysisTest, ABracketedSectionReferenceIsNoHeading) {
   }
 }
 
+// A numbered title of nearly full width wrapped onto a second line is a heading when that line
+// ends the block and starts with a capital, at the title's column or, as a short tail ending
+// no sentence, at the number's; a paragraph whose first line runs on is none.
+TEST_F(LineAnalysisTest, ATitleWrappedOntoASecondLineIsAHeading) {
+  struct Case {
+    const char* second;
+    const char* third;
+    bool heading;
+  } const kCases[] = {
+      {"Licenses", "", true},
+      {"Secondary Licenses", "", true},
+      {"      Licenses", "", true},
+      {"Licenses.", "", false},
+      {"Licenses and all of the works", "", false},
+      {"if You fail to comply", "", false},
+      {"Licenses", "under the terms of this version of the License.", false},
+  };
+  fc.Bool(PolicyId::ExpectContentsList).value = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.second) + " / " + c.third);
+    Restart();
+    AddAll({"Some text.", "", "1. Versions of the License", "", "1.1. New Versions", "",
+            "Text of the section.", "",
+            "1.2. Distributing Source Code Form that is Incompatible With Further", c.second,
+            c.third, "More text."});
+    Analyse();
+    EXPECT_EQ(Type(8) == kTypeHeading2, c.heading);
+  }
+}
+
 // A section number needs a title after it; a number alone above a paragraph is a list item.
 TEST_F(LineAnalysisTest, ANumberWithoutATitleIsNoHeading) {
   struct Case {

@@ -78,7 +78,7 @@ const OutlineCase kOutlineCases[] = {
       "2 1.7",     "2 1.8", "2 1.9", "2 1.10", "2 1.11", "2 1.12", "2 1.13", "2 1.14",
       "1 2",       "2 2.1", "2 2.2", "2 2.3", "2 2.4",  "2 2.5",  "2 2.6",  "2 2.7",
       "1 3",       "2 3.1", "2 3.2", "2 3.3", "2 3.4",  "2 3.5",  "1 4",    "1 5",
-      "1 8",       "1 9",   "1 10",  "2 10.1", "2 10.2", "2 10.3", "1 Exhibit",
+      "1 8",       "1 9",   "1 10",  "2 10.1", "2 10.2", "2 10.3", "2 10.4", "1 Exhibit",
       "1 Exhibit"}},
     {"capitals-and-a-label.txt",
      "titles in capitals at the margin are headings; a word in capitals set in alone, at an "
