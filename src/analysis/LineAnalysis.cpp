@@ -8,6 +8,7 @@
 
 #include "analysis/BulletWords.h"
 #include "analysis/Emphasis.h"
+#include "analysis/HeadingDetection.h"
 #include "analysis/EmphasisMarks.h"
 #include "analysis/HeadingRegistration.h"
 #include "analysis/LineClassTests.h"
@@ -1595,9 +1596,13 @@ bool LineAnalyser::JoinIntoHeading() {
     return false;
   const int column = eff.indent + words.secondColumn;
   const int indent = current_.indent;
-  if (std::abs(column - indent) >= 2)
+  // The end of a numbered title wrapped onto this line belongs to the heading, at the title's
+  // column or at the number's, though it starts with a capital.
+  const bool titleTail = IsLevelHeadingType(eff.type) && effective_ == previous_ &&
+                         IsWrappedTitleTail(*effective_, line_, column);
+  if (!titleTail && std::abs(column - indent) >= 2)
     return false;
-  if (!IsContentsHeadingType(eff.type)) {
+  if (!titleTail && !IsContentsHeadingType(eff.type)) {
     // A wrapped title goes on at its title's column; text set one column short of it is the
     // body of a numbered item whose number is one digit narrower than its neighbours' (the
     // "means ..." under "1.5. \"Term\"" as under "1.10. \"Term\"").

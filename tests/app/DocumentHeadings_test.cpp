@@ -229,6 +229,22 @@ TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
     EXPECT_EQ(titles[i].substr(0, expected[i].size()), expected[i]);
 }
 
+// A numbered title wrapped onto a second line at its number's column is one heading paragraph
+// that holds the whole title.
+TEST(DocumentHeadings, ATitleWrappedAtItsNumbersColumnIsOneHeading) {
+  TempFolder dir("headings");
+  const std::string title =
+      "10.4. Distributing Source Code Form that is Incompatible With Secondary Licenses";
+  int found = 0;
+  for (const RtfHeading& heading : HeadingParagraphs(Convert("numbered-license-terms.txt", dir))) {
+    if (SectionNumberOf(heading) == "10.4") {
+      ++found;
+      EXPECT_EQ(heading.text, title);
+    }
+  }
+  EXPECT_EQ(found, 1);
+}
+
 // A numbered title wrapped onto a second line at its title's column ("19.6.1.1 Changes to
 // Simplify Multi-homed Web Servers and Conserve IP" over "Addresses") is a heading, though its
 // first line is nearly full: a paragraph whose first line runs on is not.
