@@ -1151,6 +1151,34 @@ static bool IsEntryLine(const FileControl& fc, const PreHTML& line, int indent) 
          std::any_of(text.begin(), text.end(), [](char c) { return IsAsciiLetterOrDigit(c); });
 }
 
+// Whether line, an entry line, stands alone or in a run: the line above it is blank, missing
+// or an entry line too, not the longer lines of a paragraph whose last line it is.
+static bool StartsNoParagraph(const FileControl& fc, const PreHTML& line) {
+  const PreHTML* above = AsLine(line.GetPrevious());
+  return above == nullptr || Trimmed(View(*above)).empty() ||
+         IsEntryLine(fc, *above, line.GetIndent());
+}
+
+// Whether line, an entry line, ends its block or goes on with entries: the line below it is
+// blank, not read yet, or an entry line too.
+static bool EndsNoParagraph(const FileControl& fc, const PreHTML& line) {
+  const PreHTML* below = AsLine(line.GetNext());
+  return below == nullptr || Trimmed(View(*below)).empty() ||
+         IsEntryLine(fc, *below, line.GetIndent());
+}
+
+// Whether a line of one line's block stands at line's indent across a blank line above it:
+// what a run of entries set apart by blank lines has above each entry ("Bzzzt! Wrong." above
+// "C"), where a heading has a paragraph, a title set out or nothing.
+static bool FollowsLineOfItsOwn(const PreHTML& line) {
+  bool acrossBlank = false;
+  const PreHTML* above = LineAbove(line, acrossBlank);
+  if (above == nullptr || !acrossBlank || above->GetIndent() != line.GetIndent())
+    return false;
+  const PreHTML* first = AsLine(above->GetPrevious());
+  return first == nullptr || Trimmed(View(*first)).empty();
+}
+
 // Whether line is one of the headings in capitals noted before this line was analysed.
 static bool IsNotedCapitals(const PreHTML* line, const CapitalsNoted& noted) {
   if (line == nullptr)
@@ -1162,12 +1190,13 @@ static bool IsNotedCapitals(const PreHTML* line, const CapitalsNoted& noted) {
 }
 
 // A heading in capitals stands apart from the lines around it. One that turns out to stand in
-// a run of short lines of its own shape, alike spaced (all with a blank line between, or none),
-// is an entry of a list ("ABEND" between "abbrev" and "accumulator" in the index of a
-// glossary): the line just analysed withdraws it when the heading stands between two entries,
-// heads a run of two entries or more, or ends such a run where the text goes back to a smaller
-// indent. Capitals followed by a sentence, set at an indent of their own, or after a run and
-// above the text of their section, stay headings.
+// a run of short lines of its own shape is an entry of a list ("ABEND" between "abbrev" and
+// "accumulator" in the index of a glossary): the line just analysed withdraws it when the
+// heading stands between two entries, heads a run of two entries or more, or ends one where
+// the text goes back to a smaller indent, the run alike spaced (all with a blank line between,
+// or none). Capitals next to a sentence or a paragraph, set at an indent of their own, after
+// a run and above the text of their section, or heading short lines set apart below a
+// paragraph, stay headings.
 void LineAnalyser::WithdrawCapitalsInRun(const CapitalsNoted& noted) {
   // The farthest such a heading stands above the line: three lines, each across a blank one.
   constexpr int kRunReach = 6;
@@ -1187,11 +1216,12 @@ void LineAnalyser::WithdrawCapitalsInRun(const CapitalsNoted& noted) {
   bool gapAbove = false;
   PreHTML* twoAbove = LineAbove(*above, gapAbove);
   const bool alike = twoAbove != nullptr && gapAbove == gap;
-  if (IsEntryLine(fc_, line_, indent)) {
+  if (IsEntryLine(fc_, line_, indent) && EndsNoParagraph(fc_, line_)) {
     if (IsNotedCapitals(above, noted) && twoAbove != nullptr &&
-        IsEntryLine(fc_, *twoAbove, indent))
+        IsEntryLine(fc_, *twoAbove, indent) && StartsNoParagraph(fc_, *twoAbove))
       WithdrawCapitals(*above, indent);
-    if (alike && IsNotedCapitals(twoAbove, noted) && IsEntryLine(fc_, *above, indent))
+    if (alike && IsNotedCapitals(twoAbove, noted) && IsEntryLine(fc_, *above, indent) &&
+        (!gap || FollowsLineOfItsOwn(*twoAbove)))
       WithdrawCapitals(*twoAbove, indent);
   } else if (line_.GetIndent() < indent && alike && IsNotedCapitals(above, noted) &&
              IsEntryLine(fc_, *twoAbove, indent)) {

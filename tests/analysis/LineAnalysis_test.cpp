@@ -474,9 +474,10 @@ TEST_F(LineAnalysisTest, CapitalsBeginningAListOrAGlossaryEntryAreNoHeading) {
 }
 
 // A line in capitals inside a run of short lines of its own shape, set with a blank line
-// between them or without, is an entry of a list: between two entries, at the head of a run or
-// at its end where the text goes back to the margin. Capitals after a run and above the text
-// of their section, between sentences, or at an indent of their own stay headings. The
+// between them or without, is an entry of a list: between two entries, at the head of a run
+// or at its end where the text goes back to the margin. Capitals after a run and above the
+// text of their section, between sentences, below the last line of a paragraph, above short
+// lines set apart but below no such line, or at an indent of their own stay headings. The
 // analysis pass counts just the headings the output pass keeps.
 TEST_F(LineAnalysisTest, CapitalsInsideARunOfEntriesAreNoHeading) {
   struct Case {
@@ -487,7 +488,11 @@ TEST_F(LineAnalysisTest, CapitalsInsideARunOfEntriesAreNoHeading) {
       {{"Text.", "", "   abbrev", "", "   ABEND", "", "   accumulator", "", "   ad-hockery"},
        4, false},
       {{"Text.", "", "   AFAIK", "   abbrev", "   accumulator", "   ACK", "", "Text."}, 2, false},
-      {{"Text.", "", "   1TBS", "", "   2", "", "   abbrev", "", "   accumulator"}, 2, false},
+      {{"   Bzzzt! Wrong.", "", "   C", "", "   C", "", "   C Programmer's Disease"}, 2, false},
+      {{"Text.", "", "   1TBS", "", "   2", "", "   abbrev", "", "   accumulator"}, 2, true},
+      {{"The terms that this file uses are listed in the glossary, one to a", "line", "",
+        "GLOSSARY", "", "abbrev", "", "accumulator"},
+       3, true},
       {{"   abbrev", "", "   accumulator", "", "   WYSIWYG", "", "THE ENTRIES", "", "Text."},
        4, false},
       {{"   abbrev", "", "   accumulator", "", "   NOTES", "",
