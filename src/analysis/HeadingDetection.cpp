@@ -1,5 +1,6 @@
 #include "analysis/HeadingDetection.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "analysis/LineAnalysis.h"
@@ -314,10 +315,37 @@ static void ReportWrongIndent(Context& ctx, PreHTML& line, const char* lead,
   line.ReportLineMessage(ctx, message.GetText(), 2);
 }
 
+// A heading line at least this long may have its title wrapped onto the next line; the first
+// line of a paragraph is as long.
+constexpr int kFullLine = 60;
+
+// The end of a title wrapped at its number's column: a word or a few, ending no sentence or
+// clause ("Licenses").
+static bool IsShortTitleTail(std::string_view tail) {
+  constexpr long kTailWords = 3;
+  constexpr std::size_t kTailLength = 30;
+  return tail.size() <= kTailLength &&
+         std::count(tail.begin(), tail.end(), ' ') + 1 <= kTailWords &&
+         std::string_view(".!?:;,").find(tail.back()) == std::string_view::npos;
+}
+
+// The second line of a paragraph runs on or ends a sentence; the end of a wrapped title does
+// neither ("19.6.1.1 Changes to ... Conserve IP" over "Addresses" at the title's column,
+// "10.4. Distributing ... With Secondary" over "Licenses" at the number's).
+bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleColumn) {
+  const auto* after = dynamic_cast<const PreHTML*>(tail.GetNext());
+  const std::string_view text = Trimmed(View(tail));
+  if (heading.GetLineLength() < kFullLine || text.empty() || !IsAsciiUpper(text.front()) ||
+      (after != nullptr && !Trimmed(View(*after)).empty()))
+    return false;
+  if (tail.GetIndent() == titleColumn)
+    return true;
+  return tail.GetIndent() == heading.GetIndent() && IsShortTitleTail(text);
+}
+
 // A line of nearly full width whose next line holds text set no further in than the line's
 // title: the first line of a numbered paragraph, not a title wrapped onto a second line.
 static bool RunsOnAsParagraph(const PreHTML& line, int wordIndex) {
-  constexpr int kFullLine = 60;
   const auto* next = dynamic_cast<const PreHTML*>(line.GetNext());
   if (next == nullptr || line.GetLineLength() < kFullLine || next->GetLineLength() == 0)
     return false;
@@ -331,16 +359,7 @@ static bool RunsOnAsParagraph(const PreHTML& line, int wordIndex) {
   }
   if (next->GetIndent() > static_cast<int>(at))
     return false;
-  // A title wrapped onto a second line stands at the title's column, starts with a capital and
-  // ends the heading's block ("19.6.1.1 Changes to ... Conserve IP" over "Addresses").
-  const auto* after = dynamic_cast<const PreHTML*>(next->GetNext());
-  const std::size_t nextStart = static_cast<std::size_t>(next->GetIndent());
-  const bool wrappedTitle =
-      next->GetIndent() == static_cast<int>(at) &&
-      nextStart < static_cast<std::size_t>(next->GetLength()) &&
-      IsAsciiUpper(next->GetText()[nextStart]) &&
-      (after == nullptr || Trimmed(View(*after)).empty());
-  return !wrappedTitle;
+  return !IsWrappedTitleTail(line, *next, static_cast<int>(at));
 }
 
 // Every field of the number down to depth is a number: a hardware address row

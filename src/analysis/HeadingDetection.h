@@ -35,3 +35,10 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
 int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
                       const SectionNumberFields& numbers, int depth, int contentsLike,
                       int tooSmall, const SectionComparison& comparison, int report);
+
+// Whether tail, the line directly below heading, is the end of heading's numbered title
+// wrapped onto a second line, the title starting at titleColumn: heading is of nearly full
+// width, and tail starts with a capital, ends the block (the line after it, where already read,
+// is blank) and stands at the title's column or, as a short tail of a few words that ends no
+// sentence or clause, at the number's.
+bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleColumn);

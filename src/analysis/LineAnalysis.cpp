@@ -8,6 +8,7 @@
 
 #include "analysis/BulletWords.h"
 #include "analysis/Emphasis.h"
+#include "analysis/HeadingDetection.h"
 #include "analysis/EmphasisMarks.h"
 #include "analysis/HeadingRegistration.h"
 #include "analysis/LineClassTests.h"
@@ -274,6 +275,9 @@ struct Detectors {
   bool preformatted = true;
 };
 
+// Where the last lines taken for headings in capitals stood before a line was analysed.
+using CapitalsNoted = decltype(FileControl::HeadingState::capitalisedHeadings);
+
 // One run of PreHTML::AnalyseLine: the line, its neighbours and what the steps found. Each
 // step returns true when the analysis of the line ends there.
 class LineAnalyser {
@@ -322,6 +326,8 @@ class LineAnalyser {
   int NumberedHeading();
   int AppendixHeading();
   bool CapitalisedHeading();
+  void WithdrawCapitalsInRun(const CapitalsNoted& noted);
+  void WithdrawCapitals(PreHTML& heading, int indent);
   int KeyPhraseHeading();
   bool EmbeddedHeading();
   bool HeadingOrBullet();
@@ -344,6 +350,7 @@ class LineAnalyser {
   void ShortLine();
   void Finish();
   void RollOut();
+  void Classify();
 
   PreHTML& line_;
   FileControl& fc_;
@@ -999,13 +1006,26 @@ int LineAnalyser::AppendixHeading() {
 // shows it as '+').
 inline constexpr int kStrongPreformattedKind = 5;
 
+// Whether text is one group in brackets ("[WPI]", "(TM)"): a note on the text around it.
+static bool IsBracketedNote(std::string_view text) {
+  constexpr std::string_view kOpen = "([{";
+  constexpr std::string_view kClose = ")]}";
+  if (text.size() < 2)
+    return false;
+  const std::size_t kind = kOpen.find(text.front());
+  return kind != std::string_view::npos && text.back() == kClose[kind] &&
+         text.substr(1, text.size() - 2).find_first_of(kClose) == std::string_view::npos;
+}
+
 // Lines in capitals that are plainly no heading: a row of a diagram or table, a formula or a
-// segment picture ("SND.UNA < SEG.ACK =< SND.NXT", "<SEQ=100><CTL=SYN>"), and a contents
-// entry ("GLOSSARY ........ 79").
+// segment picture ("SND.UNA < SEG.ACK =< SND.NXT", "<SEQ=100><CTL=SYN>"), a contents entry
+// ("GLOSSARY ........ 79") and a note in brackets ("[WPI]" above the text of a glossary
+// entry, which it marks as a word of one place).
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   return (line.HasFlag(kFlagPreformatted) &&
           line.GetPreformattedKind() > kStrongPreformattedKind) ||
-         !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line));
+         !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
+         IsBracketedNote(Trimmed(View(line)));
 }
 
 // A line in capitals with another line in capitals directly below it, set in as far, is the
@@ -1057,6 +1077,11 @@ static bool IsOffTheCapitalsIndent(Context& ctx, const PreHTML& line) {
   return line.GetIndent() != usual->value && 100 * usual->frequency >= kSharePercent * samples;
 }
 
+static void NoteCapitalisedHeading(FileControl::HeadingState& state, const PreHTML& line) {
+  state.capitalisedHeadings[1] = state.capitalisedHeadings[0];
+  state.capitalisedHeadings[0] = line.GetStartPosition();
+}
+
 bool LineAnalyser::CapitalisedHeading() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       Policy(PolicyId::ExpectCapitalisedHeadings) == 0 || effectiveRecord_.type != kTypeBlank)
@@ -1066,15 +1091,170 @@ bool LineAnalyser::CapitalisedHeading() {
       BeginsListOfCapitals(line_, next_) || IsGlossaryTerm(line_, next_) ||
       LabelsTableRows(line_, next_))
     return false;
+  FileControl::HeadingState& state = fc_.GetHeadingState();
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
+    NoteCapitalisedHeading(state, line_);
     return false;
   }
   if (Policy(PolicyId::CheckIndentationForConsistency) != 0 && IsOffTheCapitalsIndent(ctx_, line_))
     return false;
   (void)ctx_.Statistics.capitalisedIndents.Add(line_.GetIndent());
+  NoteCapitalisedHeading(state, line_);
   SetType(kTypeCapitalisedHeading);
   return true;
+}
+
+// Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
+// half the page width, below three quarters of it in a simple file, or at most the "Short line
+// length".
+static bool IsShortLine(const FileControl& fc, int length) {
+  if (fc.GetInt(PolicyId::LookForShortLines) == 0)
+    return false;
+  const int width = fc.GetInt(PolicyId::PageWidth);
+  const int shortLength = fc.GetInt(PolicyId::ShortLineLength);
+  return 2 * length < width || (fc.GetInt(PolicyId::KeepItSimple) != 0 && 4 * length < 3 * width) ||
+         (shortLength > 0 && length <= shortLength);
+}
+
+// The nearest line above line with text, directly above it or across one blank line; null
+// when there is none. acrossBlank tells which.
+static PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank) {
+  PreHTML* above = AsLine(line.GetPrevious());
+  acrossBlank = above != nullptr && Trimmed(View(*above)).empty();
+  if (acrossBlank)
+    above = AsLine(above->GetPrevious());
+  if (above == nullptr || Trimmed(View(*above)).empty())
+    return nullptr;
+  return above;
+}
+
+// Whether text ends a sentence: a full stop, colon, question or exclamation mark after a small
+// letter.
+static bool EndsSentence(std::string_view text) {
+  return text.size() >= 2 && std::string_view(".:?!").find(text.back()) != std::string_view::npos &&
+         IsAsciiLower(text[text.size() - 2]);
+}
+
+// Whether text is below half the page width, the measure of a short line.
+static bool IsShortText(const FileControl& fc, std::string_view text) {
+  return 2 * static_cast<int>(text.size()) < fc.GetInt(PolicyId::PageWidth);
+}
+
+// A line of the shape of the entries of an index or a glossary list ("ABEND", "accumulator",
+// "address harvester"): plain text at indent, short, with a letter or digit, ending no
+// sentence.
+static bool IsEntryLine(const FileControl& fc, const PreHTML& line, int indent) {
+  const int type = line.GetLineType();
+  if (line.GetIndent() != indent || line.HasFlag(kFlagUserRegion) ||
+      !(type == kTypeUntyped || type == kTagNone || type == kTypeNewParagraph ||
+        type == kTypeCapitalisedHeading))
+    return false;
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  return !text.empty() && IsShortText(fc, text) && !EndsSentence(text) &&
+         std::any_of(text.begin(), text.end(), [](char c) { return IsAsciiLetterOrDigit(c); });
+}
+
+// Whether line, an entry line, stands alone or in a run: the line above it is blank, missing
+// or an entry line too, not the longer lines of a paragraph whose last line it is.
+static bool StartsNoParagraph(const FileControl& fc, const PreHTML& line) {
+  const PreHTML* above = AsLine(line.GetPrevious());
+  return above == nullptr || Trimmed(View(*above)).empty() ||
+         IsEntryLine(fc, *above, line.GetIndent());
+}
+
+// Whether line, an entry line, ends its block or goes on with entries: the line below it is
+// blank, not read yet, or an entry line too.
+static bool EndsNoParagraph(const FileControl& fc, const PreHTML& line) {
+  const PreHTML* below = AsLine(line.GetNext());
+  return below == nullptr || Trimmed(View(*below)).empty() ||
+         IsEntryLine(fc, *below, line.GetIndent());
+}
+
+// Whether a line of one line's block stands at line's indent across a blank line above it:
+// what a run of entries set apart by blank lines has above each entry ("Bzzzt! Wrong." above
+// "C"), where a heading has a paragraph, a title set out or nothing.
+static bool FollowsLineOfItsOwn(const PreHTML& line) {
+  bool acrossBlank = false;
+  const PreHTML* above = LineAbove(line, acrossBlank);
+  if (above == nullptr || !acrossBlank || above->GetIndent() != line.GetIndent())
+    return false;
+  const PreHTML* first = AsLine(above->GetPrevious());
+  return first == nullptr || Trimmed(View(*first)).empty();
+}
+
+// Whether line is one of the headings in capitals noted before this line was analysed.
+static bool IsNotedCapitals(const PreHTML* line, const CapitalsNoted& noted) {
+  if (line == nullptr)
+    return false;
+  const TextPosition& at = line->GetStartPosition();
+  return std::any_of(std::begin(noted), std::end(noted), [&at](const TextPosition& position) {
+    return position.IsSet() && position.Compare(at) == 0;
+  });
+}
+
+// A heading in capitals stands apart from the lines around it. One that turns out to stand in
+// a run of short lines of its own shape is an entry of a list ("ABEND" between "abbrev" and
+// "accumulator" in the index of a glossary): the line just analysed withdraws it when the
+// heading stands between two entries, heads a run of two entries or more, or ends one where
+// the text goes back to a smaller indent, the run alike spaced (all with a blank line between,
+// or none). Capitals next to a sentence or a paragraph, set at an indent of their own, after
+// a run and above the text of their section, or heading short lines set apart below a
+// paragraph, stay headings.
+void LineAnalyser::WithdrawCapitalsInRun(const CapitalsNoted& noted) {
+  // The farthest such a heading stands above the line: three lines, each across a blank one.
+  constexpr int kRunReach = 6;
+  const TextPosition& here = line_.GetStartPosition();
+  const auto isNear = [&here](const TextPosition& at) {
+    return at.IsSet() && at.GetLine() == here.GetLine() &&
+           here.GetColumn() - at.GetColumn() <= kRunReach;
+  };
+  const bool near = std::any_of(std::begin(noted), std::end(noted), isNear);
+  if (!near || line_.GetTaggedType() != kTagNone || Trimmed(View(line_)).empty())
+    return;
+  bool gap = false;
+  PreHTML* above = LineAbove(line_, gap);
+  if (above == nullptr)
+    return;
+  const int indent = above->GetIndent();
+  bool gapAbove = false;
+  PreHTML* twoAbove = LineAbove(*above, gapAbove);
+  const bool alike = twoAbove != nullptr && gapAbove == gap;
+  if (IsEntryLine(fc_, line_, indent) && EndsNoParagraph(fc_, line_)) {
+    if (IsNotedCapitals(above, noted) && twoAbove != nullptr &&
+        IsEntryLine(fc_, *twoAbove, indent) && StartsNoParagraph(fc_, *twoAbove))
+      WithdrawCapitals(*above, indent);
+    if (alike && IsNotedCapitals(twoAbove, noted) && IsEntryLine(fc_, *above, indent) &&
+        (!gap || FollowsLineOfItsOwn(*twoAbove)))
+      WithdrawCapitals(*twoAbove, indent);
+  } else if (line_.GetIndent() < indent && alike && IsNotedCapitals(above, noted) &&
+             IsEntryLine(fc_, *twoAbove, indent)) {
+    bool gapThree = false;
+    const PreHTML* threeAbove = LineAbove(*twoAbove, gapThree);
+    if (threeAbove != nullptr && gapThree == gap && IsEntryLine(fc_, *threeAbove, indent))
+      WithdrawCapitals(*above, indent);
+  }
+}
+
+// Makes a heading in capitals (in the analysis pass: a line counted as one) plain text again,
+// when it is a short line at indent.
+void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
+  const std::string_view text = Trimmed(View(heading.GetTidy()));
+  if (heading.GetIndent() != indent || !IsShortText(fc_, text))
+    return;
+  for (TextPosition& noted : fc_.GetHeadingState().capitalisedHeadings) {
+    if (noted.IsSet() && noted.Compare(heading.GetStartPosition()) == 0)
+      noted.Reset();
+  }
+  if (analysisPass_) {
+    --Statistics().capitalisedHeadings;
+    return;
+  }
+  if (heading.GetLineType() != kTypeCapitalisedHeading)
+    return;
+  ctx_.Statistics.capitalisedIndents.Remove(heading.GetIndent());
+  heading.SetLineType(kTypeUntyped);
+  heading.SetFlag(kFlagShortLine, IsShortLine(fc_, static_cast<int>(text.size())));
 }
 
 // The levels a key-phrase heading may have.
@@ -1533,9 +1713,13 @@ bool LineAnalyser::JoinIntoHeading() {
     return false;
   const int column = eff.indent + words.secondColumn;
   const int indent = current_.indent;
-  if (std::abs(column - indent) >= 2)
+  // The end of a numbered title wrapped onto this line belongs to the heading, at the title's
+  // column or at the number's, though it starts with a capital.
+  const bool titleTail = IsLevelHeadingType(eff.type) && effective_ == previous_ &&
+                         IsWrappedTitleTail(*effective_, line_, column);
+  if (!titleTail && std::abs(column - indent) >= 2)
     return false;
-  if (!IsContentsHeadingType(eff.type)) {
+  if (!titleTail && !IsContentsHeadingType(eff.type)) {
     // A wrapped title goes on at its title's column; text set one column short of it is the
     // body of a numbered item whose number is one digit narrower than its neighbours' (the
     // "means ..." under "1.5. \"Term\"" as under "1.10. \"Term\"").
@@ -1692,13 +1876,7 @@ void LineAnalyser::LongToShort() {
 }
 
 void LineAnalyser::ShortLine() {
-  if (Policy(PolicyId::LookForShortLines) == 0)
-    return;
-  const int length = static_cast<int>(Trimmed(View(line_.GetTidy())).size());
-  const int width = Policy(PolicyId::PageWidth);
-  const int shortLength = Policy(PolicyId::ShortLineLength);
-  if (2 * length < width || (Policy(PolicyId::KeepItSimple) != 0 && 4 * length < 3 * width) ||
-      (shortLength > 0 && length <= shortLength))
+  if (IsShortLine(fc_, static_cast<int>(Trimmed(View(line_.GetTidy())).size())))
     line_.SetFlag(kFlagShortLine, true);
 }
 
@@ -1749,6 +1927,14 @@ void LineAnalyser::RollOut() {
 // ---- The road ----
 
 void LineAnalyser::Run() {
+  CapitalsNoted noted;
+  std::copy(std::begin(fc_.GetHeadingState().capitalisedHeadings),
+            std::end(fc_.GetHeadingState().capitalisedHeadings), std::begin(noted));
+  Classify();
+  WithdrawCapitalsInRun(noted);
+}
+
+void LineAnalyser::Classify() {
   Prepare();
   if (BlockDirectives() || Type() == kTypeNull || Type() == kTypeIgnored)
     return;

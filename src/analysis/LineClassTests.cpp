@@ -359,12 +359,38 @@ static bool IsSentence(std::string_view text) {
   return std::count(text.begin(), text.end(), ' ') + 1 >= kSentenceWords;
 }
 
+// The fewest numbered headings underlined with one character that make it the document's
+// underline of headings.
+constexpr int kNumberedUnderlines = 2;
+
+// Notes the character that underlines a numbered heading of the given type.
+static void NoteNumberedUnderline(FileControl& fc, int type, char mark) {
+  if (!IsLevelHeadingType(type))
+    return;
+  FileControl::HeadingState& state = fc.GetHeadingState();
+  state.numberedUnderlines = state.numberedUnderline == mark ? state.numberedUnderlines + 1 : 1;
+  state.numberedUnderline = mark;
+  state.numberedUnderlineLevel = type - kTypeHeading1;
+}
+
+// The level hint for an underlined line where underlined headings are not expected: a line
+// underlined whole with the character that underlines the document's numbered headings is a
+// heading at their level ("Exhibit A - Source Code Form License Notice" over dashes, as
+// "10. Versions of the License" is); -1 for any other.
+static int NumberedUnderlineHint(const FileControl& fc, char mark, bool repeated) {
+  const FileControl::HeadingState& state = fc.GetHeadingState();
+  if (!repeated || mark != state.numberedUnderline ||
+      state.numberedUnderlines < kNumberedUnderlines)
+    return -1;
+  return state.numberedUnderlineLevel;
+}
+
 // Tries to make the effective previous line an underlined heading; true when it was given to
 // the heading-candidate test (whatever that decided).
 static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
                                  LineContext& beforePrevious, LineContext& previous,
                                  const LineContext& current, const LineContext& next, char mark,
-                                 bool close) {
+                                 bool repeated, bool close) {
   Context* ctx = fc.pGetContext();
   PreHTML* heading = previous.line;
   if (ctx == nullptr || heading == nullptr || !close)
@@ -373,8 +399,13 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     return false;
   if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
     return false;
-  if (fc.GetInt(PolicyId::ExpectUnderlinedHeadings) == 0 && !IsDoubleUnderlinedTitle(*heading, mark))
-    return false;
+  int hint = UnderlineLevelHint(mark);
+  if (fc.GetInt(PolicyId::ExpectUnderlinedHeadings) == 0 &&
+      !IsDoubleUnderlinedTitle(*heading, mark)) {
+    hint = NumberedUnderlineHint(fc, mark, repeated);
+    if (hint < 0)
+      return false;
+  }
   if (heading->PreformattedScore(fc, nullptr, 0) >= 9 || NextLineScore(fc, current, next) >= 9)
     return false;
   // A row of a box ("| Type | Length |" above "+------+--------+") is no heading, nor is a
@@ -385,7 +416,7 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   const std::string_view word = FirstWord(LeftTrimmed(View(*heading)));
   TextString candidate;
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
-  const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, UnderlineLevelHint(mark), 1);
+  const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, hint, 1);
   Retype(fc, previous, type);
   if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
     JoinTitleBlock(*heading);
@@ -448,6 +479,8 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   const bool close = EndsCloseTo(current, previous) ||
                      UnderlinesBlockAbove(current, previous, beforePrevious);
   if (IsDecoratedHeadingType(previous.type) && previous.line != nullptr) {
+    if (repeated)
+      NoteNumberedUnderline(fc, previous.type, text[0]);
     AbsorbOverline(fc, beforePrevious);
     previous.line->SetFlag(kFlagUnderlined, true);
     return kUnderlinesPrevious;
@@ -455,7 +488,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&
       TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next, text[0],
-                           close)) {
+                           repeated, close)) {
     EndUnderlinedText(previous);
     return kUnderlinesPrevious;
   }

@@ -94,6 +94,16 @@ class FileControl {
     int lastHeadingType = 0;
     // The letter of the last lettered appendix heading ("Appendix B", "B.2."); 0: none so far.
     char lastAppendixLetter = 0;
+    // The character that underlines the numbered headings of the document ('-' under "1.
+    // Definitions"), 0 while none is known; how many numbered headings in a row it has
+    // underlined, and the level of the last.
+    char numberedUnderline = 0;
+    int numberedUnderlines = 0;
+    int numberedUnderlineLevel = 0;
+    // Where the last two lines taken for headings in capitals stand (counted, in the analysis
+    // pass), the last first: the lines after them may show them to be entries of a list and
+    // withdraw them.
+    TextPosition capitalisedHeadings[2];
 
     void BeginContentsList(int titled) {
       inContentsList = 1;

@@ -65,6 +65,22 @@ int TextStats::Add(int value, const char* label) {
   return 1;
 }
 
+void TextStats::Remove(int value) {
+  // In value order: a lower frequency may break the frequency order, which the next
+  // frequency query then restores.
+  SortByValue();
+  const int at = FindValue(value);
+  if (at < 0)
+    return;
+  total_ -= value;
+  samples_ -= 1;
+  if (--entries_[static_cast<std::size_t>(at)].frequency > 0)
+    return;
+  entries_.erase(entries_.begin() + at);
+  min_ = entries_.empty() ? 0 : entries_.front().value;
+  max_ = entries_.empty() ? 0 : entries_.back().value;
+}
+
 void TextStats::SortByValue() {
   if (!sortedByFrequency_) return;
   // Values are distinct, so any sort gives the one ascending order.

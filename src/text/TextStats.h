@@ -28,6 +28,9 @@ class TextStats {
   // Counts one observation. A new value keeps label (copied); a known one ignores it.
   // A new value goes at the end while the entries are in frequency order. Returns 1.
   int Add(int value, const char* label = nullptr);
+  // Takes back one observation of value, as when what was counted turns out to be something
+  // else; a value no longer seen loses its entry. Nothing happens for a value never counted.
+  void Remove(int value);
   // Ascending value order (only when now in frequency order).
   void SortByValue();
   // Descending frequency (only when now in value order); ties fall as the program always

@@ -473,6 +473,59 @@ TEST_F(LineAnalysisTest, CapitalsBeginningAListOrAGlossaryEntryAreNoHeading) {
   }
 }
 
+// A line in capitals inside a run of short lines of its own shape, set with a blank line
+// between them or without, is an entry of a list: between two entries, at the head of a run
+// or at its end where the text goes back to the margin. Capitals after a run and above the
+// text of their section, between sentences, below the last line of a paragraph, above short
+// lines set apart but below no such line, or at an indent of their own stay headings. The
+// analysis pass counts just the headings the output pass keeps.
+TEST_F(LineAnalysisTest, CapitalsInsideARunOfEntriesAreNoHeading) {
+  struct Case {
+    std::vector<const char*> lines;
+    std::size_t capitals;
+    bool heading;
+  } const kCases[] = {
+      {{"Text.", "", "   abbrev", "", "   ABEND", "", "   accumulator", "", "   ad-hockery"},
+       4, false},
+      {{"Text.", "", "   AFAIK", "   abbrev", "   accumulator", "   ACK", "", "Text."}, 2, false},
+      {{"   Bzzzt! Wrong.", "", "   C", "", "   C", "", "   C Programmer's Disease"}, 2, false},
+      {{"Text.", "", "   1TBS", "", "   2", "", "   abbrev", "", "   accumulator"}, 2, true},
+      {{"The terms that this file uses are listed in the glossary, one to a", "line", "",
+        "GLOSSARY", "", "abbrev", "", "accumulator"},
+       3, true},
+      {{"   abbrev", "", "   accumulator", "", "   WYSIWYG", "", "THE ENTRIES", "", "Text."},
+       4, false},
+      {{"   abbrev", "", "   accumulator", "", "   NOTES", "",
+        "   The entries above are kept in the order of the letters, small and capital."},
+       4, true},
+      {{"Thanks.", "", "NOTES", "", "See the web site of the project."}, 2, true},
+      {{"   awk", "", "  B", "", "   back door", "", "   backbone"}, 2, true},
+      {{"Text.", "", "GLOSSARY", "", "   abbrev", "", "   accumulator", "", "   ACK"}, 2, true},
+      {{"   gweep: a word", "", "   [WPI]", "", "   To work on a program through the night."},
+       2, false},
+  };
+  fc.Bool(PolicyId::ExpectCapitalisedHeadings).value = 1;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.lines[c.capitals]);
+    int headings[2] = {0, 0};  // found by the analysis pass, by the output pass
+    for (int output = 0; output < 2; ++output) {
+      Restart();
+      SetPass(output == 0, 0, output);
+      for (const char* text : c.lines)
+        Add(text);
+      Analyse();
+      if (output != 0) {
+        EXPECT_EQ(Type(c.capitals) == kTypeCapitalisedHeading, c.heading);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+          headings[1] += Type(i) == kTypeCapitalisedHeading ? 1 : 0;
+      } else {
+        headings[0] = Counts().capitalisedHeadings;
+      }
+    }
+    EXPECT_EQ(headings[0], headings[1]);
+  }
+}
+
 // A word naming a section announces a heading number after it, unless it opens a bracket: a
 // cross-reference at the start of a line of running text is no heading, and leaves the
 // heading numbers where they were.
@@ -495,6 +548,36 @@ TEST_F(LineAnalysisTest, ABracketedSectionReferenceIsNoHeading) {
     Analyse();
     EXPECT_EQ(Type(10), c.type);
     EXPECT_EQ(ctx.Statistics.headings[0].lastNumber, c.lastChapter);
+  }
+}
+
+// A numbered title of nearly full width wrapped onto a second line is a heading when that line
+// ends the block and starts with a capital, at the title's column or, as a short tail ending
+// no sentence, at the number's; a paragraph whose first line runs on is none.
+TEST_F(LineAnalysisTest, ATitleWrappedOntoASecondLineIsAHeading) {
+  struct Case {
+    const char* second;
+    const char* third;
+    bool heading;
+  } const kCases[] = {
+      {"Licenses", "", true},
+      {"Secondary Licenses", "", true},
+      {"      Licenses", "", true},
+      {"Licenses.", "", false},
+      {"Licenses and all of the works", "", false},
+      {"if You fail to comply", "", false},
+      {"Licenses", "under the terms of this version of the License.", false},
+  };
+  fc.Bool(PolicyId::ExpectContentsList).value = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.second) + " / " + c.third);
+    Restart();
+    AddAll({"Some text.", "", "1. Versions of the License", "", "1.1. New Versions", "",
+            "Text of the section.", "",
+            "1.2. Distributing Source Code Form that is Incompatible With Further", c.second,
+            c.third, "More text."});
+    Analyse();
+    EXPECT_EQ(Type(8) == kTypeHeading2, c.heading);
   }
 }
 
@@ -534,6 +617,35 @@ TEST_F(LineAnalysisTest, ABoxRowIsNoUnderlinedHeading) {
     AddAll({"Some text.", "", c.row, c.rule, "", "More text."});
     Analyse();
     EXPECT_EQ(IsUnderlinedHeadingType(Type(2)), c.heading);
+  }
+}
+
+// Where underlined headings are not expected, a line underlined whole with the character that
+// underlines the numbered chapters is a heading at their level, once two chapters showed it.
+TEST_F(LineAnalysisTest, ALineUnderlinedAsTheChaptersAreIsAHeadingAtTheirLevel) {
+  struct Case {
+    int chapters;
+    const char* rule;
+    int type;
+  } const kCases[] = {
+      {2, "------------------", kTypeUnderlinedHeading1},
+      {2, "==================", kTypeUntyped},
+      {2, "-------- ---------", kTypeUntyped},
+      {1, "------------------", kTypeUntyped},
+  };
+  fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
+  fc.Bool(PolicyId::ExpectContentsList).value = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.chapters) + " " + c.rule);
+    Restart();
+    AddAll({"Some text.", ""});
+    if (c.chapters > 1)
+      AddAll({"1. Definitions", "--------------", "", "Text of the chapter.", ""});
+    AddAll({"2. Grants", "---------", "", "Text of the chapter.", ""});
+    const std::size_t title = lines.size();
+    AddAll({"Exhibit A - Notice", c.rule, "", "More text."});
+    Analyse();
+    EXPECT_EQ(Type(title), c.type);
   }
 }
 

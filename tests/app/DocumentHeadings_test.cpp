@@ -70,17 +70,25 @@ const OutlineCase kOutlineCases[] = {
     {"numbered-license-terms.txt",
      "a title underlined with '=' at the top is a heading; an underlined chapter 1 is no "
      "contents entry; numbered terms are headings of their own without the text under them, "
-     "numbered paragraphs whose first line runs on are none, and an underlined chapter whose "
-     "number jumps past chapters set in boxes is a heading",
+     "numbered paragraphs whose first line runs on are none, an underlined chapter whose "
+     "number jumps past chapters set in boxes is a heading, a numbered title wrapped onto a "
+     "second line at its number's column is one, and exhibits underlined as the chapters are "
+     "headings at the chapters' level",
      {"2 Mozilla", "1 1",   "2 1.1", "2 1.2", "2 1.3", "2 1.4",  "2 1.5",  "2 1.6",
       "2 1.7",     "2 1.8", "2 1.9", "2 1.10", "2 1.11", "2 1.12", "2 1.13", "2 1.14",
       "1 2",       "2 2.1", "2 2.2", "2 2.3", "2 2.4",  "2 2.5",  "2 2.6",  "2 2.7",
       "1 3",       "2 3.1", "2 3.2", "2 3.3", "2 3.4",  "2 3.5",  "1 4",    "1 5",
-      "1 8",       "1 9",   "1 10",  "2 10.1", "2 10.2"}},
+      "1 8",       "1 9",   "1 10",  "2 10.1", "2 10.2", "2 10.3", "2 10.4", "1 Exhibit",
+      "1 Exhibit"}},
     {"capitals-and-a-label.txt",
      "titles in capitals at the margin are headings; a word in capitals set in alone, at an "
      "indent none of them has, is a label",
      {"2 A", "2 B", "2 PYTHON", "2 BEOPEN.COM", "2 BEOPEN", "2 CNRI", "2 CWI"}},
+    {"capitals-glossary-index.txt",
+     "titles in capitals standing apart are headings; the entries in capitals of an index, "
+     "set with blank lines between them or without, and a note in brackets, are not",
+     {"2 THE", "2 GLOSSARY", "2 SHORT", "2 THE", "2 HISTORY", "2 ACKNOWLEDGEMENTS",
+      "2 LICENCE"}},
     {"named-chapters.txt", "two chapters named by the word before their number are headings",
      {"1 Chapter", "1 Chapter"}},
     {"underlined-title-contents.txt",
@@ -219,6 +227,22 @@ TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
   ASSERT_EQ(titles.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(titles[i].substr(0, expected[i].size()), expected[i]);
+}
+
+// A numbered title wrapped onto a second line at its number's column is one heading paragraph
+// that holds the whole title.
+TEST(DocumentHeadings, ATitleWrappedAtItsNumbersColumnIsOneHeading) {
+  TempFolder dir("headings");
+  const std::string title =
+      "10.4. Distributing Source Code Form that is Incompatible With Secondary Licenses";
+  int found = 0;
+  for (const RtfHeading& heading : HeadingParagraphs(Convert("numbered-license-terms.txt", dir))) {
+    if (SectionNumberOf(heading) == "10.4") {
+      ++found;
+      EXPECT_EQ(heading.text, title);
+    }
+  }
+  EXPECT_EQ(found, 1);
 }
 
 // A numbered title wrapped onto a second line at its title's column ("19.6.1.1 Changes to

@@ -128,3 +128,26 @@ TEST(TextStats, ReportLines) {
   };
   EXPECT_EQ(file.lines, labelled);
 }
+
+// An observation taken back leaves the counters, the ranks and the bounds as if it had never
+// been counted, whatever order the entries were in.
+TEST(TextStats, RemoveTakesBackOneObservation) {
+  TextStats stats;
+  AddAll(stats, {3, 0, 3, 0, 0, 7});
+  stats.SortByFrequency();
+  stats.Remove(0);
+  stats.Remove(0);
+  EXPECT_EQ(stats.GetByRank(1)->value, 3);  // 3 twice, 0 once now
+  EXPECT_EQ(stats.GetSamples(), 4);
+  EXPECT_EQ(stats.GetTotal(), 13);
+  stats.Remove(7);
+  EXPECT_EQ(stats.GetCount(), 2);
+  EXPECT_EQ(stats.GetMax(), 3);
+  stats.Remove(5);  // never counted
+  EXPECT_EQ(stats.GetSamples(), 3);
+  stats.Remove(0);
+  EXPECT_EQ(stats.GetMin(), 3);
+  stats.Remove(3);
+  stats.Remove(3);
+  EXPECT_EQ(stats.GetCount() + stats.GetSamples() + stats.GetTotal() + stats.GetMin(), 0);
+}
