@@ -14,6 +14,7 @@
 #include "analysis/LineClassTests.h"
 #include "analysis/LineContext.h"
 #include "analysis/PreHTML.h"
+#include "analysis/ReferenceEntries.h"
 #include "analysis/TextViews.h"
 #include "policy/AnalysisStatistics.h"
 #include "engine/Context.h"
@@ -330,6 +331,7 @@ class LineAnalyser {
   void WithdrawCapitals(PreHTML& heading, int indent);
   int KeyPhraseHeading();
   bool EmbeddedHeading();
+  bool IsEntryInitial() const;
   bool HeadingOrBullet();
   void Definition();
   void QuotedText();
@@ -340,6 +342,8 @@ class LineAnalyser {
   void CodeSample();
   void HangingByIndent();
   void FixedHangingPositions();
+  void OneLineEntry();
+  void OneLineEntriesAbove(const PreHTML& entry);
   bool Underline();
   void BulletContinuation();
   bool JoinIntoHeading();
@@ -1347,6 +1351,14 @@ bool LineAnalyser::EmbeddedHeading() {
   return true;
 }
 
+// A line that opens with a single letter and a dot where the text of a bracketed entry runs on
+// ("R. Zhang, ...") starts with an author's initial.
+bool LineAnalyser::IsEntryInitial() const {
+  const std::string_view first = words_.first;
+  return first.size() == 2 && IsAsciiLetter(first[0]) && first[1] == '.' &&
+         previous_ != nullptr && ContinuesEntryText(line_, *previous_);
+}
+
 bool LineAnalyser::HeadingOrBullet() {
   int heading = NumberedHeading();
   if (heading == 0)
@@ -1358,7 +1370,7 @@ bool LineAnalyser::HeadingOrBullet() {
   if (heading == 0 && EmbeddedHeading())
     return true;
   int bullet = 0;
-  if (!effectiveRecord_.rollOut && Policy(PolicyId::LookForBullets) != 0)
+  if (!effectiveRecord_.rollOut && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
 
   if (heading != 0) {
@@ -1579,6 +1591,7 @@ void LineAnalyser::HangingByIndent() {
       return;
     Retype(effectiveRecord_, kTypeHangingParagraph);
     SetType(kTypeHangingContinuation);
+    OneLineEntriesAbove(*effective_);
     if (analysisPass_) {
       CalculationStatistics named = Statistics();
       ++named.hangingParas;
@@ -1608,6 +1621,48 @@ void LineAnalyser::FixedHangingPositions() {
       SetType(kTypeHangingParagraph);
       return;
     }
+  }
+}
+
+// The line after a line ends its paragraph: it is blank, a form feed, or there is none.
+static bool EndsParagraph(const PreHTML* next) {
+  if (next == nullptr || next->GetLineType() == kTypeEndOfFile)
+    return true;
+  const std::string_view text = Trimmed(View(*next));
+  return text.empty() || text == "\f";
+}
+
+// Whether line, an entry of one line, is set out like the hanging entry neighbour. A line with
+// a fixed layout takes the hang only from a neighbour that has one too: it may be a row of a
+// table.
+static bool TakesHangOf(const PreHTML& line, const PreHTML& neighbour) {
+  if (line.HasFlag(kFlagUserRegion) || (HasFixedLayout(line) && !HasFixedLayout(neighbour)) ||
+      !EndsParagraph(AsLine(line.GetNext())))
+    return false;
+  BracketLabel entry;
+  BracketLabel shape;
+  return FindBracketLabel(View(line), entry) && FindBracketLabel(View(neighbour), shape) &&
+         SharesEntryLayout(entry, shape);
+}
+
+// An entry of one line in a list of hanging entries has no second line to show its hang: it
+// takes the treatment of the hanging entry above it.
+void LineAnalyser::OneLineEntry() {
+  if (!Untyped() || Policy(PolicyId::LookForHangingParagraphs) == 0)
+    return;
+  const PreHTML* neighbour = HangingEntryAbove(line_);
+  if (neighbour != nullptr && TakesHangOf(line_, *neighbour))
+    SetType(kTypeHangingParagraph);
+}
+
+// Entries of one line that open a list take the treatment of the first hanging entry below
+// them. The walk stops at the first line that is no such entry.
+void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
+  for (PreHTML* above = EntryLineAbove(entry); above != nullptr;
+       above = EntryLineAbove(*above)) {
+    if (above->GetLineType() != kTypeUntyped || !TakesHangOf(*above, entry))
+      return;
+    above->SetLineType(kTypeHangingParagraph);
   }
 }
 
@@ -1970,6 +2025,7 @@ void LineAnalyser::Classify() {
   CodeSample();
   HangingByIndent();
   FixedHangingPositions();
+  OneLineEntry();
   if (Underline())
     return;
   BulletContinuation();
