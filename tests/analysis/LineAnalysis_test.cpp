@@ -58,6 +58,13 @@ class LineAnalysisTest : public ContextFixture {
     fc.GetHeadingState() = FileControl::HeadingState();
     ctx.Statistics.Reset();
   }
+  // A new document of texts, analysed.
+  void AnalyseDocument(const std::vector<const char*>& texts) {
+    Restart();
+    for (const char* text : texts)
+      Add(text);
+    Analyse();
+  }
   int Type(std::size_t i) const { return lines[i]->GetLineType(); }
   CalculationStatistics Counts() { return CalculationStatistics(ctx.Statistics); }
 
@@ -952,10 +959,7 @@ TEST_F(CodeSampleTest, AnOpenBlockEndsWhereItsTextDoes) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    Restart();
-    for (const char* text : c.texts)
-      Add(text);
-    Analyse();
+    AnalyseDocument(c.texts);
     EXPECT_EQ(RollOutLines(), c.rollOut);
   }
 }
@@ -981,3 +985,146 @@ TEST_F(CodeSampleTest, AnOpenBlockGoesOnOverAPageBreak) {
 }
 
 }  // namespace
+
+// ---- Entries of one line in a list of hanging entries ----
+
+namespace {
+
+class ReferenceListTest : public LineAnalysisTest {
+ protected:
+  void SetUp() override {
+    LineAnalysisTest::SetUp();
+    SetPass(0, 0, 1);
+    fc.Bool(PolicyId::LookForHangingParagraphs).value = 1;
+    fc.Bool(PolicyId::LookForPreformattedText).value = 1;
+    fc.Bool(PolicyId::LookForBullets).value = 1;
+    fc.Bool(PolicyId::ExpectAlphabeticBullets).value = 1;
+    fc.SetBulletsActive(1);
+    fc.GetIndentPositions().count = 0;  // items at any indent
+    fc.Int(PolicyId::NewParagraphOffset).value = -1;
+    fc.Int(PolicyId::PageWidth).value = 72;
+  }
+  // The index of the first line that holds text.
+  std::size_t LineOf(std::string_view text) const {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (std::string_view(lines[i]->GetText()).find(text) != std::string_view::npos)
+        return i;
+    }
+    ADD_FAILURE() << "no line holds " << text;
+    return 0;
+  }
+};
+
+}  // namespace
+
+// A reference list across a page break: the entry that fits on one line hangs as the entries
+// around it do.
+TEST_F(ReferenceListTest, AnEntryOfOneLineHangsLikeTheEntriesAroundIt) {
+  AddFixture("references-one-line-entry.txt");
+  Analyse();
+  for (const char* label : {"[RFC1736]", "[RFC1808]", "[RFC2046]", "[RFC2141]", "[RFC2396]"}) {
+    SCOPED_TRACE(label);
+    EXPECT_EQ(Type(LineOf(label)), kTypeHangingParagraph);
+  }
+  EXPECT_EQ(Type(LineOf("November 1996.")), kTypeHangingContinuation);
+}
+
+// Which one-line entries take the hang: the lines of each case are analysed as a document; the
+// line holding `probe` is a hanging paragraph or not.
+TEST_F(ReferenceListTest, WhichEntriesOfOneLineHang) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> texts;
+    const char* probe;
+    bool hangs;
+  } const kCases[] = {
+      {"below a hanging entry",
+       {"", "   [A1]  Alpha, B., \"A Title of Some Length\",", "         RFC 1, May 1990.", "",
+        "   [A2]  Gamma, D., \"Other\", RFC 2, June 1991.", ""},
+       "[A2]", true},
+      {"opening the list above a hanging entry",
+       {"", "   [R1]  Packets are at least one byte.", "",
+        "   [R2]  No implicit frame length is larger than 1275 bytes.", "",
+        "   [R3]  Code 1 packets have an odd total length, N, so that", "         (N-1)/2 is an integer.",
+        ""},
+       "[R1]", true},
+      {"a label longer than the hang, its text one blank after it",
+       {"", "    [Ref8]  McCloghrie, K., and M. Rose, \"Management Information",
+        "            Base for network management\", RFC 1213, March 1991.", "",
+        "    [Ref10] Moy, J., \"OSPF Version 2\", RFC 1583, March 1994.", ""},
+       "[Ref10]", true},
+      {"text as far from its label as the neighbour's is",
+       {"", "   [NEXT-HOP] Almquist, P., \"Ruminations on the Next Hop,",
+        "              Work in Progress.", "", "   [IDRP] Hares, S., \"IDRP for IP\", Work in Progress.",
+        ""},
+       "[IDRP]", true},
+      {"below an entry after a page break",
+       {"", "   [A1]  Alpha, B., \"A Title of Some Length\",", "         RFC 1, May 1990.", "", "",
+        "Alpha, et al.               Standards Track                    [Page 47]", "\f",
+        "RFC 9999                    Some Protocol                     January 2005", "", "",
+        "   [A2]  Gamma, D., \"Other\", RFC 2, June 1991.", ""},
+       "[A2]", true},
+      // Prose that opens with a reference runs on into its next line.
+      {"a paragraph that starts with a reference",
+       {"", "   [A1]  Alpha, B., \"A Title of Some Length\",", "         RFC 1, May 1990.", "",
+        "   [A2] discusses security considerations for NATs that handle IP",
+        "   and unicast (UDP) traffic.", ""},
+       "[A2]", false},
+      {"indented deeper than the entries",
+       {"", "   [A1]  Alpha, B., \"A Title of Some Length\",", "         RFC 1, May 1990.", "",
+        "      [A2]  Gamma, D., \"Other\", RFC 2, June 1991.", ""},
+       "[A2]", false},
+      {"no bracketed label",
+       {"", "   [A1]  Alpha, B., \"A Title of Some Length\",", "         RFC 1, May 1990.", "",
+        "   A2    Gamma, D., \"Other\", RFC 2, June 1991.", ""},
+       "A2 ", false},
+      {"its text neither at the column nor as far from its label",
+       {"", "   [A1]   Alpha, B., \"A Title of Some Length\",", "          RFC 1, May 1990.", "",
+        "   [A2]  Gamma, D., \"Other\", RFC 2, June 1991.", ""},
+       "[A2]", false},
+      {"below a paragraph",
+       {"", "   Some text of a paragraph, set out over one line.", "",
+        "   [A2]  Gamma, D., \"Other\", RFC 2, June 1991.", ""},
+       "[A2]", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AnalyseDocument(c.texts);
+    EXPECT_EQ(Type(LineOf(c.probe)) == kTypeHangingParagraph, c.hangs);
+  }
+}
+
+// Where an entry's text runs on, a line that opens with an author's initial continues it; a
+// lettered list under an entry that introduces it stays a list.
+TEST_F(ReferenceListTest, AnInitialWhereAnEntryRunsOnIsNoLetteredItem) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> texts;
+    const char* probe;
+    bool continues;
+  } const kCases[] = {
+      {"on the entry's second line",
+       {"", "   [RFC5088]     Le Roux, JL., Ed., Vasseur, JP., Ed., Ikejiri, Y., and",
+        "                 R. Zhang, \"OSPF Protocol Extensions for Path",
+        "                 Computation Element (PCE) Discovery\", RFC 5088, January", "                 2008.",
+        ""},
+       "R. Zhang", true},
+      {"on a later line",
+       {"", "   [RFC7173]  Yong, L., Eastlake 3rd, D., Aldrin, S., and J.",
+        "              Hudson, \"Transparent Interconnection\", RFC 7173, and",
+        "              A. Banerjee, \"Another Title\", RFC 7177, May 2014.", ""},
+       "A. Banerjee", true},
+      {"under an entry that ends with a colon",
+       {"", "   [R3]  Code 1 packets have two forms of their length:",
+        "         A. Odd total length, so that half is whole", "         B. Even length",
+        ""},
+       "A. Odd", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AnalyseDocument(c.texts);
+    const int type = Type(LineOf(c.probe));
+    EXPECT_EQ(type == kTypeHangingContinuation, c.continues) << type;
+    EXPECT_EQ(IsAnyBulletType(type), !c.continues) << type;
+  }
+}
