@@ -1632,26 +1632,29 @@ static bool EndsParagraph(const PreHTML* next) {
   return text.empty() || text == "\f";
 }
 
-// Whether line, an entry of one line, is set out like the hanging entry neighbour. A line with
-// a fixed layout takes the hang only from a neighbour that has one too: it may be a row of a
+// Whether line is an entry of one line set out like the hanging entry neighbour. A line with a
+// fixed layout takes the hang only from a neighbour that has one too: it may be a row of a
 // table.
-static bool TakesHangOf(const PreHTML& line, const PreHTML& neighbour) {
+static bool TakesHangOf(const PreHTML& line, const BracketLabel& entry,
+                        const PreHTML& neighbour) {
   if (line.HasFlag(kFlagUserRegion) || (HasFixedLayout(line) && !HasFixedLayout(neighbour)) ||
       !EndsParagraph(AsLine(line.GetNext())))
     return false;
-  BracketLabel entry;
   BracketLabel shape;
-  return FindBracketLabel(View(line), entry) && FindBracketLabel(View(neighbour), shape) &&
-         SharesEntryLayout(entry, shape);
+  return FindBracketLabel(View(neighbour), shape) && SharesEntryLayout(entry, shape);
 }
 
 // An entry of one line in a list of hanging entries has no second line to show its hang: it
-// takes the treatment of the hanging entry above it.
+// takes the treatment of the hanging entry above it. The walk up to that entry is taken only
+// for a line that opens with a bracketed label and ends its paragraph.
 void LineAnalyser::OneLineEntry() {
-  if (!Untyped() || Policy(PolicyId::LookForHangingParagraphs) == 0)
+  if (!Untyped() || Policy(PolicyId::LookForHangingParagraphs) == 0 || !EndsParagraph(next_))
+    return;
+  BracketLabel entry;
+  if (!FindBracketLabel(View(line_), entry))
     return;
   const PreHTML* neighbour = HangingEntryAbove(line_);
-  if (neighbour != nullptr && TakesHangOf(line_, *neighbour))
+  if (neighbour != nullptr && TakesHangOf(line_, entry, *neighbour))
     SetType(kTypeHangingParagraph);
 }
 
@@ -1660,7 +1663,9 @@ void LineAnalyser::OneLineEntry() {
 void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
   for (PreHTML* above = EntryLineAbove(entry); above != nullptr;
        above = EntryLineAbove(*above)) {
-    if (above->GetLineType() != kTypeUntyped || !TakesHangOf(*above, entry))
+    BracketLabel label;
+    if (above->GetLineType() != kTypeUntyped || !FindBracketLabel(View(*above), label) ||
+        !TakesHangOf(*above, label, entry))
       return;
     above->SetLineType(kTypeHangingParagraph);
   }
