@@ -1168,7 +1168,7 @@ static bool StartsNoParagraph(const FileControl& fc, const PreHTML& line) {
 }
 
 // Whether line, an entry line, ends its block or goes on with entries: the line below it is
-// blank, not read yet, or an entry line too.
+// blank, still unread, or an entry line too.
 static bool EndsNoParagraph(const FileControl& fc, const PreHTML& line) {
   const PreHTML* below = AsLine(line.GetNext());
   return below == nullptr || Trimmed(View(*below)).empty() ||
@@ -1480,7 +1480,7 @@ void LineAnalyser::JoinBlankLinesToCode(int count) {
 
 static bool IsFormFeedLine(const PreHTML* line) { return line != nullptr && View(*line) == "\f"; }
 
-// A piece of program source whose "/*" comment or '{' block is not closed yet goes on over
+// A piece of program source whose "/*" comment or '{' block is still open goes on over
 // blank lines, over a page break (the page's last line, the form feed and the next page's
 // first line) and over the prose of its comments: such a line is code whatever it looks like,
 // and the analysis of a line with text ends here. A blank line and a line of the page break

@@ -19,8 +19,8 @@ struct LineContext;
 struct PreformattedMeasure;
 struct UrlWorkTexts;
 
-// How a piece of program source stands open after a line: the count of its '{' not closed
-// yet, whether a "/*" comment is open, the indent of the line that opened it, the blank lines
+// How a piece of program source stands open after a line: the count of its unclosed '{',
+// whether a "/*" comment is open, the indent of the line that opened it, the blank lines
 // since its last line or the last page break, and whether a page break came since its last
 // line. Nothing is open while indent is -1.
 struct CodeNesting {

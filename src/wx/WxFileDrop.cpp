@@ -80,7 +80,7 @@ void RunTestSteps(wxDialog* window, std::shared_ptr<std::vector<wxString>> steps
                     [window, steps, next] { RunTestSteps(window, steps, next + 1); });
     return;
   } else if (verb == "wait" && parts.size() > 1) {
-    // The window takes the user's input meanwhile: the file is looked for now and then.
+    // The window goes on taking the user's input: the file is looked for now and then.
     if (!wxFileExists(parts[1])) {
       new LookAgainLater([window, steps, next] { RunTestSteps(window, steps, next); });
       return;

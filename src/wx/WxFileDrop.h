@@ -22,7 +22,7 @@ void SetFileDropHandler(wxDialog* window, DroppedFilesHandler handler);
 // tab and a control id clicks that button, "menu", a tab, the position of a menu of the
 // window's menu bar (0 the first), a tab and a path opens that menu and saves a PNG picture
 // of the window with the menu open at the path (PictureOpenMenu), "wait" and a tab and a
-// path waits, the window taking input meanwhile, until a file of that path exists, "close"
+// path waits, the window still taking input, until a file of that path exists, "close"
 // closes the window.
 // The variable is removed once read, so only the first window that asks runs the steps, and
 // programs started later do not see it.
