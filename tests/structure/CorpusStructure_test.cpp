@@ -29,19 +29,46 @@
 // heading paragraphs (R reference, O other, F false); KELVANE_STRUCTURE_DOCUMENTS
 // ("rfc2616,rfc791") limits the run to those documents; KELVANE_STRUCTURE_POLICY names a
 // policy file to convert with in place of the default settings.
+//
+// The labelled documents (corpus labelled/: docs/*.txt with their headings labelled by hand in
+// labels/*.tsv) are measured against their labels (see LabelledEvaluation.h). Each heading
+// paragraph is placed at the input line it begins at, by finding its words in the input in
+// order, and a label is found when a heading paragraph begins at its line. The columns:
+//   labels   headings labelled
+//   kinds    of them, of a form the program's detectors look for: the title on the first line
+//            that is not blank, underlined, numbered ("2", "2.1", "2.1.3.", "A.1", "Chapter 3")
+//            or capitalised (terminal escape sequences are no text)
+//   found    of those, found; recall = found / kinds
+//   heads    heading paragraphs; true: beginning at a labelled line (of any form); false: the
+//            rest, unpl of which were not found in the input at all; prec = true / heads
+//   found    labels of any form found; @levl of them at their level; levels = @levl / found
+//   off      the document's level offset: output level minus label level for most of its
+//            found headings. The program's levels start at the top of what it takes for the
+//            outline (a numbered "1." section is Heading 1, as the RFC evaluation expects,
+//            while the labels give the title level 1 and top sections level 2; sections
+//            underlined under a title underlined with "=" come out a level deeper), so a
+//            heading is at its level when it is its label's level plus the offset, and the
+//            title at the top when it stands no deeper than the top sections.
+// Pooled figures sum over all documents, medians take each document with something to
+// measure. The test prints the targets beside the floors it holds the figures to;
+// KELVANE_STRUCTURE_DETAIL adds each document's first missing labels, labels at another
+// level and false heading paragraphs (with the input line they begin at).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "structure/LabelledEvaluation.h"
 #include "structure/StructureEvaluation.h"
 #include "support/Kvlcons.h"
 #include "support/Soffice.h"
@@ -398,6 +425,138 @@ InputStructure WithHandHeadings(InputStructure structure, std::string_view docum
   return structure;
 }
 
+
+// The figures of the labelled documents that targets are set on.
+enum class LabelledFigure {
+  RecallMedian,     // labels of the detectors' forms found, median over documents with such labels
+  RecallPooled,     // the same over all labels of all documents
+  PrecisionMedian,  // heading paragraphs at a labelled line, median over documents with headings
+  LevelsMedian,     // found labels at their level, median over documents with found labels
+  WithoutHeadings,  // documents with labels of the detectors' forms and no heading paragraph
+};
+
+// A target for a figure and the floor the test holds it to. The floors are a ratchet: what
+// the detectors reach today, raised as they improve; the target is where they are to go. A
+// figure that meets its target today is held to the target.
+struct LabelledTarget {
+  const char* name;
+  LabelledFigure figure;
+  bool atLeast;  // the figure must reach the floor; otherwise stay at or below it
+  double target;
+  double floor;
+};
+
+constexpr LabelledTarget kLabelledTargets[] = {
+    {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.90, 0.400},
+    {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.90, 0.600},
+    {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95},
+    {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95},
+    {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 10},
+};
+
+std::optional<double> Share(int part, int whole) {
+  if (whole == 0)
+    return std::nullopt;
+  return static_cast<double>(part) / whole;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty())
+    return 0.0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+std::string ShareText(std::optional<double> share) {
+  char text[16];
+  if (!share)
+    return "    -";
+  std::snprintf(text, sizeof text, "%5.3f", *share);
+  return text;
+}
+
+std::string LabelledRow(const std::string& name, const LabelledScore& s) {
+  char row[240];
+  std::snprintf(row, sizeof row, "%-24s %6d %5d %5d %s %5d %5d %5d %4d %s %5d %5d %s %+3d",
+                name.c_str(), s.labels, s.formLabels, s.formFound,
+                ShareText(Share(s.formFound, s.formLabels)).c_str(), s.headingParagraphs,
+                s.trueHeadings, s.headingParagraphs - s.trueHeadings, s.unplaced,
+                ShareText(Share(s.trueHeadings, s.headingParagraphs)).c_str(), s.found,
+                s.atLevel, ShareText(Share(s.atLevel, s.found)).c_str(), s.levelOffset);
+  return row;
+}
+
+void PrintLabelledDetail(const std::string& name, const std::vector<Label>& labels,
+                         const LabelledScore& score) {
+  std::cout << "== " << name << ": " << labels.size() << " labels\n";
+  for (const std::string& text : score.missingTexts)
+    std::cout << "  missing " << text << "\n";
+  for (const std::string& text : score.wrongLevelTexts)
+    std::cout << "  level   " << text << "\n";
+  for (const std::string& text : score.falseTexts)
+    std::cout << "  false   " << text << "\n";
+}
+
+// The figures over the documents scored, printed as a table with the pooled and median rows.
+std::vector<double> LabelledFigures(const std::vector<Converted>& documents,
+                                    const std::vector<LabelledScore>& scores) {
+  std::cout << "document                 labels kinds found recall heads  true false unpl  "
+               "prec found @levl levels off\n";
+  LabelledScore total;
+  std::vector<double> recalls;
+  std::vector<double> precisions;
+  std::vector<double> levels;
+  int withoutHeadings = 0;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    const LabelledScore& s = scores[i];
+    std::cout << LabelledRow(documents[i].input.stem().string(), s) << "\n";
+    total.labels += s.labels;
+    total.formLabels += s.formLabels;
+    total.formFound += s.formFound;
+    total.found += s.found;
+    total.atLevel += s.atLevel;
+    total.headingParagraphs += s.headingParagraphs;
+    total.trueHeadings += s.trueHeadings;
+    total.unplaced += s.unplaced;
+    if (const auto recall = Share(s.formFound, s.formLabels))
+      recalls.push_back(*recall);
+    if (const auto precision = Share(s.trueHeadings, s.headingParagraphs))
+      precisions.push_back(*precision);
+    if (const auto level = Share(s.atLevel, s.found))
+      levels.push_back(*level);
+    if (s.formLabels > 0 && s.headingParagraphs == 0)
+      ++withoutHeadings;
+  }
+  total.levelOffset = 0;
+  std::cout << LabelledRow("pooled", total) << "\n";
+  char median[200];
+  std::snprintf(median, sizeof median, "%-24s %24s %5.3f %23s %5.3f %11s %5.3f\n", "median", "",
+                Median(recalls), "", Median(precisions), "", Median(levels));
+  std::cout << median;
+  std::vector<double> figures(std::size(kLabelledTargets));
+  for (std::size_t t = 0; t < figures.size(); ++t) {
+    switch (kLabelledTargets[t].figure) {
+      case LabelledFigure::RecallMedian:
+        figures[t] = Median(recalls);
+        break;
+      case LabelledFigure::RecallPooled:
+        figures[t] = Share(total.formFound, total.formLabels).value_or(0.0);
+        break;
+      case LabelledFigure::PrecisionMedian:
+        figures[t] = Median(precisions);
+        break;
+      case LabelledFigure::LevelsMedian:
+        figures[t] = Median(levels);
+        break;
+      case LabelledFigure::WithoutHeadings:
+        figures[t] = withoutHeadings;
+        break;
+    }
+  }
+  return figures;
+}
+
 }  // namespace
 
 // Every corpus RFC converts with default settings into RTF whose heading paragraphs, as
@@ -462,4 +621,62 @@ TEST(CorpusStructure, GeneralDocumentsKeepTheirHeadings) {
   PrintScores(documents, scores);
   if (!EnvironmentSet("KELVANE_STRUCTURE_REPORT_ONLY"))
     CheckTargets(documents, scores, kGeneralTargets);
+}
+
+// The labelled documents (NEWS files, release notes, FAQs, manuals, READMEs, specifications)
+// convert with default settings into RTF whose heading paragraphs, as LibreOffice reads them,
+// are the headings their labels name: found where they take a form the program looks for,
+// with few other paragraphs taken for headings, at the levels of the document's outline.
+TEST(CorpusStructure, LabelledDocumentsKeepTheirHeadings) {
+  const fs::path folder = kCorpus / "labelled";
+  if (!fs::is_directory(folder / "docs"))
+    GTEST_SKIP() << "the shared corpus is not beside the checkout: " << kCorpus;
+  const std::vector<fs::path> inputs = CorpusDocuments(folder / "docs");
+  if (inputs.empty())
+    GTEST_SKIP() << "no labelled document is chosen";
+  REQUIRE_SOFFICE(soffice);
+  TempFolder dir("structure-labelled");
+  const std::vector<Converted> documents = ConvertAndReadBack(inputs, dir, soffice);
+  ASSERT_EQ(documents.size(), inputs.size());
+
+  const bool detail = EnvironmentSet("KELVANE_STRUCTURE_DETAIL");
+  std::vector<LabelledScore> scores;
+  for (const Converted& document : documents) {
+    const std::string name = document.input.stem().string();
+    const std::string text = ReadBytes(document.input.string());
+    const LabelFile file =
+        ReadLabels(ReadBytes((folder / "labels" / (name + ".tsv")).string()), text);
+    EXPECT_TRUE(file.error.empty()) << name << ".tsv: " << file.error;
+    scores.push_back(
+        ScoreLabelled(file.labels, document.output, PlaceParagraphs(text, document.output)));
+    if (detail)
+      PrintLabelledDetail(name, file.labels, scores.back());
+  }
+  const std::vector<double> figures = LabelledFigures(documents, scores);
+
+  // The floors hold over the whole set; over the documents of KELVANE_STRUCTURE_DOCUMENTS only
+  // the count of documents without headings is checked, which a part cannot exceed.
+  const bool whole = std::getenv("KELVANE_STRUCTURE_DOCUMENTS") == nullptr;
+  const bool check = !EnvironmentSet("KELVANE_STRUCTURE_REPORT_ONLY");
+  std::cout << "figure                                   target   floor   today\n";
+  for (std::size_t t = 0; t < figures.size(); ++t) {
+    const LabelledTarget& target = kLabelledTargets[t];
+    const char* sign = target.atLeast ? ">=" : "<=";
+    char line[200];
+    std::snprintf(line, sizeof line, "%-40s %s%5.2f %s%5.2f  %6.3f%s\n", target.name, sign,
+                  target.target, sign, target.floor, figures[t],
+                  (target.atLeast ? figures[t] >= target.target : figures[t] <= target.target)
+                      ? ""
+                      : "  (target not met)");
+    std::cout << line;
+    if (!check || (!whole && target.figure != LabelledFigure::WithoutHeadings))
+      continue;
+    // A figure a little above its floor by rounding is at the floor.
+    const double slack = 0.0005;
+    EXPECT_TRUE(target.atLeast ? figures[t] >= target.floor - slack
+                               : figures[t] <= target.floor + slack)
+        << target.name << " " << figures[t] << ", floor " << sign << " " << target.floor
+        << " (target " << sign << " " << target.target << ")";
+  }
+  std::cout << std::flush;
 }

@@ -513,7 +513,7 @@ std::size_t AppendEntity(std::string_view text, std::size_t at, std::string& out
   return end + 1;
 }
 
-void FinishParagraph(OutputParagraph& paragraph, const std::string& raw) {
+void FinishParagraph(OutputParagraph& paragraph, std::string&& raw) {
   std::size_t from = 0;
   for (;;) {
     const std::size_t end = std::min(raw.find('\n', from), raw.size());
@@ -529,6 +529,7 @@ void FinishParagraph(OutputParagraph& paragraph, const std::string& raw) {
       break;
     from = end + 1;
   }
+  paragraph.text = std::move(raw);
 }
 
 }  // namespace
@@ -588,7 +589,7 @@ std::vector<OutputParagraph> ReadOutputParagraphs(std::string_view fodt) {
         open.emplace_back(paragraphs.size() - 1, std::string());
     } else if (tag == "/text:p" || tag == "/text:h") {
       if (!open.empty()) {
-        FinishParagraph(paragraphs[open.back().first], open.back().second);
+        FinishParagraph(paragraphs[open.back().first], std::move(open.back().second));
         open.pop_back();
       }
     } else if (!open.empty() && (TagIs(tag, "text:s") || TagIs(tag, "text:tab"))) {

@@ -68,6 +68,7 @@ InputStructure ReadInputStructure(std::string_view text);
 // A paragraph of a document as LibreOffice holds it (read from its flat OpenDocument text).
 struct OutputParagraph {
   std::string key;               // Key of the paragraph's text
+  std::string text;              // the text, entities read, a line break as '\n'
   int styleLevel = 0;            // N of a "Heading N" paragraph style (directly or as parent)
   int outlineLevel = 0;          // the outline level LibreOffice gives the paragraph; 0: none
   std::vector<std::size_t> lineStarts;  // offsets in key where a line break starts a line
