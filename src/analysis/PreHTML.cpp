@@ -174,6 +174,7 @@ void PreHTML::CopyFrom(const PreHTML* other) {
     return;
   Reset(0);
   lineType_ = other->lineType_;
+  lineRule_ = other->lineRule_;
   rawCopy_.Assign(other->rawCopy_);
   SetFirstWordLength(other->GetFirstWordLength());
   lineLength_ = other->lineLength_;

@@ -183,6 +183,7 @@ Statement::Statement(const Statement& other)
     : TextString(other),
       rawCopy_(other.rawCopy_),
       lineType_(other.lineType_),
+      lineRule_(other.lineRule_),
       firstWordLength_(other.firstWordLength_) {}
 
 Statement& Statement::operator=(const Statement& other) {
@@ -190,6 +191,7 @@ Statement& Statement::operator=(const Statement& other) {
   TextString::operator=(other);
   rawCopy_ = other.rawCopy_;
   lineType_ = other.lineType_;
+  lineRule_ = other.lineRule_;
   firstWordLength_ = other.firstWordLength_;
   return *this;
 }
@@ -198,6 +200,7 @@ Statement::~Statement() = default;
 
 void Statement::Reset(int keepText) {
   lineType_ = 0;
+  lineRule_ = LineRule::None;
   firstWordLength_ = -1;
   if (!keepText) SetEmpty();
 }

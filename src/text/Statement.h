@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/CharacterPairCounts.h"
+#include "text/LineRules.h"
 #include "text/TextString.h"
 
 class Context;
@@ -35,7 +36,7 @@ struct InputRuleState {
 };
 
 // One logical input line: its text (the TextString base), the line as read (raw copy), its
-// line type (a StatementType code), links to its neighbours (not owned) and the length of its
+// line type (a StatementType code) with the rule that gave it, links to its neighbours (not owned) and the length of its
 // first word. Line objects of the analysis derive from it and refine the virtual operations.
 class Statement : public TextString {
  public:
@@ -55,9 +56,17 @@ class Statement : public TextString {
   // pass counts the byte pairs and the evidence of quoted-printable text into state.census.
   // False: the statement is not complete (the reader appends the next line) or was dropped.
   virtual bool CountCharacterPairs(const InputRules& rules, InputRuleState& state);
-  virtual void SetLineType(int code) { lineType_ = code; }
+  // The line's type becomes code, as rule decided.
+  virtual void SetLineType(int code, LineRule rule) {
+    lineType_ = code;
+    lineRule_ = rule;
+  }
+  void SetLineType(int code) { SetLineType(code, LineRule::None); }
   // Line objects analyse the line here; the base only forgets its type.
-  virtual void ClearLineType() { lineType_ = 0; }
+  virtual void ClearLineType() {
+    lineType_ = 0;
+    lineRule_ = LineRule::None;
+  }
   // Prepares a line just read: a final CR is removed and the raw copy set to the result.
   virtual void StripTrailingCR(FileControl& fc);
   // Called last by StatementFile::ReadStatement; line objects tidy the line here.
@@ -91,6 +100,8 @@ class Statement : public TextString {
 
   // ---- Fields ----
   int GetLineType() const { return lineType_; }
+  // The rule that gave the line its type; None while no rule has typed it.
+  LineRule GetLineRule() const { return lineRule_; }
   int GetFirstWordLength() const { return firstWordLength_; }
   void SetFirstWordLength(int length) { firstWordLength_ = length; }
   const TextString& GetRawCopy() const { return rawCopy_; }
@@ -109,6 +120,7 @@ class Statement : public TextString {
   Statement* previous_ = nullptr;
   Statement* next_ = nullptr;
   int lineType_ = 0;
+  LineRule lineRule_ = LineRule::None;
   // Bytes of the first blank-separated word, set when the line is converted; -1 until then.
   int firstWordLength_ = -1;
 };

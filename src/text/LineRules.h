@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The rule that gave a line its type. Every change of a line's type names the rule that made
+// it (Statement::SetLineType), and the line keeps the rule beside the type, so that what a line
+// became can be traced to the decision that made it, and a later decision that withdraws an
+// earlier one does it through a rule of its own. A new heuristic is a new rule here.
+enum class LineRule : std::uint8_t {
+  None,  // no rule has typed the line: a new or reset line
+
+  // ---- Reading, directives and tags ----
+  RuleSetMarksOnly,      // a line that held only the marks of a rule set joins the one above
+  DefinitionOpens,       // DEFINE_BLOCK and the fragment definitions take their tagged type
+  DefinitionCloses,      // END_BLOCK takes its tagged type
+  InsideDefinition,      // a line inside an open definition belongs to it (null line)
+  VariableDefinition,    // DEFINE_VARIABLE takes its tagged type
+  DirectiveLine,         // a preprocessor directive line takes the type of its directive
+  TaggedLine,            // a line with a tag the analysis handles takes its tagged type
+  Untagged,              // a line without a tag starts untyped
+  TagChangedType,        // a tag executed on the line turned it into something else
+  TagOnBlankLine,        // a blank line that holds a tag is text
+  HeadingTag,            // a HEADING tag makes its line a heading
+  TextCommandIgnore,     // an ignore_line text command discards the line
+  TextCommandTreat,      // a treat_line text command gives the line its type
+  IgnoredEndLine,        // one of the "Lines to ignore at end of file"
+  ClosingLine,           // a blank or end-of-file line after the input
+  PlainTextOutput,       // plain-text output types no line
+
+  // ---- Blank lines and page breaks ----
+  BlankLine,             // a line of blanks
+  BlankInList,           // a blank line in an open list
+  BlankBetweenBullets,   // blank lines between two bullets of one list
+  BlankBeforeUserRegion, // the blank line above a user region belongs to no paragraph
+  FormFeed,              // a page break
+  FormFeedInContents,    // a page break inside a contents list goes on as a blank line
+
+  // ---- Headings ----
+  FirstLineAsHeading,    // "Use first line as heading"
+  NumberedHeading,       // a section number the heading-candidate test accepts
+  AppendixHeading,       // an appendix label the heading-candidate test accepts
+  KeyPhraseHeading,      // a line opening with a "Heading key phrases" entry
+  CapitalisedHeading,    // a line in capitals between a blank line and text
+  CapitalsInRun,         // capitals withdrawn: an entry of a run of short lines alike
+  EmbeddedHeading,       // a heading run into its paragraph
+  ConsecutiveChapters,   // a chapter withdrawn: the next chapter follows too close
+  UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
+  TitleBlockJoined,      // a line of a title block joined into the underlined heading below
+  OverlineOfHeading,     // a rule line above a heading belongs to it
+  RuleAboveHeading,      // the rule line above a numbered or key-phrase heading belongs to it
+  JoinedIntoHeading,     // a line that continues a heading's title is joined into it
+
+  // ---- Underlines and rules ----
+  UnderlineOfHeading,    // the underline of a heading already typed
+  UnderlineOfNewHeading, // the underline that made the line above an underlined heading
+  UnderlineOfText,       // the underline of underlined text that is no heading
+  RuleLine,              // a rule line that underlines nothing
+  PageWideRule,          // a rule across the whole page separates rather than underlines
+
+  // ---- Lists, definitions and quotations ----
+  Bullet,                // a bullet mark the bullet test accepts
+  BulletByIndent,        // a bullet character whose text the next line continues
+  BulletContinuation,    // a line under a bullet, set in at least as far
+  BulletTextAfterBlank,  // after blank lines, a line at the text column of a marked bullet
+  BulletContinuationAfterBlank,  // after blank lines, a line at a continuation's indent
+  RuleSetList,           // a line of a list that a rule set opened
+  RollOutEndsBullet,     // a line rolled out as pre-formatted continues no bullet
+  Definition,            // a term and its definition separator
+  DefinitionContinuation,  // a line that continues a definition
+  DefinitionInUserRegion,  // a definition inside a user region is text
+  QuotedText,            // a line of quoted text ('>' or '!')
+  LoneQuotedLine,        // a quoted line between untyped lines is text
+
+  // ---- Paragraphs ----
+  HangingByIndent,       // the second line set in at the first line's second word
+  HangingPosition,       // the second word at one of the "Hanging paragraph position(s)"
+  HangingContinuation,   // a line that continues a hanging paragraph
+  OneLineEntryHangs,     // an entry of one line takes the hang of its neighbouring entry
+  IndentOpensParagraph,  // a line set in from the paragraph offset opens a paragraph
+  AfterShortLine,        // a short line after a long one ends its paragraph
+  EachLineAParagraph,    // "Treat each line as a paragraph"
+
+  // ---- Code and laid-out text ----
+  OpenCode,              // a line of a piece of program source left open above
+  CodeNotQuoted,         // a line of code is not quoted text
+  CodeJoinsAbove,        // an indented line between code lines belongs to the code
+  ColumnLayout,          // a line of a block laid out in columns
+
+  kCount
+};
+
+// The rule's name as tests and dumps print it ("UnderlinedHeading").
+std::string_view LineRuleName(LineRule rule);
