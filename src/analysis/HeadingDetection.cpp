@@ -96,7 +96,8 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
     if (found->GetLineType() == kTypeHeading1) {
       WithdrawLastChapter(ctx, depth);
       found->SetLineType(fc.GetInt(PolicyId::ExpectNumberedBullets) != 0 ? kTypeNumberedBullet
-                                                                         : kTypeUntyped);
+                                                                         : kTypeUntyped,
+                         LineRule::ConsecutiveChapters);
       found->ReportLineMessage(
           ctx, "INFO: Ignoring \"heading\" (\"chapters\" too close (consecutive)) : ", 3);
     }

@@ -293,13 +293,13 @@ class LineAnalyser {
  private:
   int Policy(PolicyId id) const { return fc_.GetInt(id); }
   int Type() const { return line_.GetLineType(); }
-  void SetType(int type) { line_.SetLineType(type); }
+  void SetType(int type, LineRule rule) { line_.SetLineType(type, rule); }
   bool Untyped() const { return Type() == kTypeUntyped || Type() == kTagNone; }
   bool InUserRegion() const { return line_.HasFlag(kFlagUserRegion); }
   CalculationStatistics Statistics() { return CalculationStatistics(ctx_.Statistics); }
   void Report(const char* text) { line_.ReportLineMessage(ctx_, text, 10); }
   // Re-types a neighbour and refreshes its record.
-  void Retype(LineContext& record, int type);
+  void Retype(LineContext& record, int type, LineRule rule);
 
   void Prepare();
   bool BlockDirectives();
@@ -387,10 +387,10 @@ class LineAnalyser {
   LineWords words_;
 };
 
-void LineAnalyser::Retype(LineContext& record, int type) {
+void LineAnalyser::Retype(LineContext& record, int type, LineRule rule) {
   if (record.line == nullptr)
     return;
-  record.line->SetLineType(type);
+  record.line->SetLineType(type, rule);
   FillLineContext(fc_, record, record.line);
 }
 
@@ -420,7 +420,7 @@ bool LineAnalyser::BlockDirectives() {
     case kTagDefineBlock:
     case kTagDefineHtmlFragment:
     case kTagDefineTextFragment:
-      SetType(tag);
+      SetType(tag, LineRule::DefinitionOpens);
       if (inBlock != 0)
         return false;
       inBlock = 1;
@@ -430,7 +430,7 @@ bool LineAnalyser::BlockDirectives() {
     case kTagResetTextFragment:
       return true;
     case kTagEndBlock:
-      SetType(kTagEndBlock);
+      SetType(kTagEndBlock, LineRule::DefinitionCloses);
       if (inBlock == 0)
         return false;
       inBlock = 0;
@@ -439,11 +439,11 @@ bool LineAnalyser::BlockDirectives() {
       break;
   }
   if (inBlock != 0) {
-    SetType(kTypeNull);
+    SetType(kTypeNull, LineRule::InsideDefinition);
     return true;
   }
   if (tag == kTagDefineVariable) {
-    SetType(kTagDefineVariable);
+    SetType(kTagDefineVariable, LineRule::VariableDefinition);
     return true;
   }
   return false;
@@ -538,7 +538,7 @@ void LineAnalyser::TakeTitles() {
     AssignView(title, plain);
   if (Policy(PolicyId::UseFirstLineAsHeading) != 0 && ctx_.FirstHeadingText.IsEmpty()) {
     AssignView(ctx_.FirstHeadingText, plain);
-    SetType(kTypeUnderlinedHeading1);
+    SetType(kTypeUnderlinedHeading1, LineRule::FirstLineAsHeading);
   }
 }
 
@@ -556,7 +556,7 @@ void LineAnalyser::BuildContexts() {
   twoBack_ = previous_ != nullptr ? AsLine(previous_->GetPrevious()) : nullptr;
   next_ = AsLine(line_.GetNext());
   if (Type() == kTagNone)
-    SetType(kTypeUntyped);
+    SetType(kTypeUntyped, LineRule::Untagged);
   FillLineContext(fc_, current_, &line_);
   FillLineContext(fc_, previousRecord_, previous_);
   // Mostly the effective line is the previous one, and the line before it the one two back:
@@ -587,7 +587,7 @@ bool LineAnalyser::TaggedLine() {
   if (tag == kTagNone)
     return false;
   if (IsAnalysedTagType(tag)) {
-    SetType(tag);
+    SetType(tag, LineRule::TaggedLine);
     return true;
   }
   TextString& message = work_.scratch;
@@ -602,7 +602,7 @@ bool LineAnalyser::UntaggedLine() {
     // The blank line just above a region's first line belongs to no paragraph.
     if (effective_ != nullptr && effectiveRecord_.type == kTypeBlank &&
         previous_ != nullptr && !previous_->HasFlag(kFlagUserRegion))
-      Retype(effectiveRecord_, kTypeNull);
+      Retype(effectiveRecord_, kTypeNull, LineRule::BlankBeforeUserRegion);
     return true;
   }
   if (!analysisPass_)
@@ -623,12 +623,13 @@ bool LineAnalyser::BlankLine() {
   if (tracker_->openListCount > 0 && (afterBullet || effectiveRecord_.isListLine)) {
     const TextString& markup = line_.GetMarkup();
     if (markup.IsEmpty())
-      SetType(kTypeBulletBlank);
+      SetType(kTypeBulletBlank, LineRule::BlankInList);
     else
       SetType(HasTextBesidesHtmlTags(fc_, ctx_, markup) ? kTypeBulletBlankWithTags
-                                                        : kTypeBulletBlankWithComment);
+                                                        : kTypeBulletBlankWithComment,
+              LineRule::BlankInList);
   } else {
-    SetType(kTypeBlank);
+    SetType(kTypeBlank, LineRule::BlankLine);
   }
   if (analysisPass_)
     ++Statistics().numBlankLines;
@@ -645,7 +646,10 @@ bool LineAnalyser::FormFeed() {
     return false;
   // The input's page ends inside its contents list: the list goes on without a page break of
   // its own, which would follow an output page that the entries had already filled.
-  SetType(state.inContentsList != 0 && state.contentsLines > 1 ? kTypeBlank : kTypeFormFeed);
+  if (state.inContentsList != 0 && state.contentsLines > 1)
+    SetType(kTypeBlank, LineRule::FormFeedInContents);
+  else
+    SetType(kTypeFormFeed, LineRule::FormFeed);
   return true;
 }
 
@@ -1105,7 +1109,7 @@ bool LineAnalyser::CapitalisedHeading() {
     return false;
   (void)ctx_.Statistics.capitalisedIndents.Add(line_.GetIndent());
   NoteCapitalisedHeading(state, line_);
-  SetType(kTypeCapitalisedHeading);
+  SetType(kTypeCapitalisedHeading, LineRule::CapitalisedHeading);
   return true;
 }
 
@@ -1257,7 +1261,7 @@ void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
   if (heading.GetLineType() != kTypeCapitalisedHeading)
     return;
   ctx_.Statistics.capitalisedIndents.Remove(heading.GetIndent());
-  heading.SetLineType(kTypeUntyped);
+  heading.SetLineType(kTypeUntyped, LineRule::CapitalsInRun);
   heading.SetFlag(kFlagShortLine, IsShortLine(fc_, static_cast<int>(text.size())));
 }
 
@@ -1347,7 +1351,7 @@ bool LineAnalyser::EmbeddedHeading() {
     ++Statistics().embeddedHeadings;
     return false;
   }
-  SetType(kTypeEmbeddedHeading);
+  SetType(kTypeEmbeddedHeading, LineRule::EmbeddedHeading);
   return true;
 }
 
@@ -1360,13 +1364,18 @@ bool LineAnalyser::IsEntryInitial() const {
 }
 
 bool LineAnalyser::HeadingOrBullet() {
+  LineRule headingRule = LineRule::NumberedHeading;
   int heading = NumberedHeading();
-  if (heading == 0)
+  if (heading == 0) {
     heading = AppendixHeading();
+    headingRule = LineRule::AppendixHeading;
+  }
   if (heading == 0 && CapitalisedHeading())
     return true;
-  if (heading == 0)
+  if (heading == 0) {
     heading = KeyPhraseHeading();
+    headingRule = LineRule::KeyPhraseHeading;
+  }
   if (heading == 0 && EmbeddedHeading())
     return true;
   int bullet = 0;
@@ -1374,7 +1383,7 @@ bool LineAnalyser::HeadingOrBullet() {
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
 
   if (heading != 0) {
-    SetType(heading);
+    SetType(heading, headingRule);
     fc_.GetHeadingState().lastHeadingType = heading;
     line_.SetFlag(kFlagPreformatted | kFlagMailHeader, false);
     line_.SetPreformattedKind(0);
@@ -1386,7 +1395,7 @@ bool LineAnalyser::HeadingOrBullet() {
       line_.SetFlag(kFlagContentsList, false);
     }
     if (effectiveRecord_.type == kTypeLine)
-      Retype(effectiveRecord_, kTypeHeaderNull);
+      Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
     if (analysisPass_ && Policy(PolicyId::UseFirstHeadingAsTitle) != 0 &&
         ctx_.FirstHeadingText.IsEmpty()) {
       const LineWords words = WordsOf(View(line_));
@@ -1400,7 +1409,7 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (bullet == 0)
     return false;
-  SetType(bullet);
+  SetType(bullet, LineRule::Bullet);
   line_.SetFlag(kFlagPreformatted, false);
   line_.SetPreformattedKind(0);
   (void)MarkBulletBlankLines(fc_, line_);
@@ -1413,7 +1422,7 @@ void LineAnalyser::Definition() {
   if (tracker_->Allows(Permission::Definitions) == 0 || !detectors_.definitions)
     return;
   if (TestDefinitionLine(fc_, line_, effectiveRecord_.type) == kTypeDefinition)
-    SetType(kTypeDefinition);
+    SetType(kTypeDefinition, LineRule::Definition);
 }
 
 void LineAnalyser::QuotedText() {
@@ -1441,7 +1450,7 @@ void LineAnalyser::QuotedText() {
   if (text.size() == 1 && effectiveRecord_.type != kTypeQuoted &&
       (next_ == nullptr || next_->IsEmpty()))
     return;
-  SetType(kTypeQuoted);
+  SetType(kTypeQuoted, LineRule::QuotedText);
 }
 
 // Blank lines a piece of program source left open may hold in a row.
@@ -1506,7 +1515,7 @@ bool LineAnalyser::OpenCode() {
     return false;
   if (!nesting.pageBreak)
     JoinBlankLinesToCode(nesting.blanks);
-  SetType(kTypeUntyped);
+  SetType(kTypeUntyped, LineRule::OpenCode);
   line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
   line_.SetPreformattedKind(kCodeKind);
   FollowCodeNesting(nesting, View(line_.GetTidy()));
@@ -1535,7 +1544,7 @@ void LineAnalyser::CodeSample() {
   // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
   // it would lose its mark and split its block.
   if (Type() == kTypeQuoted)
-    SetType(kTypeUntyped);
+    SetType(kTypeUntyped, LineRule::CodeNotQuoted);
   // A line of code deeper than the document's text that leaves a comment or a '{' block open
   // opens a piece of program source that goes on below it (OpenCode).
   if (current_.indent <= fc_.GetIndentPositions().positions[0])
@@ -1589,8 +1598,8 @@ void LineAnalyser::HangingByIndent() {
                                         beforeEffectiveRecord_.type == kTypeUntyped));
     if (!hangs)
       return;
-    Retype(effectiveRecord_, kTypeHangingParagraph);
-    SetType(kTypeHangingContinuation);
+    Retype(effectiveRecord_, kTypeHangingParagraph, LineRule::HangingByIndent);
+    SetType(kTypeHangingContinuation, LineRule::HangingByIndent);
     OneLineEntriesAbove(*effective_);
     if (analysisPass_) {
       CalculationStatistics named = Statistics();
@@ -1601,8 +1610,8 @@ void LineAnalyser::HangingByIndent() {
   }
   if (tracker_->Allows(Permission::Lists) == 0 || Policy(PolicyId::LookForBullets) == 0)
     return;
-  Retype(effectiveRecord_, kTypeBullet);
-  SetType(kTypeBulletContinuation);
+  Retype(effectiveRecord_, kTypeBullet, LineRule::BulletByIndent);
+  SetType(kTypeBulletContinuation, LineRule::BulletByIndent);
   if (analysisPass_)
     Statistics().bulletChars.Add(static_cast<unsigned char>(bullet));
 }
@@ -1618,7 +1627,7 @@ void LineAnalyser::FixedHangingPositions() {
   const int column = current_.indent + words_.secondColumn;
   for (int i = 0; i < hanging.count && i < FileControl::kMaxPositions; ++i) {
     if (hanging.positions[i] == column) {
-      SetType(kTypeHangingParagraph);
+      SetType(kTypeHangingParagraph, LineRule::HangingPosition);
       return;
     }
   }
@@ -1655,7 +1664,7 @@ void LineAnalyser::OneLineEntry() {
     return;
   const PreHTML* neighbour = HangingEntryAbove(line_);
   if (neighbour != nullptr && TakesHangOf(line_, entry, *neighbour))
-    SetType(kTypeHangingParagraph);
+    SetType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
 }
 
 // Entries of one line that open a list take the treatment of the first hanging entry below
@@ -1667,7 +1676,7 @@ void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
     if (above->GetLineType() != kTypeUntyped || !FindBracketLabel(View(*above), label) ||
         !TakesHangOf(*above, label, entry))
       return;
-    above->SetLineType(kTypeHangingParagraph);
+    above->SetLineType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
   }
 }
 
@@ -1679,15 +1688,16 @@ bool LineAnalyser::Underline() {
   // line, which puts its marks back into the text of lines above.
   if (line_.GetOutputMark(kEmphasisEndMark) != 0)
     scoreMeasure_.ForgetLineAbove();
+  LineRule rule = LineRule::None;
   const int result =
       TestUnderlineLine(fc_, ctx_.Statistics, line_, beforeEffectiveRecord_, effectiveRecord_,
-                        current_, nextRecord_, static_cast<int>(words_.first.size()));
+                        current_, nextRecord_, static_cast<int>(words_.first.size()), rule);
   if (result == kUnderlinesPrevious) {
-    SetType(kTypeHeaderNull);
+    SetType(kTypeHeaderNull, rule);
     return true;
   }
   if (result != kNotClassified)
-    SetType(result);
+    SetType(result, rule);
   return false;
 }
 
@@ -1714,7 +1724,7 @@ void LineAnalyser::BulletContinuation() {
         eff.indent == Policy(PolicyId::NewParagraphOffset))
       continues = true;
     if (continues)
-      SetType(kTypeBulletContinuation);
+      SetType(kTypeBulletContinuation, LineRule::BulletContinuation);
     return;
   }
   if (!eff.isBulletBlankLine)
@@ -1730,12 +1740,12 @@ void LineAnalyser::BulletContinuation() {
     const int textColumn = bullet->GetIndent() + static_cast<int>(words.first.size()) +
                            words.thirdColumn - words.secondColumn;
     if (textColumn == indent + 4)
-      SetType(kTypeBulletContinuation);
+      SetType(kTypeBulletContinuation, LineRule::BulletTextAfterBlank);
     return;
   }
   if ((type == kTypeBulletContinuation || type == kTypeBulletBlankWithComment) &&
       bullet->GetIndent() == indent)
-    SetType(kTypeBulletContinuation);
+    SetType(kTypeBulletContinuation, LineRule::BulletContinuationAfterBlank);
 }
 
 // The heading level (0-5) of a numbered or underlined heading type, else -1.
@@ -1817,7 +1827,7 @@ bool LineAnalyser::JoinIntoHeading() {
   line_.GetMarkup().SetEmpty();
   line_.GetTidy().SetEmpty();
   line_.GetPlain().SetEmpty();
-  SetType(kTypeNull);
+  SetType(kTypeNull, LineRule::JoinedIntoHeading);
   return true;
 }
 
@@ -1833,16 +1843,16 @@ void LineAnalyser::Continuation() {
       const LineWords words = WordsOf(View(*effective_));
       if (indent > 0 && !InUserRegion() && words.secondColumn >= 0 &&
           eff.indent + words.secondColumn == indent) {
-        SetType(kTypeHangingContinuation);
+        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
         return;
       }
       if (indent > 0 && eff.indent == indent)
-        SetType(kTypeHangingContinuation);
+        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
       return;
     }
     case kTypeHangingContinuation:
       if (indent > 0 && eff.indent == indent)
-        SetType(kTypeHangingContinuation);
+        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
       return;
     case kTypeDefinition:
     case kTypeDefinitionContinuation: {
@@ -1852,9 +1862,9 @@ void LineAnalyser::Continuation() {
       if (!continues)
         return;
       if (!InUserRegion() && line_.GetPreformattedKind() < 5)
-        SetType(kTypeDefinitionContinuation);
+        SetType(kTypeDefinitionContinuation, LineRule::DefinitionContinuation);
       else if (InUserRegion() && eff.type == kTypeDefinition)
-        Retype(previousRecord_, kTypeUntyped);
+        Retype(previousRecord_, kTypeUntyped, LineRule::DefinitionInUserRegion);
       return;
     }
     default:
@@ -1866,18 +1876,18 @@ void LineAnalyser::RuleSetList() {
   if (fc_.GetRuleSet() == 0 || tracker_->openListCount <= 0)
     return;
   if (Type() == kTypeBlank) {
-    SetType(kTypeBulletBlank);
+    SetType(kTypeBulletBlank, LineRule::RuleSetList);
     return;
   }
   if (!Untyped())
     return;
-  SetType(kTypeBulletContinuation);
+  SetType(kTypeBulletContinuation, LineRule::RuleSetList);
   if (effectiveRecord_.type != kTagListItem)
     return;
   TextString& word = work_.scratch;
   const int bullet = TidyBulletLine(fc_, ctx_, line_, 1, 1, 1, word);
   if (bullet != 0)
-    SetType(bullet);
+    SetType(bullet, LineRule::RuleSetList);
 }
 
 // The types after which an indented line opens a new paragraph.
@@ -1916,7 +1926,8 @@ void LineAnalyser::NewParagraph() {
     if (!nextBack && !allEqual)
       return;
   }
-  SetType(eff.type == kTypeHangingParagraph ? kTypeHangingContinuation : kTypeNewParagraph);
+  SetType(eff.type == kTypeHangingParagraph ? kTypeHangingContinuation : kTypeNewParagraph,
+          LineRule::IndentOpensParagraph);
 }
 
 void LineAnalyser::LongToShort() {
@@ -1932,7 +1943,7 @@ void LineAnalyser::LongToShort() {
     return static_cast<int>(Trimmed(View(line.GetTidy())).size());
   };
   if (length(line_) < limit && length(*effective_) > limit)
-    next_->SetLineType(kTypeNewParagraph);
+    next_->SetLineType(kTypeNewParagraph, LineRule::AfterShortLine);
 }
 
 void LineAnalyser::ShortLine() {
@@ -1960,14 +1971,14 @@ static bool BecomesParagraph(int type) {
 
 void LineAnalyser::Finish() {
   if (Policy(PolicyId::TreatEachLineAsAParagraph) != 0 && BecomesParagraph(Type()))
-    SetType(kTypeNewParagraph);
+    SetType(kTypeNewParagraph, LineRule::EachLineAParagraph);
   if (Policy(PolicyId::PreserveLineStructure) != 0)
     line_.SetFlag(kFlagPreserveStructure, true);
   ReviewPreformattedMark(fc_, line_, effective_, &scoreMeasure_);
   if (effective_ != nullptr && Type() == kTypeUntyped &&
       effective_->GetLineType() == kTypeQuoted && beforeEffective_ != nullptr &&
       beforeEffective_->GetLineType() == kTypeUntyped)
-    effective_->SetLineType(kTypeUntyped);
+    effective_->SetLineType(kTypeUntyped, LineRule::LoneQuotedLine);
 }
 
 void LineAnalyser::RollOut() {
@@ -2049,7 +2060,7 @@ void LineAnalyser::Classify() {
 
 int PreHTML::AnalyseLine(FileControl& fc, Context& ctx) {
   if (ctx.GetOutputType() == kOutputPlainText) {
-    SetLineType(kTypeUntyped);
+    SetLineType(kTypeUntyped, LineRule::PlainTextOutput);
     return GetLineType();
   }
   // The checks the analysis calls find the pass's tracker through the code location.

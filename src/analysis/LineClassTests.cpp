@@ -249,17 +249,17 @@ static bool EndsCloseTo(const LineContext& current, const LineContext& previous)
   return previous.lastNonBlankColumn >= 3 && std::min(nearest, tidyGap) <= 4;
 }
 
-static void Retype(FileControl& fc, LineContext& record, int type) {
+static void Retype(FileControl& fc, LineContext& record, int type, LineRule rule) {
   if (record.line == nullptr)
     return;
-  record.line->SetLineType(type);
+  record.line->SetLineType(type, rule);
   FillLineContext(fc, record, record.line);
 }
 
 // An overline (a rule line above the heading) becomes part of the heading.
 static void AbsorbOverline(FileControl& fc, LineContext& beforePrevious) {
   if (beforePrevious.line != nullptr && beforePrevious.type == kTypeLine)
-    Retype(fc, beforePrevious, kTypeHeaderNull);
+    Retype(fc, beforePrevious, kTypeHeaderNull, LineRule::OverlineOfHeading);
 }
 
 // The lines of a title block set directly above an underlined heading line ("What's New in
@@ -314,7 +314,7 @@ static void JoinTitleBlock(PreHTML& heading) {
     above->GetMarkup().SetEmpty();
     above->GetTidy().SetEmpty();
     above->GetPlain().SetEmpty();
-    above->SetLineType(kTypeNull);
+    above->SetLineType(kTypeNull, LineRule::TitleBlockJoined);
   }
 }
 
@@ -417,7 +417,7 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   TextString candidate;
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
   const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, hint, 1);
-  Retype(fc, previous, type);
+  Retype(fc, previous, type, LineRule::UnderlinedHeading);
   if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
     JoinTitleBlock(*heading);
   if (ctx->AnalysisPass)
@@ -434,7 +434,7 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
 
 int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
                       LineContext& beforePrevious, LineContext& previous, LineContext& current,
-                      LineContext& next, int firstWordLength) {
+                      LineContext& next, int firstWordLength, LineRule& rule) {
   const std::string_view text = Trimmed(View(line.GetTidy()));
   if (text.empty() || !IsUntyped(current.type))
     return kNotClassified;
@@ -483,6 +483,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       NoteNumberedUnderline(fc, previous.type, text[0]);
     AbsorbOverline(fc, beforePrevious);
     previous.line->SetFlag(kFlagUnderlined, true);
+    rule = LineRule::UnderlineOfHeading;
     return kUnderlinesPrevious;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
@@ -490,15 +491,21 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next, text[0],
                            repeated, close)) {
     EndUnderlinedText(previous);
+    rule = LineRule::UnderlineOfNewHeading;
     return kUnderlinesPrevious;
   }
-  if (!lookForUnderlines || !close || previous.line == nullptr)
+  if (!lookForUnderlines || !close || previous.line == nullptr) {
+    rule = LineRule::RuleLine;
     return kTypeLine;
+  }
   // An underline across the whole page separates rather than underlines.
-  if (std::abs(current.length - fc.GetInt(PolicyId::PageWidth)) <= 2)
+  if (std::abs(current.length - fc.GetInt(PolicyId::PageWidth)) <= 2) {
+    rule = LineRule::PageWideRule;
     return kTypeLine;
+  }
   previous.line->SetFlag(kFlagUnderlined, true);
   EndUnderlinedText(previous);
+  rule = LineRule::UnderlineOfText;
   return kUnderlinesPrevious;
 }
 
@@ -842,7 +849,7 @@ PreHTML* MarkBulletBlankLines(FileControl& /*fc*/, PreHTML& bulletLine) {
     return above;
   PreHTML* blank = above;
   for (int i = 0; i < blanks && blank != nullptr; ++i) {
-    blank->SetLineType(kTypeBulletBlank);
+    blank->SetLineType(kTypeBulletBlank, LineRule::BlankBetweenBullets);
     blank = AsLine(blank->GetPrevious());
   }
   return above;
@@ -1110,7 +1117,7 @@ void PreHTML::SetRollOut(FileControl& fc, bool on) {
     WithdrawEmphasis(*this);
   }
   if (GetLineType() == kTypeBulletContinuation)
-    SetLineType(kTypeUntyped);
+    SetLineType(kTypeUntyped, LineRule::RollOutEndsBullet);
 }
 
 // Pre-formatted kinds the roll-out review gives: a line of a mail-header block, and the
@@ -1159,7 +1166,7 @@ static void JoinCodeAbove(FileControl& fc, PreHTML& code) {
     between[count++] = above;
   }
   for (int i = 0; i < count; ++i) {
-    between[i]->SetLineType(kTypeUntyped);
+    between[i]->SetLineType(kTypeUntyped, LineRule::CodeJoinsAbove);
     between[i]->SetFlag(kFlagPreformatted | kFlagSampleCode, true);
     JoinRollOut(fc, *between[i], kCodeKind);
   }
@@ -1342,7 +1349,7 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line) {
     return;
   for (PreHTML* member = &line;; member = AsLine(member->GetPrevious())) {
     if (!IsBlankLine(*member))
-      member->SetLineType(kTypeUntyped);
+      member->SetLineType(kTypeUntyped, LineRule::ColumnLayout);
     member->SetFlag(kFlagPreformatted, true);
     JoinRollOut(fc, *member, std::max(member->GetPreformattedKind(), kRollOutBlockKind));
     if (member == row)

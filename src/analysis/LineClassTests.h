@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "analysis/LineContext.h"
+#include "text/LineRules.h"
 
 class AnalysisStatistics;
 class FileControl;
@@ -65,10 +66,11 @@ int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType);
 // - else 4 (a rule line) when "Look for underlined text" is off, the underline is not close
 //   or as long as the page within 2; otherwise previous is marked underlined text and the
 //   result is kUnderlinesPrevious.
-// The records of re-typed lines are filled again.
+// The records of re-typed lines are filled again. rule receives the rule of the result
+// (untouched with kNotClassified).
 int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
                       LineContext& beforePrevious, LineContext& previous, LineContext& current,
-                      LineContext& next, int firstWordLength);
+                      LineContext& next, int firstWordLength, LineRule& rule);
 
 // Over the common length of a and b: runs = the blank runs of a; ratio = the share of them
 // that meet at least one blank of b (0 when there are none).

@@ -48,7 +48,7 @@ void PreHTML::PrepareLine(FileControl& fc) {
     Trim();
   }
   if (IsEmpty())
-    SetLineType(kTypeNull);
+    SetLineType(kTypeNull, LineRule::RuleSetMarksOnly);
 }
 
 // "Character encoding" values under which Windows punctuation is made plain.

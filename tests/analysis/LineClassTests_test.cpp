@@ -52,9 +52,12 @@ class LineClassTest : public ContextFixture {
     std::string_view text(line.GetText());
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     const int firstWordLength = static_cast<int>(std::min(text.find(' '), text.size()));
+    underlineRule = LineRule::None;
     return TestUnderlineLine(fc, ctx.Statistics, line, before, above, current, below,
-                             firstWordLength);
+                             firstWordLength, underlineRule);
   }
+  // The rule of the last underline test's result.
+  LineRule underlineRule = LineRule::None;
   CalculationStatistics Counts() { return CalculationStatistics(ctx.Statistics); }
 
   std::vector<std::unique_ptr<PreHTML>> lines;
@@ -1086,8 +1089,10 @@ TEST(LineClassTestsWithoutContext, TestsThatNeedTheRunFindNothing) {
   LineContext current;
   FillLineContext(fc, above, &heading);
   FillLineContext(fc, current, &underline);
-  EXPECT_EQ(TestUnderlineLine(fc, statistics, underline, none, above, current, none, 12),
+  LineRule rule = LineRule::None;
+  EXPECT_EQ(TestUnderlineLine(fc, statistics, underline, none, above, current, none, 12, rule),
             kUnderlinesPrevious);
+  EXPECT_EQ(rule, LineRule::UnderlineOfText);
   EXPECT_EQ(heading.GetLineType(), kTypeUntyped);
   EXPECT_TRUE(heading.HasFlag(kFlagUnderlined));
   ReviewPreformattedMark(fc, line, nullptr);
