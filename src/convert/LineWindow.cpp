@@ -94,7 +94,7 @@ int IgnoreEndLines(int count, LineWindow& window) {
     PreHTML* line = window.Slot(window.GetCurrentIndex() - 1 - i);
     if (line == nullptr)
       break;
-    line->SetLineType(kTypeUntyped);
+    line->SetLineType(kTypeUntyped, LineRule::IgnoredEndLine);
     line->SetText(nullptr);
   }
   window.IgnoredLines = count;
@@ -222,7 +222,7 @@ static void DefineVariable(FileControl& fc, Context& ctx, PreHTML& line,
       ReportInOutputPass(ctx, line, message.GetText(), level);
     ReportInOutputPass(ctx, line, "TAG ERROR: Failed to parse DEFINE_VARIABLE", 10);
   }
-  line.SetLineType(kTagDefineVariable);
+  line.SetLineType(kTagDefineVariable, LineRule::VariableDefinition);
 }
 
 void ProcessDefinitionTag(FileControl& fc, Context& ctx, PreHTML& line, PassCounters& counters) {
@@ -243,7 +243,7 @@ void ProcessDefinitionTag(FileControl& fc, Context& ctx, PreHTML& line, PassCoun
       OpenDefinition(fc, ctx, line, counters, *d);
     else
       ReportInOutputPass(ctx, line, d->recursiveError, 10);
-    line.SetLineType(taggedType);
+    line.SetLineType(taggedType, LineRule::DefinitionOpens);
   }
   if (ClosesDefinition(taggedType)) {
     if (ctx.Defines.IsDefinitionOpen()) {
@@ -253,12 +253,12 @@ void ProcessDefinitionTag(FileControl& fc, Context& ctx, PreHTML& line, PassCoun
     } else {
       ReportInOutputPass(ctx, line, "TAG ERROR: END_BLOCK not expected here.", 10);
     }
-    line.SetLineType(taggedType);
+    line.SetLineType(taggedType, LineRule::DefinitionCloses);
   }
   if (ctx.Defines.IsDefinitionOpen() && !KeepsTypeInsideDefinition(taggedType)) {
     if (ctx.AnalysisPass != 0)
       (void)ctx.Defines.AppendLine(line.GetRawCopy());
-    line.SetLineType(kTypeNull);
+    line.SetLineType(kTypeNull, LineRule::InsideDefinition);
   }
   if (taggedType == kTagDefineVariable)
     DefineVariable(fc, ctx, line, counters);
@@ -363,7 +363,7 @@ static void AppendClosingLine(int analysis, LineWindow& window, FileControl& fc,
   PreHTML* line = window.Previous();
   if (line == nullptr)
     return;
-  line->SetLineType(type);
+  line->SetLineType(type, LineRule::ClosingLine);
   line->SetText(nullptr);
   ++window.ClosingLines;
 }
