@@ -264,7 +264,7 @@ void OutFile::PrepareOutputLine(FileControl& fc, Context& ctx, PreHTML& line, in
       TextString note("INFO: Changing statement type to ");
       note.AppendNumber('1', tagType, 0);
       line.ReportLineMessage(ctx, note.GetText(), 4);
-      line.SetLineType(tagType);
+      line.SetLineType(tagType, LineRule::TagChangedType);
       line.SetTaggedType(tagType);
       type = tagType;
     }

@@ -26,8 +26,9 @@ static constexpr int kMaxIncludeDepth = 16;
 
 // ---- Small helpers ----
 
-static void SetLineType(PreHTML& line, int type) {
-  line.SetLineType(type);
+// A directive line takes the type of its directive, as line type and as tagged type.
+static void SetDirectiveType(PreHTML& line, int type) {
+  line.SetLineType(type, LineRule::DirectiveLine);
   line.SetTaggedType(type);
 }
 
@@ -206,7 +207,7 @@ static int EndIgnoredBlock(FileControl& fc, Context& ctx, PreHTML& line, const c
     --fc.IgnoreDepth;
   else
     line.ReportLineMessage(ctx, report, 10);
-  SetLineType(line, kTagEndIgnore);
+  SetDirectiveType(line, kTagEndIgnore);
   return kDirectiveHandedOn;
 }
 
@@ -422,7 +423,7 @@ int OutFile::ChangePolicy(PreHTML& line, FileControl& fc, Context& ctx, const Te
   }
   if (category >= 3) {
     // Output policies change where the writer meets the line.
-    SetLineType(line, kTagChangePolicy);
+    SetDirectiveType(line, kTagChangePolicy);
     return kDirectiveHandedOn;
   }
   work.Assign(value);

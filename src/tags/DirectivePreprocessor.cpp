@@ -494,8 +494,9 @@ static void AddMetaTag(FileControl& fc, Context& ctx, const TextString& text,
   (void)ctx.MetaTags.Add(ctx, name, value);
 }
 
-static void SetLineType(PreHTML& line, int type) {
-  line.SetLineType(type);
+// A directive line takes the type of its directive, as line type and as tagged type.
+static void SetDirectiveType(PreHTML& line, int type) {
+  line.SetLineType(type, LineRule::DirectiveLine);
   line.SetTaggedType(type);
 }
 
@@ -655,6 +656,6 @@ int ApplyDirective(FileControl& fc, Context& ctx, PreHTML& line, Directive d,
   if (row->consumed)
     return kDirectiveConsumed;
   if (row->type != kTypeUntyped)
-    SetLineType(line, row->type);
+    SetDirectiveType(line, row->type);
   return kDirectiveHandedOn;
 }

@@ -113,7 +113,7 @@ int ExecuteEndHeadingTag(TagCall& call) {
     TextString display(heading.text);
     EscapeRtfBraces(display);
     if (call.line != nullptr && heading.level > 0)
-      call.line->SetLineType(kTypeHeading1 + heading.level - 1);
+      call.line->SetLineType(kTypeHeading1 + heading.level - 1, LineRule::HeadingTag);
     if (heading.alignment < 1 || heading.alignment > 4)
       ReportTagMessage(fc, call.line, "UNSUPPORTED CASE: Align code", 10);
     call.output = display;

@@ -242,7 +242,7 @@ int HandleTagFallback(PreHTML& line, int mode, const TextString& tag, FileContro
       level = std::max(level, 4);
     }
   } else if (line.GetLineType() == kTypeBlank) {
-    line.SetLineType(kTypeUntyped);
+    line.SetLineType(kTypeUntyped, LineRule::TagOnBlankLine);
   }
   if (replace == 0)
     return handled;
