@@ -61,7 +61,6 @@ class Statement : public TextString {
     lineType_ = code;
     lineRule_ = rule;
   }
-  void SetLineType(int code) { SetLineType(code, LineRule::None); }
   // Line objects analyse the line here; the base only forgets its type.
   virtual void ClearLineType() {
     lineType_ = 0;

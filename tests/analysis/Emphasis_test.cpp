@@ -30,7 +30,7 @@ class EmphasisTest : public ContextFixture {
     auto line = lines.empty() ? std::make_unique<PreHTML>()
                               : std::make_unique<PreHTML>(lines.back().get());
     line->SetText(text);
-    line->SetLineType(type);
+    line->SetLineType(type, LineRule::None);
     lines.push_back(std::move(line));
     return *lines.back();
   }
@@ -489,7 +489,7 @@ TEST_F(EmphasisTest, OpeningWaitsForAClosingInItsParagraph) {
     PreHTML& start = *phrase.start;
     PreHTML& middle = *phrase.middle;
     PreHTML& end = *phrase.end;
-    middle.SetLineType(c.middleType);
+    middle.SetLineType(c.middleType, LineRule::None);
     middle.SetFlag(c.middleFlags, c.middleFlags != 0);
     middle.SetIndent(c.middleIndent);
     TextString first("start of *a phrase");

@@ -53,7 +53,7 @@ class HeadingDetection : public ::testing::Test {
                                   : std::make_unique<PreHTML>(lines.back().get()));
     PreHTML& line = *lines.back();
     line.SetText(text);
-    line.SetLineType(type);
+    line.SetLineType(type, LineRule::None);
     line.SetStartPosition(fc, TextPosition(0, lineNumber));
     return line;
   }

@@ -171,7 +171,7 @@ TEST_F(LineAnalysisTest, PlainTextOutputLeavesEveryLineUntyped) {
   textFc.AttachContext(&textCtx);
   PreHTML line;
   line.SetText("");
-  line.SetLineType(kTypeBlank);
+  line.SetLineType(kTypeBlank, LineRule::None);
   EXPECT_EQ(line.AnalyseLine(textFc, textCtx), kTypeUntyped);
 }
 
@@ -343,9 +343,9 @@ TEST_F(LineAnalysisTest, AContentsEntryEndingInItsPageNumberIsWhole) {
     SCOPED_TRACE(c.entry);
     lines.clear();
     AddAll({"", "   3.  Shelves ........................ 5", c.entry, c.below, ""});
-    lines[0]->SetLineType(kTypeBlank);
-    lines[1]->SetLineType(kTypeContentsHeading1);
-    lines[2]->SetLineType(kTypeContentsHeading2);
+    lines[0]->SetLineType(kTypeBlank, LineRule::None);
+    lines[1]->SetLineType(kTypeContentsHeading1, LineRule::None);
+    lines[2]->SetLineType(kTypeContentsHeading2, LineRule::None);
     (void)lines[3]->AnalyseLine(fc, ctx);
     EXPECT_EQ(Type(3) == kTypeNull, c.joined);
     const std::string below(c.below);
@@ -789,7 +789,7 @@ class RollOutReviewTest : public LineAnalysisTest {
   }
   PreHTML& Typed(const char* text, int type, unsigned flags = 0) {
     PreHTML& line = Add(text);
-    line.SetLineType(type);
+    line.SetLineType(type, LineRule::None);
     if (flags != 0)
       line.SetFlag(flags, true);
     return line;

@@ -34,7 +34,7 @@ class LineClassTest : public ContextFixture {
     auto line = lines.empty() ? std::make_unique<PreHTML>()
                               : std::make_unique<PreHTML>(lines.back().get());
     line->SetText(text);
-    line->SetLineType(type);
+    line->SetLineType(type, LineRule::None);
     lines.push_back(std::move(line));
     return *lines.back();
   }
@@ -93,7 +93,7 @@ TEST_F(LineClassTest, TaggedTypesAreTheContentsListAndTheDirectiveTags) {
 
 TEST_F(LineClassTest, LineRecordSummarisesTheLine) {
   PreHTML& line = Add("   Some text");
-  line.SetLineType(kTypeUnderlinedHeading2);
+  line.SetLineType(kTypeUnderlinedHeading2, LineRule::None);
   line.GetTidy().Assign("   Some text   ");
   line.SetFlag(kFlagCentred | kFlagChangeBar, true);
   line.SetSpecialFormat(3);
@@ -144,7 +144,7 @@ TEST_F(LineClassTest, LineRecordClassTests) {
   PreHTML& line = Add("x");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.type);
-    line.SetLineType(c.type);
+    line.SetLineType(c.type, LineRule::None);
     const LineContext record = Record(&line);
     EXPECT_EQ(record.isHeading, c.heading);
     EXPECT_EQ(record.isBullet, c.bullet);
@@ -153,7 +153,7 @@ TEST_F(LineClassTest, LineRecordClassTests) {
   }
   // The end of a list is a list line while a list is open in the pass at work.
   ctx.GetPassTracker(kLocationAnalysis).openListCount = 1;
-  line.SetLineType(kTagEndList);
+  line.SetLineType(kTagEndList, LineRule::None);
   EXPECT_TRUE(Record(&line).isListLine);
 }
 
@@ -265,9 +265,9 @@ TEST_F(DefinitionTest, StrongSeparatorReachesFurtherAndFollowsRunningText) {
 
 TEST_F(DefinitionTest, DefinitionNeedsAnUntypedLineAndTheSwitches) {
   PreHTML& line = Add("term - a description");
-  line.SetLineType(kTypeNewParagraph);
+  line.SetLineType(kTypeNewParagraph, LineRule::None);
   EXPECT_EQ(TestDefinitionLine(fc, line, kTypeBlank), kNotClassified);
-  line.SetLineType(kTypeUntyped);
+  line.SetLineType(kTypeUntyped, LineRule::None);
 
   fc.Bool(PolicyId::SearchForDefinitions).value = 0;
   EXPECT_EQ(TestDefinitionLine(fc, line, kTypeBlank), kNotClassified);

@@ -70,7 +70,7 @@ TEST(PreHTML, ResetKeepsTheDriverBitsAndSetsIncluded) {
   EXPECT_EQ(line.GetFlags(), static_cast<unsigned>(kFlagIncluded));
 
   line.SetText("  text");
-  line.SetLineType(kTypeHeading2);
+  line.SetLineType(kTypeHeading2, LineRule::None);
   line.SetTaggedType(kTagLine);
   line.SetFlag(0xFFFFFFFFu, true);
   line.SetWidthOffset(4);
@@ -133,7 +133,7 @@ TEST(PreHTML, CopyFromTakesTheAnalysisAndDeepCopiesOwnedTexts) {
   LogErrorHandler quiet;
   PreHTML source;
   source.SetText("  Heading words");
-  source.SetLineType(kTypeHeading1);
+  source.SetLineType(kTypeHeading1, LineRule::None);
   source.SetTaggedType(kTagLinkPoint);
   source.SetFirstWordLength(7);
   source.SetStartPosition(fc, TextPosition(2, 8));
@@ -312,7 +312,7 @@ TEST(PreHTML, HangingIndentFollowsContinuationsOrTheSecondWord) {
     if (c.nextType != kTypeEndOfFile) {
       next = std::make_unique<PreHTML>(&line);
       next->SetText(c.nextText);
-      next->SetLineType(c.nextType);
+      next->SetLineType(c.nextType, LineRule::None);
     }
     EXPECT_EQ(line.GetHangingIndent(), c.expected);
   }
@@ -329,7 +329,7 @@ class PreHTMLStatistics : public ::testing::Test {
       lines.push_back(lines.empty() ? std::make_unique<PreHTML>()
                                     : std::make_unique<PreHTML>(lines.back().get()));
       lines.back()->SetText(text);
-      lines.back()->SetLineType(type);
+      lines.back()->SetLineType(type, LineRule::None);
       lines.back()->SetFlag(flags, true);
     }
     for (auto& line : lines)
@@ -435,15 +435,15 @@ TEST_F(PreHTMLStatistics, ParagraphIndents) {
     AnalysisStatistics counts;
     PreHTML previous;
     previous.SetText(c.previousText);
-    previous.SetLineType(c.previousType);
+    previous.SetLineType(c.previousType, LineRule::None);
     PreHTML line(&previous);
     line.SetText(c.text);
-    line.SetLineType(c.type);
+    line.SetLineType(c.type, LineRule::None);
     std::unique_ptr<PreHTML> next;
     if (c.nextType != kTypeEndOfFile) {
       next = std::make_unique<PreHTML>(&line);
       next->SetText(c.nextText);
-      next->SetLineType(c.nextType);
+      next->SetLineType(c.nextType, LineRule::None);
     }
     (void)previous.AddToStatistics(policies, counts);
     (void)line.AddToStatistics(policies, counts);

@@ -148,7 +148,7 @@ TEST_F(TagExecutionTest, FallbackReportsUnknownAndUnimplementedTags) {
 
 TEST_F(TagExecutionTest, FallbackPutsTheInterpretersOutputInPlace) {
   line.SetText("H[[SUPER 2]]O");
-  line.SetLineType(kTypeBlank);
+  line.SetLineType(kTypeBlank, LineRule::None);
   TextString message;
   int level = -1;
   EXPECT_EQ(HandleTagFallback(line, 0, TextString("[[SUPER 2]]"), fc, ctx, message, level), 1);

@@ -110,7 +110,7 @@ TEST_F(HeadingRegistrationTest, RegistersALineAtItsPosition) {
 
   PreHTML line;
   line.SetText("Setup {advanced}");
-  line.SetLineType(111);
+  line.SetLineType(111, LineRule::None);
   ctx.CodeLocation = kLocationAnalysis;
   ctx.pGetTracker()->currentPosition.Set(12, 3);
   RegisterHeadingLine(ctx, control, &line);
@@ -124,7 +124,7 @@ TEST_F(HeadingRegistrationTest, RegistersALineAtItsPosition) {
 
   PreHTML placed;
   placed.SetText("Placed");
-  placed.SetLineType(101);
+  placed.SetLineType(101, LineRule::None);
   placed.SetStartPosition(control, TextPosition(40, 2));
   RegisterHeadingLine(ctx, control, &placed);
   ASSERT_EQ(ctx.Headings.GetCount(), 2);

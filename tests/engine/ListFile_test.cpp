@@ -42,7 +42,7 @@ class ListFileTest : public ::testing::Test {
   // A line of the main text (block 0) or of a block, with its type and text.
   void Prepare(PreHTML& line, int block, int number, int type, const char* text = "") {
     line.SetStartPosition(fc, TextPosition(block, number));
-    line.SetLineType(type);
+    line.SetLineType(type, LineRule::None);
     line.SetRawCopy(TextString(text));
   }
 

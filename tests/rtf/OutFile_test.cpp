@@ -44,7 +44,7 @@ class OutFileTest : public ContextFixture {
   std::string Prepare(const char* text, int& type, int taggedType = kTagNone) {
     line.Reset(0);
     line.SetText(text);
-    line.SetLineType(type);
+    line.SetLineType(type, LineRule::None);
     line.SetTaggedType(taggedType);
     line.SetStartPosition(fc, TextPosition(0, 7));
     int level = 0;
@@ -225,13 +225,13 @@ TEST_F(OutFileTest, AllowAndDisallowLinesChangeTheOutputTracker) {
   int type = kTagDisallow;
   line.Reset(0);
   line.SetText("$_$_DISALLOW Lists");
-  line.SetLineType(kTagDisallow);
+  line.SetLineType(kTagDisallow, LineRule::None);
   line.SetTaggedType(kTagDisallow);
   int level = 0;
   file.PrepareOutputLine(fc, ctx, line, type, copy, level);
   EXPECT_EQ(tracker.Allows(Permission::Lists), 0);
   line.SetText("$_$_ALLOW Lists");
-  line.SetLineType(kTagAllow);
+  line.SetLineType(kTagAllow, LineRule::None);
   line.SetTaggedType(kTagAllow);
   type = kTagAllow;
   file.PrepareOutputLine(fc, ctx, line, type, copy, level);
@@ -281,7 +281,7 @@ TEST_F(OutFileTest, LineRecordsFollowTheLines) {
     lines.push_back(lines.empty() ? std::make_unique<PreHTML>()
                                   : std::make_unique<PreHTML>(lines.back().get()));
     lines.back()->SetText(type == kTypeBlank ? "" : "words");
-    lines.back()->SetLineType(type);
+    lines.back()->SetLineType(type, LineRule::None);
   }
   LineContext lastReal, lastNonBlank, nextNonBlank, previous, current, next;
   auto step = [&](int i) {

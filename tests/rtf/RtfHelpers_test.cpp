@@ -213,7 +213,7 @@ TEST(GetParagraphStyleCode, AHeadingLineGivesTheStyleOfItsLevel) {
     SCOPED_TRACE(c.type);
     RtfSetup s;
     PreHTML line;
-    line.SetLineType(c.type);
+    line.SetLineType(c.type, LineRule::None);
     s.ctx.CodeLocation = kLocationOutput;
     s.ctx.GetPassTracker(kLocationOutput).currentLine = &line;
     EXPECT_EQ(GetParagraphStyleCode(s.fc, kParagraphBullet), c.style);

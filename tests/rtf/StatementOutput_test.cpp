@@ -45,7 +45,7 @@ struct StatementRun {
     input.push_back(previous ? std::make_unique<PreHTML>(previous) : std::make_unique<PreHTML>());
     PreHTML& line = *input.back();
     line.SetText(text);
-    line.SetLineType(type);
+    line.SetLineType(type, LineRule::None);
     line.SetFlag(flags, true);
     const int number = static_cast<int>(input.size());
     line.SetStartPosition(fc, TextPosition(0, number));

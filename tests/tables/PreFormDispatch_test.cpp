@@ -43,7 +43,7 @@ struct RegionRun {
     lines.push_back(std::make_unique<PreHTML>());
     PreHTML& line = *lines.back();
     line.SetText(text);
-    line.SetLineType(type);
+    line.SetLineType(type, LineRule::None);
     line.SetFlag(flags, true);
     line.SetIndent(static_cast<int>(std::string(text).find_first_not_of(' ')));
     line.SetStartPosition(fc, TextPosition(0, static_cast<int>(lines.size())));

@@ -37,7 +37,7 @@ class UserTable {
       auto line = std::make_unique<PreHTML>();
       line->SetText(text.c_str());
       line->SetRawCopy(TextString(text.c_str()));
-      line->SetLineType(TypeOf(text));
+      line->SetLineType(TypeOf(text), LineRule::None);
       line->SetFlag(kFlagTableLine, true);
       // The reader marks the lines of a region its directive opened with the region's code.
       line->SetSpecialFormat(kFormatUserTagged2);
