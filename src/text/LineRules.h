@@ -8,7 +8,7 @@
 // became can be traced to the decision that made it, and a later decision that withdraws an
 // earlier one does it through a rule of its own. A new heuristic is a new rule here.
 enum class LineRule : std::uint8_t {
-  None,  // no rule has typed the line: a new or reset line
+  None,  // no rule has typed the line: ordinary text, or a new or reset line
 
   // ---- Reading, directives and tags ----
   RuleSetMarksOnly,      // a line that held only the marks of a rule set joins the one above

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "support/ConsoleConvert.h"
+#include "support/LineDecisions.h"
 #include "support/RtfHeadings.h"
 #include "support/TestFiles.h"
+#include "text/LineRules.h"
+#include "text/StatementTypes.h"
 
 namespace fs = std::filesystem;
 
@@ -149,6 +152,15 @@ TEST(DocumentHeadings, UnderlinedTextThatIsNoHeadingEndsItsParagraph) {
   EXPECT_EQ(rtf.compare(at + title.size(), 4, "\\par"), 0)
       << rtf.substr(at, title.size() + 40);
   EXPECT_EQ(Outline(rtf), kLabelsOutline);
+  // The title stays text; its underline is taken as the underline of text, not of a heading.
+  const std::vector<LineDecision> decisions =
+      LineDecisionsOf(kFixtures / "underlined-title.txt", dir);
+  const LineDecision* text = DecisionOfLine(decisions, 61);
+  const LineDecision* underline = DecisionOfLine(decisions, 62);
+  ASSERT_NE(text, nullptr) << DumpLineDecisions(decisions);
+  ASSERT_NE(underline, nullptr) << DumpLineDecisions(decisions);
+  EXPECT_FALSE(IsHeadingType(text->type)) << DumpLineDecisions(decisions);
+  EXPECT_EQ(underline->rule, LineRule::UnderlineOfText) << DumpLineDecisions(decisions);
 }
 
 // The input's page ends inside its contents list: the list goes on in the RTF without a page
@@ -227,6 +239,27 @@ TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
   ASSERT_EQ(titles.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(titles[i].substr(0, expected[i].size()), expected[i]);
+
+  // Why: the line over the underline is the heading, the lines of its block above it are
+  // joined into it, and the underline is the one that made the heading.
+  const std::vector<LineDecision> decisions =
+      LineDecisionsOf(kFixtures / "underlined-title-blocks.txt", dir);
+  const struct {
+    int line;
+    LineRule rule;
+  } kWhy[] = {
+      {1, LineRule::TitleBlockJoined},       {2, LineRule::TitleBlockJoined},
+      {3, LineRule::UnderlinedHeading},      {4, LineRule::UnderlineOfNewHeading},
+      {33, LineRule::TitleBlockJoined},      {34, LineRule::UnderlinedHeading},
+      {35, LineRule::UnderlineOfNewHeading},
+  };
+  for (const auto& why : kWhy) {
+    SCOPED_TRACE(why.line);
+    const LineDecision* decision = DecisionOfLine(decisions, why.line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(LineRuleName(decision->rule), LineRuleName(why.rule)) << DumpLineDecisions(decisions);
+  }
+  EXPECT_TRUE(IsUnderlinedHeadingType(DecisionOfLine(decisions, 3)->type));
 }
 
 // A numbered title wrapped onto a second line at its number's column is one heading paragraph
@@ -243,6 +276,15 @@ TEST(DocumentHeadings, ATitleWrappedAtItsNumbersColumnIsOneHeading) {
     }
   }
   EXPECT_EQ(found, 1);
+  // Why: the numbered line is the heading, and the line under it continues its title.
+  const std::vector<LineDecision> decisions =
+      LineDecisionsOf(kFixtures / "numbered-license-terms.txt", dir);
+  const LineDecision* heading = DecisionOfLine(decisions, 348);
+  const LineDecision* tail = DecisionOfLine(decisions, 349);
+  ASSERT_NE(heading, nullptr);
+  ASSERT_NE(tail, nullptr);
+  EXPECT_EQ(heading->rule, LineRule::NumberedHeading) << DumpLineDecisions(decisions);
+  EXPECT_EQ(tail->rule, LineRule::JoinedIntoHeading) << DumpLineDecisions(decisions);
 }
 
 // A numbered title wrapped onto a second line at its title's column ("19.6.1.1 Changes to
