@@ -233,6 +233,48 @@ struct PreFormFindings {
   TextString noteText;
 };
 
+// The output forms a region is written in.
+enum class RegionForm : int {
+  None,
+  Preformatted,
+  Code,
+  MailHeader,
+  IndentedBlock,
+  Table,
+  TwoColumnText,
+  UserTagged,
+  Normal,
+  InvertedPyramid,
+};
+
+// The rule that chose a region's form.
+enum class RegionRule : int {
+  None,             // no decision: the region has not been written
+  UserTagged,       // a user-tagged table
+  Delimited,        // delimited data (tab- or comma-delimited, or tabs found in every line)
+  Underwriter,      // an underwriter section, written as it stands
+  InvertedPyramid,  // an inverted pyramid
+  UserDiagram,      // a DIAGRAM region
+  Diagram,          // the analysis found a diagram of more than one line of content
+  DiagramOfOneLine, // a diagram of one line of content is text
+  UserCode,         // a CODE region
+  Code,             // the analysis found code
+  MailHeader,       // the analysis found a mail header
+  MailHeaderWithoutSender,  // a mail header without its sender or subject is text
+  UserPre,          // a PRE region
+  IndentedBlock,    // the analysis found a heavily indented block of text
+  UserTable,        // a user table region
+  Table,            // table-like, with more than one line of content besides its rulers
+  ScreenShot,       // rulers in a region of a document that shows screen shots
+  NothingElse,      // no other rule applies: the region is text
+};
+
+// How a region is written and the rule that chose it, recorded where the choice is made.
+struct RegionDecision {
+  RegionForm form = RegionForm::None;
+  RegionRule rule = RegionRule::None;
+};
+
 // One pre-formatted region of the input: its lines, what the analysis found in them and the
 // table it becomes. The RTF writer makes one when its first region begins
 // (MakePreFormRegion) and restarts it for every later one, adds every line of the region and
@@ -251,6 +293,8 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // lines, columns, cells, work lines and table descriptions of the previous region are kept
   // for reuse, so that a writer's regions allocate only where one outgrows all before it.
   void Restart(FileControl* fc, void* data, PreHTML* firstLine) override;
+  // How the region was written and why; None before Process wrote it.
+  const RegionDecision& GetDecision() const { return decision_; }
 
   // ---- Region messages ----
   // Drops the message while the Context keeps region messages quiet or when level is below
@@ -405,7 +449,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // A region judged a table (parseType kParseTable or kParseTwoColumnText), a user-tagged
   // table (kParseUserTagged) or delimited data: tables, delimited data and two-column text
   // through the table parser, a user-tagged table through ParseUserTable.
-  void WriteTableOutput(int parseType);
+  void WriteTableOutput(int parseType, RegionRule rule);
   // The output forms. Each applies the region's policy lines (CHANGE_POLICY) where it meets
   // them and writes whole RTF groups, so that the writer's brace balance holds.
   // Pre-formatted text: one paragraph group in the code, diagram or pre-formatted style,
@@ -487,7 +531,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // The first output form whose rule applies.
   void WriteByDecision();
   // Normal-text output, announced for regions of more than 2 lines.
-  void OutputAsNormalText();
+  void OutputAsNormalText(RegionRule rule);
   // Writes "{", the paragraph codes of the style (keep-with-next off above 40 lines) and
   // after, when given.
   void WriteRegionOpening(int styleIndex, const char* after);
@@ -541,19 +585,6 @@ class PreForm : public RegionWriter, public PreFormFindings {
   std::unique_ptr<PreHTML> cellTagLine_;
 
   // ---- Long regions in slices (PreFormSlices.cpp) ----
-  // The output forms a region is written in, as the dispatch chose them.
-  enum class RegionForm : int {
-    None,
-    Preformatted,
-    Code,
-    MailHeader,
-    IndentedBlock,
-    Table,
-    TwoColumnText,
-    UserTagged,
-    Normal,
-    InvertedPyramid,
-  };
   // A region the writer analyses, or delimited input, holds at most about kSliceLines lines,
   // and kSliceBytes bytes of raw text, at a time. A longer one is written slice by slice as its lines arrive: the first slice is
   // analysed and written as a whole region is, and every later slice is written in the same
@@ -579,15 +610,16 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void WriteSlice();
   // A slice after the first: written in the first slice's form with its columns.
   void WriteNextSlice();
-  // Writes the region in form and keeps form for its later slices.
-  void WriteRegionForm(RegionForm form);
+  // Writes the region in form, recording form and rule as the region's decision, which its
+  // later slices follow.
+  void WriteRegionForm(RegionForm form, RegionRule rule);
   // The lines held go to the spare ones; the kept splits with them.
   void ReleaseLines();
   int sliced_ = 0;  // a first slice was written; the lines held follow its verdict
   int sliceFormat_ = -1;  // RegionFormatOf the region's first line; -1 before it
   long long heldBytes_ = 0;  // raw bytes of the lines held
   TextString addedOutput_;  // AddLine's work text for a line's output rendering
-  RegionForm regionForm_ = RegionForm::None;
+  RegionDecision decision_;
   int tableBorder_ = 0;  // the border flag the table's opening chose
   // The columns of the first slice, as its analysis left them.
   std::vector<PreFormColumnFields> sliceColumns_;

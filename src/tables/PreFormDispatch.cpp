@@ -253,23 +253,23 @@ void PreForm::Process(int specialFormatCode) {
 bool PreForm::WriteForcedOutput() {
   if (userTagged) {
     Report("INFO: Table is user-tagged table", 2);
-    WriteTableOutput(kParseUserTagged);
+    WriteTableOutput(kParseUserTagged, RegionRule::UserTagged);
     return true;
   }
   if (delimited) {
     Report("INFO: Table is a delimited-data table", 2);
-    WriteTableOutput(kParseTable);
+    WriteTableOutput(kParseTable, RegionRule::Delimited);
     return true;
   }
   if (underwriter) {
     Report("PROGRAM ERROR : Underwriter sections not supported in this variant", 10);
     // The section's text is not lost: it is written as it stands.
-    WriteRegionForm(RegionForm::Preformatted);
+    WriteRegionForm(RegionForm::Preformatted, RegionRule::Underwriter);
     return true;
   }
   if (invertedPyramid) {
     Report("INFO: Table is inverted pyramid", 2);
-    WriteRegionForm(RegionForm::InvertedPyramid);
+    WriteRegionForm(RegionForm::InvertedPyramid, RegionRule::InvertedPyramid);
     return true;
   }
   return false;
@@ -294,62 +294,64 @@ void PreForm::WriteByDecision() {
   if (userDiagram || (diagram && !userTable && !userCode && !userPre)) {
     if (userDiagram || contentLines > 1) {
       Report("INFO: Table is Diagram/Code/PRE-like", 2);
-      WriteRegionForm(RegionForm::Preformatted);
+      WriteRegionForm(RegionForm::Preformatted,
+                      userDiagram ? RegionRule::UserDiagram : RegionRule::Diagram);
     } else {
-      OutputAsNormalText();
+      OutputAsNormalText(RegionRule::DiagramOfOneLine);
     }
     return;
   }
   if (userCode || (code && !userTable && !userPre)) {
+    const RegionRule rule = userCode ? RegionRule::UserCode : RegionRule::Code;
     const TableGenerationPolicies* generation = pGetGenerationPolicies();
     if (generation != nullptr && generation->Bool(GenerationPolicyId::UseCodeMarkup).value) {
       Report("INFO: Table is Code-like", 2);
-      WriteRegionForm(RegionForm::Code);
+      WriteRegionForm(RegionForm::Code, rule);
     } else {
       Report("INFO: Table is Diagram/PRE-like", 2);
-      WriteRegionForm(RegionForm::Preformatted);
+      WriteRegionForm(RegionForm::Preformatted, rule);
     }
     return;
   }
   if (mailHeader) {
     Report("INFO: Table is actually a mail header", 1);
-    WriteRegionForm(RegionForm::MailHeader);
+    WriteRegionForm(RegionForm::MailHeader, RegionRule::MailHeader);
     return;
   }
   if (userPre) {
     Report("INFO: Table is user-defined PRE section", 1);
-    WriteRegionForm(RegionForm::Preformatted);
+    WriteRegionForm(RegionForm::Preformatted, RegionRule::UserPre);
     return;
   }
   if (textBlock) {
     Report("INFO: Table is a heavily indented text Block", 2);
-    WriteRegionForm(RegionForm::IndentedBlock);
+    WriteRegionForm(RegionForm::IndentedBlock, RegionRule::IndentedBlock);
     return;
   }
   if (userTable || (contentLines - rulerLineCount > 1 && tableLike)) {
-    WriteTableOutput(tableParse);
+    WriteTableOutput(tableParse, userTable ? RegionRule::UserTable : RegionRule::Table);
     return;
   }
   if (ctx_->ScreenShotSeen && rulerLineCount > 1) {
     Report("INFO: Table is user-defined screen shot", 10);
-    WriteRegionForm(RegionForm::Preformatted);
+    WriteRegionForm(RegionForm::Preformatted, RegionRule::ScreenShot);
     return;
   }
-  OutputAsNormalText();
+  OutputAsNormalText(RegionRule::NothingElse);
 }
 
-void PreForm::OutputAsNormalText() {
+void PreForm::OutputAsNormalText(RegionRule rule) {
   if (GetLineCount() > 2)
     Report("INFO: Outputing \"table\" as normal text", 7);
-  WriteRegionForm(RegionForm::Normal);
+  WriteRegionForm(RegionForm::Normal, rule);
 }
 
-void PreForm::WriteTableOutput(int parseType) {
+void PreForm::WriteTableOutput(int parseType, RegionRule rule) {
   // Tables and delimited data become RTF tables, two-column text hanging paragraphs.
   if (parseType == kParseUserTagged)
-    WriteRegionForm(RegionForm::UserTagged);
+    WriteRegionForm(RegionForm::UserTagged, rule);
   else if (parseType == kParseTable)
-    WriteRegionForm(RegionForm::Table);
+    WriteRegionForm(RegionForm::Table, rule);
   else if (parseType == kParseTwoColumnText)
-    WriteRegionForm(RegionForm::TwoColumnText);
+    WriteRegionForm(RegionForm::TwoColumnText, rule);
 }

@@ -253,7 +253,7 @@ void PreForm::OutputMailHeader() {
     values[key].Assign(line.raw);
   }
   if (lineOf[kMailFrom] < 0 || lineOf[kMailSubject] < 0) {
-    OutputAsNormalText();
+    OutputAsNormalText(RegionRule::MailHeaderWithoutSender);
     return;
   }
 

@@ -196,6 +196,8 @@ TEST(PreFormProcess, UnderwriterSectionKeepsItsText) {
   EXPECT_NE(written.find("  Term      12 months\\par"), std::string::npos) << written;
   EXPECT_EQ(BraceBalance(written), 0) << written;
   EXPECT_EQ(run.ctx.InPreformattedRegion, 0);
+  EXPECT_EQ(region.GetDecision().form, RegionForm::Preformatted);
+  EXPECT_EQ(region.GetDecision().rule, RegionRule::Underwriter);
 }
 
 // User regions are written in their own style, each line kept with its blanks; CODE lines get
@@ -206,12 +208,17 @@ TEST(PreFormProcess, UserRegionsUseTheirStyles) {
     int style;  // the style sheet index of the opening
     const char* line;
     const char* written;
+    RegionRule rule;
   };
   const Case cases[] = {
-      {kFormatUserPre, StyleSheet::kPreformatted, "   keep   the   blanks", "   keep   the   blanks\\par"},
-      {kFormatUserDiagram, StyleSheet::kDiagram, "  +--+  +--+", "  +--+  +--+\\par"},
-      {kFormatUserCode, StyleSheet::kCode, "  i++; // next", "  i++; //{\\b\\i  next\\i0\\b0}\\par"},
-      {kFormatInvertedPyramid, StyleSheet::kPreformatted, "      apex", "      apex\\par"},
+      {kFormatUserPre, StyleSheet::kPreformatted, "   keep   the   blanks", "   keep   the   blanks\\par",
+       RegionRule::UserPre},
+      {kFormatUserDiagram, StyleSheet::kDiagram, "  +--+  +--+", "  +--+  +--+\\par",
+       RegionRule::UserDiagram},
+      {kFormatUserCode, StyleSheet::kCode, "  i++; // next", "  i++; //{\\b\\i  next\\i0\\b0}\\par",
+       RegionRule::UserCode},
+      {kFormatInvertedPyramid, StyleSheet::kPreformatted, "      apex", "      apex\\par",
+       RegionRule::InvertedPyramid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
@@ -226,6 +233,7 @@ TEST(PreFormProcess, UserRegionsUseTheirStyles) {
     EXPECT_NE(written.find(c.written), std::string::npos) << written;
     EXPECT_LT(written.find(c.written), written.find("  second line\\par")) << written;
     EXPECT_EQ(BraceBalance(written), 0) << written;
+    EXPECT_EQ(region.GetDecision().rule, c.rule);
   }
 }
 
@@ -313,6 +321,7 @@ TEST(PreFormOutput, MailHeaderWithoutSenderIsNormalText) {
     EXPECT_EQ(run.Report().find("INFO: Outputing \"table\" as normal text") != std::string::npos,
               c.announced);
     EXPECT_EQ(run.rtf.GetStyleCode(), kParagraphBody);
+    EXPECT_EQ(region.GetDecision().rule, RegionRule::MailHeaderWithoutSender);
   }
 }
 
@@ -341,6 +350,8 @@ TEST(PreFormProcess, RegionOfNoKindIsNormalText) {
               c.announced)
         << run.Report();
     EXPECT_EQ(run.rtf.GetStyleCode(), kParagraphBody);
+    EXPECT_EQ(region.GetDecision().form, RegionForm::Normal);
+    EXPECT_EQ(region.GetDecision().rule, RegionRule::NothingElse);
   }
 }
 
