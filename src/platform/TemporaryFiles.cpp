@@ -95,17 +95,17 @@ void RemoveTemporaryFilesOnSignals() {
 }
 
 // Eight letters and digits from the system's random source; a mix of the time, the process
-// id and a count where that source is not available.
-static std::string RandomLetters() {
+// id and the attempt where that source is not available.
+static std::string RandomLetters(int attempt) {
   static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  static std::atomic<std::uint64_t> count{0};
   std::uint64_t bits = 0;
   if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
     timespec now {};
     (void)clock_gettime(CLOCK_MONOTONIC, &now);
     bits = static_cast<std::uint64_t>(now.tv_nsec) ^
            (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
-           (static_cast<std::uint64_t>(getpid()) << 40) ^ (count.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
+           (static_cast<std::uint64_t>(getpid()) << 40) ^
+           (static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15ULL);
     bits ^= bits >> 31;
     bits *= 0xBF58476D1CE4E5B9ULL;
     bits ^= bits >> 27;
@@ -151,7 +151,7 @@ std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary) {
   // wrong.
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::string name = folder + ".kelvane-" + RandomLetters();
+    std::string name = folder + ".kelvane-" + RandomLetters(attempt);
     int descriptor = -1;
     {
       const EndingSignalsBlocked blocked;

@@ -771,7 +771,8 @@ TEST(Kvlcons, SignalledRunLeavesNoTemporaryFile) {
     int status = 0;
     bool sent = false;
     while (waitpid(child, &status, WNOHANG) == 0) {
-      const bool outputPass = fs::exists(dir.path / "big.lis1") && !OtherNames(dir.path, kept).empty();
+      const bool outputPass =
+          fs::exists(dir.path / "big.lis1") && !OtherNames(dir.path, kept).empty();
       if (outputPass) {
         sent = kill(child, signalNumber) == 0;
         (void)waitpid(child, &status, 0);
