@@ -8,7 +8,7 @@
 #include "engine/Context.h"
 #include "convert/ConvertDriver.h"
 #include "engine/InputSpecs.h"
-#include "platform/FileSystem.h"
+#include "policy/ConfigFileCheck.h"
 #include "rtf/RTFFile.h"
 #include "text/ProductIdentity.h"
 #include "text/StatementFile.h"
@@ -42,9 +42,13 @@ static bool LoadPolicyFile(RunPolicySets& sets, Context& ctx, const TextString& 
   sets.policyFile.ResetPolicies(0);
   sets.loadedPolicyFile.SetEmpty();
   // A folder holds no lines and a device or pipe never ends (/dev/zero would be read for
-  // ever): only an ordinary file is taken as a policy file.
-  if (GetFileKind(name.GetText()) == FileKind::Other) {
-    ReportRunError(sets, "ERROR: Policy file is not a regular file: ", name);
+  // ever): only an ordinary file of a size settings may have is taken as a policy file.
+  const ConfigFileCheck check = CheckConfigFile(name);
+  if (IsRefused(check)) {
+    TextString text("ERROR: Policy file is ");
+    text.Append(ConfigFileProblem(check));
+    text.Append(": ");
+    ReportRunError(sets, text.GetText(), name);
     return false;
   }
   StatementFile file;
@@ -113,6 +117,10 @@ int RunConversion(const std::vector<std::string>& args) {
   const int rejected = ParseCommandLine(*ctx, args);
   if (ctx->Commands.helpRequested)
     return 0;
+  if (ctx->Commands.versionRequested) {
+    PrintVersionLine();
+    return 0;
+  }
   // Any qualifier the parser could not take means the command line was wrong.
   if (rejected > 0) {
     ErrorLine("ERROR: Unrecognised or invalid qualifiers: nothing converted");

@@ -9,9 +9,13 @@
 #include "app/DialogOnItsOwn.h"
 #include "app/OxvApp.h"
 #include "platform/SettingsStore.h"
+#include "platform/TemporaryFiles.h"
 #include "wx/WxDesktop.h"
 
 int main(int argc, char** argv) {
+  // Ctrl-C, a hang-up or a termination request leaves no part of a document or of the
+  // settings file behind.
+  RemoveTemporaryFilesOnSignals();
   FileSettingsStore settings(FileSettingsStore::DefaultPath());
   return RunWithWxDesktop(argc, argv, settings,
                           [&settings](DesktopPlatform& platform,

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "app/ConsoleRun.h"
+#include "platform/TemporaryFiles.h"
 
 int main(int argc, char** argv) {
+  // Ctrl-C, a hang-up or a termination request leaves no part of a document behind.
+  RemoveTemporaryFilesOnSignals();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i)
     args.emplace_back(argv[i]);

@@ -74,7 +74,9 @@ static void ResolveInOutputDirectory(const FileControl& fc, const TextString& na
 }
 
 // Opens a diagnostics file (list or statistics) under "Output directory". A name that would
-// replace the input is refused. false when the file is not open.
+// replace the input is refused. false when the file is not open. The file is written as a
+// document is, whole or not at all (FinishDiagnosticsFile): a full disk leaves no half-written
+// list file in place of an earlier one.
 static bool OpenDiagnosticsFile(FileControl& fc, const TextString& name,
                                 const TextString& inputName, TextFile& file) {
   TextString resolved;
@@ -84,7 +86,7 @@ static bool OpenDiagnosticsFile(FileControl& fc, const TextString& name,
     ReportSameAsInput(fc, inputName);
     return false;
   }
-  if (!file.OpenForWrite(resolved.GetText(), 0, 0)) {
+  if (!file.OpenReplacement(resolved.GetText())) {
     ReportWithName(fc, "ERROR: Can't open diagnostics file ", resolved, 10);
     return false;
   }
@@ -126,9 +128,16 @@ static void NoteInputEncoding(Context& ctx, const TextFile& reader) {
     ctx.Utf8Input = 1;
 }
 
-static void ClosePassListFile(Context& ctx, TextFile& listFile) {
+// Puts a diagnostics file in place; one that could not be written whole is reported and
+// removed.
+static void FinishDiagnosticsFile(FileControl& fc, TextFile& file) {
+  const std::string name = file.GetReplacedName();
+  ReportReplacement(fc, file.FinishReplacement(true), name);
+}
+
+static void ClosePassListFile(FileControl& fc, Context& ctx, TextFile& listFile) {
   WriteListLegend(ctx.ListFile);
-  listFile.CloseAll();
+  FinishDiagnosticsFile(fc, listFile);
   ctx.ListFile = nullptr;
 }
 
@@ -168,11 +177,11 @@ int RunAnalysisPass(FileControl& fc, Context& ctx, const TextString& inputName,
     message.Append(" is UNICODE.  Not all conversion options may work");
     fc.ReportMessage(message.GetText(), 10);
   }
-  ClosePassListFile(ctx, listFile);
+  ClosePassListFile(fc, ctx, listFile);
   if (!statisticsName.IsEmpty() &&
       OpenDiagnosticsFile(fc, statisticsName, inputName, statisticsFile)) {
     WriteStatistics(ctx.Statistics, statisticsFile);
-    statisticsFile.CloseAll();
+    FinishDiagnosticsFile(fc, statisticsFile);
   }
   return status;
 }
@@ -297,7 +306,7 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
   if (!writer.FinishDocument(fc, status != 0))
     status = 0;
   ctx.RtfPass = 0;
-  ClosePassListFile(ctx, listFile);
+  ClosePassListFile(fc, ctx, listFile);
   if (status == 0)
     return 0;
   // The help compiler finds its project and contents files beside the RTF file they name;

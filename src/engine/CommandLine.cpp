@@ -84,7 +84,8 @@ constexpr const char* kDefaultLogFileName = "Carvaleen.RTF.log";
 constexpr const char* kLogExtension = ".log";
 constexpr const char* kPolicyExtension = ".pol";
 
-enum class WordKind { File, Qualifier, Illegal, Unrecognised };
+// PlatformOption: "--version", acted on when it is read.
+enum class WordKind { File, Qualifier, Illegal, Unrecognised, PlatformOption };
 
 struct CommandWord {
   TextString text;
@@ -488,10 +489,27 @@ int ParseCommandLine(TextString& commandText, Context& ctx) {
   return 1;
 }
 
-// An argument holding blanks is one name: brackets keep it whole in the input list.
+// The options that programs of this platform take, each an argument of its own: "--help" and
+// "-h" ask for the usage as "/?" does, "--version" for the version line. An argument that
+// names an existing file stays a file.
+static void TakePlatformOption(Context& ctx, CommandWord& word) {
+  const bool help = word.text.Equals(TextString("--help")) || word.text.Equals(TextString("-h"));
+  const bool version = word.text.Equals(TextString("--version"));
+  if ((!help && !version) || PathExists(word.text)) return;
+  if (version) {
+    ctx.Commands.versionRequested = 1;
+    word.kind = WordKind::PlatformOption;
+    return;
+  }
+  word.kind = WordKind::Qualifier;
+  word.qualifier = Qualifier::Help;
+}
+
+// An argument holding blanks or double quotes is one name: brackets keep it whole in the
+// input list (a quote would otherwise reach to the next argument's).
 static bool NeedsBrackets(const TextString& argument) {
   if (IsEnclosed(argument, '<', '>') || IsEnclosed(argument, '"', '"')) return false;
-  return argument.ContainsChar(' ') || argument.ContainsChar('\t');
+  return argument.ContainsChar(' ') || argument.ContainsChar('\t') || argument.ContainsChar('"');
 }
 
 int ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
@@ -503,6 +521,7 @@ int ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
     CommandWord word;
     word.text.AssignBytes(argument.data(), static_cast<int>(argument.size()));
     ClassifyWord(ctx, word);
+    if (word.kind == WordKind::File) TakePlatformOption(ctx, word);
     if (word.kind == WordKind::File && NeedsBrackets(word.text)) {
       word.text.Insert(0, "<");
       word.text.AppendChar('>');
@@ -512,17 +531,30 @@ int ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
   return ParseWords(ctx, words);
 }
 
-void BuildUsageText(const Context& ctx, TextString& out) {
-  const QualifierTable& table = ctx.Qualifiers;
-  const char qualifierChar = table.GetQualifierChar();
-  TextString name, shortVersion, fullVersion, program;
+void BuildVersionLine(TextString& out) {
+  TextString name, shortVersion, fullVersion;
   GetProductNameAndVersion(name, shortVersion, fullVersion);
-  GetConsoleProgramName(program);
-
   out.Assign("This is the console vesion of ");
   out.Append(name);
   out.AppendChar(' ');
   out.Append(shortVersion);
+}
+
+void PrintVersionLine() {
+  TextString line;
+  BuildVersionLine(line);
+  line.AppendChar('\n');
+  std::fwrite(line.GetText(), 1, static_cast<std::size_t>(line.GetLength()), stdout);
+  std::fflush(stdout);
+}
+
+void BuildUsageText(const Context& ctx, TextString& out) {
+  const QualifierTable& table = ctx.Qualifiers;
+  const char qualifierChar = table.GetQualifierChar();
+  TextString program;
+  GetConsoleProgramName(program);
+
+  BuildVersionLine(out);
   out.Append("\nUsage : ");
   out.Append(program);
   out.Append(" filespec1 filespec2 [policy_file.pol] [");

@@ -24,7 +24,9 @@ class Context;
 int ParseCommandLine(TextString& commandText, Context& ctx);
 
 // Parses the program's arguments (without the program name), one word each; a word holding
-// blanks reaches the input list between "<" and ">" so that it stays one name. Returns the
+// blanks or double quotes reaches the input list between "<" and ">" so that it stays one
+// name. The arguments "--help" and "-h" ask for the usage as "/?" does, "--version" sets
+// versionRequested (unless a file of that name exists). Returns the
 // number of rejected qualifier words (unrecognised, ambiguous, repeated or illegal, or with a
 // missing value or end-quote), each reported; 0 when the command line was sound.
 [[nodiscard]] int ParseCommandLine(Context& ctx, const std::vector<std::string>& args);
@@ -54,3 +56,8 @@ void SetProgramQualifiers(Context& ctx);
 void BuildUsageText(const Context& ctx, TextString& out);
 // BuildUsageText printed to standard output.
 void PrintUsage(const Context& ctx);
+// The first line of the usage text, which names the program and its version, without its
+// line end: "This is the console vesion of Kelvane 2.0".
+void BuildVersionLine(TextString& out);
+// BuildVersionLine and a line end printed to standard output.
+void PrintVersionLine();

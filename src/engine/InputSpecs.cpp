@@ -4,6 +4,7 @@
 
 #include "engine/CommandLine.h"
 #include "engine/Context.h"
+#include "platform/FileSystem.h"
 #include "policy/FileControl.h"
 #include "policy/StatementReading.h"
 #include "text/Statement.h"
@@ -186,11 +187,28 @@ static int ReadSteeringFile(Context& ctx, const TextString& fileName) {
   return 1;
 }
 
+// The name a specification gives whole: the text between its "<" and ">", else the text
+// itself.
+static TextString WholeName(const TextString& specification) {
+  const int length = specification.GetLength();
+  TextString name(specification);
+  if (length >= 2 && specification.CharAt(0) == '<' && specification.CharAt(length - 1) == '>')
+    name.AssignSubstring(specification, 1, length - 2);
+  return name;
+}
+
 int ConvertFileSpecs(int steering, const TextString& steeringFileName,
                      const TextString& specification, const TextString& policyFileName,
                      Context& ctx, int listFlag) {
   if (steering) return ReadSteeringFile(ctx, steeringFileName);
   const TextString noSteeringLine;
+  // A file's own name is taken as it is: its quotes, blanks, "<" or wildcard characters are
+  // characters of the name, not a list or a pattern.
+  const TextString whole = WholeName(specification);
+  if (GetFileKind(whole.GetText()) == FileKind::Regular) {
+    ExpandFileSpec(ctx, whole, policyFileName, noSteeringLine);
+    return 1;
+  }
   if (specification.ContainsChar('"')) {
     ExpandQuotedList(ctx, specification, policyFileName, noSteeringLine);
     return 1;

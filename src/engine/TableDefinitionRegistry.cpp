@@ -7,6 +7,7 @@
 #include "engine/Context.h"
 #include "engine/DefinitionList.h"
 #include "engine/Tracker.h"
+#include "policy/ConfigFileCheck.h"
 #include "policy/FileControl.h"
 #include "policy/KeyValueLine.h"
 #include "policy/BaseDefinition.h"
@@ -201,9 +202,11 @@ static bool ApplyDefinition(FileControl& control, ErrorHandler& handler, const T
 int TableDefinitionRegistry::ReadDefinitionsFile(FileControl& control, const TextString& fileName,
                                                  int reportRepeats, TextString& result) {
   TextFile file;
-  if (!file.OpenForRead(fileName.GetText(), 0)) {
+  const ConfigFileCheck check = CheckConfigFile(fileName);
+  if (check != ConfigFileCheck::kReadable || !file.OpenForRead(fileName.GetText(), 0)) {
     TextString message("ERROR: Failed to open definitions file ");
     message.Append(fileName);
+    AppendConfigFileRefusal(check, message);
     control.ReportMessage(message.GetText(), 10);
     result = message;
     return 0;

@@ -28,10 +28,19 @@ MakeFolderResult MakeFolder(const char* path) {
 }
 
 FileKind GetFileKind(const char* path) {
+  std::uint64_t size = 0;
+  return GetFileKind(path, size);
+}
+
+FileKind GetFileKind(const char* path, std::uint64_t& size) {
+  size = 0;
   struct stat info {};
   if (path == nullptr || path[0] == '\0' || stat(path, &info) != 0)
     return FileKind::Missing;
-  return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
+  if (!S_ISREG(info.st_mode))
+    return FileKind::Other;
+  size = static_cast<std::uint64_t>(info.st_size);
+  return FileKind::Regular;
 }
 
 bool IsSameExistingFile(const char* first, const char* second) {
@@ -67,26 +76,6 @@ bool ReplacementTarget(const char* path, std::string& target) {
     return false;
   }
   return access(target.c_str(), W_OK) == 0;  // errno says why not
-}
-
-std::string TemporaryNameFor(const char* path) {
-  std::string name(path != nullptr ? path : "");
-  name += ".tmp-";
-  name += std::to_string(getpid());
-  return name;
-}
-
-bool ReplaceWithFile(const char* temporary, const char* target) {
-  if (temporary == nullptr || target == nullptr || temporary[0] == '\0' || target[0] == '\0')
-    return false;
-  // The new file keeps who may read and write the one it replaces.
-  struct stat earlier {};
-  if (stat(target, &earlier) == 0)
-    (void)chmod(temporary, earlier.st_mode & 07777);
-  if (std::rename(temporary, target) == 0)
-    return true;
-  RemoveFile(temporary);
-  return false;
 }
 
 void RemoveFile(const char* path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Outcome of making one folder.
@@ -22,6 +23,8 @@ enum class FileKind {
 
 // The kind of the file that path names. A null or empty name is Missing.
 [[nodiscard]] FileKind GetFileKind(const char* path);
+// GetFileKind, and size receives the file's size in bytes (0 unless Regular).
+[[nodiscard]] FileKind GetFileKind(const char* path, std::uint64_t& size);
 
 // True when both names exist and denote one file (the same device and inode), whatever their
 // spelling: relative and absolute forms, "./" and "sub/../", symbolic and hard links. False
@@ -33,17 +36,6 @@ enum class FileKind {
 // something other than an ordinary file one may write (a folder, a device, a read-only file):
 // writing path directly would fail there too; errno then says why (EISDIR for a folder).
 [[nodiscard]] bool ReplacementTarget(const char* path, std::string& target);
-
-// The name under which a file that is to replace path is written until it is complete: in
-// path's folder, so that putting it in place is a rename that never crosses devices, and
-// marked with this process's id, so that two runs writing the same output do not share it.
-[[nodiscard]] std::string TemporaryNameFor(const char* path);
-
-// Puts the complete file temporary in the place of target in one step: a reader of target
-// finds either the earlier file or the new one, never a part; the new file takes the earlier
-// one's permissions. When that fails, temporary is removed and target stays as it was. True
-// when target is the new file.
-[[nodiscard]] bool ReplaceWithFile(const char* temporary, const char* target);
 
 // Removes the file path when there is one; a null or empty name does nothing.
 void RemoveFile(const char* path);

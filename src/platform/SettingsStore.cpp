@@ -1,6 +1,6 @@
 #include "platform/SettingsStore.h"
 
-#include "platform/FileSystem.h"
+#include "platform/TemporaryFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -184,22 +184,18 @@ bool FileSettingsStore::Flush() {
   std::error_code error;
   if (target.has_parent_path())
     fs::create_directories(target.parent_path(), error);
-  const std::string temporary = TemporaryNameFor(path_.c_str());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temporary, error);
-      return false;
-    }
-  }
-  fs::rename(temporary, target, error);
-  if (error) {
-    fs::remove(temporary, error);
+  std::string temporary;
+  std::FILE* out = CreateTemporaryFileFor(path_.c_str(), temporary);
+  if (out == nullptr)
+    return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
+                       std::fflush(out) == 0;
+  if (std::fclose(out) != 0 || !written) {
+    DiscardTemporaryFile(temporary.c_str());
     return false;
   }
+  if (!ReplaceWithFile(temporary.c_str(), path_.c_str()))
+    return false;
   dirty_ = false;
   return true;
 }

@@ -20,6 +20,8 @@ struct CommandSettings {
   int consoleOutput = 0;
   // The stop mark of a help qualifier: start-up converts nothing when it is set.
   int helpRequested = 0;
+  // "--version" on the program's command line: the version line is printed, nothing converted.
+  int versionRequested = 0;
   int sourceIsHtml = 0;
   int searchSubfolders = 0;
   // Output keeps the sub-folder in which a file was found below its input pattern's folder.

@@ -1,5 +1,6 @@
 #include "policy/LinkDictionary.h"
 
+#include "policy/ConfigFileCheck.h"
 #include "policy/ErrorHandler.h"
 #include "policy/FileControl.h"
 #include "policy/KeyValueLine.h"
@@ -145,10 +146,12 @@ static bool IsSectionLine(const TextString& line) {
 
 int LinkDictionary::LoadFile(FileControl& fc, const TextString& fileName, TextString* errorText) {
   TextFile file;
-  if (!file.OpenForRead(fileName.GetText(), 0)) {
+  const ConfigFileCheck check = CheckConfigFile(fileName);
+  if (check != ConfigFileCheck::kReadable || !file.OpenForRead(fileName.GetText(), 0)) {
     TextString& message = fc.GetMessageText();
     message.Assign("** Failed to open Link Dictionary file ");
     message.Append(fileName);
+    AppendConfigFileRefusal(check, message);
     message.Append(" ***");
     if (errorText != nullptr)
       errorText->Assign(message);

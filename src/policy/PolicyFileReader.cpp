@@ -6,6 +6,7 @@
 #include "policy/LinkDictionary.h"
 #include "policy/PolicyContext.h"
 #include "platform/FileSystem.h"
+#include "policy/ConfigFileCheck.h"
 #include "policy/FileControl.h"
 #include "policy/KeyValueLine.h"
 #include "policy/PolicySection.h"
@@ -674,25 +675,34 @@ static void ReportRefusal(FileControl& fc, const IncludeTrail& trail, const char
   ReportReadFailure(fc, message, errorText, result);
 }
 
+// "<what> is <why>: " for a file that CheckConfigFile refuses.
+static TextString RefusalReason(const char* what, ConfigFileCheck check) {
+  TextString reason(what);
+  reason.Append(" is ");
+  reason.Append(ConfigFileProblem(check));
+  reason.Append(": ");
+  return reason;
+}
+
 // A policy file that names itself, or a file that includes it, would be read for ever.
 static constexpr const char* kIncludeLoopReason =
     "Policy file includes itself (an include loop), not read again: ";
 
 // Outcome of an attempt to open a policy include.
-enum class IncludeResult { kOpened, kNotOpened, kNotRegular, kTooDeep, kBeingRead };
+enum class IncludeResult { kOpened, kNotOpened, kRefused, kTooDeep, kBeingRead };
 
 // An include is refused when its file is already open on the stack under any name (it would
 // include itself again and again), when the nesting is at its limit, or when the name is not
-// an ordinary file (a device or a pipe never ends, a folder holds no lines); the kind is
-// tested before the open, so a pipe cannot block the read.
-static IncludeResult OpenInclude(StatementFile& file, IncludeTrail& trail,
-                                 const TextString& name) {
+// an ordinary file of a size settings may have (CheckConfigFile; refused tells why); the
+// file is checked before the open, so a pipe cannot block the read.
+static IncludeResult OpenInclude(StatementFile& file, IncludeTrail& trail, const TextString& name,
+                                 ConfigFileCheck& refused) {
   if (file.GetFileCount() >= kMaxPolicyIncludeDepth) return IncludeResult::kTooDeep;
   if (name.IsEmpty()) return IncludeResult::kNotOpened;
   if (trail.Holds(file, name)) return IncludeResult::kBeingRead;
-  const FileKind kind = GetFileKind(name.GetText());
-  if (kind == FileKind::Missing) return IncludeResult::kNotOpened;
-  if (kind == FileKind::Other) return IncludeResult::kNotRegular;
+  refused = CheckConfigFile(name);
+  if (refused == ConfigFileCheck::kMissing) return IncludeResult::kNotOpened;
+  if (refused != ConfigFileCheck::kReadable) return IncludeResult::kRefused;
   if (!file.OpenForRead(name.GetText(), 0)) return IncludeResult::kNotOpened;
   trail.Included(name);
   return IncludeResult::kOpened;
@@ -754,9 +764,10 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
     if (line.ContainsNoCase("Switch to file")) {
       if (IsNoneWord(value)) continue;
       ResolvePolicyFileName(folder, value, name);
-      if (!value.IsEmpty() && GetFileKind(name.GetText()) == FileKind::Other) {
-        ReportRefusal(*this, trail, "Policy file to switch to is not a regular file: ", name,
-                      "named", errorText, result);
+      const ConfigFileCheck check = CheckConfigFile(name);
+      if (!value.IsEmpty() && IsRefused(check)) {
+        ReportRefusal(*this, trail, RefusalReason("Policy file to switch to", check).GetText(),
+                      name, "named", errorText, result);
         continue;
       }
       // A switch replaces the file being read, so it is made only when the new file opens
@@ -776,15 +787,16 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
     if (line.ContainsNoCase("include file")) {
       if (IsNoneWord(value)) continue;
       ResolvePolicyFileName(folder, value, name);
+      ConfigFileCheck refused = ConfigFileCheck::kReadable;
       IncludeResult opened =
-          value.IsEmpty() ? IncludeResult::kNotOpened : OpenInclude(file, trail, name);
+          value.IsEmpty() ? IncludeResult::kNotOpened : OpenInclude(file, trail, name, refused);
       const TextString& inputDirectory = GetText(PolicyId::InputDirectory);
       if (opened == IncludeResult::kNotOpened && !value.IsEmpty() && ctx != nullptr &&
           !inputDirectory.IsEmpty()) {
         TextString inputFolder;
         AsFolder(inputDirectory, inputFolder);
         ResolvePolicyFileName(inputFolder, value, name);
-        opened = OpenInclude(file, trail, name);
+        opened = OpenInclude(file, trail, name, refused);
       }
       switch (opened) {
         case IncludeResult::kOpened:
@@ -792,9 +804,9 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
         case IncludeResult::kNotOpened:
           ReportOpenFailure(*this, name, errorText, result);
           break;
-        case IncludeResult::kNotRegular:
-          ReportRefusal(*this, trail, "Policy include file is not a regular file: ", name,
-                        "included", errorText, result);
+        case IncludeResult::kRefused:
+          ReportRefusal(*this, trail, RefusalReason("Policy include file", refused).GetText(),
+                        name, "included", errorText, result);
           break;
         case IncludeResult::kBeingRead:
           ReportRefusal(*this, trail, kIncludeLoopReason, name, "included", errorText, result);

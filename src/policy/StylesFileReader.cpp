@@ -3,6 +3,7 @@
 
 #include "policy/StyleSheet.h"
 
+#include "policy/ConfigFileCheck.h"
 #include "policy/PolicyContext.h"
 #include "policy/CorePolicy.h"
 #include "policy/FileControl.h"
@@ -99,11 +100,13 @@ bool ReadFontDefinition(const StylesFileLine& line, const TextString& value, Fon
   return true;
 }
 
-// Opens the styles file, resolved against folder; out receives the name tried.
+// Opens the styles file, resolved against folder; out receives the name tried and check what
+// CheckConfigFile found it to be.
 bool OpenStylesFile(const TextString& folder, const TextString& name, TextFile& file,
-                    TextString& out) {
+                    TextString& out, ConfigFileCheck& check) {
   ResolveRelativePath(folder, name, out);
-  return file.OpenForRead(out.GetText(), 0);
+  check = CheckConfigFile(out);
+  return check == ConfigFileCheck::kReadable && file.OpenForRead(out.GetText(), 0);
 }
 
 // The next line of the file, the pieces of an over-long line joined again.
@@ -123,14 +126,17 @@ void StyleSheet::ReadStylesFile(FileControl& fc) {
 
   TextFile file;
   TextString path;
-  bool opened = OpenStylesFile(fc.GetText(PolicyId::InputDirectory), name, file, path);
+  ConfigFileCheck check = ConfigFileCheck::kReadable;
+  bool opened = OpenStylesFile(fc.GetText(PolicyId::InputDirectory), name, file, path, check);
   const PolicyContext* ctx = fc.pGetPolicyContext();
-  // The second place to look is the folder of the policy file read last.
-  if (!opened && ctx != nullptr && !ctx->Commands.policyFolder.IsEmpty())
-    opened = OpenStylesFile(ctx->Commands.policyFolder, name, file, path);
+  // The second place to look is the folder of the policy file read last; a file that is there
+  // but refused (a device, a pipe) is reported as it is, not looked for elsewhere.
+  if (!opened && !IsRefused(check) && ctx != nullptr && !ctx->Commands.policyFolder.IsEmpty())
+    opened = OpenStylesFile(ctx->Commands.policyFolder, name, file, path, check);
   if (!opened) {
     TextString message("** Failed to open styles file ");
     message.Append(path);
+    AppendConfigFileRefusal(check, message);
     message.Append(" ***");
     fc.ReportMessage(message.GetText(), 10);
     return;

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/FileSystem.h"
+#include "policy/ConfigFileCheck.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyContext.h"
 #include "policy/PolicySection.h"
@@ -386,11 +386,11 @@ bool TextCommandSet::LoadFile(FileControl& fc, const TextString& fileName, TextS
   fileName_ = fileName;
   if (IsNoFileName(fileName)) return true;
   StatementFile file;
-  // A folder or a device is no command file; a device might never end.
-  if (GetFileKind(fileName.GetText()) != FileKind::Regular ||
-      !file.OpenForRead(fileName.GetText(), 0)) {
+  const ConfigFileCheck check = CheckConfigFile(fileName);
+  if (check != ConfigFileCheck::kReadable || !file.OpenForRead(fileName.GetText(), 0)) {
     errorOut.Assign("** Failed to open text Command file ");
     errorOut.Append(fileName);
+    AppendConfigFileRefusal(check, errorOut);
     errorOut.Append(" ***");
     fc.ReportMessage(errorOut.GetText(), 10);
     return false;

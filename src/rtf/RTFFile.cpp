@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +12,6 @@
 
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
-#include "platform/FileSystem.h"
 #include "policy/FileControl.h"
 #include "rtf/RtfCharacters.h"
 #include "rtf/RtfHelpers.h"
@@ -35,13 +33,10 @@ RTFFile::RTFFile(Context& ctx) : ctx_(ctx) {
 RTFFile::~RTFFile() { DropTemporaryFile(); }
 
 void RTFFile::DropTemporaryFile() {
-  if (temporaryName_.empty())
+  if (!IsReplacing())
     return;
   documentOpen_ = 0;
-  OutFile::CloseAll();
-  RemoveFile(temporaryName_.c_str());
-  temporaryName_.clear();
-  finalName_.clear();
+  (void)FinishReplacement(false);
 }
 
 void RTFFile::ResetDocumentState() {
@@ -155,17 +150,9 @@ int RTFFile::OpenFile(const char* baseName, FileControl& fc, int /*ignored*/, RT
   // (FinishDocument): a run that fails or is killed half-way leaves no part of a document
   // where a result is expected, nor in place of an earlier one.
   const bool toFile = console == 0 && GetSink() == nullptr;
-  bool replaceable = true;
-  if (toFile) {
-    replaceable = ReplacementTarget(fileName.GetText(), finalName_);
-    if (!replaceable)
-      SetOpenError(errno);
-    temporaryName_ = TemporaryNameFor(finalName_.c_str());
-  }
-  if (!replaceable ||
-      !OpenForWrite(toFile ? temporaryName_.c_str() : fileName.GetText(), console, 0)) {
-    temporaryName_.clear();
-    finalName_.clear();
+  const bool opened = toFile ? OpenReplacement(fileName.GetText())
+                             : OpenForWrite(fileName.GetText(), console, 0);
+  if (!opened) {
     TextString message("ERROR: Can't open file \"");
     message.Append(fileName);
     message.AppendChar('"');
@@ -412,7 +399,15 @@ int RTFFile::EndDocument(FileControl& fc) {
   return writeFailed_ ? 0 : 1;
 }
 
-static void ReportFileError(FileControl& fc, const char* text, const std::string& name) {
+void ReportReplacement(FileControl& fc, TextFile::Replacement outcome, const std::string& name) {
+  const char* text = nullptr;
+  switch (outcome) {
+    case TextFile::Replacement::kNone:
+    case TextFile::Replacement::kReplaced:
+    case TextFile::Replacement::kDropped: return;
+    case TextFile::Replacement::kWriteFailed: text = "ERROR: Can't write file \""; break;
+    case TextFile::Replacement::kRenameFailed: text = "ERROR: Can't replace file \""; break;
+  }
   TextString message(text);
   message.Append(name.c_str());
   message.AppendChar('"');
@@ -422,30 +417,17 @@ static void ReportFileError(FileControl& fc, const char* text, const std::string
 int RTFFile::FinishDocument(FileControl& fc, bool keep) {
   if (documentOpen_)
     (void)FlushBuffer(fc, this, 0);
-  // What the stream still holds must reach the file before it takes the document's name.
-  std::FILE* handle = GetTopHandle();
-  if (!temporaryName_.empty() && handle != nullptr &&
-      (std::fflush(handle) != 0 || std::ferror(handle) != 0))
-    writeFailed_ = 1;
-  CloseAll();
+  documentOpen_ = 0;
   const bool complete = keep && writeFailed_ == 0;
-  if (temporaryName_.empty())
+  if (!IsReplacing()) {
+    CloseAll();
     return complete ? 1 : 0;
-  const std::string temporary = std::move(temporaryName_);
-  const std::string target = std::move(finalName_);
-  temporaryName_.clear();
-  finalName_.clear();
-  if (writeFailed_ != 0)
-    ReportFileError(fc, "ERROR: Can't write file \"", target);
-  if (!complete) {
-    RemoveFile(temporary.c_str());
-    return 0;
   }
-  if (!ReplaceWithFile(temporary.c_str(), target.c_str())) {
-    ReportFileError(fc, "ERROR: Can't replace file \"", target);
-    return 0;
-  }
-  return 1;
+  const std::string target = GetReplacedName();
+  const Replacement outcome = FinishReplacement(complete);
+  // A write that failed is reported whether or not the document was to be kept.
+  ReportReplacement(fc, writeFailed_ != 0 ? Replacement::kWriteFailed : outcome, target);
+  return outcome == Replacement::kReplaced ? 1 : 0;
 }
 
 void RTFFile::AbandonDocument() {

@@ -108,11 +108,11 @@ class RTFFile : public OutFile, public TagOutput {
   void Close() { CloseAll(); }
   // Ends the output of the document that OpenFile opened: the buffer is written out and the
   // file closed. A document written to a file is written under a temporary name beside it
-  // (TemporaryNameFor); with keep, and when every write succeeded, the file then takes its
-  // own name, replacing an earlier file of that name only now; otherwise it is removed and an
-  // earlier file stays as it was. A failed write of the file is reported as "ERROR: Can't
-  // write file "name"", a failed rename as "ERROR: Can't replace file "name"" (level 10).
-  // The new file keeps the permissions of the file it replaces. Returns 1
+  // (TextFile::OpenReplacement); with keep, and when every write succeeded, the file then
+  // takes its own name, replacing an earlier file of that name only now; otherwise it is
+  // removed and an earlier file stays as it was. A failed write of the file is reported as
+  // "ERROR: Can't write file "name"", a failed rename as "ERROR: Can't replace file "name""
+  // (level 10). The new file keeps the permissions of the file it replaces. Returns 1
   // when the document is complete and in place (for the standard output or a list of lines:
   // when keep and every write succeeded).
   [[nodiscard]] int FinishDocument(FileControl& fc, bool keep);
@@ -310,11 +310,6 @@ class RTFFile : public OutFile, public TagOutput {
   int braceRepairs_ = 0;
   // A write of the open document failed.
   int writeFailed_ = 0;
-  // The document's own file name and the temporary name it is written under until
-  // FinishDocument; both empty when the document goes to the standard output or a list of
-  // lines, or when no document is open.
-  std::string finalName_;
-  std::string temporaryName_;
   // While FlushBuffer writes a batch in runs: its stream, the first of its lines still
   // unwritten, the line whose braces are being counted, and whether every write succeeded.
   std::FILE* batchStream_ = nullptr;
@@ -327,3 +322,9 @@ class RTFFile : public OutFile, public TagOutput {
   TextString characterWork_;
   TextString rawWork_;
 };
+
+// Reports a file written as a whole (TextFile::OpenReplacement) that could not be put in
+// place: "ERROR: Can't write file \"name\"" when a write failed, "ERROR: Can't replace file
+// \"name\"" when the complete file could not take its name (level 10). Nothing for the other
+// outcomes.
+void ReportReplacement(FileControl& fc, TextFile::Replacement outcome, const std::string& name);

@@ -50,13 +50,25 @@ void SplitPath(const TextString& path, TextString& folder, TextString& baseName,
   extension.AssignBytes(lastDot, nameLength - baseLength);
 }
 
+// The "]" at path[at] closes the folder of a device form such as "DISK:[dir]file": its "["
+// follows a ":". Any other "]" is a character of a name ("a[1].txt").
+static bool ClosesDeviceFolder(const char* path, int at) {
+  for (int i = at - 1; i > 0; --i) {
+    if (path[i] == '[')
+      return path[i - 1] == ':';
+    if (IsSeparator(path[i]) || path[i] == ']')
+      return false;
+  }
+  return false;
+}
+
 void ExtractFolder(const char* path, TextString& folder) {
   folder.SetEmpty();
   if (path == nullptr)
     return;
   const int length = static_cast<int>(std::strlen(path));
   for (int i = length - 1; i >= 0; --i) {
-    if (IsSeparator(path[i]) || path[i] == ']') {
+    if (IsSeparator(path[i]) || (path[i] == ']' && ClosesDeviceFolder(path, i))) {
       folder.AssignBytes(path, i + 1);
       return;
     }

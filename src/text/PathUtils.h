@@ -13,7 +13,8 @@
 void SplitPath(const TextString& path, TextString& folder, TextString& baseName,
                TextString& extension);
 
-// The path up to and including its last "/", "\" or "]"; empty when there is none.
+// The path up to and including its last "/" or "\", or the "]" that closes a device form
+// ("DISK:[dir]file"); empty when there is none. Any other "]" belongs to a name.
 void ExtractFolder(const char* path, TextString& folder);
 void ExtractFolder(const TextString& path, TextString& folder);
 

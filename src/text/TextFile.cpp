@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FileSystem.h"
+#include "platform/TemporaryFiles.h"
 #include "text/Statement.h"
 
 namespace {
@@ -43,6 +45,8 @@ TextFile::TextFile() = default;
 TextFile::~TextFile() {
   // Files still stacked are closed even when a failed open cleared the open flag.
   if (open_ || !handles_.empty()) CloseAll();
+  // A replacement never finished leaves nothing behind.
+  if (IsReplacing()) (void)FinishReplacement(false);
 }
 
 void TextFile::CloseAll() {
@@ -109,6 +113,50 @@ bool TextFile::OpenForWrite(const char* name, int console, int binary) {
   open_ = 1;
   reading_ = 0;
   return true;
+}
+
+bool TextFile::OpenReplacement(const char* name) {
+  if (IsReplacing()) (void)FinishReplacement(false);
+  console_ = 0;
+  open_ = 0;
+  if (!name || !*name) return false;
+  std::string target;
+  if (!ReplacementTarget(name, target)) {
+    openError_ = errno;
+    return false;
+  }
+  std::string temporary;
+  std::FILE* handle = CreateTemporaryFileFor(target.c_str(), temporary);
+  if (!handle) {
+    openError_ = errno;
+    return false;
+  }
+  binaryOutput_ = 0;
+  PushFile(handle, temporary.c_str());
+  replacedName_ = std::move(target);
+  temporaryName_ = std::move(temporary);
+  open_ = 1;
+  reading_ = 0;
+  return true;
+}
+
+TextFile::Replacement TextFile::FinishReplacement(bool keep) {
+  // What the stream still holds must reach the file before it takes its name; a write that
+  // failed earlier left its mark on the stream.
+  std::FILE* handle = IsReplacing() ? GetTopHandle() : nullptr;
+  const bool written = handle == nullptr || (std::fflush(handle) == 0 && !std::ferror(handle));
+  CloseAll();
+  if (!IsReplacing()) return Replacement::kNone;
+  const std::string temporary = std::move(temporaryName_);
+  const std::string target = std::move(replacedName_);
+  temporaryName_.clear();
+  replacedName_.clear();
+  if (!keep || !written) {
+    DiscardTemporaryFile(temporary.c_str());
+    return keep ? Replacement::kWriteFailed : Replacement::kDropped;
+  }
+  return ReplaceWithFile(temporary.c_str(), target.c_str()) ? Replacement::kReplaced
+                                                            : Replacement::kRenameFailed;
 }
 
 bool TextFile::OpenForAppend(const char* name, int fallBackToWrite) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "text/StringList.h"
@@ -61,6 +62,26 @@ class TextFile {
   // opened either. binary: no newline translation (on this system there is none anyway).
   // False (and closed) when the file cannot be created.
   [[nodiscard]] virtual bool OpenForWrite(const char* name, int console, int binary);
+  // Opens name for writing as a whole: the lines go to a temporary file beside the file that
+  // name denotes (name itself, or the file a symbolic link of that name leads to), which
+  // FinishReplacement puts in its place (platform/TemporaryFiles.h). False, with nothing open
+  // and GetOpenError saying why, when that file cannot be replaced (a folder, a device, a
+  // read-only file) or its folder takes no new file.
+  [[nodiscard]] bool OpenReplacement(const char* name);
+  // Ends what OpenReplacement opened. The file is closed; with keep, when every write reached
+  // it, it takes the place of the file it replaces; otherwise it is removed, and an earlier
+  // file of that name stays as it was.
+  enum class Replacement {
+    kNone,          // no replacement was open (whatever was open is closed)
+    kReplaced,      // the new file is in place
+    kDropped,       // not kept, as asked
+    kWriteFailed,   // a write failed (a full disk): removed
+    kRenameFailed,  // complete, but could not take its name: removed
+  };
+  [[nodiscard]] Replacement FinishReplacement(bool keep);
+  // The name of the file that the open replacement will replace; empty when none is open.
+  const std::string& GetReplacedName() const { return replacedName_; }
+  bool IsReplacing() const { return !temporaryName_.empty(); }
   // Appends to the named file; when it cannot be opened and fallBackToWrite is set, the
   // result of OpenForWrite(name, 0, 0). Fails for a null or empty name or one on the stack.
   [[nodiscard]] virtual bool OpenForAppend(const char* name, int fallBackToWrite);
@@ -193,6 +214,12 @@ class TextFile {
   // Reused for every read, so the read loop allocates nothing per line.
   TextString lineBuffer_;
   TextString workText_;
+
+ private:
+  // The file an open replacement replaces and the temporary file it is written to; both
+  // empty when none is open.
+  std::string replacedName_;
+  std::string temporaryName_;
 };
 
 // Writes text as one line: to the sink, the standard output (flushed) or the top file

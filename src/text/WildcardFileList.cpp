@@ -1,6 +1,7 @@
 #include "text/WildcardFileList.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/DirectoryLister.h"
@@ -82,15 +83,24 @@ void WildcardFileList::ListMatchingFiles(const TextString& wildcardPath, int sub
                                          int index, int& folderCount, TextString& out) {
   out.Clear();
   if (index == 0) {
-    if (folderCount == 0) Clear();
-    ListFolder(wildcardPath, subFolders, folderCount);
+    const bool outermost = folderCount == 0;
+    if (outermost) Clear();
+    ListFolder(wildcardPath, subFolders, folderCount, outermost);
   }
   const char* entry = GetFileName(index);
   if (entry != nullptr) out.Assign(entry);
 }
 
+// A file of the folder that bears the name itself, byte for byte.
+static bool HoldsFileNamed(const std::vector<DirectoryEntry>& entries, std::string_view name) {
+  for (const DirectoryEntry& entry : entries) {
+    if (!entry.isFolder && entry.name == name) return true;
+  }
+  return false;
+}
+
 void WildcardFileList::ListFolder(const TextString& wildcardPath, int subFolders,
-                                  int& folderCount) {
+                                  int& folderCount, bool outermost) {
   TextString folder, baseName, extension;
   SplitPath(wildcardPath, folder, baseName, extension);
   const TextString name = baseName.Concat(extension);
@@ -101,11 +111,19 @@ void WildcardFileList::ListFolder(const TextString& wildcardPath, int subFolders
           : folder.CharAt(folder.GetLength() - 1);
 
   std::vector<DirectoryEntry> entries;
-  if (!lister_.List(folder.GetText(), entries)) return;  // an unreadable folder adds nothing
+  if (!lister_.List(folder.GetText(), entries)) {
+    if (outermost) literal_ = false;
+    return;  // an unreadable folder adds nothing
+  }
+  // A name that a file of the specification's own folder bears is that file's name, whatever
+  // characters it holds ("a[1].txt", "50%.txt", "a*b.txt"); only a name that no file bears is
+  // a wildcard. Sub-folders are searched for the same: the name as given, or the pattern.
+  const std::string_view nameBytes(name.GetText(), static_cast<std::size_t>(name.GetLength()));
+  if (outermost) literal_ = HoldsFileNamed(entries, nameBytes);
 
   // The pattern is compiled once for the folder, not once for each of its files (a
   // sub-folder's listing sets the same one).
-  const bool validWildcard = SetWildcard(name.GetText());
+  const bool validWildcard = !literal_ && SetWildcard(name.GetText());
   TextString path, entryFolder, entryBase, entryExtension;
   for (const DirectoryEntry& entry : entries) {
     if (entry.isFolder) {
@@ -115,12 +133,13 @@ void WildcardFileList::ListFolder(const TextString& wildcardPath, int subFolders
       path.Append(entry.name.c_str());
       path.AppendChar(separator);
       path.Append(name);
-      ListFolder(path, subFolders, folderCount);
+      ListFolder(path, subFolders, folderCount, false);
       continue;
     }
     // The listing returns every file; a short name is taken when it is the file's own
     // name, as a search for that name would return it.
-    bool taken = shortName && name.Compare(entry.name.c_str(), 0, 0);
+    bool taken = literal_ ? entry.name == nameBytes
+                          : shortName && name.Compare(entry.name.c_str(), 0, 0);
     if (!taken && validWildcard) {
       SplitPath(TextString(entry.name.c_str()), entryFolder, entryBase, entryExtension);
       entryBase.Append(entryExtension);

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "policy/ErrorHandler.h"
@@ -46,8 +49,12 @@ ConsoleResult RunConsole(const std::vector<std::string>& args) {
 // where a refusal fails, the conversion that follows it would read a device that never ends,
 // or write into its own input and grow it, and the test would hang instead of failing. ended
 // tells how the child ended.
-ConsoleResult RunConsoleBounded(const std::vector<std::string>& args, std::string& ended) {
-  const BoundedRunResult run = RunBounded([&args] {
+// before runs in the child first.
+template <typename Before>
+ConsoleResult RunConsoleBounded(const std::vector<std::string>& args, std::string& ended,
+                                Before before) {
+  const BoundedRunResult run = RunBounded([&args, &before] {
+    before();
     const ConsoleResult r = RunConsole(args);
     return std::to_string(r.status) + '\0' + r.out + '\0' + r.err;
   });
@@ -59,6 +66,50 @@ ConsoleResult RunConsoleBounded(const std::vector<std::string>& args, std::strin
   return {std::stoi(run.output.substr(0, outStart)),
           run.output.substr(outStart + 1, errStart - outStart - 1),
           run.output.substr(errStart + 1)};
+}
+
+ConsoleResult RunConsoleBounded(const std::vector<std::string>& args, std::string& ended) {
+  return RunConsoleBounded(args, ended, [] {});
+}
+
+// Starts kvlcons with args in a child process, its output and messages discarded and the
+// signals a test sends it at their default action (a test started in the background has
+// Ctrl-C ignored, and the program keeps a signal ignored). prepare runs in the child just
+// before the program starts, under the program's own process id. Returns the child's id.
+template <typename Prepare>
+pid_t StartKvlcons(const std::vector<std::string>& args, Prepare prepare) {
+  std::vector<std::string> words = {KELVANE_KVLCONS};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child != 0)
+    return child;
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  dup2(null, 2);
+  for (const int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
+    signal(signalNumber, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  prepare();
+  execv(KELVANE_KVLCONS, argv.data());
+  _exit(127);
+}
+
+// The names of folder other than known ones: files a run left or is writing under names of
+// their own.
+std::vector<std::string> OtherNames(const fs::path& folder, const std::vector<std::string>& known) {
+  std::vector<std::string> others;
+  for (const std::string& name : FolderNames(folder)) {
+    if (std::find(known.begin(), known.end(), name) == known.end())
+      others.push_back(name);
+  }
+  return others;
 }
 
 // Lines of a list file that annotate an input line (the legend excluded).
@@ -104,7 +155,7 @@ int PhysicalLines(const std::string& text) {
 }  // namespace
 
 TEST(Kvlcons, HelpPrintsTheUsage) {
-  for (const char* help : {"/?", "/HELP", "/hel"}) {
+  for (const char* help : {"/?", "/HELP", "/hel", "--help", "-h"}) {
     SCOPED_TRACE(help);
     const ConsoleResult r = RunConsole({help});
     EXPECT_EQ(r.status, 0);
@@ -112,6 +163,23 @@ TEST(Kvlcons, HelpPrintsTheUsage) {
               std::string::npos);
     EXPECT_NE(r.out.find("   /LIST"), std::string::npos);
   }
+}
+
+// "--version" prints the first line of the usage, which names the program and its version,
+// and converts nothing; a file of that name is a file.
+TEST(Kvlcons, VersionPrintsTheVersionLine) {
+  const ConsoleResult r = RunConsole({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "This is the console vesion of Kelvane 2.0\n");
+  EXPECT_EQ(r.err, "");
+  TempFolder dir("cons");
+  fs::copy_file(kFixture, dir.path / "--version");
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir.path);
+  const ConsoleResult file = RunConsole({"--version"});
+  fs::current_path(cwd);
+  EXPECT_EQ(file.status, 0) << file.err;
+  EXPECT_TRUE(fs::exists(dir.path / "--version.rtf"));
 }
 
 TEST(Kvlcons, CommandLineMistakesFailClearly) {
@@ -125,6 +193,9 @@ TEST(Kvlcons, CommandLineMistakesFailClearly) {
   // Policy files that are no files: a folder, and a device that never ends.
   fs::create_directories(dir.path / "rules.pol");
   fs::create_symlink("/dev/zero", dir.path / "zero.pol");
+  // A file far larger than any settings (sparse: it takes no room).
+  std::ofstream(dir.path / "huge.pol").close();
+  fs::resize_file(dir.path / "huge.pol", 17 << 20);
   struct Case {
     std::vector<std::string> args;
     const char* message;  // expected on standard error
@@ -144,6 +215,8 @@ TEST(Kvlcons, CommandLineMistakesFailClearly) {
        "ERROR: Policy file is not a regular file: "},
       {{input.string(), (dir.path / "zero.pol").string()},
        "ERROR: Policy file is not a regular file: "},
+      {{input.string(), (dir.path / "huge.pol").string()},
+       "ERROR: Policy file is larger than 16 MB: "},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.message);
@@ -653,24 +726,13 @@ TEST(Kvlcons, KilledRunLeavesNoPartOfADocument) {
     SCOPED_TRACE(earlier ? "over an earlier RTF" : "no earlier RTF");
     if (earlier)
       WriteBytes(output.string(), "the RTF of an earlier run\n");
-    std::fflush(nullptr);
-    const pid_t child = fork();
+    const pid_t child = StartKvlcons({input, pattern}, [] {});
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execl(KELVANE_KVLCONS, KELVANE_KVLCONS, input.c_str(), pattern.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // The document is written under its temporary name until it is complete.
-    const std::string partial = output.string() + ".tmp-" + std::to_string(child);
+    // The document is written under a temporary name of its own until it is complete.
     int status = 0;
     bool killed = false;
     while (waitpid(child, &status, WNOHANG) == 0) {
-      std::error_code error;
-      if (fs::file_size(partial, error) > 0 && !error) {
+      if (!OtherNames(dir.path, {"big.txt", "big.rtf"}).empty()) {
         killed = kill(child, SIGKILL) == 0;
         (void)waitpid(child, &status, 0);
         break;
@@ -683,7 +745,223 @@ TEST(Kvlcons, KilledRunLeavesNoPartOfADocument) {
       EXPECT_EQ(ReadAll(output), "the RTF of an earlier run\n");
     else
       EXPECT_FALSE(fs::exists(output));
-    fs::remove(partial);
+    // Nothing can clean up after SIGKILL: the temporary file stays beside the output.
+    for (const std::string& left : OtherNames(dir.path, {"big.txt", "big.rtf"}))
+      fs::remove(dir.path / left);
+  }
+}
+
+// A run ended by a signal it can catch (Ctrl-C, a hang-up, a termination request) removes the
+// temporary files of the document and of the list file it was writing, and ends by that
+// signal: the earlier RTF stays as it was, the list file of the pass that ended is in place,
+// and nothing else is left. The signal is sent while the output pass writes.
+TEST(Kvlcons, SignalledRunLeavesNoTemporaryFile) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("big.txt");
+  WriteBytes(input, Paragraphs(40000));
+  const std::string earlier = "the RTF of an earlier run\n";
+  WriteBytes(dir.File("big.rtf"), earlier);
+  const std::string pattern = "/OUTPUT=" + (dir.path / "*.rtf").string();
+  const std::vector<std::string> kept = {"big.lis1", "big.rtf", "big.txt"};
+  for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    fs::remove(dir.path / "big.lis1");
+    const pid_t child = StartKvlcons({input, "/LIST", pattern}, [] {});
+    ASSERT_GE(child, 0);
+    int status = 0;
+    bool sent = false;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      const bool outputPass =
+          fs::exists(dir.path / "big.lis1") && !OtherNames(dir.path, kept).empty();
+      if (outputPass) {
+        sent = kill(child, signalNumber) == 0;
+        (void)waitpid(child, &status, 0);
+        break;
+      }
+      usleep(1000);
+    }
+    ASSERT_TRUE(sent) << "the run ended before its output pass was seen writing";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    EXPECT_EQ(FolderNames(dir.path), kept);
+    EXPECT_EQ(ReadAll(dir.path / "big.rtf"), earlier);
+  }
+}
+
+// The temporary files of a run are new files of their own: a symbolic link planted where a
+// temporary file could be expected (an output's name followed by ".tmp-" and the process
+// number) leads nowhere the run writes. The links are planted in the child, under its own
+// process id, just before the program starts there.
+TEST(Kvlcons, LinkPlantedAtATemporaryNameIsNotFollowed) {
+  TempFolder dir("cons");
+  const fs::path input = dir.path / "doc.txt";
+  fs::copy_file(kFixture, input);
+  const std::string victim = dir.File("victim.txt");
+  const std::string victimText = "a file of the user's, outside the output folder\n";
+  WriteBytes(victim, victimText);
+  const fs::path out = dir.path / "out";
+  fs::create_directories(out);
+  const std::vector<std::string> outputs = {"doc.lis", "doc.lis1", "doc.rtf"};
+  const pid_t child = StartKvlcons(
+      {input.string(), "/LIST", "/OUTPUT=" + (out / "*.rtf").string()}, [&] {
+        for (const std::string& name : outputs) {
+          const std::string planted = (out / name).string() + ".tmp-" + std::to_string(getpid());
+          (void)!symlink(victim.c_str(), planted.c_str());
+        }
+      });
+  ASSERT_GE(child, 0);
+  int status = 0;
+  (void)waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadAll(victim), victimText);
+  EXPECT_EQ(ReadAll(out / "doc.rtf").rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(ReadAll(out / "doc.lis1").find("Line Type codes"), std::string::npos);
+  // The planted links are left as they were, and nothing else.
+  std::vector<std::string> expected = outputs;
+  for (const std::string& name : outputs)
+    expected.push_back(name + ".tmp-" + std::to_string(child));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderNames(out), expected);
+}
+
+// Names as long as the file system allows (255 bytes) convert: the temporary file of each
+// output has a short name of its own, whatever the output's name.
+TEST(Kvlcons, LongestNamesConvert) {
+  TempFolder dir("cons");
+  const struct {
+    int baseLength;
+    bool list;  // ".lis1" makes the longest name of the run
+  } kCases[] = {{250, true}, {251, false}};
+  for (const auto& [baseLength, list] : kCases) {
+    const std::string base(static_cast<std::size_t>(baseLength), 'n');
+    SCOPED_TRACE(baseLength);
+    const fs::path input = dir.path / (base + ".txt");
+    fs::copy_file(kFixture, input);
+    std::vector<std::string> args = {input.string(), "/OUTPUT=" + (dir.path / "*.rtf").string()};
+    if (list)
+      args.push_back("/LIST");
+    const ConsoleResult r = RunConsole(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(dir.path / (base + ".rtf")).rfind("{\\rtf1", 0), 0u);
+    if (list) {
+      EXPECT_NE(ReadAll(dir.path / (base + ".lis1")).find("Line Type codes"), std::string::npos);
+      EXPECT_NE(ReadAll(dir.path / (base + ".lis")).find("Line Type codes"), std::string::npos);
+    }
+  }
+}
+
+// A list file that cannot be written whole (a file-size limit far below it, as a full disk
+// would give) does not take the place of the list file of an earlier run, and the run says so.
+// Run in a child process whose files may not grow past the limit (BoundedRun.h); the child
+// ignores the signal of a file grown too large, so that the write fails instead of ending it.
+TEST(Kvlcons, ListFileThatCannotBeWrittenWholeKeepsTheEarlierOne) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("big.txt");
+  WriteBytes(input, Paragraphs(2000));
+  const std::string earlier = "the list of an earlier run\n";
+  for (const char* list : {"big.lis1", "big.lis"})
+    WriteBytes(dir.File(list), earlier);
+  const std::vector<std::string> args = {input, "/LIST",
+                                         "/OUTPUT=" + (dir.path / "*.rtf").string()};
+  constexpr long long kLimit = 64 << 10;
+  ASSERT_GT(static_cast<long long>(ReadAll(input).size()), kLimit);
+  const BoundedRunResult run = RunBounded(
+      [&args] {
+        signal(SIGXFSZ, SIG_IGN);
+        const ConsoleResult r = RunConsole(args);
+        return std::to_string(r.status) + '\n' + r.err;
+      },
+      kBoundedCpuSeconds, kLimit);
+  ASSERT_TRUE(run.finished) << run.Describe();
+  EXPECT_NE(OutputLines(run, 1)[0], "0");
+  EXPECT_NE(run.output.find("ERROR: Can't write file \"" + dir.File("big.lis1") + "\""),
+            std::string::npos)
+      << run.output;
+  for (const char* list : {"big.lis1", "big.lis"})
+    EXPECT_EQ(ReadAll(dir.path / list), earlier) << list;
+  EXPECT_EQ(OtherNames(dir.path, {"big.lis", "big.lis1", "big.txt"}), std::vector<std::string>{});
+}
+
+// A file's own name is taken as given: brackets, question marks, percent signs, stars, quotes
+// and apostrophes are characters of the name, not a pattern or a list, and the RTF bears the
+// name once. (A name that no file bears is still a pattern: WildcardFileList's tests.)
+TEST(Kvlcons, FileNamesAreTakenAsGiven) {
+  TempFolder dir("cons");
+  const std::vector<std::string> kNames = {"a[1].txt", "a?b.txt", "50%.txt", "a*b.txt",
+                                           "it's \"quoted\".txt", "say\"hi\".txt"};
+  for (const std::string& name : kNames)
+    fs::copy_file(kFixture, dir.path / name);
+  // What "a*b.txt" would match as a pattern.
+  fs::copy_file(kFixture, dir.path / "axb.txt");
+  int run = 0;
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(name);
+    const fs::path out = dir.path / ("out" + std::to_string(++run));
+    const ConsoleResult r =
+        RunConsole({(dir.path / name).string(), "/OUTPUT=" + (out / "*.rtf").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FolderNames(out), std::vector<std::string>{fs::path(name).stem().string() + ".rtf"});
+  }
+  // Two names with quotes in one run stay two names.
+  const fs::path out = dir.path / "both";
+  const ConsoleResult r = RunConsole({(dir.path / kNames[4]).string(),
+                                      (dir.path / kNames[5]).string(),
+                                      "/OUTPUT=" + (out / "*.rtf").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"it's \"quoted\".rtf", "say\"hi\".rtf"}));
+}
+
+// A file that a policy names (link dictionary, styles, definitions) is read only when it is an
+// ordinary file of a size settings may have: a device that never ends, one that floods, a pipe
+// and a huge file are each refused in a message naming the file and why, and the document is
+// converted. Run in a child process bounded in processor time and file size (BoundedRun.h),
+// where a thread keeps writing to the pipe: a reader of the device or the pipe ends the child
+// instead of hanging the test.
+TEST(Kvlcons, FilesNamedByAPolicyMustBeOrdinaryFiles) {
+  TempFolder dir("cons");
+  const fs::path input = dir.path / "doc.txt";
+  fs::copy_file(kFixture, input);
+  const std::string pipe = dir.File("pipe.txt");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string huge = dir.File("huge.txt");
+  std::ofstream(huge).close();
+  fs::resize_file(huge, 17 << 20);  // sparse: it takes no room
+  const struct {
+    const char* key;
+    const char* message;
+  } kKeys[] = {
+      {"Link Dictionary file", "** Failed to open Link Dictionary file "},
+      {"Style file", "** Failed to open styles file "},
+      {"Definitions file", "ERROR: Failed to open definitions file "},
+  };
+  const struct {
+    std::string name;
+    const char* why;
+  } kFiles[] = {
+      {"/dev/zero", " - not a regular file"},
+      {"/dev/urandom", " - not a regular file"},
+      {pipe, " - not a regular file"},
+      {huge, " - larger than 16 MB"},
+  };
+  const std::string policy = dir.File("named.pol");
+  for (const auto& [key, message] : kKeys) {
+    for (const auto& [name, why] : kFiles) {
+      SCOPED_TRACE(std::string(key) + ": " + name);
+      WriteBytes(policy, std::string(key) + ": " + name + "\n");
+      fs::remove(dir.path / "doc.rtf");
+      std::string ended;
+      const ConsoleResult r = RunConsoleBounded(
+          {input.string(), policy, "/OUTPUT=" + (dir.path / "*.rtf").string()}, ended, [&pipe] {
+            std::thread([pipe] {
+              const int end = open(pipe.c_str(), O_WRONLY);
+              while (end >= 0 && write(end, "x\n", 2) == 2) {
+              }
+            }).detach();
+          });
+      ASSERT_EQ(ended, "finished");
+      EXPECT_NE(r.err.find(message + name + why), std::string::npos) << r.err;
+      EXPECT_LT(r.err.size(), 4096u);
+      EXPECT_EQ(ReadAll(dir.path / "doc.rtf").rfind("{\\rtf1", 0), 0u);
+    }
   }
 }
 
@@ -728,6 +1006,6 @@ TEST(Kvlcons, OutOfMemoryFailsTheFileAndTheRunGoesOn) {
   const std::string rtf = ReadAll(dir.path / "small.rtf");
   EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
   EXPECT_TRUE(IsBalancedRtf(rtf));
-  for (const std::string& name : FolderNames(dir.path))
-    EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+  EXPECT_EQ(OtherNames(dir.path, {"large.rtf", "large.txt", "small.rtf", "small.txt"}),
+            std::vector<std::string>{});
 }

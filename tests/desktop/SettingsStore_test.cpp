@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/BoundedRun.h"
 #include "support/TestFiles.h"
@@ -131,6 +134,28 @@ TEST(SettingsStore, RewriteThatCannotBeWrittenWholeKeepsTheEarlierFile) {
        fs::directory_iterator(fs::path(path).parent_path()))
     ++files;
   EXPECT_EQ(files, 1);
+}
+
+// The settings file is rewritten through a new file of its own: a symbolic link planted where
+// a temporary file could be expected (the file's name followed by ".tmp-" and the process
+// number) leads nowhere the rewrite writes.
+TEST(SettingsStore, LinkPlantedAtATemporaryNameIsNotFollowed) {
+  TempFolder folder("settings");
+  const std::string path = folder.File("settings");
+  const std::string victim = folder.File("victim.txt");
+  WriteBytes(victim, "a file of the user's\n");
+  const std::string planted = path + ".tmp-" + std::to_string(getpid());
+  fs::create_symlink(victim, planted);
+  FileSettingsStore store(path);
+  ASSERT_TRUE(store.Write("SOFTWARE\\K\\A", "written"));
+  EXPECT_EQ(ReadBytes(victim), "a file of the user's\n");
+  EXPECT_TRUE(fs::is_symlink(planted));
+  std::string value;
+  EXPECT_TRUE(FileSettingsStore(path).Read("SOFTWARE\\K\\A", value));
+  EXPECT_EQ(value, "written");
+  EXPECT_EQ(FolderNames(folder.path),
+            (std::vector<std::string>{"settings", fs::path(planted).filename().string(),
+                                      "victim.txt"}));
 }
 
 TEST(SettingsStore, FileWriteIntoAFolderThatCannotBeMadeFails) {

@@ -367,13 +367,21 @@ TEST_F(TextCommandTest, FileSkipsCommentsHeadersAndBlankLines) {
 
 TEST_F(TextCommandTest, FileThatCannotBeReadIsReported) {
   TempFolder dir("textcmd");
-  for (const std::string& name : {dir.File("missing.txt"), dir.path.string()}) {
+  const struct {
+    std::string name;
+    const char* why;
+  } kCases[] = {
+      {dir.File("missing.txt"), ""},
+      {dir.path.string(), " - not a regular file"},
+      {"/dev/zero", " - not a regular file"},
+  };
+  for (const auto& [name, why] : kCases) {
     SCOPED_TRACE(name);
     messages.clear();
     TextCommandSet set;
     TextString error;
     EXPECT_FALSE(set.LoadFile(fc, TextString(name.c_str()), error));
-    const std::string expected = "** Failed to open text Command file " + name + " ***";
+    const std::string expected = "** Failed to open text Command file " + name + why + " ***";
     EXPECT_EQ(Str(error), expected);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], expected);

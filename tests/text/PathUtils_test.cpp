@@ -42,13 +42,16 @@ TEST(SplitPath, SplitsFolderBaseAndExtension) {
   }
 }
 
-TEST(ExtractFolder, KeepsThroughTheLastSeparatorOrBracket) {
+TEST(ExtractFolder, KeepsThroughTheLastSeparatorOrDeviceFolder) {
   const struct {
     const char* path;
     const char* folder;
   } kCases[] = {
       {"/a/b/c.txt", "/a/b/"}, {"C:\\a\\c.txt", "C:\\a\\"}, {"DISK:[dir]file", "DISK:[dir]"},
       {"file.txt", ""},         {"", ""},
+      // Brackets of a name are no folder.
+      {"a[1].txt", ""},         {"/d/a[1].txt", "/d/"}, {"[x]y]z", ""},
+      {"/d/[draft].txt", "/d/"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.path);

@@ -127,6 +127,37 @@ TEST_F(WildcardFileListTree, ShortNameTakesTheNamedFile) {
   EXPECT_EQ(List("report~1.txt", 0), std::vector<std::string>{"REPORT~1.TXT"});
 }
 
+// A name that a file bears as given names that file, whatever characters it holds; only a
+// name no file bears is a pattern (case ignored). Sub-folders are searched for the same name.
+TEST_F(WildcardFileListTree, NameThatAFileBearsIsThatFileNotAPattern) {
+  for (const char* name : {"a[1].txt", "a?b.txt", "a%c.txt", "abc.txt", "a*b.txt", "axxb.txt",
+                           "it's \"quoted\".txt", "sub/notes.txt"})
+    Write(name, "x");
+  struct Case {
+    const char* spec;
+    int subFolders;
+    std::vector<std::string> files;
+  };
+  const Case kCases[] = {
+      {"notes.txt", 0, {"notes.txt"}},
+      {"notes.txt", 1, {"notes.txt", "sub/notes.txt"}},
+      {"a[1].txt", 0, {"a[1].txt"}},
+      {"a?b.txt", 0, {"a?b.txt"}},
+      {"a%c.txt", 0, {"a%c.txt"}},
+      {"a*b.txt", 0, {"a*b.txt"}},
+      {"it's \"quoted\".txt", 0, {"it's \"quoted\".txt"}},
+      // No file bears these names: they are patterns.
+      {"Notes.Txt", 0, {"NOTES.TXT", "notes.txt"}},
+      {"%bc.txt", 0, {"abc.txt"}},
+      {"a*x*b.txt", 0, {"axxb.txt"}},
+      {"inner.txt", 1, {"sub/inner.txt"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.spec << " sub-folders " << c.subFolders);
+    EXPECT_EQ(List(c.spec, c.subFolders), c.files);
+  }
+}
+
 TEST_F(WildcardFileListTree, MissingFolderGivesNothing) {
   EXPECT_TRUE(List("nowhere/*.txt", 1).empty());
   EXPECT_EQ(list_.GetEmptyFileCount(), 0);

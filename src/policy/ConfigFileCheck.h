@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+class TextString;
+
+// The check made before a file of settings is opened: a policy file, a policy file it
+// includes or switches to, and the files that policies name (link dictionary, styles,
+// definitions, text commands). A device or a pipe may never end (/dev/zero, /dev/urandom) or
+// keep the open waiting for ever, a folder holds no lines, and a file far larger than any
+// settings is a file named by mistake, whose reading would take long and report every line.
+enum class ConfigFileCheck {
+  kReadable,    // an ordinary file of a size settings may have
+  kMissing,     // nothing of that name can be examined
+  kNotRegular,  // a folder, a device, a pipe, a socket
+  kTooLarge,    // larger than kMaxConfigFileBytes
+};
+
+// Far above any file of settings: the largest link dictionaries hold some thousands of lines.
+inline constexpr std::uint64_t kMaxConfigFileBytes = std::uint64_t{16} << 20;
+
+// What the file name denotes, links followed.
+[[nodiscard]] ConfigFileCheck CheckConfigFile(const TextString& name);
+
+// The file is there but no file of settings: it is reported as such, never opened.
+[[nodiscard]] inline bool IsRefused(ConfigFileCheck check) {
+  return check == ConfigFileCheck::kNotRegular || check == ConfigFileCheck::kTooLarge;
+}
+
+// Why a file of the check cannot be read, in words that complete "<file> is ..." or follow
+// " - " after its name: "not a regular file", "larger than 16 MB", "not found"; empty for
+// kReadable.
+[[nodiscard]] const char* ConfigFileProblem(ConfigFileCheck check);
+
+// Appends " - " and ConfigFileProblem to message, after the file's name, for a file the check
+// refuses (kNotRegular, kTooLarge); nothing for the others, so that a file that is missing or
+// cannot be opened keeps its message as it was.
+void AppendConfigFileRefusal(ConfigFileCheck check, TextString& message);
