@@ -94,6 +94,9 @@ const OutlineCase kOutlineCases[] = {
     {"underlined-title-contents.txt",
      "the title underlined with '=' over a contents list is a heading",
      {"2 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
+    {"numbered-headings-in-bold-escapes.txt",
+     "numbered headings set in bold by terminal escapes are headings in every pass",
+     {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
 };
 
 }  // namespace
@@ -227,6 +230,21 @@ TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
   ASSERT_EQ(titles.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(titles[i].substr(0, expected[i].size()), expected[i]);
+}
+
+// Terminal escapes that set a heading in bold or a word underlined are no text: the heading
+// holds its title alone and the word arrives without them.
+TEST(DocumentHeadings, TerminalEscapesLeaveTheirTextAlone) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("numbered-headings-in-bold-escapes.txt", dir);
+  std::vector<std::string> titles;
+  for (const RtfHeading& heading : HeadingParagraphs(rtf))
+    titles.push_back(heading.text);
+  ASSERT_FALSE(titles.empty());
+  EXPECT_EQ(titles.front(), "1. Introduction");
+  EXPECT_NE(rtf.find("names, in italic, what"), std::string::npos);
+  EXPECT_EQ(rtf.find("[1m"), std::string::npos);
+  EXPECT_EQ(rtf.find("[24m"), std::string::npos);
 }
 
 // A numbered title wrapped onto a second line at its number's column is one heading paragraph
