@@ -255,7 +255,8 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
     if (ComposeLevelMessage(result, numbers, depth, message, level) != 0)
       line.ReportLineMessage(ctx, message.GetText(), level);
   }
-  if (result == kHeadingContentsBegins) state.BeginContentsList(0);
+  // The first numbered entry of a list its title began goes on with that list.
+  if (result == kHeadingContentsBegins && state.inContentsList == 0) state.BeginContentsList(0);
   if (result == kHeadingContentsEndsNumberBack || result == kHeadingContentsEndsAtOne ||
       result == kHeadingContentsNotExpected)
     EndContentsList(state, line);

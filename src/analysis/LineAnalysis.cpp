@@ -681,6 +681,35 @@ static bool EndsInLeaderedPageNumber(std::string_view text) {
   return end > 0 && !IsAsciiDigit(text[end - 1]);
 }
 
+// The line with text above line, passing over one blank line at most; null when there is none.
+static const PreHTML* TextLineAbove(const PreHTML& line) {
+  const PreHTML* above = AsLine(line.GetPrevious());
+  if (above != nullptr && Trimmed(View(*above)).empty())
+    above = AsLine(above->GetPrevious());
+  return above != nullptr && !Trimmed(View(*above)).empty() ? above : nullptr;
+}
+
+// A title in a list: a few words that end no sentence ("Resource ID Usage").
+static bool IsEntryTitle(std::string_view text) {
+  constexpr std::size_t kLongestTitle = 60;
+  text = Trimmed(text);
+  return !text.empty() && text.size() <= kLongestTitle &&
+         std::string_view(".:;,").find(text.back()) == std::string_view::npos &&
+         text.find(". ") == std::string_view::npos;
+}
+
+// An unnumbered entry of a titled contents list, set in under the entry above it or beside
+// another such entry ("2. Requests" over "    SecurityQueryVersion"): it goes on with the
+// list as a numbered entry would, so that the list does not end inside itself and leave its
+// later numbered entries to be taken for the document's chapters.
+static bool IsUnnumberedSubEntry(const FileControl::HeadingState& state, const PreHTML& line) {
+  if (state.contentsTitled == 0 || line.GetIndent() <= 0 || !IsEntryTitle(View(line)))
+    return false;
+  const PreHTML* above = TextLineAbove(line);
+  return above != nullptr && above->HasFlag(kFlagContentsList) &&
+         above->GetIndent() <= line.GetIndent();
+}
+
 void LineAnalyser::ContentsList() {
   // Such an entry stands on a line of its own wherever it is, in a list of contents that was
   // not recognised as one too: two entries joined into one paragraph read as prose.
@@ -694,12 +723,14 @@ void LineAnalyser::ContentsList() {
       return;
     state.BeginContentsList(1);
     state.NoteContentsLine(line_.GetStartPosition());
+    if (analysisPass_)
+      ++ctx_.Statistics.titledContentsLists;
   } else if (View(line_) == "\f") {
     state.pageBreakAfterContentsLine = 1;  // a form feed after a bullet comes this far
   } else if (hasText_) {
     ++state.linesAfterContentsLine;
   }
-  if (EndsInDotLeaderPageNumber(View(line_))) {
+  if (EndsInDotLeaderPageNumber(View(line_)) || IsUnnumberedSubEntry(state, line_)) {
     state.NoteContentsLine(line_.GetStartPosition());
     MarkContentsListLine();
     return;

@@ -94,6 +94,14 @@ const OutlineCase kOutlineCases[] = {
     {"underlined-title-contents.txt",
      "the title underlined with '=' over a contents list is a heading",
      {"2 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
+    {"titled-contents-unnumbered-entries.txt",
+     "a titled contents list goes on over the unnumbered entries set in under its chapters: its "
+     "later chapters are no headings, and the body's chapters are",
+     {"1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter"}},
+    {"titled-contents-two-chapters.txt",
+     "two chapters that a titled contents list names are headings in the body, and the list's "
+     "entries are none",
+     {"1 Chapter", "1 Chapter"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
