@@ -9,6 +9,7 @@
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
+#include "policy/HeadDetails.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/TextClassification.h"
 #include "text/CharacterUtils.h"
@@ -74,6 +75,51 @@ static void WithdrawLastChapter(Context& ctx, int depth) {
   }
 }
 
+static bool IsBlankLine(const Statement* line) {
+  return line == nullptr || Trimmed(View(*line)).empty();
+}
+
+// The column where the title of line starts: after the word at wordIndex (from 1) and the
+// blanks after it.
+static int TitleColumnOf(const PreHTML& line, int wordIndex) {
+  const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
+  std::size_t at = static_cast<std::size_t>(std::max(line.GetIndent(), 0));
+  for (int word = 1; word <= wordIndex && at < text.size(); ++word) {
+    while (at < text.size() && text[at] != ' ')
+      ++at;
+    while (at < text.size() && text[at] == ' ')
+      ++at;
+  }
+  return static_cast<int>(at);
+}
+
+// A numbered title set apart from the text around it by a blank line above and below: a
+// question of a list of questions and answers ("1. Is it compliant?" over a blank line and
+// "    Yes."), a section however short. A numbered list's items run on into their text; those
+// set apart with nothing between them are consecutive, which the check refuses on its own.
+static bool StandsApart(const PreHTML& line) {
+  const Statement* below = line.GetNext();
+  return IsBlankLine(line.GetPrevious()) && below != nullptr && IsBlankLine(below);
+}
+
+// The chapter that follows the last one by one ("7." after "6."), set apart as a title: the
+// next question of a list of questions, not a line that happens to begin with a number.
+static bool IsNextChapterApart(Context& ctx, const PreHTML& line) {
+  const int last = SectionLevelState(ctx, 0).lastNumber;
+  if (last < 0 || line.GetSectionNumber(0) != last + 1)
+    return false;
+  if (StandsApart(line))
+    return true;
+  // A question wrapped onto the line below at its title's column, where it ends.
+  const auto* below = dynamic_cast<const PreHTML*>(line.GetNext());
+  if (!IsBlankLine(line.GetPrevious()) || below == nullptr ||
+      below->GetIndent() != TitleColumnOf(line, 1))
+    return false;
+  const std::string_view tail = Trimmed(View(*below));
+  return !tail.empty() && tail.back() == '?' &&
+         IsWrappedTitleTail(line, *below, below->GetIndent());
+}
+
 int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int depth,
                           int contentsLike, int report, PreHTML* previous) {
   PreHTML* found = previous;
@@ -104,7 +150,8 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
              fc.GetInt(PolicyId::MinChapterSize) > 0) {
     FileControl::HeadingState& state = fc.GetHeadingState();
     const int after = LinesBetween(state.lastLevel1Heading, line.GetStartPosition());
-    if (LineNumberOf(line) > 15 && after >= 0 && after < fc.GetInt(PolicyId::MinChapterSize)) {
+    if (LineNumberOf(line) > 15 && after >= 0 && after < fc.GetInt(PolicyId::MinChapterSize) &&
+        !IsNextChapterApart(ctx, line)) {
       result = kHeadingChaptersTooClose;
       state.lastLevel1Heading = line.GetStartPosition();
     }
@@ -336,12 +383,15 @@ static bool IsShortTitleTail(std::string_view tail) {
 bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleColumn) {
   const auto* after = dynamic_cast<const PreHTML*>(tail.GetNext());
   const std::string_view text = Trimmed(View(tail));
-  if (heading.GetLineLength() < kFullLine || text.empty() || !IsAsciiUpper(text.front()) ||
+  if (heading.GetLineLength() < kFullLine || text.empty() ||
       (after != nullptr && !Trimmed(View(*after)).empty()))
     return false;
-  if (tail.GetIndent() == titleColumn)
+  // A question goes on from its first line to its question mark, whatever the case of the word
+  // it wraps at ("24. The licence says ... So" over "    what do I need to do?").
+  if (tail.GetIndent() == titleColumn && (IsAsciiUpper(text.front()) || text.back() == '?'))
     return true;
-  return tail.GetIndent() == heading.GetIndent() && IsShortTitleTail(text);
+  return IsAsciiUpper(text.front()) && tail.GetIndent() == heading.GetIndent() &&
+         IsShortTitleTail(text);
 }
 
 // A line of nearly full width whose next line holds text set no further in than the line's
@@ -350,17 +400,10 @@ static bool RunsOnAsParagraph(const PreHTML& line, int wordIndex) {
   const auto* next = dynamic_cast<const PreHTML*>(line.GetNext());
   if (next == nullptr || line.GetLineLength() < kFullLine || next->GetLineLength() == 0)
     return false;
-  const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
-  std::size_t at = static_cast<std::size_t>(line.GetIndent());
-  for (int word = 1; word <= wordIndex && at < text.size(); ++word) {
-    while (at < text.size() && text[at] != ' ')
-      ++at;
-    while (at < text.size() && text[at] == ' ')
-      ++at;
-  }
-  if (next->GetIndent() > static_cast<int>(at))
+  const int titleColumn = TitleColumnOf(line, wordIndex);
+  if (next->GetIndent() > titleColumn)
     return false;
-  return !IsWrappedTitleTail(line, *next, static_cast<int>(at));
+  return !IsWrappedTitleTail(line, *next, titleColumn);
 }
 
 // Every field of the number down to depth is a number: a hardware address row
@@ -370,6 +413,14 @@ static bool AllFieldsNumeric(const SectionNumberFields& numbers, int depth) {
   for (int i = 0; i <= depth; ++i)
     if (numbers[static_cast<std::size_t>(i)] == -1) return false;
   return true;
+}
+
+// A chapter number of one digit set one column further in than the chapters' column, in a
+// document whose chapters run past 9 (the last chapter number the analysis pass reached, as
+// the policy calculation keeps it): its number is right-aligned with the two-digit ones, its
+// title starts where theirs do (" 9. Why" beside "10. How").
+static bool IsRightAlignedChapter(const HeadDetails& chapters, int number, int difference) {
+  return difference == 1 && number >= 0 && number <= 9 && chapters.furtherValue1 >= 10;
 }
 
 int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word, int wordIndex,
@@ -474,8 +525,10 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   } else {
     const int expected = details.headings[depth].indent;
     const int difference = checkIndent ? GetIndent() - expected : 0;
-    const bool fits = depth > 0 ? difference >= -2 && difference <= 1
-                                : difference == -1 || difference == 0;
+    const bool fits =
+        depth > 0 ? difference >= -2 && difference <= 1
+                  : difference == -1 || difference == 0 ||
+                        IsRightAlignedChapter(details.headings[0], numbers[0], difference);
     if (!fits) {
       if (output)
         ReportWrongIndent(ctx, *this, "INFO: Ignoring \"heading\" at \"wrong\" indentation : ",

@@ -689,7 +689,7 @@ static const PreHTML* TextLineAbove(const PreHTML& line) {
   return above != nullptr && !Trimmed(View(*above)).empty() ? above : nullptr;
 }
 
-// A title in a list: a few words that end no sentence ("Resource ID Usage").
+// A title in a list: a few words that end no sentence ("Label Usage").
 static bool IsEntryTitle(std::string_view text) {
   constexpr std::size_t kLongestTitle = 60;
   text = Trimmed(text);
@@ -698,8 +698,21 @@ static bool IsEntryTitle(std::string_view text) {
          text.find(". ") == std::string_view::npos;
 }
 
+// A line of running text: words that end a sentence or fill most of the line, not beginning
+// with a number ("    Yes. It handles no dates.").
+static bool IsRunningText(std::string_view text) {
+  constexpr std::size_t kFullLine = 60;
+  constexpr long kFewestWords = 3;
+  text = Trimmed(text);
+  if (text.empty() || IsAsciiDigit(text.front()) ||
+      std::count(text.begin(), text.end(), ' ') + 1 < kFewestWords)
+    return false;
+  const bool endsSentence = text.back() == '.' && !text.ends_with("..");
+  return endsSentence || text.size() >= kFullLine;
+}
+
 // An unnumbered entry of a titled contents list, set in under the entry above it or beside
-// another such entry ("2. Requests" over "    SecurityQueryVersion"): it goes on with the
+// another such entry ("2. Requests" over "    Query Version"): it goes on with the
 // list as a numbered entry would, so that the list does not end inside itself and leave its
 // later numbered entries to be taken for the document's chapters.
 static bool IsUnnumberedSubEntry(const FileControl::HeadingState& state, const PreHTML& line) {
@@ -742,7 +755,10 @@ void LineAnalyser::ContentsList() {
   // The list ends so whether or not a section number was seen: in a pass that parses no
   // numbers (numbered headings off) or takes none of the entries, a list that waited for one
   // would run to the end of the document, and every later line would be a contents entry.
-  if (last > 0 && gap > kContentsListGap) {
+  // A list that no title began is a run of numbered lines; running text between them shows
+  // that they head the text, not list it ("1. Is it compliant?" over "    Yes. It is.").
+  const bool runningText = state.contentsTitled == 0 && IsRunningText(View(line_));
+  if ((last > 0 && gap > kContentsListGap) || runningText) {
     state.inContentsList = 0;
     line_.SetFlag(kFlagContentsList, false);
     // A list of nothing but the numbered line that began it (a lone "1." early in the text)

@@ -102,6 +102,12 @@ const OutlineCase kOutlineCases[] = {
      "two chapters that a titled contents list names are headings in the body, and the list's "
      "entries are none",
      {"1 Chapter", "1 Chapter"}},
+    {"numbered-questions-set-apart.txt",
+     "numbered questions set apart over short answers are headings: the first is no contents "
+     "list, the answers are no reason to refuse the next question as too close, the numbers "
+     "below 10 are right-aligned with the others, and a question wraps onto a second line",
+     {"1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",  "1 10", "1 11",
+      "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19", "1 20", "1 21", "1 22"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
@@ -269,6 +275,22 @@ TEST(DocumentHeadings, ATitleWrappedAtItsNumbersColumnIsOneHeading) {
     }
   }
   EXPECT_EQ(found, 1);
+}
+
+// A numbered question wrapped onto a second line at its title's column is one heading that
+// holds the whole question, though the line it wraps onto starts with a small letter.
+TEST(DocumentHeadings, AQuestionWrappedOntoASecondLineIsOneHeading) {
+  TempFolder dir("headings");
+  std::vector<std::string> questions;
+  for (const RtfHeading& heading : HeadingParagraphs(Convert("numbered-questions-set-apart.txt", dir)))
+    questions.push_back(heading.text);
+  ASSERT_EQ(questions.size(), 22u);
+  EXPECT_EQ(questions[6],
+            "7. Will a box that was packed before the store opened, and never labelled, be given a "
+            "label of the same kind as the others?");
+  EXPECT_EQ(questions[11],
+            "12. When a box comes back with a torn label and a broken seal, who checks what is in "
+            "it?");
 }
 
 // A numbered title wrapped onto a second line at its title's column ("19.6.1.1 Changes to
