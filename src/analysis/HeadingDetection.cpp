@@ -423,6 +423,28 @@ static bool IsRightAlignedChapter(const HeadDetails& chapters, int number, int d
   return difference == 1 && number >= 0 && number <= 9 && chapters.furtherValue1 >= 10;
 }
 
+// A title after its number: a few words that end no sentence or clause ("1. Build
+// Dependencies"), unlike the steps of a numbered list ("1. Open the box.", "3. Check that:").
+static bool HasTitleShape(const PreHTML& line) {
+  constexpr std::size_t kLongestTitle = 60;
+  const std::string_view text = Trimmed(View(line));
+  return !text.empty() && text.size() <= kLongestTitle &&
+         std::string_view(".:;,").find(text.back()) == std::string_view::npos;
+}
+
+// The numbering of the chapters starts again: a chapter numbered as the first section, after
+// higher chapters, set apart at the chapters' column with a title's shape, begins a new part
+// of the document (the next release of a list of changes, an appendix numbered on its own:
+// "1. New Features" after "2. New Features" of the release before). The steps of a numbered
+// list under a section stand elsewhere, run on into their text or end as sentences.
+static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line,
+                              const FileControl::HeadingState& state, int number) {
+  return state.headingAccepted != 0 && state.inContentsList == 0 &&
+         number == fc.GetInt(PolicyId::FirstSectionNumber) &&
+         SectionLevelState(ctx, 0).lastNumber > number &&
+         line.GetIndent() == state.lastChapterIndent && StandsApart(line) && HasTitleShape(line);
+}
+
 int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word, int wordIndex,
                                   int levelHint, int breakBefore) {
   Tracker& tracker = *ctx.pGetTracker();
@@ -464,10 +486,14 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   const int recognised = fc.GetRecognisedHeadings().count;
   if (!analysis && recognised > 0 && depth >= recognised) return 0;
 
+  // A chapter that starts the numbering again is not measured against the chapters before it;
+  // once taken, the numbers go on from it.
+  const bool restart =
+      !inContentsSection && depth == 0 && RestartsNumbering(ctx, fc, *this, state, numbers[0]);
   const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, depth);
   int result = kHeadingNoObjection;
   int tooSmall = 0;
-  if (!inContentsSection) {
+  if (!inContentsSection && !restart) {
     result = UnlessUnderlined(
         CheckSectionProgression(ctx, fc, *this, numbers, contentsLike, depth, 0), *this);
     tooSmall = result == kHeadingChangeTooSmall ? 1 : 0;
@@ -479,7 +505,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   if (!inContentsSection && result != kHeadingChapterTooLarge && result != kHeadingChangeTooLarge)
     result = CheckChaptersTooClose(ctx, fc, *this, depth, contentsLike, 1,
                                    dynamic_cast<PreHTML*>(GetPrevious()));
-  if (result == kHeadingNoObjection && !inContentsSection)
+  if (result == kHeadingNoObjection && !inContentsSection && !restart)
     result = CheckHeadingLevel(ctx, fc, *this, numbers, depth, contentsLike, tooSmall, comparison,
                                1);
   if (!IsAcceptingCheckResult(result)) {
@@ -578,6 +604,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
     }
   }
   if (embedded || runOn) return 0;
+  if (type == kTypeHeading1) state.lastChapterIndent = GetIndent();
   if (!analysis) return type;
 
   // What the analysis pass counts for the policy calculation.

@@ -88,6 +88,8 @@ class FileControl {
     int contentsLines = 0;
     int contentsTitled = 0;
     TextPosition lastLevel1Heading;
+    // The indent of the last chapter (a level-1 numbered heading) the pass took; -1: none yet.
+    int lastChapterIndent = -1;
     // Some level heading has been accepted.
     int headingAccepted = 0;
     // The line type of the last heading the line analysis found (0: none yet).

@@ -108,6 +108,10 @@ const OutlineCase kOutlineCases[] = {
      "below 10 are right-aligned with the others, and a question wraps onto a second line",
      {"1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",  "1 10", "1 11",
       "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19", "1 20", "1 21", "1 22"}},
+    {"numbering-starts-again.txt",
+     "a part whose chapters are numbered from 1 again, set apart at the chapters' column as "
+     "titles, goes on with headings; the steps of a numbered list in a chapter do not",
+     {"1 1", "1 2", "2 2.1", "2 2.2", "1 3", "1 1", "1 2", "1 1", "1 2"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
@@ -275,6 +279,19 @@ TEST(DocumentHeadings, ATitleWrappedAtItsNumbersColumnIsOneHeading) {
     }
   }
   EXPECT_EQ(found, 1);
+}
+
+// The chapters of each part of a document numbered from 1 again are headings; a step of a
+// numbered list under a chapter, set apart and numbered 1 too, is not, as it ends a sentence.
+TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
+  TempFolder dir("headings");
+  std::vector<std::string> titles;
+  for (const RtfHeading& heading : HeadingParagraphs(Convert("numbering-starts-again.txt", dir)))
+    titles.push_back(heading.text);
+  const std::vector<std::string> expected = {
+      "1. New Shelves", "2. New Labels", "2.1. Ink",      "2.2. Seals",    "3. Changes to the Rules",
+      "1. New Shelves", "2. New Labels", "1. New Shelves", "2. New Labels"};
+  EXPECT_EQ(titles, expected);
 }
 
 // A numbered question wrapped onto a second line at its title's column is one heading that
