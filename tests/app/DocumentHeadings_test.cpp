@@ -28,6 +28,14 @@ std::vector<std::string> Outline(const std::string& rtf) {
   return outline;
 }
 
+// The text of each heading paragraph of the RTF.
+std::vector<std::string> HeadingTexts(const std::string& rtf) {
+  std::vector<std::string> texts;
+  for (const RtfHeading& heading : HeadingParagraphs(rtf))
+    texts.push_back(heading.text);
+  return texts;
+}
+
 struct OutlineCase {
   const char* fixture;
   const char* shows;
@@ -238,9 +246,8 @@ TEST(DocumentRegions, AFrontBlockSplitsAtItsRunOfBlanks) {
 // its underline matches its last line or its first; a sentence set between rules is none.
 TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
   TempFolder dir("headings");
-  std::vector<std::string> titles;
-  for (const RtfHeading& heading : HeadingParagraphs(Convert("underlined-title-blocks.txt", dir)))
-    titles.push_back(heading.text);
+  const std::vector<std::string> titles =
+      HeadingTexts(Convert("underlined-title-blocks.txt", dir));
   const std::vector<std::string> expected = {
       "What's New in IDLE 3.12.0 (since 3.11.0) Released on 2023-10-02",
       "What's New in IDLE 3.11.0 (since 3.10.0) Released on 2022-10-24",
@@ -255,9 +262,7 @@ TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
 TEST(DocumentHeadings, TerminalEscapesLeaveTheirTextAlone) {
   TempFolder dir("headings");
   const std::string rtf = Convert("numbered-headings-in-bold-escapes.txt", dir);
-  std::vector<std::string> titles;
-  for (const RtfHeading& heading : HeadingParagraphs(rtf))
-    titles.push_back(heading.text);
+  const std::vector<std::string> titles = HeadingTexts(rtf);
   ASSERT_FALSE(titles.empty());
   EXPECT_EQ(titles.front(), "1. Introduction");
   EXPECT_NE(rtf.find("names, in italic, what"), std::string::npos);
@@ -285,9 +290,8 @@ TEST(DocumentHeadings, ATitleWrappedAtItsNumbersColumnIsOneHeading) {
 // numbered list under a chapter, set apart and numbered 1 too, is not, as it ends a sentence.
 TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
   TempFolder dir("headings");
-  std::vector<std::string> titles;
-  for (const RtfHeading& heading : HeadingParagraphs(Convert("numbering-starts-again.txt", dir)))
-    titles.push_back(heading.text);
+  const std::vector<std::string> titles =
+      HeadingTexts(Convert("numbering-starts-again.txt", dir));
   const std::vector<std::string> expected = {
       "1. New Shelves", "2. New Labels", "2.1. Ink",      "2.2. Seals",    "3. Changes to the Rules",
       "1. New Shelves", "2. New Labels", "1. New Shelves", "2. New Labels"};
@@ -298,9 +302,8 @@ TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
 // holds the whole question, though the line it wraps onto starts with a small letter.
 TEST(DocumentHeadings, AQuestionWrappedOntoASecondLineIsOneHeading) {
   TempFolder dir("headings");
-  std::vector<std::string> questions;
-  for (const RtfHeading& heading : HeadingParagraphs(Convert("numbered-questions-set-apart.txt", dir)))
-    questions.push_back(heading.text);
+  const std::vector<std::string> questions =
+      HeadingTexts(Convert("numbered-questions-set-apart.txt", dir));
   ASSERT_EQ(questions.size(), 22u);
   EXPECT_EQ(questions[6],
             "7. Will a box that was packed before the store opened, and never labelled, be given a "
