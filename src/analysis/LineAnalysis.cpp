@@ -698,17 +698,15 @@ static bool IsEntryTitle(std::string_view text) {
          text.find(". ") == std::string_view::npos;
 }
 
-// A line of running text: words that end a sentence or fill most of the line, not beginning
-// with a number ("    Yes. It handles no dates.").
+// A line of running text: words that end a sentence, not beginning with a number ("    Yes.
+// It handles no dates."). A long line alone is none: an entry of a list may run as long.
 static bool IsRunningText(std::string_view text) {
-  constexpr std::size_t kFullLine = 60;
   constexpr long kFewestWords = 3;
   text = Trimmed(text);
   if (text.empty() || IsAsciiDigit(text.front()) ||
       std::count(text.begin(), text.end(), ' ') + 1 < kFewestWords)
     return false;
-  const bool endsSentence = text.back() == '.' && !text.ends_with("..");
-  return endsSentence || text.size() >= kFullLine;
+  return text.back() == '.' && !text.ends_with("..");
 }
 
 // An unnumbered entry of a titled contents list, set in under the entry above it or beside
