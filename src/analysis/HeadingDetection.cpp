@@ -102,11 +102,38 @@ static bool StandsApart(const PreHTML& line) {
   return IsBlankLine(line.GetPrevious()) && below != nullptr && IsBlankLine(below);
 }
 
+// The number of a chapter as written on the line, as its first word or after the word that
+// names it ("Chapter 7."): digits, with or without a full stop ("7.", "7"), not an item's
+// label ("7)", "(7)").
+static bool IsPlainChapterNumber(const PreHTML& line) {
+  constexpr int kWordsLooked = 3;
+  const std::string_view text = View(line);
+  std::size_t at = 0;
+  for (int word = 0; word < kWordsLooked; ++word) {
+    while (at < text.size() && BlankBytesAt(text, at) > 0)
+      at += BlankBytesAt(text, at);
+    std::size_t end = at;
+    while (end < text.size() && BlankBytesAt(text, end) == 0)
+      ++end;
+    if (end == at)
+      return false;
+    const std::string_view candidate = text.substr(at, end - at);
+    if (IsAsciiDigit(candidate.front())) {
+      std::size_t digits = 0;
+      while (digits < candidate.size() && IsAsciiDigit(candidate[digits]))
+        ++digits;
+      return digits == candidate.size() || candidate.substr(digits) == ".";
+    }
+    at = end;
+  }
+  return false;
+}
+
 // The chapter that follows the last one by one ("7." after "6."), set apart as a title: the
 // next question of a list of questions, not a line that happens to begin with a number.
 static bool IsNextChapterApart(Context& ctx, const PreHTML& line) {
   const int last = SectionLevelState(ctx, 0).lastNumber;
-  if (last < 0 || line.GetSectionNumber(0) != last + 1)
+  if (last < 0 || line.GetSectionNumber(0) != last + 1 || !IsPlainChapterNumber(line))
     return false;
   if (StandsApart(line))
     return true;
@@ -419,8 +446,15 @@ static bool AllFieldsNumeric(const SectionNumberFields& numbers, int depth) {
 // document whose chapters run past 9 (the last chapter number the analysis pass reached, as
 // the policy calculation keeps it): its number is right-aligned with the two-digit ones, its
 // title starts where theirs do (" 9. Why" beside "10. How").
-static bool IsRightAlignedChapter(const HeadDetails& chapters, int number, int difference) {
-  return difference == 1 && number >= 0 && number <= 9 && chapters.furtherValue1 >= 10;
+static bool IsRightAlignedChapter(Context& ctx, const HeadDetails& chapters, const PreHTML& line,
+                                  int number, int difference) {
+  if (difference != 1 || number < 0 || number > 9 || chapters.furtherValue1 < 10 ||
+      !IsPlainChapterNumber(line))
+    return false;
+  // It follows the chapter before it, as the chapters do; an item of a list below a chapter
+  // repeats or skips numbers.
+  const int last = SectionLevelState(ctx, 0).lastNumber;
+  return last < 0 ? number <= 1 : number == last + 1;
 }
 
 // A title after its number: a few words that end no sentence or clause ("1. Build
@@ -443,6 +477,19 @@ static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line
          number == fc.GetInt(PolicyId::FirstSectionNumber) &&
          SectionLevelState(ctx, 0).lastNumber > number &&
          line.GetIndent() == state.lastChapterIndent && StandsApart(line) && HasTitleShape(line);
+}
+
+// The numbered lines that follow an underlined section heading deeper than themselves, the
+// first numbered 1, are the steps of a list inside that section ("Compression details" over
+// "----" and then "1. Allocate ...", "2. Specify ...", "8. Aborting."), not chapters above
+// it. The document's first heading, its title, holds its chapters whatever its level.
+static bool IsListUnderUnderlinedSection(FileControl::HeadingState& state,
+                                         const SectionNumberFields& numbers, int depth) {
+  if (state.underlinedHeadings < 2 || state.lastUnderlinedLevel <= depth + 1)
+    return false;
+  if (state.listUnderUnderlined != 0)
+    return true;
+  return state.numberedSinceUnderlined == 0 && numbers[static_cast<std::size_t>(depth)] == 1;
 }
 
 int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word, int wordIndex,
@@ -468,6 +515,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
       return 0;
     }
     if (tracker.Allows(Permission::UnderlinedHeadings) == 0) return 0;
+    state.NoteUnderlinedHeading(levelHint + 1);
     return kTypeUnderlinedHeading1 + levelHint;
   }
 
@@ -485,6 +533,13 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   SetSectionSeparator(separator);
   const int recognised = fc.GetRecognisedHeadings().count;
   if (!analysis && recognised > 0 && depth >= recognised) return 0;
+  // A step of such a list is neither a heading nor the start of a contents list, and moves no
+  // numbering on; the entries of a list its title began are entries still.
+  const bool titledList = state.inContentsList != 0 && state.contentsTitled != 0;
+  if (!inContentsSection && !titledList && IsListUnderUnderlinedSection(state, numbers, depth)) {
+    state.listUnderUnderlined = 1;
+    return 0;
+  }
 
   // A chapter that starts the numbering again is not measured against the chapters before it;
   // once taken, the numbers go on from it.
@@ -554,7 +609,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
     const bool fits =
         depth > 0 ? difference >= -2 && difference <= 1
                   : difference == -1 || difference == 0 ||
-                        IsRightAlignedChapter(details.headings[0], numbers[0], difference);
+                        IsRightAlignedChapter(ctx, details.headings[0], *this, numbers[0], difference);
     if (!fits) {
       if (output)
         ReportWrongIndent(ctx, *this, "INFO: Ignoring \"heading\" at \"wrong\" indentation : ",
@@ -563,6 +618,8 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
     }
     type = kTypeHeading1 + depth;
   }
+
+  if (IsLevelHeadingType(type)) state.numberedSinceUnderlined = 1;
 
   // A chapter inside running text is no heading. The analysis pass still moves the state on,
   // as the later passes will see the same line as text after a chapter of that number.

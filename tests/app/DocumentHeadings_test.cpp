@@ -120,6 +120,10 @@ const OutlineCase kOutlineCases[] = {
      "a part whose chapters are numbered from 1 again, set apart at the chapters' column as "
      "titles, goes on with headings; the steps of a numbered list in a chapter do not",
      {"1 1", "1 2", "2 2.1", "2 2.2", "1 3", "1 1", "1 2", "1 1", "1 2"}},
+    {"numbered-steps-under-underlined-sections.txt",
+     "the numbered steps of a list under an underlined section are no chapters above it; the "
+     "sections are headings",
+     {"2 The", "3 Overview", "3 Taking", "3 Putting", "3 Lost", "3 Broken", "3 The", "3 Opening"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
