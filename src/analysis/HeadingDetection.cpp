@@ -9,6 +9,7 @@
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
+#include "policy/HeadDetails.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/TextClassification.h"
 #include "text/CharacterUtils.h"
@@ -74,6 +75,78 @@ static void WithdrawLastChapter(Context& ctx, int depth) {
   }
 }
 
+static bool IsBlankLine(const Statement* line) {
+  return line == nullptr || Trimmed(View(*line)).empty();
+}
+
+// The column where the title of line starts: after the word at wordIndex (from 1) and the
+// blanks after it.
+static int TitleColumnOf(const PreHTML& line, int wordIndex) {
+  const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
+  std::size_t at = static_cast<std::size_t>(std::max(line.GetIndent(), 0));
+  for (int word = 1; word <= wordIndex && at < text.size(); ++word) {
+    while (at < text.size() && text[at] != ' ')
+      ++at;
+    while (at < text.size() && text[at] == ' ')
+      ++at;
+  }
+  return static_cast<int>(at);
+}
+
+// A numbered title set apart from the text around it by a blank line above and below: a
+// question of a list of questions and answers ("1. Is it compliant?" over a blank line and
+// "    Yes."), a section however short. A numbered list's items run on into their text; those
+// set apart with nothing between them are consecutive, which the check refuses on its own.
+static bool StandsApart(const PreHTML& line) {
+  const Statement* below = line.GetNext();
+  return IsBlankLine(line.GetPrevious()) && below != nullptr && IsBlankLine(below);
+}
+
+// The number of a chapter as written on the line, as its first word or after the word that
+// names it ("Chapter 7."): digits, with or without a full stop ("7.", "7"), not an item's
+// label ("7)", "(7)").
+static bool IsPlainChapterNumber(const PreHTML& line) {
+  constexpr int kWordsLooked = 3;
+  const std::string_view text = View(line);
+  std::size_t at = 0;
+  for (int word = 0; word < kWordsLooked; ++word) {
+    while (at < text.size() && BlankBytesAt(text, at) > 0)
+      at += BlankBytesAt(text, at);
+    std::size_t end = at;
+    while (end < text.size() && BlankBytesAt(text, end) == 0)
+      ++end;
+    if (end == at)
+      return false;
+    const std::string_view candidate = text.substr(at, end - at);
+    if (IsAsciiDigit(candidate.front())) {
+      std::size_t digits = 0;
+      while (digits < candidate.size() && IsAsciiDigit(candidate[digits]))
+        ++digits;
+      return digits == candidate.size() || candidate.substr(digits) == ".";
+    }
+    at = end;
+  }
+  return false;
+}
+
+// The chapter that follows the last one by one ("7." after "6."), set apart as a title: the
+// next question of a list of questions, not a line that happens to begin with a number.
+static bool IsNextChapterApart(Context& ctx, const PreHTML& line) {
+  const int last = SectionLevelState(ctx, 0).lastNumber;
+  if (last < 0 || line.GetSectionNumber(0) != last + 1 || !IsPlainChapterNumber(line))
+    return false;
+  if (StandsApart(line))
+    return true;
+  // A question wrapped onto the line below at its title's column, where it ends.
+  const auto* below = dynamic_cast<const PreHTML*>(line.GetNext());
+  if (!IsBlankLine(line.GetPrevious()) || below == nullptr ||
+      below->GetIndent() != TitleColumnOf(line, 1))
+    return false;
+  const std::string_view tail = Trimmed(View(*below));
+  return !tail.empty() && tail.back() == '?' &&
+         IsWrappedTitleTail(line, *below, below->GetIndent());
+}
+
 int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int depth,
                           int contentsLike, int report, PreHTML* previous) {
   PreHTML* found = previous;
@@ -105,7 +178,8 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
              fc.GetInt(PolicyId::MinChapterSize) > 0) {
     FileControl::HeadingState& state = fc.GetHeadingState();
     const int after = LinesBetween(state.lastLevel1Heading, line.GetStartPosition());
-    if (LineNumberOf(line) > 15 && after >= 0 && after < fc.GetInt(PolicyId::MinChapterSize)) {
+    if (LineNumberOf(line) > 15 && after >= 0 && after < fc.GetInt(PolicyId::MinChapterSize) &&
+        !IsNextChapterApart(ctx, line)) {
       result = kHeadingChaptersTooClose;
       state.lastLevel1Heading = line.GetStartPosition();
     }
@@ -256,7 +330,8 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
     if (ComposeLevelMessage(result, numbers, depth, message, level) != 0)
       line.ReportLineMessage(ctx, message.GetText(), level);
   }
-  if (result == kHeadingContentsBegins) state.BeginContentsList(0);
+  // The first numbered entry of a list its title began goes on with that list.
+  if (result == kHeadingContentsBegins && state.inContentsList == 0) state.BeginContentsList(0);
   if (result == kHeadingContentsEndsNumberBack || result == kHeadingContentsEndsAtOne ||
       result == kHeadingContentsNotExpected)
     EndContentsList(state, line);
@@ -336,12 +411,15 @@ static bool IsShortTitleTail(std::string_view tail) {
 bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleColumn) {
   const auto* after = dynamic_cast<const PreHTML*>(tail.GetNext());
   const std::string_view text = Trimmed(View(tail));
-  if (heading.GetLineLength() < kFullLine || text.empty() || !IsAsciiUpper(text.front()) ||
+  if (heading.GetLineLength() < kFullLine || text.empty() ||
       (after != nullptr && !Trimmed(View(*after)).empty()))
     return false;
-  if (tail.GetIndent() == titleColumn)
+  // A question goes on from its first line to its question mark, whatever the case of the word
+  // it wraps at ("24. The licence says ... So" over "    what do I need to do?").
+  if (tail.GetIndent() == titleColumn && (IsAsciiUpper(text.front()) || text.back() == '?'))
     return true;
-  return tail.GetIndent() == heading.GetIndent() && IsShortTitleTail(text);
+  return IsAsciiUpper(text.front()) && tail.GetIndent() == heading.GetIndent() &&
+         IsShortTitleTail(text);
 }
 
 // A line of nearly full width whose next line holds text set no further in than the line's
@@ -350,17 +428,10 @@ static bool RunsOnAsParagraph(const PreHTML& line, int wordIndex) {
   const auto* next = dynamic_cast<const PreHTML*>(line.GetNext());
   if (next == nullptr || line.GetLineLength() < kFullLine || next->GetLineLength() == 0)
     return false;
-  const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
-  std::size_t at = static_cast<std::size_t>(line.GetIndent());
-  for (int word = 1; word <= wordIndex && at < text.size(); ++word) {
-    while (at < text.size() && text[at] != ' ')
-      ++at;
-    while (at < text.size() && text[at] == ' ')
-      ++at;
-  }
-  if (next->GetIndent() > static_cast<int>(at))
+  const int titleColumn = TitleColumnOf(line, wordIndex);
+  if (next->GetIndent() > titleColumn)
     return false;
-  return !IsWrappedTitleTail(line, *next, static_cast<int>(at));
+  return !IsWrappedTitleTail(line, *next, titleColumn);
 }
 
 // Every field of the number down to depth is a number: a hardware address row
@@ -370,6 +441,56 @@ static bool AllFieldsNumeric(const SectionNumberFields& numbers, int depth) {
   for (int i = 0; i <= depth; ++i)
     if (numbers[static_cast<std::size_t>(i)] == -1) return false;
   return true;
+}
+
+// A chapter number of one digit set one column further in than the chapters' column, in a
+// document whose chapters run past 9 (the last chapter number the analysis pass reached, as
+// the policy calculation keeps it): its number is right-aligned with the two-digit ones, its
+// title starts where theirs do (" 9. Why" beside "10. How").
+static bool IsRightAlignedChapter(Context& ctx, const HeadDetails& chapters, const PreHTML& line,
+                                  int number, int difference) {
+  if (difference != 1 || number < 0 || number > 9 || chapters.furtherValue1 < 10 ||
+      !IsPlainChapterNumber(line))
+    return false;
+  // It follows the chapter before it, as the chapters do; an item of a list below a chapter
+  // repeats or skips numbers.
+  const int last = SectionLevelState(ctx, 0).lastNumber;
+  return last < 0 ? number <= 1 : number == last + 1;
+}
+
+// A title after its number: a few words that end no sentence or clause ("1. Build
+// Dependencies"), unlike the steps of a numbered list ("1. Open the box.", "3. Check that:").
+static bool HasTitleShape(const PreHTML& line) {
+  constexpr std::size_t kLongestTitle = 60;
+  const std::string_view text = Trimmed(View(line));
+  return !text.empty() && text.size() <= kLongestTitle &&
+         std::string_view(".:;,").find(text.back()) == std::string_view::npos;
+}
+
+// The numbering of the chapters starts again: a chapter numbered as the first section, after
+// higher chapters, set apart at the chapters' column with a title's shape, begins a new part
+// of the document (the next release of a list of changes, an appendix numbered on its own:
+// "1. New Features" after "2. New Features" of the release before). The steps of a numbered
+// list under a section stand elsewhere, run on into their text or end as sentences.
+static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line,
+                              const FileControl::HeadingState& state, int number) {
+  return state.headingAccepted != 0 && state.inContentsList == 0 &&
+         number == fc.GetInt(PolicyId::FirstSectionNumber) &&
+         SectionLevelState(ctx, 0).lastNumber > number &&
+         line.GetIndent() == state.lastChapterIndent && StandsApart(line) && HasTitleShape(line);
+}
+
+// The numbered lines that follow an underlined section heading deeper than themselves, the
+// first numbered 1, are the steps of a list inside that section ("Compression details" over
+// "----" and then "1. Allocate ...", "2. Specify ...", "8. Aborting."), not chapters above
+// it. The document's first heading, its title, holds its chapters whatever its level.
+static bool IsListUnderUnderlinedSection(FileControl::HeadingState& state,
+                                         const SectionNumberFields& numbers, int depth) {
+  if (state.underlinedHeadings < 2 || state.lastUnderlinedLevel <= depth + 1)
+    return false;
+  if (state.listUnderUnderlined != 0)
+    return true;
+  return state.numberedSinceUnderlined == 0 && numbers[static_cast<std::size_t>(depth)] == 1;
 }
 
 int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word, int wordIndex,
@@ -395,6 +516,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
       return 0;
     }
     if (tracker.Allows(Permission::UnderlinedHeadings) == 0) return 0;
+    state.NoteUnderlinedHeading(levelHint + 1);
     return kTypeUnderlinedHeading1 + levelHint;
   }
 
@@ -412,11 +534,22 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   SetSectionSeparator(separator);
   const int recognised = fc.GetRecognisedHeadings().count;
   if (!analysis && recognised > 0 && depth >= recognised) return 0;
+  // A step of such a list is neither a heading nor the start of a contents list, and moves no
+  // numbering on; the entries of a list its title began are entries still.
+  const bool titledList = state.inContentsList != 0 && state.contentsTitled != 0;
+  if (!inContentsSection && !titledList && IsListUnderUnderlinedSection(state, numbers, depth)) {
+    state.listUnderUnderlined = 1;
+    return 0;
+  }
 
+  // A chapter that starts the numbering again is not measured against the chapters before it;
+  // once taken, the numbers go on from it.
+  const bool restart =
+      !inContentsSection && depth == 0 && RestartsNumbering(ctx, fc, *this, state, numbers[0]);
   const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, depth);
   int result = kHeadingNoObjection;
   int tooSmall = 0;
-  if (!inContentsSection) {
+  if (!inContentsSection && !restart) {
     result = UnlessUnderlined(
         CheckSectionProgression(ctx, fc, *this, numbers, contentsLike, depth, 0), *this);
     tooSmall = result == kHeadingChangeTooSmall ? 1 : 0;
@@ -428,7 +561,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   if (!inContentsSection && result != kHeadingChapterTooLarge && result != kHeadingChangeTooLarge)
     result = CheckChaptersTooClose(ctx, fc, *this, depth, contentsLike, 1,
                                    dynamic_cast<PreHTML*>(GetPrevious()));
-  if (result == kHeadingNoObjection && !inContentsSection)
+  if (result == kHeadingNoObjection && !inContentsSection && !restart)
     result = CheckHeadingLevel(ctx, fc, *this, numbers, depth, contentsLike, tooSmall, comparison,
                                1);
   if (!IsAcceptingCheckResult(result)) {
@@ -474,8 +607,10 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   } else {
     const int expected = details.headings[depth].indent;
     const int difference = checkIndent ? GetIndent() - expected : 0;
-    const bool fits = depth > 0 ? difference >= -2 && difference <= 1
-                                : difference == -1 || difference == 0;
+    const bool fits =
+        depth > 0 ? difference >= -2 && difference <= 1
+                  : difference == -1 || difference == 0 ||
+                        IsRightAlignedChapter(ctx, details.headings[0], *this, numbers[0], difference);
     if (!fits) {
       if (output)
         ReportWrongIndent(ctx, *this, "INFO: Ignoring \"heading\" at \"wrong\" indentation : ",
@@ -484,6 +619,8 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
     }
     type = kTypeHeading1 + depth;
   }
+
+  if (IsLevelHeadingType(type)) state.numberedSinceUnderlined = 1;
 
   // A chapter inside running text is no heading. The analysis pass still moves the state on,
   // as the later passes will see the same line as text after a chapter of that number.
@@ -525,6 +662,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
     }
   }
   if (embedded || runOn) return 0;
+  if (type == kTypeHeading1) state.lastChapterIndent = GetIndent();
   if (!analysis) return type;
 
   // What the analysis pass counts for the policy calculation.

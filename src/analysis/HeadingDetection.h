@@ -38,7 +38,7 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
 
 // Whether tail, the line directly below heading, is the end of heading's numbered title
 // wrapped onto a second line, the title starting at titleColumn: heading is of nearly full
-// width, and tail starts with a capital, ends the block (the line after it, where already read,
-// is blank) and stands at the title's column or, as a short tail of a few words that ends no
-// sentence or clause, at the number's.
+// width, and tail ends the block (the line after it, where already read, is blank) and stands
+// at the title's column, starting with a capital or ending a question, or, as a short tail of
+// a few words that starts with a capital and ends no sentence or clause, at the number's.
 bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleColumn);

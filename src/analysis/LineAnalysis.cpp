@@ -685,6 +685,46 @@ static bool EndsInLeaderedPageNumber(std::string_view text) {
   return end > 0 && !IsAsciiDigit(text[end - 1]);
 }
 
+// The line with text above line, passing over one blank line at most; null when there is none.
+static const PreHTML* TextLineAbove(const PreHTML& line) {
+  const PreHTML* above = AsLine(line.GetPrevious());
+  if (above != nullptr && Trimmed(View(*above)).empty())
+    above = AsLine(above->GetPrevious());
+  return above != nullptr && !Trimmed(View(*above)).empty() ? above : nullptr;
+}
+
+// A title in a list: a few words that end no sentence ("Label Usage").
+static bool IsEntryTitle(std::string_view text) {
+  constexpr std::size_t kLongestTitle = 60;
+  text = Trimmed(text);
+  return !text.empty() && text.size() <= kLongestTitle &&
+         std::string_view(".:;,").find(text.back()) == std::string_view::npos &&
+         text.find(". ") == std::string_view::npos;
+}
+
+// A line of running text: words that end a sentence, not beginning with a number ("    Yes.
+// It handles no dates."). A long line alone is none: an entry of a list may run as long.
+static bool IsRunningText(std::string_view text) {
+  constexpr long kFewestWords = 3;
+  text = Trimmed(text);
+  if (text.empty() || IsAsciiDigit(text.front()) ||
+      std::count(text.begin(), text.end(), ' ') + 1 < kFewestWords)
+    return false;
+  return text.back() == '.' && !text.ends_with("..");
+}
+
+// An unnumbered entry of a titled contents list, set in under the entry above it or beside
+// another such entry ("2. Requests" over "    Query Version"): it goes on with the
+// list as a numbered entry would, so that the list does not end inside itself and leave its
+// later numbered entries to be taken for the document's chapters.
+static bool IsUnnumberedSubEntry(const FileControl::HeadingState& state, const PreHTML& line) {
+  if (state.contentsTitled == 0 || line.GetIndent() <= 0 || !IsEntryTitle(View(line)))
+    return false;
+  const PreHTML* above = TextLineAbove(line);
+  return above != nullptr && above->HasFlag(kFlagContentsList) &&
+         above->GetIndent() <= line.GetIndent();
+}
+
 void LineAnalyser::ContentsList() {
   // Such an entry stands on a line of its own wherever it is, in a list of contents that was
   // not recognised as one too: two entries joined into one paragraph read as prose.
@@ -698,12 +738,14 @@ void LineAnalyser::ContentsList() {
       return;
     state.BeginContentsList(1);
     state.NoteContentsLine(line_.GetStartPosition());
+    if (analysisPass_)
+      ++ctx_.Statistics.titledContentsLists;
   } else if (View(line_) == "\f") {
     state.pageBreakAfterContentsLine = 1;  // a form feed after a bullet comes this far
   } else if (hasText_) {
     ++state.linesAfterContentsLine;
   }
-  if (EndsInDotLeaderPageNumber(View(line_))) {
+  if (EndsInDotLeaderPageNumber(View(line_)) || IsUnnumberedSubEntry(state, line_)) {
     state.NoteContentsLine(line_.GetStartPosition());
     MarkContentsListLine();
     return;
@@ -715,7 +757,10 @@ void LineAnalyser::ContentsList() {
   // The list ends so whether or not a section number was seen: in a pass that parses no
   // numbers (numbered headings off) or takes none of the entries, a list that waited for one
   // would run to the end of the document, and every later line would be a contents entry.
-  if (last > 0 && gap > kContentsListGap) {
+  // A list that no title began is a run of numbered lines; running text between them shows
+  // that they head the text, not list it ("1. Is it compliant?" over "    Yes. It is.").
+  const bool runningText = state.contentsTitled == 0 && IsRunningText(View(line_));
+  if ((last > 0 && gap > kContentsListGap) || runningText) {
     state.inContentsList = 0;
     line_.SetFlag(kFlagContentsList, false);
     // A list of nothing but the numbered line that began it (a lone "1." early in the text)

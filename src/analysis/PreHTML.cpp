@@ -322,8 +322,10 @@ void PreHTML::ConvertLine(FileControl& fc, Context& ctx, int stopEarly, int trim
     ConvertMacCharacters();
   if (outputType < kOutputHtml || outputType > kOutputTextMarkersDropped)
     fc.ReportMessage("UNSUPPORTED CASE: Output Format in ConvertLine (1)", 10);
-  if (ctx.AnalysisPass != 0 || ctx.ConvertEscapesInEveryPass != 0)
-    ConvertEscapeSequences(fc, ctx);
+  // Every pass reads the line as the analysis did: a numbered heading set in bold by terminal
+  // escapes ("ESC[1m1.  Introduction ESC[0m") is found, kept and written by the later passes
+  // only when they too see its number first.
+  ConvertEscapeSequences(fc, ctx);
   if (stopEarly != 0 && fc.GetStopMark() != 0)
     return;
   if (trim != 0) {

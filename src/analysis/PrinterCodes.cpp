@@ -8,6 +8,8 @@
 
 static constexpr char kEscape = 27;
 static constexpr char kFormFeed = 12;
+// The character after the escape that opens a terminal control sequence.
+static constexpr char kTerminalSequence = '[';
 // The group of a row that takes any digit 0-9 as its group character.
 static constexpr char kAnyDigit = '#';
 
@@ -124,6 +126,14 @@ void RemovePclCodes(FileControl& fc, const TextString& text, TextString& out, in
   std::size_t copied = 0;
   while (at != std::string_view::npos) {
     const std::size_t codeStart = at + 1;
+    // An escape and '[' open a terminal control sequence (the bold and underline of text
+    // written to a terminal), no printer code: the terminal conversion after this removes it
+    // alone, where a printer code's reading would run on to the next blank and take the text
+    // it sets in bold with it ("ESC[1mTitle").
+    if (codeStart < input.size() && input[codeStart] == kTerminalSequence) {
+      at = input.find(kEscape, codeStart);
+      continue;
+    }
     const int length = CodeLength(input, codeStart);
     const std::string_view code = input.substr(codeStart, static_cast<std::size_t>(length));
     if (IsKnownPclCode(code.data(), length))

@@ -10,6 +10,8 @@ class FileControl;
 // blank or the end of the text, whichever comes first.
 
 // Scans text for escape sequences and checks each code against the printer command families.
+// An escape followed by '[' opens a terminal control sequence, no printer code: it is left in
+// the text, for the terminal conversion, and neither counted nor reported.
 // out is the text with every sequence removed when remove is non-zero (the page eject "&l0H",
 // any case, leaves one form feed in its place, so the page structure survives), else a copy
 // of text. recognised grows by one for every recognised sequence, whether removed or not. An

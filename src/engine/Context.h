@@ -260,8 +260,6 @@ class Context : public PolicyContext {
   int LineStage = kLineStageNone;
   // The line-drawing mode of terminal escape sequences, carried from line to line.
   int EscapeLineDrawing = 0;
-  // Escape sequences are converted in every pass, not only in the analysis pass.
-  int ConvertEscapesInEveryPass = 0;
   int EndTagWritten = 0;  // set by an end tag written for a block, cleared by headings
   // The in-line font change in force and the one saved beside it.
   FontChange CurrentFontChange;

@@ -32,6 +32,7 @@ void AnalysisStatistics::Reset() {
   windows1250Pairs = 0;
   countsC.fill(0);
   countsD.fill(0);
+  titledContentsLists = 0;
   previousIndent = 0;
   previousType = 0;
 }

@@ -67,6 +67,8 @@ class AnalysisStatistics {
   int windows1250Pairs = 0;
   std::array<int, 3> countsC{};
   std::array<int, 5> countsD{};
+  // Contents lists that began at their title line ("Table of Contents").
+  int titledContentsLists = 0;
   // The indent and type of the last line added (AddToStatistics of the line objects).
   int previousIndent = 0;
   int previousType = 0;

@@ -88,6 +88,15 @@ class FileControl {
     int contentsLines = 0;
     int contentsTitled = 0;
     TextPosition lastLevel1Heading;
+    // The indent of the last chapter (a level-1 numbered heading) the pass took; -1: none yet.
+    int lastChapterIndent = -1;
+    // The underlined headings the pass has taken, and the level of the last; whether a
+    // numbered heading has been taken since it, and whether the numbered lines after it were
+    // found to be a list inside its section.
+    int underlinedHeadings = 0;
+    int lastUnderlinedLevel = 0;
+    int numberedSinceUnderlined = 0;
+    int listUnderUnderlined = 0;
     // Some level heading has been accepted.
     int headingAccepted = 0;
     // The line type of the last heading the line analysis found (0: none yet).
@@ -105,6 +114,12 @@ class FileControl {
     // withdraw them.
     TextPosition capitalisedHeadings[2];
 
+    void NoteUnderlinedHeading(int level) {
+      ++underlinedHeadings;
+      lastUnderlinedLevel = level;
+      numberedSinceUnderlined = 0;
+      listUnderUnderlined = 0;
+    }
     void BeginContentsList(int titled) {
       inContentsList = 1;
       contentsLines = 0;

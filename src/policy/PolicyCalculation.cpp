@@ -288,6 +288,13 @@ static bool AllChaptersPrefixed(const HeadingLevelStats& chapters, int numbered)
          chapters.indents.GetSamples() == numbered;
 }
 
+// The chapters named by the word before their number ("Chapter 1. Protocol") are as many as
+// the chapters that a titled contents list names ("1. Protocol"): the list confirms them as
+// the document's chapters, whatever other lines of the body begin with a number.
+static bool ChaptersNamedAsListed(const HeadingLevelStats& chapters, int listedChapters) {
+  return listedChapters >= 2 && chapters.secondWordCount == listedChapters;
+}
+
 void FileControl::CalculateHeaderLevels(int report) {
   if (context_ == nullptr) return;
   CalculationStatistics st(context_->Statistics);
@@ -310,6 +317,13 @@ void FileControl::CalculateHeaderLevels(int report) {
     expectContents = pairedContents >= 4;
   else
     expectContents = pairedContents > 4 && n1 > 2 && pairedContents > n1 - 2;
+  // A list that opened with its title and names chapters that the body holds is the
+  // document's own contents list, however few its chapters ("Table of Contents" over "1.
+  // Protocol" and "2. Encoding" before "Chapter 1. Protocol" and "Chapter 2. Encoding").
+  const int contentsChapters = st.contents[0].indents.GetSamples();
+  if (context_->Statistics.titledContentsLists > 0 && contentsChapters >= 2 &&
+      n1 >= contentsChapters)
+    expectContents = 1;
   if (context_->GetContentsLineCount() > 0) {
     expectContents = 1;
     ContentsListFound = 1;
@@ -413,6 +427,8 @@ void FileControl::CalculateHeaderLevels(int report) {
   // The count starts at -1, so one chapter "2" after a blank line leaves it at 0: that weighs
   // like none seen rather than ruling second-word headings out.
   const int sectionFactor = sections[0] < 1 ? 1 : sections[0];
+  const int titledChapters =
+      context_->Statistics.titledContentsLists > 0 ? contentsChapters : 0;
   auto weighSecondWords = [&](HeadDetails* records,
                               std::array<HeadingLevelStats, kStatisticsLevels>& levels) {
     for (int i = 0; i < kHeadingLevels; ++i) {
@@ -421,9 +437,10 @@ void FileControl::CalculateHeaderLevels(int report) {
       if (records[i].prefixGiven || count <= 0) continue;
       const double share = 1.5 * sectionFactor * (static_cast<double>(level.secondWordCount) / count);
       const bool uses =
-          count < 10 ? share >= 0.8 && (level.secondWordCount > 3 ||
-                                        (i == 0 && AllChaptersPrefixed(level, count)))
-                     : share >= (i == 0 ? 0.8 : 0.98);
+          (count < 10 ? share >= 0.8 && (level.secondWordCount > 3 ||
+                                         (i == 0 && AllChaptersPrefixed(level, count)))
+                      : share >= (i == 0 ? 0.8 : 0.98)) ||
+          (i == 0 && records == heads && ChaptersNamedAsListed(level, titledChapters));
       if (!uses) continue;
       SetBoolValue(*this, PolicyId::ExpectSecondWordHeadings, 1);
       records[i].prefixGiven = 1;

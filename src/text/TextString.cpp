@@ -1344,7 +1344,9 @@ void TextString::EscapeHighCharacters() {
 
 namespace {
 
-enum class EscapeKind { LineDrawingOn, LineDrawingOff, CursorOff, Other };
+// Rendition: the character renditions of terminal output (ESC [ 1 m bold, ESC [ 0 m plain,
+// colours), which a text written to a terminal wraps its headings and terms in.
+enum class EscapeKind { LineDrawingOn, LineDrawingOff, CursorOff, Rendition, Other };
 
 struct EscapeSequence {
   int length;  // bytes from the ESC on
@@ -1352,6 +1354,16 @@ struct EscapeSequence {
 };
 
 }  // namespace
+
+// The parameters of a rendition: numbers separated by ';' (or ':' inside a colour), none at all
+// for ESC [ m.
+static bool IsRenditionParameters(const char* parameters, int length) {
+  for (int p = 0; p < length; ++p) {
+    const char c = parameters[p];
+    if (!IsDigit(static_cast<unsigned char>(c)) && c != ';' && c != ':') return false;
+  }
+  return true;
+}
 
 // The escape sequence whose ESC is at text[i]: ESC, an optional '[', parameter bytes
 // 0x26-0x3F, intermediate bytes 0x20-0x2F and one final byte (when the text holds it).
@@ -1382,6 +1394,9 @@ static EscapeSequence ReadEscapeSequence(const char* text, int i, int length) {
       if (p == parametersEnd && digitsBefore > 0 && digitsAfter > 0) kind = EscapeKind::CursorOff;
     }
   }
+  if (bracket && finalAt < length && at(finalAt) == 'm' && finalAt == parametersEnd &&
+      IsRenditionParameters(text + parameters, parametersEnd - parameters))
+    kind = EscapeKind::Rendition;
   return {k - i, kind};
 }
 

@@ -276,6 +276,42 @@ TEST_F(HeadingDetection, ChaptersTooCloseInTheAnalysisPass) {
   EXPECT_EQ(CheckChaptersTooClose(ctx, fc, later, 0, 0, 1, nullptr), kHeadingNoObjection);
 }
 
+// The next chapter set apart as a title, a blank line above and below or its question wrapped
+// onto the line below, is no chapter too close to the one before: a list of questions with
+// short answers. An item's label, a chapter that skips a number and a numbered paragraph that
+// runs on are.
+TEST_F(HeadingDetection, TheNextChapterSetApartIsNotTooClose) {
+  const struct {
+    const char* line;
+    int number;
+    const char* below;
+    int result;
+  } kCases[] = {
+      {"4. Is it kept?", 4, "", kHeadingNoObjection},
+      {"4) an item set apart", 4, "", kHeadingChaptersTooClose},
+      {"5. Skips a number", 5, "", kHeadingChaptersTooClose},
+      {"4. A paragraph whose first line", 4, "   runs on into the next.", kHeadingChaptersTooClose},
+      {"4. Will a box that was packed before the store opened, and never labelled,", 4,
+       "   be given a label?", kHeadingNoObjection},
+      {"4. Will a box that was packed before the store opened, and never labelled,", 4,
+       "   be given a label.", kHeadingChaptersTooClose},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    lines.clear();
+    AfterHeading({3});
+    fc.GetHeadingState().lastLevel1Heading = TextPosition(0, 20);
+    AddLine("", kTypeBlank, 23);
+    PreHTML& line = AddLine(c.line, kTypeUntyped, 24);
+    line.SetSectionNumber(0, c.number);
+    AddLine(c.below, *c.below == 0 ? kTypeBlank : kTypeUntyped, 25);
+    AddLine("", kTypeBlank, 26);
+    EXPECT_EQ(CheckChaptersTooClose(ctx, fc, line, 0, 0, 0,
+                                    static_cast<PreHTML*>(line.GetPrevious())),
+              c.result);
+  }
+}
+
 TEST_F(HeadingDetection, AContentsListBeginsAndTheChaptersEndIt) {
   // Analysis pass, nothing seen: the numbers before the first chapter are contents lines.
   const struct {
@@ -402,6 +438,33 @@ TEST_F(HeadingDetection, IndentationIsCheckedOutsideTheAnalysisPass) {
 
 // A contents entry keeps to the column learnt for its level; a level too rare for a column to
 // be learnt has none to keep to, and its entries stay contents lines.
+// In a document whose chapters run past 9, a one-digit chapter set one column in is
+// right-aligned with the two-digit ones, when it follows the chapter before it; an item that
+// repeats the chapter's number or carries a label's bracket is not.
+TEST_F(HeadingDetection, OneDigitChaptersRightAlignedWithTwoDigitOnes) {
+  SetPass(0, 0, 1);
+  const struct {
+    const char* text;
+    int lastChapter;  // the last chapter the analysis pass reached
+    int type;
+  } kCases[] = {
+      {" 4. Next", 12, kTypeHeading1},
+      {" 4. Next", 9, 0},       // no two-digit chapters
+      {" 3. Repeats", 12, 0},  // repeats chapter 3
+      {" 4) Labelled", 12, 0},
+      {"  4. Two in", 12, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    lines.clear();
+    fc.GetRecognisedHeadings().headings[0].furtherValue1 = c.lastChapter;
+    AfterHeading({3});
+    AddLine("", kTypeBlank, 40);
+    PreHTML& line = AddLine(c.text, kTypeUntyped, 41);
+    EXPECT_EQ(Test(line), c.type);
+  }
+}
+
 TEST_F(HeadingDetection, ContentsLineKeepsToALearntColumnOnly) {
   const struct {
     int column;

@@ -622,29 +622,38 @@ TEST_F(PreHTMLConvertLine, StopsEarlyOnlyWhileTheStopMarkIsSet) {
   EXPECT_STREQ(line.GetPlain().GetText(), "untouched");
 }
 
-TEST_F(PreHTMLConvertLine, ConvertsEscapeSequencesInTheAnalysisPass) {
-  ctx.AnalysisPass = 1;
-  PreHTML line;
-  line.SetText("\x1B[1mBold\x1B[0m text");
-  line.ConvertLine(fc, ctx, 0, 1);
-  EXPECT_STREQ(line.GetText(), "Bold text");
-  EXPECT_STREQ(line.GetTidy().GetText(), "Bold text");
-  EXPECT_EQ(line.GetLineLength(), 9);
-  EXPECT_EQ(line.GetFirstWordLength(), 4);
-  EXPECT_TRUE(messages.empty());  // the analysis pass reports nothing
+TEST_F(PreHTMLConvertLine, ConvertsEscapeSequencesInEveryPass) {
+  // Every pass sees the text the analysis classified: a number set in bold stays the first
+  // word of its line in the contents and output passes too.
+  struct PassCase {
+    const char* name;
+    int analysis, contents, output;
+  };
+  constexpr PassCase kPasses[] = {{"analysis", 1, 0, 0}, {"contents", 0, 1, 0}, {"output", 0, 0, 1}};
+  for (const PassCase& pass : kPasses) {
+    SCOPED_TRACE(pass.name);
+    ctx.AnalysisPass = pass.analysis;
+    ctx.ContentsPass = pass.contents;
+    ctx.OutputPass = pass.output;
+    PreHTML line;
+    line.SetText("\x1B[1m1.1.  Bold\x1B[0m text");
+    line.ConvertLine(fc, ctx, 0, 1);
+    EXPECT_STREQ(line.GetText(), "1.1.  Bold text");
+    EXPECT_STREQ(line.GetTidy().GetText(), "1.1.  Bold text");
+    EXPECT_EQ(line.GetLineLength(), 15);
+    EXPECT_EQ(line.GetFirstWordLength(), 4);
+  }
+  // Renditions are known sequences: no pass reports them.
+  EXPECT_TRUE(messages.empty());
 
-  // Outside the analysis pass the text stays, unless the Context asks for it.
-  ctx.AnalysisPass = 0;
-  ctx.OutputPass = 1;
-  PreHTML later;
-  later.SetText("\x1B[1mBold");
-  later.ConvertLine(fc, ctx, 0, 1);
-  EXPECT_STREQ(later.GetText(), "\x1B[1mBold");
-  ctx.ConvertEscapesInEveryPass = 1;
-  later.ConvertLine(fc, ctx, 0, 1);
-  EXPECT_STREQ(later.GetText(), "Bold");
+  // A sequence not understood is removed all the same, and named outside the analysis and
+  // contents passes.
+  PreHTML other;
+  other.SetText("\x1B[2Jclear");
+  other.ConvertLine(fc, ctx, 0, 1);
+  EXPECT_STREQ(other.GetText(), "clear");
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Unknown Escape sequence : ESC [1m");
+  EXPECT_EQ(messages[0], "Unknown Escape sequence : ESC [2J");
 }
 
 TEST_F(PreHTMLConvertLine, LineDrawingModeCarriesToTheNextLine) {

@@ -75,6 +75,10 @@ TEST_F(PrinterCodes, RemovesSequencesAndKeepsText) {
       {"\x1b*p\x1b" "E", "", 1, "Unknown PCL Code \"Esc *p\""},   // so does an escape
       {"\x1b" "E\x1b&l1O\x1b(10UText\x1b&l0H", "Text\f", 4, nullptr},
       {"tail\x1b", "tail", 0, "Unknown PCL Code \"Esc \""},
+      // A terminal control sequence is no printer code: it stays, with the text after it,
+      // for the terminal conversion.
+      {"\x1b[1m1.  Title\x1b[0m", "\x1b[1m1.  Title\x1b[0m", 0, nullptr},
+      {"\x1b(s3B\x1b[4mword\x1b[24m", "\x1b[4mword\x1b[24m", 1, nullptr},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.in);

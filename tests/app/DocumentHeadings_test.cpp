@@ -31,6 +31,14 @@ std::vector<std::string> Outline(const std::string& rtf) {
   return outline;
 }
 
+// The text of each heading paragraph of the RTF.
+std::vector<std::string> HeadingTexts(const std::string& rtf) {
+  std::vector<std::string> texts;
+  for (const RtfHeading& heading : HeadingParagraphs(rtf))
+    texts.push_back(heading.text);
+  return texts;
+}
+
 struct OutlineCase {
   const char* fixture;
   const char* shows;
@@ -97,6 +105,31 @@ const OutlineCase kOutlineCases[] = {
     {"underlined-title-contents.txt",
      "the title underlined with '=' over a contents list is a heading",
      {"2 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
+    {"titled-contents-unnumbered-entries.txt",
+     "a titled contents list goes on over the unnumbered entries set in under its chapters: its "
+     "later chapters are no headings, and the body's chapters are",
+     {"1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter"}},
+    {"titled-contents-two-chapters.txt",
+     "two chapters that a titled contents list names are headings in the body, and the list's "
+     "entries are none",
+     {"1 Chapter", "1 Chapter"}},
+    {"numbered-questions-set-apart.txt",
+     "numbered questions set apart over short answers are headings: the first is no contents "
+     "list, the answers are no reason to refuse the next question as too close, the numbers "
+     "below 10 are right-aligned with the others, and a question wraps onto a second line",
+     {"1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",  "1 10", "1 11",
+      "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19", "1 20", "1 21", "1 22"}},
+    {"numbering-starts-again.txt",
+     "a part whose chapters are numbered from 1 again, set apart at the chapters' column as "
+     "titles, goes on with headings; the steps of a numbered list in a chapter do not",
+     {"1 1", "1 2", "2 2.1", "2 2.2", "1 3", "1 1", "1 2", "1 1", "1 2"}},
+    {"numbered-steps-under-underlined-sections.txt",
+     "the numbered steps of a list under an underlined section are no chapters above it; the "
+     "sections are headings",
+     {"2 The", "3 Overview", "3 Taking", "3 Putting", "3 Lost", "3 Broken", "3 The", "3 Opening"}},
+    {"numbered-headings-in-bold-escapes.txt",
+     "numbered headings set in bold by terminal escapes are headings in every pass",
+     {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
 };
 
 }  // namespace
@@ -229,9 +262,8 @@ TEST(DocumentRegions, AFrontBlockSplitsAtItsRunOfBlanks) {
 // its underline matches its last line or its first; a sentence set between rules is none.
 TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
   TempFolder dir("headings");
-  std::vector<std::string> titles;
-  for (const RtfHeading& heading : HeadingParagraphs(Convert("underlined-title-blocks.txt", dir)))
-    titles.push_back(heading.text);
+  const std::vector<std::string> titles =
+      HeadingTexts(Convert("underlined-title-blocks.txt", dir));
   const std::vector<std::string> expected = {
       "What's New in IDLE 3.12.0 (since 3.11.0) Released on 2023-10-02",
       "What's New in IDLE 3.11.0 (since 3.10.0) Released on 2022-10-24",
@@ -262,6 +294,19 @@ TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
   EXPECT_TRUE(IsUnderlinedHeadingType(DecisionOfLine(decisions, 3)->type));
 }
 
+// Terminal escapes that set a heading in bold or a word underlined are no text: the heading
+// holds its title alone and the word arrives without them.
+TEST(DocumentHeadings, TerminalEscapesLeaveTheirTextAlone) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("numbered-headings-in-bold-escapes.txt", dir);
+  const std::vector<std::string> titles = HeadingTexts(rtf);
+  ASSERT_FALSE(titles.empty());
+  EXPECT_EQ(titles.front(), "1. Introduction");
+  EXPECT_NE(rtf.find("names, in italic, what"), std::string::npos);
+  EXPECT_EQ(rtf.find("[1m"), std::string::npos);
+  EXPECT_EQ(rtf.find("[24m"), std::string::npos);
+}
+
 // A numbered title wrapped onto a second line at its number's column is one heading paragraph
 // that holds the whole title.
 TEST(DocumentHeadings, ATitleWrappedAtItsNumbersColumnIsOneHeading) {
@@ -285,6 +330,33 @@ TEST(DocumentHeadings, ATitleWrappedAtItsNumbersColumnIsOneHeading) {
   ASSERT_NE(tail, nullptr);
   EXPECT_EQ(heading->rule, LineRule::NumberedHeading) << DumpLineDecisions(decisions);
   EXPECT_EQ(tail->rule, LineRule::JoinedIntoHeading) << DumpLineDecisions(decisions);
+}
+
+// The chapters of each part of a document numbered from 1 again are headings; a step of a
+// numbered list under a chapter, set apart and numbered 1 too, is not, as it ends a sentence.
+TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
+  TempFolder dir("headings");
+  const std::vector<std::string> titles =
+      HeadingTexts(Convert("numbering-starts-again.txt", dir));
+  const std::vector<std::string> expected = {
+      "1. New Shelves", "2. New Labels", "2.1. Ink",      "2.2. Seals",    "3. Changes to the Rules",
+      "1. New Shelves", "2. New Labels", "1. New Shelves", "2. New Labels"};
+  EXPECT_EQ(titles, expected);
+}
+
+// A numbered question wrapped onto a second line at its title's column is one heading that
+// holds the whole question, though the line it wraps onto starts with a small letter.
+TEST(DocumentHeadings, AQuestionWrappedOntoASecondLineIsOneHeading) {
+  TempFolder dir("headings");
+  const std::vector<std::string> questions =
+      HeadingTexts(Convert("numbered-questions-set-apart.txt", dir));
+  ASSERT_EQ(questions.size(), 22u);
+  EXPECT_EQ(questions[6],
+            "7. Will a box that was packed before the store opened, and never labelled, be given a "
+            "label of the same kind as the others?");
+  EXPECT_EQ(questions[11],
+            "12. When a box comes back with a torn label and a broken seal, who checks what is in "
+            "it?");
 }
 
 // A numbered title wrapped onto a second line at its title's column ("19.6.1.1 Changes to

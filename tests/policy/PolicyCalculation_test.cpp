@@ -280,6 +280,42 @@ TEST_F(PolicyCalculationTest, TwoChaptersNamedByTheirWordAreNumberedHeadings) {
   }
 }
 
+// A contents list that began at its title and names two or more chapters is expected when the
+// body holds as many chapters; the chapters named by the word before their number ("Chapter
+// 1.") are then second-word headings when they are as many as the list names, whatever other
+// numbered lines (a table's rows) the body holds.
+TEST_F(PolicyCalculationTest, TitledContentsListConfirmsTheChaptersItNames) {
+  const struct {
+    const char* what;
+    int titled;
+    int listed;    // level-1 entries of the list
+    int chapters;  // level-1 headings of the body
+    int named;     // of which named by a word before the number
+    int contents;  // expected "Expect Contents List"
+    int second;    // expected "Expect Second Word Headings"
+  } kCases[] = {
+      {"two listed, two named among three", 1, 2, 3, 2, 1, 1},
+      {"the same list without its title", 0, 2, 3, 2, 0, 0},
+      {"one chapter listed", 1, 1, 3, 1, 0, 0},
+      {"more listed than the body holds", 1, 4, 3, 2, 0, 0},
+      {"named chapters fewer than listed", 1, 2, 3, 1, 1, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ctx_.Statistics.Reset();
+    Lines(72, 400);
+    ctx_.Statistics.titledContentsLists = c.titled;
+    AddMany(st_.contents[0].indents, 0, c.listed);
+    AddMany(st_.headings[0].indents, 0, c.chapters);
+    st_.headings[0].secondWordCount = c.named;
+    (void)st_.headings[0].secondWords.Add(HashName("Chapter"), "Chapter");
+    st_.numberedHeadings = c.chapters;
+    fc_.CalculatePolicies(0);
+    EXPECT_EQ(fc_.GetInt(PolicyId::ExpectContentsList), c.contents);
+    EXPECT_EQ(fc_.GetInt(PolicyId::ExpectSecondWordHeadings), c.second);
+  }
+}
+
 TEST_F(PolicyCalculationTest, ExplicitHeadingChoiceIsKept) {
   Lines(72, 400);
   AddMany(st_.headings[0].indents, 0, 6);

@@ -150,11 +150,30 @@ inline std::string Utf16LeToUtf8(const std::string& bytes) {
   return out;
 }
 
+// text without its terminal control sequences (ESC [ parameters final byte): the bold and
+// underline of terminal output are no words ("ESC[1m1.1.  Text" holds the words of "1.1.  Text").
+inline std::string WithoutTerminalSequences(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\x1B' || i + 1 >= text.size() || text[i + 1] != '[') {
+      out += text[i];
+      continue;
+    }
+    std::size_t k = i + 2;
+    while (k < text.size() && static_cast<unsigned char>(text[k]) >= 0x20 &&
+           static_cast<unsigned char>(text[k]) <= 0x3F)
+      ++k;
+    i = k;  // the final byte
+  }
+  return out;
+}
+
 // The input's own text for the word comparison.
 inline std::string InputText(const std::filesystem::path& input) {
   const std::string bytes = ReadBytes(input.string());
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE)
     return Utf16LeToUtf8(bytes);
-  return bytes;
+  return WithoutTerminalSequences(bytes);
 }

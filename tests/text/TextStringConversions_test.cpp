@@ -177,7 +177,12 @@ TEST(TextStringConversions, EscapeSequences) {
       {"x\x1B(0", 0, "x", 1, true, ""},
       {"tqu n", 1, "+-+ n", 1, false, ""},  // the mode carries over from the last line
       {"lq\x1B[3;4 Gqq", 1, "+-qq", 0, true, ""},
-      {"a\x1B[1mb", 0, "ab", 0, true, "Unknown Escape sequence : ESC [1m"},
+      // Renditions (bold, underline, colours, plain) are removed without a word.
+      {"a\x1B[1mb\x1B[0m", 0, "ab", 0, true, ""},
+      {"\x1B[4mW.\x1B[24m \x1B[38;5;196mred\x1B[m", 0, "W. red", 0, true, ""},
+      // A sequence that is no rendition is removed and named.
+      {"a\x1B[2Jb", 0, "ab", 0, true, "Unknown Escape sequence : ESC [2J"},
+      {"a\x1B[?25mb", 0, "ab", 0, true, "Unknown Escape sequence : ESC [?25m"},
       {"\x1B[", 0, "", 0, true, "Unknown Escape sequence : ESC ["},
   };
   for (const Case& c : kCases) {
