@@ -39,8 +39,8 @@ struct FolderRatchet {
 };
 
 constexpr FolderRatchet kRatchets[] = {
-    {"rfc", 486, 26},  {"rfc-more", 27943, 90}, {"misc", 0, 0},          {"general", 7, 1},
-    {"faults", 29, 3}, {"faults-2", 0, 0},      {"labelled/docs", 107, 0},
+    {"rfc", 418, 26},  {"rfc-more", 1119, 125}, {"misc", 0, 0},          {"general", 6, 5},
+    {"faults", 10, 4}, {"faults-2", 0, 0},      {"labelled/docs", 107, 0},
 };
 
 const FolderRatchet* RatchetOf(std::string_view folder) {
