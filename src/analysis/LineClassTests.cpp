@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/BulletWords.h"
+#include "analysis/DrawingMarks.h"
 #include "analysis/EmphasisMarks.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
@@ -790,6 +791,9 @@ int PreHTML::DetectBullet(FileControl& fc, AnalysisStatistics& statistics) {
     return 0;
   const Tracker& tracker = ctx->GetPassTracker(ctx->CodeLocation);
   const bool listsAllowed = tracker.Allows(Permission::Lists) != 0;
+  // A line of a drawing opens with a stroke ("-   |     +------->+"), not a list mark.
+  if (HoldsDrawingMark(View(*this)))
+    return 0;
 
   if (listsAllowed) {
     const char bullet =

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/DrawingMarks.h"
 #include "analysis/LineClassTests.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
@@ -585,33 +586,6 @@ static bool BorderCornersCrossText(const PreForm& region) {
 
 static bool IsStroke(char c) { return c == '|' || c == '+'; }
 
-// An arrow drawn on a line: a head after two strokes ("-->", "==>") or before them ("<--",
-// "<=="), or a head on one stroke that touches a line of the drawing ("+->", "->|", "|<-")
-// or stands between blanks ("X -> Y"). A member access in code ("p->next") is none.
-static bool HoldsDrawnArrow(const TextString& work) {
-  const std::string_view text(work.GetText(), static_cast<std::size_t>(work.GetLength()));
-  auto at = [&](std::size_t i, int step) {
-    const std::size_t k = i + static_cast<std::size_t>(step);
-    return k < text.size() ? text[k] : ' ';  // before the start, k wraps past the end
-  };
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    const char c = text[i];
-    const char next = text[i + 1];
-    const bool rightHead = (c == '-' || c == '=') && next == '>';
-    const bool leftHead = c == '<' && (next == '-' || next == '=');
-    if (!rightHead && !leftHead)
-      continue;
-    const char stroke = rightHead ? c : next;
-    const char before = at(i, -1);
-    const char after = at(i, 2);
-    if ((rightHead && before == stroke) || (leftHead && after == stroke))
-      return true;
-    if (IsStroke(before) || IsStroke(after) || (before == ' ' && after == ' '))
-      return true;
-  }
-  return false;
-}
-
 // A head ('V', 'v' or '^') standing alone right under a stroke ('V', 'v') or right over one
 // ('^'), as the end of a vertical arrow.
 static bool HoldsVerticalArrowHead(const PreForm& region, int i) {
@@ -727,8 +701,8 @@ static bool IsDrawnWithArrows(const PreForm& region) {
     const PreFormLine& line = *region.GetLine(i);
     if (line.blank || line.type == kTagChangePolicy)
       continue;
-    arrow = arrow || HoldsDrawnArrow(line.work) || HoldsVerticalArrowHead(region, i);
     const std::string_view text(line.work.GetText(), static_cast<std::size_t>(line.work.GetLength()));
+    arrow = arrow || HoldsDrawnArrow(text) || HoldsVerticalArrowHead(region, i);
     for (const std::string_view mark : {"|", "+-", "-+", "+=", "=+"})
       strokes = strokes || text.find(mark) != std::string_view::npos;
   }
