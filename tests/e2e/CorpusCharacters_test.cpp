@@ -39,7 +39,7 @@ struct FolderRatchet {
 };
 
 constexpr FolderRatchet kRatchets[] = {
-    {"rfc", 418, 28},  {"rfc-more", 1119, 125}, {"misc", 0, 0},          {"general", 6, 5},
+    {"rfc", 418, 29},  {"rfc-more", 1119, 125}, {"misc", 0, 0},          {"general", 6, 5},
     {"faults", 10, 4}, {"faults-2", 0, 0},      {"labelled/docs", 107, 0},
 };
 
