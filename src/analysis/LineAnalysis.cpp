@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analysis/BulletWords.h"
+#include "analysis/DrawingMarks.h"
 #include "analysis/Emphasis.h"
 #include "analysis/HeadingDetection.h"
 #include "analysis/EmphasisMarks.h"
@@ -1629,6 +1630,11 @@ void LineAnalyser::HangingByIndent() {
   // ("7. References ..... 6" over "   7.1. Normative ..... 6") is no continuation of it.
   if (EndsInDotLeaderPageNumber(View(*effective_)))
     return;
+  // The lines of a drawing line up under each other's strokes, not under the text after a
+  // label: its first stroke is no bullet and its box no hanging paragraph.
+  if (IsStrokeWord(words.first) || HoldsDrawingMark(View(*effective_)) ||
+      HoldsDrawingMark(View(line_)))
+    return;
   const char bullet = SingleBulletChar(fc_, words);
   if (bullet == 0 || InUserRegion()) {
     if (Policy(PolicyId::LookForHangingParagraphs) == 0)
@@ -1668,6 +1674,9 @@ void LineAnalyser::FixedHangingPositions() {
   const FileControl::HangingPositions& hanging = fc_.GetHangingPositions();
   if (hanging.count <= 0 || words_.secondColumn < 0 ||
       words_.secondColumn <= static_cast<int>(words_.first.size()) + 3)
+    return;
+  // A stroke of a drawing that happens to stand at a hanging position is no label.
+  if (IsStrokeWord(words_.first) || HoldsDrawingMark(View(line_)))
     return;
   const int column = current_.indent + words_.secondColumn;
   for (int i = 0; i < hanging.count && i < FileControl::kMaxPositions; ++i) {

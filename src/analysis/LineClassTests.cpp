@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/BulletWords.h"
+#include "analysis/DrawingMarks.h"
 #include "analysis/EmphasisMarks.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
@@ -797,6 +798,9 @@ int PreHTML::DetectBullet(FileControl& fc, AnalysisStatistics& statistics) {
     return 0;
   const Tracker& tracker = ctx->GetPassTracker(ctx->CodeLocation);
   const bool listsAllowed = tracker.Allows(Permission::Lists) != 0;
+  // A line of a drawing opens with a stroke ("-   |     +------->+"), not a list mark.
+  if (HoldsDrawingMark(View(*this)))
+    return 0;
 
   if (listsAllowed) {
     const char bullet =
@@ -1172,6 +1176,27 @@ static void JoinCodeAbove(FileControl& fc, PreHTML& code) {
   }
 }
 
+// True when labels holds three words or more, apart by runs of two blanks or more, and each
+// starts at a column where a word of row starts.
+static bool WordsStartUnder(std::string_view labels, std::string_view row) {
+  constexpr int kFewestLabels = 3;
+  auto startsWord = [](std::string_view text, std::size_t i) {
+    return i < text.size() && text[i] != ' ' && (i == 0 || text[i - 1] == ' ');
+  };
+  int words = 0;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!startsWord(labels, i))
+      continue;
+    const bool apart = i < 2 || labels[i - 2] == ' ' || words == 0;
+    if (!apart)
+      continue;  // a word of a label of several words: only a label's first word must line up
+    if (!startsWord(row, i))
+      return false;
+    ++words;
+  }
+  return words >= kFewestLabels;
+}
+
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   if (HasFlag(kFlagSampleCode))
     JoinCodeAbove(fc, *this);
@@ -1186,6 +1211,14 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
     JoinRollOut(fc, *rule, kRollOutBlockKind);
     JoinRollOut(fc, *caption, kRollOutCaptionKind);
   }
+
+  // A row of labels over a drawing, after a blank line, whose every word starts where a word
+  // of the drawing's first line starts, belongs to the drawing ("Service    Critical" over
+  // "Request => Action").
+  if (caption != nullptr && rule->GetLineType() == kTypeUntyped && !rule->HasFlag(kFlagRollOut) &&
+      caption->GetLineType() == kTypeBlank && HoldsDrawnArrow(View(*this)) &&
+      WordsStartUnder(View(*rule), View(*this)))
+    JoinRollOut(fc, *rule, kRollOutCaptionKind);
 
   // The lines between a mail-header roll-out line and the header line above it (folded
   // values, mostly) are part of the same header block.

@@ -214,8 +214,9 @@ class PreHTML : public Statement {
   // dictionary has entries), outside markup; a line that changed gets kFlagUrl.
   void ApplyLinkDictionary(FileControl& fc, Context& ctx);
   // The review of the lines around a roll-out line in the output pass: a rule line above it
-  // (with an untyped line above that and a blank one above that) joins the roll-out block,
-  // and the lines between a mail-header roll-out line and the mail header up to four lines
+  // (with an untyped line above that and a blank one above that) joins the roll-out block, so
+  // does a row of labels right above a line with a drawn arrow after a blank line (each label
+  // starting where a word of the line starts), and the lines between a mail-header roll-out line and the mail header up to four lines
   // above it become part of the header block.
   void ReviewRollOutLine(FileControl& fc, Context& ctx);
 

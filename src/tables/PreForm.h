@@ -193,7 +193,18 @@ struct PreFormFindings {
   int invertedPyramid = 0;
 
   // ---- Detection results ----
+  // The rule that made the region a diagram.
+  enum class DiagramRule : int {
+    None,
+    BitTicks,            // a ruler ticked at every other column ("+-+-+-+-+")
+    WordOnRuler,         // a ruler holds a word
+    ArrowsAmongStrokes,  // drawn arrows among strokes, and no grid of cells
+    SymbolColumns,       // its columns hold more symbols than text
+    BoxRoundText,        // a box border's inner corner stands over a word
+    MalformedTable,      // many cells span columns
+  };
   int diagram = 0;
+  DiagramRule diagramRule = DiagramRule::None;
   int code = 0;
   int mailHeader = 0;
   int twoColumnText = 0;
@@ -640,6 +651,9 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void MarkTextBlocks();
   void IndentTextBlock(int m);
   void TestForDiagram();
+  // The rule by which the region is a diagram, from the widths of its text-like, symbol-like
+  // and all columns; None when it is none.
+  DiagramRule DiagramRuleOf(int textWidth, int symbolWidth, int allWidth) const;
   bool IsMalformed() const;
   void TestForMalformedTable();
   bool WantsCellValues() const;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "analysis/DrawingMarks.h"
 #include "analysis/LineClassTests.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
@@ -580,6 +582,133 @@ static bool BorderCornersCrossText(const PreForm& region) {
   return false;
 }
 
+// ---- Drawn arrows ----
+
+static bool IsStroke(char c) { return c == '|' || c == '+'; }
+
+// A head ('V', 'v' or '^') standing alone right under a stroke ('V', 'v') or right over one
+// ('^'), as the end of a vertical arrow.
+static bool HoldsVerticalArrowHead(const PreForm& region, int i) {
+  const TextString& work = region.GetLine(i)->work;
+  const char* text = work.GetText();
+  const int length = work.GetLength();
+  for (int j = 0; j < length; ++j) {
+    const char c = text[j];
+    if (c != 'V' && c != 'v' && c != '^')
+      continue;
+    if ((j > 0 && IsAsciiAlphanumeric(text[j - 1])) ||
+        (j + 1 < length && IsAsciiAlphanumeric(text[j + 1])))
+      continue;
+    const int other = c == '^' ? i + 1 : i - 1;
+    if (other < 0 || other >= region.GetLineCount())
+      continue;
+    if (IsStroke(region.GetLine(other)->work.CharAt(j)))
+      return true;
+  }
+  return false;
+}
+
+// A ruler of a grid of cells: joints ('+') in one unbroken run of strokes ("+----+----+").
+static bool IsGridRuler(const TextString& work) {
+  const char* text = work.GetText();
+  int from = 0;
+  int to = work.GetLength();
+  while (from < to && text[from] == ' ')
+    ++from;
+  while (to > from && text[to - 1] == ' ')
+    --to;
+  bool joint = false;
+  bool strokes = false;
+  for (int j = from; j < to; ++j) {
+    const char c = text[j];
+    if (c == '+')
+      joint = true;
+    else if (c == '-' || c == '=' || c == '~')
+      strokes = strokes || (j > from && text[j - 1] == c);
+    else
+      return false;
+  }
+  return joint && strokes;
+}
+
+// A grid of cells: two rulers or more, every '|' of the other lines under a joint of a
+// ruler, no text beyond the outer joints, and above the first ruler at most a caption
+// without strokes. Arrows in its cells are text, not a drawing.
+static bool IsGridOfCells(const PreForm& region) {
+  std::vector<char> joint;
+  int rulers = 0;
+  const int count = region.GetLineCount();
+  for (int i = 0; i < count; ++i) {
+    const TextString& work = region.GetLine(i)->work;
+    if (!IsGridRuler(work))
+      continue;
+    ++rulers;
+    if (joint.size() < static_cast<std::size_t>(work.GetLength()))
+      joint.resize(static_cast<std::size_t>(work.GetLength()), 0);
+    for (int j = 0; j < work.GetLength(); ++j) {
+      if (work.CharAt(j) == '+')
+        joint[static_cast<std::size_t>(j)] = 1;
+    }
+  }
+  if (rulers < 2)
+    return false;
+  const int left = static_cast<int>(std::find(joint.begin(), joint.end(), 1) - joint.begin());
+  const int right = static_cast<int>(joint.size()) - 1 -
+                    static_cast<int>(std::find(joint.rbegin(), joint.rend(), 1) - joint.rbegin());
+  bool pastRuler = false;
+  for (int i = 0; i < count; ++i) {
+    const PreFormLine& line = *region.GetLine(i);
+    const TextString& work = line.work;
+    if (IsGridRuler(work)) {
+      pastRuler = true;
+      continue;
+    }
+    if (line.blank || line.type == kTagChangePolicy)
+      continue;
+    const char* text = work.GetText();
+    const int length = work.GetLength();
+    int first = 0;
+    while (first < length && text[first] == ' ')
+      ++first;
+    bool bars = false;
+    for (int j = first; j < length; ++j) {
+      if (text[j] != '|')
+        continue;
+      bars = true;
+      if (j >= static_cast<int>(joint.size()) || joint[static_cast<std::size_t>(j)] == 0)
+        return false;
+    }
+    if (!bars) {
+      if (pastRuler)
+        return false;
+      continue;
+    }
+    if (first < left || length - 1 > right)
+      return false;
+  }
+  return true;
+}
+
+// A region drawn with arrows among strokes: an arrow (drawn on a line, or a head at the end
+// of a vertical stroke) and a stroke or box corner elsewhere, and no grid of cells. Such a
+// region may look like columns, but cut into cells its boxes and arrows fall apart; when it
+// could be either, it stays as drawn.
+static bool IsDrawnWithArrows(const PreForm& region) {
+  const int count = region.GetLineCount();
+  bool arrow = false;
+  bool strokes = false;
+  for (int i = 0; i < count && !(arrow && strokes); ++i) {
+    const PreFormLine& line = *region.GetLine(i);
+    if (line.blank || line.type == kTagChangePolicy)
+      continue;
+    const std::string_view text(line.work.GetText(), static_cast<std::size_t>(line.work.GetLength()));
+    arrow = arrow || HoldsDrawnArrow(text) || HoldsVerticalArrowHead(region, i);
+    for (const std::string_view mark : {"|", "+-", "-+", "+=", "=+"})
+      strokes = strokes || text.find(mark) != std::string_view::npos;
+  }
+  return arrow && strokes && !IsGridOfCells(region);
+}
+
 void PreForm::TestForDiagram() {
   int textWidth = 0;
   int symbolWidth = 0;
@@ -598,21 +727,36 @@ void PreForm::TestForDiagram() {
   }
   if (!fc_->GetInt(PolicyId::LookForDiagrams) || fixedColumns)
     return;
+  const DiagramRule rule = DiagramRuleOf(textWidth, symbolWidth, allWidth);
+  if (rule == DiagramRule::None)
+    return;
+  Report("INFO: Diagram detected", 4);
+  diagram = 1;
+  diagramRule = rule;
+  tableLike = 0;
+}
+
+PreForm::DiagramRule PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int allWidth) const {
   // Split at its ticks, a bit diagram would become a table of one-character columns whose
   // rulers vanish as borders, its '|' fields cut apart; drawn as it stands it keeps every
   // tick and label in place.
-  const bool bitDiagram = tickRulerCount > 0;
+  if (tickRulerCount > 0)
+    return DiagramRule::BitTicks;
   // A ruler with a word on it draws: a table would drop it as a border, and the word with
   // it.
-  const bool drawing = bitDiagram || textRulerCount > 0;
-  if (textWidth != 0 && separatorDelimited && !drawing)
-    return;
-  if (textWidth < symbolWidth || 4 * textWidth < allWidth || drawing ||
-      BorderCornersCrossText(*this)) {
-    Report("INFO: Diagram detected", 4);
-    diagram = 1;
-    tableLike = 0;
-  }
+  if (textRulerCount > 0)
+    return DiagramRule::WordOnRuler;
+  // Arrows among strokes draw, whatever columns their blanks line up in. Code keeps its own
+  // form ("p->next" is no arrow, but "x <- y" may be).
+  if (!code && IsDrawnWithArrows(*this))
+    return DiagramRule::ArrowsAmongStrokes;
+  if (textWidth != 0 && separatorDelimited)
+    return DiagramRule::None;
+  if (textWidth < symbolWidth || 4 * textWidth < allWidth)
+    return DiagramRule::SymbolColumns;
+  if (BorderCornersCrossText(*this))
+    return DiagramRule::BoxRoundText;
+  return DiagramRule::None;
 }
 
 namespace {
@@ -653,6 +797,7 @@ void PreForm::TestForMalformedTable() {
     return;
   Report("WARNING: Mal-formed table", 7);
   diagram = 1;
+  diagramRule = DiagramRule::MalformedTable;
   tableLike = 0;
 }
 

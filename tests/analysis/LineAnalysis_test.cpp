@@ -1128,3 +1128,51 @@ TEST_F(ReferenceListTest, AnInitialWhereAnEntryRunsOnIsNoLetteredItem) {
     EXPECT_EQ(IsAnyBulletType(type), !c.continues) << type;
   }
 }
+
+// ---- Drawings ----
+
+// The lines of a drawing line up under each other's strokes: a stroke at a hanging position,
+// or a dash that opens a line of a drawing, is no label, so the drawing is not cut into
+// hanging paragraphs and list items. A term at the hanging position still hangs.
+TEST_F(LineAnalysisTest, LinesOfADrawingTakeNoHangingOrBulletType) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> texts;
+    std::size_t line;
+    int hangingPosition;
+    bool hangsOrBullet;
+  };
+  const Case kCases[] = {
+      {"a stroke at a hanging position",
+       {"", "   +---------+        +---------+", "   |      +-+|Request |+-+   +-+|",
+        "   |      |C||------->||S|   |C||", ""},
+       2,
+       10,
+       false},
+      {"a dash that opens a line of a drawing",
+       {"", "                +--------+", "           ACK  |        |",
+        "           -    |        +------------>+", "                |  Timer H fires      |", ""},
+       3,
+       16,
+       false},
+      {"a term at the hanging position",
+       {"", "   Key       asks the server for something that it", ""},
+       1,
+       13,
+       true},
+  };
+  fc.Bool(PolicyId::LookForBullets).value = 1;
+  fc.Bool(PolicyId::LookForHangingParagraphs).value = 1;
+  SetPass(0, 0, 1);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fc.GetHangingPositions().count = 1;
+    fc.GetHangingPositions().positions[0] = c.hangingPosition;
+    lines.clear();
+    for (const char* text : c.texts)
+      Add(text);
+    Analyse();
+    const int type = Type(c.line);
+    EXPECT_EQ(type == kTypeHangingParagraph || IsAnyBulletType(type), c.hangsOrBullet) << type;
+  }
+}

@@ -660,6 +660,55 @@ TEST_F(PreFormTest, RulersHoldingAWordMakeADiagram) {
   }
 }
 
+// Arrows among strokes draw: cut into the cells their blanks line up in, boxes and arrows fall
+// apart. A grid of cells, whose strokes stand under the joints of its rulers, stays a table
+// with arrows in its cells.
+TEST_F(PreFormTest, ArrowsAmongStrokesMakeADiagramUnlessTheyStandInAGrid) {
+  fc.Bool(PolicyId::LookForDiagrams).value = 1;
+  using Rule = PreForm::DiagramRule;
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    int diagram;
+    Rule rule;
+  };
+  const Case cases[] = {
+      {"a state box with arrows and labels beside them",
+       {"                  |INVITE", "   INVITE         V send 100 if TU won't",
+        "   send response+-----------+", "       +--------|           |--------+101-199 from TU",
+        "       |        | Proceeding|        |send response",
+        "       +------->|           |<-------+"},
+       1,
+       Rule::ArrowsAmongStrokes},
+      {"arrows between labels with a stroke going down",
+       {"  Service    Critical   Evidence   Evidence", "  Request => Action  => Stored  => Is",
+        "  Is Made    Occurs     For Later  Tested", "             and        Use |          ^",
+        "             Evidence       v          |"},
+       1,
+       Rule::ArrowsAmongStrokes},
+      {"a grid of cells with arrows in them",
+       {"+---------+---------+---------+", "| X -> Na | Nb -> Y | payload |",
+        "+---------+---------+---------+", "| A -> B  | C -> D  | data    |",
+        "+---------+---------+---------+"},
+       0,
+       Rule::None},
+      {"columns of words without arrows",
+       {"Name     Age   Town", "Alice    31    Leeds", "Bob      4     York",
+        "Carol    27    Hull"},
+       0,
+       Rule::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeRegion();
+    AddAll(c.lines);
+    region->AnalyseFixedWidth();
+    EXPECT_EQ(region->diagram, c.diagram);
+    EXPECT_EQ(region->diagramRule, c.rule);
+    EXPECT_EQ(region->tableLike, 1 - c.diagram);
+  }
+}
+
 TEST_F(PreFormTest, ATableStaysATable) {
   fc.Bool(PolicyId::LookForDiagrams).value = 1;
   AddAll({"Name     Age   Town", "Alice    31    Leeds", "Bob      4     York",

@@ -1,0 +1,72 @@
+#include "analysis/DrawingMarks.h"
+
+#include <cstddef>
+
+static bool IsStroke(char c) { return c == '|' || c == '+'; }
+
+namespace {
+// An arrow found on a line, with what stands around it.
+struct ArrowShape {
+  bool touchesStroke = false;  // a '|' or '+' right before or after it
+  bool betweenBlanks = false;  // a blank (or the line's edge) on both sides
+  bool pointsRight = false;
+  int strokes = 0;             // the run of '-' or '=' its head is drawn on
+};
+}  // namespace
+
+// Calls found for each arrow head of text ("->", "=>", "<-", "<="), until it returns true.
+template <typename Found>
+static bool AnyArrow(std::string_view text, Found found) {
+  auto at = [&](std::size_t i) { return i < text.size() ? text[i] : ' '; };
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const char c = text[i];
+    const char next = text[i + 1];
+    const bool rightHead = (c == '-' || c == '=') && next == '>';
+    const bool leftHead = c == '<' && (next == '-' || next == '=');
+    if (!rightHead && !leftHead)
+      continue;
+    const char stroke = rightHead ? c : next;
+    ArrowShape shape;
+    shape.pointsRight = rightHead;
+    std::size_t before = i;  // the arrow spans [before, after)
+    std::size_t after = i + 2;
+    if (rightHead) {
+      while (before > 0 && text[before - 1] == stroke)
+        --before;
+      shape.strokes = static_cast<int>(i + 1 - before);
+    } else {
+      while (after < text.size() && text[after] == stroke)
+        ++after;
+      shape.strokes = static_cast<int>(after - i - 1);
+    }
+    const char left = before > 0 ? text[before - 1] : ' ';
+    const char right = at(after);
+    shape.touchesStroke = IsStroke(left) || IsStroke(right);
+    shape.betweenBlanks = left == ' ' && right == ' ';
+    if (found(shape))
+      return true;
+  }
+  return false;
+}
+
+bool HoldsDrawnArrow(std::string_view text) {
+  return AnyArrow(text, [](const ArrowShape& arrow) {
+    // "a <= b" and "x <- 1" compare and assign; "A -> B" and "A => B" point.
+    return arrow.strokes >= 2 || arrow.touchesStroke || (arrow.betweenBlanks && arrow.pointsRight);
+  });
+}
+
+bool HoldsDrawingMark(std::string_view text) {
+  for (const std::string_view corner : {"+--", "--+", "+==", "==+"}) {
+    if (text.find(corner) != std::string_view::npos)
+      return true;
+  }
+  return AnyArrow(text, [](const ArrowShape& arrow) {
+    return arrow.strokes >= 3 || arrow.touchesStroke;
+  });
+}
+
+bool IsStrokeWord(std::string_view word) {
+  return !word.empty() && word.find_first_not_of("|+") != 0 &&
+         word.find_first_not_of("|+-=") == std::string_view::npos;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+// Marks by which a line of plain text shows itself a line of a drawing: arrows drawn with
+// strokes and the corners of boxes.
+
+// True when text holds an arrow: a head after two strokes ("-->", "==>") or before them
+// ("<--", "<=="), or a head on one stroke that touches a stroke or joint of a drawing ("+->",
+// "->|", "|<-"), or a head pointing right between blanks ("X -> Y", "A => B"). A member
+// access ("p->next"), a comparison ("a <= b") and an assignment ("x <- 1") are none.
+bool HoldsDrawnArrow(std::string_view text);
+
+// True when text holds a mark that only a drawing holds: a box corner ("+--", "--+", "+==",
+// "==+"), or an arrow that touches a stroke or joint ("->|", "+->", "|<-", "<-+") or runs
+// three strokes long ("--->", "<---"). Stricter than HoldsDrawnArrow: prose and list items
+// that name a mapping ("A -> B") hold none.
+bool HoldsDrawingMark(std::string_view text);
+
+// True when word (a run of non-blank characters) is drawn with strokes and joints alone
+// ("|", "+", "||", "+-+"): a piece of a drawing, never the label of an item.
+bool IsStrokeWord(std::string_view word);

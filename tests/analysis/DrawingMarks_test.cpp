@@ -1,0 +1,42 @@
+#include "analysis/DrawingMarks.h"
+
+#include <gtest/gtest.h>
+
+// What a line must hold to show itself a line of a drawing, at both strengths: the looser one
+// a region's analysis reads over lines already set apart, the stricter one a single line of
+// the text is judged by.
+TEST(DrawingMarks, ArrowsAndCornersOfDrawingsOnly) {
+  struct Case {
+    const char* text;
+    bool drawnArrow;
+    bool drawingMark;
+  } const kCases[] = {
+      // Arrows with strokes, heads on joints and boxes.
+      {"  +------->|           |<-------+", true, true},
+      {"  |C||------->||S|", true, true},
+      {"1.  ---------------->     2. -------->", true, true},
+      {"    event -->    |  allowed?  |", true, false},
+      {"   +-----------+", false, true},
+      {"   +===========+", false, true},
+      // An arrow between blanks names a mapping; a drawing may hold it, a sentence too.
+      {"  Request => Action  => Stored", true, false},
+      {"| X -> Na | Nb -> Y |", true, false},
+      // Code and prose.
+      {"    p->next = q;", false, false},
+      {"  if (a <= b && c >= d)", false, false},
+      {"  x <- 1", false, false},
+      {"  use C++ and a+b here", false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(HoldsDrawnArrow(c.text), c.drawnArrow);
+    EXPECT_EQ(HoldsDrawingMark(c.text), c.drawingMark);
+  }
+}
+
+TEST(DrawingMarks, StrokeWordsAreNoLabels) {
+  for (const char* word : {"|", "+", "||", "+-+", "+---------+", "|=|"})
+    EXPECT_TRUE(IsStrokeWord(word)) << word;
+  for (const char* word : {"", "-", "--", "=", "o", "*", "(a)", "|x|", "1."})
+    EXPECT_FALSE(IsStrokeWord(word)) << word;
+}
