@@ -158,6 +158,14 @@ inline InputCharacters CountedCharacters(std::string_view bytes) {
     const std::u32string& text = input.lines[line];
     for (std::size_t column = 0; column < text.size(); ++column) {
       const char32_t c = text[column];
+      if (c == 0x1B && column + 1 < text.size() && text[column + 1] == U'[') {
+        // A terminal control sequence (ESC [ parameters final byte), the bold or underline
+        // of terminal output: no character of the text.
+        column += 2;
+        while (column < text.size() && text[column] >= 0x20 && text[column] <= 0x3F)
+          ++column;
+        continue;
+      }
       if (!IsSeenPoint(c))
         continue;
       input.chars += c;
