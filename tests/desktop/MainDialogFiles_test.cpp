@@ -251,7 +251,8 @@ TEST_F(MainDialogFiles, ConvertEndsFoldersWithASeparator) {
   OxvDialog& main = MakeDialog();
   main.SetInputDir(Dir() + "in");
   RunDialog([&](HeadlessDialog& window) {
-    window.SetText(1122, input);
+    Type(window, 1122, input);
+    // Typed, then Enter in the field.
     window.SetText(1012, Dir() + "out");
     window.Fire(1015, DialogEvent::Click);
     EXPECT_EQ(window.GetText(1012), Dir() + "out/");
@@ -259,6 +260,32 @@ TEST_F(MainDialogFiles, ConvertEndsFoldersWithASeparator) {
   });
   EXPECT_EQ(main.Settings().currentDir, Dir() + "in/");
   EXPECT_TRUE(Exists("in/doc.rtf"));
+}
+
+// Enter in the input field presses Convert while the field keeps the focus, so no focus loss
+// comes before the click: the output name and folder still follow the input converted, and
+// an earlier input's name is not written (nor overwritten) in the new folder.
+TEST_F(MainDialogFiles, OutputNameFollowsTheInputHoweverConvertIsPressed) {
+  const std::string beta = WriteText("b/beta.txt", kSampleText);
+  const std::string alpha = WriteText("a/alpha.txt", kSampleText);
+  WriteText("a/beta.rtf", "kept");
+  platform.fileAnswers = {{beta}};
+  OxvDialog& main = RunDialog([&](HeadlessDialog& window) {
+    window.ClickCheck(9100);  // "May overwrite existing files"
+    window.Fire(1001, DialogEvent::Click);
+    window.Fire(1015, DialogEvent::Click);
+    ASSERT_TRUE(Exists("b/beta.rtf"));
+    // Typed, then Enter: the click arrives without a focus loss before it.
+    window.SetText(1122, alpha);
+    window.Fire(1015, DialogEvent::Click);
+    EXPECT_EQ(window.GetText(1080), "alpha.rtf");
+    EXPECT_EQ(window.GetText(1012), Dir() + "a/");
+    EXPECT_EQ(window.GetTitle(), "alpha.txt - Kelvane");
+    EXPECT_EQ(window.GetItemText(1122, 0), alpha);
+  });
+  EXPECT_TRUE(Exists("a/alpha.rtf"));
+  EXPECT_EQ(ReadBytes(folder.File("a/beta.rtf")), "kept");
+  EXPECT_EQ(main.GetLastOutputFile(), "alpha.rtf");
 }
 
 // An empty folder is the current one: a bare name is looked for, and written, there.
