@@ -111,6 +111,9 @@ class DialogWindow {
   virtual bool CanScrollVertically(int id) const = 0;
   // A multi-line edit: caret to the end of the text and the end scrolled into view.
   virtual void ScrollToEnd(int id) = 0;
+  // An edit: text added at the end of its text. Unlike SetText it costs what the added text
+  // costs, however long the text already there.
+  virtual void AppendText(int id, const std::string& text) = 0;
 
   // ---- Lists and combo boxes ----
   virtual int GetItemCount(int id) const = 0;

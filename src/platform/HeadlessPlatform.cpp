@@ -219,8 +219,19 @@ void HeadlessDialog::EndModal(int code) {
 }
 
 void HeadlessDialog::SetText(int id, const std::string& text) {
-  if (HeadlessControl* control = Find(id))
-    control->text = text;
+  HeadlessControl* control = Find(id);
+  if (control == nullptr)
+    return;
+  control->text = text;
+  control->charactersPut += text.size();
+}
+
+void HeadlessDialog::AppendText(int id, const std::string& text) {
+  HeadlessControl* control = Find(id);
+  if (control == nullptr)
+    return;
+  control->text += text;
+  control->charactersPut += text.size();
 }
 
 std::string HeadlessDialog::GetText(int id) const {

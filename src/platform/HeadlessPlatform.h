@@ -31,6 +31,7 @@ struct HeadlessControl {
   bool hasTool = false;
   std::string toolTip;  // the tool's text
   int scrolledToEnd = 0;  // how often ScrollToEnd ran
+  std::size_t charactersPut = 0;  // the bytes SetText and AppendText gave it, all told
   Painter* painter = nullptr;
   int paintWidth = 0;
   int paintHeight = 0;
@@ -139,6 +140,7 @@ class HeadlessDialog : public DialogWindow {
   // A multi-line edit scrolls once it holds more lines than VisibleLines.
   bool CanScrollVertically(int id) const override;
   void ScrollToEnd(int id) override;
+  void AppendText(int id, const std::string& text) override;
   int GetItemCount(int id) const override;
   std::string GetItemText(int id, int index) const override;
   void ClearItems(int id) override;
@@ -243,6 +245,7 @@ class HeadlessSheet : public PropertySheetWindow {
   void SetFocus(int id) override { frame_.SetFocus(id); }
   bool CanScrollVertically(int id) const override { return frame_.CanScrollVertically(id); }
   void ScrollToEnd(int id) override { frame_.ScrollToEnd(id); }
+  void AppendText(int id, const std::string& text) override { frame_.AppendText(id, text); }
   int GetItemCount(int id) const override { return frame_.GetItemCount(id); }
   std::string GetItemText(int id, int index) const override { return frame_.GetItemText(id, index); }
   void ClearItems(int id) override { frame_.ClearItems(id); }
@@ -355,6 +358,7 @@ class HeadlessPlatform : public DesktopPlatform {
                        const std::string& item, int timeoutMs, int& error) override;
   std::string ModuleFileName() const override { return moduleFileName; }
   bool FileExists(const std::string& path) const override;
+  std::int64_t Milliseconds() const override { return clock; }
   SettingsStore& Settings() override { return settings; }
   void SetInterfaceCodePage(int codePage) override { interfaceCodePage = codePage; }
   int GetInterfaceCodePage() const override { return interfaceCodePage; }
@@ -381,6 +385,8 @@ class HeadlessPlatform : public DesktopPlatform {
   int ddeError = kDdeNoConversationEstablished;
   std::function<void()> duringDdeRequest;  // runs inside each request
   std::string moduleFileName = "/usr/bin/kelvane";
+  // The clock's reading; it moves only when a test moves it.
+  std::int64_t clock = 0;
   // Nested modal dialogs: the answer of RunModal by template id.
   std::map<int, std::function<int(HeadlessDialog&)>> modalScripts;
   MemorySettingsStore settings;

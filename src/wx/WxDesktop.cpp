@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -485,6 +486,7 @@ class WxDialog : public DialogWindow {
   void SetFocus(int id) override;
   bool CanScrollVertically(int id) const override;
   void ScrollToEnd(int id) override;
+  void AppendText(int id, const std::string& text) override;
   int GetItemCount(int id) const override;
   std::string GetItemText(int id, int index) const override;
   void ClearItems(int id) override;
@@ -1290,6 +1292,15 @@ void WxDialog::ScrollToEnd(int id) {
   }
 }
 
+void WxDialog::AppendText(int id, const std::string& text) {
+  auto* edit = dynamic_cast<wxTextCtrl*>(Find(id));
+  if (edit == nullptr)
+    return;
+  ++quiet_;
+  edit->AppendText(Text(text));
+  --quiet_;
+}
+
 // The item container of a list, combo or drop-down list.
 static wxItemContainer* Items(wxWindow* w) { return dynamic_cast<wxItemContainer*>(w); }
 
@@ -1664,6 +1675,7 @@ class WxSheet : public PropertySheetWindow {
   void SetFocus(int id) override { frame_->SetFocus(id); }
   bool CanScrollVertically(int id) const override { return frame_->CanScrollVertically(id); }
   void ScrollToEnd(int id) override { frame_->ScrollToEnd(id); }
+  void AppendText(int id, const std::string& text) override { frame_->AppendText(id, text); }
   int GetItemCount(int id) const override { return frame_->GetItemCount(id); }
   std::string GetItemText(int id, int index) const override {
     return frame_->GetItemText(id, index);
@@ -2006,6 +2018,11 @@ class WxPlatform : public DesktopPlatform {
   }
   bool FileExists(const std::string& path) const override {
     return GetFileKind(path.c_str()) == FileKind::Regular;
+  }
+  std::int64_t Milliseconds() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   }
   SettingsStore& Settings() override { return settings_; }
   void SetInterfaceCodePage(int codePage) override { codePage_ = codePage; }
