@@ -93,3 +93,25 @@ TEST(KelvaneGuiDrop, FilesOfSeveralFoldersAreEachConvertedInTheirOwn) {
   EXPECT_EQ(ReadBytes(folder.File("one/a.rtf")).rfind("{\\rtf", 0), 0u) << run.err;
   EXPECT_EQ(ReadBytes(folder.File("two/b.rtf")).rfind("{\\rtf", 0), 0u) << run.err;
 }
+
+// A file dropped on a field of the main dialog, "File(s) to convert" or "Output filename", is
+// converted as one dropped on the dialog's background: a text field is a drop site of its own.
+TEST(KelvaneGuiDrop, FileDroppedOnAFieldIsConverted) {
+  REQUIRE_GUI();
+  TempFolder folder("guidrop");
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const std::string text = ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt");
+  constexpr int kInputField = 1122;
+  constexpr int kOutputNameField = 1080;
+  WriteBytes(folder.File("on-input.txt"), text);
+  WriteBytes(folder.File("on-output.txt"), text);
+  auto environment = PrivateDesktop(folder);
+  environment.emplace_back(
+      "KELVANE_TEST_ACTIONS",
+      "dropon\t" + std::to_string(kInputField) + "\t" + folder.File("on-input.txt") + "\ndropon\t" +
+          std::to_string(kOutputNameField) + "\t" + folder.File("on-output.txt") + "\nclose\n");
+  const gui::GuiRun run = gui::RunKelvane(folder, {}, gui::EnvironmentWords(environment));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes(folder.File("on-input.rtf")).rfind("{\\rtf", 0), 0u) << run.err;
+  EXPECT_EQ(ReadBytes(folder.File("on-output.rtf")).rfind("{\\rtf", 0), 0u) << run.err;
+}
