@@ -171,6 +171,10 @@ class DialogWindow {
   virtual void SetColours(int /*id*/, unsigned /*background*/, unsigned /*text*/) {}
 };
 
+// Moves the window (keeping its size) so that it stands centred over the area, a window or the
+// desktop's work area, and inside the work area as far as it fits.
+void CentreWindowOver(DialogWindow& window, const WindowRect& over, const WindowRect& workArea);
+
 // The two texts are equal with ASCII letters folded.
 bool EqualsNoCase(const std::string& a, const std::string& b);
 // Item i of a list whose text equals text with ASCII case folded; -1 when none.
