@@ -363,22 +363,32 @@ TEST_F(MainDialogFiles, ViewWithoutAViewerOrWithOneThatCannotStart) {
     window.Fire(1015, DialogEvent::Click);
     window.Fire(1198, DialogEvent::Click);
   });
+  // The box says why the page where a viewer is chosen opens.
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text,
-            "Please use the Settings Menu to locate your browser manually");
-  EXPECT_EQ(platform.messages[0].caption, "Failed to auto-detect default browser");
+            "No program to view RTF files was found.\nChoose one on the 'Viewers' page, which opens now.");
+  EXPECT_EQ(platform.messages[0].caption, "No RTF viewer found");
   EXPECT_TRUE(platform.processes.empty());
-  // The page where a viewer is chosen is offered at once.
   const HeadlessSheet* sheet = platform.FindSheet(kSheetSettingsId);
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->GetPageCaption(sheet->GetActivePage()), "Viewers");
+  // In the interface language.
+  main.SetLanguage(2);
+  RunDialog([&](HeadlessDialog& window) { window.Fire(1198, DialogEvent::Click); });
+  ASSERT_EQ(platform.messages.size(), 2u);
+  EXPECT_EQ(platform.messages[1].caption, "Kein RTF-Anzeigeprogramm gefunden");
+  EXPECT_EQ(platform.messages[1].text.find("Es wurde kein Programm zum Anzeigen von RTF-Dateien gefunden."), 0u)
+      << platform.messages[1].text;
+  EXPECT_EQ(sheet->GetPageCaption(sheet->GetActivePage()), "Anzeigeprogramme");
+  main.SetLanguage(1);
+  platform.messages.clear();
 
   main.Settings().viewRtfCommand = "/usr/bin/viewer";
   platform.processStartWorks = false;
   platform.processErrorCode = 8;
   RunDialog([&](HeadlessDialog& window) { window.Fire(1198, DialogEvent::Click); });
-  ASSERT_EQ(platform.messages.size(), 2u);
-  EXPECT_EQ(platform.messages[1].text, "Command \"/usr/bin/viewer \"" + folder.File("doc.rtf") +
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, "Command \"/usr/bin/viewer \"" + folder.File("doc.rtf") +
                                            "\"\" failed.\n\r  Error code=8");
-  EXPECT_EQ(platform.messages[1].caption, "Error launching browser");
+  EXPECT_EQ(platform.messages[0].caption, "Error launching browser");
 }
