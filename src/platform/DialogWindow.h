@@ -59,7 +59,10 @@ class DrawingContext {
   virtual int TextExtent(const std::string& text) = 0;
   // Text in black in the current font, its top left at (x, y).
   virtual void DrawText(int x, int y, const std::string& text) = 0;
+  // The program's icon, kProgramIconSize pixels square, its top left at (x, y).
+  virtual void DrawProgramIcon(int x, int y) = 0;
 };
+inline constexpr int kProgramIconSize = 32;
 // Paints an area whenever the window system asks for it.
 class Painter {
  public:

@@ -461,6 +461,13 @@ class RecordingContext : public DrawingContext {
     op.text = text;
     ops_.push_back(op);
   }
+  void DrawProgramIcon(int x, int y) override {
+    DrawOp op;
+    op.kind = DrawKind::Icon;
+    op.x = x;
+    op.y = y;
+    ops_.push_back(op);
+  }
 
  private:
   int width_;

@@ -42,8 +42,8 @@ struct HeadlessControl {
 };
 
 // One drawing operation of a painter, as a headless area records it: Fill (x, y, width,
-// height, colour), Font (family, bold, height) or Text (x, y, text).
-enum class DrawKind : int { Fill, Font, Text };
+// height, colour), Font (family, bold, height), Text (x, y, text) or Icon (x, y).
+enum class DrawKind : int { Fill, Font, Text, Icon };
 struct DrawOp {
   DrawKind kind = DrawKind::Fill;
   int x = 0;

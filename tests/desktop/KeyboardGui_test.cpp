@@ -188,6 +188,7 @@ TEST(KeyboardGui, EscapeAndEnterCloseTheDialogs) {
       {"translations-escape", "KELVANE_SHOW_DIALOG=191", "^Translations$", "Escape"},
       {"translations-enter", "KELVANE_SHOW_DIALOG=191", "^Translations$", "Return"},
       {"tips-escape", "KELVANE_SHOW_DIALOG=233", "^Tip of the Day$", "Escape"},
+      {"tips-enter", "KELVANE_SHOW_DIALOG=233", "^Tip of the Day$", "Return"},
       // Settings > Viewers from the main dialog's menu, by its access keys.
       {"settings-sheet-escape", "", "^Program Settings", "Escape", "Kelvane$", "alt+s v"},
       {"save-policies-escape", "", "^Save policies to file$", "Escape", "Kelvane$", "alt+f s"},
