@@ -39,6 +39,7 @@ class OxvDialog : public BaseDialog {
   void PutToControls() override;
   int RunModal() override;
   bool OnDialogEvent(int controlId, DialogEvent event) override;
+  DialogWindow* GetMainWindow() override { return window_.get(); }
 
   // Input type, delimiter and conversion type into the set and UserPolicies: the table input
   // types take their "Input file type" and delimiter, conversion type 1 makes the Windows

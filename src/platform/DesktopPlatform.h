@@ -77,7 +77,7 @@ class DesktopPlatform {
   virtual ~DesktopPlatform() = default;
 
   // ---- Windows ----
-  // A window built from the template, hidden; parent may be null.
+  // A window built from the template, hidden; parent (the window it comes from) may be null.
   virtual std::unique_ptr<DialogWindow> CreateDialog(const DialogTemplate& dialog,
                                                      DialogWindow* parent) = 0;
   // A property sheet whose closing row is built from the template, hidden, without tabs;

@@ -93,7 +93,9 @@ class DialogWindow {
   // Repaints now: a conversion runs on the interface thread and does not return to the
   // event loop until it ends.
   virtual void RepaintNow() = 0;
-  // Runs the window modally until EndModal; returns EndModal's code.
+  // Runs the window modally until EndModal; returns EndModal's code. Unless the program
+  // moved the window since it was made, it opens centred over its parent when the parent is
+  // shown, else over the desktop's work area.
   virtual int RunModal() = 0;
   virtual void EndModal(int code) = 0;
   // Files dropped on the window reach the handler's OnFilesDropped while accept is true.

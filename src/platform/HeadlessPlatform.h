@@ -108,7 +108,7 @@ class HeadlessDialog : public DialogWindow {
   // modalScript answers RunModal (given the dialog); null: RunModal returns 2 (Cancel).
   // owner (may be null) keeps a record of the dialog while it lives.
   HeadlessDialog(const DialogTemplate& dialog, std::function<int(HeadlessDialog&)> modalScript,
-                 HeadlessPlatform* owner);
+                 HeadlessPlatform* owner, DialogWindow* parent = nullptr);
   ~HeadlessDialog() override;
   HeadlessDialog(const HeadlessDialog&) = delete;
   HeadlessDialog& operator=(const HeadlessDialog&) = delete;
@@ -195,6 +195,8 @@ class HeadlessDialog : public DialogWindow {
 
   int templateId_;
   HeadlessPlatform* owner_;
+  DialogWindow* parent_;
+  bool moved_ = false;  // the program moved the window
   std::string title_;
   std::map<int, HeadlessControl> controls_;
   std::unique_ptr<HeadlessMenu> menuBar_;

@@ -485,7 +485,10 @@ class WxDialog : public DialogWindow {
   void SetTitle(const std::string& title) override { window_->SetLabel(Text(title)); }
   std::string GetTitle() const override { return FromWx(window_->GetLabel()); }
   WindowRect GetRect() const override;
-  void Move(int left, int top) override { window_->Move(left, top); }
+  void Move(int left, int top) override {
+    window_->Move(left, top);
+    moved_ = true;
+  }
   void RepaintNow() override;
   int RunModal() override;
   void EndModal(int code) override;
@@ -634,6 +637,8 @@ class WxDialog : public DialogWindow {
   int quiet_ = 0;
   // A caption changed since the window was last laid out.
   bool refitPending_ = false;
+  // The program moved the window: it opens where it was put, not centred over its parent.
+  bool moved_ = false;
   std::function<void()> onRefit_;
   // The toolkit gives each control its own tooltip object; these objects are the tools of
   // the window's tooltip control, which exists from CreateToolTipControl on.
@@ -1075,6 +1080,20 @@ int WxDialog::RunModal() {
   if (window_->GetDropTarget() != nullptr)
     StartTestActions(dialog_);
   RefitIfChanged();
+  if (!moved_) {
+    // Where the window comes from, as a dialog of this desktop opens: centred over the
+    // window it came from while that is shown, else over the desktop.
+    const wxRect display = wxDisplay(window_).GetClientArea();
+    const WindowRect area{display.x, display.y, display.width, display.height};
+    wxWindow* parent = window_->GetParent();
+    WindowRect over = area;
+    if (parent != nullptr && parent->IsShown()) {
+      const wxRect rect = parent->GetScreenRect();
+      over = {rect.x, rect.y, rect.width, rect.height};
+    }
+    CentreWindowOver(*this, over, area);
+    moved_ = false;
+  }
   {
     const std::shared_ptr<WxDialog*> self = self_;
     window_->CallAfter([self] {
