@@ -822,10 +822,14 @@ void WxDialog::Build(const DialogTemplate& dialog) {
     if (row.kind == ControlKind::Edit || row.kind == ControlKind::ComboEdit ||
         (row.kind == ControlKind::MultiLineEdit && (row.flags & kControlEditable) != 0))
       hasTypingField_ = true;
-    // A number takes a few digits' width, not the line's.
+    // A number takes a few digits' width, not the line's; a path at least the room to show
+    // more than its end, whatever the length of the label beside it.
     const bool number = row.kind == ControlKind::Edit && (row.flags & kControlNumber) != 0;
     if (number)
       control->SetMinSize(wxSize(window_->GetTextExtent("0000000").x, -1));
+    if ((row.flags & kControlPath) != 0)
+      control->SetMinSize(
+          wxSize(window_->GetTextExtent(wxString(static_cast<size_t>(kPathFieldChars), '0')).x, -1));
     const int stretch = IsField(row.kind) && !number ? 1 : 0;
     // A slider's end labels stand either side of it; a label that closes its group after a
     // field ends the field's sentence ("Headings at [n] different levels").
