@@ -1028,8 +1028,10 @@ WindowRect WxDialog::GetRect() const {
 }
 
 void WxDialog::RepaintNow() {
+  // The window system paints in its own order (a text scrolled to its end is moved first,
+  // then drawn): drawing the window at once before that (wxWindow::Update) could leave a
+  // line of the status window drawn twice.
   window_->Refresh();
-  window_->Update();
   PaintPending();
 }
 
