@@ -86,7 +86,7 @@ class StatusDialog : public DialogEventHandler {
   int language_ = -1;
   StringList lines_;
   int shownLines_ = 0;
-  // The end of the shown text that the window has not been given yet; when wholeTextDue_,
+  // The end of the shown text that the window lacks; when wholeTextDue_,
   // the shown text was rebuilt or cleared and the window takes all of it.
   std::string unput_;
   bool wholeTextDue_ = false;
