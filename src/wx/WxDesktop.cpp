@@ -1575,10 +1575,9 @@ void WxDialog::WriteInspection(const char* path) {
   const std::u32string taken = TakenKeys();
   if (!taken.empty())
     std::fprintf(file, "taken keys\t%s\n", FromWx(FromCodePoints(taken)).c_str());
-  // Where each button stands in the window, so the order of a row can be checked.
+  // Where each control stands in the window, so the order of a row can be checked and a
+  // test can drop files on a field.
   for (const auto& [id, control] : controls_) {
-    if (control.kind != ControlKind::Button)
-      continue;
     const wxPoint at = window_->ScreenToClient(control.window->GetScreenPosition());
     std::fprintf(file, "place\t%d\t%d\t%d\n", id, at.x, at.y);
   }

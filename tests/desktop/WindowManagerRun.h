@@ -62,16 +62,6 @@ while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && [ $
 done
 "$program" >"$output" 2>&1 &
 pid=$!
-find_window() {
-  found=""
-  tries=0
-  while [ -z "$found" ] && [ $tries -lt 300 ]; do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    tries=$((tries + 1))
-    sleep 0.2
-  done
-  echo "$found"
-}
 wait_gone() {
   tries=0
   while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && [ $tries -lt 150 ]; do
@@ -108,7 +98,7 @@ inline WindowManagerRun RunUnderWindowManager(const TempFolder& folder, const st
 #ifdef KELVANE_DESKTOP_PROGRAM
   std::filesystem::create_directories(folder.path / "home");
   const std::string script = folder.File("window-manager-run.sh");
-  WriteBytes(script, std::string(kWindowManagerPrelude) + steps + "\nfinish\n");
+  WriteBytes(script, std::string(kFindWindowFunction) + kWindowManagerPrelude + steps + "\nfinish\n");
   const std::string output = folder.File("program.txt");
   const std::string answer = folder.File("said.txt");
   const std::string done = folder.File("keys-done");
