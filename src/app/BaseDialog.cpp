@@ -187,7 +187,9 @@ int BaseDialog::RunConversion() {
   ctx.ResetRunState();
   ctx.Commands.searchSubfolders = GetIncludeSubfolders();
   int failed = 0;
+  status_.BeginRun();
   noFilesFound_ = !ConvertFileList(*runSet, TextString(policyFileName_.c_str()), failed);
+  status_.EndRun();
   platform_.SetWaitCursor(false);
   if (failed) {
     ReportFailedRun();
@@ -502,9 +504,12 @@ void BaseDialog::AnalyseInput(const std::string& inputName) {
   UserPolicies().MergePolicies(SheetChanges(), 1);
   RTFFile writer(ctx);
   const TextString name(inputName.c_str());
-  if (RunEngineOnFile(PolicyFilePolicies(), UserPolicies(), AnalysisPassPolicies(),
-                      ContentsPassPolicies(), OutputPassPolicies(), ctx, name, name, TextString(),
-                      GetOutputFormat(), writer, nullptr)) {
+  status_.BeginRun();
+  const int analysed = RunEngineOnFile(PolicyFilePolicies(), UserPolicies(), AnalysisPassPolicies(),
+                                       ContentsPassPolicies(), OutputPassPolicies(), ctx, name,
+                                       name, TextString(), GetOutputFormat(), writer, nullptr);
+  status_.EndRun();
+  if (analysed) {
     std::string derived;
     (void)MakeOutputName(ctx.FirstOutputFileName.GetText(), derived);
     lastOutputFile_ = derived;

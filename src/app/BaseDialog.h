@@ -165,6 +165,8 @@ class BaseDialog : public DialogEventHandler {
   int BrowseForFolder(const std::string& title, std::string& folder);
   // Opens the program-settings sheet on a page code (the main dialog has the sheets).
   virtual void ShowProgramSettings(int page) { (void)page; }
+  // The main dialog's window, which the dialogs it opens come from; null while it has none.
+  virtual DialogWindow* GetMainWindow() { return nullptr; }
 
   // ---- State ----
   Context* GetContext() { return context_.get(); }

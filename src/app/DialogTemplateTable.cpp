@@ -18,7 +18,7 @@ static constexpr ControlTemplate kStatusControls[] = {
 static constexpr ControlTemplate kMainControls[] = {
     {9101, CK::Group, 0, "Input", 0},
     {1349, CK::Label, 0, "File(s) to convert", 9101},
-    {1122, CK::ComboEdit, kControlEditable, "", 9101},
+    {1122, CK::ComboEdit, kControlEditable | kControlPath, "", 9101},
     {1001, CK::Button, 0, "Browse...", 9101},
     {9007, CK::CheckBox, 0, "Search sub-folders", 9101},
     {1005, CK::Label, 0, "Input File type", 9101},

@@ -196,8 +196,14 @@ int OxvDialog::RunModal() {
     window_->SetEventHandler(this);
     window_->AcceptDroppedFiles(true);
     OnInitDialog();
-    if (settings_.mainDialog.IsSaved())
+    if (settings_.mainDialog.IsSaved()) {
       window_->Move(settings_.mainDialog.left, settings_.mainDialog.top);
+    } else {
+      // Placed by the program, not left to the window manager: the window may have grown
+      // with the texts of the language chosen at the first start.
+      const WindowRect area = platform_.GetWorkArea();
+      CentreWindowOver(*window_, area, area);
+    }
   }
   if (!shownOnce_) {
     shownOnce_ = true;

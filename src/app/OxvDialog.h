@@ -39,6 +39,7 @@ class OxvDialog : public BaseDialog {
   void PutToControls() override;
   int RunModal() override;
   bool OnDialogEvent(int controlId, DialogEvent event) override;
+  DialogWindow* GetMainWindow() override { return window_.get(); }
 
   // Input type, delimiter and conversion type into the set and UserPolicies: the table input
   // types take their "Input file type" and delimiter, conversion type 1 makes the Windows
@@ -144,6 +145,10 @@ class OxvDialog : public BaseDialog {
   // (the output folder unless the user chose one) and the output file name is derived.
   void TakeNewInput(const std::string& inputText, const std::string& inputFolder,
                     const std::string& outputFolder);
+  // What the user typed in the input field, taken as the field's focus loss takes it: the
+  // text goes to the recent list, and when it changed, the output folder (unless chosen)
+  // and the output name follow it.
+  void TakeTypedInput();
   void PushOutputDir();
   void MarkInputChanged();
   // The handlers of the policy-file field (1505) and its "..." button (1506); false when

@@ -123,6 +123,25 @@ void OxvDialog::TakeNewInput(const std::string& inputText, const std::string& in
   (void)MakeOutputName(name, outputFile_);
 }
 
+void OxvDialog::TakeTypedInput() {
+  const std::string before = inputFile_;
+  TakeFromControls();
+  PushInputFile(inputFile_);
+  std::string folder, name;
+  SplitFolderAndName(inputFile_, folder, name);
+  inputDir_ = folder;
+  if (inputFile_ == before)
+    return;
+  outputFileFromPrevious_ = 0;
+  outputDirFromPrevious_ = 0;
+  if (!outputDirChosen_) {
+    outputDir_ = folder;
+    PushOutputDir();
+  }
+  if (!outputFileFixed_)
+    (void)MakeOutputName(name, outputFile_);
+}
+
 // ---- Control handlers ----
 
 bool OxvDialog::OnFileFieldEvent(int controlId, DialogEvent event) {
@@ -273,22 +292,7 @@ bool OxvDialog::OnFileFieldEvent(int controlId, DialogEvent event) {
         if (!inputDir_.empty())
           settings_.currentDir = inputDir_;
       } else if (event == DialogEvent::KillFocus) {
-        const std::string before = inputFile_;
-        TakeFromControls();
-        PushInputFile(inputFile_);
-        std::string folder, name;
-        SplitFolderAndName(inputFile_, folder, name);
-        inputDir_ = folder;
-        if (inputFile_ != before) {
-          outputFileFromPrevious_ = 0;
-          outputDirFromPrevious_ = 0;
-          if (!outputDirChosen_) {
-            outputDir_ = folder;
-            PushOutputDir();
-          }
-          if (!outputFileFixed_)
-            (void)MakeOutputName(name, outputFile_);
-        }
+        TakeTypedInput();
       } else {
         return false;
       }
@@ -366,6 +370,15 @@ void OxvDialog::OnFilesDropped(const std::vector<std::string>& paths) {
 // ---- Convert and View ----
 
 int OxvDialog::Convert() {
+  // Enter in the input field presses Convert while the field keeps the focus: what was typed
+  // there is taken as its focus loss takes it, so that the output name and folder follow the
+  // input that is converted, however the conversion was started.
+  if (window_ != nullptr && window_->GetText(kFieldInputFile) != inputFile_) {
+    TakeTypedInput();
+    PutToControls();
+    RefreshTitle();
+    MarkInputChanged();
+  }
   TakeFromControls();
   if (inputFile_.empty())
     (void)ChooseInputFiles();

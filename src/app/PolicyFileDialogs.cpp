@@ -54,7 +54,7 @@ OxvOptions::OxvOptions(BaseDialog& owner) : policyFile_(owner.GetPolicyFileName(
 OxvOptions::~OxvOptions() = default;
 
 int OxvOptions::RunModal() {
-  window_ = owner_.GetPlatform().CreateDialog(kPolicyFileTemplate, nullptr);
+  window_ = owner_.GetPlatform().CreateDialog(kPolicyFileTemplate, owner_.GetMainWindow());
   window_->SetEventHandler(this);
   window_->CreateToolTipControl();
   InitDialog();
@@ -72,18 +72,7 @@ void OxvOptions::InitDialog() {
     language_ = owner_.GetLanguage();
     SetLanguage();
   }
-  // A quarter of the window's size down and to the right, kept on the desktop.
-  const WindowRect rect = window_->GetRect();
-  const WindowRect desk = owner_.GetPlatform().GetWorkArea();
-  int left = rect.left + rect.width / 4;
-  int top = rect.top + rect.height / 4;
-  left = left < 0 ? 1 : left;
-  top = top < 0 ? 1 : top;
-  if (left + rect.width > desk.width)
-    left = desk.width - rect.width - 1;
-  if (top + rect.height + 30 > desk.height)
-    top = desk.height - rect.height - 31;
-  window_->Move(left, top);
+  // The window opens centred over the main dialog, as every dialog does.
   FillComboBox(window_.get(), kPolicyFileCombo, kRecentNames,
                owner_.Settings().Recent(RecentList::Policy).data());
   RefreshControls();
@@ -223,7 +212,7 @@ SavePolicyFile::SavePolicyFile(BaseDialog& owner)
 SavePolicyFile::~SavePolicyFile() = default;
 
 int SavePolicyFile::RunModal() {
-  window_ = owner_.GetPlatform().CreateDialog(kSavePoliciesTemplate, nullptr);
+  window_ = owner_.GetPlatform().CreateDialog(kSavePoliciesTemplate, owner_.GetMainWindow());
   window_->SetEventHandler(this);
   if (owner_.GetLanguage() != language_) {
     language_ = owner_.GetLanguage();

@@ -94,28 +94,60 @@ void StatusDialog::AppendStatusLines(const char* text) {
       shown_ += kShownLineEnd;
     }
     shownLines_ = count - first;
+    wholeTextDue_ = true;
+    unput_.clear();
   } else {
     shown_ += block;
     shown_ += kShownLineEnd;
     ++shownLines_;
+    if (!wholeTextDue_) {
+      unput_ += block;
+      unput_ += kShownLineEnd;
+    }
   }
-  if (window_ == nullptr)
+  if (window_ == nullptr || platform_ == nullptr)
     return;
-  PutText();
+  if (paced_ && updatedOnce_ && platform_->Milliseconds() - lastUpdate_ < kPaceMilliseconds)
+    return;
+  UpdateWindow();
+}
+
+void StatusDialog::UpdateWindow() {
+  if (window_ == nullptr || platform_ == nullptr)
+    return;
+  if (wholeTextDue_)
+    window_->SetText(kStatusText, shown_);
+  else if (!unput_.empty())
+    window_->AppendText(kStatusText, unput_);
+  wholeTextDue_ = false;
+  unput_.clear();
   if (window_->CanScrollVertically(kStatusText))
     window_->ScrollToEnd(kStatusText);
   window_->RepaintNow();
+  lastUpdate_ = platform_->Milliseconds();
+  updatedOnce_ = true;
+}
+
+void StatusDialog::EndRun() {
+  paced_ = false;
+  if (wholeTextDue_ || !unput_.empty())
+    UpdateWindow();
 }
 
 void StatusDialog::ClearStatus() {
   lines_.Clear();
   shown_.clear();
   shownLines_ = 0;
+  wholeTextDue_ = true;
+  unput_.clear();
 }
 
 void StatusDialog::PutText() {
-  if (window_ != nullptr)
-    window_->SetText(kStatusText, shown_);
+  if (window_ == nullptr)
+    return;
+  window_->SetText(kStatusText, shown_);
+  wholeTextDue_ = false;
+  unput_.clear();
 }
 
 int StatusDialog::SaveStatusLog() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,10 @@ class DesktopPlatform;
 
 // The modeless status window: shows every message of a conversion as it is reported. It
 // keeps every line it was given since the last clear (for "Save to file") and shows a
-// bounded tail of them, so appending stays cheap during long runs.
+// bounded tail of them. A message costs the same however many came before it: the window
+// is given the new lines only, and during a run it is brought up to date a few times a
+// second rather than at every message, since putting text on a window and repainting it
+// cost far more than the engine's work for a message, and a long run reports thousands.
 class StatusDialog : public DialogEventHandler {
  public:
   // The shown text is rebuilt from the newest lines once it is longer than this.
@@ -21,6 +25,9 @@ class StatusDialog : public DialogEventHandler {
   static constexpr int kShownPieces = 9;
   // Pixels between the default position and the work area's right and bottom edges.
   static constexpr int kCornerMargin = 30;
+  // During a run the window is brought up to date when a message comes this long after the
+  // last update, and at the run's end.
+  static constexpr std::int64_t kPaceMilliseconds = 100;
 
   StatusDialog() = default;
   ~StatusDialog() override;
@@ -42,6 +49,10 @@ class StatusDialog : public DialogEventHandler {
   void AppendStatusLines(const char* text);
   // Forgets every line and the shown text.
   void ClearStatus();
+  // A conversion run begins and ends: in between the window is updated at the pace above;
+  // EndRun brings it up to date. Outside a run every message reaches the window at once.
+  void BeginRun() { paced_ = true; }
+  void EndRun();
   // "Save to file": asks for a name and writes every kept line. 1 when written.
   int SaveStatusLog();
   // Applies the dialog texts of a language (the language last applied is remembered).
@@ -63,6 +74,8 @@ class StatusDialog : public DialogEventHandler {
   // Default corner, or the saved position when both coordinates are 0 or more.
   void PlaceWindow();
   void PutText();
+  // Gives the window what it lacks of the shown text, scrolls it to the end and repaints it.
+  void UpdateWindow();
   void RememberPosition();
 
   std::unique_ptr<DialogWindow> window_;
@@ -73,6 +86,13 @@ class StatusDialog : public DialogEventHandler {
   int language_ = -1;
   StringList lines_;
   int shownLines_ = 0;
+  // The end of the shown text that the window lacks; when wholeTextDue_,
+  // the shown text was rebuilt or cleared and the window takes all of it.
+  std::string unput_;
+  bool wholeTextDue_ = false;
+  bool paced_ = false;
+  std::int64_t lastUpdate_ = 0;
+  bool updatedOnce_ = false;
 };
 
 // The process's status window; LogToStatusWindow feeds it while it exists.

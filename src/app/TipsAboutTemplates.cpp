@@ -9,8 +9,9 @@ static constexpr ControlTemplate kTipsControls[] = {
     {kTipsArea, CK::Canvas, 0, "", 0},
     {kTipsShowOnStartup, CK::CheckBox, kControlButtonRow, "Show on Startup", 0},
     {kTipsPrevious, CK::Button, kControlButtonRow, "<<", 0},
-    {kTipsNext, CK::Button, kControlButtonRow | kControlDefault, ">>", 0},
-    {kTipsClose, CK::Button, kControlButtonRow, "Cancel", 0},
+    {kTipsNext, CK::Button, kControlButtonRow, ">>", 0},
+    // The box's closing button is its default: Enter closes it, as Escape does.
+    {kTipsClose, CK::Button, kControlButtonRow | kControlDefault, "Cancel", 0},
 };
 
 static constexpr ControlTemplate kAboutControls[] = {

@@ -247,6 +247,7 @@ void StartupTip::Paint(int /*controlId*/, DrawingContext& dc) {
   const int height = dc.Height();
   dc.FillRect(0, 0, width, height, kBackgroundColour);
   dc.FillRect(0, 0, kBandWidth, height, kBandColour);
+  dc.DrawProgramIcon(kBandWidth / 2 - kProgramIconSize / 2, kIconTop);
   dc.FillRect(kBandWidth, kTitleHeight, width - kBandWidth, kRuleHeight, kBandColour);
   dc.SetFont(FontFamily::Serif, true, 22);
   dc.DrawText(kTextLeft, 5, "Did you know...");

@@ -24,7 +24,8 @@ enum TipsControl : int {
 // which carries no number.
 std::span<const std::string_view> TipTexts();
 
-// The painted area of the tips dialog: a grey band on the left, the title "Did you know..."
+// The painted area of the tips dialog: a grey band on the left with the program's icon in
+// it, the title "Did you know..."
 // over a grey rule, and the tip word-wrapped into at most ten lines.
 class StartupTip : public Painter {
  public:
@@ -33,6 +34,8 @@ class StartupTip : public Painter {
   static constexpr int kBandWidth = 50;
   static constexpr int kTitleHeight = 30;
   static constexpr int kRuleHeight = 3;
+  // The program's icon stands in the band, centred, this far from its top.
+  static constexpr int kIconTop = 6;
   static constexpr int kMaxLines = 10;
   static constexpr int kLineHeight = 16;
   static constexpr int kTextLeft = 55;

@@ -449,7 +449,8 @@ void BaseDialog::ReportNoViewer() {
       std::fprintf(stderr, "%s\n", line.c_str());
     return;
   }
-  ShowMessageText(platform_, kMsgLocateBrowser, kMsgCaptionBrowserNotFound);
+  // Says why the page where a viewer is chosen opens.
+  ShowMessageText(platform_, kMsgNoRtfViewer, kMsgCaptionNoRtfViewer);
   ShowProgramSettings(kViewerPage);
 }
 

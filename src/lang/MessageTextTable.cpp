@@ -95,7 +95,9 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {115, "Text table file"},
     {116, "File already exists.\nEither enable 'May overwrite existing files', or change the output name or folder"},
     {117, "Files are all empty"},
+    {118, "No RTF viewer found"},
+    {119, "No program to view RTF files was found.\nChoose one on the 'Viewers' page, which opens now."},
 };
-static_assert(std::size(kEnglishMessageTexts) == 89, "one row per English message text");
+static_assert(std::size(kEnglishMessageTexts) == 91, "one row per English message text");
 
 std::span<const TextRow> EnglishMessageTexts() { return kEnglishMessageTexts; }

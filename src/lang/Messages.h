@@ -68,6 +68,8 @@ enum MessageIndex : int {
   kMsgInputTextTable = 115,
   kMsgOutputFileExists = 116,
   kMsgFilesAllEmpty = 117,
+  kMsgCaptionNoRtfViewer = 118,
+  kMsgNoRtfViewer = 119,
 };
 
 // Shows message text textIndex under caption captionIndex with the warning icon and an OK

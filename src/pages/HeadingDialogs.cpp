@@ -205,7 +205,8 @@ int HeadDtlsDialog::DoModal(DialogWindow* parent) {
                                                          parent);
   window_->SetEventHandler(this);
   ApplyDialogTexts(window_.get(), kDialogHeadDetails);
-  window_->SetText(kDetailsIndent, std::to_string(details_.indent));
+  // An unset indentation (-1) is shown as an empty field, not as a number.
+  window_->SetText(kDetailsIndent, details_.indent >= 0 ? std::to_string(details_.indent) : "");
   window_->SetText(kDetailsPrefix, details_.prefixWords.GetText());
   window_->SetText(kDetailsBefore, details_.before.GetText());
   window_->SetText(kDetailsAfter, details_.after.GetText());
@@ -223,8 +224,12 @@ void HeadDtlsDialog::TakeFromControls() {
   details_.prefixWords = prefix.c_str();
   details_.before = window_->GetText(kDetailsBefore).c_str();
   details_.after = window_->GetText(kDetailsAfter).c_str();
+  // An emptied field leaves the indentation unset; a text that is no number changes nothing.
+  const std::string indentText = window_->GetText(kDetailsIndent);
   int indent = 0;
-  if (ParsePageInteger(window_->GetText(kDetailsIndent), indent))
+  if (indentText.find_first_not_of(" \t") == std::string::npos)
+    details_.indent = -1;
+  else if (ParsePageInteger(indentText, indent))
     details_.indent = indent;
   details_.trailingX = window_->GetCheck(kDetailsTrailing) != 0 ? 1 : 0;
   for (const StyleButton& button : kStyleButtons) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ class DesktopPlatform {
   virtual ~DesktopPlatform() = default;
 
   // ---- Windows ----
-  // A window built from the template, hidden; parent may be null.
+  // A window built from the template, hidden; parent (the window it comes from) may be null.
   virtual std::unique_ptr<DialogWindow> CreateDialog(const DialogTemplate& dialog,
                                                      DialogWindow* parent) = 0;
   // A property sheet whose closing row is built from the template, hidden, without tabs;
@@ -128,6 +129,9 @@ class DesktopPlatform {
   // The running program's own file.
   virtual std::string ModuleFileName() const = 0;
   virtual bool FileExists(const std::string& path) const = 0;
+  // Milliseconds of a clock that only runs forward, from an arbitrary start: for pacing what
+  // a window shows while a conversion holds the interface thread.
+  virtual std::int64_t Milliseconds() const = 0;
 
   // ---- Settings ----
   virtual SettingsStore& Settings() = 0;

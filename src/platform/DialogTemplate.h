@@ -34,7 +34,10 @@ enum ControlFlag : unsigned {
   kControlNumber = 1u << 4,    // an edit that takes a number
   kControlButtonRow = 1u << 5, // a button of the dialog's closing row
   kControlDisabled = 1u << 6,  // made disabled (a note or a sample the user cannot change)
+  kControlPath = 1u << 7,      // a field for a path: kPathFieldChars digits wide at least,
+                               // however long the label beside it (a longer language's)
 };
+inline constexpr int kPathFieldChars = 36;
 
 struct ControlTemplate {
   int id;

@@ -1,5 +1,17 @@
 #include "platform/DialogWindow.h"
 
+#include <algorithm>
+
+void CentreWindowOver(DialogWindow& window, const WindowRect& over, const WindowRect& workArea) {
+  const WindowRect own = window.GetRect();
+  int left = over.left + (over.width - own.width) / 2;
+  int top = over.top + (over.height - own.height) / 2;
+  // A window larger than the work area keeps its top left corner on it.
+  left = std::max(workArea.left, std::min(left, workArea.left + workArea.width - own.width));
+  top = std::max(workArea.top, std::min(top, workArea.top + workArea.height - own.height));
+  window.Move(left, top);
+}
+
 bool EqualsNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size())
     return false;

@@ -59,7 +59,10 @@ class DrawingContext {
   virtual int TextExtent(const std::string& text) = 0;
   // Text in black in the current font, its top left at (x, y).
   virtual void DrawText(int x, int y, const std::string& text) = 0;
+  // The program's icon, kProgramIconSize pixels square, its top left at (x, y).
+  virtual void DrawProgramIcon(int x, int y) = 0;
 };
+inline constexpr int kProgramIconSize = 32;
 // Paints an area whenever the window system asks for it.
 class Painter {
  public:
@@ -90,7 +93,9 @@ class DialogWindow {
   // Repaints now: a conversion runs on the interface thread and does not return to the
   // event loop until it ends.
   virtual void RepaintNow() = 0;
-  // Runs the window modally until EndModal; returns EndModal's code.
+  // Runs the window modally until EndModal; returns EndModal's code. Unless the program
+  // moved the window since it was made, it opens centred over its parent when the parent is
+  // shown, else over the desktop's work area.
   virtual int RunModal() = 0;
   virtual void EndModal(int code) = 0;
   // Files dropped on the window reach the handler's OnFilesDropped while accept is true.
@@ -111,6 +116,9 @@ class DialogWindow {
   virtual bool CanScrollVertically(int id) const = 0;
   // A multi-line edit: caret to the end of the text and the end scrolled into view.
   virtual void ScrollToEnd(int id) = 0;
+  // An edit: text added at the end of its text. Unlike SetText it costs what the added text
+  // costs, however long the text already there.
+  virtual void AppendText(int id, const std::string& text) = 0;
 
   // ---- Lists and combo boxes ----
   virtual int GetItemCount(int id) const = 0;
@@ -167,6 +175,10 @@ class DialogWindow {
   // swatch. A window without colours ignores it.
   virtual void SetColours(int /*id*/, unsigned /*background*/, unsigned /*text*/) {}
 };
+
+// Moves the window (keeping its size) so that it stands centred over the area, a window or the
+// desktop's work area, and inside the work area as far as it fits.
+void CentreWindowOver(DialogWindow& window, const WindowRect& over, const WindowRect& workArea);
 
 // The two texts are equal with ASCII letters folded.
 bool EqualsNoCase(const std::string& a, const std::string& b);

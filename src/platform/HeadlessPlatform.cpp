@@ -158,8 +158,8 @@ bool HeadlessMenu::RemoveCommand(int commandId) {
 
 HeadlessDialog::HeadlessDialog(const DialogTemplate& dialog,
                                std::function<int(HeadlessDialog&)> modalScript,
-                               HeadlessPlatform* owner)
-    : templateId_(dialog.id), owner_(owner), title_(dialog.caption),
+                               HeadlessPlatform* owner, DialogWindow* parent)
+    : templateId_(dialog.id), owner_(owner), parent_(parent), title_(dialog.caption),
       modalScript_(std::move(modalScript)) {
   for (const ControlTemplate& row : dialog.controls) {
     HeadlessControl& control = controls_[row.id];
@@ -200,9 +200,16 @@ void HeadlessDialog::Show(bool show) {
 void HeadlessDialog::Move(int left, int top) {
   rect_.left = left;
   rect_.top = top;
+  moved_ = true;
 }
 
 int HeadlessDialog::RunModal() {
+  if (!moved_) {
+    const WindowRect area = owner_ != nullptr ? owner_->workArea : WindowRect{0, 0, 1280, 1024};
+    CentreWindowOver(*this, parent_ != nullptr && parent_->IsShown() ? parent_->GetRect() : area,
+                     area);
+    moved_ = false;
+  }
   inModal_ = true;
   shown_ = true;
   modalCode_ = 2;
@@ -219,8 +226,19 @@ void HeadlessDialog::EndModal(int code) {
 }
 
 void HeadlessDialog::SetText(int id, const std::string& text) {
-  if (HeadlessControl* control = Find(id))
-    control->text = text;
+  HeadlessControl* control = Find(id);
+  if (control == nullptr)
+    return;
+  control->text = text;
+  control->charactersPut += text.size();
+}
+
+void HeadlessDialog::AppendText(int id, const std::string& text) {
+  HeadlessControl* control = Find(id);
+  if (control == nullptr)
+    return;
+  control->text += text;
+  control->charactersPut += text.size();
 }
 
 std::string HeadlessDialog::GetText(int id) const {
@@ -450,6 +468,13 @@ class RecordingContext : public DrawingContext {
     op.text = text;
     ops_.push_back(op);
   }
+  void DrawProgramIcon(int x, int y) override {
+    DrawOp op;
+    op.kind = DrawKind::Icon;
+    op.x = x;
+    op.y = y;
+    ops_.push_back(op);
+  }
 
  private:
   int width_;
@@ -583,12 +608,12 @@ bool HeadlessSheet::ClickTab(int index) {
 // ---- HeadlessPlatform ----
 
 std::unique_ptr<DialogWindow> HeadlessPlatform::CreateDialog(const DialogTemplate& dialog,
-                                                             DialogWindow* /*parent*/) {
+                                                             DialogWindow* parent) {
   std::function<int(HeadlessDialog&)> script;
   const auto found = modalScripts.find(dialog.id);
   if (found != modalScripts.end())
     script = found->second;
-  return std::make_unique<HeadlessDialog>(dialog, std::move(script), this);
+  return std::make_unique<HeadlessDialog>(dialog, std::move(script), this, parent);
 }
 
 std::unique_ptr<PropertySheetWindow> HeadlessPlatform::CreatePropertySheet(

@@ -31,6 +31,7 @@ struct HeadlessControl {
   bool hasTool = false;
   std::string toolTip;  // the tool's text
   int scrolledToEnd = 0;  // how often ScrollToEnd ran
+  std::size_t charactersPut = 0;  // the bytes SetText and AppendText gave it, all told
   Painter* painter = nullptr;
   int paintWidth = 0;
   int paintHeight = 0;
@@ -41,8 +42,8 @@ struct HeadlessControl {
 };
 
 // One drawing operation of a painter, as a headless area records it: Fill (x, y, width,
-// height, colour), Font (family, bold, height) or Text (x, y, text).
-enum class DrawKind : int { Fill, Font, Text };
+// height, colour), Font (family, bold, height), Text (x, y, text) or Icon (x, y).
+enum class DrawKind : int { Fill, Font, Text, Icon };
 struct DrawOp {
   DrawKind kind = DrawKind::Fill;
   int x = 0;
@@ -107,7 +108,7 @@ class HeadlessDialog : public DialogWindow {
   // modalScript answers RunModal (given the dialog); null: RunModal returns 2 (Cancel).
   // owner (may be null) keeps a record of the dialog while it lives.
   HeadlessDialog(const DialogTemplate& dialog, std::function<int(HeadlessDialog&)> modalScript,
-                 HeadlessPlatform* owner);
+                 HeadlessPlatform* owner, DialogWindow* parent = nullptr);
   ~HeadlessDialog() override;
   HeadlessDialog(const HeadlessDialog&) = delete;
   HeadlessDialog& operator=(const HeadlessDialog&) = delete;
@@ -139,6 +140,7 @@ class HeadlessDialog : public DialogWindow {
   // A multi-line edit scrolls once it holds more lines than VisibleLines.
   bool CanScrollVertically(int id) const override;
   void ScrollToEnd(int id) override;
+  void AppendText(int id, const std::string& text) override;
   int GetItemCount(int id) const override;
   std::string GetItemText(int id, int index) const override;
   void ClearItems(int id) override;
@@ -193,6 +195,8 @@ class HeadlessDialog : public DialogWindow {
 
   int templateId_;
   HeadlessPlatform* owner_;
+  DialogWindow* parent_;
+  bool moved_ = false;  // the program moved the window
   std::string title_;
   std::map<int, HeadlessControl> controls_;
   std::unique_ptr<HeadlessMenu> menuBar_;
@@ -243,6 +247,7 @@ class HeadlessSheet : public PropertySheetWindow {
   void SetFocus(int id) override { frame_.SetFocus(id); }
   bool CanScrollVertically(int id) const override { return frame_.CanScrollVertically(id); }
   void ScrollToEnd(int id) override { frame_.ScrollToEnd(id); }
+  void AppendText(int id, const std::string& text) override { frame_.AppendText(id, text); }
   int GetItemCount(int id) const override { return frame_.GetItemCount(id); }
   std::string GetItemText(int id, int index) const override { return frame_.GetItemText(id, index); }
   void ClearItems(int id) override { frame_.ClearItems(id); }
@@ -355,6 +360,7 @@ class HeadlessPlatform : public DesktopPlatform {
                        const std::string& item, int timeoutMs, int& error) override;
   std::string ModuleFileName() const override { return moduleFileName; }
   bool FileExists(const std::string& path) const override;
+  std::int64_t Milliseconds() const override { return clock; }
   SettingsStore& Settings() override { return settings; }
   void SetInterfaceCodePage(int codePage) override { interfaceCodePage = codePage; }
   int GetInterfaceCodePage() const override { return interfaceCodePage; }
@@ -381,6 +387,8 @@ class HeadlessPlatform : public DesktopPlatform {
   int ddeError = kDdeNoConversationEstablished;
   std::function<void()> duringDdeRequest;  // runs inside each request
   std::string moduleFileName = "/usr/bin/kelvane";
+  // The clock's reading; it moves only when a test moves it.
+  std::int64_t clock = 0;
   // Nested modal dialogs: the answer of RunModal by template id.
   std::map<int, std::function<int(HeadlessDialog&)>> modalScripts;
   MemorySettingsStore settings;

@@ -1,11 +1,13 @@
 #include "wx/WxCanvas.h"
 
+#include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/font.h>
 #include <wx/hyperlink.h>
 #include <wx/window.h>
 
 #include "platform/DialogWindow.h"
+#include "wx/ProgramIcon.h"
 
 namespace {
 
@@ -50,6 +52,9 @@ class PaintContext : public DrawingContext {
   }
   void DrawText(int x, int y, const std::string& text) override {
     dc_.DrawText(TextToWx(text), x, y);
+  }
+  void DrawProgramIcon(int x, int y) override {
+    dc_.DrawBitmap(wxBitmap(kProgramIconXpm), x, y, true);
   }
 
  private:

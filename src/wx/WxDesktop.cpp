@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -448,6 +449,23 @@ static bool PlaceStandardButton(ClosingButtonSizer& row, int id, wxWindow* contr
   }
 }
 
+// A dialog window that shows at once when asked. Left to itself, the framework holds back
+// the first showing of a window that was sized while hidden (as a window is when the
+// program switches it to another language before it first shows) until the window manager
+// has told the size of its frame; on that way it lays the window out at a size of two by
+// one pixels, which the window manager then places (its corner at the middle of the
+// screen) and the toolkit warns about ("Negative content height", and a failed assertion
+// of gtk_distribute_natural_allocation). Shown at once, the window is laid out at its own
+// size, and the frame's size is taken into account when the window manager tells it.
+class PlainShowDialog : public wxDialog {
+ public:
+  PlainShowDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                  const wxSize& size, long style)
+      : wxDialog(parent, id, title, pos, size, style) {
+    m_deferShow = false;
+  }
+};
+
 class WxDialog : public DialogWindow {
  public:
   // codePage: the platform's code page of interface texts, read whenever a text is shown.
@@ -467,7 +485,10 @@ class WxDialog : public DialogWindow {
   void SetTitle(const std::string& title) override { window_->SetLabel(Text(title)); }
   std::string GetTitle() const override { return FromWx(window_->GetLabel()); }
   WindowRect GetRect() const override;
-  void Move(int left, int top) override { window_->Move(left, top); }
+  void Move(int left, int top) override {
+    window_->Move(left, top);
+    moved_ = true;
+  }
   void RepaintNow() override;
   int RunModal() override;
   void EndModal(int code) override;
@@ -485,6 +506,7 @@ class WxDialog : public DialogWindow {
   void SetFocus(int id) override;
   bool CanScrollVertically(int id) const override;
   void ScrollToEnd(int id) override;
+  void AppendText(int id, const std::string& text) override;
   int GetItemCount(int id) const override;
   std::string GetItemText(int id, int index) const override;
   void ClearItems(int id) override;
@@ -615,6 +637,8 @@ class WxDialog : public DialogWindow {
   int quiet_ = 0;
   // A caption changed since the window was last laid out.
   bool refitPending_ = false;
+  // The program moved the window: it opens where it was put, not centred over its parent.
+  bool moved_ = false;
   std::function<void()> onRefit_;
   // The toolkit gives each control its own tooltip object; these objects are the tools of
   // the window's tooltip control, which exists from CreateToolTipControl on.
@@ -637,7 +661,7 @@ class WxDialog : public DialogWindow {
 };
 
 WxDialog::WxDialog(const DialogTemplate& dialog, wxWindow* parent, const int& codePage)
-    : window_(new wxDialog(parent, wxID_ANY, UiText(dialog.caption, codePage), wxDefaultPosition,
+    : window_(new PlainShowDialog(parent, wxID_ANY, UiText(dialog.caption, codePage), wxDefaultPosition,
                            wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)),
       dialog_(static_cast<wxDialog*>(window_)),
       templateId_(dialog.id),
@@ -798,10 +822,14 @@ void WxDialog::Build(const DialogTemplate& dialog) {
     if (row.kind == ControlKind::Edit || row.kind == ControlKind::ComboEdit ||
         (row.kind == ControlKind::MultiLineEdit && (row.flags & kControlEditable) != 0))
       hasTypingField_ = true;
-    // A number takes a few digits' width, not the line's.
+    // A number takes a few digits' width, not the line's; a path at least the room to show
+    // more than its end, whatever the length of the label beside it.
     const bool number = row.kind == ControlKind::Edit && (row.flags & kControlNumber) != 0;
     if (number)
       control->SetMinSize(wxSize(window_->GetTextExtent("0000000").x, -1));
+    if ((row.flags & kControlPath) != 0)
+      control->SetMinSize(
+          wxSize(window_->GetTextExtent(wxString(static_cast<size_t>(kPathFieldChars), '0')).x, -1));
     const int stretch = IsField(row.kind) && !number ? 1 : 0;
     // A slider's end labels stand either side of it; a label that closes its group after a
     // field ends the field's sentence ("Headings at [n] different levels").
@@ -1000,8 +1028,10 @@ WindowRect WxDialog::GetRect() const {
 }
 
 void WxDialog::RepaintNow() {
+  // The window system paints in its own order (a text scrolled to its end is moved first,
+  // then drawn): drawing the window at once before that (wxWindow::Update) could leave a
+  // line of the status window drawn twice.
   window_->Refresh();
-  window_->Update();
   PaintPending();
 }
 
@@ -1056,6 +1086,20 @@ int WxDialog::RunModal() {
   if (window_->GetDropTarget() != nullptr)
     StartTestActions(dialog_);
   RefitIfChanged();
+  if (!moved_) {
+    // Where the window comes from, as a dialog of this desktop opens: centred over the
+    // window it came from while that is shown, else over the desktop.
+    const wxRect display = wxDisplay(window_).GetClientArea();
+    const WindowRect area{display.x, display.y, display.width, display.height};
+    wxWindow* parent = window_->GetParent();
+    WindowRect over = area;
+    if (parent != nullptr && parent->IsShown()) {
+      const wxRect rect = parent->GetScreenRect();
+      over = {rect.x, rect.y, rect.width, rect.height};
+    }
+    CentreWindowOver(*this, over, area);
+    moved_ = false;
+  }
   {
     const std::shared_ptr<WxDialog*> self = self_;
     window_->CallAfter([self] {
@@ -1290,6 +1334,15 @@ void WxDialog::ScrollToEnd(int id) {
   }
 }
 
+void WxDialog::AppendText(int id, const std::string& text) {
+  auto* edit = dynamic_cast<wxTextCtrl*>(Find(id));
+  if (edit == nullptr)
+    return;
+  ++quiet_;
+  edit->AppendText(Text(text));
+  --quiet_;
+}
+
 // The item container of a list, combo or drop-down list.
 static wxItemContainer* Items(wxWindow* w) { return dynamic_cast<wxItemContainer*>(w); }
 
@@ -1522,10 +1575,9 @@ void WxDialog::WriteInspection(const char* path) {
   const std::u32string taken = TakenKeys();
   if (!taken.empty())
     std::fprintf(file, "taken keys\t%s\n", FromWx(FromCodePoints(taken)).c_str());
-  // Where each button stands in the window, so the order of a row can be checked.
+  // Where each control stands in the window, so the order of a row can be checked and a
+  // test can drop files on a field.
   for (const auto& [id, control] : controls_) {
-    if (control.kind != ControlKind::Button)
-      continue;
     const wxPoint at = window_->ScreenToClient(control.window->GetScreenPosition());
     std::fprintf(file, "place\t%d\t%d\t%d\n", id, at.x, at.y);
   }
@@ -1664,6 +1716,7 @@ class WxSheet : public PropertySheetWindow {
   void SetFocus(int id) override { frame_->SetFocus(id); }
   bool CanScrollVertically(int id) const override { return frame_->CanScrollVertically(id); }
   void ScrollToEnd(int id) override { frame_->ScrollToEnd(id); }
+  void AppendText(int id, const std::string& text) override { frame_->AppendText(id, text); }
   int GetItemCount(int id) const override { return frame_->GetItemCount(id); }
   std::string GetItemText(int id, int index) const override {
     return frame_->GetItemText(id, index);
@@ -2006,6 +2059,11 @@ class WxPlatform : public DesktopPlatform {
   }
   bool FileExists(const std::string& path) const override {
     return GetFileKind(path.c_str()) == FileKind::Regular;
+  }
+  std::int64_t Milliseconds() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   }
   SettingsStore& Settings() override { return settings_; }
   void SetInterfaceCodePage(int codePage) override { codePage_ = codePage; }

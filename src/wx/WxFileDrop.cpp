@@ -5,12 +5,34 @@
 #include <memory>
 
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/dnd.h>
 #include <wx/filefn.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "wx/WxMenuPicture.h"
+
+// A text field is a drop site of its own, for dropped text: a drop on it never reaches the
+// window around it.
+static bool IsTextField(wxWindow* window) {
+  return dynamic_cast<wxTextCtrl*>(window) != nullptr ||
+         dynamic_cast<wxComboBox*>(window) != nullptr;
+}
+
+// The target that a drop on a window reaches: its own, else, unless the window is a drop site
+// of the toolkit's own, that of the nearest window around it; null when the drop is not the
+// program's.
+static wxDropTarget* TargetOfDropOn(wxWindow* window) {
+  for (; window != nullptr; window = window->GetParent()) {
+    if (window->GetDropTarget() != nullptr)
+      return window->GetDropTarget();
+    if (IsTextField(window))
+      return nullptr;
+  }
+  return nullptr;
+}
 
 namespace {
 
@@ -57,11 +79,17 @@ void RunTestSteps(wxDialog* window, std::shared_ptr<std::vector<wxString>> steps
     return;
   const wxArrayString parts = wxSplit((*steps)[next], '\t', '\0');
   const wxString verb = parts.empty() ? wxString() : parts[0];
-  if (verb == "drop") {
+  if (verb == "drop" || (verb == "dropon" && parts.size() > 1)) {
+    // "dropon" names the control the files are dropped on.
+    const std::size_t first = verb == "drop" ? 1 : 2;
+    wxWindow* site = window;
+    long id = 0;
+    if (verb == "dropon")
+      site = parts[1].ToLong(&id) ? window->FindWindow(static_cast<int>(id)) : nullptr;
     wxArrayString names;
-    for (std::size_t i = 1; i < parts.size(); ++i)
+    for (std::size_t i = first; i < parts.size(); ++i)
       names.Add(parts[i]);
-    if (auto* target = dynamic_cast<FileDropTarget*>(window->GetDropTarget()))
+    if (auto* target = dynamic_cast<FileDropTarget*>(TargetOfDropOn(site)))
       (void)target->OnDropFiles(0, 0, names);
   } else if (verb == "click" && parts.size() > 1) {
     long id = 0;
@@ -95,7 +123,18 @@ void RunTestSteps(wxDialog* window, std::shared_ptr<std::vector<wxString>> steps
 
 }  // namespace
 
+// Each text field of the window, at any depth, takes dropped files as the window does.
+static void SetFieldDropTargets(wxDialog* dialog, wxWindow* parent,
+                                const DroppedFilesHandler& handler) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (IsTextField(child))
+      child->SetDropTarget(handler ? new FileDropTarget(dialog, handler) : nullptr);
+    SetFieldDropTargets(dialog, child, handler);
+  }
+}
+
 void SetFileDropHandler(wxDialog* window, DroppedFilesHandler handler) {
+  SetFieldDropTargets(window, window, handler);
   if (!handler) {
     window->SetDropTarget(nullptr);
     return;

@@ -492,6 +492,43 @@ TEST_F(HeadingLevelsTest, DetailsDialogEditsACopyOfOneLevel) {
   EXPECT_FALSE(HeadingLevels::IsOpen());
 }
 
+// "Indentation on section line" shows an unset indentation (-1) as an empty field, and an
+// emptied field leaves the indentation unset.
+TEST_F(HeadingLevelsTest, DetailsShowAnUnsetIndentationAsAnEmptyField) {
+  struct Case {
+    int indent;
+    const char* shown;
+    const char* typed;  // null: the field is left as shown
+    int saved;
+  };
+  const Case cases[] = {
+      {-1, "", nullptr, -1},
+      {-1, "", "4", 4},
+      {3, "3", nullptr, 3},
+      {3, "3", "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.indent) + " [" + (c.typed != nullptr ? c.typed : "-") + "]");
+    Set().GetRecognisedHeadings().headings[1].indent = c.indent;
+    std::string shown = "not shown";
+    platform.modalScripts[kDialogHeadDetails] = [&](HeadlessDialog& d) {
+      shown = d.GetText(1153);
+      if (c.typed != nullptr)
+        d.SetText(1153, c.typed);
+      d.Fire(1, DialogEvent::Click);
+      return 1;
+    };
+    Advanced([](HeadlessDialog& d) {
+      d.Fire(1166, DialogEvent::Click);
+      d.Fire(1, DialogEvent::Click);
+      return 1;
+    });
+    Apply();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(Set().GetRecognisedHeadings().headings[1].indent, c.saved);
+  }
+}
+
 TEST_F(HeadingLevelsTest, SecondClickWhileOpenDoesNothing) {
   int opened = 0;
   platform.modalScripts[kDialogHeadingLevels] = [&](HeadlessDialog&) {

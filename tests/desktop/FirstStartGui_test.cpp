@@ -2,10 +2,13 @@
 // pages or RTF files (a fresh settings folder and an empty desktop database).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "GuiRun.h"
+#include "WindowManagerRun.h"
 
 // A file given on the command line is converted at once: no box asks for a browser first,
 // and the missing viewer is only noted.
@@ -28,4 +31,53 @@ TEST(FirstStartGui, CommandLineConversionShowsNoBox) {
   EXPECT_NE(run.err.find("WARNING: Please use the Settings Menu to locate your browser manually"),
             std::string::npos)
       << run.err;
+}
+
+namespace {
+
+// The first start's steps: the language chosen by keys ($1) in the chooser, then the main
+// dialog's place printed and the screen pictured ($2).
+constexpr const char* kFirstStartSteps = R"script(
+chooser=$(find_window "^Choose your language")
+[ -n "$chooser" ] || { echo "no chooser"; finish; }
+sleep 0.5
+keys "$chooser" $1
+main=$(find_window "Kelvane$")
+[ -n "$main" ] || { echo "no main dialog"; finish; }
+sleep 1.5
+place main "$main"
+import -window root "$2"
+)script";
+
+}  // namespace
+
+// The very first start, as a user makes it under a window manager: the language chooser
+// shows, the user picks a language with the keys, and the main dialog opens in it centred on
+// the screen (also after German, whose longer texts make the window wider than it was built),
+// without a complaint of the toolkit.
+TEST(FirstStartGui, MainDialogOpensCentredInTheChosenLanguage) {
+  REQUIRE_WINDOW_MANAGER();
+  struct Case {
+    const char* language;
+    const char* keys;  // from English, the chooser's first choice
+  };
+  const Case cases[] = {{"English", "Return"}, {"German", "Down Return"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    TempFolder folder("firststartgui-centre");
+    const std::string picture =
+        std::string(KELVANE_BINARY_DIR) + "/kelvane-first-start-" + c.language + ".png";
+    const gui::WindowManagerRun run =
+        gui::RunUnderWindowManager(folder, "", kFirstStartSteps, {c.keys, picture});
+    const std::vector<gui::ScreenPlace> main = gui::PlacesSaid(run.said, "main");
+    ASSERT_EQ(main.size(), 1u) << run.said << run.log;
+    // Centred: the window's middle within its frame's title bar of the screen's middle.
+    EXPECT_NEAR(main[0].CentreX(), 1280 / 2, 8) << run.said;
+    EXPECT_NEAR(main[0].CentreY(), 1024 / 2, 40) << run.said;
+    EXPECT_EQ(run.log.find("Gtk-CRITICAL"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("Negative content height"), std::string::npos) << run.log;
+    const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
+    EXPECT_NE(settings.find(std::string("Languages\\Language\t") + c.language), std::string::npos)
+        << settings;
+  }
 }

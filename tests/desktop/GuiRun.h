@@ -120,6 +120,22 @@ inline void WriteSettings(const TempFolder& folder, const std::string& lines) {
                  lines);
 }
 
+// A shell function for the scripts that drive the program through the display's own input:
+// find_window TITLE prints the first shown window whose title matches, waited for (a minute
+// at most, so that a broken run does not hang the test).
+inline constexpr const char* kFindWindowFunction = R"script(
+find_window() {
+  found=""
+  tries=0
+  while [ -z "$found" ] && [ $tries -lt 300 ]; do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    tries=$((tries + 1))
+    sleep 0.2
+  done
+  echo "$found"
+}
+)script";
+
 inline const std::string kQuietSettings =
     "SOFTWARE\\Norvane\\Kelvane\\BrowserCommand\t/bin/true\n"
     "SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\ViewResults\tNo\n";

@@ -2,7 +2,10 @@
 // converted, and View starts the viewer the desktop associates with ".rtf".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -92,4 +95,136 @@ TEST(KelvaneGuiDrop, FilesOfSeveralFoldersAreEachConvertedInTheirOwn) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadBytes(folder.File("one/a.rtf")).rfind("{\\rtf", 0), 0u) << run.err;
   EXPECT_EQ(ReadBytes(folder.File("two/b.rtf")).rfind("{\\rtf", 0), 0u) << run.err;
+}
+
+// A file dropped on a field of the main dialog, "File(s) to convert" or "Output filename", is
+// converted as one dropped on the dialog's background: a text field is a drop site of its own.
+TEST(KelvaneGuiDrop, FileDroppedOnAFieldIsConverted) {
+  REQUIRE_GUI();
+  TempFolder folder("guidrop");
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const std::string text = ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt");
+  constexpr int kInputField = 1122;
+  constexpr int kOutputNameField = 1080;
+  WriteBytes(folder.File("on-input.txt"), text);
+  WriteBytes(folder.File("on-output.txt"), text);
+  auto environment = PrivateDesktop(folder);
+  environment.emplace_back(
+      "KELVANE_TEST_ACTIONS",
+      "dropon\t" + std::to_string(kInputField) + "\t" + folder.File("on-input.txt") + "\ndropon\t" +
+          std::to_string(kOutputNameField) + "\t" + folder.File("on-output.txt") + "\nclose\n");
+  const gui::GuiRun run = gui::RunKelvane(folder, {}, gui::EnvironmentWords(environment));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes(folder.File("on-input.rtf")).rfind("{\\rtf", 0), 0u) << run.err;
+  EXPECT_EQ(ReadBytes(folder.File("on-output.rtf")).rfind("{\\rtf", 0), 0u) << run.err;
+}
+
+namespace {
+
+// Runs on the virtual display: starts the program, finds its main dialog, starts the drag
+// source probe with the file at the screen's lower right, and drags the file with the mouse,
+// through the display's own input, to the point (dx, dy) of the main dialog. Waits for the
+// result file (the conversion the drop starts), then lets the program close.
+constexpr const char* kDragScript = R"script(
+program="$1"; probe="$2"; file="$3"; dx="$4"; dy="$5"; output="$6"; result="$7"; done="$8"
+"$program" >"$output" 2>&1 &
+pid=$!
+main=$(find_window "Kelvane$")
+[ -n "$main" ] || { echo "no main dialog"; kill $pid; wait $pid; exit 0; }
+eval "$(xdotool getwindowgeometry --shell "$main")"
+"$probe" "$file" 1000 800 &
+source=$(find_window "^drag source$")
+[ -n "$source" ] || { echo "no drag source"; kill $pid; wait $pid; exit 0; }
+sleep 1
+xdotool mousemove 1060 850 mousedown 1
+sleep 0.5
+tx=$((X + dx)); ty=$((Y + dy))
+for i in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove $((1060 + (tx - 1060) * i / 10)) $((850 + (ty - 850) * i / 10))
+  sleep 0.1
+done
+sleep 0.5
+xdotool mouseup 1
+tries=0
+while [ ! -e "$result" ] && [ $tries -lt 150 ]; do tries=$((tries + 1)); sleep 0.2; done
+[ -e "$result" ] && echo "converted" || echo "not converted"
+touch "$done"
+tries=0
+while kill -0 $pid 2>/dev/null && [ $tries -lt 300 ]; do tries=$((tries + 1)); sleep 0.2; done
+kill $pid 2>/dev/null
+wait $pid 2>/dev/null
+exit 0
+)script";
+
+// The place of a control in the main dialog as the program's report of the window says it:
+// "place <id> <x> <y>" and "size <id> <width> <height> ...".
+bool FieldPoint(const std::string& report, int id, int& x, int& y) {
+  const std::string place = "place\t" + std::to_string(id) + "\t";
+  const std::string size = "size\t" + std::to_string(id) + "\t";
+  const std::size_t at = report.find(place);
+  const std::size_t sized = report.find(size);
+  int left = 0, top = 0, width = 0, height = 0;
+  if (at == std::string::npos || sized == std::string::npos ||
+      std::sscanf(report.c_str() + at + place.size(), "%d\t%d", &left, &top) != 2 ||
+      std::sscanf(report.c_str() + sized + size.size(), "%d\t%d", &width, &height) != 2)
+    return false;
+  // Inside the field, left of where a combo box has its button.
+  x = left + std::min(30, width / 2);
+  y = top + height / 2;
+  return true;
+}
+
+}  // namespace
+
+// A file dragged with the mouse from another program and dropped on a field of the main
+// dialog, "File(s) to convert" or "Output filename", is converted.
+TEST(KelvaneGuiDrop, FileDraggedOntoAFieldWithTheMouseIsConverted) {
+  REQUIRE_GUI();
+#ifndef KELVANE_WX_DRAG_PROBE
+  GTEST_SKIP() << "the drag source probe was not built";
+#else
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xdotool is not installed";
+  constexpr int kMainDialog = 102;
+  const int fields[] = {1122, 1080};
+  for (const int field : fields) {
+    SCOPED_TRACE(field);
+    TempFolder folder("guidrag");
+    gui::WriteSettings(folder, gui::kQuietSettings +
+                                   "SOFTWARE\\Norvane\\Kelvane\\Dialogs\\DisplayStatusDialog\tNo\n");
+    const std::string report = folder.File("report.txt");
+    const gui::GuiRun inspected = gui::RunKelvane(
+        folder, {}, "KELVANE_SCREENSHOT_DIALOG=" + std::to_string(kMainDialog) +
+                        " KELVANE_INSPECT=" + gui::Quote(report));
+    ASSERT_EQ(inspected.status, 0) << inspected.err;
+    int dx = 0, dy = 0;
+    ASSERT_TRUE(FieldPoint(ReadBytes(report), field, dx, dy)) << ReadBytes(report);
+
+    WriteBytes(folder.File("dragged.txt"),
+               ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt"));
+    const std::string script = folder.File("drag.sh");
+    WriteBytes(script, std::string(gui::kFindWindowFunction) + kDragScript);
+    const std::string done = folder.File("done");
+    const std::string said = folder.File("said.txt");
+    const int firstDisplay =
+        100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
+    const std::string command =
+        "XDG_CONFIG_HOME=" + gui::Quote(folder.File("config")) + " HOME=" +
+        gui::Quote(folder.File("home")) + " KELVANE_NONINTERACTIVE=1 LSAN_OPTIONS=suppressions=" +
+        gui::Quote(std::string(KELVANE_FIXTURES_DIR) + "/../desktop/lsan-desktop.supp") +
+        ":print_suppressions=0" +
+        gui::EnvironmentWords({{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}}) +
+        " xvfb-run -a -n " + std::to_string(firstDisplay) + " -f " +
+        gui::Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' sh " +
+        gui::Quote(script) + " " + gui::Quote(KELVANE_DESKTOP_PROGRAM) + " " +
+        gui::Quote(KELVANE_WX_DRAG_PROBE) + " " + gui::Quote(folder.File("dragged.txt")) + " " +
+        std::to_string(dx) + " " + std::to_string(dy) + " " + gui::Quote(folder.File("program.txt")) +
+        " " + gui::Quote(folder.File("dragged.rtf")) + " " + gui::Quote(done) + " >" +
+        gui::Quote(said) + " 2>&1";
+    (void)std::system(command.c_str());
+    EXPECT_EQ(ReadBytes(said).find("not converted"), std::string::npos)
+        << ReadBytes(said) << ReadBytes(folder.File("program.txt"));
+    EXPECT_EQ(ReadBytes(folder.File("dragged.rtf")).rfind("{\\rtf", 0), 0u);
+  }
+#endif
 }

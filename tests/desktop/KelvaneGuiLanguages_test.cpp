@@ -165,3 +165,32 @@ TEST(KelvaneGuiLanguages, LanguageDialogsArePicturedWithTheirTexts) {
     gui::ExpectPictureOfAWindow(picture, 200, 100, 1000);
   }
 }
+
+// "File(s) to convert" gives a path the same room in every language: a longer label beside it
+// (German's) widens the window, not narrows the field.
+TEST(KelvaneGuiLanguages, InputFieldKeepsItsRoomBesideALongerLabel) {
+  REQUIRE_GUI();
+  constexpr int kMainDialog = 102;
+  constexpr int kInputField = 1122;
+  std::map<std::string, int> widths;
+  for (const char* language : {"English", "German"}) {
+    SCOPED_TRACE(language);
+    TempFolder folder("guilanguages-field");
+    gui::WriteSettings(folder, gui::kQuietSettings +
+                                   "SOFTWARE\\Norvane\\Kelvane\\Languages\\Language\t" + language + "\n");
+    const std::string report = folder.File("report.txt");
+    const gui::GuiRun run = gui::RunKelvane(
+        folder, {},
+        "KELVANE_SCREENSHOT_DIALOG=" + std::to_string(kMainDialog) + " KELVANE_INSPECT=" +
+            gui::Quote(report));
+    ASSERT_EQ(run.status, 0) << run.err;
+    // "size <id> <width> <height> ...": the room the field was given.
+    const std::string lines = ReadBytes(report);
+    const std::string key = "size\t" + std::to_string(kInputField) + "\t";
+    const std::size_t at = lines.find(key);
+    ASSERT_NE(at, std::string::npos) << lines;
+    widths[language] = std::atoi(lines.c_str() + at + key.size());
+  }
+  EXPECT_GE(widths["German"], widths["English"]);
+  EXPECT_GE(widths["English"], 250);
+}

@@ -16,8 +16,10 @@ namespace {
 // Runs on the virtual display: starts the program, waits for a shown window with the title,
 // pictures the screen, focuses the window and types the keys, then waits for the window to
 // go. Prints "gone" or "stayed". The waits only keep a broken run from hanging the test.
-// With KELVANE_KEYS_DONE set, the file it names is made once the keys were typed (the
-// program's test steps may wait for it).
+// With KELVANE_KEYS_AFTER set, the keys wait for the file it names (what the program's own
+// test steps did first), with KELVANE_KEYS_THEN set, the keys are done once the file it names
+// exists (what the keys made the program do), or 30 s later; with KELVANE_KEYS_DONE set, the
+// file it names is made once the keys are done (the program's test steps may wait for it).
 constexpr const char* kKeyScript = R"(
 program="$1"; title="$2"; keys="$3"; picture="$4"; output="$5"; openerTitle="$6"; openerKeys="$7"
 "$program" $8 >"$output" 2>&1 &
@@ -46,9 +48,17 @@ if [ -n "$openerKeys" ]; then
 fi
 window=$(find_window "$title")
 if [ -z "$window" ]; then echo "no window"; kill $pid; wait $pid; exit 0; fi
+if [ -n "$KELVANE_KEYS_AFTER" ]; then
+  tries=0
+  while [ ! -e "$KELVANE_KEYS_AFTER" ] && [ $tries -lt 600 ]; do tries=$((tries + 1)); sleep 0.1; done
+fi
 sleep 1
 import -window root "$picture"
 type_into "$window" "$keys"
+if [ -n "$KELVANE_KEYS_THEN" ]; then
+  tries=0
+  while [ ! -e "$KELVANE_KEYS_THEN" ] && [ $tries -lt 300 ]; do tries=$((tries + 1)); sleep 0.1; done
+fi
 if [ -n "$KELVANE_KEYS_DONE" ]; then sleep 0.5; touch "$KELVANE_KEYS_DONE"; fi
 tries=0
 while [ $tries -lt 300 ]; do
@@ -138,6 +148,18 @@ std::string KeyName(const std::string& utf8) {
   return name;
 }
 
+// The keys that type a text of letters, digits and the characters of a path.
+std::string KeysOfText(const std::string& text) {
+  std::string keys;
+  for (const char c : text) {
+    const char* name = c == '/' ? "slash" : c == '_' ? "underscore" : c == '.' ? "period"
+                     : c == '-' ? "minus" : c == ' ' ? "space" : nullptr;
+    keys += keys.empty() ? "" : " ";
+    keys += name != nullptr ? std::string(name) : std::string(1, c);
+  }
+  return keys;
+}
+
 // The value of a setting in the settings file, without the blanks after it.
 std::string SavedValue(const std::string& settings, const std::string& key) {
   const std::size_t at = settings.find(key + "\t");
@@ -166,6 +188,7 @@ TEST(KeyboardGui, EscapeAndEnterCloseTheDialogs) {
       {"translations-escape", "KELVANE_SHOW_DIALOG=191", "^Translations$", "Escape"},
       {"translations-enter", "KELVANE_SHOW_DIALOG=191", "^Translations$", "Return"},
       {"tips-escape", "KELVANE_SHOW_DIALOG=233", "^Tip of the Day$", "Escape"},
+      {"tips-enter", "KELVANE_SHOW_DIALOG=233", "^Tip of the Day$", "Return"},
       // Settings > Viewers from the main dialog's menu, by its access keys.
       {"settings-sheet-escape", "", "^Program Settings", "Escape", "Kelvane$", "alt+s v"},
       {"save-policies-escape", "", "^Save policies to file$", "Escape", "Kelvane$", "alt+f s"},
@@ -307,4 +330,52 @@ TEST(KeyboardGui, AccessKeysReachTheControlsOfASheet) {
   ASSERT_EQ(result, "gone") << log;
   const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
   EXPECT_EQ(SavedValue(settings, "\\AddURLPrefix"), "No") << settings;
+}
+
+// Enter in "File(s) to convert" converts what was typed there, under a name that follows it:
+// after a drop of b/beta.txt (b/beta.rtf written), the full path of a/alpha.txt typed into
+// the field and Enter write a/alpha.rtf, and no beta.rtf in a/, although overwriting is on.
+TEST(KeyboardGui, EnterInTheInputFieldConvertsUnderTheTypedInputsName) {
+  REQUIRE_GUI();
+  if (!HasKeyTools())
+    GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
+  constexpr int kMainDialog = 102;
+  constexpr int kInputLabel = 1349;
+  TempFolder folder("keyboardgui-enter");
+  // Overwriting is on: a wrong name would overwrite a file of that name.
+  gui::WriteSettings(folder, gui::kQuietSettings +
+                                 "SOFTWARE\\Norvane\\Kelvane\\Dialogs\\DisplayStatusDialog\tNo\n"
+                                 "SOFTWARE\\Norvane\\Kelvane\\PreviousSettings\\OverwriteFiles\tYes\n"
+                                 "SOFTWARE\\Norvane\\Kelvane\\RememberSettings\tYes\n");
+  const std::string report = folder.File("report.txt");
+  const gui::GuiRun inspected = gui::RunKelvane(
+      folder, {}, "KELVANE_SCREENSHOT_DIALOG=" + std::to_string(kMainDialog) + " KELVANE_INSPECT=" +
+                      gui::Quote(report));
+  ASSERT_EQ(inspected.status, 0) << inspected.err;
+  const gui::Inspection shown = gui::ReadInspection(report);
+  const auto key = shown.keys.find(kInputLabel);
+  ASSERT_TRUE(key != shown.keys.end()) << ReadBytes(report);
+
+  const std::string text = ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt");
+  for (const char* sub : {"a", "b"})
+    std::filesystem::create_directories(folder.path / sub);
+  WriteBytes(folder.File("b/beta.txt"), text);
+  WriteBytes(folder.File("a/alpha.txt"), text);
+  const std::string done = folder.File("keys-done");
+  const std::string environment = gui::EnvironmentWords(
+      {{"KELVANE_TEST_ACTIONS", "drop\t" + folder.File("b/beta.txt") + "\nwait\t" + done + "\nclose\n"},
+       {"KELVANE_KEYS_AFTER", folder.File("b/beta.rtf")},
+       {"KELVANE_KEYS_THEN", folder.File("a/alpha.rtf")},
+       {"KELVANE_KEYS_DONE", done}});
+  const std::string keys = "alt+" + KeyName(key->second) + " ctrl+a " +
+                           KeysOfText(folder.File("a/alpha.txt")) + " Return";
+  const KeyCase c{"main-dialog-enter", environment.c_str(), "Kelvane$", keys.c_str()};
+  std::string log;
+  const std::string result = SendKeys(folder, c, std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-enter.png", log);
+  ASSERT_EQ(result, "gone") << log;
+  EXPECT_TRUE(std::filesystem::exists(folder.File("b/beta.rtf"))) << log;
+  EXPECT_TRUE(std::filesystem::exists(folder.File("a/alpha.rtf"))) << log;
+  EXPECT_FALSE(std::filesystem::exists(folder.File("a/beta.rtf"))) << log;
+  const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
+  EXPECT_EQ(SavedValue(settings, "\\PreviousSettings\\OutputFile"), "alpha.rtf") << settings;
 }

@@ -251,7 +251,8 @@ TEST_F(MainDialogFiles, ConvertEndsFoldersWithASeparator) {
   OxvDialog& main = MakeDialog();
   main.SetInputDir(Dir() + "in");
   RunDialog([&](HeadlessDialog& window) {
-    window.SetText(1122, input);
+    Type(window, 1122, input);
+    // Typed, then Enter in the field.
     window.SetText(1012, Dir() + "out");
     window.Fire(1015, DialogEvent::Click);
     EXPECT_EQ(window.GetText(1012), Dir() + "out/");
@@ -259,6 +260,32 @@ TEST_F(MainDialogFiles, ConvertEndsFoldersWithASeparator) {
   });
   EXPECT_EQ(main.Settings().currentDir, Dir() + "in/");
   EXPECT_TRUE(Exists("in/doc.rtf"));
+}
+
+// Enter in the input field presses Convert while the field keeps the focus, so no focus loss
+// comes before the click: the output name and folder still follow the input converted, and
+// an earlier input's name is not written (nor overwritten) in the new folder.
+TEST_F(MainDialogFiles, OutputNameFollowsTheInputHoweverConvertIsPressed) {
+  const std::string beta = WriteText("b/beta.txt", kSampleText);
+  const std::string alpha = WriteText("a/alpha.txt", kSampleText);
+  WriteText("a/beta.rtf", "kept");
+  platform.fileAnswers = {{beta}};
+  OxvDialog& main = RunDialog([&](HeadlessDialog& window) {
+    window.ClickCheck(9100);  // "May overwrite existing files"
+    window.Fire(1001, DialogEvent::Click);
+    window.Fire(1015, DialogEvent::Click);
+    ASSERT_TRUE(Exists("b/beta.rtf"));
+    // Typed, then Enter: the click arrives without a focus loss before it.
+    window.SetText(1122, alpha);
+    window.Fire(1015, DialogEvent::Click);
+    EXPECT_EQ(window.GetText(1080), "alpha.rtf");
+    EXPECT_EQ(window.GetText(1012), Dir() + "a/");
+    EXPECT_EQ(window.GetTitle(), "alpha.txt - Kelvane");
+    EXPECT_EQ(window.GetItemText(1122, 0), alpha);
+  });
+  EXPECT_TRUE(Exists("a/alpha.rtf"));
+  EXPECT_EQ(ReadBytes(folder.File("a/beta.rtf")), "kept");
+  EXPECT_EQ(main.GetLastOutputFile(), "alpha.rtf");
 }
 
 // An empty folder is the current one: a bare name is looked for, and written, there.
@@ -336,22 +363,32 @@ TEST_F(MainDialogFiles, ViewWithoutAViewerOrWithOneThatCannotStart) {
     window.Fire(1015, DialogEvent::Click);
     window.Fire(1198, DialogEvent::Click);
   });
+  // The box says why the page where a viewer is chosen opens.
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text,
-            "Please use the Settings Menu to locate your browser manually");
-  EXPECT_EQ(platform.messages[0].caption, "Failed to auto-detect default browser");
+            "No program to view RTF files was found.\nChoose one on the 'Viewers' page, which opens now.");
+  EXPECT_EQ(platform.messages[0].caption, "No RTF viewer found");
   EXPECT_TRUE(platform.processes.empty());
-  // The page where a viewer is chosen is offered at once.
   const HeadlessSheet* sheet = platform.FindSheet(kSheetSettingsId);
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->GetPageCaption(sheet->GetActivePage()), "Viewers");
+  // In the interface language.
+  main.SetLanguage(2);
+  RunDialog([&](HeadlessDialog& window) { window.Fire(1198, DialogEvent::Click); });
+  ASSERT_EQ(platform.messages.size(), 2u);
+  EXPECT_EQ(platform.messages[1].caption, "Kein RTF-Anzeigeprogramm gefunden");
+  EXPECT_EQ(platform.messages[1].text.find("Es wurde kein Programm zum Anzeigen von RTF-Dateien gefunden."), 0u)
+      << platform.messages[1].text;
+  EXPECT_EQ(sheet->GetPageCaption(sheet->GetActivePage()), "Anzeigeprogramme");
+  main.SetLanguage(1);
+  platform.messages.clear();
 
   main.Settings().viewRtfCommand = "/usr/bin/viewer";
   platform.processStartWorks = false;
   platform.processErrorCode = 8;
   RunDialog([&](HeadlessDialog& window) { window.Fire(1198, DialogEvent::Click); });
-  ASSERT_EQ(platform.messages.size(), 2u);
-  EXPECT_EQ(platform.messages[1].text, "Command \"/usr/bin/viewer \"" + folder.File("doc.rtf") +
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, "Command \"/usr/bin/viewer \"" + folder.File("doc.rtf") +
                                            "\"\" failed.\n\r  Error code=8");
-  EXPECT_EQ(platform.messages[1].caption, "Error launching browser");
+  EXPECT_EQ(platform.messages[0].caption, "Error launching browser");
 }

@@ -83,14 +83,29 @@ TEST_F(PolicyFileDialogsTest, FailedLoadOfAListEntryEmptiesTheName) {
   EXPECT_EQ(platform.messages.size(), 1u);
 }
 
-TEST_F(PolicyFileDialogsTest, WindowMovesAQuarterOfItsSizeAndTitleNamesTheProduct) {
+// Both dialogs open centred over the main dialog they come from, wherever it stands.
+TEST_F(PolicyFileDialogsTest, OpenCentredOverTheMainDialogAndTitleNamesTheProduct) {
   SelectInterfaceLanguage(kLanguageEnglish);
-  RunOptions([&](HeadlessDialog& window) {
-    EXPECT_EQ(window.GetRect().left, 100);
-    EXPECT_EQ(window.GetRect().top, 75);
-    EXPECT_EQ(window.GetTitle().find("Qvarnel"), std::string::npos) << window.GetTitle();
-    EXPECT_NE(window.GetTitle().find("Policy File"), std::string::npos) << window.GetTitle();
-  });
+  WindowRect options, save, main;
+  platform.modalScripts[kDialogMain] = [&](HeadlessDialog& window) {
+    window.Move(300, 40);
+    main = window.GetRect();
+    RunOptions([&](HeadlessDialog& shown) {
+      options = shown.GetRect();
+      EXPECT_EQ(shown.GetTitle().find("Qvarnel"), std::string::npos) << shown.GetTitle();
+      EXPECT_NE(shown.GetTitle().find("Policy File"), std::string::npos) << shown.GetTitle();
+    });
+    RunSave([&](HeadlessDialog& shown) {
+      save = shown.GetRect();
+      return 2;
+    });
+    return 2;
+  };
+  (void)dialog->RunModal();
+  for (const WindowRect& rect : {options, save}) {
+    EXPECT_EQ(rect.left + rect.width / 2, main.left + main.width / 2);
+    EXPECT_EQ(rect.top + rect.height / 2, main.top + main.height / 2);
+  }
 }
 
 // The dialog's controls show their tooltips unless the user turned tooltips off.

@@ -123,3 +123,68 @@ TEST_F(StatusWindow, CheckBoxStartsFromTheSetting) {
   MakeDialog();
   EXPECT_EQ(platform.FindDialog(kDialogStatus)->GetCheck(kStatusAutoClose), 1);
 }
+
+// During a run the window is brought up to date when a message comes a pace after the last
+// update, and at the run's end; outside a run every message reaches it at once.
+TEST_F(StatusWindow, DuringARunTheWindowIsUpdatedAtAPaceAndAtTheEnd) {
+  MakeDialog();
+  HeadlessDialog* window = platform.FindDialog(kDialogStatus);
+  ASSERT_NE(window, nullptr);
+  status().AppendStatusLines("before the run");
+  EXPECT_EQ(window->GetText(kStatusText), "before the run\n");
+
+  status().BeginRun();
+  platform.clock = 1000;
+  status().AppendStatusLines("first");
+  EXPECT_EQ(window->GetText(kStatusText), status().GetShownText());
+  const int repaints = window->Repaints();
+  platform.clock += StatusDialog::kPaceMilliseconds - 1;
+  status().AppendStatusLines("soon after");
+  EXPECT_EQ(window->GetText(kStatusText), "before the run\nfirst\n");
+  EXPECT_EQ(window->Repaints(), repaints);
+  platform.clock += 1;
+  status().AppendStatusLines("a pace later");
+  EXPECT_EQ(window->GetText(kStatusText), status().GetShownText());
+  EXPECT_EQ(window->Repaints(), repaints + 1);
+  status().AppendStatusLines("last");
+  EXPECT_NE(window->GetText(kStatusText), status().GetShownText());
+  status().EndRun();
+  EXPECT_EQ(window->GetText(kStatusText), status().GetShownText());
+  EXPECT_EQ(status().GetShownText(), "before the run\nfirst\nsoon after\na pace later\nlast\n");
+  EXPECT_EQ(window->Repaints(), repaints + 2);
+
+  // A clear is shown whole with the next message, also after a rebuild of the shown text.
+  status().ClearStatus();
+  status().AppendStatusLines("after the clear");
+  EXPECT_EQ(window->GetText(kStatusText), "after the clear\n");
+}
+
+// A message costs the window the same however many came before it: the window is given the
+// new lines, not the whole shown text again. The bytes put on the window for 16 n messages
+// are about 16 times those for n, in a run and outside one; rewriting the shown text at each
+// message gives far more until the shown text reaches its cap.
+TEST_F(StatusWindow, ReportingAMessageCostsTheSameHoweverManyCameBefore) {
+  MakeDialog();
+  HeadlessDialog* window = platform.FindDialog(kDialogStatus);
+  ASSERT_NE(window, nullptr);
+  const std::string message = "WARNING: a message of some forty bytes";
+  for (const bool inARun : {false, true}) {
+    SCOPED_TRACE(inARun ? "in a run" : "outside a run");
+    const auto bytesPut = [&](int messages) {
+      status().ClearStatus();
+      const std::size_t before = window->Control(kStatusText)->charactersPut;
+      if (inARun)
+        status().BeginRun();
+      for (int i = 0; i < messages; ++i) {
+        platform.clock += 7;
+        status().AppendStatusLines(message.c_str());
+      }
+      status().EndRun();
+      EXPECT_EQ(window->GetText(kStatusText), status().GetShownText());
+      return static_cast<double>(window->Control(kStatusText)->charactersPut - before);
+    };
+    const double small = bytesPut(100);
+    const double large = bytesPut(16 * 100);
+    EXPECT_LT(large / small, 20.0) << small << " bytes for n messages, " << large << " for 16 n";
+  }
+}

@@ -257,7 +257,7 @@ TEST_F(TipsDialogTest, PaintsBandRuleTitleAndLines) {
   RunTips(2, [&](HeadlessDialog& window) { ops = window.Paint(kTipsArea); });
   const int width = StartupTip::kAreaWidth;
   const int height = StartupTip::kAreaHeight;
-  ASSERT_GE(ops.size(), 6u);
+  ASSERT_GE(ops.size(), 7u);
   auto expectFill = [](const DrawOp& op, int x, int y, int w, int h, unsigned colour) {
     EXPECT_EQ(op.kind, DrawKind::Fill);
     EXPECT_EQ(op.x, x);
@@ -268,28 +268,32 @@ TEST_F(TipsDialogTest, PaintsBandRuleTitleAndLines) {
   };
   expectFill(ops[0], 0, 0, width, height, 0xFFFFFFu);  // background
   expectFill(ops[1], 0, 0, 50, height, 0x848284u);     // band
-  expectFill(ops[2], 50, 30, width - 50, 3, 0x848284u);  // rule
-  EXPECT_EQ(ops[3].kind, DrawKind::Font);
-  EXPECT_EQ(ops[3].family, FontFamily::Serif);
-  EXPECT_TRUE(ops[3].bold);
-  EXPECT_EQ(ops[3].height, 22);
-  EXPECT_EQ(ops[4].kind, DrawKind::Text);
-  EXPECT_EQ(ops[4].text, "Did you know...");
-  EXPECT_EQ(ops[4].x, 55);
-  EXPECT_EQ(ops[4].y, 5);
-  EXPECT_EQ(ops[5].kind, DrawKind::Font);
-  EXPECT_EQ(ops[5].family, FontFamily::Sans);
-  EXPECT_FALSE(ops[5].bold);
-  EXPECT_EQ(ops[5].height, 16);
+  // The program's icon in the band: centred, 6 pixels from its top.
+  EXPECT_EQ(ops[2].kind, DrawKind::Icon);
+  EXPECT_EQ(ops[2].x, 50 / 2 - 16);
+  EXPECT_EQ(ops[2].y, 6);
+  expectFill(ops[3], 50, 30, width - 50, 3, 0x848284u);  // rule
+  EXPECT_EQ(ops[4].kind, DrawKind::Font);
+  EXPECT_EQ(ops[4].family, FontFamily::Serif);
+  EXPECT_TRUE(ops[4].bold);
+  EXPECT_EQ(ops[4].height, 22);
+  EXPECT_EQ(ops[5].kind, DrawKind::Text);
+  EXPECT_EQ(ops[5].text, "Did you know...");
+  EXPECT_EQ(ops[5].x, 55);
+  EXPECT_EQ(ops[5].y, 5);
+  EXPECT_EQ(ops[6].kind, DrawKind::Font);
+  EXPECT_EQ(ops[6].family, FontFamily::Sans);
+  EXPECT_FALSE(ops[6].bold);
+  EXPECT_EQ(ops[6].height, 16);
   // Tip 3's lines, the empty ones below them and the suffix line: nine, 16 pixels apart.
-  ASSERT_EQ(ops.size(), 6u + 9u);
+  ASSERT_EQ(ops.size(), 7u + 9u);
   for (int i = 0; i < 9; ++i) {
-    const DrawOp& op = ops[6 + static_cast<std::size_t>(i)];
+    const DrawOp& op = ops[7 + static_cast<std::size_t>(i)];
     EXPECT_EQ(op.kind, DrawKind::Text);
     EXPECT_EQ(op.x, 55);
     EXPECT_EQ(op.y, 38 + 16 * i);
   }
-  EXPECT_EQ(ops[6].text.rfind("You can set a default policy file", 0), 0u);
+  EXPECT_EQ(ops[7].text.rfind("You can set a default policy file", 0), 0u);
   EXPECT_EQ(ops.back().text, "(tip 3/50)");
 }
 

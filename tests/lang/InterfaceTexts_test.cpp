@@ -41,8 +41,9 @@ TEST_F(InterfaceTextsTest, FirstMessageLookupFillsEnglish) {
   EXPECT_STREQ(GetMessageText(104), "Output RTF to file");
   EXPECT_EQ(MessageTexts().GetLanguage(), kLanguageEnglish);
   EXPECT_STREQ(GetMessageText(0), "");
-  EXPECT_STREQ(GetMessageText(118), "");
-  EXPECT_STREQ(GetMessageText(119), "");
+  EXPECT_STREQ(GetMessageText(7), "");
+  EXPECT_STREQ(GetMessageText(119), "No program to view RTF files was found.\nChoose one on the "
+                                    "'Viewers' page, which opens now.");
   EXPECT_STREQ(GetMessageText(120), "???");
 }
 
@@ -133,11 +134,11 @@ TEST_F(InterfaceTextsTest, SettersTakeOnlyTheirIds) {
   SetMessageText(14999, "low");
   SetMessageText(15120, "high");
   SetMessageText(15000, "first\\nsecond\\rthird\\x");
-  SetMessageText(15119, "last");
   EXPECT_STREQ(GetMessageText(0), "first\nsecond\rthird\\x");
-  EXPECT_STREQ(GetMessageText(119), "last");
   // The first lookup filled English without clearing what the setter put.
   EXPECT_STREQ(GetMessageText(1), "No file selected");
+  SetMessageText(15119, "last");
+  EXPECT_STREQ(GetMessageText(119), "last");
 
   SetDialogTextEntry(-1, "low");
   SetDialogTextEntry(1000, "high");
@@ -202,9 +203,9 @@ TEST(EnglishTexts, MessageTextsKeepTheirExactBytes) {
     }
     EXPECT_TRUE(found);
   }
-  // Entries 0, 118 and 119 are defined by no filler.
+  // Entry 0 is defined by no filler.
   for (const TextRow& row : EnglishMessageTexts())
-    EXPECT_TRUE(row.index != 0 && row.index != 118 && row.index != 119) << row.index;
+    EXPECT_NE(row.index, 0);
 }
 
 // A dialog with OK, Cancel and Apply but no Help button, and one label.

@@ -1,0 +1,156 @@
+#pragma once
+
+// Running the real desktop program as a user meets it: on a virtual display of its own, under
+// a window manager (openbox), which places, frames and activates its windows, with keys typed
+// through the display's own input (xdotool).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GuiRun.h"
+#include "support/TestFiles.h"
+
+namespace gui {
+
+// Empty when the window manager and the tools to drive it are there, else what is missing.
+inline std::string MissingWindowManagerTools() {
+  if (std::system("command -v openbox >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
+                  "command -v xprop >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0)
+    return {};
+  return "openbox, xdotool, xprop or ImageMagick's import is not installed";
+}
+
+// Skips when the program, the virtual display or the window manager is missing; under CI
+// that is a failure.
+#define REQUIRE_WINDOW_MANAGER()                                                   \
+  do {                                                                             \
+    REQUIRE_GUI();                                                                 \
+    if (const std::string missing = gui::MissingWindowManagerTools(); !missing.empty()) { \
+      if (std::getenv("CI") != nullptr) FAIL() << missing;                         \
+      GTEST_SKIP() << missing;                                                     \
+    }                                                                              \
+  } while (false)
+
+// What the script of a run prints, and what the program wrote on its standard output and
+// error.
+struct WindowManagerRun {
+  std::string said;
+  std::string log;
+};
+
+// The start of every script: the window manager is started and awaited, then the program
+// (arguments 1 and 2: the program and the file of its output; the rest are the script's own).
+// The script's steps may call:
+//   find_window TITLE      prints the first shown window whose title matches (waited for)
+//   wait_gone TITLE        waits until no shown window's title matches
+//   keys WINDOW KEYS...    activates the window and types the keys
+//   place NAME WINDOW      prints "NAME left top width height" of the window on the screen
+//   finish                 makes the file of $KELVANE_KEYS_DONE (the program's test steps
+//                          wait for it and close the window) and waits for the program
+// The waits only keep a broken run from hanging the test.
+inline constexpr const char* kWindowManagerPrelude = R"script(
+program="$1"; output="$2"; shift 2
+openbox --config-file /dev/null >/dev/null 2>&1 &
+wm=$!
+tries=0
+while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && [ $tries -lt 100 ]; do
+  tries=$((tries + 1)); sleep 0.1
+done
+"$program" >"$output" 2>&1 &
+pid=$!
+wait_gone() {
+  tries=0
+  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && [ $tries -lt 150 ]; do
+    tries=$((tries + 1)); sleep 0.2
+  done
+}
+keys() {
+  window="$1"; shift
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  sleep 0.3
+  xdotool key --clearmodifiers "$@"
+}
+place() {
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  echo "$1 $X $Y $WIDTH $HEIGHT"
+}
+finish() {
+  [ -n "$KELVANE_KEYS_DONE" ] && touch "$KELVANE_KEYS_DONE"
+  tries=0
+  while kill -0 $pid 2>/dev/null && [ $tries -lt 300 ]; do tries=$((tries + 1)); sleep 0.2; done
+  kill $pid 2>/dev/null
+  wait $pid 2>/dev/null
+  kill $wm
+  exit 0
+}
+)script";
+
+// Runs the steps (shell commands after the prelude above) with the program on a display of
+// its own. environment: words that set variables for the program and the script; args: the
+// script's own arguments ($1 ...). A step that finds no window should call finish.
+inline WindowManagerRun RunUnderWindowManager(const TempFolder& folder, const std::string& environment,
+                                              const std::string& steps,
+                                              const std::vector<std::string>& args = {}) {
+#ifdef KELVANE_DESKTOP_PROGRAM
+  std::filesystem::create_directories(folder.path / "home");
+  const std::string script = folder.File("window-manager-run.sh");
+  WriteBytes(script, std::string(kFindWindowFunction) + kWindowManagerPrelude + steps + "\nfinish\n");
+  const std::string output = folder.File("program.txt");
+  const std::string answer = folder.File("said.txt");
+  const std::string done = folder.File("keys-done");
+  const int firstDisplay =
+      100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
+  std::string command =
+      "XDG_CONFIG_HOME=" + Quote(folder.File("config")) + " HOME=" + Quote(folder.File("home")) +
+      " LSAN_OPTIONS=suppressions=" +
+      Quote(std::string(KELVANE_FIXTURES_DIR) + "/../desktop/lsan-desktop.supp") +
+      ":print_suppressions=0" +
+      EnvironmentWords({{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"},
+                        {"KELVANE_KEYS_DONE", done}}) +
+      " " + environment + " xvfb-run -a -n " + std::to_string(firstDisplay) + " -f " +
+      Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' sh " + Quote(script) + " " +
+      Quote(KELVANE_DESKTOP_PROGRAM) + " " + Quote(output);
+  for (const std::string& arg : args)
+    command += " " + Quote(arg);
+  command += " >" + Quote(answer) + " 2>&1";
+  (void)std::system(command.c_str());
+  return {ReadBytes(answer), ReadBytes(output)};
+#else
+  (void)folder;
+  (void)environment;
+  (void)steps;
+  (void)args;
+  return {};
+#endif
+}
+
+// A window's place as a script printed it ("NAME left top width height").
+struct ScreenPlace {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int CentreX() const { return left + width / 2; }
+  int CentreY() const { return top + height / 2; }
+};
+
+// Every place the script printed under the name, in order.
+inline std::vector<ScreenPlace> PlacesSaid(const std::string& said, const std::string& name) {
+  std::vector<ScreenPlace> places;
+  const std::string key = name + " ";
+  for (std::size_t at = said.find(key); at != std::string::npos; at = said.find(key, at + 1)) {
+    if (at > 0 && said[at - 1] != '\n')
+      continue;
+    ScreenPlace place;
+    if (std::sscanf(said.c_str() + at + key.size(), "%d %d %d %d", &place.left, &place.top,
+                    &place.width, &place.height) == 4)
+      places.push_back(place);
+  }
+  return places;
+}
+
+}  // namespace gui
