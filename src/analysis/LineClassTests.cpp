@@ -385,6 +385,43 @@ static int NumberedUnderlineHint(const FileControl& fc, char mark, bool repeated
   return state.numberedUnderlineLevel;
 }
 
+// The characters of a line's text: its bytes less the continuation bytes of UTF-8 sequences,
+// so that an underline drawn under a title with letters beyond ASCII spans it.
+static int CharacterCount(std::string_view text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 || byte > 0xBF;
+  }));
+}
+
+// Whether a line is blank or missing: what stands around a title set apart.
+static bool IsBlankOrMissing(const PreHTML* line) {
+  return line == nullptr || Trimmed(View(*line)).empty() || View(*line) == "\f";
+}
+
+// A title underlined exactly: a rule of '=', '-' or '~' that starts where the title starts and
+// ends where it ends, the title set apart by a blank line (or an overline, or the top of the
+// document) above it and the rule by a blank line below it ("What is it?" over "===========",
+// "Fixes since v2.19" over "-----------------"). The author drew it for this title alone, so
+// it is a heading even in a document that underlines too few titles for underlined headings to
+// be expected; a table's column header has its rows directly below it, a fraction's bar its
+// denominator, a fence its code.
+static bool IsUnderlinedExactly(const PreHTML& heading, const LineContext& current,
+                                const LineContext& next, char mark) {
+  if (std::string_view("=-~").find(mark) == std::string_view::npos || current.line == nullptr ||
+      current.indent != heading.GetIndent())
+    return false;
+  const std::string_view text = View(heading).substr(0, heading.GetLineLength());
+  const int span = current.length - current.indent;
+  const int characters = CharacterCount(text) - heading.GetIndent();
+  if (current.length != heading.GetLineLength() && span != characters)
+    return false;
+  if (!IsBlankOrMissing(next.line))
+    return false;
+  const PreHTML* above = AsLine(heading.GetPrevious());
+  return IsBlankOrMissing(above) || above->HasFlag(kFlagRuleLine);
+}
+
 // Tries to make the effective previous line an underlined heading; true when it was given to
 // the heading-candidate test (whatever that decided).
 static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
@@ -402,9 +439,14 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   int hint = UnderlineLevelHint(mark);
   if (fc.GetInt(PolicyId::ExpectUnderlinedHeadings) == 0 &&
       !IsDoubleUnderlinedTitle(*heading, mark)) {
-    hint = NumberedUnderlineHint(fc, mark, repeated);
-    if (hint < 0)
+    const int numberedHint = NumberedUnderlineHint(fc, mark, repeated);
+    // The user who said underlined headings are not expected is taken at his word.
+    const bool exact = repeated && !fc.IsSet(PolicyId::ExpectUnderlinedHeadings) &&
+                       IsUnderlinedExactly(*heading, current, next, mark);
+    if (numberedHint < 0 && !exact)
       return false;
+    if (numberedHint >= 0)
+      hint = numberedHint;
   }
   if (heading->PreformattedScore(fc, nullptr, 0) >= 9 || NextLineScore(fc, current, next) >= 9)
     return false;

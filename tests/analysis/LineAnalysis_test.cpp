@@ -629,16 +629,17 @@ TEST_F(LineAnalysisTest, ABoxRowIsNoUnderlinedHeading) {
 
 // Where underlined headings are not expected, a line underlined whole with the character that
 // underlines the numbered chapters is a heading at their level, once two chapters showed it.
+// The rules overrun the title: a title underlined exactly is a heading on its own account.
 TEST_F(LineAnalysisTest, ALineUnderlinedAsTheChaptersAreIsAHeadingAtTheirLevel) {
   struct Case {
     int chapters;
     const char* rule;
     int type;
   } const kCases[] = {
-      {2, "------------------", kTypeUnderlinedHeading1},
-      {2, "==================", kTypeUntyped},
+      {2, "--------------------", kTypeUnderlinedHeading1},
+      {2, "====================", kTypeUntyped},
       {2, "-------- ---------", kTypeUntyped},
-      {1, "------------------", kTypeUntyped},
+      {1, "--------------------", kTypeUntyped},
   };
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   fc.Bool(PolicyId::ExpectContentsList).value = 0;

@@ -446,7 +446,7 @@ TEST_F(LineClassTest, UnderlineFarFromTheLineAboveIsARule) {
 TEST_F(LineClassTest, UnderlinedTextWithoutHeadings) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   PreHTML& text = Add("Important");
-  PreHTML& underline = Add("=========");
+  PreHTML& underline = Add("===========");  // longer than the text: no exact underline
   EXPECT_EQ(Underline(nullptr, &text, underline, nullptr), kUnderlinesPrevious);
   EXPECT_EQ(text.GetLineType(), kTypeUntyped);
   EXPECT_TRUE(text.HasFlag(kFlagUnderlined));
@@ -461,6 +461,7 @@ TEST_F(LineClassTest, UnderlinedTextWithoutHeadings) {
 
 // The document's first line of text underlined with '=' is its title, a heading even where
 // underlined headings are not expected; a line below text, or underlined otherwise, is not.
+// The underlines overrun the title, which the title needs no more than a heading does.
 TEST_F(LineClassTest, DoubleUnderlinedFirstLineIsATitle) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   const struct {
@@ -470,11 +471,11 @@ TEST_F(LineClassTest, DoubleUnderlinedFirstLineIsATitle) {
     int line;           // the title's line number
     int type;
   } kCases[] = {
-      {"first line", nullptr, "===========", 1, kTypeUnderlinedHeading2},
-      {"after blank lines", "", "===========", 3, kTypeUnderlinedHeading2},
-      {"below text", "Draft notes", "===========", 3, kTypeUntyped},
-      {"underlined with '-'", nullptr, "-----------", 1, kTypeUntyped},
-      {"far down the document", "", "===========", 11, kTypeUntyped},
+      {"first line", nullptr, "=============", 1, kTypeUnderlinedHeading2},
+      {"after blank lines", "", "=============", 3, kTypeUnderlinedHeading2},
+      {"below text", "Draft notes", "=============", 3, kTypeUntyped},
+      {"underlined with '-'", nullptr, "-------------", 1, kTypeUntyped},
+      {"far down the document", "", "=============", 11, kTypeUntyped},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -489,10 +490,63 @@ TEST_F(LineClassTest, DoubleUnderlinedFirstLineIsATitle) {
   }
 }
 
+// Where underlined headings are not expected (as calculated), a title underlined exactly with
+// '=', '-' or '~' and set apart by blank lines is a heading all the same; a rule that overruns
+// or stops short of the line, a line with text directly above or below, another character or
+// the user's own "no" leave it plain text.
+TEST_F(LineClassTest, ATitleUnderlinedExactlyIsAHeading) {
+  const struct {
+    const char* what;
+    const char* above;  // the line above the title: "" a blank line, "=" an overline
+    const char* title;
+    const char* underline;
+    const char* below;  // the line below the underline, or none
+    int type;
+  } kCases[] = {
+      {"'=' under a title", "", "What is it?", "===========", nullptr, kTypeUnderlinedHeading2},
+      {"'-' under a title", "", "Fixes since 2.19", "----------------", "",
+       kTypeUnderlinedHeading3},
+      {"'~' under a title", "", "History", "~~~~~~~", nullptr, kTypeUnderlinedHeading3},
+      {"at an indent", "", "   Access Types", "   ------------", nullptr,
+       kTypeUnderlinedHeading3},
+      {"under an overline", "=", "Overview", "========", nullptr, kTypeUnderlinedHeading2},
+      {"letters beyond ASCII", "", "Caf\xC3\xA9 Menu", "=========", nullptr,
+       kTypeUnderlinedHeading2},
+      {"a rule one longer", "", "What is it?", "============", nullptr, kTypeUntyped},
+      {"a rule one shorter", "", "What is it?", "==========", nullptr, kTypeUntyped},
+      {"a rule set in further", "", "Colour", " ------", nullptr, kTypeUntyped},
+      {"rows below", "", "Colour", "------", "red", kTypeUntyped},
+      {"text above", "The colours are", "Colour", "------", nullptr, kTypeUntyped},
+      {"'*' under a title", "", "History", "*******", nullptr, kTypeUntyped},
+  };
+  fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    lines.clear();
+    if (std::string_view(c.above) == "=")
+      Add("==========", kTypeLine).SetFlag(kFlagRuleLine, true);
+    else
+      Add(c.above, *c.above == '\0' ? kTypeBlank : kTypeUntyped);
+    PreHTML& title = Add(c.title);
+    PreHTML& underline = Add(c.underline);
+    PreHTML* below = c.below != nullptr ? &Add(c.below) : nullptr;
+    (void)Underline(nullptr, &title, underline, below);
+    EXPECT_EQ(title.GetLineType(), c.type);
+  }
+
+  // The user's own "no" holds.
+  fc.Bool(PolicyId::ExpectUnderlinedHeadings).set = 1;
+  lines.clear();
+  Add("", kTypeBlank);
+  PreHTML& title = Add("What is it?");
+  (void)Underline(nullptr, &title, Add("==========="), nullptr);
+  EXPECT_EQ(title.GetLineType(), kTypeUntyped);
+}
+
 TEST_F(LineClassTest, UnderlineAcrossThePageIsARule) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   fc.Int(PolicyId::PageWidth).value = 20;
-  PreHTML& text = Add("abcdefghijklmnopqr");
+  PreHTML& text = Add("abcdefghijklmnopq");
   PreHTML& underline = Add("==================");  // 18: within 2 of the page width
   EXPECT_EQ(Underline(nullptr, &text, underline, nullptr), kTypeLine);
   PreHTML& shorter = Add("abcdefghijklmnopq");

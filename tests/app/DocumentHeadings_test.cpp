@@ -138,8 +138,8 @@ TEST(DocumentHeadings, ContentsEntriesStandOnLinesOfTheirOwn) {
   }
 }
 
-// An underlined line that is no heading ends its paragraph: the text after it starts a new
-// one.
+// An underlined line that is no heading (its underline stops short of it) ends its paragraph:
+// the text after it starts a new one.
 TEST(DocumentHeadings, UnderlinedTextThatIsNoHeadingEndsItsParagraph) {
   TempFolder dir("headings");
   const std::string rtf = Convert("underlined-title.txt", dir);

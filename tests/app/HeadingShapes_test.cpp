@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/ConsoleConvert.h"
+#include "support/RtfHeadings.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(KELVANE_FIXTURES_DIR) / "headings";
+
+// "level text" of each heading paragraph that the console program makes of fixture with its
+// default settings.
+std::vector<std::string> HeadingsOf(const std::string& fixture, const TempFolder& dir) {
+  std::vector<std::string> headings;
+  for (const RtfHeading& heading : HeadingParagraphs(ConvertQuietly(kFixtures / fixture, dir)))
+    headings.push_back(std::to_string(heading.level) + " " + heading.text);
+  return headings;
+}
+
+struct ShapeCase {
+  const char* fixture;
+  const char* shows;
+  std::vector<std::string> headings;
+};
+
+const ShapeCase kShapeCases[] = {
+    {"underlined-few-titles.txt",
+     "titles underlined exactly and set apart are headings in a document that underlines too "
+     "few lines for underlined headings to be expected; a column header with its rows below "
+     "it and a line underlined short are not",
+     {"2 A Small Tool", "3 Installing the Tool", "3 Authors & Credits"}},
+};
+
+}  // namespace
+
+// The heading paragraphs, level and text, of documents that set their headings in one shape.
+TEST(HeadingShapes, EachShapeGivesItsHeadings) {
+  TempFolder dir("heading-shapes");
+  for (const ShapeCase& c : kShapeCases) {
+    SCOPED_TRACE(std::string(c.fixture) + ": " + c.shows);
+    EXPECT_EQ(HeadingsOf(c.fixture, dir), c.headings);
+  }
+}
