@@ -422,6 +422,20 @@ static bool IsUnderlinedExactly(const PreHTML& heading, const LineContext& curre
   return IsBlankOrMissing(above) || above->HasFlag(kFlagRuleLine);
 }
 
+// Whether a line stands apart from the text above it, as an underlined line does: the line
+// directly above is blank or missing, a rule (an overline), a heading or a line already taken
+// into one, or the line closes a title block. Below a line of a paragraph or of code a rule is
+// something else: the closing fence of a listing ("-foo(buf, size);" and "+foo(obj->buf,
+// obj->size);" between two rows of dashes), whose last line it only seems to underline.
+static bool StandsApartAbove(const PreHTML& heading) {
+  const PreHTML* above = AsLine(heading.GetPrevious());
+  if (IsBlankOrMissing(above) || above->HasFlag(kFlagRuleLine))
+    return true;
+  const int type = above->GetLineType();
+  return IsHeadingType(type) || type == kTypeLine || type == kTypeNull ||
+         type == kTypeHeaderNull || type == kTypeIgnored || TitleBlockAbove(heading) > 0;
+}
+
 // Tries to make the effective previous line an underlined heading; true when it was given to
 // the heading-candidate test (whatever that decided).
 static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
@@ -518,8 +532,9 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       return kNotClassified;
   }
 
-  const bool close = EndsCloseTo(current, previous) ||
-                     UnderlinesBlockAbove(current, previous, beforePrevious);
+  const bool close = previous.line != nullptr && StandsApartAbove(*previous.line) &&
+                     (EndsCloseTo(current, previous) ||
+                      UnderlinesBlockAbove(current, previous, beforePrevious));
   if (IsDecoratedHeadingType(previous.type) && previous.line != nullptr) {
     if (repeated)
       NoteNumberedUnderline(fc, previous.type, text[0]);

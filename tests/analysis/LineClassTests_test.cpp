@@ -543,6 +543,39 @@ TEST_F(LineClassTest, ATitleUnderlinedExactlyIsAHeading) {
   EXPECT_EQ(title.GetLineType(), kTypeUntyped);
 }
 
+// A rule under a line with text directly above it underlines nothing: it closes a listing
+// fenced by rules. Under the last line of a title block set apart, or of a line below a rule
+// or a heading, it underlines.
+TEST_F(LineClassTest, ARuleUnderALineOfABlockIsNoUnderline) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, int>> above;  // lines above the underlined one
+    int result;
+    int type;
+  } kCases[] = {
+      {"the last line of a fenced listing",
+       {{"", kTypeBlank}, {"----------", kTypeLine}, {"run it", kTypeUntyped}},
+       kTypeLine, kTypeUntyped},
+      {"the last line of a paragraph",
+       {{"", kTypeBlank}, {"The text of a paragraph that goes on", kTypeUntyped},
+        {"and on over three", kTypeUntyped}, {"lines of text.", kTypeUntyped}},
+       kTypeLine, kTypeUntyped},
+      {"a title block", {{"", kTypeBlank}, {"What's New", kTypeUntyped}},
+       kUnderlinesPrevious, kTypeUnderlinedHeading2},
+      {"a line under a heading", {{"", kTypeBlank}, {"1. Notes", kTypeHeading1}},
+       kUnderlinesPrevious, kTypeUnderlinedHeading2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    lines.clear();
+    for (const auto& [text, type] : c.above)
+      Add(text, type);
+    PreHTML& line = Add("Release 1.2");
+    EXPECT_EQ(Underline(nullptr, &line, Add("==========="), nullptr), c.result);
+    EXPECT_EQ(line.GetLineType(), c.type);
+  }
+}
+
 TEST_F(LineClassTest, UnderlineAcrossThePageIsARule) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   fc.Int(PolicyId::PageWidth).value = 20;

@@ -35,6 +35,10 @@ const ShapeCase kShapeCases[] = {
      "few lines for underlined headings to be expected; a column header with its rows below "
      "it and a line underlined short are not",
      {"2 A Small Tool", "3 Installing the Tool", "3 Authors & Credits"}},
+    {"fenced-listings.txt",
+     "the last line of a listing fenced by rows of dashes is no heading: the closing fence "
+     "stands under a line with text directly above it",
+     {"2 Listing Tool", "3 Use", "3 Bugs"}},
 };
 
 }  // namespace
