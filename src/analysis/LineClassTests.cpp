@@ -488,6 +488,23 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   return true;
 }
 
+// Marks a line of underline characters as a pre-formatted line of a drawing, kept as written.
+static void MarkDrawnLine(FileControl& fc, PreHTML& line) {
+  line.SetFlag(kFlagPreformatted, true);
+  line.SetRollOut(fc, true);
+  line.SetPreformattedKind(10);
+}
+
+// A rule with a line of text directly below it that is set in from the rule's start and ends
+// within it: the bar of a fraction over its denominator ("sum of delays" over "-------------"
+// over " n - 1"). It underlines nothing, and is no horizontal rule: the formula keeps its
+// lines as written.
+static bool IsFractionBar(const LineContext& current, const LineContext& next) {
+  if (next.line == nullptr || IsBlankOrMissing(next.line))
+    return false;
+  return next.indent > current.indent && next.length <= current.length;
+}
+
 int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
                       LineContext& beforePrevious, LineContext& previous, LineContext& current,
                       LineContext& next, int firstWordLength) {
@@ -522,9 +539,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);
   } else {
-    line.SetFlag(kFlagPreformatted, true);
-    line.SetRollOut(fc, true);
-    line.SetPreformattedKind(10);
+    MarkDrawnLine(fc, line);
     // A line drawn with '+' corners or ticks ("+------+", "+-+-+-+") is the edge of a box or
     // the tick ruler of a bit diagram: it underlines nothing and is no horizontal rule (either
     // would drop its characters), so it stays a pre-formatted line of the drawing.
@@ -541,6 +556,12 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
     AbsorbOverline(fc, beforePrevious);
     previous.line->SetFlag(kFlagUnderlined, true);
     return kUnderlinesPrevious;
+  }
+  if (IsFractionBar(current, next)) {
+    MarkDrawnLine(fc, line);
+    if (previous.line != nullptr && IsUntyped(previous.type) && close)
+      MarkDrawnLine(fc, *previous.line);
+    return kNotClassified;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&

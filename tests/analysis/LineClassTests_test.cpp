@@ -576,6 +576,35 @@ TEST_F(LineClassTest, ARuleUnderALineOfABlockIsNoUnderline) {
   }
 }
 
+// A rule over a line set in from the rule's start and ending within it is a fraction's bar:
+// the bar and the numerator above it are kept as a drawing, and nothing is underlined. A line
+// below that starts where the rule starts, or runs past its end, is text under a heading.
+TEST_F(LineClassTest, ARuleOverALineWithinItIsAFractionBar) {
+  const struct {
+    const char* below;
+    bool bar;
+  } kCases[] = {
+      {"    2", true},
+      {"   n", true},
+      {"  c - d", false},
+      {"  the text goes on", false},
+      {"   text set in that runs on past the rule", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.below);
+    lines.clear();
+    Add("", kTypeBlank);
+    PreHTML& above = Add("  a + b");
+    PreHTML& rule = Add("  -----");
+    PreHTML& below = Add(c.below);
+    const int result = Underline(nullptr, &above, rule, &below);
+    EXPECT_EQ(result, c.bar ? kNotClassified : kUnderlinesPrevious);
+    EXPECT_EQ(rule.HasFlag(kFlagPreformatted), c.bar);
+    EXPECT_EQ(above.HasFlag(kFlagPreformatted), c.bar);
+    EXPECT_EQ(above.HasFlag(kFlagUnderlined), !c.bar);
+  }
+}
+
 TEST_F(LineClassTest, UnderlineAcrossThePageIsARule) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   fc.Int(PolicyId::PageWidth).value = 20;

@@ -39,6 +39,10 @@ const ShapeCase kShapeCases[] = {
      "the last line of a listing fenced by rows of dashes is no heading: the closing fence "
      "stands under a line with text directly above it",
      {"2 Listing Tool", "3 Use", "3 Bugs"}},
+    {"fraction-bars.txt",
+     "the numerator over a fraction's bar is no heading: the line directly below the bar is "
+     "set in from its start and ends within it",
+     {"2 Rates of Flow", "3 Measuring", "3 Reporting"}},
 };
 
 }  // namespace
