@@ -1086,13 +1086,41 @@ static void NoteCapitalisedHeading(FileControl::HeadingState& state, const PreHT
   state.capitalisedHeadings[0] = line.GetStartPosition();
 }
 
+// Whether a line reads as a title in capitals: no small letter, a letter at least, none of
+// '/', '|' and a backslash, no user HTML or roll-out line, and none of the lines in capitals
+// that are plainly no heading.
+static bool IsCapitalsTitle(const PreHTML& line) {
+  return line.HasNoLowerCase() && line.ContainsNoneOf("/|\\") && !line.HasNoLetters() &&
+         !line.HasFlag(kFlagUserHtml | kFlagRollOut) && !IsCapitalsButNoHeading(line);
+}
+
+// Whether the line with text below a title in capitals at the margin is its body: set in
+// further, with small letters (a sentence, not another line of capitals or codes).
+static bool IsBodyBelow(const PreHTML& title, const PreHTML* body) {
+  return body != nullptr && body->GetLineLength() > 0 &&
+         body->GetIndent() >= title.GetIndent() + kDefinitionIndent && !body->HasNoLowerCase();
+}
+
+// A label in capitals that ends in a colon, at the margin (column 0), directly above its body
+// set in further ("REQUIREMENTS:" over "    A C compiler and ..."): the title of the section
+// below it. A glossary's terms stand so without the colon ("ACK" over "    A control bit"),
+// and terms set in with the text ("   SETUP:" in a paragraph's column) are items of a list.
+static bool IsMarginLabel(const PreHTML& line, const PreHTML* next) {
+  const std::string_view text = Trimmed(View(line));
+  return line.GetIndent() == 0 && !text.empty() && text.back() == ':' && IsBodyBelow(line, next);
+}
+
 bool LineAnalyser::CapitalisedHeading() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
-      Policy(PolicyId::ExpectCapitalisedHeadings) == 0 || effectiveRecord_.type != kTypeBlank)
+      effectiveRecord_.type != kTypeBlank || !IsCapitalsTitle(line_))
     return false;
-  if (!line_.HasNoLowerCase() || !line_.ContainsNoneOf("/|\\") || line_.HasNoLetters() ||
-      line_.HasFlag(kFlagUserHtml | kFlagRollOut) || IsCapitalsButNoHeading(line_) ||
-      BeginsListOfCapitals(line_, next_) || IsGlossaryTerm(line_, next_) ||
+  const bool label = IsMarginLabel(line_, next_);
+  // A label at the margin is a heading even where the calculation turned headings in capitals
+  // off: the document lays its sections out so. The user's own "no" holds.
+  if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
+      (!label || fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
+    return false;
+  if (BeginsListOfCapitals(line_, next_) || (!label && IsGlossaryTerm(line_, next_)) ||
       LabelsTableRows(line_, next_))
     return false;
   FileControl::HeadingState& state = fc_.GetHeadingState();

@@ -480,6 +480,37 @@ TEST_F(LineAnalysisTest, CapitalsBeginningAListOrAGlossaryEntryAreNoHeading) {
   }
 }
 
+// A label in capitals ending in a colon at the margin, directly above its body set in further,
+// is the title of its section, even where the calculation turned headings in capitals off; a
+// glossary's term without the colon, a label set in with the text, a label over capitals or
+// over text at its own indent are not, nor is any label where the user turned them off.
+TEST_F(LineAnalysisTest, ALabelInCapitalsAboveItsBodyIsAHeading) {
+  struct Case {
+    const char* text;
+    const char* next;
+    bool heading;
+  } const kCases[] = {
+      {"REQUIREMENTS:", "    A C compiler and the make program.", true},
+      {"WEB SITE:", "   The program's pages hold the latest release.", true},
+      {"ACK", "    A name that was read and printed.", false},
+      {"   SETUP:", "          Causes the server to allocate resources.", false},
+      {"REQUIREMENTS:", "    CC AND MAKE", false},
+      {"REQUIREMENTS:", "  A C compiler and the make program.", false},
+  };
+  SetPass(0, 0, 1);
+  fc.Bool(PolicyId::ExpectCapitalisedHeadings).value = 0;
+  for (const bool userSaidNo : {false, true}) {
+    fc.Bool(PolicyId::ExpectCapitalisedHeadings).set = userSaidNo ? 1 : 0;
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.text) + (userSaidNo ? " (set off)" : " (calculated off)"));
+      lines.clear();
+      AddAll({"Some text.", "", c.text, c.next, "", "More text."});
+      Analyse();
+      EXPECT_EQ(Type(2) == kTypeCapitalisedHeading, c.heading && !userSaidNo);
+    }
+  }
+}
+
 // A line in capitals inside a run of short lines of its own shape, set with a blank line
 // between them or without, is an entry of a list: between two entries, at the head of a run
 // or at its end where the text goes back to the margin. Capitals after a run and above the

@@ -43,6 +43,11 @@ const ShapeCase kShapeCases[] = {
      "the numerator over a fraction's bar is no heading: the line directly below the bar is "
      "set in from its start and ends within it",
      {"2 Rates of Flow", "3 Measuring", "3 Reporting"}},
+    {"capital-labels.txt",
+     "labels in capitals ending in a colon at the margin, each directly above its body set in "
+     "further, are headings though the document sets too few of them for headings in capitals "
+     "to be expected; a glossary's term and a label set in with the text are not",
+     {"2 DESCRIPTION:", "2 REQUIREMENTS:", "2 INSTALLATION:", "2 WEB SITE:", "2 AUTHORS:"}},
 };
 
 }  // namespace
