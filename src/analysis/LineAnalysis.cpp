@@ -327,6 +327,7 @@ class LineAnalyser {
   int NumberedHeading();
   int AppendixHeading();
   bool CapitalisedHeading();
+  void MarginTitleAbove();
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   int KeyPhraseHeading();
@@ -1135,6 +1136,34 @@ bool LineAnalyser::CapitalisedHeading() {
   NoteCapitalisedHeading(state, line_);
   SetType(kTypeCapitalisedHeading);
   return true;
+}
+
+// Whether a line is blank or missing: what sets a title apart.
+static bool IsBlankOrMissing(const PreHTML* line) {
+  return line == nullptr || Trimmed(View(*line)).empty();
+}
+
+// A title in capitals at the margin, set apart by blank lines, with the text of its section set
+// in further below the blank line ("DATA TRANSFER" over "   The data is ..."): the document
+// lays its sections out so, and the title is a heading even where the calculation turned
+// headings in capitals off (the user's own "no" holds). The body shows it, so the body line
+// makes the title two lines above it a heading; the analysis pass counted it already.
+void LineAnalyser::MarginTitleAbove() {
+  if (analysisPass_ || Policy(PolicyId::ExpectCapitalisedHeadings) != 0 ||
+      fc_.IsSet(PolicyId::ExpectCapitalisedHeadings) ||
+      tracker_->Allows(Permission::CapitalisedHeadings) == 0 || previous_ == nullptr ||
+      !IsBlankOrMissing(previous_))
+    return;
+  PreHTML* title = AsLine(previous_->GetPrevious());
+  if (title == nullptr || title->GetIndent() != 0 || title->GetLineType() != kTypeUntyped ||
+      !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitle(*title) ||
+      !IsBodyBelow(*title, &line_))
+    return;
+  title->SetLineType(kTypeCapitalisedHeading);
+  title->SetFlag(kFlagPreformatted | kFlagShortLine, false);
+  title->SetPreformattedKind(0);
+  (void)ctx_.Statistics.capitalisedIndents.Add(0);
+  NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
 }
 
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
@@ -2051,6 +2080,7 @@ void LineAnalyser::Classify() {
   MailHeader();
   MailBlockEnd();
   Centring();
+  MarginTitleAbove();
   if (HeadingOrBullet() || !Untyped())
     return;
   Definition();

@@ -511,6 +511,38 @@ TEST_F(LineAnalysisTest, ALabelInCapitalsAboveItsBodyIsAHeading) {
   }
 }
 
+// A title in capitals at the margin, set apart by blank lines, is a heading where the
+// calculation turned headings in capitals off once the text of its section shows below it set
+// in further; over text at the margin or over capitals, set in itself or below text, it stays
+// plain, and where the user turned them off too.
+TEST_F(LineAnalysisTest, ATitleInCapitalsApartAboveItsBodyIsAHeading) {
+  struct Case {
+    const char* above;
+    const char* title;
+    const char* body;
+    bool heading;
+  } const kCases[] = {
+      {"", "DATA TRANSFER", "   The data is sent in blocks.", true},
+      {"", "DATA TRANSFER", "The data is sent in blocks.", false},
+      {"", "DATA TRANSFER", "   DT BLOCKS", false},
+      {"", "  DATA TRANSFER", "     The data is sent in blocks.", false},
+      {"The text before it.", "DATA TRANSFER", "   The data is sent in blocks.", false},
+  };
+  SetPass(0, 0, 1);
+  fc.Bool(PolicyId::ExpectCapitalisedHeadings).value = 0;
+  for (const bool userSaidNo : {false, true}) {
+    fc.Bool(PolicyId::ExpectCapitalisedHeadings).set = userSaidNo ? 1 : 0;
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.title) + " over " + c.body +
+                   (userSaidNo ? " (set off)" : " (calculated off)"));
+      Restart();
+      AddAll({"Some text.", c.above, c.title, "", c.body, "", "More text."});
+      Analyse();
+      EXPECT_EQ(Type(2) == kTypeCapitalisedHeading, c.heading && !userSaidNo);
+    }
+  }
+}
+
 // A line in capitals inside a run of short lines of its own shape, set with a blank line
 // between them or without, is an entry of a list: between two entries, at the head of a run
 // or at its end where the text goes back to the margin. Capitals after a run and above the

@@ -48,6 +48,11 @@ const ShapeCase kShapeCases[] = {
      "further, are headings though the document sets too few of them for headings in capitals "
      "to be expected; a glossary's term and a label set in with the text are not",
      {"2 DESCRIPTION:", "2 REQUIREMENTS:", "2 INSTALLATION:", "2 WEB SITE:", "2 AUTHORS:"}},
+    {"capital-titles-apart.txt",
+     "titles in capitals at the margin, set apart by blank lines over the text of their "
+     "section set in further, are headings though the document sets too few of them for "
+     "headings in capitals to be expected; one over text at the margin is not",
+     {"2 STATUS OF THIS MEMO", "2 DISCUSSION", "2 EXAMPLE", "2 REFERENCES"}},
 };
 
 }  // namespace
