@@ -1022,15 +1022,40 @@ static bool IsBracketedNote(std::string_view text) {
          text.substr(1, text.size() - 2).find_first_of(kClose) == std::string_view::npos;
 }
 
+// The blanks that part two columns of a table row.
+inline constexpr std::string_view kColumnGap = "   ";
+
+// Whether text holds two words of letters or more and none of more than two letters: codes
+// and abbreviations ("O  PR", "DTR TA"), which no title is made of.
+static bool HoldsOnlyCodes(std::string_view text) {
+  constexpr std::size_t kLongestCode = 2;
+  int words = 0;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && IsAsciiLetter(text[i])) {
+      ++run;
+      continue;
+    }
+    if (run > kLongestCode)
+      return false;
+    words += run > 0 ? 1 : 0;
+    run = 0;
+  }
+  return words >= 2;
+}
+
 // Lines in capitals that are plainly no heading: a row of a diagram or table, a formula or a
 // segment picture ("SND.UNA < SEG.ACK =< SND.NXT", "<SEQ=100><CTL=SYN>"), a contents entry
-// ("GLOSSARY ........ 79") and a note in brackets ("[WPI]" above the text of a glossary
-// entry, which it marks as a word of one place).
+// ("GLOSSARY ........ 79"), a note in brackets ("[WPI]" above the text of a glossary entry,
+// which it marks as a word of one place), a line whose words stand apart in columns ("TA
+// DELAY    THROUGHPUT", "PR:    120") and a line of codes ("O  PR").
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
+  const std::string_view text = Trimmed(View(line));
   return (line.HasFlag(kFlagPreformatted) &&
           line.GetPreformattedKind() > kStrongPreformattedKind) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
-         IsBracketedNote(Trimmed(View(line)));
+         IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
+         HoldsOnlyCodes(text);
 }
 
 // A line in capitals with another line in capitals directly below it, set in as far, is the
@@ -1053,9 +1078,6 @@ static bool IsGlossaryTerm(const PreHTML& line, const PreHTML* next) {
     return false;
   return next->GetIndent() >= line.GetIndent() + kDefinitionIndent && !next->HasNoLowerCase();
 }
-
-// The blanks that part two columns of a table row.
-inline constexpr std::string_view kColumnGap = "   ";
 
 // A line in capitals directly above a table row set in further ("FTP" over "  Control    1000
 // (minimize delay)") is the label of the rows below it, not a heading: a heading stands apart

@@ -395,7 +395,7 @@ TEST_F(LineAnalysisTest, ALoneChapterLineDoesNotUseTheContentsListUp) {
 // ---- Lines that are plainly no heading ----
 
 // Lines in capitals after a blank line are headings, but not a formula, a segment picture, a
-// row of a diagram or a contents entry.
+// row of a diagram or a table, a contents entry or a line of codes of two letters.
 TEST_F(LineAnalysisTest, CapitalsThatAreNoHeading) {
   struct Case {
     const char* text;
@@ -407,6 +407,11 @@ TEST_F(LineAnalysisTest, CapitalsThatAreNoHeading) {
       {"        <SEQ=SND.NXT><CTL=RST>", false},
       {"    TCP A                                                TCP B", false},
       {"GLOSSARY ............................................ 79", false},
+      {"      TA    DELAY    THROUGHPUT    RELIABILITY", false},
+      {"              PR:    120", false},
+      {"                O  PR", false},
+      {"AUTODIN II", true},
+      {"Z39.50", true},
   };
   SetPass(0, 0, 1);
   fc.Bool(PolicyId::ExpectCapitalisedHeadings).value = 1;
