@@ -436,6 +436,13 @@ static bool StandsApartAbove(const PreHTML& heading) {
          type == kTypeHeaderNull || type == kTypeIgnored || TitleBlockAbove(heading) > 0;
 }
 
+// An item of a list opened by a number, a letter or a Roman numeral ("a.  Finding an Unlinked
+// Open File"). Underlined whole with one character it is the title of a section so numbered,
+// not an item: no item of a list is underlined.
+static bool IsLabelledItemType(int type) {
+  return type >= kTypeNumberedBullet && type <= kTypeUpperRomanBullet;
+}
+
 // Tries to make the effective previous line an underlined heading; true when it was given to
 // the heading-candidate test (whatever that decided).
 static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
@@ -446,7 +453,8 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   PreHTML* heading = previous.line;
   if (ctx == nullptr || heading == nullptr || !close)
     return false;
-  if (!IsUntyped(previous.type) && previous.type != kTypeDefinition)
+  if (!IsUntyped(previous.type) && previous.type != kTypeDefinition &&
+      !(repeated && IsLabelledItemType(previous.type)))
     return false;
   if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
     return false;

@@ -605,6 +605,31 @@ TEST_F(LineClassTest, ARuleOverALineWithinItIsAFractionBar) {
   }
 }
 
+// An item of a list opened by a number, a letter or a Roman numeral, underlined whole with one
+// character, is a section's title; an item opened by a bullet character, or underlined with
+// a mixed rule, stays an item.
+TEST_F(LineClassTest, AnUnderlinedLabelledItemIsAHeading) {
+  const struct {
+    int item;
+    const char* underline;
+    int type;
+  } kCases[] = {
+      {kTypeLowerAlphaBullet, "=========", kTypeUnderlinedHeading2},
+      {kTypeNumberedBullet, "---------", kTypeUnderlinedHeading3},
+      {kTypeUpperRomanBullet, "=========", kTypeUnderlinedHeading2},
+      {kTypeBullet, "=========", kTypeBullet},
+      {kTypeLowerAlphaBullet, "==== ====", kTypeLowerAlphaBullet},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.item) + " " + c.underline);
+    lines.clear();
+    Add("", kTypeBlank);
+    PreHTML& item = Add("a.  Finding", c.item);
+    (void)Underline(nullptr, &item, Add(c.underline), nullptr);
+    EXPECT_EQ(item.GetLineType(), c.type);
+  }
+}
+
 TEST_F(LineClassTest, UnderlineAcrossThePageIsARule) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   fc.Int(PolicyId::PageWidth).value = 20;

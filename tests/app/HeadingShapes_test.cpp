@@ -53,6 +53,12 @@ const ShapeCase kShapeCases[] = {
      "section set in further, are headings though the document sets too few of them for "
      "headings in capitals to be expected; one over text at the margin is not",
      {"2 STATUS OF THIS MEMO", "2 DISCUSSION", "2 EXAMPLE", "2 REFERENCES"}},
+    {"lettered-underlined-sections.txt",
+     "lettered sections underlined under a numbered chapter are headings below it, though "
+     "lettered items are expected; the lettered items of a list are not",
+     {"1 1. Introduction", "1 2. Recovering Files", "2 a. Finding an Unlinked Open File",
+      "2 b. Copying the File Back", "2 c. Checking the Copy", "2 d. Cleaning Up",
+      "1 3. Further Reading", "1 4. Last Words"}},
 };
 
 }  // namespace
