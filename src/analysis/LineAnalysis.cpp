@@ -328,6 +328,7 @@ class LineAnalyser {
   int AppendixHeading();
   bool CapitalisedHeading();
   void MarginTitleAbove();
+  bool IsTitleAtTop() const;
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   int KeyPhraseHeading();
@@ -1188,6 +1189,114 @@ void LineAnalyser::MarginTitleAbove() {
   NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
 }
 
+// ---- The title at the top ----
+
+// The farthest down a document's title stands: the lines above it, all blank, lie in the
+// window while it is analysed.
+inline constexpr int kTitleLines = 40;
+
+// The characters of a title besides letters and digits: no formula, assignment, address or
+// drawing ("urgency=medium", "<bug-tar@gnu.org>", "| Type |").
+inline constexpr std::string_view kTitlePunctuation = " -,.:;'\"/()[]&?!_#+";
+
+static bool IsTitleCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return IsAsciiLetterOrDigit(c) || byte >= 0x80 || kTitlePunctuation.find(c) != std::string_view::npos;
+}
+
+// A line's text without the editor's mode line set at its right end after a run of blanks
+// ("GNU make NEWS" of "GNU make NEWS      -*-indented-text-*-"): a note to the editor, not part
+// of the title's measure.
+static std::string_view WithoutModeLine(std::string_view text) {
+  constexpr std::string_view kMark = "-*-";
+  const std::size_t gap = text.rfind(kColumnGap);
+  if (gap == std::string_view::npos)
+    return text;
+  const std::string_view note = Trimmed(text.substr(gap));
+  if (note.size() <= 2 * kMark.size() || note.substr(0, kMark.size()) != kMark ||
+      note.substr(note.size() - kMark.size()) != kMark)
+    return text;
+  return Trimmed(text.substr(0, gap));
+}
+
+// Whether text reads as a title: it opens with a letter or digit, holds only the characters of
+// titles, no run of blanks that sets columns apart, two words of letters at least (not a
+// document number such as "RFC:  791"), and ends with no stop, colon or comma that a sentence
+// or a label ends with.
+static bool ReadsAsTitle(std::string_view text) {
+  if (text.empty() || !(IsAsciiLetterOrDigit(text.front()) ||
+                        static_cast<unsigned char>(text.front()) >= 0x80))
+    return false;
+  if (!std::all_of(text.begin(), text.end(), IsTitleCharacter) ||
+      text.find(kColumnGap) != std::string_view::npos ||
+      std::string_view(".:,;").find(text.back()) != std::string_view::npos)
+    return false;
+  int words = 0;
+  bool inWord = false;
+  for (const char c : text) {
+    const bool letter = IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+    words += letter && !inWord ? 1 : 0;
+    inWord = letter;
+  }
+  return words >= 2;
+}
+
+// Whether a title of width characters starting at indent fits a page of the given width as a
+// title does: shorter than three quarters of it (a longer line is a sentence), and set at the
+// margin or about the middle, its middle within a sixth of the page's middle (a block set at
+// the right, "UCSB Computer" over an address, is no title).
+static bool StandsAsTitle(int indent, int width, int pageWidth) {
+  constexpr int kMarginIndent = 4;
+  if (4 * width >= 3 * pageWidth)
+    return false;
+  return indent <= kMarginIndent || std::abs(2 * indent + width - pageWidth) <= pageWidth / 3;
+}
+
+static bool IsPageBreakOrBlank(const PreHTML* line) {
+  return IsBlankOrMissing(line) || View(*line) == "\f";
+}
+
+// Whether the lines below a title end its block: a blank line or a page break directly below
+// it, or after at most two lines that do not go on with it as a sentence would (each set in
+// further than the title or opening with a capital: "  History of user-visible changes." and
+// "  19 January 2020" below "GNU make NEWS") and set no columns apart (the header block of a
+// memo, "Request for Comments: 1002      March, 1987").
+static bool EndsTitleBlock(const PreHTML& title) {
+  constexpr int kBlockLines = 2;
+  const PreHTML* below = AsLine(title.GetNext());
+  if (IsPageBreakOrBlank(below))
+    return true;
+  for (int n = 0; n < kBlockLines; ++n) {
+    const std::string_view text = Trimmed(View(*below));
+    if ((below->GetIndent() <= title.GetIndent() && !IsAsciiUpper(text.front())) ||
+        text.find(kColumnGap) != std::string_view::npos)
+      return false;
+    below = AsLine(below->GetNext());
+    if (IsPageBreakOrBlank(below))
+      return true;
+  }
+  return false;
+}
+
+// The document's title: its first line of text, alone above a blank line or a page break or
+// heading a short block of lines, read as a title and set at the margin or about the middle
+// ("GNU make NEWS", "X Display Manager Control Protocol", a centred "Kerberos Version 5,
+// Release 1.20"). The user's own "no" to a first line as heading holds.
+bool LineAnalyser::IsTitleAtTop() const {
+  if (fc_.IsSet(PolicyId::UseFirstLineAsHeading) || line_.HasFlag(kFlagMailHeader) ||
+      InUserRegion() || LineNumberOf(line_.GetStartPosition()) > kTitleLines)
+    return false;
+  for (const PreHTML* above = previous_; above != nullptr; above = AsLine(above->GetPrevious())) {
+    if (!IsBlankOrMissing(above))
+      return false;
+  }
+  const std::string_view title = WithoutModeLine(Trimmed(View(line_)));
+  const int width = CharacterCount(title);
+  return ReadsAsTitle(title) &&
+         StandsAsTitle(line_.GetIndent(), width, Policy(PolicyId::PageWidth)) &&
+         EndsTitleBlock(line_);
+}
+
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
 // half the page width, below three quarters of it in a simple file, or at most the "Short line
 // length".
@@ -1446,6 +1555,13 @@ bool LineAnalyser::HeadingOrBullet() {
     return true;
   if (heading == 0)
     heading = KeyPhraseHeading();
+  if (heading == 0 && IsTitleAtTop()) {
+    // The title heads the whole document: a contents list below it goes on.
+    SetType(kTypeUnderlinedHeading1);
+    line_.SetFlag(kFlagPreformatted | kFlagMailHeader, false);
+    line_.SetPreformattedKind(0);
+    return true;
+  }
   if (heading == 0 && EmbeddedHeading())
     return true;
   int bullet = 0;

@@ -385,15 +385,6 @@ static int NumberedUnderlineHint(const FileControl& fc, char mark, bool repeated
   return state.numberedUnderlineLevel;
 }
 
-// The characters of a line's text: its bytes less the continuation bytes of UTF-8 sequences,
-// so that an underline drawn under a title with letters beyond ASCII spans it.
-static int CharacterCount(std::string_view text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x80 || byte > 0xBF;
-  }));
-}
-
 // Whether a line is blank or missing: what stands around a title set apart.
 static bool IsBlankOrMissing(const PreHTML* line) {
   return line == nullptr || Trimmed(View(*line)).empty() || View(*line) == "\f";

@@ -548,6 +548,63 @@ TEST_F(LineAnalysisTest, ATitleInCapitalsApartAboveItsBodyIsAHeading) {
   }
 }
 
+// The first line of text of a document is its title when it reads as one and stands apart:
+// above a blank line or a page break, or heading a short block of lines that do not run on from
+// it; at the margin or about the middle of the page; an editor's mode line at its end does not
+// count. A paragraph's first line, a memo's header, a document number, a sentence, a line of
+// the page's width, a line set at the right or a line with an assignment is none, nor is a
+// line below text, nor any where the user said no.
+TEST_F(LineAnalysisTest, TheFirstLineOfTextIsTheTitleWhenItStandsApart) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;
+    std::size_t title;  // the line looked at
+    bool heading;
+  } const kCases[] = {
+      {"alone", {"Label Store Protocol", "", "The text."}, 0, true},
+      {"below blank lines", {"", "", "Label Store Protocol", "", "The text."}, 2, true},
+      {"with a mode line", {"Label NEWS                    -*- outline -*-", "", "* Changes"}, 0,
+       true},
+      {"over a block set in", {"Label NEWS", "  History of changes.", "  1 May 2020", "", "Text."},
+       0, true},
+      {"over a line of its own and a page break",
+       {"Label NEWS - changes. 2021-02-13", "Please send reports to the list", "\f", "Text."}, 0,
+       true},
+      {"centred", {"                 Label Store Protocol", "", "The text."}, 0, true},
+      {"a paragraph's first line",
+       {"This is a terse description of the new features", "added since the last release.", ""},
+       0, false},
+      {"a memo's header", {"Network Notes                               A. Writer", "", "Text."},
+       0, false},
+      {"over a memo's header", {"Network Notes", "Memo: 12                    March 1988", "", "T."},
+       0, false},
+      {"a document number", {"RFC:  791", "", "The text."}, 0, false},
+      {"a sentence", {"Version 1.2 ratified on October 1st, 2022.", "", "The text."}, 0, false},
+      {"an assignment", {"label (1.0-1) unstable; urgency=medium", "", "  * Changes."}, 0, false},
+      {"set at the right", {"                                                  Label Store", "",
+                            "The text."},
+       0, false},
+      {"as long as the page",
+       {"The HTML version of the label store's manual can be found in the package of the", "",
+        "The text."},
+       0, false},
+      {"below text", {"Some text.", "", "Label Store Protocol", "", "The text."}, 2, false},
+  };
+  SetPass(0, 0, 1);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    for (const char* text : c.lines)
+      Add(text);
+    Analyse();
+    EXPECT_EQ(Type(c.title) == kTypeUnderlinedHeading1, c.heading);
+  }
+  // The user's own "no".
+  fc.Bool(PolicyId::UseFirstLineAsHeading).set = 1;
+  AnalyseDocument({"Label Store Protocol", "", "The text."});
+  EXPECT_EQ(Type(0), kTypeUntyped);
+}
+
 // A line in capitals inside a run of short lines of its own shape, set with a blank line
 // between them or without, is an entry of a list: between two entries, at the head of a run
 // or at its end where the text goes back to the margin. Capitals after a run and above the

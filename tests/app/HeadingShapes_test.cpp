@@ -47,7 +47,8 @@ const ShapeCase kShapeCases[] = {
      "labels in capitals ending in a colon at the margin, each directly above its body set in "
      "further, are headings though the document sets too few of them for headings in capitals "
      "to be expected; a glossary's term and a label set in with the text are not",
-     {"2 DESCRIPTION:", "2 REQUIREMENTS:", "2 INSTALLATION:", "2 WEB SITE:", "2 AUTHORS:"}},
+     {"1 Name Printer 2.1", "2 DESCRIPTION:", "2 REQUIREMENTS:", "2 INSTALLATION:",
+      "2 WEB SITE:", "2 AUTHORS:"}},
     {"capital-titles-apart.txt",
      "titles in capitals at the margin, set apart by blank lines over the text of their "
      "section set in further, are headings though the document sets too few of them for "
@@ -59,6 +60,13 @@ const ShapeCase kShapeCases[] = {
      {"1 1. Introduction", "1 2. Recovering Files", "2 a. Finding an Unlinked Open File",
       "2 b. Copying the File Back", "2 c. Checking the Copy", "2 d. Cleaning Up",
       "1 3. Further Reading", "1 4. Last Words"}},
+    {"title-mode-line.txt",
+     "the first line is the document's title, its editor's mode line set apart at its end "
+     "included; the outline below it is none of the program's kinds of heading",
+     {"1 Label Tool NEWS -*- outline -*-"}},
+    {"centred-title-block.txt",
+     "a centred first line above a blank line is the title; the centred lines below it are not",
+     {"1 Label Store, Release 1.2", "3 Building and Installing"}},
 };
 
 }  // namespace
