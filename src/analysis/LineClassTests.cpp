@@ -472,6 +472,12 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   TextString candidate;
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
   const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, hint, 1);
+  if (IsUnderlinedHeadingType(type)) {
+    // A heading is written as one, not kept line for line with roll-out lines above it.
+    heading->SetRollOut(fc, false);
+    heading->SetFlag(kFlagPreformatted, false);
+    heading->SetPreformattedKind(0);
+  }
   Retype(fc, previous, type);
   if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
     JoinTitleBlock(*heading);

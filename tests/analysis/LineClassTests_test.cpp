@@ -630,6 +630,21 @@ TEST_F(LineClassTest, AnUnderlinedLabelledItemIsAHeading) {
   }
 }
 
+// A line made an underlined heading is written as a heading: it loses the roll-out and
+// pre-formatted marks that the lines kept as laid out above it lent it.
+TEST_F(LineClassTest, AnUnderlinedHeadingIsNoRollOutLine) {
+  Add("", kTypeBlank);
+  PreHTML& heading = Add("Copyright Notices");
+  heading.SetRollOut(fc, true);
+  heading.SetFlag(kFlagPreformatted, true);
+  heading.SetPreformattedKind(3);
+  (void)Underline(nullptr, &heading, Add("-----------------"), nullptr);
+  EXPECT_EQ(heading.GetLineType(), kTypeUnderlinedHeading3);
+  EXPECT_FALSE(heading.HasFlag(kFlagRollOut));
+  EXPECT_FALSE(heading.HasFlag(kFlagPreformatted));
+  EXPECT_EQ(heading.GetPreformattedKind(), 0);
+}
+
 TEST_F(LineClassTest, UnderlineAcrossThePageIsARule) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   fc.Int(PolicyId::PageWidth).value = 20;

@@ -65,8 +65,9 @@ const ShapeCase kShapeCases[] = {
      "included; the outline below it is none of the program's kinds of heading",
      {"1 Label Tool NEWS -*- outline -*-"}},
     {"centred-title-block.txt",
-     "a centred first line above a blank line is the title; the centred lines below it are not",
-     {"1 Label Store, Release 1.2", "3 Building and Installing"}},
+     "a centred first line above a blank line is the title; the centred lines below it are not, "
+     "and the underlined title below them is a heading though it follows lines kept as laid out",
+     {"1 Label Store, Release 1.2", "3 Copyright and Other Notices", "3 Building and Installing"}},
 };
 
 }  // namespace
