@@ -1045,18 +1045,24 @@ static bool HoldsOnlyCodes(std::string_view text) {
   return words >= 2;
 }
 
+// Whether text opens with the mark of a list item, a dash or a star and a blank ("- PHP:").
+static bool OpensWithItemMark(std::string_view text) {
+  return text.size() > 2 && (text[0] == '-' || text[0] == '*') && text[1] == ' ';
+}
+
 // Lines in capitals that are plainly no heading: a row of a diagram or table, a formula or a
 // segment picture ("SND.UNA < SEG.ACK =< SND.NXT", "<SEQ=100><CTL=SYN>"), a contents entry
 // ("GLOSSARY ........ 79"), a note in brackets ("[WPI]" above the text of a glossary entry,
 // which it marks as a word of one place), a line whose words stand apart in columns ("TA
-// DELAY    THROUGHPUT", "PR:    120") and a line of codes ("O  PR").
+// DELAY    THROUGHPUT", "PR:    120"), a line of codes ("O  PR") and an item of a list
+// ("  - PHP:" over the item's text).
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
   return (line.HasFlag(kFlagPreformatted) &&
           line.GetPreformattedKind() > kStrongPreformattedKind) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
          IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
-         HoldsOnlyCodes(text);
+         HoldsOnlyCodes(text) || OpensWithItemMark(text);
 }
 
 // A line in capitals with another line in capitals directly below it, set in as far, is the

@@ -395,7 +395,8 @@ TEST_F(LineAnalysisTest, ALoneChapterLineDoesNotUseTheContentsListUp) {
 // ---- Lines that are plainly no heading ----
 
 // Lines in capitals after a blank line are headings, but not a formula, a segment picture, a
-// row of a diagram or a table, a contents entry or a line of codes of two letters.
+// row of a diagram or a table, a contents entry, a line of codes of two letters or an item of
+// a list.
 TEST_F(LineAnalysisTest, CapitalsThatAreNoHeading) {
   struct Case {
     const char* text;
@@ -412,6 +413,8 @@ TEST_F(LineAnalysisTest, CapitalsThatAreNoHeading) {
       {"                O  PR", false},
       {"AUTODIN II", true},
       {"Z39.50", true},
+      {"  - PHP:", false},
+      {"* C++", false},
   };
   SetPass(0, 0, 1);
   fc.Bool(PolicyId::ExpectCapitalisedHeadings).value = 1;
