@@ -510,6 +510,42 @@ static bool IsFractionBar(const LineContext& current, const LineContext& next) {
   return next.indent > current.indent && next.length <= current.length;
 }
 
+// Whether a line lies within the columns of a rule: it starts no further left and ends no
+// further right.
+static bool LiesWithin(const PreHTML& line, const PreHTML& rule) {
+  return line.GetIndent() >= rule.GetIndent() && line.GetLineLength() <= rule.GetLineLength();
+}
+
+// A rule that repeats a rule above it with only lines of text between them, each within the
+// rules' columns, closes a listing that the two rules fence ("-------" over "-foo(buf,
+// size);" and "+foo(obj->buf);" over "-------"): the lines between are kept as laid out, line
+// for line. A box whose text runs out past its rules is a drawing, left to the drawing's
+// tests. last is the line directly above the closing rule; fence its text. The opening rule
+// lies within the window.
+static void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence) {
+  constexpr int kFenceReach = 30;
+  PreHTML* opening = AsLine(last.GetPrevious());
+  for (int n = 0; n < kFenceReach && opening != nullptr; ++n) {
+    if (IsBlankOrMissing(opening))
+      return;
+    if (opening->HasFlag(kFlagRuleLine) && Trimmed(View(opening->GetTidy())) == fence)
+      break;
+    opening = AsLine(opening->GetPrevious());
+  }
+  if (opening == nullptr || !opening->HasFlag(kFlagRuleLine))
+    return;
+  for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
+    if (!LiesWithin(*inside, *opening))
+      return;
+  }
+  if (opening == nullptr || !opening->HasFlag(kFlagRuleLine))
+    return;
+  for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
+    if (IsUntyped(inside->GetLineType()))
+      MarkDrawnLine(fc, *inside);
+  }
+}
+
 int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
                       LineContext& beforePrevious, LineContext& previous, LineContext& current,
                       LineContext& next, int firstWordLength) {
@@ -562,6 +598,8 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
     previous.line->SetFlag(kFlagUnderlined, true);
     return kUnderlinesPrevious;
   }
+  if (repeated && previous.line != nullptr && !StandsApartAbove(*previous.line))
+    KeepFencedListing(fc, *previous.line, text);
   if (IsFractionBar(current, next)) {
     MarkDrawnLine(fc, line);
     if (previous.line != nullptr && IsUntyped(previous.type) && close)

@@ -80,3 +80,17 @@ TEST(HeadingShapes, EachShapeGivesItsHeadings) {
     EXPECT_EQ(HeadingsOf(c.fixture, dir), c.headings);
   }
 }
+
+// The lines of a listing fenced by two equal rules keep their lines: each ends its own line in
+// the RTF, none runs on into the next.
+TEST(HeadingShapes, AListingBetweenTwoRulesKeepsItsLines) {
+  TempFolder dir("heading-shapes");
+  const std::string rtf = ConvertQuietly(kFixtures / "fenced-listings.txt", dir);
+  for (const std::string line : {"list-changes notes.txt", "list-changes --numbered notes.txt",
+                                 "12: the first changed line", "13: the second changed line"}) {
+    SCOPED_TRACE(line);
+    const std::size_t at = rtf.find(line);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(rtf.compare(at + line.size(), 4, "\\par"), 0) << rtf.substr(at, line.size() + 20);
+  }
+}
