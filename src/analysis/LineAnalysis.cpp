@@ -1207,7 +1207,8 @@ inline constexpr std::string_view kTitlePunctuation = " -,.:;'\"/()[]&?!_#+";
 
 static bool IsTitleCharacter(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  return IsAsciiLetterOrDigit(c) || byte >= 0x80 || kTitlePunctuation.find(c) != std::string_view::npos;
+  return IsAsciiLetterOrDigit(c) || byte >= 0x80 ||
+         kTitlePunctuation.find(c) != std::string_view::npos;
 }
 
 // A line's text without the editor's mode line set at its right end after a run of blanks

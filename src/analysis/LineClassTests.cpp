@@ -538,8 +538,6 @@ static void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view f
     if (!LiesWithin(*inside, *opening))
       return;
   }
-  if (opening == nullptr || !opening->HasFlag(kFlagRuleLine))
-    return;
   for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
     if (IsUntyped(inside->GetLineType()))
       MarkDrawnLine(fc, *inside);
