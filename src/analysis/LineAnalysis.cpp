@@ -328,6 +328,8 @@ class LineAnalyser {
   int NumberedHeading();
   int AppendixHeading();
   bool CapitalisedHeading();
+  void MarginTitleAbove();
+  bool IsTitleAtTop() const;
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   int KeyPhraseHeading();
@@ -1071,15 +1073,46 @@ static bool IsBracketedNote(std::string_view text) {
          text.substr(1, text.size() - 2).find_first_of(kClose) == std::string_view::npos;
 }
 
+// The blanks that part two columns of a table row.
+inline constexpr std::string_view kColumnGap = "   ";
+
+// Whether text holds two words of letters or more and none of more than two letters: codes
+// and abbreviations ("O  PR", "DTR TA"), which no title is made of.
+static bool HoldsOnlyCodes(std::string_view text) {
+  constexpr std::size_t kLongestCode = 2;
+  int words = 0;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && IsAsciiLetter(text[i])) {
+      ++run;
+      continue;
+    }
+    if (run > kLongestCode)
+      return false;
+    words += run > 0 ? 1 : 0;
+    run = 0;
+  }
+  return words >= 2;
+}
+
+// Whether text opens with the mark of a list item, a dash or a star and a blank ("- PHP:").
+static bool OpensWithItemMark(std::string_view text) {
+  return text.size() > 2 && (text[0] == '-' || text[0] == '*') && text[1] == ' ';
+}
+
 // Lines in capitals that are plainly no heading: a row of a diagram or table, a formula or a
 // segment picture ("SND.UNA < SEG.ACK =< SND.NXT", "<SEQ=100><CTL=SYN>"), a contents entry
-// ("GLOSSARY ........ 79") and a note in brackets ("[WPI]" above the text of a glossary
-// entry, which it marks as a word of one place).
+// ("GLOSSARY ........ 79"), a note in brackets ("[WPI]" above the text of a glossary entry,
+// which it marks as a word of one place), a line whose words stand apart in columns ("TA
+// DELAY    THROUGHPUT", "PR:    120"), a line of codes ("O  PR") and an item of a list
+// ("  - PHP:" over the item's text).
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
+  const std::string_view text = Trimmed(View(line));
   return (line.HasFlag(kFlagPreformatted) &&
           line.GetPreformattedKind() > kStrongPreformattedKind) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
-         IsBracketedNote(Trimmed(View(line)));
+         IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
+         HoldsOnlyCodes(text) || OpensWithItemMark(text);
 }
 
 // A line in capitals with another line in capitals directly below it, set in as far, is the
@@ -1102,9 +1135,6 @@ static bool IsGlossaryTerm(const PreHTML& line, const PreHTML* next) {
     return false;
   return next->GetIndent() >= line.GetIndent() + kDefinitionIndent && !next->HasNoLowerCase();
 }
-
-// The blanks that part two columns of a table row.
-inline constexpr std::string_view kColumnGap = "   ";
 
 // A line in capitals directly above a table row set in further ("FTP" over "  Control    1000
 // (minimize delay)") is the label of the rows below it, not a heading: a heading stands apart
@@ -1136,13 +1166,41 @@ static void NoteCapitalisedHeading(FileControl::HeadingState& state, const PreHT
   state.capitalisedHeadings[0] = line.GetStartPosition();
 }
 
+// Whether a line reads as a title in capitals: no small letter, a letter at least, none of
+// '/', '|' and a backslash, no user HTML or roll-out line, and none of the lines in capitals
+// that are plainly no heading.
+static bool IsCapitalsTitle(const PreHTML& line) {
+  return line.HasNoLowerCase() && line.ContainsNoneOf("/|\\") && !line.HasNoLetters() &&
+         !line.HasFlag(kFlagUserHtml | kFlagRollOut) && !IsCapitalsButNoHeading(line);
+}
+
+// Whether the line with text below a title in capitals at the margin is its body: set in
+// further, with small letters (a sentence, not another line of capitals or codes).
+static bool IsBodyBelow(const PreHTML& title, const PreHTML* body) {
+  return body != nullptr && body->GetLineLength() > 0 &&
+         body->GetIndent() >= title.GetIndent() + kDefinitionIndent && !body->HasNoLowerCase();
+}
+
+// A label in capitals that ends in a colon, at the margin (column 0), directly above its body
+// set in further ("REQUIREMENTS:" over "    A C compiler and ..."): the title of the section
+// below it. A glossary's terms stand so without the colon ("ACK" over "    A control bit"),
+// and terms set in with the text ("   SETUP:" in a paragraph's column) are items of a list.
+static bool IsMarginLabel(const PreHTML& line, const PreHTML* next) {
+  const std::string_view text = Trimmed(View(line));
+  return line.GetIndent() == 0 && !text.empty() && text.back() == ':' && IsBodyBelow(line, next);
+}
+
 bool LineAnalyser::CapitalisedHeading() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
-      Policy(PolicyId::ExpectCapitalisedHeadings) == 0 || effectiveRecord_.type != kTypeBlank)
+      effectiveRecord_.type != kTypeBlank || !IsCapitalsTitle(line_))
     return false;
-  if (!line_.HasNoLowerCase() || !line_.ContainsNoneOf("/|\\") || line_.HasNoLetters() ||
-      line_.HasFlag(kFlagUserHtml | kFlagRollOut) || IsCapitalsButNoHeading(line_) ||
-      BeginsListOfCapitals(line_, next_) || IsGlossaryTerm(line_, next_) ||
+  const bool label = IsMarginLabel(line_, next_);
+  // A label at the margin is a heading even where the calculation turned headings in capitals
+  // off: the document lays its sections out so. The user's own "no" holds.
+  if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
+      (!label || fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
+    return false;
+  if (BeginsListOfCapitals(line_, next_) || (!label && IsGlossaryTerm(line_, next_)) ||
       LabelsTableRows(line_, next_))
     return false;
   FileControl::HeadingState& state = fc_.GetHeadingState();
@@ -1157,6 +1215,143 @@ bool LineAnalyser::CapitalisedHeading() {
   NoteCapitalisedHeading(state, line_);
   SetType(kTypeCapitalisedHeading, LineRule::CapitalisedHeading);
   return true;
+}
+
+// Whether a line is blank or missing: what sets a title apart.
+static bool IsBlankOrMissing(const PreHTML* line) {
+  return line == nullptr || Trimmed(View(*line)).empty();
+}
+
+// A title in capitals at the margin, set apart by blank lines, with the text of its section set
+// in further below the blank line ("DATA TRANSFER" over "   The data is ..."): the document
+// lays its sections out so, and the title is a heading even where the calculation turned
+// headings in capitals off (the user's own "no" holds). The body shows it, so the body line
+// makes the title two lines above it a heading; the analysis pass counted it already.
+void LineAnalyser::MarginTitleAbove() {
+  if (analysisPass_ || Policy(PolicyId::ExpectCapitalisedHeadings) != 0 ||
+      fc_.IsSet(PolicyId::ExpectCapitalisedHeadings) ||
+      tracker_->Allows(Permission::CapitalisedHeadings) == 0 || previous_ == nullptr ||
+      !IsBlankOrMissing(previous_))
+    return;
+  PreHTML* title = AsLine(previous_->GetPrevious());
+  if (title == nullptr || title->GetIndent() != 0 || title->GetLineType() != kTypeUntyped ||
+      !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitle(*title) ||
+      !IsBodyBelow(*title, &line_))
+    return;
+  title->SetLineType(kTypeCapitalisedHeading, LineRule::MarginTitleAbove);
+  title->SetFlag(kFlagPreformatted | kFlagShortLine, false);
+  title->SetPreformattedKind(0);
+  (void)ctx_.Statistics.capitalisedIndents.Add(0);
+  NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
+}
+
+// ---- The title at the top ----
+
+// The farthest down a document's title stands: the lines above it, all blank, lie in the
+// window while it is analysed.
+inline constexpr int kTitleLines = 40;
+
+// The characters of a title besides letters and digits: no formula, assignment, address or
+// drawing ("urgency=medium", "<bug-tar@gnu.org>", "| Type |").
+inline constexpr std::string_view kTitlePunctuation = " -,.:;'\"/()[]&?!_#+";
+
+static bool IsTitleCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return IsAsciiLetterOrDigit(c) || byte >= 0x80 ||
+         kTitlePunctuation.find(c) != std::string_view::npos;
+}
+
+// A line's text without the editor's mode line set at its right end after a run of blanks
+// ("GNU make NEWS" of "GNU make NEWS      -*-indented-text-*-"): a note to the editor, not part
+// of the title's measure.
+static std::string_view WithoutModeLine(std::string_view text) {
+  constexpr std::string_view kMark = "-*-";
+  const std::size_t gap = text.rfind(kColumnGap);
+  if (gap == std::string_view::npos)
+    return text;
+  const std::string_view note = Trimmed(text.substr(gap));
+  if (note.size() <= 2 * kMark.size() || note.substr(0, kMark.size()) != kMark ||
+      note.substr(note.size() - kMark.size()) != kMark)
+    return text;
+  return Trimmed(text.substr(0, gap));
+}
+
+// Whether text reads as a title: it opens with a letter or digit, holds only the characters of
+// titles, no run of blanks that sets columns apart, two words of letters at least (not a
+// document number such as "RFC:  791"), and ends with no stop, colon or comma that a sentence
+// or a label ends with.
+static bool ReadsAsTitle(std::string_view text) {
+  if (text.empty() || !(IsAsciiLetterOrDigit(text.front()) ||
+                        static_cast<unsigned char>(text.front()) >= 0x80))
+    return false;
+  if (!std::all_of(text.begin(), text.end(), IsTitleCharacter) ||
+      text.find(kColumnGap) != std::string_view::npos ||
+      std::string_view(".:,;").find(text.back()) != std::string_view::npos)
+    return false;
+  int words = 0;
+  bool inWord = false;
+  for (const char c : text) {
+    const bool letter = IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+    words += letter && !inWord ? 1 : 0;
+    inWord = letter;
+  }
+  return words >= 2;
+}
+
+// Whether a title of width characters starting at indent fits a page of the given width as a
+// title does: shorter than three quarters of it (a longer line is a sentence), and set at the
+// margin or about the middle, its middle within a sixth of the page's middle (a block set at
+// the right, "UCSB Computer" over an address, is no title).
+static bool StandsAsTitle(int indent, int width, int pageWidth) {
+  constexpr int kMarginIndent = 4;
+  if (4 * width >= 3 * pageWidth)
+    return false;
+  return indent <= kMarginIndent || std::abs(2 * indent + width - pageWidth) <= pageWidth / 3;
+}
+
+static bool IsPageBreakOrBlank(const PreHTML* line) {
+  return IsBlankOrMissing(line) || View(*line) == "\f";
+}
+
+// Whether the lines below a title end its block: a blank line or a page break directly below
+// it, or after at most two lines that do not go on with it as a sentence would (each set in
+// further than the title or opening with a capital: "  History of user-visible changes." and
+// "  19 January 2020" below "GNU make NEWS") and set no columns apart (the header block of a
+// memo, "Request for Comments: 1002      March, 1987").
+static bool EndsTitleBlock(const PreHTML& title) {
+  constexpr int kBlockLines = 2;
+  const PreHTML* below = AsLine(title.GetNext());
+  if (IsPageBreakOrBlank(below))
+    return true;
+  for (int n = 0; n < kBlockLines; ++n) {
+    const std::string_view text = Trimmed(View(*below));
+    if ((below->GetIndent() <= title.GetIndent() && !IsAsciiUpper(text.front())) ||
+        text.find(kColumnGap) != std::string_view::npos)
+      return false;
+    below = AsLine(below->GetNext());
+    if (IsPageBreakOrBlank(below))
+      return true;
+  }
+  return false;
+}
+
+// The document's title: its first line of text, alone above a blank line or a page break or
+// heading a short block of lines, read as a title and set at the margin or about the middle
+// ("GNU make NEWS", "X Display Manager Control Protocol", a centred "Kerberos Version 5,
+// Release 1.20"). The user's own "no" to a first line as heading holds.
+bool LineAnalyser::IsTitleAtTop() const {
+  if (fc_.IsSet(PolicyId::UseFirstLineAsHeading) || line_.HasFlag(kFlagMailHeader) ||
+      InUserRegion() || LineNumberOf(line_.GetStartPosition()) > kTitleLines)
+    return false;
+  for (const PreHTML* above = previous_; above != nullptr; above = AsLine(above->GetPrevious())) {
+    if (!IsBlankOrMissing(above))
+      return false;
+  }
+  const std::string_view title = WithoutModeLine(Trimmed(View(line_)));
+  const int width = CharacterCount(title);
+  return ReadsAsTitle(title) &&
+         StandsAsTitle(line_.GetIndent(), width, Policy(PolicyId::PageWidth)) &&
+         EndsTitleBlock(line_);
 }
 
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
@@ -1421,6 +1616,13 @@ bool LineAnalyser::HeadingOrBullet() {
   if (heading == 0) {
     heading = KeyPhraseHeading();
     headingRule = LineRule::KeyPhraseHeading;
+  }
+  if (heading == 0 && IsTitleAtTop()) {
+    // The title heads the whole document: a contents list below it goes on.
+    SetType(kTypeUnderlinedHeading1, LineRule::TitleAtTop);
+    line_.SetFlag(kFlagPreformatted | kFlagMailHeader, false);
+    line_.SetPreformattedKind(0);
+    return true;
   }
   if (heading == 0 && EmbeddedHeading())
     return true;
@@ -2088,6 +2290,7 @@ void LineAnalyser::Classify() {
   MailHeader();
   MailBlockEnd();
   Centring();
+  MarginTitleAbove();
   if (HeadingOrBullet() || !Untyped())
     return;
   Definition();

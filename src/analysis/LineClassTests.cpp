@@ -386,6 +386,55 @@ static int NumberedUnderlineHint(const FileControl& fc, char mark, bool repeated
   return state.numberedUnderlineLevel;
 }
 
+// Whether a line is blank or missing: what stands around a title set apart.
+static bool IsBlankOrMissing(const PreHTML* line) {
+  return line == nullptr || Trimmed(View(*line)).empty() || View(*line) == "\f";
+}
+
+// A title underlined exactly: a rule of '=', '-' or '~' that starts where the title starts and
+// ends where it ends, the title set apart by a blank line (or an overline, or the top of the
+// document) above it and the rule by a blank line below it ("What is it?" over "===========",
+// "Fixes since v2.19" over "-----------------"). The author drew it for this title alone, so
+// it is a heading even in a document that underlines too few titles for underlined headings to
+// be expected; a table's column header has its rows directly below it, a fraction's bar its
+// denominator, a fence its code.
+static bool IsUnderlinedExactly(const PreHTML& heading, const LineContext& current,
+                                const LineContext& next, char mark) {
+  if (std::string_view("=-~").find(mark) == std::string_view::npos || current.line == nullptr ||
+      current.indent != heading.GetIndent())
+    return false;
+  const std::string_view text = View(heading).substr(0, heading.GetLineLength());
+  const int span = current.length - current.indent;
+  const int characters = CharacterCount(text) - heading.GetIndent();
+  if (current.length != heading.GetLineLength() && span != characters)
+    return false;
+  if (!IsBlankOrMissing(next.line))
+    return false;
+  const PreHTML* above = AsLine(heading.GetPrevious());
+  return IsBlankOrMissing(above) || above->HasFlag(kFlagRuleLine);
+}
+
+// Whether a line stands apart from the text above it, as an underlined line does: the line
+// directly above is blank or missing, a rule (an overline), a heading or a line already taken
+// into one, or the line closes a title block. Below a line of a paragraph or of code a rule is
+// something else: the closing fence of a listing ("-foo(buf, size);" and "+foo(obj->buf,
+// obj->size);" between two rows of dashes), whose last line it only seems to underline.
+static bool StandsApartAbove(const PreHTML& heading) {
+  const PreHTML* above = AsLine(heading.GetPrevious());
+  if (IsBlankOrMissing(above) || above->HasFlag(kFlagRuleLine))
+    return true;
+  const int type = above->GetLineType();
+  return IsHeadingType(type) || type == kTypeLine || type == kTypeNull ||
+         type == kTypeHeaderNull || type == kTypeIgnored || TitleBlockAbove(heading) > 0;
+}
+
+// An item of a list opened by a number, a letter or a Roman numeral ("a.  Finding an Unlinked
+// Open File"). Underlined whole with one character it is the title of a section so numbered,
+// not an item: no item of a list is underlined.
+static bool IsLabelledItemType(int type) {
+  return type >= kTypeNumberedBullet && type <= kTypeUpperRomanBullet;
+}
+
 // Tries to make the effective previous line an underlined heading; true when it was given to
 // the heading-candidate test (whatever that decided).
 static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
@@ -396,16 +445,22 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   PreHTML* heading = previous.line;
   if (ctx == nullptr || heading == nullptr || !close)
     return false;
-  if (!IsUntyped(previous.type) && previous.type != kTypeDefinition)
+  if (!IsUntyped(previous.type) && previous.type != kTypeDefinition &&
+      !(repeated && IsLabelledItemType(previous.type)))
     return false;
   if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
     return false;
   int hint = UnderlineLevelHint(mark);
   if (fc.GetInt(PolicyId::ExpectUnderlinedHeadings) == 0 &&
       !IsDoubleUnderlinedTitle(*heading, mark)) {
-    hint = NumberedUnderlineHint(fc, mark, repeated);
-    if (hint < 0)
+    const int numberedHint = NumberedUnderlineHint(fc, mark, repeated);
+    // The user who said underlined headings are not expected is taken at his word.
+    const bool exact = repeated && !fc.IsSet(PolicyId::ExpectUnderlinedHeadings) &&
+                       IsUnderlinedExactly(*heading, current, next, mark);
+    if (numberedHint < 0 && !exact)
       return false;
+    if (numberedHint >= 0)
+      hint = numberedHint;
   }
   if (heading->PreformattedScore(fc, nullptr, 0) >= 9 || NextLineScore(fc, current, next) >= 9)
     return false;
@@ -418,6 +473,12 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   TextString candidate;
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
   const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, hint, 1);
+  if (IsUnderlinedHeadingType(type)) {
+    // A heading is written as one, not kept line for line with roll-out lines above it.
+    heading->SetRollOut(fc, false);
+    heading->SetFlag(kFlagPreformatted, false);
+    heading->SetPreformattedKind(0);
+  }
   Retype(fc, previous, type, LineRule::UnderlinedHeading);
   if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
     JoinTitleBlock(*heading);
@@ -431,6 +492,57 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     ctx->FirstHeadingText.Trim();
   }
   return true;
+}
+
+// Marks a line of underline characters as a pre-formatted line of a drawing, kept as written.
+static void MarkDrawnLine(FileControl& fc, PreHTML& line) {
+  line.SetFlag(kFlagPreformatted, true);
+  line.SetRollOut(fc, true);
+  line.SetPreformattedKind(10);
+}
+
+// A rule with a line of text directly below it that is set in from the rule's start and ends
+// within it: the bar of a fraction over its denominator ("sum of delays" over "-------------"
+// over " n - 1"). It underlines nothing, and is no horizontal rule: the formula keeps its
+// lines as written.
+static bool IsFractionBar(const LineContext& current, const LineContext& next) {
+  if (next.line == nullptr || IsBlankOrMissing(next.line))
+    return false;
+  return next.indent > current.indent && next.length <= current.length;
+}
+
+// Whether a line lies within the columns of a rule: it starts no further left and ends no
+// further right.
+static bool LiesWithin(const PreHTML& line, const PreHTML& rule) {
+  return line.GetIndent() >= rule.GetIndent() && line.GetLineLength() <= rule.GetLineLength();
+}
+
+// A rule that repeats a rule above it with only lines of text between them, each within the
+// rules' columns, closes a listing that the two rules fence ("-------" over "-foo(buf,
+// size);" and "+foo(obj->buf);" over "-------"): the lines between are kept as laid out, line
+// for line. A box whose text runs out past its rules is a drawing, left to the drawing's
+// tests. last is the line directly above the closing rule; fence its text. The opening rule
+// lies within the window.
+static void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence) {
+  constexpr int kFenceReach = 30;
+  PreHTML* opening = AsLine(last.GetPrevious());
+  for (int n = 0; n < kFenceReach && opening != nullptr; ++n) {
+    if (IsBlankOrMissing(opening))
+      return;
+    if (opening->HasFlag(kFlagRuleLine) && Trimmed(View(opening->GetTidy())) == fence)
+      break;
+    opening = AsLine(opening->GetPrevious());
+  }
+  if (opening == nullptr || !opening->HasFlag(kFlagRuleLine))
+    return;
+  for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
+    if (!LiesWithin(*inside, *opening))
+      return;
+  }
+  for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
+    if (IsUntyped(inside->GetLineType()))
+      MarkDrawnLine(fc, *inside);
+  }
 }
 
 int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
@@ -467,9 +579,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);
   } else {
-    line.SetFlag(kFlagPreformatted, true);
-    line.SetRollOut(fc, true);
-    line.SetPreformattedKind(10);
+    MarkDrawnLine(fc, line);
     // A line drawn with '+' corners or ticks ("+------+", "+-+-+-+") is the edge of a box or
     // the tick ruler of a bit diagram: it underlines nothing and is no horizontal rule (either
     // would drop its characters), so it stays a pre-formatted line of the drawing.
@@ -477,8 +587,9 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       return kNotClassified;
   }
 
-  const bool close = EndsCloseTo(current, previous) ||
-                     UnderlinesBlockAbove(current, previous, beforePrevious);
+  const bool close = previous.line != nullptr && StandsApartAbove(*previous.line) &&
+                     (EndsCloseTo(current, previous) ||
+                      UnderlinesBlockAbove(current, previous, beforePrevious));
   if (IsDecoratedHeadingType(previous.type) && previous.line != nullptr) {
     if (repeated)
       NoteNumberedUnderline(fc, previous.type, text[0]);
@@ -486,6 +597,14 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
     previous.line->SetFlag(kFlagUnderlined, true);
     rule = LineRule::UnderlineOfHeading;
     return kUnderlinesPrevious;
+  }
+  if (repeated && previous.line != nullptr && !StandsApartAbove(*previous.line))
+    KeepFencedListing(fc, *previous.line, text);
+  if (IsFractionBar(current, next)) {
+    MarkDrawnLine(fc, line);
+    if (previous.line != nullptr && IsUntyped(previous.type) && close)
+      MarkDrawnLine(fc, *previous.line);
+    return kNotClassified;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&

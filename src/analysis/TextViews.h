@@ -40,6 +40,17 @@ inline std::string_view Trimmed(std::string_view text) {
   return text.substr(0, end);
 }
 
+// The characters of a text: its bytes less the continuation bytes of UTF-8 sequences (0x80 to
+// 0xBF), so that a text with letters beyond ASCII measures as many columns as it shows.
+inline int CharacterCount(std::string_view text) {
+  int count = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    count += byte < 0x80 || byte > 0xBF ? 1 : 0;
+  }
+  return count;
+}
+
 inline char FoldCase(char c) { return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {

@@ -41,6 +41,8 @@ static constexpr std::string_view kLineRuleNames[] = {
     "OverlineOfHeading",
     "RuleAboveHeading",
     "JoinedIntoHeading",
+    "TitleAtTop",
+    "MarginTitleAbove",
     "UnderlineOfHeading",
     "UnderlineOfNewHeading",
     "UnderlineOfText",

@@ -50,6 +50,8 @@ enum class LineRule : std::uint8_t {
   OverlineOfHeading,     // a rule line above a heading belongs to it
   RuleAboveHeading,      // the rule line above a numbered or key-phrase heading belongs to it
   JoinedIntoHeading,     // a line that continues a heading's title is joined into it
+  TitleAtTop,            // the first line of text of a document that reads as its title
+  MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
 
   // ---- Underlines and rules ----
   UnderlineOfHeading,    // the underline of a heading already typed

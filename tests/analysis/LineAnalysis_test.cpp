@@ -395,7 +395,8 @@ TEST_F(LineAnalysisTest, ALoneChapterLineDoesNotUseTheContentsListUp) {
 // ---- Lines that are plainly no heading ----
 
 // Lines in capitals after a blank line are headings, but not a formula, a segment picture, a
-// row of a diagram or a contents entry.
+// row of a diagram or a table, a contents entry, a line of codes of two letters or an item of
+// a list.
 TEST_F(LineAnalysisTest, CapitalsThatAreNoHeading) {
   struct Case {
     const char* text;
@@ -407,6 +408,13 @@ TEST_F(LineAnalysisTest, CapitalsThatAreNoHeading) {
       {"        <SEQ=SND.NXT><CTL=RST>", false},
       {"    TCP A                                                TCP B", false},
       {"GLOSSARY ............................................ 79", false},
+      {"      TA    DELAY    THROUGHPUT    RELIABILITY", false},
+      {"              PR:    120", false},
+      {"                O  PR", false},
+      {"AUTODIN II", true},
+      {"Z39.50", true},
+      {"  - PHP:", false},
+      {"* C++", false},
   };
   SetPass(0, 0, 1);
   fc.Bool(PolicyId::ExpectCapitalisedHeadings).value = 1;
@@ -478,6 +486,126 @@ TEST_F(LineAnalysisTest, CapitalsBeginningAListOrAGlossaryEntryAreNoHeading) {
     Analyse();
     EXPECT_EQ(Type(2) == kTypeCapitalisedHeading, c.heading);
   }
+}
+
+// A label in capitals ending in a colon at the margin, directly above its body set in further,
+// is the title of its section, even where the calculation turned headings in capitals off; a
+// glossary's term without the colon, a label set in with the text, a label over capitals or
+// over text at its own indent are not, nor is any label where the user turned them off.
+TEST_F(LineAnalysisTest, ALabelInCapitalsAboveItsBodyIsAHeading) {
+  struct Case {
+    const char* text;
+    const char* next;
+    bool heading;
+  } const kCases[] = {
+      {"REQUIREMENTS:", "    A C compiler and the make program.", true},
+      {"WEB SITE:", "   The program's pages hold the latest release.", true},
+      {"ACK", "    A name that was read and printed.", false},
+      {"   SETUP:", "          Causes the server to allocate resources.", false},
+      {"REQUIREMENTS:", "    CC AND MAKE", false},
+      {"REQUIREMENTS:", "  A C compiler and the make program.", false},
+  };
+  SetPass(0, 0, 1);
+  fc.Bool(PolicyId::ExpectCapitalisedHeadings).value = 0;
+  for (const bool userSaidNo : {false, true}) {
+    fc.Bool(PolicyId::ExpectCapitalisedHeadings).set = userSaidNo ? 1 : 0;
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.text) + (userSaidNo ? " (set off)" : " (calculated off)"));
+      lines.clear();
+      AddAll({"Some text.", "", c.text, c.next, "", "More text."});
+      Analyse();
+      EXPECT_EQ(Type(2) == kTypeCapitalisedHeading, c.heading && !userSaidNo);
+    }
+  }
+}
+
+// A title in capitals at the margin, set apart by blank lines, is a heading where the
+// calculation turned headings in capitals off once the text of its section shows below it set
+// in further; over text at the margin or over capitals, set in itself or below text, it stays
+// plain, and where the user turned them off too.
+TEST_F(LineAnalysisTest, ATitleInCapitalsApartAboveItsBodyIsAHeading) {
+  struct Case {
+    const char* above;
+    const char* title;
+    const char* body;
+    bool heading;
+  } const kCases[] = {
+      {"", "DATA TRANSFER", "   The data is sent in blocks.", true},
+      {"", "DATA TRANSFER", "The data is sent in blocks.", false},
+      {"", "DATA TRANSFER", "   DT BLOCKS", false},
+      {"", "  DATA TRANSFER", "     The data is sent in blocks.", false},
+      {"The text before it.", "DATA TRANSFER", "   The data is sent in blocks.", false},
+  };
+  SetPass(0, 0, 1);
+  fc.Bool(PolicyId::ExpectCapitalisedHeadings).value = 0;
+  for (const bool userSaidNo : {false, true}) {
+    fc.Bool(PolicyId::ExpectCapitalisedHeadings).set = userSaidNo ? 1 : 0;
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.title) + " over " + c.body +
+                   (userSaidNo ? " (set off)" : " (calculated off)"));
+      Restart();
+      AddAll({"Some text.", c.above, c.title, "", c.body, "", "More text."});
+      Analyse();
+      EXPECT_EQ(Type(2) == kTypeCapitalisedHeading, c.heading && !userSaidNo);
+    }
+  }
+}
+
+// The first line of text of a document is its title when it reads as one and stands apart:
+// above a blank line or a page break, or heading a short block of lines that do not run on from
+// it; at the margin or about the middle of the page; an editor's mode line at its end does not
+// count. A paragraph's first line, a memo's header, a document number, a sentence, a line of
+// the page's width, a line set at the right or a line with an assignment is none, nor is a
+// line below text, nor any where the user said no.
+TEST_F(LineAnalysisTest, TheFirstLineOfTextIsTheTitleWhenItStandsApart) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;
+    std::size_t title;  // the line looked at
+    bool heading;
+  } const kCases[] = {
+      {"alone", {"Label Store Protocol", "", "The text."}, 0, true},
+      {"below blank lines", {"", "", "Label Store Protocol", "", "The text."}, 2, true},
+      {"with a mode line", {"Label NEWS                    -*- outline -*-", "", "* Changes"}, 0,
+       true},
+      {"over a block set in", {"Label NEWS", "  History of changes.", "  1 May 2020", "", "Text."},
+       0, true},
+      {"over a line of its own and a page break",
+       {"Label NEWS - changes. 2021-02-13", "Please send reports to the list", "\f", "Text."}, 0,
+       true},
+      {"centred", {"                 Label Store Protocol", "", "The text."}, 0, true},
+      {"a paragraph's first line",
+       {"This is a terse description of the new features", "added since the last release.", ""},
+       0, false},
+      {"a memo's header", {"Network Notes                               A. Writer", "", "Text."},
+       0, false},
+      {"over a memo's header", {"Network Notes", "Memo: 12                    March 1988", "", "T."},
+       0, false},
+      {"a document number", {"RFC:  791", "", "The text."}, 0, false},
+      {"a sentence", {"Version 1.2 ratified on October 1st, 2022.", "", "The text."}, 0, false},
+      {"an assignment", {"label (1.0-1) unstable; urgency=medium", "", "  * Changes."}, 0, false},
+      {"set at the right", {"                                                  Label Store", "",
+                            "The text."},
+       0, false},
+      {"as long as the page",
+       {"The HTML version of the label store's manual can be found in the package of the", "",
+        "The text."},
+       0, false},
+      {"below text", {"Some text.", "", "Label Store Protocol", "", "The text."}, 2, false},
+  };
+  SetPass(0, 0, 1);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    for (const char* text : c.lines)
+      Add(text);
+    Analyse();
+    EXPECT_EQ(Type(c.title) == kTypeUnderlinedHeading1, c.heading);
+  }
+  // The user's own "no".
+  fc.Bool(PolicyId::UseFirstLineAsHeading).set = 1;
+  AnalyseDocument({"Label Store Protocol", "", "The text."});
+  EXPECT_EQ(Type(0), kTypeUntyped);
 }
 
 // A line in capitals inside a run of short lines of its own shape, set with a blank line
@@ -629,16 +757,17 @@ TEST_F(LineAnalysisTest, ABoxRowIsNoUnderlinedHeading) {
 
 // Where underlined headings are not expected, a line underlined whole with the character that
 // underlines the numbered chapters is a heading at their level, once two chapters showed it.
+// The rules overrun the title: a title underlined exactly is a heading on its own account.
 TEST_F(LineAnalysisTest, ALineUnderlinedAsTheChaptersAreIsAHeadingAtTheirLevel) {
   struct Case {
     int chapters;
     const char* rule;
     int type;
   } const kCases[] = {
-      {2, "------------------", kTypeUnderlinedHeading1},
-      {2, "==================", kTypeUntyped},
+      {2, "--------------------", kTypeUnderlinedHeading1},
+      {2, "====================", kTypeUntyped},
       {2, "-------- ---------", kTypeUntyped},
-      {1, "------------------", kTypeUntyped},
+      {1, "--------------------", kTypeUntyped},
   };
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   fc.Bool(PolicyId::ExpectContentsList).value = 0;

@@ -449,7 +449,7 @@ TEST_F(LineClassTest, UnderlineFarFromTheLineAboveIsARule) {
 TEST_F(LineClassTest, UnderlinedTextWithoutHeadings) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   PreHTML& text = Add("Important");
-  PreHTML& underline = Add("=========");
+  PreHTML& underline = Add("===========");  // longer than the text: no exact underline
   EXPECT_EQ(Underline(nullptr, &text, underline, nullptr), kUnderlinesPrevious);
   EXPECT_EQ(text.GetLineType(), kTypeUntyped);
   EXPECT_TRUE(text.HasFlag(kFlagUnderlined));
@@ -464,6 +464,7 @@ TEST_F(LineClassTest, UnderlinedTextWithoutHeadings) {
 
 // The document's first line of text underlined with '=' is its title, a heading even where
 // underlined headings are not expected; a line below text, or underlined otherwise, is not.
+// The underlines overrun the title, which the title needs no more than a heading does.
 TEST_F(LineClassTest, DoubleUnderlinedFirstLineIsATitle) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   const struct {
@@ -473,11 +474,11 @@ TEST_F(LineClassTest, DoubleUnderlinedFirstLineIsATitle) {
     int line;           // the title's line number
     int type;
   } kCases[] = {
-      {"first line", nullptr, "===========", 1, kTypeUnderlinedHeading2},
-      {"after blank lines", "", "===========", 3, kTypeUnderlinedHeading2},
-      {"below text", "Draft notes", "===========", 3, kTypeUntyped},
-      {"underlined with '-'", nullptr, "-----------", 1, kTypeUntyped},
-      {"far down the document", "", "===========", 11, kTypeUntyped},
+      {"first line", nullptr, "=============", 1, kTypeUnderlinedHeading2},
+      {"after blank lines", "", "=============", 3, kTypeUnderlinedHeading2},
+      {"below text", "Draft notes", "=============", 3, kTypeUntyped},
+      {"underlined with '-'", nullptr, "-------------", 1, kTypeUntyped},
+      {"far down the document", "", "=============", 11, kTypeUntyped},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -492,10 +493,165 @@ TEST_F(LineClassTest, DoubleUnderlinedFirstLineIsATitle) {
   }
 }
 
+// Where underlined headings are not expected (as calculated), a title underlined exactly with
+// '=', '-' or '~' and set apart by blank lines is a heading all the same; a rule that overruns
+// or stops short of the line, a line with text directly above or below, another character or
+// the user's own "no" leave it plain text.
+TEST_F(LineClassTest, ATitleUnderlinedExactlyIsAHeading) {
+  const struct {
+    const char* what;
+    const char* above;  // the line above the title: "" a blank line, "=" an overline
+    const char* title;
+    const char* underline;
+    const char* below;  // the line below the underline, or none
+    int type;
+  } kCases[] = {
+      {"'=' under a title", "", "What is it?", "===========", nullptr, kTypeUnderlinedHeading2},
+      {"'-' under a title", "", "Fixes since 2.19", "----------------", "",
+       kTypeUnderlinedHeading3},
+      {"'~' under a title", "", "History", "~~~~~~~", nullptr, kTypeUnderlinedHeading3},
+      {"at an indent", "", "   Access Types", "   ------------", nullptr,
+       kTypeUnderlinedHeading3},
+      {"under an overline", "=", "Overview", "========", nullptr, kTypeUnderlinedHeading2},
+      {"letters beyond ASCII", "", "Caf\xC3\xA9 Menu", "=========", nullptr,
+       kTypeUnderlinedHeading2},
+      {"a rule one longer", "", "What is it?", "============", nullptr, kTypeUntyped},
+      {"a rule one shorter", "", "What is it?", "==========", nullptr, kTypeUntyped},
+      {"a rule set in further", "", "Colour", " ------", nullptr, kTypeUntyped},
+      {"rows below", "", "Colour", "------", "red", kTypeUntyped},
+      {"text above", "The colours are", "Colour", "------", nullptr, kTypeUntyped},
+      {"'*' under a title", "", "History", "*******", nullptr, kTypeUntyped},
+  };
+  fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    lines.clear();
+    if (std::string_view(c.above) == "=")
+      Add("==========", kTypeLine).SetFlag(kFlagRuleLine, true);
+    else
+      Add(c.above, *c.above == '\0' ? kTypeBlank : kTypeUntyped);
+    PreHTML& title = Add(c.title);
+    PreHTML& underline = Add(c.underline);
+    PreHTML* below = c.below != nullptr ? &Add(c.below) : nullptr;
+    (void)Underline(nullptr, &title, underline, below);
+    EXPECT_EQ(title.GetLineType(), c.type);
+  }
+
+  // The user's own "no" holds.
+  fc.Bool(PolicyId::ExpectUnderlinedHeadings).set = 1;
+  lines.clear();
+  Add("", kTypeBlank);
+  PreHTML& title = Add("What is it?");
+  (void)Underline(nullptr, &title, Add("==========="), nullptr);
+  EXPECT_EQ(title.GetLineType(), kTypeUntyped);
+}
+
+// A rule under a line with text directly above it underlines nothing: it closes a listing
+// fenced by rules. Under the last line of a title block set apart, or of a line below a rule
+// or a heading, it underlines.
+TEST_F(LineClassTest, ARuleUnderALineOfABlockIsNoUnderline) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, int>> above;  // lines above the underlined one
+    int result;
+    int type;
+  } kCases[] = {
+      {"the last line of a fenced listing",
+       {{"", kTypeBlank}, {"----------", kTypeLine}, {"run it", kTypeUntyped}},
+       kTypeLine, kTypeUntyped},
+      {"the last line of a paragraph",
+       {{"", kTypeBlank}, {"The text of a paragraph that goes on", kTypeUntyped},
+        {"and on over three", kTypeUntyped}, {"lines of text.", kTypeUntyped}},
+       kTypeLine, kTypeUntyped},
+      {"a title block", {{"", kTypeBlank}, {"What's New", kTypeUntyped}},
+       kUnderlinesPrevious, kTypeUnderlinedHeading2},
+      {"a line under a heading", {{"", kTypeBlank}, {"1. Notes", kTypeHeading1}},
+       kUnderlinesPrevious, kTypeUnderlinedHeading2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    lines.clear();
+    for (const auto& [text, type] : c.above)
+      Add(text, type);
+    PreHTML& line = Add("Release 1.2");
+    EXPECT_EQ(Underline(nullptr, &line, Add("==========="), nullptr), c.result);
+    EXPECT_EQ(line.GetLineType(), c.type);
+  }
+}
+
+// A rule over a line set in from the rule's start and ending within it is a fraction's bar:
+// the bar and the numerator above it are kept as a drawing, and nothing is underlined. A line
+// below that starts where the rule starts, or runs past its end, is text under a heading.
+TEST_F(LineClassTest, ARuleOverALineWithinItIsAFractionBar) {
+  const struct {
+    const char* below;
+    bool bar;
+  } kCases[] = {
+      {"    2", true},
+      {"   n", true},
+      {"  c - d", false},
+      {"  the text goes on", false},
+      {"   text set in that runs on past the rule", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.below);
+    lines.clear();
+    Add("", kTypeBlank);
+    PreHTML& above = Add("  a + b");
+    PreHTML& rule = Add("  -----");
+    PreHTML& below = Add(c.below);
+    const int result = Underline(nullptr, &above, rule, &below);
+    EXPECT_EQ(result, c.bar ? kNotClassified : kUnderlinesPrevious);
+    EXPECT_EQ(rule.HasFlag(kFlagPreformatted), c.bar);
+    EXPECT_EQ(above.HasFlag(kFlagPreformatted), c.bar);
+    EXPECT_EQ(above.HasFlag(kFlagUnderlined), !c.bar);
+  }
+}
+
+// An item of a list opened by a number, a letter or a Roman numeral, underlined whole with one
+// character, is a section's title; an item opened by a bullet character, or underlined with
+// a mixed rule, stays an item.
+TEST_F(LineClassTest, AnUnderlinedLabelledItemIsAHeading) {
+  const struct {
+    int item;
+    const char* underline;
+    int type;
+  } kCases[] = {
+      {kTypeLowerAlphaBullet, "=========", kTypeUnderlinedHeading2},
+      {kTypeNumberedBullet, "---------", kTypeUnderlinedHeading3},
+      {kTypeUpperRomanBullet, "=========", kTypeUnderlinedHeading2},
+      {kTypeBullet, "=========", kTypeBullet},
+      {kTypeLowerAlphaBullet, "==== ====", kTypeLowerAlphaBullet},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.item) + " " + c.underline);
+    lines.clear();
+    Add("", kTypeBlank);
+    PreHTML& item = Add("a.  Finding", c.item);
+    (void)Underline(nullptr, &item, Add(c.underline), nullptr);
+    EXPECT_EQ(item.GetLineType(), c.type);
+  }
+}
+
+// A line made an underlined heading is written as a heading: it loses the roll-out and
+// pre-formatted marks that the lines kept as laid out above it lent it.
+TEST_F(LineClassTest, AnUnderlinedHeadingIsNoRollOutLine) {
+  Add("", kTypeBlank);
+  PreHTML& heading = Add("Copyright Notices");
+  heading.SetRollOut(fc, true);
+  heading.SetFlag(kFlagPreformatted, true);
+  heading.SetPreformattedKind(3);
+  (void)Underline(nullptr, &heading, Add("-----------------"), nullptr);
+  EXPECT_EQ(heading.GetLineType(), kTypeUnderlinedHeading3);
+  EXPECT_FALSE(heading.HasFlag(kFlagRollOut));
+  EXPECT_FALSE(heading.HasFlag(kFlagPreformatted));
+  EXPECT_EQ(heading.GetPreformattedKind(), 0);
+}
+
 TEST_F(LineClassTest, UnderlineAcrossThePageIsARule) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   fc.Int(PolicyId::PageWidth).value = 20;
-  PreHTML& text = Add("abcdefghijklmnopqr");
+  PreHTML& text = Add("abcdefghijklmnopq");
   PreHTML& underline = Add("==================");  // 18: within 2 of the page width
   EXPECT_EQ(Underline(nullptr, &text, underline, nullptr), kTypeLine);
   PreHTML& shorter = Add("abcdefghijklmnopq");

@@ -100,8 +100,10 @@ const OutlineCase kOutlineCases[] = {
      "set with blank lines between them or without, and a note in brackets, are not",
      {"2 THE", "2 GLOSSARY", "2 SHORT", "2 THE", "2 HISTORY", "2 ACKNOWLEDGEMENTS",
       "2 LICENCE"}},
-    {"named-chapters.txt", "two chapters named by the word before their number are headings",
-     {"1 Chapter", "1 Chapter"}},
+    {"named-chapters.txt",
+     "two chapters named by the word before their number are headings, under the title at the "
+     "top",
+     {"1 Users", "1 Chapter", "1 Chapter"}},
     {"underlined-title-contents.txt",
      "the title underlined with '=' over a contents list is a heading",
      {"2 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
@@ -174,8 +176,8 @@ TEST(DocumentHeadings, ContentsEntriesStandOnLinesOfTheirOwn) {
   }
 }
 
-// An underlined line that is no heading ends its paragraph: the text after it starts a new
-// one.
+// An underlined line that is no heading (its underline stops short of it) ends its paragraph:
+// the text after it starts a new one.
 TEST(DocumentHeadings, UnderlinedTextThatIsNoHeadingEndsItsParagraph) {
   TempFolder dir("headings");
   const std::string rtf = Convert("underlined-title.txt", dir);

@@ -411,7 +411,8 @@ TEST(ConvertInputFile, ListFilesAnnotateTheInputLines) {
   c.ctx.Commands.listFiles = 1;
   (void)c.Run(input.string(), (c.dir / "doc.rtf").string());
   const std::string listed = ReadAll(c.dir / "doc.lis1");
-  EXPECT_NE(listed.find("    1:       |Title line\n"), std::string::npos);
+  // The first line, alone above a blank line, is the document's title.
+  EXPECT_NE(listed.find("    1:  111  |Title line\n"), std::string::npos);
   EXPECT_NE(listed.find("    5:       |   Some text here.\n"), std::string::npos);
   EXPECT_NE(listed.find("Line Type codes"), std::string::npos);
 }

@@ -330,9 +330,11 @@ struct HandHeading {
 
 // Per document in the order of the document; a few of each document's headings of each kind.
 // The documents without a row set no heading that a kind of heading of the program
-// describes: the Roman-numbered chapters and mixed-case titles of libpng-manual, the "* "
-// outline of gzip-news, the list of names of coreutils-thanks.
+// describes: the Roman-numbered chapters and mixed-case titles of libpng-manual, the list of
+// names of coreutils-thanks. The "* " outline of gzip-news is none either; its title line at
+// the top is one.
 constexpr HandHeading kHandHeadings[] = {
+    {"gzip-news", 1, "GNU gzip NEWS"},
     {"idle-news", 1, "What's New in IDLE 3.12.0"},
     {"idle-news", 1, "What's New in IDLE 3.11.0"},
     {"idle-news", 1, "What's New in IDLE 3.10.0"},
@@ -386,6 +388,7 @@ constexpr HandHeading kHandHeadings[] = {
     {"python-license", 2, "CNRI LICENSE AGREEMENT FOR PYTHON 1.6.1"},
     {"python-license", 2, "CWI LICENSE AGREEMENT FOR PYTHON 0.9.0 THROUGH 1.2"},
     {"python-license", 2, "ZERO-CLAUSE BSD LICENSE FOR CODE IN THE PYTHON DOCUMENTATION"},
+    {"users-and-groups", 1, "Users and Groups in the Debian System"},
     {"users-and-groups", 1, "Chapter 1. Introduction"},
     {"users-and-groups", 1, "Chapter 2. Users and Groups"},
     {"xpdf-readme", 1, "Xpdf"},

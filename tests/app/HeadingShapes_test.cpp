@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/ConsoleConvert.h"
+#include "support/RtfHeadings.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(KELVANE_FIXTURES_DIR) / "headings";
+
+// "level text" of each heading paragraph that the console program makes of fixture with its
+// default settings.
+std::vector<std::string> HeadingsOf(const std::string& fixture, const TempFolder& dir) {
+  std::vector<std::string> headings;
+  for (const RtfHeading& heading : HeadingParagraphs(ConvertQuietly(kFixtures / fixture, dir)))
+    headings.push_back(std::to_string(heading.level) + " " + heading.text);
+  return headings;
+}
+
+struct ShapeCase {
+  const char* fixture;
+  const char* shows;
+  std::vector<std::string> headings;
+};
+
+const ShapeCase kShapeCases[] = {
+    {"underlined-few-titles.txt",
+     "titles underlined exactly and set apart are headings in a document that underlines too "
+     "few lines for underlined headings to be expected; a column header with its rows below "
+     "it and a line underlined short are not",
+     {"2 A Small Tool", "3 Installing the Tool", "3 Authors & Credits"}},
+    {"fenced-listings.txt",
+     "the last line of a listing fenced by rows of dashes is no heading: the closing fence "
+     "stands under a line with text directly above it",
+     {"2 Listing Tool", "3 Use", "3 Bugs"}},
+    {"fraction-bars.txt",
+     "the numerator over a fraction's bar is no heading: the line directly below the bar is "
+     "set in from its start and ends within it",
+     {"2 Rates of Flow", "3 Measuring", "3 Reporting"}},
+    {"capital-labels.txt",
+     "labels in capitals ending in a colon at the margin, each directly above its body set in "
+     "further, are headings though the document sets too few of them for headings in capitals "
+     "to be expected; a glossary's term and a label set in with the text are not",
+     {"1 Name Printer 2.1", "2 DESCRIPTION:", "2 REQUIREMENTS:", "2 INSTALLATION:",
+      "2 WEB SITE:", "2 AUTHORS:"}},
+    {"capital-titles-apart.txt",
+     "titles in capitals at the margin, set apart by blank lines over the text of their "
+     "section set in further, are headings though the document sets too few of them for "
+     "headings in capitals to be expected; one over text at the margin is not",
+     {"2 STATUS OF THIS MEMO", "2 DISCUSSION", "2 EXAMPLE", "2 REFERENCES"}},
+    {"lettered-underlined-sections.txt",
+     "lettered sections underlined under a numbered chapter are headings below it, though "
+     "lettered items are expected; the lettered items of a list are not",
+     {"1 1. Introduction", "1 2. Recovering Files", "2 a. Finding an Unlinked Open File",
+      "2 b. Copying the File Back", "2 c. Checking the Copy", "2 d. Cleaning Up",
+      "1 3. Further Reading", "1 4. Last Words"}},
+    {"title-mode-line.txt",
+     "the first line is the document's title, its editor's mode line set apart at its end "
+     "included; the outline below it is none of the program's kinds of heading",
+     {"1 Label Tool NEWS -*- outline -*-"}},
+    {"centred-title-block.txt",
+     "a centred first line above a blank line is the title; the centred lines below it are not, "
+     "and the underlined title below them is a heading though it follows lines kept as laid out",
+     {"1 Label Store, Release 1.2", "3 Copyright and Other Notices", "3 Building and Installing"}},
+};
+
+}  // namespace
+
+// The heading paragraphs, level and text, of documents that set their headings in one shape.
+TEST(HeadingShapes, EachShapeGivesItsHeadings) {
+  TempFolder dir("heading-shapes");
+  for (const ShapeCase& c : kShapeCases) {
+    SCOPED_TRACE(std::string(c.fixture) + ": " + c.shows);
+    EXPECT_EQ(HeadingsOf(c.fixture, dir), c.headings);
+  }
+}
+
+// The lines of a listing fenced by two equal rules keep their lines: each ends its own line in
+// the RTF, none runs on into the next.
+TEST(HeadingShapes, AListingBetweenTwoRulesKeepsItsLines) {
+  TempFolder dir("heading-shapes");
+  const std::string rtf = ConvertQuietly(kFixtures / "fenced-listings.txt", dir);
+  for (const std::string line : {"list-changes notes.txt", "list-changes --numbered notes.txt",
+                                 "12: the first changed line", "13: the second changed line"}) {
+    SCOPED_TRACE(line);
+    const std::size_t at = rtf.find(line);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(rtf.compare(at + line.size(), 4, "\\par"), 0) << rtf.substr(at, line.size() + 20);
+  }
+}
