@@ -109,22 +109,22 @@ const OutlineCase kOutlineCases[] = {
      {"2 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
     {"titled-contents-unnumbered-entries.txt",
      "a titled contents list goes on over the unnumbered entries set in under its chapters: its "
-     "later chapters are no headings, and the body's chapters are",
-     {"1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter"}},
+     "later chapters are no headings, and the body's chapters are (under the title at the top)",
+     {"1 The", "1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter"}},
     {"titled-contents-two-chapters.txt",
      "two chapters that a titled contents list names are headings in the body, and the list's "
-     "entries are none",
-     {"1 Chapter", "1 Chapter"}},
+     "entries are none (under the title at the top)",
+     {"1 The", "1 Chapter", "1 Chapter"}},
     {"numbered-questions-set-apart.txt",
      "numbered questions set apart over short answers are headings: the first is no contents "
      "list, the answers are no reason to refuse the next question as too close, the numbers "
      "below 10 are right-aligned with the others, and a question wraps onto a second line",
-     {"1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",  "1 10", "1 11",
+     {"1 Questions", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",  "1 10", "1 11",
       "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19", "1 20", "1 21", "1 22"}},
     {"numbering-starts-again.txt",
      "a part whose chapters are numbered from 1 again, set apart at the chapters' column as "
      "titles, goes on with headings; the steps of a numbered list in a chapter do not",
-     {"1 1", "1 2", "2 2.1", "2 2.2", "1 3", "1 1", "1 2", "1 1", "1 2"}},
+     {"1 Notes", "1 1", "1 2", "2 2.1", "2 2.2", "1 3", "1 1", "1 2", "1 1", "1 2"}},
     {"numbered-steps-under-underlined-sections.txt",
      "the numbered steps of a list under an underlined section are no chapters above it; the "
      "sections are headings",
@@ -341,7 +341,7 @@ TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
   const std::vector<std::string> titles =
       HeadingTexts(Convert("numbering-starts-again.txt", dir));
   const std::vector<std::string> expected = {
-      "1. New Shelves", "2. New Labels", "2.1. Ink",      "2.2. Seals",    "3. Changes to the Rules",
+      "Notes on the Box Store", "1. New Shelves", "2. New Labels", "2.1. Ink",      "2.2. Seals",    "3. Changes to the Rules",
       "1. New Shelves", "2. New Labels", "1. New Shelves", "2. New Labels"};
   EXPECT_EQ(titles, expected);
 }
@@ -352,11 +352,12 @@ TEST(DocumentHeadings, AQuestionWrappedOntoASecondLineIsOneHeading) {
   TempFolder dir("headings");
   const std::vector<std::string> questions =
       HeadingTexts(Convert("numbered-questions-set-apart.txt", dir));
-  ASSERT_EQ(questions.size(), 22u);
-  EXPECT_EQ(questions[6],
+  // The first heading is the document's title, over the 22 questions.
+  ASSERT_EQ(questions.size(), 23u);
+  EXPECT_EQ(questions[7],
             "7. Will a box that was packed before the store opened, and never labelled, be given a "
             "label of the same kind as the others?");
-  EXPECT_EQ(questions[11],
+  EXPECT_EQ(questions[12],
             "12. When a box comes back with a torn label and a broken seal, who checks what is in "
             "it?");
 }
