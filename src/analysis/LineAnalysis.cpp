@@ -329,7 +329,7 @@ class LineAnalyser {
   int AppendixHeading();
   bool CapitalisedHeading();
   void MarginTitleAbove();
-  bool IsTitleAtTop() const;
+  void TitleOverBlock();
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   int KeyPhraseHeading();
@@ -1313,45 +1313,66 @@ static bool IsPageBreakOrBlank(const PreHTML* line) {
   return IsBlankOrMissing(line) || View(*line) == "\f";
 }
 
-// Whether the lines below a title end its block: a blank line or a page break directly below
-// it, or after at most two lines that do not go on with it as a sentence would (each set in
-// further than the title or opening with a capital: "  History of user-visible changes." and
-// "  19 January 2020" below "GNU make NEWS") and set no columns apart (the header block of a
-// memo, "Request for Comments: 1002      March, 1987").
-static bool EndsTitleBlock(const PreHTML& title) {
-  constexpr int kBlockLines = 2;
-  const PreHTML* below = AsLine(title.GetNext());
-  if (IsPageBreakOrBlank(below))
-    return true;
-  for (int n = 0; n < kBlockLines; ++n) {
-    const std::string_view text = Trimmed(View(*below));
-    if ((below->GetIndent() <= title.GetIndent() && !IsAsciiUpper(text.front())) ||
-        text.find(kColumnGap) != std::string_view::npos)
-      return false;
-    below = AsLine(below->GetNext());
-    if (IsPageBreakOrBlank(below))
-      return true;
-  }
-  return false;
-}
-
-// The document's title: its first line of text, alone above a blank line or a page break or
-// heading a short block of lines, read as a title and set at the margin or about the middle
-// ("GNU make NEWS", "X Display Manager Control Protocol", a centred "Kerberos Version 5,
-// Release 1.20"). The user's own "no" to a first line as heading holds.
-bool LineAnalyser::IsTitleAtTop() const {
-  if (fc_.IsSet(PolicyId::UseFirstLineAsHeading) || line_.HasFlag(kFlagMailHeader) ||
-      InUserRegion() || LineNumberOf(line_.GetStartPosition()) > kTitleLines)
+// Whether a line has the shape of the document's title: its first line of text (only blank
+// lines above it), read as a title and set at the margin or about the middle ("GNU make NEWS",
+// "X Display Manager Control Protocol", a centred "Kerberos Version 5, Release 1.20"), untyped
+// so far. The user's own "no" to a first line as heading holds.
+static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
+  if (fc.IsSet(PolicyId::UseFirstLineAsHeading) || line.HasFlag(kFlagMailHeader) ||
+      line.HasFlag(kFlagUserRegion) || LineNumberOf(line.GetStartPosition()) > kTitleLines ||
+      !(line.GetLineType() == kTypeUntyped || line.GetLineType() == kTagNone))
     return false;
-  for (const PreHTML* above = previous_; above != nullptr; above = AsLine(above->GetPrevious())) {
+  for (const PreHTML* above = AsLine(line.GetPrevious()); above != nullptr;
+       above = AsLine(above->GetPrevious())) {
     if (!IsBlankOrMissing(above))
       return false;
   }
-  const std::string_view title = WithoutModeLine(Trimmed(View(line_)));
-  const int width = CharacterCount(title);
+  const std::string_view title = WithoutModeLine(Trimmed(View(line)));
   return ReadsAsTitle(title) &&
-         StandsAsTitle(line_.GetIndent(), width, Policy(PolicyId::PageWidth)) &&
-         EndsTitleBlock(line_);
+         StandsAsTitle(line.GetIndent(), CharacterCount(title), fc.GetInt(PolicyId::PageWidth));
+}
+
+// Whether a line below a title goes on with the title's block without running on from it as a
+// sentence would: set in further than the title or opening with a capital ("  History of
+// user-visible changes." and "  19 January 2020" below "GNU make NEWS"), and setting no
+// columns apart (not the header block of a memo, "Request for Comments: 1002      March,
+// 1987").
+static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
+  const std::string_view text = Trimmed(View(line));
+  return !text.empty() && (line.GetIndent() > title.GetIndent() || IsAsciiUpper(text.front())) &&
+         text.find(kColumnGap) == std::string_view::npos;
+}
+
+// Makes a line the document's title: a heading at the first level, written as one.
+static void MakeTitle(FileControl& fc, PreHTML& title) {
+  title.SetLineType(kTypeUnderlinedHeading1, LineRule::TitleAtTop);
+  title.SetRollOut(fc, false);
+  title.SetFlag(kFlagPreformatted | kFlagMailHeader, false);
+  title.SetPreformattedKind(0);
+}
+
+// The title at the head of a block of one or two lines that ends at this blank line or page
+// break: the block's end is known only once it is read, so the line that ends it makes the
+// title above it a heading.
+void LineAnalyser::TitleOverBlock() {
+  constexpr int kBlockLines = 2;
+  if (!IsPageBreakOrBlank(&line_))
+    return;
+  PreHTML* below = previous_;
+  for (int n = 0; n < kBlockLines && !IsBlankOrMissing(below); ++n) {
+    PreHTML* title = AsLine(below->GetPrevious());
+    if (title == nullptr || IsBlankOrMissing(title))
+      return;
+    if (HasTitleShape(fc_, *title)) {
+      for (const PreHTML* line = below; line != title; line = AsLine(line->GetPrevious())) {
+        if (!GoesOnWithTitle(*title, *line))
+          return;
+      }
+      MakeTitle(fc_, *title);
+      return;
+    }
+    below = title;
+  }
 }
 
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
@@ -1617,11 +1638,9 @@ bool LineAnalyser::HeadingOrBullet() {
     heading = KeyPhraseHeading();
     headingRule = LineRule::KeyPhraseHeading;
   }
-  if (heading == 0 && IsTitleAtTop()) {
+  if (heading == 0 && HasTitleShape(fc_, line_) && IsPageBreakOrBlank(next_)) {
     // The title heads the whole document: a contents list below it goes on.
-    SetType(kTypeUnderlinedHeading1, LineRule::TitleAtTop);
-    line_.SetFlag(kFlagPreformatted | kFlagMailHeader, false);
-    line_.SetPreformattedKind(0);
+    MakeTitle(fc_, line_);
     return true;
   }
   if (heading == 0 && EmbeddedHeading())
@@ -2282,6 +2301,7 @@ void LineAnalyser::Classify() {
     RollOut();
     return;
   }
+  TitleOverBlock();
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
   ContentsList();

@@ -64,6 +64,10 @@ const ShapeCase kShapeCases[] = {
      "the first line is the document's title, its editor's mode line set apart at its end "
      "included; the outline below it is none of the program's kinds of heading",
      {"1 Label Tool NEWS -*- outline -*-"}},
+    {"title-over-paragraph.txt",
+     "a first line that reads as a title but heads a paragraph of three lines or more is no "
+     "title, though the lines below it open with capitals",
+     {}},
     {"centred-title-block.txt",
      "a centred first line above a blank line is the title; the centred lines below it are not, "
      "and the underlined title below them is a heading though it follows lines kept as laid out",
