@@ -450,11 +450,11 @@ struct LabelledTarget {
 };
 
 constexpr LabelledTarget kLabelledTargets[] = {
-    {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.90, 0.400},
-    {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.90, 0.600},
+    {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.90, 0.90},
+    {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.90, 0.89},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95},
     {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95},
-    {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 10},
+    {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0},
 };
 
 std::optional<double> Share(int part, int whole) {
