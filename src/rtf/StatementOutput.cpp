@@ -757,6 +757,10 @@ void RTFFile::WriteHeading(FileControl& fc, OutputStep& step) {
 
 void RTFFile::WriteHangingParagraph(FileControl& fc, OutputStep& step, int styleIndex,
                                     int indentFactor) {
+  // A line that a pre-formatted region collects is written by the region, from its own
+  // text: a label group opened here would be left open and its label written twice.
+  if (fc.CollectingRegion)
+    return;
   PreHTML& line = *step.line;
   TextString& text = *copy_;
   // The label is the first word of the text, not of its indent.

@@ -561,6 +561,28 @@ TEST(WriteOutStatement, HangingParagraphGetsItsLabelIndent) {
   EXPECT_TRUE(run.HasMessage("WARNING: Large hanging indent limited"));
 }
 
+// A hanging paragraph that a pre-formatted region takes in is a line of that region: the
+// region writes it, so no label group opens outside it that the region would leave open.
+TEST(WriteOutStatement, AHangingParagraphInARegionIsWrittenOnceAndBalanced) {
+  StatementRun run;
+  run.Add(kTypeUntyped, "Text.");
+  run.Add(kTypeBlank, "");
+  run.Add(kTypeHangingParagraph, "   [IANA]          http://www.iana.org/assignments",
+          kFlagNeverWrap);
+  run.Add(kTypeBlank, "");
+  run.Add(kTypeHangingParagraph, "   [RFC1930]       Hawkinson J. and T. Bates,");
+  run.Add(kTypeHangingContinuation, "                   RFC 1930, March 1996.");
+  run.Add(kTypeBlank, "");
+  run.Add(kTypeHangingParagraph, "   [RFC2026]       Bradner, S.,");
+  run.Add(kTypeHangingContinuation, "                   http://www.rfc-editor.org/rfc/rfc2026",
+          kFlagNeverWrap);
+  run.AddClosingLines();
+  const std::string body = run.Convert();
+  run.ExpectBalancedWithoutFaults();
+  for (const char* label : {"[IANA]", "[RFC1930]", "[RFC2026]"})
+    EXPECT_EQ(Count(body, label), 1u) << label << "\n" << body;
+}
+
 TEST(WriteOutStatement, BulletItemsCarryTheirLabels) {
   StatementRun run;
   run.fc.Text(PolicyId::CharactersToUseForBullets).value.Assign("*-+");
