@@ -408,6 +408,31 @@ static void CheckNumberedHeadings(FileControl& userSet, FileControl& outputSet, 
   expect.set = 1;
 }
 
+// False (the file refused, with one message) when the input is not text; a text that holds
+// NUL bytes gets one warning.
+static bool CheckInputContent(FileControl& fc, const TextString& inputName) {
+  const FileContent content = InspectFile(inputName.GetText());
+  if (content.verdict.binary) {
+    TextString message("ERROR: File looks binary (");
+    message.Append(content.verdict.reason.c_str());
+    message.Append("), not text: ");
+    message.Append(inputName);
+    fc.ReportMessage(message.GetText(), 10);
+    return false;
+  }
+  if (content.nuls.count == 0)
+    return true;
+  TextString message("WARNING: ");
+  message.Append(std::to_string(content.nuls.count).c_str());
+  message.Append(content.nuls.count == 1 ? " NUL byte" : " NUL bytes");
+  message.Append(" left out of the text, the first on line ");
+  message.Append(std::to_string(content.nuls.firstLine).c_str());
+  message.Append(" of ");
+  message.Append(inputName);
+  fc.ReportMessage(message.GetText(), 10);
+  return true;
+}
+
 static int FailConversion(FileControl& outputSet, const char* message) {
   outputSet.ReportMessage(message, 10);
   return 0;
@@ -437,12 +462,10 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
                                     0);
   AnnounceFile(userSet, ctx, announcedFolder, inputBase, inputExtension);
   // Converting a binary file writes pages of garbage and a message for nearly every line:
-  // it is refused once, plainly.
-  if (source == nullptr && FileLooksBinary(inputName.GetText())) {
-    ReportWithName(userSet, "ERROR: File looks binary (it holds NUL bytes), not text: ",
-                   inputName, 10);
+  // it is refused once, plainly. The NUL bytes of a text are left out by the reader; the
+  // user hears once how many and where the first stands.
+  if (source == nullptr && !CheckInputContent(userSet, inputName))
     return 0;
-  }
 
   for (FileControl* set : {&analysisSet, &contentsSet, &outputSet})
     PreparePassSet(*set, ctx, names);

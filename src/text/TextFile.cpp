@@ -35,9 +35,22 @@ static char* PrepareBuffer(TextString& buffer) {
 static bool IsHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 static bool IsLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// NUL bytes would cut the line short wherever it is handled as a C string.
-static void BlankNulBytes(char* text, int length) {
-  for (char* p = text; (p = static_cast<char*>(std::memchr(p, 0, text + length - p)));) *p = ' ';
+// NUL bytes are no text (they pad the pages of old documents) and would cut the line short
+// wherever it is handled as a C string: they are left out. Returns the length that remains.
+static int DropNulBytes(char* text, int length) {
+  char* const end = text + length;
+  char* nul = static_cast<char*>(std::memchr(text, 0, static_cast<std::size_t>(length)));
+  if (nul == nullptr) return length;
+  char* out = nul;
+  for (const char* in = nul + 1; in < end; ++in) {
+    if (*in != 0) *out++ = *in;
+  }
+  return static_cast<int>(out - text);
+}
+
+// The same over a delivered line.
+static void DropNulBytes(TextString& line) {
+  line.SetLength(DropNulBytes(line.GetBuffer(), line.GetLength()));
 }
 
 TextFile::TextFile() = default;
@@ -272,8 +285,7 @@ bool TextFile::ReadPlainLine(int* overLong) {
       if (const void* carriageReturn = std::memchr(bytes, '\r', span))
         span = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - bytes);
       std::memcpy(buffer + length, bytes, span);
-      BlankNulBytes(buffer + length, static_cast<int>(span));
-      length += static_cast<int>(span);
+      length += DropNulBytes(buffer + length, static_cast<int>(span));
       in.begin += static_cast<int>(span);
       if (span > 0) readAny = true;
     }
@@ -299,7 +311,7 @@ bool TextFile::ReadPlainLine(int* overLong) {
       reachedEnd = true;
       break;
     }
-    buffer[length++] = c == 0 ? ' ' : static_cast<char>(c);
+    if (c != 0) buffer[length++] = static_cast<char>(c);
   }
   if (!readAny) return false;
   if (!reachedEnd && length == kMaxRead) {
@@ -448,14 +460,14 @@ bool TextFile::ReadNextLine(int* overLong) {
     DropLineEnd(lineBuffer_, 2, utf16BE_);
     if (markPending) lineBuffer_.KeepFrom(2);
     if (!lineBuffer_.Utf16ToUtf8(utf16BE_)) sevenBit_ = 0;
-    BlankNulBytes(lineBuffer_.GetBuffer(), lineBuffer_.GetLength());
+    DropNulBytes(lineBuffer_);
   } else if (utf8_ || raw_) {
     DropLineEnd(lineBuffer_, 1, 0);
     if (utf8_) {
       sevenBit_ = 0;
       if (markPending) lineBuffer_.KeepFrom(3);
     }
-    BlankNulBytes(lineBuffer_.GetBuffer(), lineBuffer_.GetLength());
+    DropNulBytes(lineBuffer_);
   }
   KeepLine(lineBuffer_.GetText());
   ++linesRead_;

@@ -32,7 +32,9 @@ enum ReadNotice : unsigned {
 // part of a line. A physical line longer than 9,999 bytes arrives in pieces of 10,000 bytes,
 // each piece before the line end carrying the over-long flag (a UTF-16 piece that would end
 // between the two halves of a surrogate pair takes the second half too, as each piece is
-// converted on its own). The newest lines are kept in a short list (GetRecentLine).
+// converted on its own). NUL bytes are no part of any line: they are left out (the content
+// check of the input counts them for its warning). The newest lines are kept in a short list
+// (GetRecentLine).
 //
 // Writing goes to the top file, to the standard output (console) or to an in-memory list of
 // lines (the sink). Lines are written with a LF line end.
@@ -138,7 +140,7 @@ class TextFile {
   // Records why a file to be written was refused before it was opened.
   void SetOpenError(int error) { openError_ = error; }
   bool IsBinaryOutput() const { return binaryOutput_ != 0; }
-  // Raw reading: lines are read byte by byte up to LF, NUL bytes become blanks.
+  // Raw reading: lines are read byte by byte up to LF.
   void SetRaw(int raw) { raw_ = raw; }
   // The ReadNotice bits raised since the last call; they are cleared.
   unsigned TakeNotices() {

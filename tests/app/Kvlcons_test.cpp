@@ -618,38 +618,61 @@ TEST(Kvlcons, OverLongLineIsReportedOnceWithItsNumber) {
   }
 }
 
-// A binary file is refused with one plain message instead of being converted into garbage
-// with a message for nearly every line; a text with printer codes converts as before.
-TEST(Kvlcons, BinaryFileIsRefusedOnceAndPrinterCodesAreText) {
+// A binary file is refused with one plain message, saying what it is, instead of being
+// converted into garbage with a message for nearly every line; a text with printer codes
+// converts as before, and so does a text whose pages are padded with NUL bytes: they are left
+// out, and one warning says how many and where the first stands.
+TEST(Kvlcons, BinaryFileIsRefusedOnceAndNulPaddedTextConverts) {
   TempFolder dir("cons");
   std::string binary("\x7F" "ELF\x02\x01\x01", 7);
   for (int i = 0; i < 20000; ++i)
     binary.push_back(static_cast<char>((i * 37) % 256));
+  std::string scrambled;
+  for (int i = 0; i < 20000; ++i)
+    scrambled.push_back(static_cast<char>((i * 37 + i / 7) % 256));
   const std::string printerCodes =
       "\x1B" "E\x1B(s12HA HEADING\r\n\x0C\nThe body text of the page.\r\n\x1B&l1O\n";
+  const std::string padded = "The first page of a memo.\r\n\r\n" + std::string(300, '\0') +
+                             "\r\n\x0C\r\nThe second page of it.\r\n" + std::string(3, '\0');
   struct Case {
     const char* name;
     std::string bytes;
+    const char* message;  // the one line about the file's content
     bool refused;
   };
   const Case kCases[] = {
-      {"program", binary, true},
-      {"printed", printerCodes, false},
+      {"program", binary, "ERROR: File looks binary (an ELF program), not text: ", true},
+      {"packed", scrambled,
+       "ERROR: File looks binary (658 of its first 8192 bytes are control bytes that no text "
+       "holds), not text: ",
+       true},
+      {"printed", printerCodes, "", false},
+      {"padded", padded, "WARNING: 303 NUL bytes left out of the text, the first on line 3 of ",
+       false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string input = dir.File(std::string(c.name) + ".txt");
     WriteBytes(input, c.bytes);
     const ConsoleResult r = RunConsole({input});
-    EXPECT_EQ(Occurrences(r.err, "ERROR: File looks binary (it holds NUL bytes), not text: " + input),
-              c.refused ? 1 : 0)
-        << r.err;
+    if (*c.message != '\0') {
+      EXPECT_EQ(Occurrences(r.err, c.message + input), 1) << r.err;
+    }
+    EXPECT_EQ(Occurrences(r.err, "looks binary"), c.refused ? 1 : 0) << r.err;
     EXPECT_EQ(r.status != 0, c.refused) << r.err;
-    EXPECT_EQ(fs::exists(dir.File(std::string(c.name) + ".rtf")), !c.refused);
+    const std::string rtf = dir.File(std::string(c.name) + ".rtf");
+    EXPECT_EQ(fs::exists(rtf), !c.refused);
     if (c.refused) {
       EXPECT_EQ(Occurrences(r.err, "\n"), 1) << "one line, no flood: " << r.err;
+      continue;
     }
+    const std::string written = ReadBytes(rtf);
+    EXPECT_EQ(written.find('\0'), std::string::npos);
   }
+  EXPECT_NE(ReadBytes(dir.File("printed.rtf")).find("The body text of the page."), std::string::npos);
+  const std::string written = ReadBytes(dir.File("padded.rtf"));
+  for (const char* words : {"The first page of a memo.", "The second page of it."})
+    EXPECT_NE(written.find(words), std::string::npos) << words << "\n" << written;
 }
 
 // Each refused line of a policy file gives one message, and it says what happened: a file
