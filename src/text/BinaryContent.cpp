@@ -114,7 +114,8 @@ class NulCounter {
       CountLineEnds(bytes, from);
       if (nul == nullptr)
         return;
-      nuls_.firstLine = lineEnds_ + 1;
+      // A NUL between a CR and its LF belongs to the line the CR ends, as the reader has it.
+      nuls_.firstLine = afterCarriageReturn_ ? lineEnds_ : lineEnds_ + 1;
     }
     nuls_.count += std::count(bytes + from, bytes + size, '\0');
   }

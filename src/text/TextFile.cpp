@@ -256,14 +256,17 @@ int TextFile::NextByte() {
   return static_cast<unsigned char>(in.bytes[in.begin++]);
 }
 
-// The length of the line end (LF 1, CR LF 2, a lone CR 1) at bytes[begin] when it lies
-// whole before end; 0 for any other byte, a CR right before end (its LF may follow in the
-// next read) and begin at end.
+// The length of the line end (LF 1, CR LF 2, a lone CR 1; NUL bytes between a CR and its
+// LF, which are no text, belong to it) at bytes[begin] when it lies whole before end; 0 for
+// any other byte, a CR whose LF may follow in the next read, and begin at end.
 static int LineEndAt(const char* bytes, int begin, int end) {
   if (begin >= end) return 0;
   if (bytes[begin] == '\n') return 1;
-  if (bytes[begin] != '\r' || begin + 1 >= end) return 0;
-  return bytes[begin + 1] == '\n' ? 2 : 1;
+  if (bytes[begin] != '\r') return 0;
+  int after = begin + 1;
+  while (after < end && bytes[after] == '\0') ++after;
+  if (after >= end) return 0;
+  return bytes[after] == '\n' ? after - begin + 1 : 1;
 }
 
 bool TextFile::ReadPlainLine(int* overLong) {
@@ -303,7 +306,8 @@ bool TextFile::ReadPlainLine(int* overLong) {
     readAny = true;
     if (c == '\r') {
       // A CR LF pair ends the line like a lone LF, and so does a lone CR (old Mac text).
-      const int following = NextByte();
+      int following = NextByte();
+      while (following == 0) following = NextByte();
       if (following != '\n' && following != EOF) UnreadByte();
       c = '\n';
     }

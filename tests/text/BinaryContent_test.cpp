@@ -86,6 +86,7 @@ TEST(BinaryContent, CountsTheNulBytesOfATextAndNamesTheLineOfTheFirst) {
   } const kCases[] = {
       {"none", "one\ntwo\n", 0, 0},
       {"on the first line", std::string("a\0b\n", 4), 1, 1},
+      {"between a CR and its LF", std::string("a\r\0\nb\n", 6), 1, 1},
       {"after LF, CR LF and a lone CR", std::string("1\n2\r\n3\r4\n\0\0\0\n", 13), 3, 5},
       {"far beyond the checked head and a read block",
        Text(200000) + std::string(5, '\0') + "x\n" + std::string(2, '\0'), 7, 2501},

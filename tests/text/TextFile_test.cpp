@@ -108,6 +108,8 @@ TEST(TextFile, NulBytesAreLeftOutInEveryEncoding) {
   } const kCases[] = {
       {"a run of NUL bytes", std::string("one\n\0\0\0\0\ntw\0o\0\n", 15), {"one", "", "two"}},
       {"UTF-8 with its mark", std::string("\xEF\xBB\xBF" "a\0b\n\0\n", 9), {"ab", ""}},
+      // A NUL between a CR and its LF leaves one line end (UTF-16 text without its mark).
+      {"between CR and LF", std::string("a\0\r\0\nb\0\r\0", 9), {"a", "b"}},
       {"UTF-16 holding U+0000", std::string("\xFF\xFE" "a\0\0\0b\0\n\0", 10), {"ab"}},
   };
   for (const Case& c : kCases) {
