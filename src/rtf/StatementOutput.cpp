@@ -1192,9 +1192,10 @@ int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& c
   if (step.fontDropped && !step.previousPreformatted)
     text.Insert(0, "}{");
 
-  // 20. Section-number cross-references.
+  // 20. Section-number cross-references, unless the copy's fragment conversion made them:
+  // a second conversion finds no new one and would report every section it misses again.
   if (fc.GetInt(PolicyId::CrossRefsAtLevel) >= 1 && !IsAnyHeading(step.type) &&
-      !IsContentsHeadingType(step.type))
+      !IsContentsHeadingType(step.type) && !referencesConverted_)
     (void)copy_->ConvertReferences(fc, ctx);
 
   // 21. Title tags in the text.

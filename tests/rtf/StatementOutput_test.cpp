@@ -10,6 +10,7 @@
 
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
+#include "engine/SectionNumbers.h"
 #include "policy/FileControl.h"
 #include "rtf/RTFFile.h"
 #include "rtf/RtfHelpers.h"
@@ -581,6 +582,34 @@ TEST(WriteOutStatement, AHangingParagraphInARegionIsWrittenOnceAndBalanced) {
   run.ExpectBalancedWithoutFaults();
   for (const char* label : {"[IANA]", "[RFC1930]", "[RFC2026]"})
     EXPECT_EQ(Count(body, label), 1u) << label << "\n" << body;
+}
+
+// A line's section references are converted, and a section that the document lacks is
+// reported, once: the writer does not convert again what the line's preparation converted.
+TEST(WriteOutStatement, AMissingSectionIsReportedOncePerReference) {
+  StatementRun run;
+  run.fc.Bool(PolicyId::ExpectNumberedHeadings).value = 1;
+  HeadingLevelStats& chapters = SectionLevelState(run.ctx, 0);
+  chapters.lowestNumber = 1;
+  chapters.highestNumber = 4;
+  HeadingLevelStats& sections = SectionLevelState(run.ctx, 1);
+  sections.lowestNumber = 1;
+  sections.highestNumber = 5;
+  const TextString none;
+  run.ctx.Headings.AddHeading(run.ctx, kTypeHeading2, "2.1 Scope", "2.1 Scope", "Section_2.1",
+                              TextPosition(0, 10), none, none, none);
+  run.Add(kTypeUntyped, "See 2.1 and 3.4 for more.");
+  run.AddClosingLines();
+  const std::string body = run.Convert();
+  run.ExpectBalancedWithoutFaults();
+  EXPECT_NE(body.find("HYPERLINK  \\\\l \"Section_2_1\""), std::string::npos) << body;
+  int reports = 0;
+  for (const std::string& message : run.messages)
+    reports += message.find("Can't find section for possible hyperlink \"3.4\"") !=
+                       std::string::npos
+                   ? 1
+                   : 0;
+  EXPECT_EQ(reports, 1) << testing::PrintToString(run.messages);
 }
 
 TEST(WriteOutStatement, BulletItemsCarryTheirLabels) {
