@@ -156,6 +156,7 @@ int BaseDialog::RunConversion() {
   PolicyFilePolicies().AttachContext(&ctx);
   ctx.GetLogErrorHandler().SetMessageCallback(StatusLog());
   ctx.GetLogErrorHandler().SetDiagnosticCallback(StatusLog());
+  ctx.GetLogErrorHandler().SetRepeatBound(true);
   for (FileControl* set : {&AnalysisPassPolicies(), &ContentsPassPolicies(), &SheetChanges(),
                            &PolicyFilePolicies(), &OutputPassPolicies(), &UserPolicies()})
     set->AttachContext(&ctx);
@@ -188,6 +189,7 @@ int BaseDialog::RunConversion() {
   ctx.Commands.searchSubfolders = GetIncludeSubfolders();
   int failed = 0;
   noFilesFound_ = !ConvertFileList(*runSet, TextString(policyFileName_.c_str()), failed);
+  ctx.GetLogErrorHandler().EndRepeats();
   platform_.SetWaitCursor(false);
   if (failed) {
     ReportFailedRun();

@@ -529,10 +529,11 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
                      const TextString& outputPattern,
                      int passThrough, RTFFile& writer, const StatementSource* source,
                      StringList* sink, int passThrough2) {
+  int converted = 0;
   try {
-    return ConvertFile(userSet, policyFileSet, analysisSet, contentsSet, outputSet, ctx,
-                       inputName, inputSpec, outputPattern, passThrough, writer, source, sink,
-                       passThrough2);
+    converted = ConvertFile(userSet, policyFileSet, analysisSet, contentsSet, outputSet, ctx,
+                            inputName, inputSpec, outputPattern, passThrough, writer, source,
+                            sink, passThrough2);
   } catch (const std::bad_alloc&) {
     // What the passes held is freed by now (the writer's document here), so the message and
     // the next file have room; the failed file leaves no part of a document behind.
@@ -540,6 +541,8 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
     ctx.RtfPass = 0;
     ctx.ListFile = nullptr;
     ReportWithName(outputSet, "ERROR: out of memory converting ", inputName, 10);
-    return 0;
   }
+  // The messages of one file say what they left out before the next file's begin.
+  ctx.GetLogErrorHandler().EndRepeats();
+  return converted;
 }

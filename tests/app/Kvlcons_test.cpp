@@ -675,8 +675,8 @@ TEST(Kvlcons, BinaryFileIsRefusedOnceAndNulPaddedTextConverts) {
     EXPECT_NE(written.find(words), std::string::npos) << words << "\n" << written;
 }
 
-// Each refused line of a policy file gives one message, and it says what happened: a file
-// that includes itself is a loop, not a file that failed to open.
+// Each refused line of a policy file gives one message that names the line, and it says what
+// happened: a file that includes itself is a loop, not a file that failed to open.
 TEST(Kvlcons, PolicyFileRefusalsAreReportedOnceEach) {
   TempFolder dir("cons");
   const std::string input = dir.File("doc.txt");
@@ -693,18 +693,48 @@ TEST(Kvlcons, PolicyFileRefusalsAreReportedOnceEach) {
   const Expected kMessages[] = {
       {"** Policy file includes itself (an include loop), not read again: ", 1},
       {"Failed to open", 0},
-      {"POLICY: Ignoring repeated policy \\Page Width\\", 1},
+      {"Line 3 of @ - POLICY: Ignoring repeated policy \\Page Width\\\n", 1},
       {"Page Width: 90", 0},
-      {"POLICY: Ignored - Missing colon in \"No colon on this line\"", 1},
+      {"Line 4 of @ - POLICY: Ignored - Missing colon in \"No colon on this line\"\n", 1},
       {"No colon on this line", 1},
-      {"ERROR: Don't understand policy value : maybe", 1},
+      {"Line 5 of @ - ERROR: Don't understand policy value : maybe\n", 1},
       {"Keep it simple: maybe", 0},
-      {"POLICY: Ignored - \\Bogus key: 3\\", 1},
+      {"Line 6 of @ - POLICY: Ignored - \\Bogus key: 3\\\n", 1},
   };
   for (const Expected& e : kMessages) {
     SCOPED_TRACE(e.text);
-    EXPECT_EQ(Occurrences(r.err, e.text), e.count) << r.err;
+    std::string text = e.text;
+    if (const std::size_t file = text.find('@'); file != std::string::npos)
+      text.replace(file, 1, self);
+    EXPECT_EQ(Occurrences(r.err, text), e.count) << r.err;
   }
+}
+
+// A policy file of many repeated lines: a few of its messages are shown, each naming its
+// line, and one line counts the rest.
+TEST(Kvlcons, RepeatedPolicyLinesGiveAFewMessagesAndACount) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::string repeated = dir.File("repeated.pol");
+  std::string lines;
+  for (int i = 0; i < 10000; ++i)
+    lines += "Page Width: 72\n";
+  WriteBytes(repeated, lines);
+  const ConsoleResult r = RunConsole({input, repeated});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (int line = 2; line < 2 + kShownOfAKind; ++line) {
+    EXPECT_EQ(Occurrences(r.err, "Line " + std::to_string(line) + " of " + repeated +
+                                     " - POLICY: Ignoring repeated policy \\Page Width\\\n"),
+              1)
+        << r.err;
+  }
+  EXPECT_EQ(Occurrences(r.err, "POLICY: Ignoring repeated policy"), kShownOfAKind) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "POLICY: " + std::to_string(9999 - kShownOfAKind) +
+                                   " more messages like the one above were left out\n"),
+            1)
+      << r.err;
+  EXPECT_LT(Occurrences(r.err, "\n"), 20) << r.err;
 }
 
 namespace {
