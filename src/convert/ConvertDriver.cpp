@@ -132,7 +132,8 @@ static void NoteInputEncoding(Context& ctx, const TextFile& reader) {
 // removed.
 static void FinishDiagnosticsFile(FileControl& fc, TextFile& file) {
   const std::string name = file.GetReplacedName();
-  ReportReplacement(fc, file.FinishReplacement(true), name);
+  const TextFile::Replacement outcome = file.FinishReplacement(true);
+  ReportReplacement(fc, outcome, name, file.GetReplacementError());
 }
 
 static void ClosePassListFile(FileControl& fc, Context& ctx, TextFile& listFile) {

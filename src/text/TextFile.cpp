@@ -156,8 +156,20 @@ bool TextFile::OpenReplacement(const char* name) {
 TextFile::Replacement TextFile::FinishReplacement(bool keep) {
   // What the stream still holds must reach the file before it takes its name; a write that
   // failed earlier left its mark on the stream.
+  // The reason of the first step that fails is kept for the message (errno 0: none given).
+  replacementError_ = 0;
   std::FILE* handle = IsReplacing() ? GetTopHandle() : nullptr;
-  const bool written = handle == nullptr || (std::fflush(handle) == 0 && !std::ferror(handle));
+  errno = 0;
+  bool written = handle == nullptr || (std::fflush(handle) == 0 && !std::ferror(handle));
+  if (!written) replacementError_ = errno;
+  // Closed here, so that a close that fails (the last buffer refused) is seen too.
+  if (handle != nullptr) {
+    handles_.back() = nullptr;
+    if (std::fclose(handle) != 0 && written) {
+      written = false;
+      replacementError_ = errno;
+    }
+  }
   CloseAll();
   if (!IsReplacing()) return Replacement::kNone;
   const std::string temporary = std::move(temporaryName_);
@@ -168,8 +180,9 @@ TextFile::Replacement TextFile::FinishReplacement(bool keep) {
     DiscardTemporaryFile(temporary.c_str());
     return keep ? Replacement::kWriteFailed : Replacement::kDropped;
   }
-  return ReplaceWithFile(temporary.c_str(), target.c_str()) ? Replacement::kReplaced
-                                                            : Replacement::kRenameFailed;
+  if (ReplaceWithFile(temporary.c_str(), target.c_str())) return Replacement::kReplaced;
+  replacementError_ = errno;
+  return Replacement::kRenameFailed;
 }
 
 bool TextFile::OpenForAppend(const char* name, int fallBackToWrite) {

@@ -81,6 +81,9 @@ class TextFile {
     kRenameFailed,  // complete, but could not take its name: removed
   };
   [[nodiscard]] Replacement FinishReplacement(bool keep);
+  // The system's reason (an errno) for the last FinishReplacement whose write or rename
+  // failed; 0 when it gave none or nothing failed.
+  int GetReplacementError() const { return replacementError_; }
   // The name of the file that the open replacement will replace; empty when none is open.
   const std::string& GetReplacedName() const { return replacedName_; }
   bool IsReplacing() const { return !temporaryName_.empty(); }
@@ -221,6 +224,7 @@ class TextFile {
   // The file an open replacement replaces and the temporary file it is written to; both
   // empty when none is open.
   std::string replacedName_;
+  int replacementError_ = 0;
   std::string temporaryName_;
 };
 

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -767,6 +769,37 @@ long long AddressSpaceInUse() {
 }
 
 }  // namespace
+
+// A document that cannot be written whole (the disk is full, the file grows past what the
+// system allows) is reported with the system's reason, and nothing of it is left.
+TEST(Kvlcons, AFailedWriteNamesTheSystemsReason) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("big.txt");
+  WriteBytes(input, Paragraphs(4000));
+  const fs::path output = dir.path / "big.rtf";
+  const std::vector<std::string> args = {input, "/OUTPUT=" + (dir.path / "*.rtf").string()};
+  // The file size bound makes a write fail as a full disk does, once the signal it raises is
+  // ignored.
+  const BoundedRunResult run = RunBounded(
+      [&args] {
+        signal(SIGXFSZ, SIG_IGN);
+        const ConsoleResult r = RunConsole(args);
+        return std::to_string(r.status) + '\0' + r.err;
+      },
+      kBoundedCpuSeconds, 64 * 1024);
+  ASSERT_TRUE(run.finished) << run.Describe();
+  const std::size_t split = run.output.find('\0');
+  ASSERT_NE(split, std::string::npos);
+  const std::string err = run.output.substr(split + 1);
+  EXPECT_NE(run.output.substr(0, split), "0") << err;
+  EXPECT_EQ(Occurrences(err, "ERROR: Can't write file \"" + output.string() + "\": " +
+                                 std::strerror(EFBIG) + "\n"),
+            1)
+      << err;
+  EXPECT_FALSE(fs::exists(output));
+  for (const auto& entry : fs::directory_iterator(dir.path))
+    EXPECT_EQ(entry.path().filename().string().find("big.rtf"), std::string::npos) << entry.path();
+}
 
 // A run killed while it writes a document leaves no part of it under the document's name:
 // no RTF where there was none, the earlier RTF where there was one. The run is killed once
