@@ -164,6 +164,9 @@ int RunConversion(const std::vector<std::string>& args) {
   handler.EndRepeats();
   if (ctx->Commands.logRequested && !logFailed)
     CloseRunLog(handler, log);
-  const bool failed = logFailed || tally.filesFailed > 0 || tally.filesFound == 0;
+  // A run that reported an error (a policy value it could not read, too) did not do all it
+  // was asked.
+  const bool failed = logFailed || tally.filesFailed > 0 || tally.filesFound == 0 ||
+                      handler.GetErrorCount() > 0;
   return failed ? 1 : 0;
 }

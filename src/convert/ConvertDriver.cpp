@@ -446,6 +446,7 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
                        const TextString& outputPattern, int passThrough, RTFFile& writer,
                        const StatementSource* source, StringList* sink, int passThrough2) {
   const int programErrorsBefore = ctx.GetLogErrorHandler().GetProgramErrorCount();
+  const int errorsBefore = ctx.GetLogErrorHandler().GetErrorCount();
   auto working = std::make_unique<FileControl>();
   working->AttachContext(&ctx);
   working->ApplyCommandSettings(ctx);
@@ -521,7 +522,13 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
     if (writer.GetBraceRepairs() > 0)
       return 0;
   }
-  return ctx.GetLogErrorHandler().GetProgramErrorCount() == programErrorsBefore ? 1 : 0;
+  // Nor did one that reported an error (an include or a list file it could not open): the
+  // document is kept as written, and the run says it did not do all it was asked.
+  const LogErrorHandler& handler = ctx.GetLogErrorHandler();
+  return handler.GetProgramErrorCount() == programErrorsBefore &&
+                 handler.GetErrorCount() == errorsBefore
+             ? 1
+             : 0;
 }
 
 int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileControl& analysisSet,

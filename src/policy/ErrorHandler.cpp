@@ -141,10 +141,33 @@ static void StoreText(TextString& store, const char* text) {
   store = std::move(showable);
 }
 
+// The kinds a message names, earliest first where one holds another ("TAG ERROR: " holds
+// "ERROR: ").
+static constexpr std::string_view kMessageMarkers[] = {
+    "PROGRAM ERROR: ", "UNSUPPORTED CASE: ", "TAG ERROR: ", "ERROR: ", "WARNING: ", "INFO: ",
+    "POLICY: ", "SESSION: ", "URL: ", "Policy calculation: ", "Policy Calculation: ",
+};
+
+// The marker of the kind text names: the one that stands first in it; empty when none does.
+static std::string_view MarkerOf(std::string_view text) {
+  std::string_view marker;
+  std::size_t first = std::string_view::npos;
+  for (const std::string_view candidate : kMessageMarkers) {
+    const std::size_t at = text.find(candidate);
+    if (at < first) {
+      first = at;
+      marker = candidate;
+    }
+  }
+  return marker;
+}
+
 void ErrorHandler::CountReport(const TextString& text) {
   const std::string_view bytes(text.GetText(), static_cast<std::size_t>(text.GetLength()));
   if (bytes.find("PROGRAM ERROR") != std::string_view::npos)
     ++programErrors_;
+  if (MarkerOf(bytes) == "ERROR: ")
+    ++errors_;
 }
 
 void ErrorHandler::Report(const char* text, int level) {
@@ -342,27 +365,6 @@ bool LogErrorHandler::HoldsBack(const TextString& text, bool shown) {
   repeats_.last.Assign(text);
   repeats_.run = 1;
   return false;
-}
-
-// The kinds a message names, earliest first where one holds another ("TAG ERROR: " holds
-// "ERROR: ").
-static constexpr std::string_view kMessageMarkers[] = {
-    "PROGRAM ERROR: ", "UNSUPPORTED CASE: ", "TAG ERROR: ", "ERROR: ", "WARNING: ", "INFO: ",
-    "POLICY: ", "SESSION: ", "URL: ", "Policy calculation: ", "Policy Calculation: ",
-};
-
-// The marker of the kind text names: the one that stands first in it; empty when none does.
-static std::string_view MarkerOf(std::string_view text) {
-  std::string_view marker;
-  std::size_t first = std::string_view::npos;
-  for (const std::string_view candidate : kMessageMarkers) {
-    const std::size_t at = text.find(candidate);
-    if (at < first) {
-      first = at;
-      marker = candidate;
-    }
-  }
-  return marker;
 }
 
 void LogErrorHandler::EndRepeats() {

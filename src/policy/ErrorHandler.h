@@ -56,6 +56,10 @@ class ErrorHandler {
   // How many reports named a "PROGRAM ERROR", shown or not: a fault of the program that may
   // have marred its output. Counted over the handler's life; Init leaves the count.
   int GetProgramErrorCount() const { return programErrors_; }
+  // How many reports were of the kind "ERROR: " (a failure of input, output or files: the
+  // first kind the text names, after a place such as "Line 12 - "), shown or not. A run or a
+  // conversion that reported one did not do all it was asked. Init leaves the count.
+  int GetErrorCount() const { return errors_; }
 
   // ---- Virtual operations ----
   // Init, then the callbacks, level, enabled flag and suppression flags of other
@@ -102,6 +106,7 @@ class ErrorHandler {
   int suppressProgramError_ = 0;
   int suppressTagError_ = 0;
   int programErrors_ = 0;
+  int errors_ = 0;
 };
 
 // Of a run of messages of one kind in a row (texts equal but for their numbers, such as the

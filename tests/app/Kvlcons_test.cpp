@@ -307,16 +307,19 @@ TEST(Kvlcons, ConvertsEveryCorpusDocument) {
   EXPECT_GT(documents, 0);
 }
 
-TEST(Kvlcons, DirectivesAreActedOnAndAFailedIncludeDoesNotFailTheConversion) {
+// A run that printed an error did not do all it was asked: an include that cannot be opened
+// leaves its text out of a document that is written all the same, and the run exits non-zero.
+// A directive line that names none is left out with a warning: the rest converts as asked.
+TEST(Kvlcons, DirectivesAreActedOnAndAFailedIncludeFailsTheRunButKeepsTheDocument) {
   TempFolder dir("cons");
   const std::string input = std::string(KELVANE_FIXTURES_DIR) + "/rtf/include/directives.txt";
   const ConsoleResult r =
       RunConsole({input, "/LIST", "/OUTPUT=" + (dir.path / "*.rtf").string()});
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("ERROR: Failed to open include file \"no-such-part.txt\" - not found"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("ERROR: Unknown command /$_$_unknown_directive here/"),
+  EXPECT_NE(r.err.find("WARNING: Unknown command /$_$_unknown_directive here/ - line left out"),
             std::string::npos)
       << r.err;
   const std::string rtf = ReadAll(dir.path / "directives.rtf");
@@ -443,7 +446,8 @@ TEST(Kvlcons, HelpSourceComesWithItsProjectAndContentsFiles) {
 }
 
 // Text commands from the policy file, and from a text command file it names, rewrite and drop
-// input lines before the analysis sees them; a faulty command is reported and the rest work.
+// input lines before the analysis sees them; a faulty command is reported, the rest work, and
+// the run says it did not do all it was asked.
 TEST(Kvlcons, TextCommandsRewriteTheInput) {
   TempFolder dir("cons");
   const fs::path input = dir.path / "notes.txt";
@@ -457,7 +461,7 @@ TEST(Kvlcons, TextCommandsRewriteTheInput) {
              "Text command : replace_text strung \"sky\" by_string \"sea\"\n"
              "Text command : treat_line starting_with phrase \"summary\" as_Heading_2\n");
   ConsoleResult r = RunConsole({input.string(), inline_policies.string()});
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("POLICY: Unknown text data type \"strung\""), std::string::npos) << r.err;
   std::string rtf = ReadAll(dir.path / "notes.rtf");
   EXPECT_TRUE(IsBalancedRtf(rtf));
@@ -677,6 +681,27 @@ TEST(Kvlcons, BinaryFileIsRefusedOnceAndNulPaddedTextConverts) {
     EXPECT_NE(written.find(words), std::string::npos) << words << "\n" << written;
 }
 
+// An input named like the list file of its own conversion is never written over: the list
+// file is not made, the document is, and the run says it did not do all it was asked.
+TEST(Kvlcons, AListFileThatWouldReplaceTheInputFailsTheRunAndKeepsTheInput) {
+  TempFolder dir("cons");
+  const std::string text = ReadAll(kFixture);
+  for (const char* name : {"doc.lis", "doc.lis1"}) {
+    SCOPED_TRACE(name);
+    const std::string input = dir.File(name);
+    WriteBytes(input, text);
+    const ConsoleResult r =
+        RunConsole({input, "/LIST", "/OUTPUT=" + (dir.path / "*.rtf").string()});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "ERROR: Output file has same name as input file - " + input),
+              1)
+        << r.err;
+    EXPECT_EQ(ReadAll(input), text);
+    EXPECT_TRUE(fs::exists(dir.path / "doc.rtf"));
+    fs::remove(input);
+  }
+}
+
 // Each refused line of a policy file gives one message that names the line, and it says what
 // happened: a file that includes itself is a loop, not a file that failed to open.
 TEST(Kvlcons, PolicyFileRefusalsAreReportedOnceEach) {
@@ -687,7 +712,6 @@ TEST(Kvlcons, PolicyFileRefusalsAreReportedOnceEach) {
   WriteBytes(self, "Include file: self.pol\nPage Width: 72\nPage Width: 90\n"
                    "No colon on this line\nKeep it simple: maybe\nBogus key: 3\n");
   const ConsoleResult r = RunConsole({input, self});
-  EXPECT_EQ(r.status, 0) << r.err;
   struct Expected {
     const char* text;
     int count;
@@ -703,6 +727,8 @@ TEST(Kvlcons, PolicyFileRefusalsAreReportedOnceEach) {
       {"Keep it simple: maybe", 0},
       {"Line 6 of @ - POLICY: Ignored - \\Bogus key: 3\\\n", 1},
   };
+  // A value it could not read was an error: the run did not do all it was asked.
+  EXPECT_EQ(r.status, 1) << r.err;
   for (const Expected& e : kMessages) {
     SCOPED_TRACE(e.text);
     std::string text = e.text;
