@@ -240,14 +240,14 @@ static bool KeepsClassification(int type) {
 
 // Line types the per-type table does not know: reported, and the line written as it is.
 static bool IsUnknownLineType(int type) {
-  if (IsOneOf(type, {kTagDefineBlock, kTagEndBlock, kTagInsertBlock, kTagResetBlock,
-                     kTagDefineHtmlFragment, kTagDefineTextFragment, kTagAlarmDefinition,
-                     kTagFormatDefinition, kTagGraphDefinition}))
+  if (IsOneOf(type, {kTagDefineBlock, kTagEndBlock, kTagDefineHtmlFragment,
+                     kTagDefineTextFragment, kTagAlarmDefinition, kTagFormatDefinition,
+                     kTagGraphDefinition}))
     return true;
   // Mail and news header lines outside a region are written as text.
   if (type == kTypeMailHeader)
     return false;
-  return type < kTypeEndOfFile || InRange(type, 243, 1000) || type > kTagBeginCommaDelimitedTable;
+  return type < kTypeEndOfFile || InRange(type, 243, 1000) || type > kLastTagType;
 }
 
 static int ClampHeadingLevel(int level) { return std::clamp(level, 1, 6); }
@@ -946,6 +946,25 @@ void RTFFile::WriteTaggedLine(FileControl& fc, OutputStep& step) {
       if (!fc.CollectingRegion)
         step.write = false;
       return;
+    case kTagResetBlock:
+      // A definition: what it holds was taken as it was read.
+      step.write = false;
+      return;
+    case kTagInsertBlock:
+    case kTagInsertFragment: {
+      // The RTF writer inserts no defined block or fragment: the user hears that its text
+      // is not in the document.
+      TextString message(step.type == kTagInsertBlock
+                             ? "WARNING: INSERT_BLOCK is not carried out in RTF, the block is "
+                               "left out: "
+                             : "WARNING: INSERT_FRAGMENT is not carried out in RTF, the "
+                               "fragment is left out: ");
+      message.Append(line.GetRawCopy().IsEmpty() ? static_cast<const TextString&>(line)
+                                                 : line.GetRawCopy());
+      line.ReportLineMessage(ctx_, message.GetText(), 10);
+      step.write = false;
+      return;
+    }
     default:
       return;
   }

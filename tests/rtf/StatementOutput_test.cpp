@@ -294,7 +294,7 @@ TEST(WriteOutStatement, EndOfInputWritesNothingAndUnknownTagsAreReported) {
   (void)plain.Convert();
   plain.ExpectBalancedWithoutFaults();
 
-  for (const int type : {kTagInsertBlock, kTagInsertFragment}) {
+  for (const int type : {static_cast<int>(kTagDefineHtmlFragment), kLastTagType + 1}) {
     SCOPED_TRACE(type);
     StatementRun run;
     run.Add(type, "$_$_SOMETHING");
@@ -610,6 +610,28 @@ TEST(WriteOutStatement, AMissingSectionIsReportedOncePerReference) {
                    ? 1
                    : 0;
   EXPECT_EQ(reports, 1) << testing::PrintToString(run.messages);
+}
+
+// Block directives are no unknown line types: a RESET_BLOCK writes nothing, and an
+// INSERT_BLOCK or INSERT_FRAGMENT, which the RTF writer does not carry out, says that its
+// block is not in the document.
+TEST(WriteOutStatement, BlockDirectivesSayWhatBecomesOfTheirBlocks) {
+  StatementRun run;
+  run.Add(kTypeUntyped, "Text before.");
+  run.Add(kTagResetBlock, "$_$_RESET_BLOCK A");
+  run.Add(kTagInsertBlock, "$_$_INSERT_BLOCK A");
+  run.Add(kTagInsertFragment, "$_$_INSERT_FRAGMENT F");
+  run.Add(kTypeUntyped, "Text after.");
+  run.AddClosingLines();
+  const std::string body = run.Convert();
+  run.ExpectBalancedWithoutFaults();
+  EXPECT_EQ(body.find("$_$_"), std::string::npos) << body;
+  EXPECT_EQ(run.messages,
+            (std::vector<std::string>{
+                "Line 3 - WARNING: INSERT_BLOCK is not carried out in RTF, the block is left "
+                "out: $_$_INSERT_BLOCK A",
+                "Line 4 - WARNING: INSERT_FRAGMENT is not carried out in RTF, the fragment is "
+                "left out: $_$_INSERT_FRAGMENT F"}));
 }
 
 TEST(WriteOutStatement, BulletItemsCarryTheirLabels) {
