@@ -85,8 +85,9 @@ ContentVerdict JudgeContent(std::string_view head) {
       return verdict;
     }
   }
-  const auto foreign = static_cast<std::size_t>(std::count_if(
-      head.begin(), head.end(), [](char c) { return IsForeignControl(static_cast<unsigned char>(c)); }));
+  const auto foreign = static_cast<std::size_t>(
+      std::count_if(head.begin(), head.end(),
+                     [](char c) { return IsForeignControl(static_cast<unsigned char>(c)); }));
   if (foreign >= kFewestControlBytes && foreign * 1000 >= head.size() * kControlBytesPerThousand) {
     verdict.binary = true;
     verdict.reason = std::to_string(foreign) + " of its first " + std::to_string(head.size()) +

@@ -675,7 +675,8 @@ TEST(Kvlcons, BinaryFileIsRefusedOnceAndNulPaddedTextConverts) {
     const std::string written = ReadBytes(rtf);
     EXPECT_EQ(written.find('\0'), std::string::npos);
   }
-  EXPECT_NE(ReadBytes(dir.File("printed.rtf")).find("The body text of the page."), std::string::npos);
+  EXPECT_NE(ReadBytes(dir.File("printed.rtf")).find("The body text of the page."),
+            std::string::npos);
   const std::string written = ReadBytes(dir.File("padded.rtf"));
   for (const char* words : {"The first page of a memo.", "The second page of it."})
     EXPECT_NE(written.find(words), std::string::npos) << words << "\n" << written;

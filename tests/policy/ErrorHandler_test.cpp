@@ -405,6 +405,7 @@ TEST(LogErrorHandler, AProgressLineEndsARunOfMessages) {
     handler.Report(("Line " + std::to_string(line) + " - WARNING: odd").c_str(), 10);
   handler.Diagnostic("---- Starting Output pass ----");
   ASSERT_EQ(capture.messages.size(), static_cast<std::size_t>(kShownOfAKind + 2));
-  EXPECT_EQ(capture.messages[kShownOfAKind], "WARNING: 3 more messages like the one above were left out");
+  EXPECT_EQ(capture.messages[kShownOfAKind],
+            "WARNING: 3 more messages like the one above were left out");
   EXPECT_EQ(capture.messages.back(), "> ---- Starting Output pass ----");
 }

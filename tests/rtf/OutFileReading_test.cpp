@@ -215,7 +215,8 @@ TEST_F(StatementReader, DirectiveMessagesNameTheirLine) {
                  "b\n"
                  "$_$_SECTION left-out\n");
   EXPECT_EQ(s.messages, (std::vector<std::string>{
-                            "Line 1 - WARNING: Unknown command /$_$_NO_SUCH_THING 1/ - line left out",
+                            "Line 1 - WARNING: Unknown command /$_$_NO_SUCH_THING 1/ - line "
+                            "left out",
                             "Line 4 - TAG ERROR: Too many END_IGNORE directives",
                             "Line 5 - WARNING: Ignored CHANGE_POLICY line \"No such policy: 3\"",
                             "Line 6 - TAG ERROR: Invalid value - \"Q",
