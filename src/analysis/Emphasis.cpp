@@ -394,8 +394,10 @@ static void FindMarks(FileControl& fc, const TextString& text, int from, const c
   int at = from;
   int found = -1;
   while (text.Find(at, mark, &found, 1, 0) && found >= 0) {
+    // The spans are walked from the start of the text: from may lie inside one (a field
+    // that a conversion put before a recorded column), whose marks are not the text's.
     if (!spansSought) {
-      haveSpan = spans.Next(from, spanStart, spanEnd);
+      haveSpan = spans.Next(0, spanStart, spanEnd);
       spansSought = true;
     }
     while (haveSpan && spanEnd <= found)

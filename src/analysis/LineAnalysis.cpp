@@ -1952,6 +1952,9 @@ void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
         !TakesHangOf(*above, label, entry))
       return;
     above->SetLineType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
+    // Its own review found it untyped and may have marked it pre-formatted (a label and a URL
+    // apart read as two columns); as an entry it is text, as a hanging line always is.
+    above->SetRollOut(fc_, false);
   }
 }
 

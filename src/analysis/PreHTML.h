@@ -207,7 +207,9 @@ class PreHTML : public Statement {
   // emphasis, emphasis pairs pending on referenceLine (the document line the text comes
   // from; may be null), the link dictionary, then a trim. A rule set, or a text that is no
   // untagged line, switches off the later steps. An RTF text ending "}}}" gets a blank.
-  void ConvertFragment(FileControl& fc, Context& ctx, PreHTML* referenceLine,
+  // Returns true when the section cross-references of the text were converted (and their
+  // messages reported): a caller does not convert them again.
+  bool ConvertFragment(FileControl& fc, Context& ctx, PreHTML* referenceLine,
                        bool wordConversions, bool references, bool emphasis,
                        bool restoreEmphasis, bool linkDictionary, bool trim);
   // Links the phrases of the link dictionary in the text (at line stage 3, when the

@@ -9,12 +9,12 @@
 
 // ---- Fragment conversion ----
 
-void PreHTML::ConvertFragment(FileControl& fc, Context& ctx, PreHTML* referenceLine,
+bool PreHTML::ConvertFragment(FileControl& fc, Context& ctx, PreHTML* referenceLine,
                               bool wordConversions, bool references, bool emphasis,
                               bool restoreEmphasis, bool linkDictionary, bool trim) {
   const int outputType = ctx.GetOutputType();
   if (ctx.LineStage != kLineStageOutput || ctx.OutputPass == 0 || outputType == kOutputPlainText)
-    return;
+    return false;
   const int ruleSet = fc.GetRuleSet();
   // Rule-set documents and tagged lines carry their own markup.
   if (ruleSet == 1 || ruleSet == 2 || taggedType_ != kTagNone) {
@@ -47,6 +47,7 @@ void PreHTML::ConvertFragment(FileControl& fc, Context& ctx, PreHTML* referenceL
   // A field that closes the text is kept apart from what the writer puts after it.
   if (outputType == kOutputRtf && length_ > 3 && EndsWith("}}}", 1))
     AppendChar(' ');
+  return references;
 }
 
 // ---- Link dictionary ----

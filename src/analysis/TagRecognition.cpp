@@ -6,6 +6,7 @@
 
 #include "analysis/TagServices.h"
 #include "policy/FileControl.h"
+#include "text/CharacterUtils.h"
 
 // ---- Recognition ----
 
@@ -118,6 +119,39 @@ static int KeywordEnd(const TextString& text) {
   return text.GetLength();
 }
 
+static bool IsNameKeyword(const TextString& keyword) {
+  const std::string_view text(keyword.GetText(), static_cast<std::size_t>(keyword.GetLength()));
+  if (text.empty() || !IsAsciiLetter(text[0]))
+    return false;
+  for (const char c : text) {
+    if (!IsAsciiLetterOrDigit(c) && c != '_')
+      return false;
+  }
+  return true;
+}
+
+static constexpr std::string_view kUnknownKeyword = "Unrecognised tag \"";
+
+void DescribeKeptTag(const TextString& keyword, const TextString& tagText, TextString& message,
+                     int& level) {
+  if (IsNameKeyword(keyword)) {
+    message.Assign("TAG ERROR: ");
+    message.AppendBytes(kUnknownKeyword.data(), static_cast<int>(kUnknownKeyword.size()));
+    message.Append(keyword);
+    message.Append("\", kept as text: ");
+    level = 10;
+  } else {
+    message.Assign("INFO: Not a tag, kept as text: ");
+    level = 4;
+  }
+  message.Append(tagText);
+}
+
+bool IsUnknownKeywordMessage(const TextString& message) {
+  const std::string_view text(message.GetText(), static_cast<std::size_t>(message.GetLength()));
+  return text.substr(0, kUnknownKeyword.size()) == kUnknownKeyword;
+}
+
 bool IsTagOfLine(std::string_view inner) {
   std::size_t start = 0;
   while (start < inner.size() && (inner[start] == ' ' || inner[start] == '\t'))
@@ -175,7 +209,7 @@ int RecogniseTag(FileControl& fc, Context& /*ctx*/, const TextString& tagText,
       arguments.SetEmpty();
   }
   if (!found) {
-    message.Assign("Unrecognised tag \"");
+    message.AssignBytes(kUnknownKeyword.data(), static_cast<int>(kUnknownKeyword.size()));
     message.Append(keyword);
     message.Append("\" : ");
     message.Append(tagText);

@@ -27,6 +27,16 @@ class FileControl;
                                TextString& keyword, TextString& arguments, TextString& message,
                                int& level);
 
+// The message for text between the tag delimiters that RecogniseTag refused as an unknown
+// keyword and that stays in the text as written: a keyword that is a name (a letter, then
+// letters, digits and "_") may be a tag mistyped, "TAG ERROR: Unrecognised tag \"<keyword>\",
+// kept as text: <tag text>" at level 10; any other ("[[:alnum:]]", "[[3: kari ...]]") is the
+// writer's own text, "INFO: Not a tag, kept as text: <tag text>" at level 4.
+void DescribeKeptTag(const TextString& keyword, const TextString& tagText, TextString& message,
+                     int& level);
+// True when message is RecogniseTag's refusal of an unknown keyword.
+bool IsUnknownKeywordMessage(const TextString& message);
+
 // The 55 known tag names, in their listed order.
 std::span<const std::string_view> KnownTagNames();
 // True when keyword (case ignored) is one of the known tags or the accepted extra keywords

@@ -746,6 +746,10 @@ void PreHTML::TidyUnixWord(FileControl& fc, int& converted, TextString& rewritte
 
 void PreHTML::ReportUrlDecision(FileControl& fc, Context& /*ctx*/, int& urlType, int quiet,
                                 const TextString& word) {
+  // The quiet walk (words split at blanks only) is followed by a walk that looks at every
+  // word again with every detector: a word it refuses is reported there, once.
+  if (quiet != 0 && urlType >= kUrlRefusedWww && urlType <= kUrlRefusedTelnet)
+    return;
   TextString message;
   int level = 7;
   switch (urlType) {
@@ -755,10 +759,7 @@ void PreHTML::ReportUrlDecision(FileControl& fc, Context& /*ctx*/, int& urlType,
       message.Append("\" as an ftp:// link");
       level = 3;
       break;
-    case kUrlRefusedWww:
-      if (quiet != 0) return;
-      message.Assign("INFO: Ignoring potential www URL \"");
-      break;
+    case kUrlRefusedWww: message.Assign("INFO: Ignoring potential www URL \""); break;
     case kUrlRefusedEmail: message.Assign("INFO: Ignoring potential email URL \""); break;
     case kUrlRefusedFtp: message.Assign("INFO: Ignoring potential ftp URL \""); break;
     case kUrlRefusedGopher: message.Assign("INFO: Ignoring potential gopher URL \""); break;

@@ -156,6 +156,7 @@ int BaseDialog::RunConversion() {
   PolicyFilePolicies().AttachContext(&ctx);
   ctx.GetLogErrorHandler().SetMessageCallback(StatusLog());
   ctx.GetLogErrorHandler().SetDiagnosticCallback(StatusLog());
+  ctx.GetLogErrorHandler().SetRepeatBound(true);
   for (FileControl* set : {&AnalysisPassPolicies(), &ContentsPassPolicies(), &SheetChanges(),
                            &PolicyFilePolicies(), &OutputPassPolicies(), &UserPolicies()})
     set->AttachContext(&ctx);
@@ -189,6 +190,7 @@ int BaseDialog::RunConversion() {
   int failed = 0;
   status_.BeginRun();
   noFilesFound_ = !ConvertFileList(*runSet, TextString(policyFileName_.c_str()), failed);
+  ctx.GetLogErrorHandler().EndRepeats();
   status_.EndRun();
   platform_.SetWaitCursor(false);
   if (failed) {

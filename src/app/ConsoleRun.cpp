@@ -139,6 +139,7 @@ int RunConversion(const std::vector<std::string>& args) {
   sets->policyFile.AttachContext(ctx.get());
   sets->user.ApplyCommandSettings(*ctx);
   LogErrorHandler& handler = ctx->GetLogErrorHandler();
+  handler.SetRepeatBound(true);
   TextFile log;
   int logFailed = 0;
   if (ctx->Commands.logRequested) {
@@ -160,8 +161,12 @@ int RunConversion(const std::vector<std::string>& args) {
     tally.filesFailed = 1;
   if (tally.filesFound == 0 && tally.filesFailed == 0)
     sets->user.ReportMessage("ERROR: No files found to convert", 10);
+  handler.EndRepeats();
   if (ctx->Commands.logRequested && !logFailed)
     CloseRunLog(handler, log);
-  const bool failed = logFailed || tally.filesFailed > 0 || tally.filesFound == 0;
+  // A run that reported an error (a policy value it could not read, too) did not do all it
+  // was asked.
+  const bool failed = logFailed || tally.filesFailed > 0 || tally.filesFound == 0 ||
+                      handler.GetErrorCount() > 0;
   return failed ? 1 : 0;
 }

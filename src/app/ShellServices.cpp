@@ -33,6 +33,8 @@ int OpenRunLog(LogErrorHandler& handler, TextFile& log, const char* name) {
 }
 
 void CloseRunLog(LogErrorHandler& handler, TextFile& log) {
+  // The log gets the count of a run of messages left out before it closes.
+  handler.EndRepeats();
   // Detached first, so no message reaches a closed file.
   handler.SetLogFile(nullptr);
   log.CloseAll();

@@ -132,7 +132,8 @@ static void NoteInputEncoding(Context& ctx, const TextFile& reader) {
 // removed.
 static void FinishDiagnosticsFile(FileControl& fc, TextFile& file) {
   const std::string name = file.GetReplacedName();
-  ReportReplacement(fc, file.FinishReplacement(true), name);
+  const TextFile::Replacement outcome = file.FinishReplacement(true);
+  ReportReplacement(fc, outcome, name, file.GetReplacementError());
 }
 
 static void ClosePassListFile(FileControl& fc, Context& ctx, TextFile& listFile) {
@@ -408,6 +409,31 @@ static void CheckNumberedHeadings(FileControl& userSet, FileControl& outputSet, 
   expect.set = 1;
 }
 
+// False (the file refused, with one message) when the input is not text; a text that holds
+// NUL bytes gets one warning.
+static bool CheckInputContent(FileControl& fc, const TextString& inputName) {
+  const FileContent content = InspectFile(inputName.GetText());
+  if (content.verdict.binary) {
+    TextString message("ERROR: File looks binary (");
+    message.Append(content.verdict.reason.c_str());
+    message.Append("), not text: ");
+    message.Append(inputName);
+    fc.ReportMessage(message.GetText(), 10);
+    return false;
+  }
+  if (content.nuls.count == 0)
+    return true;
+  TextString message("WARNING: ");
+  message.Append(std::to_string(content.nuls.count).c_str());
+  message.Append(content.nuls.count == 1 ? " NUL byte" : " NUL bytes");
+  message.Append(" left out of the text, the first on line ");
+  message.Append(std::to_string(content.nuls.firstLine).c_str());
+  message.Append(" of ");
+  message.Append(inputName);
+  fc.ReportMessage(message.GetText(), 10);
+  return true;
+}
+
 static int FailConversion(FileControl& outputSet, const char* message) {
   outputSet.ReportMessage(message, 10);
   return 0;
@@ -420,6 +446,7 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
                        const TextString& outputPattern, int passThrough, RTFFile& writer,
                        const StatementSource* source, StringList* sink, int passThrough2) {
   const int programErrorsBefore = ctx.GetLogErrorHandler().GetProgramErrorCount();
+  const int errorsBefore = ctx.GetLogErrorHandler().GetErrorCount();
   auto working = std::make_unique<FileControl>();
   working->AttachContext(&ctx);
   working->ApplyCommandSettings(ctx);
@@ -437,12 +464,10 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
                                     0);
   AnnounceFile(userSet, ctx, announcedFolder, inputBase, inputExtension);
   // Converting a binary file writes pages of garbage and a message for nearly every line:
-  // it is refused once, plainly.
-  if (source == nullptr && FileLooksBinary(inputName.GetText())) {
-    ReportWithName(userSet, "ERROR: File looks binary (it holds NUL bytes), not text: ",
-                   inputName, 10);
+  // it is refused once, plainly. The NUL bytes of a text are left out by the reader; the
+  // user hears once how many and where the first stands.
+  if (source == nullptr && !CheckInputContent(userSet, inputName))
     return 0;
-  }
 
   for (FileControl* set : {&analysisSet, &contentsSet, &outputSet})
     PreparePassSet(*set, ctx, names);
@@ -497,7 +522,13 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
     if (writer.GetBraceRepairs() > 0)
       return 0;
   }
-  return ctx.GetLogErrorHandler().GetProgramErrorCount() == programErrorsBefore ? 1 : 0;
+  // Nor did one that reported an error (an include or a list file it could not open): the
+  // document is kept as written, and the run says it did not do all it was asked.
+  const LogErrorHandler& handler = ctx.GetLogErrorHandler();
+  return handler.GetProgramErrorCount() == programErrorsBefore &&
+                 handler.GetErrorCount() == errorsBefore
+             ? 1
+             : 0;
 }
 
 int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileControl& analysisSet,
@@ -506,10 +537,11 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
                      const TextString& outputPattern,
                      int passThrough, RTFFile& writer, const StatementSource* source,
                      StringList* sink, int passThrough2) {
+  int converted = 0;
   try {
-    return ConvertFile(userSet, policyFileSet, analysisSet, contentsSet, outputSet, ctx,
-                       inputName, inputSpec, outputPattern, passThrough, writer, source, sink,
-                       passThrough2);
+    converted = ConvertFile(userSet, policyFileSet, analysisSet, contentsSet, outputSet, ctx,
+                            inputName, inputSpec, outputPattern, passThrough, writer, source,
+                            sink, passThrough2);
   } catch (const std::bad_alloc&) {
     // What the passes held is freed by now (the writer's document here), so the message and
     // the next file have room; the failed file leaves no part of a document behind.
@@ -517,6 +549,8 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
     ctx.RtfPass = 0;
     ctx.ListFile = nullptr;
     ReportWithName(outputSet, "ERROR: out of memory converting ", inputName, 10);
-    return 0;
   }
+  // The messages of one file say what they left out before the next file's begin.
+  ctx.GetLogErrorHandler().EndRepeats();
+  return converted;
 }

@@ -7,6 +7,7 @@
 #include "engine/HtmlTags.h"
 #include "engine/Context.h"
 #include "policy/ConversionOptions.h"
+#include "policy/ErrorHandler.h"
 #include "policy/FileControl.h"
 #include "text/StatementTypes.h"
 
@@ -382,13 +383,10 @@ int HeadingList::AddHeading(Context& ctx, int type, const TextString& lineText,
       message.AppendNumber('1', duplicates, 0);
       message.Append(" duplicate heading(s) \"");
       message.Append(ShortHeadingText(headingText));
-      message.Append("\" found at ");
-      message.AppendNumber('1', at.GetLine(), 0);
-      message.AppendChar('/');
+      // A position holds (block, line within the block): the user knows the input line.
+      message.Append("\" found at lines ");
       message.AppendNumber('1', at.GetColumn(), 0);
       message.Append(" and ");
-      message.AppendNumber('1', position.GetLine(), 0);
-      message.AppendChar('/');
       message.AppendNumber('1', position.GetColumn(), 0);
       control.ReportMessage(message.GetText(), 5);
     }
@@ -416,7 +414,13 @@ int HeadingList::AddHeading(Context& ctx, int type, const TextString& lineText,
   ConversionOptions options;
   SetHeadingTagOptions(options);
   TextString plainText;
-  (void)DetectTags(ctx, options, kDetectDecodeEntities, text, plainText);
+  // The tags taken out here leave a key, not the document: what the cleaning would say of
+  // them ("Removing unknown tag get" for a heading about "<get>") is no news to the user.
+  ErrorHandler quiet;
+  quiet.SetSuppression(0, 0, 0, 0, 0, 0);
+  TextString workLine;
+  (void)DetectTags(workLine, ctx.TagDetection, ctx.Entities, quiet, options, 0, 1, text,
+                   plainText);
   MakeHeadingKey(ctx, plainText, key);
   entry->plainKey.Assign(key);
   entry->plainKeySame = SameKey(key, textKey);

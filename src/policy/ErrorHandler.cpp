@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -140,10 +141,33 @@ static void StoreText(TextString& store, const char* text) {
   store = std::move(showable);
 }
 
+// The kinds a message names, earliest first where one holds another ("TAG ERROR: " holds
+// "ERROR: ").
+static constexpr std::string_view kMessageMarkers[] = {
+    "PROGRAM ERROR: ", "UNSUPPORTED CASE: ", "TAG ERROR: ", "ERROR: ", "WARNING: ", "INFO: ",
+    "POLICY: ", "SESSION: ", "URL: ", "Policy calculation: ", "Policy Calculation: ",
+};
+
+// The marker of the kind text names: the one that stands first in it; empty when none does.
+static std::string_view MarkerOf(std::string_view text) {
+  std::string_view marker;
+  std::size_t first = std::string_view::npos;
+  for (const std::string_view candidate : kMessageMarkers) {
+    const std::size_t at = text.find(candidate);
+    if (at < first) {
+      first = at;
+      marker = candidate;
+    }
+  }
+  return marker;
+}
+
 void ErrorHandler::CountReport(const TextString& text) {
   const std::string_view bytes(text.GetText(), static_cast<std::size_t>(text.GetLength()));
   if (bytes.find("PROGRAM ERROR") != std::string_view::npos)
     ++programErrors_;
+  if (MarkerOf(bytes) == "ERROR: ")
+    ++errors_;
 }
 
 void ErrorHandler::Report(const char* text, int level) {
@@ -268,6 +292,8 @@ void LogErrorHandler::Init() {
   ErrorHandler::Init();
   logFileName_.SetEmpty();
   logFile_ = nullptr;
+  repeats_ = Repeats();
+  shownTexts_.clear();
 }
 
 void LogErrorHandler::Report(const char* text, int level) {
@@ -279,18 +305,101 @@ void LogErrorHandler::Report(const char* text, int level) {
   // Neither logged nor shown, whatever its kind.
   if (below != 0 && logFile_ == nullptr)
     return;
-  const int suppressed = IsSuppressed(messageText_);
+  if (IsSuppressed(messageText_) != 0)
+    return;
+  if (HoldsBack(messageText_, below == 0))
+    return;
   // The log keeps every message of a shown kind, whatever its level or the display flag.
-  if (suppressed == 0 && logFile_ != nullptr)
+  if (logFile_ != nullptr)
     WriteLogLine(messageText_.GetText());
-  if (below != 0 || suppressed != 0)
+  if (below != 0)
     return;
   ShowMessage(messageText_.GetText());
+}
+
+static std::string_view View(const TextString& text) {
+  return {text.GetText(), static_cast<std::size_t>(text.GetLength())};
+}
+
+static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool SameMessageKind(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (IsDigit(a[i]) && IsDigit(b[j])) {
+      while (i < a.size() && IsDigit(a[i])) ++i;
+      while (j < b.size() && IsDigit(b[j])) ++j;
+      continue;
+    }
+    if (a[i] != b[j])
+      return false;
+    ++i;
+    ++j;
+  }
+  return i == a.size() && j == b.size();
+}
+
+bool LogErrorHandler::HoldsBack(const TextString& text, bool shown) {
+  if (!repeatBound_)
+    return false;
+  const std::string_view view = View(text);
+  // The same message again (the same text about the same line) says nothing new.
+  if (!shownTexts_.insert(std::hash<std::string_view>{}(view)).second)
+    return true;
+  if (shownTexts_.size() >= kRememberedMessages)
+    shownTexts_.clear();
+  if (repeats_.run > 0 && SameMessageKind(view, View(repeats_.last))) {
+    ++repeats_.run;
+    if (repeats_.run <= kShownOfAKind) {
+      repeats_.last.Assign(text);
+      return false;
+    }
+    ++repeats_.held;
+    repeats_.heldText.Assign(text);
+    repeats_.shown = repeats_.shown || shown;
+    repeats_.logged = repeats_.logged || logFile_ != nullptr;
+    return true;
+  }
+  EndRun();
+  repeats_.last.Assign(text);
+  repeats_.run = 1;
+  return false;
+}
+
+void LogErrorHandler::EndRepeats() {
+  EndRun();
+  shownTexts_.clear();
+}
+
+void LogErrorHandler::EndRun() {
+  Repeats ended = std::move(repeats_);
+  repeats_ = Repeats();
+  if (ended.held == 0)
+    return;
+  // One message left out takes no more room than the line that would count it.
+  if (ended.held == 1) {
+    if (ended.logged && logFile_ != nullptr)
+      WriteLogLine(ended.heldText.GetText());
+    if (ended.shown)
+      ShowMessage(ended.heldText.GetText());
+    return;
+  }
+  const std::string_view marker = MarkerOf(View(ended.last));
+  TextString summary;
+  summary.AppendBytes(marker.data(), static_cast<int>(marker.size()));
+  summary.Append(std::to_string(ended.held).c_str());
+  summary.Append(" more messages like the one above were left out");
+  if (ended.logged && logFile_ != nullptr)
+    WriteLogLine(summary.GetText());
+  if (ended.shown)
+    ShowMessage(summary.GetText());
 }
 
 void LogErrorHandler::Diagnostic(const char* text) {
   if (text == nullptr)
     return;
+  EndRepeats();
   if (!AcceptDiagnostic(text))
     return;
   if (logFile_ != nullptr)

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
+#include <unordered_set>
 
 #include "text/TextString.h"
 
@@ -54,6 +56,10 @@ class ErrorHandler {
   // How many reports named a "PROGRAM ERROR", shown or not: a fault of the program that may
   // have marred its output. Counted over the handler's life; Init leaves the count.
   int GetProgramErrorCount() const { return programErrors_; }
+  // How many reports were of the kind "ERROR: " (a failure of input, output or files: the
+  // first kind the text names, after a place such as "Line 12 - "), shown or not. A run or a
+  // conversion that reported one did not do all it was asked. Init leaves the count.
+  int GetErrorCount() const { return errors_; }
 
   // ---- Virtual operations ----
   // Init, then the callbacks, level, enabled flag and suppression flags of other
@@ -100,12 +106,28 @@ class ErrorHandler {
   int suppressProgramError_ = 0;
   int suppressTagError_ = 0;
   int programErrors_ = 0;
+  int errors_ = 0;
 };
+
+// Of a run of messages of one kind in a row (texts equal but for their numbers, such as the
+// line a message names), this many are shown; the rest are counted, and one line says how
+// many were left out when the run ends.
+inline constexpr int kShownOfAKind = 5;
+// A message equal to one shown before (the same text about the same line) is not shown
+// again; this many texts are remembered, then forgotten at once, and all of them when the
+// repeats end (EndRepeats).
+inline constexpr std::size_t kRememberedMessages = 4096;
+
+// True when a and b are equal but for the digits of their numbers: each run of digits in one
+// stands for any run of digits in the other.
+bool SameMessageKind(std::string_view a, std::string_view b);
 
 // The handler of the conversion context: as ErrorHandler, and also copies into a log file
 // every message that no suppression flag matches, whatever its level or the display flag.
+// The programs bound repeated messages (SetRepeatBound), in the log and on display alike:
+// what a user reads says each thing once.
 // The log file is not owned: whoever opens it closes it and detaches it with
-// SetLogFile(nullptr) first.
+// SetLogFile(nullptr) first (CloseRunLog ends the run of messages first).
 class LogErrorHandler : public ErrorHandler {
  public:
   LogErrorHandler();
@@ -122,8 +144,19 @@ class LogErrorHandler : public ErrorHandler {
   void Init() override;
   // A null text does nothing.
   void Report(const char* text, int level) override;
-  // A null text does nothing; an accepted diagnostic also goes to the log.
+  // A null text does nothing; an accepted diagnostic also goes to the log. A diagnostic ends
+  // the run of messages before it.
   void Diagnostic(const char* text) override;
+  // Switches the bound of repeated messages on or off (off at construction; Init leaves it):
+  // with it on, a text shown before is not shown again and a run of one kind is cut at
+  // kShownOfAKind, until EndRepeats. Off, every message goes out as it comes, as the parts of
+  // the engine raise them.
+  void SetRepeatBound(bool on) { repeatBound_ = on; }
+  // Ends the run of messages of one kind: when some of it were left out, one line of the
+  // run's kind says how many ("INFO: 6 more messages like the one above were left out"),
+  // wherever the run's messages went. The next message starts a run of its own, and a text
+  // shown before may be shown again. Called where a conversion or a run ends.
+  void EndRepeats();
   // 1 when Report at this level neither logs nor shows any text: no log is attached and the
   // level is below the reporting level (or display is off). A caller may then skip composing
   // the message; the handler's message text is then left as it was.
@@ -134,6 +167,25 @@ class LogErrorHandler : public ErrorHandler {
   virtual int WriteLogLine(const char* text);
 
  private:
+  // True when text (passing the filter, shown when shown) is left out: shown before, or one
+  // more of the run of messages of its kind; otherwise it starts or goes on with that run.
+  bool HoldsBack(const TextString& text, bool shown);
+  // EndRepeats without forgetting the texts shown.
+  void EndRun();
+
+  // The run of messages of one kind that the last message belongs to.
+  struct Repeats {
+    TextString last;  // the last message of the run that went out
+    int run = 0;      // messages of the run so far
+    long long held = 0;   // messages of the run left out
+    TextString heldText;  // the last of them
+    bool shown = false;   // a held message would have been shown
+    bool logged = false;  // a held message would have gone to the log
+  };
+
   TextString logFileName_;
   TextFile* logFile_ = nullptr;
+  bool repeatBound_ = false;
+  Repeats repeats_;
+  std::unordered_set<std::size_t> shownTexts_;  // hashes of the texts that went out
 };

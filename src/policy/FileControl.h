@@ -294,6 +294,11 @@ class FileControl {
   // How many messages ReportMessage has been given: a caller compares it before and after a
   // step to learn whether the step explained itself.
   int GetMessageCount() const { return messageCount_; }
+  // The place of the line of a policy file being loaded ("Line 3 of big.pol"): while it is
+  // set, ReportMessage puts it and " - " before every message, as a message of a document's
+  // line names that line. Empty (the default) for a line that comes from no file.
+  void SetMessagePlace(const TextString& place) { messagePlace_ = place; }
+  void ClearMessagePlace() { messagePlace_.SetEmpty(); }
 
   // Marks derived from "Character encoding".
   int IsNonLatin1Encoding() const { return nonLatin1_; }
@@ -499,6 +504,8 @@ class FileControl {
   void TakeBulletCharsFromPolicy();
   void RecomputeBulletsActive();
   void ApplyHandlerSettings();
+  // ReportMessage after the place is put in front.
+  void RouteMessage(const char* text, int level);
   void UpdateEncodingMarks();
 
   // Registered policies, one array per kind, indexed by PolicyRow::slot.
@@ -569,6 +576,7 @@ class FileControl {
   TextString messageText_;
   TextString lastMessage_;
   int messageCount_ = 0;
+  TextString messagePlace_;
 };
 
 // The row's slot indexes the array of its kind (the table sizes each array by its kind's

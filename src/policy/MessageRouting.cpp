@@ -23,6 +23,17 @@ void FileControl::ApplyHandlerSettings() {
 void FileControl::ReportMessage(const char* text, int level) {
   if (text == nullptr) return;
   ++messageCount_;
+  if (messagePlace_.IsEmpty()) {
+    RouteMessage(text, level);
+    return;
+  }
+  TextString placed(messagePlace_);
+  placed.Append(" - ");
+  placed.Append(text);
+  RouteMessage(placed.GetText(), level);
+}
+
+void FileControl::RouteMessage(const char* text, int level) {
   if (context_ == nullptr) {
     ReportToHandler(text, level);
     return;

@@ -637,6 +637,16 @@ class IncludeTrail {
     return false;
   }
 
+  // "Line N of <file>" for the statement just read; empty when its file is not known.
+  void Place(TextString& out) const {
+    out.SetEmpty();
+    if (entries_.empty() || entries_.back().name.IsEmpty()) return;
+    out.Assign("Line ");
+    out.AppendNumber('1', entries_.back().line, 0);
+    out.Append(" of ");
+    out.Append(entries_.back().name);
+  }
+
   // Appends ", <verb> at line N of <file>" for the statement just read.
   void AppendWhere(const char* verb, TextString& message) const {
     if (entries_.empty()) return;
@@ -742,6 +752,7 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
   Statement statement;
   TextString line;
   TextString name;
+  TextString place;
   for (;;) {
     statement.SetEmpty();
     const bool read = ctx != nullptr ? ReadStatement(file, statement, reading, *ctx, nullptr)
@@ -757,7 +768,12 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
     // cannot read, a repeated key) is not reported again.
     const int messagesBefore = GetMessageCount();
     int category = 0;
-    if (LoadPolicyLine(line, category, 1, nullptr) == kPolicyLineDone) continue;
+    // What the loader says of the line names the line: a file may hold many alike.
+    trail.Place(place);
+    SetMessagePlace(place);
+    const int loaded = LoadPolicyLine(line, category, 1, nullptr);
+    ClearMessagePlace();
+    if (loaded == kPolicyLineDone) continue;
     const bool explained = GetMessageCount() != messagesBefore;
 
     const TextString value = ValueAfterColon(line);
@@ -843,7 +859,9 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
     TextString message("POLICY: Ignored - \\");
     message.Append(line);
     message.AppendChar('\\');
+    SetMessagePlace(place);
     ReportReadFailure(*this, message, errorText, result);
+    ClearMessagePlace();
   }
 
   if (loadConfigFiles) {

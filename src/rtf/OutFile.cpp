@@ -210,6 +210,7 @@ void OutFile::PrepareOutputLine(FileControl& fc, Context& ctx, PreHTML& line, in
   const int inheritedNote = copy.pGetNote() != nullptr ? copy.pGetNote()->GetLength() : 0;
   const bool raw = line.HasFlag(kFlagRawOutput);
   const bool collecting = fc.CollectingRegion != 0;
+  referencesConverted_ = false;
 
   // The output conversions of the line run at the output stage of the line.
   const int stage = ctx.LineStage;
@@ -227,8 +228,9 @@ void OutFile::PrepareOutputLine(FileControl& fc, Context& ctx, PreHTML& line, in
     const bool trim = fc.GetRuleSet() == 0 && !collecting;
     // A contents entry is linked to its heading whole (by the writer), not by the numbers
     // in it that read as section references.
-    copy.ConvertFragment(fc, ctx, &line, true, !IsContentsHeadingType(type), true, true, true,
-                         trim);
+    referencesConverted_ = copy.ConvertFragment(fc, ctx, &line, true,
+                                                !IsContentsHeadingType(type), true, true, true,
+                                                trim);
   }
 
   if (!raw && !collecting) {

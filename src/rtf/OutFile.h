@@ -113,6 +113,8 @@ class OutFile : public StatementFile, public BlockTagWriter {
   // output tracker; a change of output policy (1008) loaded with its derived defaults; what
   // the copy's note gained added to the line's note. While a region is being collected or
   // for a raw-output line the copy takes the text and nothing more is done to it.
+  // referencesConverted_ tells afterwards whether the copy's section cross-references were
+  // converted (and reported) with the fragment.
   void PrepareOutputLine(FileControl& fc, Context& ctx, PreHTML& line, int& type, PreHTML& copy,
                          int& level);
   // Moves the six line records on to line: the current record becomes the previous one
@@ -139,6 +141,8 @@ class OutFile : public StatementFile, public BlockTagWriter {
   int documentOpen_ = 0;
   // The line being written, reused so that writing allocates nothing per line.
   Statement lineWork_;
+  // The copy of the last line prepared had its section cross-references converted.
+  bool referencesConverted_ = false;
 
  private:
   // ---- Steps of the statement reader (rtf/OutFileReading.cpp) ----

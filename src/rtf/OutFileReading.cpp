@@ -280,10 +280,11 @@ int OutFile::PreprocessDirective(PreHTML& line, FileControl& fc, Context& ctx,
   if (recognised)
     return result;
   // The analysis and contents passes read the same line again later: one report is enough.
+  // A directive line that names none is left out, and the rest converts: doubtful input.
   if (ctx.AnalysisPass == 0 && ctx.ContentsPass == 0) {
-    TextString message("ERROR: Unknown command /");
+    TextString message("WARNING: Unknown command /");
     message.Append(text);
-    message.Append("/");
+    message.Append("/ - line left out");
     line.ReportLineMessage(ctx, message.GetText(), 10);
   }
   return kDirectiveConsumed;

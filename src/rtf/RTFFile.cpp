@@ -52,6 +52,7 @@ void RTFFile::ResetDocumentState() {
   documentEnding_ = 0;
   braceRepairs_ = 0;
   writeFailed_ = 0;
+  writeError_ = 0;
   pending_.SetEmpty();
   pendingNeeds_ = RtfTidyNeeds();
 }
@@ -229,12 +230,18 @@ void RTFFile::EscapeHighBytes(FileControl& fc, TextString& text) {
   text.EscapeHighCharacters();
 }
 
+void RTFFile::NoteWriteFailure() {
+  if (writeFailed_ == 0)
+    writeError_ = errno;
+  writeFailed_ = 1;
+}
+
 bool RTFFile::WriteOneLine(const char* text) {
   // A line written while a batch goes out in runs comes after the batch's lines before it.
   WriteBatchRun(batchLine_);
   if (::WriteLine(this, text))
     return true;
-  writeFailed_ = 1;
+  NoteWriteFailure();
   return false;
 }
 
@@ -273,7 +280,7 @@ int RTFFile::WriteLine(FileControl& fc, TextFile* file, const char* text, int no
   const int japanese = fc.GetInt(PolicyId::InputFileContainsJapaneseCharacters);
   if (WriteWrappedStatement(this, lineWork_, noWrap, japanese))
     return 1;
-  writeFailed_ = 1;
+  NoteWriteFailure();
   return 0;
 }
 
@@ -361,7 +368,7 @@ int RTFFile::FlushBuffer(FileControl& fc, TextFile* file, int /*ignored*/) {
   // The batch reaches the disk at once; a failed write shows at the latest here.
   written = ::FlushLines(this) && written;
   if (!written)
-    writeFailed_ = 1;
+    NoteWriteFailure();
   return written ? 1 : 0;
 }
 
@@ -399,7 +406,8 @@ int RTFFile::EndDocument(FileControl& fc) {
   return writeFailed_ ? 0 : 1;
 }
 
-void ReportReplacement(FileControl& fc, TextFile::Replacement outcome, const std::string& name) {
+void ReportReplacement(FileControl& fc, TextFile::Replacement outcome, const std::string& name,
+                       int error) {
   const char* text = nullptr;
   switch (outcome) {
     case TextFile::Replacement::kNone:
@@ -411,6 +419,10 @@ void ReportReplacement(FileControl& fc, TextFile::Replacement outcome, const std
   TextString message(text);
   message.Append(name.c_str());
   message.AppendChar('"');
+  if (error != 0) {
+    message.Append(": ");
+    message.Append(std::strerror(error));
+  }
   fc.ReportMessage(message.GetText(), 10);
 }
 
@@ -425,8 +437,13 @@ int RTFFile::FinishDocument(FileControl& fc, bool keep) {
   }
   const std::string target = GetReplacedName();
   const Replacement outcome = FinishReplacement(complete);
-  // A write that failed is reported whether or not the document was to be kept.
-  ReportReplacement(fc, writeFailed_ != 0 ? Replacement::kWriteFailed : outcome, target);
+  // A write that failed is reported whether or not the document was to be kept, with the
+  // reason of the first write that failed.
+  if (writeFailed_ != 0)
+    ReportReplacement(fc, Replacement::kWriteFailed, target,
+                      writeError_ != 0 ? writeError_ : GetReplacementError());
+  else
+    ReportReplacement(fc, outcome, target, GetReplacementError());
   return outcome == Replacement::kReplaced ? 1 : 0;
 }
 

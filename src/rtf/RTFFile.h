@@ -211,6 +211,9 @@ class RTFFile : public OutFile, public TagOutput {
   void PrepareCharacters(FileControl& fc);
   // Writes text as one line to the file; a failure is remembered for EndDocument.
   bool WriteOneLine(const char* text);
+  // Remembers that a write of the document failed, and the system's reason (errno) of the
+  // first failure, for the message that names it.
+  void NoteWriteFailure();
   // The stream FlushBuffer writes its lines to in runs: the standard output with console,
   // else the file open for writing; null for a list of lines or when nothing is open.
   std::FILE* BatchStream() const;
@@ -308,8 +311,10 @@ class RTFFile : public OutFile, public TagOutput {
   // EndDocument is writing the document's closing: the outer group may close now.
   int documentEnding_ = 0;
   int braceRepairs_ = 0;
-  // A write of the open document failed.
+  // A write of the open document failed; the system's error number of the first failure
+  // (0 when the system gave none).
   int writeFailed_ = 0;
+  int writeError_ = 0;
   // While FlushBuffer writes a batch in runs: its stream, the first of its lines still
   // unwritten, the line whose braces are being counted, and whether every write succeeded.
   std::FILE* batchStream_ = nullptr;
@@ -325,6 +330,7 @@ class RTFFile : public OutFile, public TagOutput {
 
 // Reports a file written as a whole (TextFile::OpenReplacement) that could not be put in
 // place: "ERROR: Can't write file \"name\"" when a write failed, "ERROR: Can't replace file
-// \"name\"" when the complete file could not take its name (level 10). Nothing for the other
-// outcomes.
-void ReportReplacement(FileControl& fc, TextFile::Replacement outcome, const std::string& name);
+// \"name\"" when the complete file could not take its name (level 10), followed by ": " and
+// the system's reason when error (an errno) is not 0. Nothing for the other outcomes.
+void ReportReplacement(FileControl& fc, TextFile::Replacement outcome, const std::string& name,
+                       int error);

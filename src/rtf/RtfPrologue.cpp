@@ -295,16 +295,44 @@ static void ExecuteInfoTags(FileControl& fc, RTFFile& writer, Context& ctx, Text
   text.Assign(line);
 }
 
+// The default title says what the document was converted from: its FILENAME tag, which
+// names the output, stands for the input's name here (written as it is, no tag of it run).
+static void ExecuteDefaultTitleTags(FileControl& fc, RTFFile& writer, Context& ctx,
+                                    TextString& title) {
+  TextString tag(fc.GetText(PolicyId::StartTagDelimiter));
+  tag.Append("FILENAME");
+  tag.Append(fc.GetText(PolicyId::EndTagDelimiter));
+  int at = -1;
+  if (!title.Find(0, tag.GetText(), &at, 1, 0) || at < 0) {
+    ExecuteInfoTags(fc, writer, ctx, title);
+    return;
+  }
+  TextString before;
+  TextString after;
+  before.AssignSubstring(title.GetText(), 0, at);
+  after.AssignSubstring(title.GetText(), at + tag.GetLength(), -1);
+  ExecuteInfoTags(fc, writer, ctx, before);
+  ExecuteInfoTags(fc, writer, ctx, after);
+  title.Assign(before);
+  title.Append(ctx.GetDocInfo(DocInfo::InputFileName));
+  title.Append(after);
+}
+
 static void WriteInfo(FileControl& fc, RTFFile& writer, Context& ctx) {
   (void)writer.WriteRaw(fc, &writer, "{\\info");
   TextString title(fc.GetText(PolicyId::DocumentTitle));
+  bool defaultTitle = !fc.IsSet(PolicyId::DocumentTitle);
   for (const TextString& candidate : ctx.TitleTexts) {
     if (candidate.IsEmpty())
       continue;
     title = candidate;
+    defaultTitle = false;
     break;
   }
-  ExecuteInfoTags(fc, writer, ctx, title);
+  if (defaultTitle)
+    ExecuteDefaultTitleTags(fc, writer, ctx, title);
+  else
+    ExecuteInfoTags(fc, writer, ctx, title);
   WriteInfoLine(fc, writer, "title", title);
   if (fc.IsSet(PolicyId::DocumentAuthor))
     WriteInfoLine(fc, writer, "author", fc.GetText(PolicyId::DocumentAuthor));

@@ -240,14 +240,14 @@ static bool KeepsClassification(int type) {
 
 // Line types the per-type table does not know: reported, and the line written as it is.
 static bool IsUnknownLineType(int type) {
-  if (IsOneOf(type, {kTagDefineBlock, kTagEndBlock, kTagInsertBlock, kTagResetBlock,
-                     kTagDefineHtmlFragment, kTagDefineTextFragment, kTagAlarmDefinition,
-                     kTagFormatDefinition, kTagGraphDefinition}))
+  if (IsOneOf(type, {kTagDefineBlock, kTagEndBlock, kTagDefineHtmlFragment,
+                     kTagDefineTextFragment, kTagAlarmDefinition, kTagFormatDefinition,
+                     kTagGraphDefinition}))
     return true;
   // Mail and news header lines outside a region are written as text.
   if (type == kTypeMailHeader)
     return false;
-  return type < kTypeEndOfFile || InRange(type, 243, 1000) || type > kTagBeginCommaDelimitedTable;
+  return type < kTypeEndOfFile || InRange(type, 243, 1000) || type > kLastTagType;
 }
 
 static int ClampHeadingLevel(int level) { return std::clamp(level, 1, 6); }
@@ -757,6 +757,10 @@ void RTFFile::WriteHeading(FileControl& fc, OutputStep& step) {
 
 void RTFFile::WriteHangingParagraph(FileControl& fc, OutputStep& step, int styleIndex,
                                     int indentFactor) {
+  // A line that a pre-formatted region collects is written by the region, from its own
+  // text: a label group opened here would be left open and its label written twice.
+  if (fc.CollectingRegion)
+    return;
   PreHTML& line = *step.line;
   TextString& text = *copy_;
   // The label is the first word of the text, not of its indent.
@@ -942,6 +946,25 @@ void RTFFile::WriteTaggedLine(FileControl& fc, OutputStep& step) {
       if (!fc.CollectingRegion)
         step.write = false;
       return;
+    case kTagResetBlock:
+      // A definition: what it holds was taken as it was read.
+      step.write = false;
+      return;
+    case kTagInsertBlock:
+    case kTagInsertFragment: {
+      // The RTF writer inserts no defined block or fragment: the user hears that its text
+      // is not in the document.
+      TextString message(step.type == kTagInsertBlock
+                             ? "WARNING: INSERT_BLOCK is not carried out in RTF, the block is "
+                               "left out: "
+                             : "WARNING: INSERT_FRAGMENT is not carried out in RTF, the "
+                               "fragment is left out: ");
+      message.Append(line.GetRawCopy().IsEmpty() ? static_cast<const TextString&>(line)
+                                                 : line.GetRawCopy());
+      line.ReportLineMessage(ctx_, message.GetText(), 10);
+      step.write = false;
+      return;
+    }
     default:
       return;
   }
@@ -1188,9 +1211,10 @@ int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& c
   if (step.fontDropped && !step.previousPreformatted)
     text.Insert(0, "}{");
 
-  // 20. Section-number cross-references.
+  // 20. Section-number cross-references, unless the copy's fragment conversion made them:
+  // a second conversion finds no new one and would report every section it misses again.
   if (fc.GetInt(PolicyId::CrossRefsAtLevel) >= 1 && !IsAnyHeading(step.type) &&
-      !IsContentsHeadingType(step.type))
+      !IsContentsHeadingType(step.type) && !referencesConverted_)
     (void)copy_->ConvertReferences(fc, ctx);
 
   // 21. Title tags in the text.

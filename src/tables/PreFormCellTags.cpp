@@ -6,6 +6,7 @@
 #include <array>
 
 #include "analysis/PreHTML.h"
+#include "analysis/TagRecognition.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "tables/TableCell.h"
@@ -147,6 +148,8 @@ void PreForm::ParseCellTags(int pass, TableCell& cell, PreHTML& cellText, int& p
     if (!(TableCtx().RegionQuiet != 0 || TableCtx().RegionQuiet2 != 0)) {
       TextString text("TAG ERROR: ");
       text.Append(message);
+      if (IsUnknownKeywordMessage(message))
+        DescribeKeptTag(keyword, tagText, text, level);
       ReportOnCellLine(cell, text.GetText(), level);
     }
     fate = TagFate::MoveOn;

@@ -130,6 +130,9 @@ static int ExecuteOnLine(PreHTML& line, FileControl& fc, Context& ctx, const Tex
   } else if (output && reportUnrecognised && !message.IsEmpty()) {
     TextString report("TAG ERROR: ");
     report.Append(message);
+    // Text that names no tag of the line stays as written (below): the message says so.
+    if (IsUnknownKeywordMessage(message) && !NamesLineTag(name))
+      DescribeKeptTag(name, tagText, report, level);
     line.ReportLineMessage(ctx, report.GetText(), level);
   }
   // Text between the delimiters that names no tag of the line (an ASN.1 extension group,
@@ -222,8 +225,12 @@ int HandleTagFallback(PreHTML& line, int mode, const TextString& tag, FileContro
   if (RecogniseTag(fc, ctx, tagText, keyword, arguments, error, errorLevel) == 0) {
     TextString text("TAG ERROR: ");
     text.Append(error);
+    int textLevel = 10;
+    // An unknown keyword is left in the line as written.
+    if (IsUnknownKeywordMessage(error))
+      DescribeKeptTag(keyword, tagText, text, textLevel);
     AppendMessageLine(message, text, 11);
-    level = std::max(level, 10);
+    level = std::max(level, textLevel);
     return 0;
   }
   int replace = 0;

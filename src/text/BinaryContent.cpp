@@ -1,24 +1,166 @@
 #include "text/BinaryContent.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
-bool LooksBinary(std::string_view head) {
-  if (head.size() >= 2) {
-    const auto first = static_cast<unsigned char>(head[0]);
-    const auto second = static_cast<unsigned char>(head[1]);
-    if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF))
+namespace {
+
+// A binary format recognised by the bytes it starts with.
+struct Signature {
+  std::string_view bytes;
+  const char* what;
+};
+
+// Signatures whose bytes no text starts with.
+constexpr Signature kSignatures[] = {
+    {std::string_view("\x7F" "ELF", 4), "an ELF program"},
+    {std::string_view("\xCF\xFA\xED\xFE", 4), "a Mach-O program"},
+    {std::string_view("\xCE\xFA\xED\xFE", 4), "a Mach-O program"},
+    {std::string_view("\xCA\xFE\xBA\xBE", 4), "a Java class or Mach-O program"},
+    {std::string_view("\0asm", 4), "a WebAssembly program"},
+    {std::string_view("!<arch>\n", 8), "a library archive"},
+    {std::string_view("\x89PNG\r\n\x1A\n", 8), "a PNG image"},
+    {std::string_view("\xFF\xD8\xFF", 3), "a JPEG image"},
+    {std::string_view("GIF87a", 6), "a GIF image"},
+    {std::string_view("GIF89a", 6), "a GIF image"},
+    {std::string_view("II*\0", 4), "a TIFF image"},
+    {std::string_view("MM\0*", 4), "a TIFF image"},
+    {std::string_view("%PDF-", 5), "a PDF document"},
+    {std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), "an OLE compound document"},
+    {std::string_view("PK\x03\x04", 4), "a ZIP archive"},
+    {std::string_view("\x1F\x8B", 2), "a gzip archive"},
+    {std::string_view("BZh", 3), "a bzip2 archive"},
+    {std::string_view("\xFD" "7zXZ\0", 6), "an xz archive"},
+    {std::string_view("7z\xBC\xAF\x27\x1C", 6), "a 7-Zip archive"},
+    {std::string_view("Rar!\x1A\x07", 6), "a RAR archive"},
+    {std::string_view("SQLite format 3\0", 16), "an SQLite database"},
+    {std::string_view("OggS\0", 5), "an Ogg media file"},
+    {std::string_view("\x1A\x45\xDF\xA3", 4), "a Matroska media file"},
+};
+
+// Control bytes that text holds: bell, backspace, tab, line feed, vertical tab, form feed,
+// carriage return, shift out and in, the DOS end-of-file mark and escape (printer codes).
+bool IsTextControl(unsigned char byte) {
+  switch (byte) {
+    case 0x07: case 0x08: case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D:
+    case 0x0E: case 0x0F: case 0x1A: case 0x1B:
+      return true;
+    default:
       return false;
   }
-  return head.find('\0') != std::string_view::npos;
 }
 
-bool FileLooksBinary(const char* path) {
-  std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-  if (file == nullptr)
+bool IsForeignControl(unsigned char byte) {
+  return byte != 0 && byte < 0x20 && !IsTextControl(byte);
+}
+
+bool HasUtf16Mark(std::string_view head) {
+  return head.size() >= 2 && ((head[0] == '\xFF' && head[1] == '\xFE') ||
+                              (head[0] == '\xFE' && head[1] == '\xFF'));
+}
+
+// A bzip2 stream goes on "BZh" with its block size, a digit 1-9, and the block magic.
+bool MatchesSignature(std::string_view head, const Signature& signature) {
+  if (head.substr(0, signature.bytes.size()) != signature.bytes)
     return false;
-  std::array<char, kBinaryCheckBytes> head;
-  const std::size_t read = std::fread(head.data(), 1, head.size(), file);
-  std::fclose(file);
-  return LooksBinary(std::string_view(head.data(), read));
+  if (signature.bytes == "BZh")
+    return head.size() >= 10 && head[3] >= '1' && head[3] <= '9' &&
+           head.substr(4, 6) == std::string_view("1AY&SY");
+  return true;
+}
+
+}  // namespace
+
+ContentVerdict JudgeContent(std::string_view head) {
+  head = head.substr(0, kBinaryCheckBytes);
+  ContentVerdict verdict;
+  if (HasUtf16Mark(head))
+    return verdict;
+  for (const Signature& signature : kSignatures) {
+    if (MatchesSignature(head, signature)) {
+      verdict.binary = true;
+      verdict.reason = signature.what;
+      return verdict;
+    }
+  }
+  const auto foreign = static_cast<std::size_t>(
+      std::count_if(head.begin(), head.end(),
+                     [](char c) { return IsForeignControl(static_cast<unsigned char>(c)); }));
+  if (foreign >= kFewestControlBytes && foreign * 1000 >= head.size() * kControlBytesPerThousand) {
+    verdict.binary = true;
+    verdict.reason = std::to_string(foreign) + " of its first " + std::to_string(head.size()) +
+                     " bytes are control bytes that no text holds";
+    return verdict;
+  }
+  if (!head.empty() && head.find_first_not_of('\0') == std::string_view::npos) {
+    verdict.binary = true;
+    verdict.reason = "its first " + std::to_string(head.size()) + " bytes are all NUL bytes";
+  }
+  return verdict;
+}
+
+namespace {
+
+// Counts the NUL bytes of a file block by block, and the line ends before the first one.
+class NulCounter {
+ public:
+  void Add(const char* bytes, std::size_t size) {
+    std::size_t from = 0;
+    if (nuls_.count == 0) {
+      const void* nul = std::memchr(bytes, 0, size);
+      from = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes)
+                            : size;
+      CountLineEnds(bytes, from);
+      if (nul == nullptr)
+        return;
+      // A NUL between a CR and its LF belongs to the line the CR ends, as the reader has it.
+      nuls_.firstLine = afterCarriageReturn_ ? lineEnds_ : lineEnds_ + 1;
+    }
+    nuls_.count += std::count(bytes + from, bytes + size, '\0');
+  }
+  NulBytes Result() const { return nuls_; }
+
+ private:
+  // A CR LF pair is one line end, a lone CR one too; a pair may be split between blocks.
+  void CountLineEnds(const char* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      const char c = bytes[i];
+      if (c == '\r' || (c == '\n' && !afterCarriageReturn_))
+        ++lineEnds_;
+      afterCarriageReturn_ = c == '\r';
+    }
+  }
+
+  NulBytes nuls_;
+  long long lineEnds_ = 0;
+  bool afterCarriageReturn_ = false;
+};
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+FileContent InspectFile(const char* path) {
+  FileContent content;
+  std::unique_ptr<std::FILE, FileCloser> file(path != nullptr ? std::fopen(path, "rb") : nullptr);
+  if (!file)
+    return content;
+  content.readable = true;
+  constexpr std::size_t kBlock = 1 << 16;
+  static_assert(kBlock >= kBinaryCheckBytes, "the first block holds the head");
+  auto block = std::make_unique<char[]>(kBlock);
+  std::size_t got = std::fread(block.get(), 1, kBlock, file.get());
+  const std::string_view head(block.get(), got);
+  content.verdict = JudgeContent(head);
+  if (content.verdict.binary || HasUtf16Mark(head))
+    return content;
+  NulCounter counter;
+  for (; got > 0; got = std::fread(block.get(), 1, kBlock, file.get()))
+    counter.Add(block.get(), got);
+  content.nuls = counter.Result();
+  return content;
 }

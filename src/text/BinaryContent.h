@@ -1,18 +1,52 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
-// Whether a file is text at all. A NUL byte among the first bytes marks a binary file (an
-// executable, an image, an archive), the test that line tools use; printer codes and other
-// control bytes are text. UTF-16 text carries NUL bytes and is recognised by its byte-order
+// Whether a file is text at all, judged by its content. A file is not text when it starts
+// with the signature of a known binary format (a program, an image, an archive), when its
+// first bytes hold a share of control bytes that no text holds, or when they are nothing but
+// NUL bytes. NUL bytes alone do not make a file binary: old documents pad their pages with
+// them, and the reader leaves them out. Printer codes (escape sequences, backspace, bell,
+// form feed) are text. UTF-16 text carries NUL bytes and is recognised by its byte-order
 // mark.
 
-// How much of a file the check reads.
+// How much of a file the verdict reads.
 inline constexpr std::size_t kBinaryCheckBytes = 8192;
 
-// True when head holds a NUL byte and does not start with a UTF-16 byte-order mark.
-bool LooksBinary(std::string_view head);
+// Control bytes that no text holds, per this many bytes of the checked head, make a file
+// binary (compressed data holds about 86 per 1,000, real text none).
+inline constexpr std::size_t kControlBytesPerThousand = 10;
+// ... when there are at least this many of them: a short text with a stray byte stays text.
+inline constexpr std::size_t kFewestControlBytes = 16;
 
-// LooksBinary over the first kBinaryCheckBytes of the file; false when it cannot be read.
-bool FileLooksBinary(const char* path);
+// What a check found. reason is empty for text; otherwise it says in a few words what the
+// file is ("an ELF program", "380 of its first 8192 bytes are control bytes that no text
+// holds").
+struct ContentVerdict {
+  bool binary = false;
+  std::string reason;
+};
+
+// The verdict over head, the first bytes of a file (at most kBinaryCheckBytes are read).
+ContentVerdict JudgeContent(std::string_view head);
+
+// The NUL bytes of a file that is text: their count and the line of the first, numbered from
+// 1 as the reader numbers lines (a line ends at LF, CR LF or a lone CR); 0 when none.
+struct NulBytes {
+  long long count = 0;
+  long long firstLine = 0;
+};
+
+// What a file holds: the verdict on its head and, for a file that is text and not UTF-16
+// (whose NUL bytes are part of its encoding), its NUL bytes over the whole file.
+struct FileContent {
+  bool readable = false;
+  ContentVerdict verdict;
+  NulBytes nuls;
+};
+
+// The content of the file at path; readable false (and nothing else found) when it cannot be
+// opened. Reads the file once, in blocks.
+FileContent InspectFile(const char* path);

@@ -35,9 +35,22 @@ static char* PrepareBuffer(TextString& buffer) {
 static bool IsHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 static bool IsLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// NUL bytes would cut the line short wherever it is handled as a C string.
-static void BlankNulBytes(char* text, int length) {
-  for (char* p = text; (p = static_cast<char*>(std::memchr(p, 0, text + length - p)));) *p = ' ';
+// NUL bytes are no text (they pad the pages of old documents) and would cut the line short
+// wherever it is handled as a C string: they are left out. Returns the length that remains.
+static int DropNulBytes(char* text, int length) {
+  char* const end = text + length;
+  char* nul = static_cast<char*>(std::memchr(text, 0, static_cast<std::size_t>(length)));
+  if (nul == nullptr) return length;
+  char* out = nul;
+  for (const char* in = nul + 1; in < end; ++in) {
+    if (*in != 0) *out++ = *in;
+  }
+  return static_cast<int>(out - text);
+}
+
+// The same over a delivered line.
+static void DropNulBytes(TextString& line) {
+  line.SetLength(DropNulBytes(line.GetBuffer(), line.GetLength()));
 }
 
 TextFile::TextFile() = default;
@@ -143,8 +156,20 @@ bool TextFile::OpenReplacement(const char* name) {
 TextFile::Replacement TextFile::FinishReplacement(bool keep) {
   // What the stream still holds must reach the file before it takes its name; a write that
   // failed earlier left its mark on the stream.
+  // The reason of the first step that fails is kept for the message (errno 0: none given).
+  replacementError_ = 0;
   std::FILE* handle = IsReplacing() ? GetTopHandle() : nullptr;
-  const bool written = handle == nullptr || (std::fflush(handle) == 0 && !std::ferror(handle));
+  errno = 0;
+  bool written = handle == nullptr || (std::fflush(handle) == 0 && !std::ferror(handle));
+  if (!written) replacementError_ = errno;
+  // Closed here, so that a close that fails (the last buffer refused) is seen too.
+  if (handle != nullptr) {
+    handles_.back() = nullptr;
+    if (std::fclose(handle) != 0 && written) {
+      written = false;
+      replacementError_ = errno;
+    }
+  }
   CloseAll();
   if (!IsReplacing()) return Replacement::kNone;
   const std::string temporary = std::move(temporaryName_);
@@ -155,8 +180,9 @@ TextFile::Replacement TextFile::FinishReplacement(bool keep) {
     DiscardTemporaryFile(temporary.c_str());
     return keep ? Replacement::kWriteFailed : Replacement::kDropped;
   }
-  return ReplaceWithFile(temporary.c_str(), target.c_str()) ? Replacement::kReplaced
-                                                            : Replacement::kRenameFailed;
+  if (ReplaceWithFile(temporary.c_str(), target.c_str())) return Replacement::kReplaced;
+  replacementError_ = errno;
+  return Replacement::kRenameFailed;
 }
 
 bool TextFile::OpenForAppend(const char* name, int fallBackToWrite) {
@@ -243,14 +269,17 @@ int TextFile::NextByte() {
   return static_cast<unsigned char>(in.bytes[in.begin++]);
 }
 
-// The length of the line end (LF 1, CR LF 2, a lone CR 1) at bytes[begin] when it lies
-// whole before end; 0 for any other byte, a CR right before end (its LF may follow in the
-// next read) and begin at end.
+// The length of the line end (LF 1, CR LF 2, a lone CR 1; NUL bytes between a CR and its
+// LF, which are no text, belong to it) at bytes[begin] when it lies whole before end; 0 for
+// any other byte, a CR whose LF may follow in the next read, and begin at end.
 static int LineEndAt(const char* bytes, int begin, int end) {
   if (begin >= end) return 0;
   if (bytes[begin] == '\n') return 1;
-  if (bytes[begin] != '\r' || begin + 1 >= end) return 0;
-  return bytes[begin + 1] == '\n' ? 2 : 1;
+  if (bytes[begin] != '\r') return 0;
+  int after = begin + 1;
+  while (after < end && bytes[after] == '\0') ++after;
+  if (after >= end) return 0;
+  return bytes[after] == '\n' ? after - begin + 1 : 1;
 }
 
 bool TextFile::ReadPlainLine(int* overLong) {
@@ -272,8 +301,7 @@ bool TextFile::ReadPlainLine(int* overLong) {
       if (const void* carriageReturn = std::memchr(bytes, '\r', span))
         span = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - bytes);
       std::memcpy(buffer + length, bytes, span);
-      BlankNulBytes(buffer + length, static_cast<int>(span));
-      length += static_cast<int>(span);
+      length += DropNulBytes(buffer + length, static_cast<int>(span));
       in.begin += static_cast<int>(span);
       if (span > 0) readAny = true;
     }
@@ -291,7 +319,8 @@ bool TextFile::ReadPlainLine(int* overLong) {
     readAny = true;
     if (c == '\r') {
       // A CR LF pair ends the line like a lone LF, and so does a lone CR (old Mac text).
-      const int following = NextByte();
+      int following = NextByte();
+      while (following == 0) following = NextByte();
       if (following != '\n' && following != EOF) UnreadByte();
       c = '\n';
     }
@@ -299,7 +328,7 @@ bool TextFile::ReadPlainLine(int* overLong) {
       reachedEnd = true;
       break;
     }
-    buffer[length++] = c == 0 ? ' ' : static_cast<char>(c);
+    if (c != 0) buffer[length++] = static_cast<char>(c);
   }
   if (!readAny) return false;
   if (!reachedEnd && length == kMaxRead) {
@@ -448,14 +477,14 @@ bool TextFile::ReadNextLine(int* overLong) {
     DropLineEnd(lineBuffer_, 2, utf16BE_);
     if (markPending) lineBuffer_.KeepFrom(2);
     if (!lineBuffer_.Utf16ToUtf8(utf16BE_)) sevenBit_ = 0;
-    BlankNulBytes(lineBuffer_.GetBuffer(), lineBuffer_.GetLength());
+    DropNulBytes(lineBuffer_);
   } else if (utf8_ || raw_) {
     DropLineEnd(lineBuffer_, 1, 0);
     if (utf8_) {
       sevenBit_ = 0;
       if (markPending) lineBuffer_.KeepFrom(3);
     }
-    BlankNulBytes(lineBuffer_.GetBuffer(), lineBuffer_.GetLength());
+    DropNulBytes(lineBuffer_);
   }
   KeepLine(lineBuffer_.GetText());
   ++linesRead_;

@@ -32,7 +32,9 @@ enum ReadNotice : unsigned {
 // part of a line. A physical line longer than 9,999 bytes arrives in pieces of 10,000 bytes,
 // each piece before the line end carrying the over-long flag (a UTF-16 piece that would end
 // between the two halves of a surrogate pair takes the second half too, as each piece is
-// converted on its own). The newest lines are kept in a short list (GetRecentLine).
+// converted on its own). NUL bytes are no part of any line: they are left out (the content
+// check of the input counts them for its warning). The newest lines are kept in a short list
+// (GetRecentLine).
 //
 // Writing goes to the top file, to the standard output (console) or to an in-memory list of
 // lines (the sink). Lines are written with a LF line end.
@@ -79,6 +81,9 @@ class TextFile {
     kRenameFailed,  // complete, but could not take its name: removed
   };
   [[nodiscard]] Replacement FinishReplacement(bool keep);
+  // The system's reason (an errno) for the last FinishReplacement whose write or rename
+  // failed; 0 when it gave none or nothing failed.
+  int GetReplacementError() const { return replacementError_; }
   // The name of the file that the open replacement will replace; empty when none is open.
   const std::string& GetReplacedName() const { return replacedName_; }
   bool IsReplacing() const { return !temporaryName_.empty(); }
@@ -138,7 +143,7 @@ class TextFile {
   // Records why a file to be written was refused before it was opened.
   void SetOpenError(int error) { openError_ = error; }
   bool IsBinaryOutput() const { return binaryOutput_ != 0; }
-  // Raw reading: lines are read byte by byte up to LF, NUL bytes become blanks.
+  // Raw reading: lines are read byte by byte up to LF.
   void SetRaw(int raw) { raw_ = raw; }
   // The ReadNotice bits raised since the last call; they are cleared.
   unsigned TakeNotices() {
@@ -219,6 +224,7 @@ class TextFile {
   // The file an open replacement replaces and the temporary file it is written to; both
   // empty when none is open.
   std::string replacedName_;
+  int replacementError_ = 0;
   std::string temporaryName_;
 };
 

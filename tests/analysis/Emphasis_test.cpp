@@ -502,23 +502,29 @@ TEST_F(EmphasisTest, OpeningWaitsForAClosingInItsParagraph) {
   }
 }
 
-// A recorded mark is looked for outside fields: an "_" of a link's instruction is no mark.
+// A recorded mark is looked for outside fields: an "_" of a link's instruction is no mark,
+// also when the column recorded in the line's plain text lies inside the field that the
+// cross-reference conversion put before it.
 TEST_F(EmphasisTest, RecordedMarkIsNeverPutIntoAField) {
+  const char* const kField =
+      "{\\field{\\*\\fldinst {HYPERLINK \\\\l \"Section_3_3\"}}}{\\fldrslt {3.3}}}";
   Add("x", kTypeHeading1);
-  PreHTML& start = Add("see _a phrase");
+  PreHTML& start = Add("(3.3) see _a phrase");
   PreHTML& end = Add("ends_ here");
   Tidy(end);
   ASSERT_EQ(start.GetOutputMark(kEmphasisStartMark), 1);
-  start.SetOutputMark(kEmphasisStartColumn, 0);
-  TextString first(
-      "{\\field{\\*\\fldinst {HYPERLINK \\\\l \"Section_3_3\"}}}{\\fldrslt {3.3}}} see _a phrase");
-  RestoreEmphasisRecords(fc, ctx, start, first);
-  EXPECT_STREQ(first.GetText(),
-               "{\\field{\\*\\fldinst {HYPERLINK \\\\l \"Section_3_3\"}}}{\\fldrslt {3.3}}} see {\\i a "
-               "phrase");
-  TextString last("ends_ here");
-  RestoreEmphasisRecords(fc, ctx, end, last);
-  EXPECT_STREQ(last.GetText(), "ends\\i0} here");
+  ASSERT_EQ(start.GetOutputMark(kEmphasisStartColumn), 10);
+  for (const int column : {0, 10}) {
+    SCOPED_TRACE(column);
+    ctx.EmphasisPhrasesOpen = 0;
+    start.SetOutputMark(kEmphasisStartColumn, column);
+    TextString first(("(" + std::string(kField) + ") see _a phrase").c_str());
+    RestoreEmphasisRecords(fc, ctx, start, first);
+    EXPECT_EQ(std::string(first.GetText()), "(" + std::string(kField) + ") see {\\i a phrase");
+    TextString last("ends_ here");
+    RestoreEmphasisRecords(fc, ctx, end, last);
+    EXPECT_STREQ(last.GetText(), "ends\\i0} here");
+  }
 }
 
 // The fixture under a suite name of its own: growth tests run alone (support/Growth.h).

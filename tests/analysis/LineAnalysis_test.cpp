@@ -1226,6 +1226,20 @@ TEST_F(ReferenceListTest, WhichEntriesOfOneLineHang) {
   }
 }
 
+// An entry of one line whose text is a URL reads as two columns before the entry below it
+// shows the hang; taking the hang, it is text like its neighbours, no pre-formatted line whose
+// region would write it apart from the group its label opens.
+TEST_F(ReferenceListTest, AnEntryOfOneLineHoldingAUrlHangsAsText) {
+  AnalyseDocument({"7. References", "",
+                   "   [IANA]          http://www.iana.org/assignments/multicast-addresses", "",
+                   "   [RFC1930]       Hawkinson J. and T. Bates, \"Guidelines for",
+                   "                   creation, selection, and registration of an",
+                   "                   Autonomous System (AS)\", RFC 1930, March 1996.", ""});
+  const std::size_t entry = LineOf("[IANA]");
+  EXPECT_EQ(Type(entry), kTypeHangingParagraph);
+  EXPECT_FALSE(lines[entry]->HasFlag(kFlagRollOut));
+}
+
 // Where an entry's text runs on, a line that opens with an author's initial continues it; a
 // lettered list under an entry that introduces it stays a list.
 TEST_F(ReferenceListTest, AnInitialWhereAnEntryRunsOnIsNoLetteredItem) {

@@ -69,18 +69,25 @@ TEST_F(TagExecutionTest, TagsTakeTheirPlaceInTheTextAndRenderings) {
   }
 }
 
-// Text between the delimiters that is no tag stays as written in the text and renderings.
+// Text between the delimiters that is no tag stays as written in the text and renderings,
+// and the message says so: a name may be a tag mistyped, other text ("[[:alnum:]]" of a sed
+// script, an ASN.1 group) is the writer's own.
 TEST_F(TagExecutionTest, UnrecognisedTagsStayAndAreReportedInTheOutputPassOnly) {
   const struct {
     const char* text;
     const char* tag;
-    const char* keyword;
+    const char* message;
   } kCases[] = {
-      {"a [[NOSUCH 1]] b", "[[NOSUCH 1]]", "NOSUCH"},
+      {"a [[NOSUCH 1]] b", "[[NOSUCH 1]]",
+       "TAG ERROR: Unrecognised tag \"NOSUCH\", kept as text: [[NOSUCH 1]]"},
       {"     [[3: kari  [1] KeyAgreeRecipientInfo ]],",
-       "[[3: kari  [1] KeyAgreeRecipientInfo ]]", "3:"},
-      {"user [[currentusername]]", "[[currentusername]]", "currentusername"},
+       "[[3: kari  [1] KeyAgreeRecipientInfo ]]",
+       "INFO: Not a tag, kept as text: [[3: kari  [1] KeyAgreeRecipientInfo ]]"},
+      {"user [[currentusername]]", "[[currentusername]]",
+       "TAG ERROR: Unrecognised tag \"currentusername\", kept as text: [[currentusername]]"},
+      {"sed '/[[:alnum:]]/d'", "[[:alnum:]]", "INFO: Not a tag, kept as text: [[:alnum:]]"},
   };
+  ctx.GetLogErrorHandler().SetLevel(10);  // the notes of a low level shown too
   for (const auto& c : kCases) {
     for (const int analysis : {1, 0}) {
       SCOPED_TRACE(std::string(c.text) + (analysis ? " analysis" : " output"));
@@ -95,8 +102,7 @@ TEST_F(TagExecutionTest, UnrecognisedTagsStayAndAreReportedInTheOutputPassOnly) 
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(ctx.InlineTagSeen, 0);
       } else {
-        EXPECT_EQ(messages, std::vector<std::string>{"Line 3 - TAG ERROR: Unrecognised tag \"" +
-                                                     std::string(c.keyword) + "\" : " + c.tag});
+        EXPECT_EQ(messages, std::vector<std::string>{"Line 3 - " + std::string(c.message)});
       }
       // A caller that reports the text itself gets no second message.
       messages.clear();
@@ -136,14 +142,20 @@ TEST_F(TagExecutionTest, FallbackReportsUnknownAndUnimplementedTags) {
   int level = -1;
   EXPECT_EQ(HandleTagFallback(line, 0, TextString("[[NOSUCH]]"), fc, ctx, message, level), 0);
   EXPECT_EQ(level, 10);
-  EXPECT_EQ(Str(message), "TAG ERROR: Unrecognised tag \"NOSUCH\" : [[NOSUCH]]");
+  EXPECT_EQ(Str(message), "TAG ERROR: Unrecognised tag \"NOSUCH\", kept as text: [[NOSUCH]]");
   level = -1;
   (void)HandleTagFallback(line, 0, TextString("[[DEFINE_VARIABLE x, 1]]"), fc, ctx, message,
                           level);
   EXPECT_EQ(level, 4);
   EXPECT_EQ(Str(message),
-            "TAG ERROR: Unrecognised tag \"NOSUCH\" : [[NOSUCH]]\n"
+            "TAG ERROR: Unrecognised tag \"NOSUCH\", kept as text: [[NOSUCH]]\n"
             "          WARNING: Unimplemented tag \"DEFINE_VARIABLE\" - [[DEFINE_VARIABLE x, 1]]");
+  // Text that names nothing is the writer's own: a note at a low level.
+  message.SetEmpty();
+  level = -1;
+  EXPECT_EQ(HandleTagFallback(line, 0, TextString("[[:alnum:]]"), fc, ctx, message, level), 0);
+  EXPECT_EQ(level, 4);
+  EXPECT_EQ(Str(message), "INFO: Not a tag, kept as text: [[:alnum:]]");
 }
 
 TEST_F(TagExecutionTest, FallbackPutsTheInterpretersOutputInPlace) {

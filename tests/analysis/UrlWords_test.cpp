@@ -317,6 +317,14 @@ TEST_F(UrlWordsTest, RefusalsAreReportedAsInfo) {
   EXPECT_FALSE(HasMessage("program.exe"));
 }
 
+// A word that the quiet walk, splitting at blanks only, refuses and the full walk links is not
+// reported as refused: the full walk reports what became of every word.
+TEST_F(UrlWordsTest, AWordTheFullWalkLinksIsNotReportedAsRefused) {
+  const std::string line = Convert("Email address:  xvgopher@gopher.example.com");
+  EXPECT_NE(line.find("mailto:xvgopher@gopher.example.com"), std::string::npos) << line;
+  EXPECT_FALSE(HasMessage("Ignoring")) << testing::PrintToString(messages);
+}
+
 struct DecisionCase {
   int type;
   int quiet;
@@ -329,7 +337,11 @@ constexpr DecisionCase kDecisionCases[] = {
     {kUrlDottedFtpSite, 0, "INFO: Treating \"w.x.y\" as an ftp:// link"},
     {kUrlRefusedWww, 0, "INFO: Ignoring potential www URL \"w.x.y\""},
     {kUrlRefusedWww, 1, nullptr},
-    {kUrlRefusedEmail, 1, "INFO: Ignoring potential email URL \"w.x.y\""},
+    {kUrlRefusedEmail, 0, "INFO: Ignoring potential email URL \"w.x.y\""},
+    // The quiet walk reports no refusal: the full walk after it looks at the word again.
+    {kUrlRefusedEmail, 1, nullptr},
+    {kUrlRefusedGopher, 1, nullptr},
+    {kUrlDottedFtpSite, 1, "INFO: Treating \"w.x.y\" as an ftp:// link"},
     {kUrlRefusedFtp, 0, "INFO: Ignoring potential ftp URL \"w.x.y\""},
     {kUrlRefusedGopher, 0, "INFO: Ignoring potential gopher URL \"w.x.y\""},
     {kUrlRefusedTelnet, 0, "INFO: Ignoring potential Telnet URL \"w.x.y\""},

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -305,16 +307,19 @@ TEST(Kvlcons, ConvertsEveryCorpusDocument) {
   EXPECT_GT(documents, 0);
 }
 
-TEST(Kvlcons, DirectivesAreActedOnAndAFailedIncludeDoesNotFailTheConversion) {
+// A run that printed an error did not do all it was asked: an include that cannot be opened
+// leaves its text out of a document that is written all the same, and the run exits non-zero.
+// A directive line that names none is left out with a warning: the rest converts as asked.
+TEST(Kvlcons, DirectivesAreActedOnAndAFailedIncludeFailsTheRunButKeepsTheDocument) {
   TempFolder dir("cons");
   const std::string input = std::string(KELVANE_FIXTURES_DIR) + "/rtf/include/directives.txt";
   const ConsoleResult r =
       RunConsole({input, "/LIST", "/OUTPUT=" + (dir.path / "*.rtf").string()});
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("ERROR: Failed to open include file \"no-such-part.txt\" - not found"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("ERROR: Unknown command /$_$_unknown_directive here/"),
+  EXPECT_NE(r.err.find("WARNING: Unknown command /$_$_unknown_directive here/ - line left out"),
             std::string::npos)
       << r.err;
   const std::string rtf = ReadAll(dir.path / "directives.rtf");
@@ -441,7 +446,8 @@ TEST(Kvlcons, HelpSourceComesWithItsProjectAndContentsFiles) {
 }
 
 // Text commands from the policy file, and from a text command file it names, rewrite and drop
-// input lines before the analysis sees them; a faulty command is reported and the rest work.
+// input lines before the analysis sees them; a faulty command is reported, the rest work, and
+// the run says it did not do all it was asked.
 TEST(Kvlcons, TextCommandsRewriteTheInput) {
   TempFolder dir("cons");
   const fs::path input = dir.path / "notes.txt";
@@ -455,7 +461,7 @@ TEST(Kvlcons, TextCommandsRewriteTheInput) {
              "Text command : replace_text strung \"sky\" by_string \"sea\"\n"
              "Text command : treat_line starting_with phrase \"summary\" as_Heading_2\n");
   ConsoleResult r = RunConsole({input.string(), inline_policies.string()});
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("POLICY: Unknown text data type \"strung\""), std::string::npos) << r.err;
   std::string rtf = ReadAll(dir.path / "notes.rtf");
   EXPECT_TRUE(IsBalancedRtf(rtf));
@@ -618,42 +624,87 @@ TEST(Kvlcons, OverLongLineIsReportedOnceWithItsNumber) {
   }
 }
 
-// A binary file is refused with one plain message instead of being converted into garbage
-// with a message for nearly every line; a text with printer codes converts as before.
-TEST(Kvlcons, BinaryFileIsRefusedOnceAndPrinterCodesAreText) {
+// A binary file is refused with one plain message, saying what it is, instead of being
+// converted into garbage with a message for nearly every line; a text with printer codes
+// converts as before, and so does a text whose pages are padded with NUL bytes: they are left
+// out, and one warning says how many and where the first stands.
+TEST(Kvlcons, BinaryFileIsRefusedOnceAndNulPaddedTextConverts) {
   TempFolder dir("cons");
   std::string binary("\x7F" "ELF\x02\x01\x01", 7);
   for (int i = 0; i < 20000; ++i)
     binary.push_back(static_cast<char>((i * 37) % 256));
+  std::string scrambled;
+  for (int i = 0; i < 20000; ++i)
+    scrambled.push_back(static_cast<char>((i * 37 + i / 7) % 256));
   const std::string printerCodes =
       "\x1B" "E\x1B(s12HA HEADING\r\n\x0C\nThe body text of the page.\r\n\x1B&l1O\n";
+  const std::string padded = "The first page of a memo.\r\n\r\n" + std::string(300, '\0') +
+                             "\r\n\x0C\r\nThe second page of it.\r\n" + std::string(3, '\0');
   struct Case {
     const char* name;
     std::string bytes;
+    const char* message;  // the one line about the file's content
     bool refused;
   };
   const Case kCases[] = {
-      {"program", binary, true},
-      {"printed", printerCodes, false},
+      {"program", binary, "ERROR: File looks binary (an ELF program), not text: ", true},
+      {"packed", scrambled,
+       "ERROR: File looks binary (658 of its first 8192 bytes are control bytes that no text "
+       "holds), not text: ",
+       true},
+      {"printed", printerCodes, "", false},
+      {"padded", padded, "WARNING: 303 NUL bytes left out of the text, the first on line 3 of ",
+       false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string input = dir.File(std::string(c.name) + ".txt");
     WriteBytes(input, c.bytes);
     const ConsoleResult r = RunConsole({input});
-    EXPECT_EQ(Occurrences(r.err, "ERROR: File looks binary (it holds NUL bytes), not text: " + input),
-              c.refused ? 1 : 0)
-        << r.err;
+    if (*c.message != '\0') {
+      EXPECT_EQ(Occurrences(r.err, c.message + input), 1) << r.err;
+    }
+    EXPECT_EQ(Occurrences(r.err, "looks binary"), c.refused ? 1 : 0) << r.err;
     EXPECT_EQ(r.status != 0, c.refused) << r.err;
-    EXPECT_EQ(fs::exists(dir.File(std::string(c.name) + ".rtf")), !c.refused);
+    const std::string rtf = dir.File(std::string(c.name) + ".rtf");
+    EXPECT_EQ(fs::exists(rtf), !c.refused);
     if (c.refused) {
       EXPECT_EQ(Occurrences(r.err, "\n"), 1) << "one line, no flood: " << r.err;
+      continue;
     }
+    const std::string written = ReadBytes(rtf);
+    EXPECT_EQ(written.find('\0'), std::string::npos);
+  }
+  EXPECT_NE(ReadBytes(dir.File("printed.rtf")).find("The body text of the page."),
+            std::string::npos);
+  const std::string written = ReadBytes(dir.File("padded.rtf"));
+  for (const char* words : {"The first page of a memo.", "The second page of it."})
+    EXPECT_NE(written.find(words), std::string::npos) << words << "\n" << written;
+}
+
+// An input named like the list file of its own conversion is never written over: the list
+// file is not made, the document is, and the run says it did not do all it was asked.
+TEST(Kvlcons, AListFileThatWouldReplaceTheInputFailsTheRunAndKeepsTheInput) {
+  TempFolder dir("cons");
+  const std::string text = ReadAll(kFixture);
+  for (const char* name : {"doc.lis", "doc.lis1"}) {
+    SCOPED_TRACE(name);
+    const std::string input = dir.File(name);
+    WriteBytes(input, text);
+    const ConsoleResult r =
+        RunConsole({input, "/LIST", "/OUTPUT=" + (dir.path / "*.rtf").string()});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "ERROR: Output file has same name as input file - " + input),
+              1)
+        << r.err;
+    EXPECT_EQ(ReadAll(input), text);
+    EXPECT_TRUE(fs::exists(dir.path / "doc.rtf"));
+    fs::remove(input);
   }
 }
 
-// Each refused line of a policy file gives one message, and it says what happened: a file
-// that includes itself is a loop, not a file that failed to open.
+// Each refused line of a policy file gives one message that names the line, and it says what
+// happened: a file that includes itself is a loop, not a file that failed to open.
 TEST(Kvlcons, PolicyFileRefusalsAreReportedOnceEach) {
   TempFolder dir("cons");
   const std::string input = dir.File("doc.txt");
@@ -662,7 +713,6 @@ TEST(Kvlcons, PolicyFileRefusalsAreReportedOnceEach) {
   WriteBytes(self, "Include file: self.pol\nPage Width: 72\nPage Width: 90\n"
                    "No colon on this line\nKeep it simple: maybe\nBogus key: 3\n");
   const ConsoleResult r = RunConsole({input, self});
-  EXPECT_EQ(r.status, 0) << r.err;
   struct Expected {
     const char* text;
     int count;
@@ -670,18 +720,50 @@ TEST(Kvlcons, PolicyFileRefusalsAreReportedOnceEach) {
   const Expected kMessages[] = {
       {"** Policy file includes itself (an include loop), not read again: ", 1},
       {"Failed to open", 0},
-      {"POLICY: Ignoring repeated policy \\Page Width\\", 1},
+      {"Line 3 of @ - POLICY: Ignoring repeated policy \\Page Width\\\n", 1},
       {"Page Width: 90", 0},
-      {"POLICY: Ignored - Missing colon in \"No colon on this line\"", 1},
+      {"Line 4 of @ - POLICY: Ignored - Missing colon in \"No colon on this line\"\n", 1},
       {"No colon on this line", 1},
-      {"ERROR: Don't understand policy value : maybe", 1},
+      {"Line 5 of @ - ERROR: Don't understand policy value : maybe\n", 1},
       {"Keep it simple: maybe", 0},
-      {"POLICY: Ignored - \\Bogus key: 3\\", 1},
+      {"Line 6 of @ - POLICY: Ignored - \\Bogus key: 3\\\n", 1},
   };
+  // A value it could not read was an error: the run did not do all it was asked.
+  EXPECT_EQ(r.status, 1) << r.err;
   for (const Expected& e : kMessages) {
     SCOPED_TRACE(e.text);
-    EXPECT_EQ(Occurrences(r.err, e.text), e.count) << r.err;
+    std::string text = e.text;
+    if (const std::size_t file = text.find('@'); file != std::string::npos)
+      text.replace(file, 1, self);
+    EXPECT_EQ(Occurrences(r.err, text), e.count) << r.err;
   }
+}
+
+// A policy file of many repeated lines: a few of its messages are shown, each naming its
+// line, and one line counts the rest.
+TEST(Kvlcons, RepeatedPolicyLinesGiveAFewMessagesAndACount) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::string repeated = dir.File("repeated.pol");
+  std::string lines;
+  for (int i = 0; i < 10000; ++i)
+    lines += "Page Width: 72\n";
+  WriteBytes(repeated, lines);
+  const ConsoleResult r = RunConsole({input, repeated});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (int line = 2; line < 2 + kShownOfAKind; ++line) {
+    EXPECT_EQ(Occurrences(r.err, "Line " + std::to_string(line) + " of " + repeated +
+                                     " - POLICY: Ignoring repeated policy \\Page Width\\\n"),
+              1)
+        << r.err;
+  }
+  EXPECT_EQ(Occurrences(r.err, "POLICY: Ignoring repeated policy"), kShownOfAKind) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "POLICY: " + std::to_string(9999 - kShownOfAKind) +
+                                   " more messages like the one above were left out\n"),
+            1)
+      << r.err;
+  EXPECT_LT(Occurrences(r.err, "\n"), 20) << r.err;
 }
 
 namespace {
@@ -714,6 +796,37 @@ long long AddressSpaceInUse() {
 }
 
 }  // namespace
+
+// A document that cannot be written whole (the disk is full, the file grows past what the
+// system allows) is reported with the system's reason, and nothing of it is left.
+TEST(Kvlcons, AFailedWriteNamesTheSystemsReason) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("big.txt");
+  WriteBytes(input, Paragraphs(4000));
+  const fs::path output = dir.path / "big.rtf";
+  const std::vector<std::string> args = {input, "/OUTPUT=" + (dir.path / "*.rtf").string()};
+  // The file size bound makes a write fail as a full disk does, once the signal it raises is
+  // ignored.
+  const BoundedRunResult run = RunBounded(
+      [&args] {
+        signal(SIGXFSZ, SIG_IGN);
+        const ConsoleResult r = RunConsole(args);
+        return std::to_string(r.status) + '\0' + r.err;
+      },
+      kBoundedCpuSeconds, 64 * 1024);
+  ASSERT_TRUE(run.finished) << run.Describe();
+  const std::size_t split = run.output.find('\0');
+  ASSERT_NE(split, std::string::npos);
+  const std::string err = run.output.substr(split + 1);
+  EXPECT_NE(run.output.substr(0, split), "0") << err;
+  EXPECT_EQ(Occurrences(err, "ERROR: Can't write file \"" + output.string() + "\": " +
+                                 std::strerror(EFBIG) + "\n"),
+            1)
+      << err;
+  EXPECT_FALSE(fs::exists(output));
+  for (const auto& entry : fs::directory_iterator(dir.path))
+    EXPECT_EQ(entry.path().filename().string().find("big.rtf"), std::string::npos) << entry.path();
+}
 
 // A run killed while it writes a document leaves no part of it under the document's name:
 // no RTF where there was none, the earlier RTF where there was one. The run is killed once

@@ -303,8 +303,8 @@ TEST_F(ConversionRun, FailedRunSaysThatItFailedAndWhy) {
     const char* reason;
   };
   const Case cases[] = {
-      {"program.txt", false, "ERROR: File looks binary (it holds NUL bytes), not text: "},
-      {"program.txt", true, "ERROR: File looks binary (it holds NUL bytes), not text: "},
+      {"program.txt", false, "ERROR: File looks binary (an ELF program), not text: "},
+      {"program.txt", true, "ERROR: File looks binary (an ELF program), not text: "},
       {"doc.txt", false, "ERROR: Can't open output file : Is a directory"},
   };
   OxvDialog& main = MakeDialog();

@@ -1,15 +1,18 @@
 // Every real document converts into an RTF that a reader takes whole: one balanced group with
 // nothing after it, no control bytes in its text, and every word of the input in the text
-// LibreOffice reads, in order.
+// LibreOffice reads, in order. Its run exits 0 and says each thing once: no PROGRAM ERROR, no
+// brace repair, no line of its messages twice in a row.
 //
 // The folders are those of the shared corpus; KELVANE_WORDS_FOLDERS (folders separated by
 // ':') checks others instead, such as the plain texts of /usr/share/doc.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/CorpusConversion.h"
@@ -23,10 +26,25 @@ namespace {
 
 const fs::path kCorpus = fs::path(KELVANE_CORPUS_DIR);
 
-// Documents of the corpus that the program refuses today (text padded with NUL bytes, an RTF
-// whose groups the writer had to close). A document that stops converting raises the count
-// and fails the check; one that starts converting lowers it and this figure follows.
-constexpr std::size_t kMostUnconverted = 4;
+// Documents of the corpus that the program refuses: none. A document that stops converting
+// raises the count and fails the check.
+constexpr std::size_t kMostUnconverted = 0;
+
+// The first line of output that comes twice in a row; empty when none does.
+std::string RepeatedLine(const std::string& output) {
+  std::string_view previous;
+  bool first = true;
+  for (std::size_t start = 0; start < output.size();) {
+    const std::size_t end = std::min(output.find('\n', start), output.size());
+    const std::string_view line(output.data() + start, end - start);
+    if (!first && line == previous)
+      return std::string(line);
+    previous = line;
+    first = false;
+    start = end + 1;
+  }
+  return {};
+}
 
 struct DocumentFigures {
   std::string name;
@@ -58,6 +76,9 @@ TEST(CorpusWords, EveryWordOfEveryDocumentArrivesInOrder) {
       ++documents;
       EXPECT_EQ(document.messages.find("PROGRAM ERROR"), std::string::npos)
           << document.name << ": " << document.messages.substr(0, 4000);
+      EXPECT_EQ(document.messages.find("close braces"), std::string::npos)
+          << document.name << ": " << document.messages.substr(0, 4000);
+      EXPECT_EQ(RepeatedLine(document.messages), "") << document.name << ": a line twice in a row";
       const std::string bytes = ReadBytes(document.rtf);
       EXPECT_EQ(BraceFault(bytes), "") << document.name;
       EXPECT_EQ(ControlByteFault(bytes), "") << document.name;

@@ -120,15 +120,19 @@ TEST_F(HeadingListTest, ContentsLineMatchesHeadingIgnoringCaseAndSpacing) {
   EXPECT_EQ(found->position.GetLine(), 10);
 }
 
+// The tag-free key takes the tags out of no text of the document: making it reports nothing.
 TEST_F(HeadingListTest, HeadingWithTagsMatchesThroughItsTagFreeKey) {
+  ctx.GetLogErrorHandler().SetLevel(10);  // every message shown
+  Add(101, "3.2.2.  <get> and <get-config> Operations", 0, 628);
+  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
   Add(101, "3. <B>Setup</B> <!-- old --> caf&eacute;", 7, 1);
-  const HeadingEntry& e = *list.GetEntry(0);
+  const HeadingEntry& e = *list.GetEntry(1);
   EXPECT_STREQ(e.plainKey.GetText(), "3. setup caf\xe9");
   EXPECT_EQ(e.plainKeySame, 0);
   int index = -1;
   int count = -1;
   ASSERT_NE(Match("3. Setup caf\xe9", "", 0, TextPosition(), index, count), nullptr);
-  EXPECT_EQ(index, 0);
+  EXPECT_EQ(index, 1);
 }
 
 TEST_F(HeadingListTest, LooseMatchOnlyForThreeWordsOrMore) {
@@ -225,32 +229,37 @@ TEST_F(HeadingListTest, FarMatchServesWhenNothingIsNear) {
   EXPECT_EQ(count, 0);
 }
 
+// The warning names the input lines of the two headings (a position holds the block and
+// the line within it).
 TEST_F(HeadingListTest, DuplicateIsReportedAndNamedApart) {
-  ASSERT_EQ(Add(101, "Introduction", 1, 1, "intro"), 1);
-  ASSERT_EQ(Add(101, "Introduction", 5, 1, "intro"), 1);
+  ASSERT_EQ(Add(101, "Introduction", 0, 118, "intro"), 1);
+  ASSERT_EQ(Add(101, "Introduction", 0, 686, "intro"), 1);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "WARNING: 1 duplicate heading(s) \"Introduction\" found at 1/1 and 5/1");
+  EXPECT_EQ(messages[0],
+            "WARNING: 1 duplicate heading(s) \"Introduction\" found at lines 118 and 686");
   EXPECT_STREQ(list.GetEntry(1)->linkName.GetText(), "intro_1");
   EXPECT_STREQ(list.GetEntry(1)->linkKey.GetText(), "intro");
   EXPECT_EQ(list.GetEntry(1)->duplicateCount, 1);
 
   // The same heading at a registered position is not added again, silently.
-  EXPECT_EQ(Add(101, "Introduction", 1, 1, "intro"), 0);
+  EXPECT_EQ(Add(101, "Introduction", 0, 118, "intro"), 0);
   EXPECT_EQ(list.GetCount(), 2);
   EXPECT_EQ(messages.size(), 1u);
 
-  ASSERT_EQ(Add(101, "Introduction", 9, 1, "intro"), 1);
+  ASSERT_EQ(Add(101, "Introduction", 0, 900, "intro"), 1);
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1], "WARNING: 2 duplicate heading(s) \"Introduction\" found at 1/1 and 9/1");
+  EXPECT_EQ(messages[1],
+            "WARNING: 2 duplicate heading(s) \"Introduction\" found at lines 118 and 900");
   EXPECT_STREQ(list.GetEntry(2)->linkName.GetText(), "intro_2");
 }
 
 TEST_F(HeadingListTest, LongHeadingIsShortenedInTheWarning) {
   const char* text = "abcdefghijklmnopqrstuvwxy";  // 25 characters
-  Add(101, text, 1, 1);
-  Add(101, text, 2, 1);
+  Add(101, text, 0, 1);
+  Add(101, text, 0, 2);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "WARNING: 1 duplicate heading(s) \"abcdefghijklmnopq...\" found at 1/1 and 2/1");
+  EXPECT_EQ(messages[0],
+            "WARNING: 1 duplicate heading(s) \"abcdefghijklmnopq...\" found at lines 1 and 2");
   messages.clear();
   const char* twenty = "abcdefghijklmnopqrst";
   Add(101, twenty, 3, 1);

@@ -317,3 +317,95 @@ TEST(ErrorHandler, ShowsControlBytesEscapedAndCutsLongQuotes) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown + "\n");
   }
 }
+
+TEST(SameMessageKind, TakesEveryRunOfDigitsForAnyOther) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  } const kCases[] = {
+      {"Line 7 - INFO: x", "Line 1234 - INFO: x", true},
+      {"Line 2 of a.pol - POLICY: y", "Line 65000 of a.pol - POLICY: y", true},
+      {"WARNING: section \"2.5\"", "WARNING: section \"10.31\"", true},
+      {"INFO: x", "INFO: x", true},
+      {"Line 7 - INFO: x", "Line 7 - INFO: y", false},
+      {"INFO: \"a@b\"", "INFO: \"c@b\"", false},
+      {"INFO: 12", "INFO: 12 more", false},
+      {"INFO: 12", "INFO: ", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(SameMessageKind(c.a, c.b), c.same);
+    EXPECT_EQ(SameMessageKind(c.b, c.a), c.same);
+  }
+}
+
+// A message says each thing once: the same text again is not shown, and of a run of messages
+// of one kind a few are shown and one line counts the rest, on display and in the log alike.
+TEST(LogErrorHandler, RepeatedMessagesAreBounded) {
+  const auto numbered = [](int line, const char* text) {
+    return "Line " + std::to_string(line) + " of big.pol - " + text;
+  };
+  LogErrorHandler handler;
+  Capture capture;
+  capture.Install(handler);
+  capture.AttachLog(handler);
+  handler.SetLevel(5);
+  handler.SetRepeatBound(true);
+  handler.Report("Line 3 - INFO: Ignoring potential email URL \"@a.edu\"", 7);
+  handler.Report("Line 3 - INFO: Ignoring potential email URL \"@a.edu\"", 7);
+  handler.Report("Line 4 - INFO: Ignoring potential email URL \"@b.edu\"", 7);
+  handler.Report("Line 3 - INFO: Ignoring potential email URL \"@a.edu\"", 7);
+  for (int line = 2; line <= 100001; ++line)
+    handler.Report(numbered(line, "POLICY: Ignoring repeated policy \\Page Width\\").c_str(), 10);
+  handler.Report("ERROR: Something else", 10);
+  for (int line = 1; line <= kShownOfAKind + 1; ++line)
+    handler.Report(numbered(line, "POLICY: Ignored - Missing colon in \"x\"").c_str(), 10);
+  handler.EndRepeats();
+  // Once the repeats ended, a message may be shown again.
+  handler.Report("Line 3 - INFO: Ignoring potential email URL \"@a.edu\"", 7);
+
+  std::vector<std::string> expected = {"Line 3 - INFO: Ignoring potential email URL \"@a.edu\"",
+                                       "Line 4 - INFO: Ignoring potential email URL \"@b.edu\""};
+  for (int line = 2; line < 2 + kShownOfAKind; ++line)
+    expected.push_back(numbered(line, "POLICY: Ignoring repeated policy \\Page Width\\"));
+  expected.push_back("POLICY: " + std::to_string(100000 - kShownOfAKind) +
+                     " more messages like the one above were left out");
+  expected.push_back("ERROR: Something else");
+  // One left out takes no more room than its count: it is shown.
+  for (int line = 1; line <= kShownOfAKind + 1; ++line)
+    expected.push_back(numbered(line, "POLICY: Ignored - Missing colon in \"x\""));
+  expected.push_back("Line 3 - INFO: Ignoring potential email URL \"@a.edu\"");
+  EXPECT_EQ(capture.messages, expected);
+  TextString log;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    log.Append(((i > 0 ? "|" : "") + expected[i]).c_str());
+  EXPECT_EQ(capture.Log(), log.GetText());
+
+  // Without the bound every message goes out as it comes.
+  LogErrorHandler unbound;
+  Capture all;
+  all.Install(unbound);
+  unbound.SetLevel(5);
+  for (int i = 0; i < 2 * kShownOfAKind; ++i)
+    unbound.Report("Line 3 - INFO: the same", 7);
+  EXPECT_EQ(all.messages.size(), static_cast<std::size_t>(2 * kShownOfAKind));
+}
+
+// A progress line ends a run: the count of what was left out comes before it.
+TEST(LogErrorHandler, AProgressLineEndsARunOfMessages) {
+  LogErrorHandler handler;
+  Capture capture;
+  handler.SetMessageCallback([&capture](const char* text) { capture.messages.emplace_back(text); });
+  handler.SetDiagnosticCallback(
+      [&capture](const char* text) { capture.messages.emplace_back(std::string("> ") + text); });
+  handler.SetLevel(5);
+  handler.SetRepeatBound(true);
+  for (int line = 1; line <= kShownOfAKind + 3; ++line)
+    handler.Report(("Line " + std::to_string(line) + " - WARNING: odd").c_str(), 10);
+  handler.Diagnostic("---- Starting Output pass ----");
+  ASSERT_EQ(capture.messages.size(), static_cast<std::size_t>(kShownOfAKind + 2));
+  EXPECT_EQ(capture.messages[kShownOfAKind],
+            "WARNING: 3 more messages like the one above were left out");
+  EXPECT_EQ(capture.messages.back(), "> ---- Starting Output pass ----");
+}

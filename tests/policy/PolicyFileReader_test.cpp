@@ -446,27 +446,31 @@ struct FileCase {
   int result;
   int pageWidth;             // expected "Page Width" afterwards
   int tabSize;               // expected "TAB size" afterwards
-  const char* message;       // a message that must have been shown ("" for none required)
+  const char* message;       // a message that must have been shown ("" for none required),
+  const char* place;         // after the place of its line: "<line> <file>" ("" for name)
 };
 
+// Each message of a line names the line: "Line N of <file> - " before the message.
 TEST_F(PolicyReaderTest, HandWrittenFilesAreReadToTheEnd) {
   const std::string dir = Fixture("");
   const std::string missing = "** Failed to open policy include file " + dir;
   const FileCase cases[] = {
-      {"unknown-key.pol", 0, 72, 4, "POLICY: Ignored - \\Frobnicate level: 3\\"},
-      {"bad-value.pol", 0, 70, 8, "ERROR: Don't understand policy value : perhaps"},
-      {"missing-colon.pol", 0, 80, 5, "POLICY: Ignored - Missing colon in \"Page Width 66\""},
-      {"missing-include.pol", 0, 66, 8, ""},
-      {"self-include.pol", 0, 64, 8, ""},
-      {"cycle-a.pol", 0, 61, 3, ""},
-      {"include-parent.pol", 0, 60, 2, "POLICY: Ignoring repeated policy \\Page Width\\"},
-      {"switch-from.pol", 1, 58, 8, ""},
-      {"switch-missing.pol", 0, 80, 7, ""},
-      {"switch-self.pol", 0, 80, 6, ""},
-      {"repeat.pol", 0, 72, 8, "POLICY: Ignoring repeated policy \\Page Width\\"},
-      {"crlf.pol", 1, 68, 8, ""},
-      {"utf16le-bom-crlf.pol", 0, 67, 3, "POLICY: Ignored - \\Frobnicate: 1\\"},
-      {"headings-out-of-range.pol", 0, 75, 8, ""},
+      {"unknown-key.pol", 0, 72, 4, "POLICY: Ignored - \\Frobnicate level: 3\\", "3"},
+      {"bad-value.pol", 0, 70, 8, "ERROR: Don't understand policy value : perhaps", "1"},
+      {"missing-colon.pol", 0, 80, 5, "POLICY: Ignored - Missing colon in \"Page Width 66\"",
+       "1"},
+      {"missing-include.pol", 0, 66, 8, "", ""},
+      {"self-include.pol", 0, 64, 8, "", ""},
+      {"cycle-a.pol", 0, 61, 3, "", ""},
+      {"include-parent.pol", 0, 60, 2, "POLICY: Ignoring repeated policy \\Page Width\\",
+       "2 sub/included.pol"},
+      {"switch-from.pol", 1, 58, 8, "", ""},
+      {"switch-missing.pol", 0, 80, 7, "", ""},
+      {"switch-self.pol", 0, 80, 6, "", ""},
+      {"repeat.pol", 0, 72, 8, "POLICY: Ignoring repeated policy \\Page Width\\", "2"},
+      {"crlf.pol", 1, 68, 8, "", ""},
+      {"utf16le-bom-crlf.pol", 0, 67, 3, "POLICY: Ignored - \\Frobnicate: 1\\", "3"},
+      {"headings-out-of-range.pol", 0, 75, 8, "", ""},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -477,7 +481,13 @@ TEST_F(PolicyReaderTest, HandWrittenFilesAreReadToTheEnd) {
     EXPECT_EQ(fc.GetInt(PolicyId::PageWidth), c.pageWidth);
     EXPECT_EQ(fc.GetInt(PolicyId::TABSize), c.tabSize);
     if (c.message[0] != '\0') {
-      EXPECT_TRUE(Saw(c.message)) << AllMessages();
+      const std::string place = c.place;
+      const std::size_t blank = place.find(' ');
+      const std::string file =
+          blank == std::string::npos ? std::string(c.name) : place.substr(blank + 1);
+      EXPECT_TRUE(Saw("Line " + place.substr(0, blank) + " of " + Fixture(file.c_str()) + " - " +
+                      c.message))
+          << AllMessages();
     }
     EXPECT_EQ(error.IsEmpty(), c.result == 1) << error.GetText();
   }
@@ -659,11 +669,16 @@ TEST_F(PolicyReaderTest, CrLfAndUtf16FilesReadLikeAnyOther) {
   EXPECT_STREQ(fc.GetText(PolicyId::DocumentTitle).GetText(), "wide");
 }
 
-TEST_F(PolicyReaderTest, Utf16WithoutMarkIsReportedNotTaken) {
+// The reader leaves NUL bytes out of every line: a UTF-16 file without its mark reads as the
+// text its ASCII characters make, and its faulty lines are reported as any others.
+TEST_F(PolicyReaderTest, Utf16WithoutMarkReadsAsItsAsciiText) {
   TextString error;
   EXPECT_EQ(Read(Fixture("utf16le-no-bom.pol"), &error), 0);
-  EXPECT_EQ(fc.GetInt(PolicyId::PageWidth), 80);
-  EXPECT_FALSE(messages.empty());
+  EXPECT_EQ(fc.GetInt(PolicyId::PageWidth), 67);
+  EXPECT_EQ(fc.GetInt(PolicyId::TABSize), 3);
+  EXPECT_TRUE(Saw("Line 3 of " + Fixture("utf16le-no-bom.pol") +
+                  " - POLICY: Ignored - \\Frobnicate: 1\\"))
+      << AllMessages();
 }
 
 TEST_F(PolicyReaderTest, ReadRestoresThePassAndWithoutContextStillReads) {

@@ -131,7 +131,14 @@ void WriteAndReadBack(FileControl& fc, int all, FileControl& back) {
   in.CloseAll();
   std::remove(path.c_str());
   if (all) {
-    EXPECT_EQ(console, "POLICY: Ignored - \\Output file extension : (none)\\\n");
+    // One message, naming the line that holds the key.
+    const std::string refusal =
+        " of " + path + " - POLICY: Ignored - \\Output file extension : (none)\\\n";
+    EXPECT_EQ(console.rfind("Line ", 0), 0u) << console;
+    EXPECT_EQ(console.find('\n'), console.size() - 1) << console;
+    EXPECT_TRUE(console.size() > refusal.size() &&
+                console.compare(console.size() - refusal.size(), refusal.size(), refusal) == 0)
+        << console;
     return;
   }
   EXPECT_EQ(result, 1) << console;

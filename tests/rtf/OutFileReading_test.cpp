@@ -197,8 +197,9 @@ TEST_F(StatementReader, UnknownDirectiveIsReportedInTheOutputPassOnly) {
     EXPECT_TRUE(s.messages.empty());
   }
   EXPECT_EQ(ReadFile(path, 3), (std::vector<Read>{{"a", 0}, {"b", 0}}));
-  EXPECT_EQ(CountMessages("ERROR: Unknown command /$_$_NO_SUCH_THING 1/"), 1);
-  EXPECT_EQ(CountMessages("ERROR: Unknown command /$_$_TABLE_SHOW_COLUMNS 2/"), 1);
+  EXPECT_EQ(CountMessages("WARNING: Unknown command /$_$_NO_SUCH_THING 1/ - line left out"), 1);
+  EXPECT_EQ(CountMessages("WARNING: Unknown command /$_$_TABLE_SHOW_COLUMNS 2/ - line left out"),
+            1);
 }
 
 // A directive's message names the line of its file that holds it, also when the lines before
@@ -214,7 +215,8 @@ TEST_F(StatementReader, DirectiveMessagesNameTheirLine) {
                  "b\n"
                  "$_$_SECTION left-out\n");
   EXPECT_EQ(s.messages, (std::vector<std::string>{
-                            "Line 1 - ERROR: Unknown command /$_$_NO_SUCH_THING 1/",
+                            "Line 1 - WARNING: Unknown command /$_$_NO_SUCH_THING 1/ - line "
+                            "left out",
                             "Line 4 - TAG ERROR: Too many END_IGNORE directives",
                             "Line 5 - WARNING: Ignored CHANGE_POLICY line \"No such policy: 3\"",
                             "Line 6 - TAG ERROR: Invalid value - \"Q",

@@ -84,6 +84,8 @@ std::string Str(const TextString& text) { return text.GetText(); }
 
 TEST(RtfPrologue, PiecesOfADocumentWithDefaultPolicies) {
   PrologueRun run;
+  run.ctx.DocumentInfo[static_cast<std::size_t>(DocInfo::InputFileName)] = "apache-[[2]].txt";
+  run.ctx.DocumentInfo[static_cast<std::size_t>(DocInfo::OutputFileName)] = "apache-2.rtf";
   const LocalDateTime before = CurrentLocalTime();
   run.Open();
   const LocalDateTime after = CurrentLocalTime();
@@ -118,9 +120,9 @@ TEST(RtfPrologue, PiecesOfADocumentWithDefaultPolicies) {
 
   const Lines info = run.Between("{\\info", "}");
   ASSERT_EQ(info.size(), 7u);
-  // The default title's tags are executed: the output file's name, the date, the program.
-  const std::string title = "{\\title Converted from \"" +
-                            Str(run.ctx.GetDocInfo(DocInfo::OutputFileName)) + "\" on ";
+  // The default title names the input file (as it is: no tag in its name is run), and its
+  // tags give the date and the program.
+  const std::string title = "{\\title Converted from \"apache-[[2]].txt\" on ";
   const std::string by = " by " + Str(run.fc.GetVersionText()) + "}";
   EXPECT_TRUE(info[1] == title + DateText(before) + by || info[1] == title + DateText(after) + by)
       << info[1];

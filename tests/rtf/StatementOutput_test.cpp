@@ -10,6 +10,7 @@
 
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
+#include "engine/SectionNumbers.h"
 #include "policy/FileControl.h"
 #include "rtf/RTFFile.h"
 #include "rtf/RtfHelpers.h"
@@ -293,7 +294,7 @@ TEST(WriteOutStatement, EndOfInputWritesNothingAndUnknownTagsAreReported) {
   (void)plain.Convert();
   plain.ExpectBalancedWithoutFaults();
 
-  for (const int type : {kTagInsertBlock, kTagInsertFragment}) {
+  for (const int type : {static_cast<int>(kTagDefineHtmlFragment), kLastTagType + 1}) {
     SCOPED_TRACE(type);
     StatementRun run;
     run.Add(type, "$_$_SOMETHING");
@@ -559,6 +560,78 @@ TEST(WriteOutStatement, HangingParagraphGetsItsLabelIndent) {
   EXPECT_NE(body.find("\\fi-3600\\li3960 {\\b " + longLabel + "\\b0}\\tab "), std::string::npos)
       << body;
   EXPECT_TRUE(run.HasMessage("WARNING: Large hanging indent limited"));
+}
+
+// A hanging paragraph that a pre-formatted region takes in is a line of that region: the
+// region writes it, so no label group opens outside it that the region would leave open.
+TEST(WriteOutStatement, AHangingParagraphInARegionIsWrittenOnceAndBalanced) {
+  StatementRun run;
+  run.Add(kTypeUntyped, "Text.");
+  run.Add(kTypeBlank, "");
+  run.Add(kTypeHangingParagraph, "   [IANA]          http://www.iana.org/assignments",
+          kFlagNeverWrap);
+  run.Add(kTypeBlank, "");
+  run.Add(kTypeHangingParagraph, "   [RFC1930]       Hawkinson J. and T. Bates,");
+  run.Add(kTypeHangingContinuation, "                   RFC 1930, March 1996.");
+  run.Add(kTypeBlank, "");
+  run.Add(kTypeHangingParagraph, "   [RFC2026]       Bradner, S.,");
+  run.Add(kTypeHangingContinuation, "                   http://www.rfc-editor.org/rfc/rfc2026",
+          kFlagNeverWrap);
+  run.AddClosingLines();
+  const std::string body = run.Convert();
+  run.ExpectBalancedWithoutFaults();
+  for (const char* label : {"[IANA]", "[RFC1930]", "[RFC2026]"})
+    EXPECT_EQ(Count(body, label), 1u) << label << "\n" << body;
+}
+
+// A line's section references are converted, and a section that the document lacks is
+// reported, once: the writer does not convert again what the line's preparation converted.
+TEST(WriteOutStatement, AMissingSectionIsReportedOncePerReference) {
+  StatementRun run;
+  run.fc.Bool(PolicyId::ExpectNumberedHeadings).value = 1;
+  HeadingLevelStats& chapters = SectionLevelState(run.ctx, 0);
+  chapters.lowestNumber = 1;
+  chapters.highestNumber = 4;
+  HeadingLevelStats& sections = SectionLevelState(run.ctx, 1);
+  sections.lowestNumber = 1;
+  sections.highestNumber = 5;
+  const TextString none;
+  run.ctx.Headings.AddHeading(run.ctx, kTypeHeading2, "2.1 Scope", "2.1 Scope", "Section_2.1",
+                              TextPosition(0, 10), none, none, none);
+  run.Add(kTypeUntyped, "See 2.1 and 3.4 for more.");
+  run.AddClosingLines();
+  const std::string body = run.Convert();
+  run.ExpectBalancedWithoutFaults();
+  EXPECT_NE(body.find("HYPERLINK  \\\\l \"Section_2_1\""), std::string::npos) << body;
+  int reports = 0;
+  for (const std::string& message : run.messages)
+    reports += message.find("Can't find section for possible hyperlink \"3.4\"") !=
+                       std::string::npos
+                   ? 1
+                   : 0;
+  EXPECT_EQ(reports, 1) << testing::PrintToString(run.messages);
+}
+
+// Block directives are no unknown line types: a RESET_BLOCK writes nothing, and an
+// INSERT_BLOCK or INSERT_FRAGMENT, which the RTF writer does not carry out, says that its
+// block is not in the document.
+TEST(WriteOutStatement, BlockDirectivesSayWhatBecomesOfTheirBlocks) {
+  StatementRun run;
+  run.Add(kTypeUntyped, "Text before.");
+  run.Add(kTagResetBlock, "$_$_RESET_BLOCK A");
+  run.Add(kTagInsertBlock, "$_$_INSERT_BLOCK A");
+  run.Add(kTagInsertFragment, "$_$_INSERT_FRAGMENT F");
+  run.Add(kTypeUntyped, "Text after.");
+  run.AddClosingLines();
+  const std::string body = run.Convert();
+  run.ExpectBalancedWithoutFaults();
+  EXPECT_EQ(body.find("$_$_"), std::string::npos) << body;
+  EXPECT_EQ(run.messages,
+            (std::vector<std::string>{
+                "Line 3 - WARNING: INSERT_BLOCK is not carried out in RTF, the block is left "
+                "out: $_$_INSERT_BLOCK A",
+                "Line 4 - WARNING: INSERT_FRAGMENT is not carried out in RTF, the fragment is "
+                "left out: $_$_INSERT_FRAGMENT F"}));
 }
 
 TEST(WriteOutStatement, BulletItemsCarryTheirLabels) {

@@ -514,8 +514,8 @@ TEST(TableWriterCellTags, UnknownTagsStayAndTheirMessageNamesTheCellsLine) {
   TextString text("[[RFC 3310]]");
   EXPECT_EQ(run.form->ApplyCellTags(&cell, text, cell.position), 1);
   EXPECT_STREQ(text.GetText(), "[[RFC 3310]]");
-  EXPECT_EQ(run.messages,
-            std::vector<std::string>{"Line 8 - TAG ERROR: Unrecognised tag \"RFC\" : [[RFC 3310]]"});
+  EXPECT_EQ(run.messages, std::vector<std::string>{"Line 8 - TAG ERROR: Unrecognised tag "
+                                                   "\"RFC\", kept as text: [[RFC 3310]]"});
   EXPECT_EQ(run.Report(), "");
 }
 

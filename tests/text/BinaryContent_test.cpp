@@ -8,43 +8,106 @@
 
 namespace {
 
-struct HeadCase {
-  const char* name;
-  std::string bytes;
-  bool binary;
-};
-
-std::string Padded(std::size_t nulAt) {
-  std::string text(nulAt, 'a');
+// Lines of text of 80 bytes, count bytes in all.
+std::string Text(std::size_t count) {
+  std::string text(count, 'a');
   for (std::size_t i = 79; i < text.size(); i += 80)
     text[i] = '\n';
-  return text + '\0' + "tail";
+  return text;
+}
+
+// Bytes as compressed data has them: every value alike often.
+std::string Scrambled(std::size_t count) {
+  std::string bytes;
+  for (std::size_t i = 0; i < count; ++i)
+    bytes.push_back(static_cast<char>((i * 37 + i / 7) % 256));
+  return bytes;
+}
+
+// Text with one foreign control byte (0x01) every step bytes.
+std::string Sprinkled(std::size_t count, std::size_t step) {
+  std::string text = Text(count);
+  for (std::size_t i = step / 2; i < text.size(); i += step)
+    text[i] = '\x01';
+  return text;
 }
 
 }  // namespace
 
-TEST(BinaryContent, OnlyANulByteInTheCheckedHeadMakesAFileBinary) {
-  const HeadCase kCases[] = {
+TEST(BinaryContent, TextIsJudgedByItsContentNotByANulByte) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // empty for text
+  } const kCases[] = {
       // Text, however odd its bytes.
-      {"empty", "", false},
-      {"plain", "A short line.\nAnother.\n", false},
-      {"printer codes", "\x1B" "E\x1B(s12H\x0C" "Heading\r\n\x1B&l1O body\x07\x08\n", false},
-      {"high bytes", "caf\xE9 \x93quoted\x94 \xC3\xA9t\xC3\xA9\n", false},
-      {"UTF-16LE with its mark", std::string("\xFF\xFE" "A\0B\0\n\0", 8), false},
-      {"UTF-16BE with its mark", std::string("\xFE\xFF\0A\0B\0\n", 8), false},
-      // Binary.
-      {"executable", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16), true},
-      {"UTF-16 without a mark", std::string("A\0B\0\n\0", 6), true},
-      {"last checked byte", Padded(kBinaryCheckBytes - 1), true},
-      // A NUL past the checked head is not looked at.
-      {"first unchecked byte", Padded(kBinaryCheckBytes), false},
+      {"empty", "", ""},
+      {"plain", "A short line.\nAnother.\n", ""},
+      {"printer codes", "\x1B" "E\x1B(s12H\x0C" "Heading\r\n\x1B&l1O body\x07\x08\n", ""},
+      {"high bytes", "caf\xE9 \x93quoted\x94 \xC3\xA9t\xC3\xA9\n", ""},
+      {"UTF-16LE with its mark", std::string("\xFF\xFE" "A\0B\0\n\0", 8), ""},
+      {"UTF-16BE with its mark", std::string("\xFE\xFF\0A\0B\0\n", 8), ""},
+      {"pages padded with NUL runs", Text(2000) + std::string(400, '\0') + Text(2000), ""},
+      {"a NUL at its end", Text(7000) + std::string(3, '\0'), ""},
+      // Control bytes no text holds: below the share, and too few however dense.
+      {"one in 101", Sprinkled(kBinaryCheckBytes, 101), ""},
+      {"fifteen in a short file", Sprinkled(15 * 20, 20), ""},
+      // Binary by signature.
+      {"ELF program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16),
+       "an ELF program"},
+      {"PNG image", "\x89PNG\r\n\x1A\n" + Text(100), "a PNG image"},
+      {"ZIP archive", "PK\x03\x04" + Text(100), "a ZIP archive"},
+      {"bzip2 archive", "BZh91AY&SY" + Scrambled(100), "a bzip2 archive"},
+      {"PDF document", "%PDF-1.4\n" + Text(100), "a PDF document"},
+      // Binary by its bytes.
+      {"one in 100", Sprinkled(kBinaryCheckBytes, 100),
+       "82 of its first 8192 bytes are control bytes that no text holds"},
+      {"compressed", Scrambled(20000),
+       "658 of its first 8192 bytes are control bytes that no text holds"},
+      {"nothing but NUL bytes", std::string(100, '\0'),
+       "its first 100 bytes are all NUL bytes"},
   };
-  TempFolder folder("binary");
-  for (const HeadCase& c : kCases) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ContentVerdict verdict = JudgeContent(c.bytes);
+    EXPECT_EQ(verdict.binary, *c.reason != '\0');
+    EXPECT_EQ(verdict.reason, c.reason);
+  }
+  // A text that merely starts like a signature stays text.
+  EXPECT_FALSE(JudgeContent("BZh is how a bzip2 stream starts.\n").binary);
+}
+
+TEST(BinaryContent, CountsTheNulBytesOfATextAndNamesTheLineOfTheFirst) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    long long count;
+    long long firstLine;
+  } const kCases[] = {
+      {"none", "one\ntwo\n", 0, 0},
+      {"on the first line", std::string("a\0b\n", 4), 1, 1},
+      {"between a CR and its LF", std::string("a\r\0\nb\n", 6), 1, 1},
+      {"after LF, CR LF and a lone CR", std::string("1\n2\r\n3\r4\n\0\0\0\n", 13), 3, 5},
+      {"far beyond the checked head and a read block",
+       Text(200000) + std::string(5, '\0') + "x\n" + std::string(2, '\0'), 7, 2501},
+      // A CR LF pair split between two read blocks is one line end.
+      {"across a block boundary", std::string(65535, 'a') + "\r\n" + std::string(1, '\0'), 1,
+       2},
+      // UTF-16 carries NUL bytes as part of its characters.
+      {"UTF-16 with its mark", std::string("\xFF\xFE" "A\0\n\0", 6), 0, 0},
+  };
+  TempFolder folder("nulcount");
+  for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string path = folder.File(std::string(c.name) + ".txt");
     WriteBytes(path, c.bytes);
-    EXPECT_EQ(FileLooksBinary(path.c_str()), c.binary);
+    const FileContent content = InspectFile(path.c_str());
+    EXPECT_TRUE(content.readable);
+    EXPECT_FALSE(content.verdict.binary);
+    EXPECT_EQ(content.nuls.count, c.count);
+    EXPECT_EQ(content.nuls.firstLine, c.firstLine);
   }
-  EXPECT_FALSE(FileLooksBinary(folder.File("absent.txt").c_str()));
+  const FileContent absent = InspectFile(folder.File("absent.txt").c_str());
+  EXPECT_FALSE(absent.readable);
+  EXPECT_FALSE(absent.verdict.binary);
 }

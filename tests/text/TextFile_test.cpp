@@ -89,9 +89,40 @@ TEST(TextFile, SingleByteTextStaysBytes) {
   EXPECT_EQ(ReadAll(kFixtures + "cp1252-crlf.txt"), expected);
 }
 
-TEST(TextFile, NulBecomesBlankLoneCrEndsTheLineAndLastLineGainsNothing) {
-  const std::vector<std::string> expected = {"a b", "x", "y", "end"};
+TEST(TextFile, NulIsLeftOutLoneCrEndsTheLineAndLastLineGainsNothing) {
+  const std::vector<std::string> expected = {"ab", "x", "y", "end"};
   EXPECT_EQ(ReadAll(kFixtures + "nul-and-lone-cr.txt"), expected);
+}
+
+// NUL bytes pad the pages of old documents: they are left out of every line, in every
+// encoding and on both roads of the plain reader (a NUL that starts a read block takes the
+// byte road).
+TEST(TextFile, NulBytesAreLeftOutInEveryEncoding) {
+  std::string acrossBlock(65536, 'a');
+  for (std::size_t i = 79; i < acrossBlock.size(); i += 80) acrossBlock[i] = '\n';
+  acrossBlock += std::string("\0b\n", 3);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } const kCases[] = {
+      {"a run of NUL bytes", std::string("one\n\0\0\0\0\ntw\0o\0\n", 15), {"one", "", "two"}},
+      {"UTF-8 with its mark", std::string("\xEF\xBB\xBF" "a\0b\n\0\n", 9), {"ab", ""}},
+      // A NUL between a CR and its LF leaves one line end (UTF-16 text without its mark).
+      {"between CR and LF", std::string("a\0\r\0\nb\0\r\0", 9), {"a", "b"}},
+      {"UTF-16 holding U+0000", std::string("\xFF\xFE" "a\0\0\0b\0\n\0", 10), {"ab"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = TempPath("nul.txt");
+    WriteBytes(path, c.bytes);
+    EXPECT_EQ(ReadAll(path), c.lines);
+  }
+  const std::string path = TempPath("nul-block.txt");
+  WriteBytes(path, acrossBlock);
+  const std::vector<std::string> lines = ReadAll(path);
+  ASSERT_EQ(lines.size(), 820u);
+  EXPECT_EQ(lines.back(), std::string(16, 'a') + "b");
 }
 
 TEST(TextFile, TinyUtf16LeExample) {
