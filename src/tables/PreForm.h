@@ -74,6 +74,7 @@ struct ColumnPositionStats {
   int blankCount[2] = {0, 0};      // samples with blank = 0 and blank = 1
   int separatorCount[2] = {0, 0};  // samples with separator = 0 and separator = 1
   int samples = 0;
+  int textLines = 0;         // lines holding a character of text here (not a blank or a rule)
   int blankSamples = 0;      // samples with blank = 1
   int separatorSamples = 0;  // samples with separator = 1
   int mostlySeparator = 0;
@@ -323,6 +324,11 @@ class PreForm : public RegionWriter, public PreFormFindings {
                ? &positionStats_[static_cast<size_t>(position)]
                : nullptr;
   }
+  // Whether a '|' at position (of a line less the removed indent) draws a vertical rule of
+  // the region, and so is a border a table drops: the columns follow the region's
+  // separators, or most of its lines hold a separator there. Without position statistics
+  // (columns a layout fixed) every '|' at a column edge is a border.
+  bool IsVerticalRule(int position) const;
   TableCellList& GetRow() { return row_; }
   // The analysis' work, counted: characters its splits read or replay, cells it prepares,
   // positions it reads and columns it moves. It grows with the region's text and columns, not

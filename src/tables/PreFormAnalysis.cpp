@@ -190,6 +190,8 @@ void PreForm::CollectPositionStatistics() {
       } else if (c == '*' || c == '|') {
         separator = 1;
       }
+      if (blank == 0 && separator == 0 && !IsRuleChar(c) && c != ':')
+        ++p.textLines;
       p.blankCount[blank] += weight;
       p.separatorCount[separator] += weight;
     }

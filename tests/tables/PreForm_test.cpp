@@ -297,6 +297,49 @@ TEST_F(PreFormTest, TextAtAColumnBoundaryIsKept) {
   }
 }
 
+// A '|' at a column's edge is a border only where it draws a vertical rule of the region: a
+// column of '|' that no line writes text into. Elsewhere it is text (an alternative of a
+// grammar, an operator in a list of operators) and stays in its cell.
+TEST_F(PreFormTest, BarsAreBordersOnlyWhereTheyDrawARule) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    int line;          // the line split
+    std::string kept;  // its cells' texts, joined by " / "
+  };
+  const Case cases[] = {
+      {"an operator in a list of operators",
+       {"^       - matches the start", "$       - matches the end",
+        ".       - matches any character", "|       - matches either side, foo|bar",
+        "[list]  - matches one of the list"},
+       3,
+       "| / - matches either side, foo|bar"},
+      {"alternatives of a grammar",
+       {"type    = ( \"*\"", "          | milk", "          | syrup",
+        "milk    = ( \"Cream\"", "          | \"Skim\" )"},
+       1,
+       "| / milk"},
+      {"the rules of a grid table",
+       {"| name | value |", "| one  | 1     |", "| two  | 2     |", "| three| 3     |"},
+       2,
+       "two / 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeRegion();
+    AddAll(c.lines);
+    region->ClassifyLines();
+    region->CollectPositionStatistics();
+    region->DetectColumns(2);
+    std::string kept;
+    for (const std::string& cell : Cells(c.line)) {
+      if (!cell.empty())
+        kept += (kept.empty() ? "" : " / ") + cell;
+    }
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
 // In-line tags stay in their cell and never end it, wherever the column boundaries fall.
 TEST_F(PreFormTest, TagsStayInsideTheirCells) {
   AddAll({"aaaa    bb", "cccc    dd", "eeee    ff", "[[x]]a  bb", "aaa[[long tag]] bb",
