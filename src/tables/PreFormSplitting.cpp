@@ -121,20 +121,22 @@ static bool IsBoundaryChar(char c) {
   return c == ' ' || c == '*' || c == '+' || c == '-' || c == ':' || c == '|';
 }
 
-// Characters that draw the lines of a table or a diagram ("+----+", "|====|", "::").
+// Characters that draw the lines of a table or a diagram ("+----+", "|====|"). A ':' or a '*'
+// is text even where it stands in a column of its own: the colon after a key, the star that
+// marks an entry.
 static bool IsRuleChar(char c) {
-  return c == '*' || c == '+' || c == '-' || c == ':' || c == '|' || c == '=' || c == '_' ||
-         c == '~';
+  return c == '+' || c == '-' || c == '|' || c == '=' || c == '_' || c == '~';
 }
 
 namespace {
 // Tells whether a character at or after a column boundary belongs to a table's lines, and so
 // may be dropped, or to its text, and so must stay in a cell. A blank is a column's edge; a
 // '|' is one where it draws a vertical rule of the region, and text elsewhere (an
-// alternative of a grammar, a pipe of a command, "s|a|b|"). '*', '+', '-' and ':' are lines
-// only inside a run of non-blank characters drawn with rule characters alone: in "n--", "-5",
-// "*p" or "a::b" they are text. The run last looked at is remembered, so the split of a line
-// reads each run once however many boundaries fall in it.
+// alternative of a grammar, a pipe of a command, "s|a|b|"). '+' and '-' are lines only
+// inside a run of non-blank characters drawn with rule characters alone: in "n--" or "-5"
+// they are text, and so are ':' and '*' always ("key : value", "::=", "*p"). The run last
+// looked at is remembered, so the split of a line reads each run once however many
+// boundaries fall in it.
 class BorderTest {
  public:
   BorderTest(const PreForm& region, const TextString& text)
@@ -146,7 +148,7 @@ class BorderTest {
       return true;
     if (c == '|')
       return region_.IsVerticalRule(pos);
-    if (!IsBoundaryChar(c))
+    if (!IsBoundaryChar(c) || !IsRuleChar(c))
       return false;
     if (pos < runStart_ || pos >= runEnd_)
       ReadRun(pos);

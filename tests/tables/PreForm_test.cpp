@@ -262,10 +262,11 @@ TEST_F(PreFormTest, AWordAcrossABoundarySpansTwoColumns) {
   EXPECT_EQ(row.GetCell(2)->columnSpan, 1);
 }
 
-// A '-', '*', '+' or ':' at a column boundary is a table line only inside a run drawn with
-// such characters; touching text it stays with the text: spanning the boundary inside a word,
-// in the cell before when it ends a word, in the cell after when it starts one. '|' and rule
-// runs between the columns are still dropped.
+// A '-' or '+' at a column boundary is a table line only inside a run drawn with such
+// characters; touching text it stays with the text: spanning the boundary inside a word, in
+// the cell before when it ends a word, in the cell after when it starts one. '|' and rule
+// runs between the columns are still dropped; a ':' or a '*' never is (a key's colon, an
+// entry's star, an operator "::=").
 TEST_F(PreFormTest, TextAtAColumnBoundaryIsKept) {
   struct Case {
     const char* line;  // the boundary at position 8, the gap ending at 9
@@ -285,6 +286,9 @@ TEST_F(PreFormTest, TextAtAColumnBoundaryIsKept) {
       {"total   - one", {"total", "one"}, 1},
       {"--------+-----", {"--------", "----"}, 1},
       {"=======++=====", {"=======+", "====="}, 1},
+      {"ROC     :   d4", {"ROC", ":   d4"}, 1},
+      {"N12     *    ext", {"N12", "*    ext"}, 1},
+      {"        ::= { g 1 }", {"", "::= { g 1 }"}, 1},
   };
   for (const Case& c : cases)
     Add(c.line);
