@@ -37,7 +37,7 @@ struct PreFormLine {
   TextPosition start;
   TextPosition end;
   int ruler = 0;
-  int textRuler = 0;  // a ruler that holds a letter or a digit
+  int textRuler = 0;  // a ruler that holds a mark besides its rules (a letter, an arrow head)
   int blank = 0;
   // The latest split into cells, written by every column-statistics pass.
   int nonEmptyCells = 0;
@@ -154,8 +154,8 @@ struct PreFormFindings {
   int blankLineCount = 0;
   int rulerLineCount = 0;
   int tickRulerCount = 0;  // rulers ticked at every other column ("+-+-+-+"), as in bit diagrams
-  // Rulers that hold a letter or a digit: a box edge beside a label, a numbered arrow
-  // ("|------->| 6"), the row of a box drawn on a line ("|  UE  |------|").
+  // Rulers that hold a mark besides their rules: a box edge beside a label, a numbered arrow
+  // ("|------->| 6"), the row of a box drawn on a line ("|  UE  |------|"), an arrow head.
   int textRulerCount = 0;
   int leadingBlankLines = 0;
   int trailingBlankLines = 0;

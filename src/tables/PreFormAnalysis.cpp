@@ -24,10 +24,6 @@ constexpr int kMaxRemovedIndent = 80;
 
 static bool IsRuleChar(char c) { return c == '+' || c == '-' || c == '=' || c == '_' || c == '~'; }
 
-static bool IsAsciiAlphanumeric(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // The fewest ticks of a bit diagram's ruler: "+-+-+-+-+" marks four bits.
 constexpr int kMinimumTicks = 5;
 
@@ -76,7 +72,8 @@ void PreForm::ClassifyLines() {
     int blanks = 0;
     int rules = 0;
     int separators = 0;
-    int alphanumerics = 0;
+    // Whatever else the line draws with: a letter or a digit, an arrow head, a slash.
+    int marks = 0;
     for (int j = 0; j < length; ++j) {
       const char c = bytes[j];
       if (c == ' ')
@@ -85,8 +82,8 @@ void PreForm::ClassifyLines() {
         ++rules;
       else if (c == ':' || c == '|')
         ++separators;
-      else if (IsAsciiAlphanumeric(c))
-        ++alphanumerics;
+      else
+        ++marks;
     }
     if (blanks == length) {
       l.blank = 1;
@@ -103,7 +100,7 @@ void PreForm::ClassifyLines() {
       ++rulerLineCount;
     if (IsTickRuler(l.work))
       ++tickRulerCount;
-    if (alphanumerics > 0) {
+    if (marks > 0) {
       l.textRuler = 1;
       ++textRulerCount;
     }
@@ -604,8 +601,8 @@ void PreForm::TestForDiagram() {
   // rulers vanish as borders, its '|' fields cut apart; drawn as it stands it keeps every
   // tick and label in place.
   const bool bitDiagram = tickRulerCount > 0;
-  // A ruler with a word on it draws: a table would drop it as a border, and the word with
-  // it.
+  // A ruler with a word or an arrow head on it draws: a table would drop it as a border,
+  // and the word or the head with it.
   const bool drawing = bitDiagram || textRulerCount > 0;
   if (textWidth != 0 && separatorDelimited && !drawing)
     return;

@@ -669,8 +669,9 @@ TEST_F(PreFormTest, DiagramsAreFoundBySymbolColumns) {
   EXPECT_EQ(region->tableLike, 0);
 }
 
-// A line made mostly of rules that holds a word draws: a box across the line, a step number
-// beside an arrow. A table would drop it as a border, the word with it.
+// A line made mostly of rules that holds a word or any other mark draws: a box across the
+// line, a step number beside an arrow, the arrow's head, a break mark ("//"), the box of a
+// notice drawn with stars. A table would drop it as a border, the word or the mark with it.
 TEST_F(PreFormTest, RulersHoldingAWordMakeADiagram) {
   fc.Bool(PolicyId::LookForDiagrams).value = 1;
   struct Case {
@@ -686,6 +687,18 @@ TEST_F(PreFormTest, RulersHoldingAWordMakeADiagram) {
       {"a step number beside an arrow",
        {"  Alpha      Beta       Gamma", "|------------------------------------------>| 6",
         "  one        two        three", "  four       five       six"},
+       1},
+      {"arrow heads",
+       {"  Alpha      Beta       Gamma", "   ------------------------->    ----------------------->",
+        "  one        two        three", "  four       five       six"},
+       1},
+      {"a break in a ruler",
+       {"  Alpha      Beta       Gamma", "+------------+------------+------------//------------+",
+        "  one        two        three", "  four       five       six"},
+       1},
+      {"a rule inside a box of stars",
+       {"*  Alpha      Beta       Gamma           *", "*  ---------------------------           *",
+        "*  one        two        three           *", "*  four       five       six             *"},
        1},
       {"a ruler of rules alone",
        {"  Alpha      Beta       Gamma", "---------------------------------------------",
