@@ -462,6 +462,10 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // A row of dots is a leader or an ellipsis unless it is long and of dots alone.
   if (dotted && (!repeated || firstWordLength < 5))
     return kNotClassified;
+  // Rule characters that open or close a comment or hold "//" ("/**", "*/", "//*") make a
+  // line of program source: it underlines nothing and is no rule, which would drop it.
+  if (LooksLikeSourceCode(line.GetTidy(), false))
+    return kNotClassified;
 
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);

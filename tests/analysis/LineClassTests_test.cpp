@@ -390,6 +390,10 @@ TEST_F(LineClassTest, LinesThatAreNoUnderline) {
       {"= = = =", kTypeUntyped},        // words of one byte, no "- "
       {"....", kTypeUntyped},           // dots need five
       {".-.-.-.-", kTypeUntyped},       // dots must not be mixed
+      {"/**", kTypeUntyped},            // program source: a comment opens
+      {"//*", kTypeUntyped},            // a comment line of a job
+      {"/*******/", kTypeUntyped},
+      {"//////////", kTypeUntyped},
       {"============", kTypeNewParagraph},  // typed already
   };
   for (const Case& c : kCases) {
