@@ -703,7 +703,9 @@ TEST_F(LineClassTest, BulletsInTheAnalysisPass) {
       {"* item * more", kTypeUntyped},
       {"- well-known - item", kTypeBullet},
       {"* * *", kTypeUntyped},
-      {"# 1", kTypeBullet},
+      {"~ 1", kTypeBullet},
+      {"# 1", kTypeUntyped},  // a comment of code opens no item
+      {"% make", kTypeUntyped},  // nor does a prompt
       {"a item", kTypeUntyped},  // a letter without a closing mark
       // Bullet words.
       {"1. First", kTypeNumberedBullet},
