@@ -340,6 +340,7 @@ class LineAnalyser {
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
   void CodeSample();
+  void IntroducedExample();
   void HangingByIndent();
   void FixedHangingPositions();
   void OneLineEntry();
@@ -1548,6 +1549,91 @@ void LineAnalyser::CodeSample() {
   line_.SetCodeNesting(nesting);
 }
 
+// Where the text of line starts: after the mark of an item or the label of a hanging
+// paragraph, whose lines go on there; else at its indent.
+static int TextColumn(const PreHTML& line) {
+  const int type = line.GetLineType();
+  if (!IsMarkedBulletType(type) && type != kTypeHangingParagraph)
+    return line.GetIndent();
+  const LineWords words = WordsOf(View(line));
+  return words.secondColumn < 0 ? line.GetIndent() : line.GetIndent() + words.secondColumn;
+}
+
+// The line that introduces an example starting at line: the line with text above it, directly
+// or across one blank line, when that line ends with ':' or '>' and its text stands less deep
+// than line; null otherwise. A line of code or of a pre-formatted block introduces nothing:
+// what stands under it belongs to its own block.
+static const PreHTML* ExampleIntroduction(const PreHTML& line) {
+  bool acrossBlank = false;
+  const PreHTML* above = LineAbove(line, acrossBlank);
+  if (above == nullptr || TextColumn(*above) >= line.GetIndent() ||
+      above->HasFlag(kFlagPreformatted | kFlagRollOut | kFlagSampleCode | kFlagUserRegion))
+    return nullptr;
+  const std::string_view text = Trimmed(View(*above));
+  return !text.empty() && (text.back() == ':' || text.back() == '>') ? above : nullptr;
+}
+
+// Whether line opens a paragraph: the line below it goes on at its indent, or at the column of
+// its second word as the lines of a hanging paragraph do, and reads as prose.
+static bool OpensParagraph(const PreHTML& line, const PreHTML* next) {
+  if (next == nullptr || Trimmed(View(*next)).empty())
+    return false;
+  const LineWords words = WordsOf(View(line));
+  const int indent = next->GetIndent();
+  return (indent == line.GetIndent() ||
+          (words.secondColumn >= 0 && indent == line.GetIndent() + words.secondColumn)) &&
+         ReadsAsProse(View(next->GetTidy()));
+}
+
+// The line of an example that the lines below it may go on with: the nearest line with text
+// above line, over as many as kBlankLinesInCode blank lines (counted into blanks), when it
+// belongs to an example; null otherwise.
+static const PreHTML* ExampleAbove(const PreHTML& line, int& blanks) {
+  blanks = 0;
+  const PreHTML* above = AsLine(line.GetPrevious());
+  while (above != nullptr && above->GetLineType() == kTypeBlank && blanks < kBlankLinesInCode) {
+    above = AsLine(above->GetPrevious());
+    ++blanks;
+  }
+  return above != nullptr && above->GetExampleIndent() >= 0 ? above : nullptr;
+}
+
+// An example set under the sentence that introduces it ("... type:", "for example>"), deeper
+// than that sentence: commands, a session, code or its output. Its lines stay as typed, one
+// pre-formatted block of program text, instead of being joined into the sentence or set as a
+// paragraph each. A line that starts with a mark of code ("# comment", "% command") or that
+// neither reads as prose nor opens a paragraph is a line of the example; the example starts
+// with such a line that shows a sign of code, and goes on with such lines deeper than the
+// sentence, across blank lines. A first line that the pre-formatted test marked already
+// starts no example: a table introduced by its sentence stays a table.
+void LineAnalyser::IntroducedExample() {
+  if (!hasText_ || !Untyped() || InUserRegion() || !detectors_.codeSamples ||
+      tracker_->Allows(Permission::CodeSamples) == 0)
+    return;
+  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  if (!StartsWithCodeMark(text) && (ReadsAsProse(text) || OpensParagraph(line_, next_)))
+    return;
+  int blanks = 0;
+  int introIndent = -1;
+  if (const PreHTML* above = ExampleAbove(line_, blanks);
+      above != nullptr && current_.indent > above->GetExampleIndent()) {
+    introIndent = above->GetExampleIndent();
+  } else if (const PreHTML* intro = ExampleIntroduction(line_);
+             intro != nullptr && ShowsCodeSign(text) && !line_.HasFlag(kFlagPreformatted)) {
+    introIndent = TextColumn(*intro);
+    blanks = 0;
+  } else {
+    return;
+  }
+  line_.SetExampleIndent(introIndent);
+  // The analysis pass counts the lines as they read; the example shapes the later passes.
+  if (analysisPass_)
+    return;
+  JoinBlankLinesToCode(blanks);
+  line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
+  line_.SetPreformattedKind(kCodeKind);
+}
+
 // The single bullet character a line's first word is, or 0.
 static char SingleBulletChar(const FileControl& fc, const LineWords& words) {
   if (words.first.size() != 1 || fc.IsBulletChar(words.first[0]) == 0)
@@ -2028,6 +2114,7 @@ void LineAnalyser::Classify() {
   Definition();
   QuotedText();
   CodeSample();
+  IntroducedExample();
   HangingByIndent();
   FixedHangingPositions();
   OneLineEntry();

@@ -81,6 +81,25 @@ void BlankAlignmentRatio(const char* a, const char* b, double& ratio, int& runs)
 // markup (an element's tag, a declaration, a comment) counts as source in both modes.
 bool LooksLikeSourceCode(const TextString& text, bool strict);
 
+// True when text (its leading blanks aside) starts with a mark of code, a prompt, a comment or
+// a path: one of . / - + % $ # \ < > * | ~ ! @ {; a dash, a star, a plus or a dot before a
+// blank marks an item of a list instead (and a '[' opens a reference or an editor's insertion
+// as often as code).
+bool StartsWithCodeMark(std::string_view text);
+
+// True when text shows a sign of code, of a command or of its output: a mark that starts
+// code, a prompt, a comment or a path at its start ("./configure", "% make", "# note",
+// "-one"); a character of code or of a grammar inside ("s|a|b|", "x = 1", "<file>", "a_b");
+// an option after a blank ("-n", "--prefix"); or columns set apart by two blanks that end
+// no sentence.
+bool ShowsCodeSign(std::string_view text);
+
+// True when text reads as prose: it ends a sentence or a clause after a word ("returns.",
+// "see below,"; a dotted name such as "MIT.EDU." ends none), a sentence ends inside it before
+// a capital ("initialization. This"), or it runs to six words or more of which at most a
+// quarter are other than plain words.
+bool ReadsAsProse(std::string_view text);
+
 // Follows the "/*" and "*/" of a line of program source and its '{' and '}' outside comments,
 // strings and character constants into nesting (its braces and inComment; the rest is left
 // alone). A comment opens with a "/*" that starts a word and is followed by a blank, a '*' or

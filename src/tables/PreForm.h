@@ -151,6 +151,8 @@ struct PreFormFindings {
   // ---- Region statistics ----
   int headerLineCount = 0;
   int codeLineCount = 0;
+  // Of them, the lines the line analysis took for program source (under its own rules).
+  int analysedCodeLineCount = 0;
   int blankLineCount = 0;
   int rulerLineCount = 0;
   int tickRulerCount = 0;  // rulers ticked at every other column ("+-+-+-+"), as in bit diagrams

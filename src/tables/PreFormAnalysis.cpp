@@ -49,7 +49,8 @@ static bool IsTickRuler(const TextString& text) {
 }
 
 void PreForm::ClassifyLines() {
-  codeLineCount = blankLineCount = rulerLineCount = tickRulerCount = textRulerCount = 0;
+  codeLineCount = analysedCodeLineCount = blankLineCount = rulerLineCount = tickRulerCount =
+      textRulerCount = 0;
   policyLineCount = 0;
   leadingBlankLines = trailingBlankLines = 0;
   firstRuler = secondRuler = lastRuler = -1;
@@ -63,6 +64,8 @@ void PreForm::ClassifyLines() {
     // of a statement) counts with it.
     if (i >= headerLineCount && (l.code != 0 || LooksLikeSourceCode(l.work, false)))
       ++codeLineCount;
+    if (i >= headerLineCount && l.code != 0)
+      ++analysedCodeLineCount;
     if (l.type == kTagChangePolicy && !l.work.IsEmpty()) {
       ++policyLineCount;
       continue;
@@ -385,8 +388,12 @@ void PreForm::PlaceColumns(int minSeparation) {
 
 void PreForm::TestRegionKind() {
   const int v = BodyLines();
-  if (fc_->GetInt(PolicyId::ExpectCodeSamples) && v >= 1 &&
-      static_cast<double>(codeLineCount) / v > 0.7) {
+  // The region's own test for source needs "Expect code samples"; the lines the line analysis
+  // took for source it took under its own rules (that policy, or an example introduced by its
+  // sentence) and count without it.
+  const int sourceLines =
+      fc_->GetInt(PolicyId::ExpectCodeSamples) != 0 ? codeLineCount : analysedCodeLineCount;
+  if (v >= 1 && static_cast<double>(sourceLines) / v > 0.7) {
     Report("INFO: Code sample detected", 4);
     code = 1;
     tableLike = 0;
