@@ -627,10 +627,10 @@ TEST(EndToEnd, FixturesConvertAndOpenInARealReader) {
           textAt = at + e.value.size();
       } else if (e.kind == "characters" && e.value == "kept") {
         // Every printable character of the input, marks of code and grammars included,
-        // arrives in order.
-        const std::string input = WithoutDropped(
+        // arrives in order; rule lines may become rules or underline headings.
+        const std::string input = WithoutRuleLines(WithoutDropped(
             InputText(fixtures[i]),
-            ReadExpectations(fs::path(fixtures[i]).replace_extension(".expect")));
+            ReadExpectations(fs::path(fixtures[i]).replace_extension(".expect"))));
         EXPECT_EQ(CharactersNotInOrder(PrintableCharacters(input), PrintableCharacters(paragraphs)),
                   "")
             << "characters lost or out of order\nparagraphs:\n" << paragraphs;

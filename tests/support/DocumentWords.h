@@ -140,6 +140,27 @@ inline std::string PrintableCharacters(const std::string& text) {
   return characters;
 }
 
+// text without its rule lines: lines of three or more rule characters ('-', '=', '_', '~',
+// '*') and blanks alone, which a conversion may draw as rules or take as the underlines of
+// headings.
+inline std::string WithoutRuleLines(const std::string& text) {
+  std::string kept;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(from, end - from);
+    const std::size_t marks = std::count_if(line.begin(), line.end(), [](char c) {
+      return c == '-' || c == '=' || c == '_' || c == '~' || c == '*';
+    });
+    const bool rule = marks >= 3 && line.find_first_not_of("-=_~* \t\r\n") == std::string::npos;
+    if (!rule)
+      kept += line;
+    from = end;
+  }
+  return kept;
+}
+
 // The characters of input that output does not hold in the same order: input with the
 // longest sequence the two share in order taken out, as a string in input order. Quadratic
 // in time and memory: for fixtures of a few thousand characters, not whole documents.
