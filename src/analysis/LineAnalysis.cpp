@@ -337,6 +337,7 @@ class LineAnalyser {
   void QuotedText();
   bool LooksForCode() const;
   bool OpenCode();
+  bool ClosesFencedListing();
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
   void CodeSample();
@@ -1518,6 +1519,81 @@ bool LineAnalyser::OpenCode() {
   return true;
 }
 
+// The lines a fenced listing may hold: a listing, its fences and the blank line above it
+// stay inside the window while the closing fence is analysed.
+static constexpr int kFencedListingReach = 30;
+
+// The character a fence of a listing is drawn with ('-', '=' or '~'), when text is a run of
+// ten or more of it alone; else 0.
+static char FenceCharacter(std::string_view text) {
+  constexpr std::size_t kShortestFence = 10;
+  text = Trimmed(text);
+  if (text.size() < kShortestFence || std::string_view("-=~").find(text[0]) == std::string_view::npos)
+    return 0;
+  return text.find_first_not_of(text[0]) == std::string_view::npos ? text[0] : 0;
+}
+
+// Whether a line between two fences may be a line of a listing: it holds text the analysis
+// kept whole (no line joined into another, no directive) and no run of two blanks inside its
+// text, which would set the columns of a table or the parts of a drawing apart.
+static bool MayBeListingLine(const PreHTML& line) {
+  const int type = line.GetLineType();
+  if (type == kTypeNull || type == kTypeIgnored || line.GetTaggedType() != kTagNone ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return false;
+  return Trimmed(View(line.GetTidy())).find("  ") == std::string_view::npos;
+}
+
+// A listing set between two fences of the same rule ("-----" over and under a diff, a
+// configuration, a command), the upper one after a blank line: when this line is the lower
+// fence, the fences and every line between them become one block of program text, each line
+// as typed. The lines between are taken back from whatever they were taken for (a heading
+// that the lower fence seemed to underline, a paragraph a line). A single line between counts
+// when it shows a sign of code: a title between an overline and an underline is a heading.
+// The analysis pass counts the lines as they read, so the policies it calculates stay those
+// the document gave before. Returns true when the line closed a listing.
+bool LineAnalyser::ClosesFencedListing() {
+  if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
+      tracker_->Allows(Permission::CodeSamples) == 0)
+    return false;
+  const std::string_view fence = Trimmed(View(line_.GetTidy()));
+  const char mark = FenceCharacter(fence);
+  if (mark == 0)
+    return false;
+  PreHTML* listing[kFencedListingReach] = {};
+  int count = 0;
+  PreHTML* opening = AsLine(line_.GetPrevious());
+  for (; opening != nullptr && count < kFencedListingReach; opening = AsLine(opening->GetPrevious())) {
+    const std::string_view text = Trimmed(View(opening->GetTidy()));
+    if (text.empty())
+      return false;
+    if (FenceCharacter(text) == mark && text.size() == fence.size() &&
+        opening->GetIndent() == current_.indent)
+      break;
+    if (!MayBeListingLine(*opening))
+      return false;
+    listing[count++] = opening;
+  }
+  if (opening == nullptr || count == 0 || count == kFencedListingReach)
+    return false;
+  const PreHTML* above = AsLine(opening->GetPrevious());
+  if (above != nullptr && !Trimmed(View(*above)).empty())
+    return false;
+  if (count == 1 && !ShowsCodeSign(View(listing[0]->GetTidy())))
+    return false;
+  listing[count++] = opening;
+  listing[count++] = &line_;
+  for (int i = 0; i < count; ++i) {
+    PreHTML& code = *listing[i];
+    code.SetLineType(kTypeUntyped);
+    code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
+    code.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
+    code.SetRollOut(fc_, true);
+    code.SetPreformattedKind(kCodeKind);
+  }
+  return true;
+}
+
 void LineAnalyser::CodeSample() {
   if (tracker_->Allows(Permission::CodeSamples) == 0 || !detectors_.codeSamples)
     return;
@@ -2103,6 +2179,11 @@ void LineAnalyser::Classify() {
   }
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
+  if (ClosesFencedListing()) {
+    Finish();
+    RollOut();
+    return;
+  }
   ContentsList();
   ChangeBar();
   PreformattedMark();
