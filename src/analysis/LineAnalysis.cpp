@@ -2137,6 +2137,7 @@ void LineAnalyser::RollOut() {
       analysisPass_ || contentsPass_ || line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
   JoinColumnLayout(fc_, line_);
+  JoinTwoColumnList(fc_, line_);
   if (line_.HasFlag(kFlagRollOut)) {
     line_.ReviewRollOutLine(fc_, ctx_);
     return;

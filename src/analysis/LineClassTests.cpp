@@ -1458,6 +1458,67 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line) {
   }
 }
 
+// The longest term of a two-column list ("\\`", "--force", "SIGTERM").
+static constexpr int kListTermLength = 16;
+// The rows of a two-column list in a row before they are taken for one.
+static constexpr int kListRows = 3;
+
+// Whether term is a section number of two parts or more ("3.4", "A.2.1", "7.1."): the row
+// is an entry of a contents list or an index, linked to its section.
+static bool IsSectionNumber(std::string_view term) {
+  if (!term.empty() && term.back() == '.')
+    term.remove_suffix(1);
+  if (!term.empty() && IsAsciiUpper(term[0]))
+    term.remove_prefix(1);
+  return term.find('.') != std::string_view::npos && IsAsciiDigit(term.front()) &&
+         IsAsciiDigit(term.back()) &&
+         std::all_of(term.begin(), term.end(), [](char c) { return IsAsciiDigit(c) || c == '.'; });
+}
+
+// Whether line is a row of a two-column list: a plain line of two columns, a short term and a
+// description with a letter or a digit, set apart by blanks that end no sentence. On success
+// description holds the column where the description starts.
+static bool IsTwoColumnRow(const PreHTML& line, int& description) {
+  if (!IsJoinableType(line.GetLineType()) || IsBlankLine(line) ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return false;
+  const ColumnStarts& starts = StartsOf(line);
+  if (starts.count != 2)
+    return false;
+  const std::string_view text = View(line.GetTidy());
+  const std::string_view term = Trimmed(text.substr(static_cast<std::size_t>(starts.at[0]),
+                                                    static_cast<std::size_t>(starts.at[1] - starts.at[0])));
+  const std::string_view rest = text.substr(static_cast<std::size_t>(starts.at[1]));
+  if (term.empty() || static_cast<int>(term.size()) > kListTermLength ||
+      EndsSentenceWord(term) || term.back() == ',' || IsSectionNumber(term) ||
+      std::none_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetterOrDigit(c); }))
+    return false;
+  description = starts.at[1];
+  return true;
+}
+
+void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
+  int column = 0;
+  if (!IsTwoColumnRow(line, column))
+    return;
+  PreHTML* rows[kListRows] = {&line};
+  int count = 1;
+  for (PreHTML* above = AsLine(line.GetPrevious()); above != nullptr && count < kListRows;
+       above = AsLine(above->GetPrevious())) {
+    int aboveColumn = 0;
+    if (!IsTwoColumnRow(*above, aboveColumn) || aboveColumn != column ||
+        StartsOf(*above).at[0] != StartsOf(line).at[0])
+      return;
+    rows[count++] = above;
+  }
+  if (count < kListRows)
+    return;
+  for (PreHTML* row : rows) {
+    row->SetFlag(kFlagPreformatted, true);
+    JoinRollOut(fc, *row, std::max(row->GetPreformattedKind(), kRollOutBlockKind));
+  }
+}
+
 // ---- Review after classification ----
 
 // The types whose pre-formatted mark the review weighs again.

@@ -153,6 +153,14 @@ struct PreformattedMeasure {
 // number (contents entries) are never joined.
 void JoinColumnLayout(FileControl& fc, PreHTML& line);
 
+// Rows of a two-column list are one pre-formatted run: a plain line of a short term (symbols
+// alone will do: "\\`", "$") and a description, set apart by two blanks or more that end no
+// sentence, with the two rows directly above it of the same two columns, is marked
+// pre-formatted with them, so that the list is written as rows instead of being run into one
+// paragraph. Rows whose term is a section number ("3.4") are entries of a contents list or an
+// index and are never joined.
+void JoinTwoColumnList(FileControl& fc, PreHTML& line);
+
 // The pre-formatted mark reviewed once the line's type is known; acts only while the Context
 // is at the analysis stage of a line. A line over 110 bytes, or any line in an HTML section,
 // loses its roll-out mark and kind. A line of type -3, 0-3, 220, 230 or 1032 is scored again

@@ -1212,6 +1212,46 @@ const ColumnLayoutCase kColumnLayoutCases[] = {
      "..."},
 };
 
+// Three rows or more of a short term and a description that start at the same two columns
+// are one run: the rows of a list of operators, of abbreviations, of codes. Two rows are not
+// enough, a term that ends a sentence is prose, and a line of one column breaks the run.
+TEST_F(LineClassTest, RowsOfATwoColumnListJoinOneRun) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    const char* joined;  // 'R' for a line marked roll-out
+  };
+  const Case kCases[] = {
+      {"operators",
+       {"\\`  - matches the beginning", "$   - matches the end", ".   - matches any character",
+        "\\?  - matches zero or one"},
+       "RRRR"},
+      {"abbreviations",
+       {"   DNS   Domain Name Service", "   IP    Internet Protocol", "   RTP   Real-time Protocol"},
+       "RRR"},
+      {"two rows", {"   DNS   Domain Name Service", "   IP    Internet Protocol"}, ".."},
+      {"an index", {"   3.3     Also-Control", "   3.4     Approved", "   3.6     Article-Names"},
+       "..."},
+      {"numbers", {"9061    Fix a leak", "9062    Fix a path", "9063    Free the context"}, "RRR"},
+      {"sentences",
+       {"It ends.  Then it goes", "on here.  And once more", "it ends.  Then it goes"},
+       "..."},
+      {"other columns",
+       {"   DNS   Domain Name Service", "   IP      Internet Protocol", "   RTP   Real-time"},
+       "..."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    for (const char* text : c.lines)
+      JoinTwoColumnList(fc, Add(text));
+    std::string joined;
+    for (const auto& line : lines)
+      joined += line->HasFlag(kFlagRollOut) ? 'R' : '.';
+    EXPECT_EQ(joined, c.joined);
+  }
+}
+
 TEST_F(LineClassTest, RowsOfAColumnLayoutJoinOneRun) {
   for (const ColumnLayoutCase& c : kColumnLayoutCases) {
     SCOPED_TRACE(c.name);
