@@ -1649,6 +1649,17 @@ static const PreHTML* ExampleIntroduction(const PreHTML& line) {
   return !text.empty() && (text.back() == ':' || text.back() == '>') ? above : nullptr;
 }
 
+// Whether the line directly below line, at its indent, shows a sign of code: the lines of
+// command output under a first line of plain words ("total 12" over a long file listing). A
+// rule under the line ("----- ------") underlines the heads of a table's columns instead.
+static bool SignedLineBelow(const PreHTML& line, const PreHTML* next) {
+  if (next == nullptr || next->GetIndent() != line.GetIndent())
+    return false;
+  const std::string_view text = Trimmed(View(next->GetTidy()));
+  const bool rule = text.find_first_not_of("-=_~+* ") == std::string_view::npos;
+  return !rule && ShowsCodeSign(text);
+}
+
 // Whether line opens a paragraph: the line below it goes on at its indent, or at the column of
 // its second word as the lines of a hanging paragraph do, and reads as prose.
 static bool OpensParagraph(const PreHTML& line, const PreHTML* next) {
@@ -1679,8 +1690,8 @@ static const PreHTML* ExampleAbove(const PreHTML& line, int& blanks) {
 // pre-formatted block of program text, instead of being joined into the sentence or set as a
 // paragraph each. A line that starts with a mark of code ("# comment", "% command") or that
 // neither reads as prose nor opens a paragraph is a line of the example; the example starts
-// with such a line that shows a sign of code, and goes on with such lines deeper than the
-// sentence, across blank lines. A first line that the pre-formatted test marked already
+// with such a line that shows a sign of code, or whose line directly below does, and goes on
+// with such lines deeper than the sentence, across blank lines. A first line that the pre-formatted test marked already
 // starts no example: a table introduced by its sentence stays a table.
 void LineAnalyser::IntroducedExample() {
   if (!hasText_ || !Untyped() || InUserRegion() || !detectors_.codeSamples ||
@@ -1695,7 +1706,8 @@ void LineAnalyser::IntroducedExample() {
       above != nullptr && current_.indent > above->GetExampleIndent()) {
     introIndent = above->GetExampleIndent();
   } else if (const PreHTML* intro = ExampleIntroduction(line_);
-             intro != nullptr && ShowsCodeSign(text) && !line_.HasFlag(kFlagPreformatted)) {
+             intro != nullptr && !line_.HasFlag(kFlagPreformatted) &&
+             (ShowsCodeSign(text) || SignedLineBelow(line_, next_))) {
     introIndent = TextColumn(*intro);
     blanks = 0;
   } else {

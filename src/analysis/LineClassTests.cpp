@@ -749,8 +749,9 @@ bool LooksLikeSourceCode(const TextString& source, bool strict) {
 
 // Marks that start a line of code, a command, a session or a grammar.
 static constexpr std::string_view kCodeStartMarks = "./-+%$#\\<>*|~!@{";
-// Characters of code, paths and grammars that running prose hardly holds.
-static constexpr std::string_view kCodeInnerMarks = "/\\|<>={}[];$%#@_^~`";
+// Characters of code, paths and grammars that running prose hardly holds (an '@' stands in
+// the addresses of lists of people as well).
+static constexpr std::string_view kCodeInnerMarks = "/\\|<>={}[];$%#_^~`";
 
 // Whether word (with the mark of punctuation after it) ends a sentence: a word of letters, or
 // one closed by a bracket or a quote, before a full stop, a question or an exclamation mark.

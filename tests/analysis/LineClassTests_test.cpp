@@ -714,6 +714,7 @@ TEST(ExampleLines, SignsOfCodeAndProse) {
       // Plain words: no sign.
       {"make install", false, false, false},
       {"Alex", false, false, false},
+      {"jari.arkko@ericsson.com", false, false, false},  // an address of a list of people
       // Prose: a sentence or a clause ends, or plain words run on.
       {"The user's name.", false, false, true},
       {"Datatype/codec specific initialization. This includes such", false, true, true},
