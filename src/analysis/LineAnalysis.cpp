@@ -340,9 +340,11 @@ class LineAnalyser {
   void QuotedText();
   bool LooksForCode() const;
   bool OpenCode();
+  bool ClosesFencedListing();
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
   void CodeSample();
+  void IntroducedExample();
   void HangingByIndent();
   void FixedHangingPositions();
   void OneLineEntry();
@@ -1793,6 +1795,81 @@ bool LineAnalyser::OpenCode() {
   return true;
 }
 
+// The lines a fenced listing may hold: a listing, its fences and the blank line above it
+// stay inside the window while the closing fence is analysed.
+static constexpr int kFencedListingReach = 30;
+
+// The character a fence of a listing is drawn with ('-', '=' or '~'), when text is a run of
+// ten or more of it alone; else 0.
+static char FenceCharacter(std::string_view text) {
+  constexpr std::size_t kShortestFence = 10;
+  text = Trimmed(text);
+  if (text.size() < kShortestFence || std::string_view("-=~").find(text[0]) == std::string_view::npos)
+    return 0;
+  return text.find_first_not_of(text[0]) == std::string_view::npos ? text[0] : 0;
+}
+
+// Whether a line between two fences may be a line of a listing: it holds text the analysis
+// kept whole (no line joined into another, no directive) and no run of two blanks inside its
+// text, which would set the columns of a table or the parts of a drawing apart.
+static bool MayBeListingLine(const PreHTML& line) {
+  const int type = line.GetLineType();
+  if (type == kTypeNull || type == kTypeIgnored || line.GetTaggedType() != kTagNone ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return false;
+  return Trimmed(View(line.GetTidy())).find("  ") == std::string_view::npos;
+}
+
+// A listing set between two fences of the same rule ("-----" over and under a diff, a
+// configuration, a command), the upper one after a blank line: when this line is the lower
+// fence, the fences and every line between them become one block of program text, each line
+// as typed. The lines between are taken back from whatever they were taken for (a heading
+// that the lower fence seemed to underline, a paragraph a line). A single line between counts
+// when it shows a sign of code: a title between an overline and an underline is a heading.
+// The analysis pass counts the lines as they read, so the policies it calculates stay those
+// the document gave before. Returns true when the line closed a listing.
+bool LineAnalyser::ClosesFencedListing() {
+  if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
+      tracker_->Allows(Permission::CodeSamples) == 0)
+    return false;
+  const std::string_view fence = Trimmed(View(line_.GetTidy()));
+  const char mark = FenceCharacter(fence);
+  if (mark == 0)
+    return false;
+  PreHTML* listing[kFencedListingReach] = {};
+  int count = 0;
+  PreHTML* opening = AsLine(line_.GetPrevious());
+  for (; opening != nullptr && count < kFencedListingReach; opening = AsLine(opening->GetPrevious())) {
+    const std::string_view text = Trimmed(View(opening->GetTidy()));
+    if (text.empty())
+      return false;
+    if (FenceCharacter(text) == mark && text.size() == fence.size() &&
+        opening->GetIndent() == current_.indent)
+      break;
+    if (!MayBeListingLine(*opening))
+      return false;
+    listing[count++] = opening;
+  }
+  if (opening == nullptr || count == 0 || count == kFencedListingReach)
+    return false;
+  const PreHTML* above = AsLine(opening->GetPrevious());
+  if (above != nullptr && !Trimmed(View(*above)).empty())
+    return false;
+  if (count == 1 && !ShowsCodeSign(View(listing[0]->GetTidy())))
+    return false;
+  listing[count++] = opening;
+  listing[count++] = &line_;
+  for (int i = 0; i < count; ++i) {
+    PreHTML& code = *listing[i];
+    code.SetLineType(kTypeUntyped, LineRule::FencedListing);
+    code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
+    code.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
+    code.SetRollOut(fc_, true);
+    code.SetPreformattedKind(kCodeKind);
+  }
+  return true;
+}
+
 void LineAnalyser::CodeSample() {
   if (tracker_->Allows(Permission::CodeSamples) == 0 || !detectors_.codeSamples)
     return;
@@ -1822,6 +1899,103 @@ void LineAnalyser::CodeSample() {
     return;
   nesting.indent = current_.indent;
   line_.SetCodeNesting(nesting);
+}
+
+// Where the text of line starts: after the mark of an item or the label of a hanging
+// paragraph, whose lines go on there; else at its indent.
+static int TextColumn(const PreHTML& line) {
+  const int type = line.GetLineType();
+  if (!IsMarkedBulletType(type) && type != kTypeHangingParagraph)
+    return line.GetIndent();
+  const LineWords words = WordsOf(View(line));
+  return words.secondColumn < 0 ? line.GetIndent() : line.GetIndent() + words.secondColumn;
+}
+
+// The line that introduces an example starting at line: the line with text above it, directly
+// or across one blank line, when that line ends with ':' or '>' and its text stands less deep
+// than line; null otherwise. A line of code or of a pre-formatted block introduces nothing:
+// what stands under it belongs to its own block.
+static const PreHTML* ExampleIntroduction(const PreHTML& line) {
+  bool acrossBlank = false;
+  const PreHTML* above = LineAbove(line, acrossBlank);
+  if (above == nullptr || TextColumn(*above) >= line.GetIndent() ||
+      above->HasFlag(kFlagPreformatted | kFlagRollOut | kFlagSampleCode | kFlagUserRegion))
+    return nullptr;
+  const std::string_view text = Trimmed(View(*above));
+  return !text.empty() && (text.back() == ':' || text.back() == '>') ? above : nullptr;
+}
+
+// Whether the line directly below line, at its indent, shows a sign of code: the lines of
+// command output under a first line of plain words ("total 12" over a long file listing). A
+// rule under the line ("----- ------") underlines the heads of a table's columns instead.
+static bool SignedLineBelow(const PreHTML& line, const PreHTML* next) {
+  if (next == nullptr || next->GetIndent() != line.GetIndent())
+    return false;
+  const std::string_view text = Trimmed(View(next->GetTidy()));
+  const bool rule = text.find_first_not_of("-=_~+* ") == std::string_view::npos;
+  return !rule && ShowsCodeSign(text);
+}
+
+// Whether line opens a paragraph: the line below it goes on at its indent, or at the column of
+// its second word as the lines of a hanging paragraph do, and reads as prose.
+static bool OpensParagraph(const PreHTML& line, const PreHTML* next) {
+  if (next == nullptr || Trimmed(View(*next)).empty())
+    return false;
+  const LineWords words = WordsOf(View(line));
+  const int indent = next->GetIndent();
+  return (indent == line.GetIndent() ||
+          (words.secondColumn >= 0 && indent == line.GetIndent() + words.secondColumn)) &&
+         ReadsAsProse(View(next->GetTidy()));
+}
+
+// The line of an example that the lines below it may go on with: the nearest line with text
+// above line, over as many as kBlankLinesInCode blank lines (counted into blanks), when it
+// belongs to an example; null otherwise.
+static const PreHTML* ExampleAbove(const PreHTML& line, int& blanks) {
+  blanks = 0;
+  const PreHTML* above = AsLine(line.GetPrevious());
+  while (above != nullptr && above->GetLineType() == kTypeBlank && blanks < kBlankLinesInCode) {
+    above = AsLine(above->GetPrevious());
+    ++blanks;
+  }
+  return above != nullptr && above->GetExampleIndent() >= 0 ? above : nullptr;
+}
+
+// An example set under the sentence that introduces it ("... type:", "for example>"), deeper
+// than that sentence: commands, a session, code or its output. Its lines stay as typed, one
+// pre-formatted block of program text, instead of being joined into the sentence or set as a
+// paragraph each. A line that starts with a mark of code ("# comment", "% command") or that
+// neither reads as prose nor opens a paragraph is a line of the example; the example starts
+// with such a line that shows a sign of code, or whose line directly below does, and goes on
+// with such lines deeper than the sentence, across blank lines. A first line that the pre-formatted test marked already
+// starts no example: a table introduced by its sentence stays a table.
+void LineAnalyser::IntroducedExample() {
+  if (!hasText_ || !Untyped() || InUserRegion() || !detectors_.codeSamples ||
+      tracker_->Allows(Permission::CodeSamples) == 0)
+    return;
+  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  if (!StartsWithCodeMark(text) && (ReadsAsProse(text) || OpensParagraph(line_, next_)))
+    return;
+  int blanks = 0;
+  int introIndent = -1;
+  if (const PreHTML* above = ExampleAbove(line_, blanks);
+      above != nullptr && current_.indent > above->GetExampleIndent()) {
+    introIndent = above->GetExampleIndent();
+  } else if (const PreHTML* intro = ExampleIntroduction(line_);
+             intro != nullptr && !line_.HasFlag(kFlagPreformatted) &&
+             (ShowsCodeSign(text) || SignedLineBelow(line_, next_))) {
+    introIndent = TextColumn(*intro);
+    blanks = 0;
+  } else {
+    return;
+  }
+  line_.SetExampleIndent(introIndent);
+  // The analysis pass counts the lines as they read; the example shapes the later passes.
+  if (analysisPass_)
+    return;
+  JoinBlankLinesToCode(blanks);
+  line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
+  line_.SetPreformattedKind(kCodeKind);
 }
 
 // The single bullet character a line's first word is, or 0.
@@ -2264,6 +2438,7 @@ void LineAnalyser::RollOut() {
       analysisPass_ || contentsPass_ || line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
   JoinColumnLayout(fc_, line_);
+  JoinTwoColumnList(fc_, line_);
   if (line_.HasFlag(kFlagRollOut)) {
     line_.ReviewRollOutLine(fc_, ctx_);
     return;
@@ -2307,6 +2482,11 @@ void LineAnalyser::Classify() {
   TitleOverBlock();
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
+  if (ClosesFencedListing()) {
+    Finish();
+    RollOut();
+    return;
+  }
   ContentsList();
   ChangeBar();
   PreformattedMark();
@@ -2319,6 +2499,7 @@ void LineAnalyser::Classify() {
   Definition();
   QuotedText();
   CodeSample();
+  IntroducedExample();
   HangingByIndent();
   FixedHangingPositions();
   OneLineEntry();

@@ -575,6 +575,10 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // A row of dots is a leader or an ellipsis unless it is long and of dots alone.
   if (dotted && (!repeated || firstWordLength < 5))
     return kNotClassified;
+  // Rule characters that open or close a comment or hold "//" ("/**", "*/", "//*") make a
+  // line of program source: it underlines nothing and is no rule, which would drop it.
+  if (LooksLikeSourceCode(line.GetTidy(), false))
+    return kNotClassified;
 
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);
@@ -868,6 +872,104 @@ bool LooksLikeSourceCode(const TextString& source, bool strict) {
   return strict && HasWeakSourceSigns(text, last, entityEnd);
 }
 
+// ---- Examples ----
+
+// Marks that start a line of code, a command, a session or a grammar.
+static constexpr std::string_view kCodeStartMarks = "./-+%$#\\<>*|~!@{";
+// Characters of code, paths and grammars that running prose hardly holds (an '@' stands in
+// the addresses of lists of people as well).
+static constexpr std::string_view kCodeInnerMarks = "/\\|<>={}[];$%#_^~`";
+
+// Whether word (with the mark of punctuation after it) ends a sentence: a word of letters, or
+// one closed by a bracket or a quote, before a full stop, a question or an exclamation mark.
+// A dotted name ("MIT.EDU.") ends none.
+static bool EndsSentenceWord(std::string_view word) {
+  if (word.size() < 2 || std::string_view(".?!").find(word.back()) == std::string_view::npos)
+    return false;
+  word.remove_suffix(1);
+  const char last = word.back();
+  return (IsAsciiLetter(last) || last == ')' || last == '"' || last == '\'') &&
+         word.find('.') == std::string_view::npos;
+}
+
+bool StartsWithCodeMark(std::string_view text) {
+  text = LeftTrimmed(text);
+  if (text.empty() || kCodeStartMarks.find(text[0]) == std::string_view::npos)
+    return false;
+  // A dash, a star, a plus or a dot before a blank marks an item of a list.
+  const bool itemMark = std::string_view("-*+.").find(text[0]) != std::string_view::npos;
+  return !(itemMark && text.size() > 1 && IsBlank(text[1]));
+}
+
+bool ShowsCodeSign(std::string_view text) {
+  text = Trimmed(text);
+  if (text.empty())
+    return false;
+  if (StartsWithCodeMark(text))
+    return true;
+  std::size_t wordStart = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (kCodeInnerMarks.find(c) != std::string_view::npos)
+      return true;
+    const bool last = i + 1 == text.size();
+    if (c == '-' && text[i - 1] == ' ' && !last &&
+        (IsAsciiLetter(text[i + 1]) || text[i + 1] == '-'))
+      return true;
+    if (c != ' ' || text[i - 1] == ' ')
+      continue;
+    // Two blanks after a word set columns apart, unless the word ends a sentence or a
+    // clause, or is the mark of an item.
+    const std::string_view word = LeftTrimmed(text.substr(wordStart, i - wordStart));
+    wordStart = i + 1;
+    if (last || text[i + 1] != ' ')
+      continue;
+    const char end = word.back();
+    if (!EndsSentenceWord(word) && end != ',' && end != ':' && end != ';' && word.size() > 1)
+      return true;
+  }
+  return false;
+}
+
+// A word of letters, with one mark of punctuation at its end at most ("word", "word,",
+// "it's").
+static bool IsPlainWord(std::string_view word) {
+  if (!word.empty() && std::string_view(".,;:?!)\"'").find(word.back()) != std::string_view::npos)
+    word.remove_suffix(1);
+  if (!word.empty() && (word.front() == '(' || word.front() == '"'))
+    word.remove_prefix(1);
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return IsAsciiLetter(c) || c == '\'' || c == '-';
+  });
+}
+
+bool ReadsAsProse(std::string_view text) {
+  text = Trimmed(text);
+  if (text.size() < 2)
+    return false;
+  if (text.back() == ',')
+    return true;
+  int words = 0;
+  int others = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) {
+      const std::string_view word = text.substr(at, end - at);
+      // The last word ends the line's sentence; one inside, followed by a capital, ends
+      // a sentence that another follows ("initialization. This includes").
+      const bool last = end == text.size();
+      if (EndsSentenceWord(word) &&
+          (last || (end + 1 < text.size() && IsAsciiUpper(text[end + 1]))))
+        return true;
+      ++words;
+      others += IsPlainWord(word) ? 0 : 1;
+    }
+    at = end + 1;
+  }
+  return words >= 6 && 4 * others <= words;
+}
+
 // ---- Bullets ----
 
 // The bullet character a line opens with under the list permission, or 0. text is the line
@@ -1149,7 +1251,12 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
   if (previous != nullptr) {
     if (type == kTypeBlank && previous->GetLineType() == kTypeBlank)
       return 0;
-    if (previous->HasFlag(kFlagRollOut)) {
+    // A line back at (or left of) the sentence that introduced the example above it, or one
+    // that reads as prose, has left the example: the example's mark does not carry over to it.
+    const bool leavesExample =
+        previous->GetExampleIndent() >= 0 &&
+        (indent_ <= previous->GetExampleIndent() || ReadsAsProse(View(tidy_)));
+    if (previous->HasFlag(kFlagRollOut) && !leavesExample) {
       score = UnderlinesHeading(*previous) ? 0 : std::max(previous->GetPreformattedKind() - 2, 0);
       const int firstPosition = fc.GetIndentPositions().positions[0];
       if (IsUntyped(type) && previous->GetIndent() >= deep && previous->GetIndent() == indent_ &&
@@ -1317,7 +1424,9 @@ static bool WordsStartUnder(std::string_view labels, std::string_view row) {
 }
 
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
-  if (HasFlag(kFlagSampleCode))
+  // The lines of an example are those deeper than the sentence that introduced it: that
+  // sentence is no part of the code.
+  if (HasFlag(kFlagSampleCode) && GetExampleIndent() < 0)
     JoinCodeAbove(fc, *this);
 
   // A rule drawn under a caption that follows a blank line belongs to the block below it.
@@ -1506,6 +1615,67 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line) {
     JoinRollOut(fc, *member, std::max(member->GetPreformattedKind(), kRollOutBlockKind));
     if (member == row)
       break;
+  }
+}
+
+// The longest term of a two-column list ("\\`", "--force", "SIGTERM").
+static constexpr int kListTermLength = 16;
+// The rows of a two-column list in a row before they are taken for one.
+static constexpr int kListRows = 3;
+
+// Whether term is a section number of two parts or more ("3.4", "A.2.1", "7.1."): the row
+// is an entry of a contents list or an index, linked to its section.
+static bool IsSectionNumber(std::string_view term) {
+  if (!term.empty() && term.back() == '.')
+    term.remove_suffix(1);
+  if (!term.empty() && IsAsciiUpper(term[0]))
+    term.remove_prefix(1);
+  return term.find('.') != std::string_view::npos && IsAsciiDigit(term.front()) &&
+         IsAsciiDigit(term.back()) &&
+         std::all_of(term.begin(), term.end(), [](char c) { return IsAsciiDigit(c) || c == '.'; });
+}
+
+// Whether line is a row of a two-column list: a plain line of two columns, a short term and a
+// description with a letter or a digit, set apart by blanks that end no sentence. On success
+// description holds the column where the description starts.
+static bool IsTwoColumnRow(const PreHTML& line, int& description) {
+  if (!IsJoinableType(line.GetLineType()) || IsBlankLine(line) ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return false;
+  const ColumnStarts& starts = StartsOf(line);
+  if (starts.count != 2)
+    return false;
+  const std::string_view text = View(line.GetTidy());
+  const std::string_view term = Trimmed(text.substr(static_cast<std::size_t>(starts.at[0]),
+                                                    static_cast<std::size_t>(starts.at[1] - starts.at[0])));
+  const std::string_view rest = text.substr(static_cast<std::size_t>(starts.at[1]));
+  if (term.empty() || static_cast<int>(term.size()) > kListTermLength ||
+      EndsSentenceWord(term) || term.back() == ',' || IsSectionNumber(term) ||
+      std::none_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetterOrDigit(c); }))
+    return false;
+  description = starts.at[1];
+  return true;
+}
+
+void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
+  int column = 0;
+  if (!IsTwoColumnRow(line, column))
+    return;
+  PreHTML* rows[kListRows] = {&line};
+  int count = 1;
+  for (PreHTML* above = AsLine(line.GetPrevious()); above != nullptr && count < kListRows;
+       above = AsLine(above->GetPrevious())) {
+    int aboveColumn = 0;
+    if (!IsTwoColumnRow(*above, aboveColumn) || aboveColumn != column ||
+        StartsOf(*above).at[0] != StartsOf(line).at[0])
+      return;
+    rows[count++] = above;
+  }
+  if (count < kListRows)
+    return;
+  for (PreHTML* row : rows) {
+    row->SetFlag(kFlagPreformatted, true);
+    JoinRollOut(fc, *row, std::max(row->GetPreformattedKind(), kRollOutBlockKind));
   }
 }
 

@@ -83,6 +83,25 @@ void BlankAlignmentRatio(const char* a, const char* b, double& ratio, int& runs)
 // markup (an element's tag, a declaration, a comment) counts as source in both modes.
 bool LooksLikeSourceCode(const TextString& text, bool strict);
 
+// True when text (its leading blanks aside) starts with a mark of code, a prompt, a comment or
+// a path: one of . / - + % $ # \ < > * | ~ ! @ {; a dash, a star, a plus or a dot before a
+// blank marks an item of a list instead (and a '[' opens a reference or an editor's insertion
+// as often as code).
+bool StartsWithCodeMark(std::string_view text);
+
+// True when text shows a sign of code, of a command or of its output: a mark that starts
+// code, a prompt, a comment or a path at its start ("./configure", "% make", "# note",
+// "-one"); a character of code or of a grammar inside ("s|a|b|", "x = 1", "<file>", "a_b");
+// an option after a blank ("-n", "--prefix"); or columns set apart by two blanks that end
+// no sentence.
+bool ShowsCodeSign(std::string_view text);
+
+// True when text reads as prose: it ends a sentence or a clause after a word ("returns.",
+// "see below,"; a dotted name such as "MIT.EDU." ends none), a sentence ends inside it before
+// a capital ("initialization. This"), or it runs to six words or more of which at most a
+// quarter are other than plain words.
+bool ReadsAsProse(std::string_view text);
+
 // Follows the "/*" and "*/" of a line of program source and its '{' and '}' outside comments,
 // strings and character constants into nesting (its braces and inComment; the rest is left
 // alone). A comment opens with a "/*" that starts a word and is followed by a blank, a '*' or
@@ -135,6 +154,14 @@ struct PreformattedMeasure {
 // tabs, rows with a cell of symbols alone (a grammar) and lines that start with a section
 // number (contents entries) are never joined.
 void JoinColumnLayout(FileControl& fc, PreHTML& line);
+
+// Rows of a two-column list are one pre-formatted run: a plain line of a short term (symbols
+// alone will do: "\\`", "$") and a description, set apart by two blanks or more that end no
+// sentence, with the two rows directly above it of the same two columns, is marked
+// pre-formatted with them, so that the list is written as rows instead of being run into one
+// paragraph. Rows whose term is a section number ("3.4") are entries of a contents list or an
+// index and are never joined.
+void JoinTwoColumnList(FileControl& fc, PreHTML& line);
 
 // The pre-formatted mark reviewed once the line's type is known; acts only while the Context
 // is at the analysis stage of a line. A line over 110 bytes, or any line in an HTML section,

@@ -107,6 +107,7 @@ void PreHTML::Reset(int fromConstructor) {
   sectionNumbers_.fill(-1);
   sectionDepth_ = 0;
   codeNesting_ = CodeNesting();
+  exampleIndent_ = -1;
   columnStarts_.measuredLength = -1;
   sectionSeparator_ = '\0';
   textEscaped_ = false;

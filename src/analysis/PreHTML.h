@@ -329,6 +329,10 @@ class PreHTML : public Statement {
   // The program source left open after this line (line analysis); nothing after a reset.
   const CodeNesting& GetCodeNesting() const { return codeNesting_; }
   void SetCodeNesting(const CodeNesting& nesting) { codeNesting_ = nesting; }
+  // The indent of the sentence that introduced the example this line belongs to (line
+  // analysis); -1 for a line of no example, and after a reset.
+  int GetExampleIndent() const { return exampleIndent_; }
+  void SetExampleIndent(int indent) { exampleIndent_ = indent; }
   // The column starts measured for the column-layout test, kept so that the lines below,
   // which look back over this one, do not measure it again; none after a reset.
   ColumnStarts& GetColumnStarts() const { return columnStarts_; }
@@ -393,6 +397,7 @@ class PreHTML : public Statement {
   std::array<int, kSectionLevels> sectionNumbers_{};
   int sectionDepth_ = 0;
   CodeNesting codeNesting_;
+  int exampleIndent_ = -1;
   mutable ColumnStarts columnStarts_;
   char sectionSeparator_ = '\0';
   bool textEscaped_ = false;

@@ -400,7 +400,9 @@ class FileControl {
   // characters and bullets are looked for. Returns 1.
   int SetBulletCharsFromPolicy();
   // Before and during the analysis pass: 1 unless c is a bracket, letter, digit or one of
-  // ! < > | and 0xB3. Afterwards: 1 for '-' and the kept bullet characters only.
+  // ! < > | and 0xB3, or a mark that opens lines of code (# ; % $ / and a backslash) that
+  // the kept bullet characters do not hold. Afterwards: 1 for '-' and the kept bullet
+  // characters only.
   int IsBulletChar(char c) const;
   // Index of the last indent position at or left of column (0 at least).
   int GetIndentLevel(int column) const;

@@ -2,6 +2,7 @@
 // it owns, configuration files, the table-policy queue, look-ups, file names and resets.
 #include "policy/FileControl.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -73,15 +74,29 @@ static bool CannotBeBullet(unsigned char c) {
   return false;
 }
 
+// Marks that open a line of code, a grammar or a session, not an item: a comment ("# ...",
+// "; ..."), a prompt ("% make", "$ make"), an alternative of a grammar ("/ rule"), an escape.
+// Many lines start with them in a configuration file or a grammar, so counted as bullets they
+// would become the document's bullet characters and be deleted from every such line.
+static bool MarksCodeLine(unsigned char c) {
+  switch (c) {
+    case '#': case ';': case '%': case '$': case '/': case '\\':
+      return true;
+  }
+  return false;
+}
+
 int FileControl::IsBulletChar(char c) const {
   const unsigned char byte = static_cast<unsigned char>(c);
-  if (context_ == nullptr || context_->AnalysisPass) return CannotBeBullet(byte) ? 0 : 1;
-  if (c == '-') return 1;
-  const int count = bulletChars_.count < kMaxBulletChars ? bulletChars_.count : kMaxBulletChars;
-  for (int i = 0; i < count; ++i) {
-    if (bulletChars_.chars[i] == byte) return 1;
+  const int count = std::clamp(bulletChars_.count, 0, kMaxBulletChars);
+  const unsigned char* kept = bulletChars_.chars;
+  const bool isKept = std::find(kept, kept + count, byte) != kept + count;
+  if (context_ == nullptr || context_->AnalysisPass) {
+    if (CannotBeBullet(byte)) return 0;
+    // Such a mark is a bullet only where "Bullet point characters" names it.
+    return !MarksCodeLine(byte) || isKept ? 1 : 0;
   }
-  return 0;
+  return c == '-' || isKept ? 1 : 0;
 }
 
 int FileControl::GetIndentLevel(int column) const {

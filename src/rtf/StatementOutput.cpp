@@ -807,6 +807,20 @@ void RTFFile::WriteHangingParagraph(FileControl& fc, OutputStep& step, int style
   }
 }
 
+// A bullet mark that readers take for a bullet whatever the document: a dash, a star, a plus,
+// the letter o, or a glyph (a middle dot, a bullet written as a character or an escape). Any
+// other mark made of punctuation alone ('.', '=', "(*)") is one this document's author chose:
+// as the label of the item it is shown as written, not replaced by the calculated bullet.
+static bool IsConventionalBulletMark(const TextString& marker) {
+  const std::string_view mark(marker.GetText(), static_cast<std::size_t>(marker.GetLength()));
+  if (mark.empty() || mark == "-" || mark == "*" || mark == "+" || mark == "o")
+    return true;
+  return std::any_of(mark.begin(), mark.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || IsAsciiLetterOrDigit(byte);
+  });
+}
+
 void RTFFile::BuildBulletLabel(FileControl& fc, int type, int level, const TextString& marker,
                                TextString& text) {
   text.Trim();
@@ -822,7 +836,8 @@ void RTFFile::BuildBulletLabel(FileControl& fc, int type, int level, const TextS
   (void)WriteRaw(fc, this, prefix.GetText());
   bulletOpen_ = 1;
   TextString label;
-  if (type != kTypeBullet || fc.GetInt(PolicyId::UseOriginalBulletMarker))
+  if (type != kTypeBullet || fc.GetInt(PolicyId::UseOriginalBulletMarker) ||
+      !IsConventionalBulletMark(marker))
     label.Assign(marker);
   else
     BulletCharacterLabel(fc.GetText(PolicyId::CharactersToUseForBullets), level, label);

@@ -37,7 +37,7 @@ struct PreFormLine {
   TextPosition start;
   TextPosition end;
   int ruler = 0;
-  int textRuler = 0;  // a ruler that holds a letter or a digit
+  int textRuler = 0;  // a ruler that holds a mark besides its rules (a letter, an arrow head)
   int blank = 0;
   // The latest split into cells, written by every column-statistics pass.
   int nonEmptyCells = 0;
@@ -74,6 +74,7 @@ struct ColumnPositionStats {
   int blankCount[2] = {0, 0};      // samples with blank = 0 and blank = 1
   int separatorCount[2] = {0, 0};  // samples with separator = 0 and separator = 1
   int samples = 0;
+  int textLines = 0;         // lines holding a character of text here (not a blank or a rule)
   int blankSamples = 0;      // samples with blank = 1
   int separatorSamples = 0;  // samples with separator = 1
   int mostlySeparator = 0;
@@ -150,11 +151,13 @@ struct PreFormFindings {
   // ---- Region statistics ----
   int headerLineCount = 0;
   int codeLineCount = 0;
+  // Of them, the lines the line analysis took for program source (under its own rules).
+  int analysedCodeLineCount = 0;
   int blankLineCount = 0;
   int rulerLineCount = 0;
   int tickRulerCount = 0;  // rulers ticked at every other column ("+-+-+-+"), as in bit diagrams
-  // Rulers that hold a letter or a digit: a box edge beside a label, a numbered arrow
-  // ("|------->| 6"), the row of a box drawn on a line ("|  UE  |------|").
+  // Rulers that hold a mark besides their rules: a box edge beside a label, a numbered arrow
+  // ("|------->| 6"), the row of a box drawn on a line ("|  UE  |------|"), an arrow head.
   int textRulerCount = 0;
   int leadingBlankLines = 0;
   int trailingBlankLines = 0;
@@ -378,6 +381,11 @@ class PreForm : public RegionWriter, public PreFormFindings {
                ? &positionStats_[static_cast<size_t>(position)]
                : nullptr;
   }
+  // Whether a '|' at position (of a line less the removed indent) draws a vertical rule of
+  // the region, and so is a border a table drops: the columns follow the region's
+  // separators, or most of its lines hold a separator there. Without position statistics
+  // (columns a layout fixed) every '|' at a column edge is a border.
+  bool IsVerticalRule(int position) const;
   TableCellList& GetRow() { return row_; }
   // The analysis' work, counted: characters its splits read or replay, cells it prepares,
   // positions it reads and columns it moves. It grows with the region's text and columns, not

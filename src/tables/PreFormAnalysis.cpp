@@ -55,7 +55,8 @@ static bool IsTickRuler(const TextString& text) {
 }
 
 void PreForm::ClassifyLines() {
-  codeLineCount = blankLineCount = rulerLineCount = tickRulerCount = textRulerCount = 0;
+  codeLineCount = analysedCodeLineCount = blankLineCount = rulerLineCount = tickRulerCount =
+      textRulerCount = 0;
   policyLineCount = 0;
   leadingBlankLines = trailingBlankLines = 0;
   firstRuler = secondRuler = lastRuler = -1;
@@ -69,6 +70,8 @@ void PreForm::ClassifyLines() {
     // of a statement) counts with it.
     if (i >= headerLineCount && (l.code != 0 || LooksLikeSourceCode(l.work, false)))
       ++codeLineCount;
+    if (i >= headerLineCount && l.code != 0)
+      ++analysedCodeLineCount;
     if (l.type == kTagChangePolicy && !l.work.IsEmpty()) {
       ++policyLineCount;
       continue;
@@ -78,7 +81,8 @@ void PreForm::ClassifyLines() {
     int blanks = 0;
     int rules = 0;
     int separators = 0;
-    int alphanumerics = 0;
+    // Whatever else the line draws with: a letter or a digit, an arrow head, a slash.
+    int marks = 0;
     for (int j = 0; j < length; ++j) {
       const char c = bytes[j];
       if (c == ' ')
@@ -87,8 +91,8 @@ void PreForm::ClassifyLines() {
         ++rules;
       else if (c == ':' || c == '|')
         ++separators;
-      else if (IsAsciiAlphanumeric(c))
-        ++alphanumerics;
+      else
+        ++marks;
     }
     if (blanks == length) {
       l.blank = 1;
@@ -105,7 +109,7 @@ void PreForm::ClassifyLines() {
       ++rulerLineCount;
     if (IsTickRuler(l.work))
       ++tickRulerCount;
-    if (alphanumerics > 0) {
+    if (marks > 0) {
       l.textRuler = 1;
       ++textRulerCount;
     }
@@ -192,6 +196,8 @@ void PreForm::CollectPositionStatistics() {
       } else if (c == '*' || c == '|') {
         separator = 1;
       }
+      if (blank == 0 && separator == 0 && !IsRuleChar(c) && c != ':')
+        ++p.textLines;
       p.blankCount[blank] += weight;
       p.separatorCount[separator] += weight;
     }
@@ -388,8 +394,12 @@ void PreForm::PlaceColumns(int minSeparation) {
 
 void PreForm::TestRegionKind() {
   const int v = BodyLines();
-  if (fc_->GetInt(PolicyId::ExpectCodeSamples) && v >= 1 &&
-      static_cast<double>(codeLineCount) / v > 0.7) {
+  // The region's own test for source needs "Expect code samples"; the lines the line analysis
+  // took for source it took under its own rules (that policy, or an example introduced by its
+  // sentence) and count without it.
+  const int sourceLines =
+      fc_->GetInt(PolicyId::ExpectCodeSamples) != 0 ? codeLineCount : analysedCodeLineCount;
+  if (v >= 1 && static_cast<double>(sourceLines) / v > 0.7) {
     Report("INFO: Code sample detected", 4);
     code = 1;
     tableLike = 0;
@@ -742,8 +752,8 @@ PreForm::DiagramRule PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int 
   // tick and label in place.
   if (tickRulerCount > 0)
     return DiagramRule::BitTicks;
-  // A ruler with a word on it draws: a table would drop it as a border, and the word with
-  // it.
+  // A ruler with a word or an arrow head on it draws: a table would drop it as a border,
+  // and the word or the head with it.
   if (textRulerCount > 0)
     return DiagramRule::WordOnRuler;
   // Arrows among strokes draw, whatever columns their blanks line up in. Code keeps its own

@@ -121,32 +121,47 @@ static bool IsBoundaryChar(char c) {
   return c == ' ' || c == '*' || c == '+' || c == '-' || c == ':' || c == '|';
 }
 
-// Characters that draw the lines of a table or a diagram ("+----+", "|====|", "::").
+// Characters that draw the lines of a table or a diagram ("+----+", "|====|"). A ':' or a '*'
+// is text even where it stands in a column of its own: the colon after a key, the star that
+// marks an entry.
 static bool IsRuleChar(char c) {
-  return c == '*' || c == '+' || c == '-' || c == ':' || c == '|' || c == '=' || c == '_' ||
-         c == '~';
+  return c == '+' || c == '-' || c == '|' || c == '=' || c == '_' || c == '~';
 }
 
 namespace {
 // Tells whether a character at or after a column boundary belongs to a table's lines, and so
-// may be dropped, or to its text, and so must stay in a cell. A blank or a '|' is a column's
-// edge. '*', '+', '-' and ':' are lines only inside a run of non-blank characters drawn with
-// rule characters alone: in "n--", "-5", "*p" or "a::b" they are text. The run last looked at
-// is remembered, so the split of a line reads each run once however many boundaries fall in
-// it.
+// may be dropped, or to its text, and so must stay in a cell. A blank is a column's edge; a
+// '|' is one where it draws a vertical rule of the region, and text elsewhere (an
+// alternative of a grammar, a pipe of a command, "s|a|b|"). '+' and '-' are lines only
+// inside a run of non-blank characters drawn with rule characters alone: in "n--" or "-5"
+// they are text, and so are ':' and '*' always ("key : value", "::=", "*p"). The run last
+// looked at is remembered, so the split of a line reads each run once however many
+// boundaries fall in it.
 class BorderTest {
  public:
-  explicit BorderTest(const TextString& text) : text_(text), length_(text.GetLength()) {}
+  BorderTest(const PreForm& region, const TextString& text)
+      : region_(region), text_(text), length_(text.GetLength()) {}
 
   bool IsBorder(int pos) {
     const char c = text_.CharAt(pos);
-    if (c == ' ' || c == '|')
+    if (c == ' ')
       return true;
-    if (!IsBoundaryChar(c))
+    if (c == '|')
+      return region_.IsVerticalRule(pos);
+    if (!IsBoundaryChar(c) || !IsRuleChar(c))
       return false;
     if (pos < runStart_ || pos >= runEnd_)
       ReadRun(pos);
     return ruleRun_;
+  }
+
+  // The cell text from..to without the vertical rules ('|') at either end.
+  void CutCellText(int from, int to, TextString& out) const {
+    while (from < to && text_.CharAt(from) == '|' && region_.IsVerticalRule(from))
+      ++from;
+    while (to > from && text_.CharAt(to - 1) == '|' && region_.IsVerticalRule(to - 1))
+      --to;
+    out.AssignSubstring(text_, from, to - from);
   }
 
  private:
@@ -162,6 +177,7 @@ class BorderTest {
       ruleRun_ = IsRuleChar(text_.CharAt(k));
   }
 
+  const PreForm& region_;
   const TextString& text_;
   int length_;
   int runStart_ = 0;
@@ -170,13 +186,11 @@ class BorderTest {
 };
 }  // namespace
 
-// The cell text from..to without the runs of '|' at either end.
-static void CutCellText(const TextString& text, int from, int to, TextString& out) {
-  while (from < to && text.CharAt(from) == '|')
-    ++from;
-  while (to > from && text.CharAt(to - 1) == '|')
-    --to;
-  out.AssignSubstring(text, from, to - from);
+bool PreForm::IsVerticalRule(int position) const {
+  if (positionStats_.empty() || separatorDelimited)
+    return true;
+  const ColumnPositionStats* at = GetPositionStats(position);
+  return at != nullptr && at->mostlySeparator != 0 && at->textLines == 0;
 }
 
 static std::string_view ViewOf(const TextString& text) {
@@ -287,7 +301,7 @@ void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
   const char openerFirst = opener.IsEmpty() ? '\0' : opener.GetText()[0];
   const char closerFirst = closer.IsEmpty() ? '\0' : closer.GetText()[0];
 
-  BorderTest borders(text);
+  BorderTest borders(*this, text);
   int cellStart = 0;  // j
   int current = 0;    // i
   int first = 0;      // d
@@ -362,7 +376,7 @@ void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
     const int end = std::min(lastColumn ? length : pos + (keepLeft ? 1 : 0), length);
     TableCell& cell = *row.GetCell(first);
     TextString& cellText = cell.text;
-    CutCellText(text, std::min(cellStart, end), end, cellText);
+    borders.CutCellText(std::min(cellStart, end), end, cellText);
     cell.columnSpan = current - first + 1;
     for (int k = first + 1; k <= current; ++k)
       row.GetCell(k)->columnSpan = 0;

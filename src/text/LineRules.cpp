@@ -55,6 +55,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "BulletContinuationAfterBlank",
     "RuleSetList",
     "RollOutEndsBullet",
+    "FencedListing",
     "Definition",
     "DefinitionContinuation",
     "DefinitionInUserRegion",

@@ -68,6 +68,7 @@ enum class LineRule : std::uint8_t {
   BulletContinuationAfterBlank,  // after blank lines, a line at a continuation's indent
   RuleSetList,           // a line of a list that a rule set opened
   RollOutEndsBullet,     // a line rolled out as pre-formatted continues no bullet
+  FencedListing,         // a line of a listing between two fences, and the fences, kept as code
   Definition,            // a term and its definition separator
   DefinitionContinuation,  // a line that continues a definition
   DefinitionInUserRegion,  // a definition inside a user region is text

@@ -393,6 +393,10 @@ TEST_F(LineClassTest, LinesThatAreNoUnderline) {
       {"= = = =", kTypeUntyped},        // words of one byte, no "- "
       {"....", kTypeUntyped},           // dots need five
       {".-.-.-.-", kTypeUntyped},       // dots must not be mixed
+      {"/**", kTypeUntyped},            // program source: a comment opens
+      {"//*", kTypeUntyped},            // a comment line of a job
+      {"/*******/", kTypeUntyped},
+      {"//////////", kTypeUntyped},
       {"============", kTypeNewParagraph},  // typed already
   };
   for (const Case& c : kCases) {
@@ -839,6 +843,69 @@ TEST(FollowCodeNesting, CountsBracesAndCommentsOfSource) {
   }
 }
 
+// ---- Examples ----
+
+// What an example under its sentence holds and what a paragraph holds: commands, paths,
+// sessions, code and output show signs of code and read as no prose; sentences do.
+TEST(ExampleLines, SignsOfCodeAndProse) {
+  struct Case {
+    const char* text;
+    bool codeMark;  // StartsWithCodeMark
+    bool sign;      // ShowsCodeSign
+    bool prose;     // ReadsAsProse
+  };
+  const Case kCases[] = {
+      // Commands, sessions, code and output.
+      {"./configure --prefix=/usr/local", true, true, false},
+      {"perl -pi.bak -e 's|foo|bar|g' files", false, true, false},
+      {"% sh config.sub sun4", true, true, false},
+      {"# the 'p' stands for print", true, true, true},
+      {"-one", true, true, false},
+      {".  tm before bp", false, false, false},  // goes on with an example, starts none
+      {"HTTP/1.1 200 OK", false, true, false},
+      {"Content-Type: text/plain", false, true, false},
+      {"mount -o timeo=30 alex", false, true, false},
+      {"Filesystem     1K-blocks     Used", false, true, false},
+      {"6.0.0.10.IN-ADDR.ARPA.     PTR MULTICS.MIT.EDU.", false, true, false},
+      // Items of a list start with a mark before a blank, no code mark.
+      {"-  If the subagent supplies the time, it must be", false, false, true},
+      {". By default, both shared and static libraries are", false, false, true},
+      // Plain words: no sign.
+      {"make install", false, false, false},
+      {"Alex", false, false, false},
+      {"jari.arkko@ericsson.com", false, false, false},  // an address of a list of people
+      // Prose: a sentence or a clause ends, or plain words run on.
+      {"The user's name.", false, false, true},
+      {"Datatype/codec specific initialization. This includes such", false, true, true},
+      {"Merge recent changes up to <local-commit> into the <prefix>", false, true, true},
+      {"date now parses military time zones in accordance with common", false, false, true},
+      {"as in the example above,", false, false, true},
+      {"Two spaces follow a sentence.  Then another starts", false, false, true},
+      {"[W]ith the simplified registration procedures described", false, true, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StartsWithCodeMark(c.text), c.codeMark);
+    EXPECT_EQ(ShowsCodeSign(c.text), c.sign);
+    EXPECT_EQ(ReadsAsProse(c.text), c.prose);
+  }
+}
+
+// A line that leaves an example (back at the sentence that introduced it, or reading as prose)
+// does not take the example's pre-formatted mark; a line deeper in it does.
+TEST_F(LineClassTest, PreformattedScoreEndsWithItsExample) {
+  PreHTML& example = Add("    make install");
+  example.SetFlag(kFlagRollOut, true);
+  example.SetPreformattedKind(kCodeKind);
+  example.SetExampleIndent(0);
+  EXPECT_EQ(Add("    make clean").PreformattedScore(fc, &example, 0), kCodeKind - 2);
+  EXPECT_EQ(Add("and wait until it returns").PreformattedScore(fc, &example, 0), 0);
+  EXPECT_EQ(Add("    This takes a while on a slow machine.").PreformattedScore(fc, &example, 0),
+            0);
+  example.SetExampleIndent(-1);
+  EXPECT_EQ(Add("and wait until it returns").PreformattedScore(fc, &example, 0), kCodeKind - 2);
+}
+
 // ---- Bullets ----
 
 TEST_F(LineClassTest, BulletsInTheAnalysisPass) {
@@ -858,7 +925,9 @@ TEST_F(LineClassTest, BulletsInTheAnalysisPass) {
       {"* item * more", kTypeUntyped},
       {"- well-known - item", kTypeBullet},
       {"* * *", kTypeUntyped},
-      {"# 1", kTypeBullet},
+      {"~ 1", kTypeBullet},
+      {"# 1", kTypeUntyped},  // a comment of code opens no item
+      {"% make", kTypeUntyped},  // nor does a prompt
       {"a item", kTypeUntyped},  // a letter without a closing mark
       // Bullet words.
       {"1. First", kTypeNumberedBullet},
@@ -1304,6 +1373,46 @@ const ColumnLayoutCase kColumnLayoutCases[] = {
       "  1.0.0     2009-01-14  The first"},
      "..."},
 };
+
+// Three rows or more of a short term and a description that start at the same two columns
+// are one run: the rows of a list of operators, of abbreviations, of codes. Two rows are not
+// enough, a term that ends a sentence is prose, and a line of one column breaks the run.
+TEST_F(LineClassTest, RowsOfATwoColumnListJoinOneRun) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    const char* joined;  // 'R' for a line marked roll-out
+  };
+  const Case kCases[] = {
+      {"operators",
+       {"\\`  - matches the beginning", "$   - matches the end", ".   - matches any character",
+        "\\?  - matches zero or one"},
+       "RRRR"},
+      {"abbreviations",
+       {"   DNS   Domain Name Service", "   IP    Internet Protocol", "   RTP   Real-time Protocol"},
+       "RRR"},
+      {"two rows", {"   DNS   Domain Name Service", "   IP    Internet Protocol"}, ".."},
+      {"an index", {"   3.3     Also-Control", "   3.4     Approved", "   3.6     Article-Names"},
+       "..."},
+      {"numbers", {"9061    Fix a leak", "9062    Fix a path", "9063    Free the context"}, "RRR"},
+      {"sentences",
+       {"It ends.  Then it goes", "on here.  And once more", "it ends.  Then it goes"},
+       "..."},
+      {"other columns",
+       {"   DNS   Domain Name Service", "   IP      Internet Protocol", "   RTP   Real-time"},
+       "..."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    for (const char* text : c.lines)
+      JoinTwoColumnList(fc, Add(text));
+    std::string joined;
+    for (const auto& line : lines)
+      joined += line->HasFlag(kFlagRollOut) ? 'R' : '.';
+    EXPECT_EQ(joined, c.joined);
+  }
+}
 
 TEST_F(LineClassTest, RowsOfAColumnLayoutJoinOneRun) {
   for (const ColumnLayoutCase& c : kColumnLayoutCases) {

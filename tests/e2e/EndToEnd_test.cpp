@@ -625,6 +625,15 @@ TEST(EndToEnd, FixturesConvertAndOpenInARealReader) {
                                          << "\nextracted: " << extracted;
         if (at != std::string::npos)
           textAt = at + e.value.size();
+      } else if (e.kind == "characters" && e.value == "kept") {
+        // Every printable character of the input, marks of code and grammars included,
+        // arrives in order; rule lines may become rules or underline headings.
+        const std::string input = WithoutRuleLines(WithoutDropped(
+            InputText(fixtures[i]),
+            ReadExpectations(fs::path(fixtures[i]).replace_extension(".expect"))));
+        EXPECT_EQ(CharactersNotInOrder(PrintableCharacters(input), PrintableCharacters(paragraphs)),
+                  "")
+            << "characters lost or out of order\nparagraphs:\n" << paragraphs;
       } else if (e.kind == "not text") {
         EXPECT_EQ(extracted.find(e.value), std::string::npos) << "text holds: " << e.value;
       } else if (e.kind == "paragraph") {

@@ -155,6 +155,24 @@ TEST_F(PolicyServices, BulletCharactersBeforeAndAfterAnalysis) {
   }
 }
 
+// The marks that open lines of code, grammars and sessions (comments, prompts, alternatives,
+// escapes) are counted as bullets only where "Bullet point characters" names them.
+TEST_F(PolicyServices, CodeLineMarksAreNoBulletsUnlessNamed) {
+  SetPass(1, 0);
+  for (const char c : {'#', ';', '%', '$', '/', '\\'}) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(fc.IsBulletChar(c), 0);
+  }
+  for (const char c : {'.', '=', '~', '@'}) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(fc.IsBulletChar(c), 1);
+  }
+  fc.Text(PolicyId::BulletPointCharacters).value = "%";
+  EXPECT_EQ(fc.SetBulletCharsFromPolicy(), 1);
+  EXPECT_EQ(fc.IsBulletChar('%'), 1);
+  EXPECT_EQ(fc.IsBulletChar('#'), 0);
+}
+
 TEST(PolicyServicesLookups, IndentLevelCountsPositionsPassed) {
   FileControl fc;
   FileControl::IndentPositions& indent = fc.GetIndentPositions();

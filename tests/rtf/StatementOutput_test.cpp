@@ -654,6 +654,39 @@ TEST(WriteOutStatement, BulletItemsCarryTheirLabels) {
   EXPECT_LT(body.find("second item"), body.find("After the list.")) << body;
 }
 
+// A bullet character item is labelled with the bullet the policies give when its mark is one
+// readers take for a bullet anywhere (a dash, a star, a plus, the letter o); any other mark
+// of punctuation is the author's own and labels the item as typed.
+TEST(WriteOutStatement, ItemsKeepMarksTheAuthorChose) {
+  struct Case {
+    const char* line;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"- dash item", "{*\\tab}dash item"},
+      {"* star item", "{*\\tab}star item"},
+      {"+ plus item", "{*\\tab}plus item"},
+      {"o letter item", "{*\\tab}letter item"},
+      {". dot item", "{.\\tab}dot item"},
+      {"= equals item", "{=\\tab}equals item"},
+      {"(*) footnote item", "{(*)\\tab}footnote item"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    StatementRun run;
+    run.fc.Text(PolicyId::CharactersToUseForBullets).value.Assign("*");
+    run.Add(kTypeUntyped, "Before the list.");
+    run.Add(kTypeBlank, "");
+    run.Add(kTypeBullet, c.line);
+    run.Add(kTypeBlank, "");
+    run.Add(kTypeUntyped, "After the list.");
+    run.AddClosingLines();
+    const std::string body = run.Convert();
+    run.ExpectBalancedWithoutFaults();
+    EXPECT_NE(body.find(c.label), std::string::npos) << body;
+  }
+}
+
 // The blank lines after a bullet item write no text of their own: no written line is only a
 // blank, also where the item runs straight into a page footer and a page break.
 TEST(WriteOutStatement, BlankLinesAfterABulletItemWriteNoLoneBlank) {

@@ -129,6 +129,68 @@ inline std::vector<std::string> LostWords(const std::vector<std::string>& input,
   return lost;
 }
 
+// The printable ASCII characters of text other than the blank, in order: what a reader checks
+// character by character (a bullet or a rule the conversion adds is beyond ASCII).
+inline std::string PrintableCharacters(const std::string& text) {
+  std::string characters;
+  for (const unsigned char c : text) {
+    if (c > ' ' && c < 0x7F)
+      characters += static_cast<char>(c);
+  }
+  return characters;
+}
+
+// text without its rule lines: lines of three or more rule characters ('-', '=', '_', '~',
+// '*') and blanks alone, which a conversion may draw as rules or take as the underlines of
+// headings.
+inline std::string WithoutRuleLines(const std::string& text) {
+  std::string kept;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(from, end - from);
+    const std::size_t marks = std::count_if(line.begin(), line.end(), [](char c) {
+      return c == '-' || c == '=' || c == '_' || c == '~' || c == '*';
+    });
+    const bool rule = marks >= 3 && line.find_first_not_of("-=_~* \t\r\n") == std::string::npos;
+    if (!rule)
+      kept += line;
+    from = end;
+  }
+  return kept;
+}
+
+// The characters of input that output does not hold in the same order: input with the
+// longest sequence the two share in order taken out, as a string in input order. Quadratic
+// in time and memory: for fixtures of a few thousand characters, not whole documents.
+inline std::string CharactersNotInOrder(const std::string& input, const std::string& output) {
+  const std::size_t n = input.size();
+  const std::size_t m = output.size();
+  // shared[i][j]: the length of the longest sequence input[i..] and output[j..] share.
+  std::vector<std::vector<unsigned>> shared(n + 1, std::vector<unsigned>(m + 1, 0));
+  for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t j = m; j-- > 0;) {
+      shared[i][j] = input[i] == output[j] ? shared[i + 1][j + 1] + 1
+                                           : std::max(shared[i + 1][j], shared[i][j + 1]);
+    }
+  }
+  std::string missing;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < n) {
+    if (j < m && input[i] == output[j]) {
+      ++i;
+      ++j;
+    } else if (j < m && shared[i][j + 1] >= shared[i + 1][j]) {
+      ++j;
+    } else {
+      missing += input[i++];
+    }
+  }
+  return missing;
+}
+
 inline std::string Joined(const std::vector<std::string>& words) {
   std::string text;
   for (const std::string& w : words)

@@ -262,10 +262,11 @@ TEST_F(PreFormTest, AWordAcrossABoundarySpansTwoColumns) {
   EXPECT_EQ(row.GetCell(2)->columnSpan, 1);
 }
 
-// A '-', '*', '+' or ':' at a column boundary is a table line only inside a run drawn with
-// such characters; touching text it stays with the text: spanning the boundary inside a word,
-// in the cell before when it ends a word, in the cell after when it starts one. '|' and rule
-// runs between the columns are still dropped.
+// A '-' or '+' at a column boundary is a table line only inside a run drawn with such
+// characters; touching text it stays with the text: spanning the boundary inside a word, in
+// the cell before when it ends a word, in the cell after when it starts one. '|' and rule
+// runs between the columns are still dropped; a ':' or a '*' never is (a key's colon, an
+// entry's star, an operator "::=").
 TEST_F(PreFormTest, TextAtAColumnBoundaryIsKept) {
   struct Case {
     const char* line;  // the boundary at position 8, the gap ending at 9
@@ -285,6 +286,9 @@ TEST_F(PreFormTest, TextAtAColumnBoundaryIsKept) {
       {"total   - one", {"total", "one"}, 1},
       {"--------+-----", {"--------", "----"}, 1},
       {"=======++=====", {"=======+", "====="}, 1},
+      {"ROC     :   d4", {"ROC", ":   d4"}, 1},
+      {"N12     *    ext", {"N12", "*    ext"}, 1},
+      {"        ::= { g 1 }", {"", "::= { g 1 }"}, 1},
   };
   for (const Case& c : cases)
     Add(c.line);
@@ -294,6 +298,49 @@ TEST_F(PreFormTest, TextAtAColumnBoundaryIsKept) {
     SCOPED_TRACE(cases[k].line);
     EXPECT_EQ(Cells(k), cases[k].cells);
     EXPECT_EQ(region->GetRow().GetCell(0)->columnSpan, cases[k].firstSpan);
+  }
+}
+
+// A '|' at a column's edge is a border only where it draws a vertical rule of the region: a
+// column of '|' that no line writes text into. Elsewhere it is text (an alternative of a
+// grammar, an operator in a list of operators) and stays in its cell.
+TEST_F(PreFormTest, BarsAreBordersOnlyWhereTheyDrawARule) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    int line;          // the line split
+    std::string kept;  // its cells' texts, joined by " / "
+  };
+  const Case cases[] = {
+      {"an operator in a list of operators",
+       {"^       - matches the start", "$       - matches the end",
+        ".       - matches any character", "|       - matches either side, foo|bar",
+        "[list]  - matches one of the list"},
+       3,
+       "| / - matches either side, foo|bar"},
+      {"alternatives of a grammar",
+       {"type    = ( \"*\"", "          | milk", "          | syrup",
+        "milk    = ( \"Cream\"", "          | \"Skim\" )"},
+       1,
+       "| / milk"},
+      {"the rules of a grid table",
+       {"| name | value |", "| one  | 1     |", "| two  | 2     |", "| three| 3     |"},
+       2,
+       "two / 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeRegion();
+    AddAll(c.lines);
+    region->ClassifyLines();
+    region->CollectPositionStatistics();
+    region->DetectColumns(2);
+    std::string kept;
+    for (const std::string& cell : Cells(c.line)) {
+      if (!cell.empty())
+        kept += (kept.empty() ? "" : " / ") + cell;
+    }
+    EXPECT_EQ(kept, c.kept);
   }
 }
 
@@ -622,8 +669,9 @@ TEST_F(PreFormTest, DiagramsAreFoundBySymbolColumns) {
   EXPECT_EQ(region->tableLike, 0);
 }
 
-// A line made mostly of rules that holds a word draws: a box across the line, a step number
-// beside an arrow. A table would drop it as a border, the word with it.
+// A line made mostly of rules that holds a word or any other mark draws: a box across the
+// line, a step number beside an arrow, the arrow's head, a break mark ("//"), the box of a
+// notice drawn with stars. A table would drop it as a border, the word or the mark with it.
 TEST_F(PreFormTest, RulersHoldingAWordMakeADiagram) {
   fc.Bool(PolicyId::LookForDiagrams).value = 1;
   struct Case {
@@ -639,6 +687,18 @@ TEST_F(PreFormTest, RulersHoldingAWordMakeADiagram) {
       {"a step number beside an arrow",
        {"  Alpha      Beta       Gamma", "|------------------------------------------>| 6",
         "  one        two        three", "  four       five       six"},
+       1},
+      {"arrow heads",
+       {"  Alpha      Beta       Gamma", "   ------------------------->    ----------------------->",
+        "  one        two        three", "  four       five       six"},
+       1},
+      {"a break in a ruler",
+       {"  Alpha      Beta       Gamma", "+------------+------------+------------//------------+",
+        "  one        two        three", "  four       five       six"},
+       1},
+      {"a rule inside a box of stars",
+       {"*  Alpha      Beta       Gamma           *", "*  ---------------------------           *",
+        "*  one        two        three           *", "*  four       five       six             *"},
        1},
       {"a ruler of rules alone",
        {"  Alpha      Beta       Gamma", "---------------------------------------------",
