@@ -39,8 +39,8 @@ struct FolderRatchet {
 };
 
 constexpr FolderRatchet kRatchets[] = {
-    {"rfc", 418, 29},  {"rfc-more", 1119, 125}, {"misc", 0, 0},          {"general", 6, 5},
-    {"faults", 10, 4}, {"faults-2", 0, 0},      {"labelled/docs", 107, 0},
+    {"rfc", 328, 29},  {"rfc-more", 601, 125}, {"misc", 0, 0},          {"general", 6, 5},
+    {"faults", 10, 4}, {"faults-2", 0, 0},      {"labelled/docs", 84, 0},
 };
 
 const FolderRatchet* RatchetOf(std::string_view folder) {
