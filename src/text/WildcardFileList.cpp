@@ -115,7 +115,7 @@ void WildcardFileList::ListFolder(const TextString& wildcardPath, int subFolders
     if (outermost) literal_ = false;
     return;  // an unreadable folder adds nothing
   }
-  // A name that a file of the specification's own folder bears is that file's name, whatever
+  // A name that a file of the input pattern's own folder bears is that file's name, whatever
   // characters it holds ("a[1].txt", "50%.txt", "a*b.txt"); only a name that no file bears is
   // a wildcard. Sub-folders are searched for the same: the name as given, or the pattern.
   const std::string_view nameBytes(name.GetText(), static_cast<std::size_t>(name.GetLength()));

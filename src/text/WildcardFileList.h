@@ -9,7 +9,7 @@ class DirectoryLister;
 // The files an input specification names with wildcards, optionally searching sub-folders.
 // Names are matched by the program's own pattern language ("*" any run, "%" one character,
 // ASCII case ignored); the directory listing only supplies candidates. A name that a file of
-// the specification's folder bears as it is given is no wildcard: it names that file (and the
+// the input pattern's folder bears as it is given is no wildcard: it names that file (and the
 // files of that name in sub-folders). Empty files are left out and their names kept for the
 // caller to report.
 class WildcardFileList : public JParser {
@@ -42,7 +42,7 @@ class WildcardFileList : public JParser {
                          int& folderCount, TextString& out);
 
  private:
-  // outermost: the folder of the specification itself, where the name is found to be a
+  // outermost: the folder of the input pattern itself, where the name is found to be a
   // file's own name or a wildcard.
   void ListFolder(const TextString& wildcardPath, int subFolders, int& folderCount,
                   bool outermost);
@@ -54,6 +54,6 @@ class WildcardFileList : public JParser {
   const DirectoryLister& lister_;
   StringList files_;
   StringList emptyFiles_;
-  // The name of the specification is a file's own name, not a wildcard.
+  // The name in the input pattern is a file's own name, not a wildcard.
   bool literal_ = false;
 };
