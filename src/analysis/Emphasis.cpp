@@ -204,16 +204,10 @@ void TidyEmphasisWord(FileControl& fc, TextString& word, int& changed, TextStrin
              out);
     return;
   }
-  // Underline: every "_" a blank, the blanks at the ends trimmed away.
-  TextString body;
-  body.AssignBytes(inner.data(), static_cast<int>(n));
-  body.ReplaceChar(0, '_', ' ', 0);
-  body.Trim();
-  if (body.IsEmpty())
-    return;
-  MarkWord(fc, EmphasisKind::Underline, 3, word, prefix,
-           std::string_view(body.GetText(), static_cast<std::size_t>(body.GetLength())), suffix,
-           changed, out);
+  // Underline: the outer marks become the underline; the inner "_" stay as typed, since
+  // they may be part of a name ("_file_name_"), and under the underline they read as one line.
+  MarkWord(fc, EmphasisKind::Underline, 3, word, prefix, inner.substr(1, n - 2), suffix, changed,
+           out);
 }
 
 // ---- Lines ----

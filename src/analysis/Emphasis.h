@@ -8,9 +8,9 @@ class PreHTML;
 
 // Plain-text emphasis turned into output markup: a word or phrase between "*" marks is bold,
 // between "_" marks italic, between "*_" and "_*" (or "_*" and "*_") bold italic; a single
-// word that starts and ends with "_" and holds more than two "_" is underlined with its "_"
-// turned into blanks. In-line tags, HTML anchors and RTF fields (analysis/ProtectedSpans.h)
-// are never searched for marks.
+// word that starts and ends with "_" and holds more than two "_" is underlined, its outer "_"
+// becoming the underline and its inner ones kept. In-line tags, HTML anchors and RTF fields
+// (analysis/ProtectedSpans.h) are never searched for marks.
 
 // The kinds of markup, each with its opening and closing text per output format.
 enum class EmphasisKind : int {
@@ -35,9 +35,9 @@ bool GetEmphasisMarkup(const FileControl& fc, EmphasisKind kind, TextString& ope
 // them, whose marked body must begin and end with a word byte (an ASCII letter or digit, or a
 // byte above 127): "*_word_*" (7 bytes at least, a "_" before any "*" after the opening pair;
 // likewise "_*word*_") is bold italic; "*word*" with exactly two "*" in the whole word bold;
-// "_word_" (4 bytes at least) with more than two "_" underlined with each "_" a blank
-// (trimmed), with exactly two italic. A marked word sets changed to 1 and out to its marked
-// form. An unsupported output format is reported ("UNSUPPORTED CASE: Output Format in
+// "_word_" (4 bytes at least) with more than two "_" underlined (the outer "_" dropped, the
+// inner ones kept), with exactly two italic. A marked word sets changed to 1 and out to its
+// marked form. An unsupported output format is reported ("UNSUPPORTED CASE: Output Format in
 // TidyEmphasisWord (<n>)", level 10; n 1 bold italic, 2 bold, 3 underline, 4 italic) and
 // counts as changed with out the word as it was.
 void TidyEmphasisWord(FileControl& fc, TextString& word, int& changed, TextString& out);

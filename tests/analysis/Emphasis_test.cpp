@@ -81,8 +81,9 @@ TEST_F(EmphasisTest, WordsInRtf) {
       {"_a_", nullptr},  // too short to be italic
       {"__init__", nullptr},
       {"_init__", nullptr},
-      {"_under_score_", "{\\ul under score\\ul0}"},
-      {"\"_a_b_c_\"", "\"{\\ul a b c\\ul0}\""},
+      // The inner "_" of an underlined word stay, so a name keeps its characters.
+      {"_under_score_", "{\\ul under_score\\ul0}"},
+      {"\"_a_b_c_\"", "\"{\\ul a_b_c\\ul0}\""},
       {"*_both_*", "{\\b\\i both\\i0\\b0}"},
       {"_*both*_", "{\\b\\i both\\i0\\b0}"},
       {"*_a*b_*", nullptr},  // a "*" before the "_" of the closing pair
@@ -144,9 +145,9 @@ TEST(EmphasisFormats, WordMarkupFollowsTheOutputFormat) {
       {kOutputHtml, 0, "*bold*", "<B>bold</B>"},
       {kOutputHtml, 1, "*_bi_word_*", "<STRONG><EM>bi_word</EM></STRONG>"},
       {kOutputHtml, 0, "_it_", "<I>it</I>"},
-      {kOutputHtml, 1, "_a_b_", "<U>a b</U>"},
+      {kOutputHtml, 1, "_a_b_", "<U>a_b</U>"},
       {kOutputTextMarkersDropped, 1, "*bold*", "bold"},
-      {kOutputTextMarkersDropped, 1, "_a_b_", "a b"},
+      {kOutputTextMarkersDropped, 1, "_a_b_", "a_b"},
   };
   for (const FormatCase& c : kCases) {
     SCOPED_TRACE(c.word);
@@ -190,7 +191,7 @@ TEST_F(EmphasisTest, LinePhrasesAndWords) {
       {"this is *two words* here", "this is {\\b two words\\b0} here"},
       {"a*b and c*d", "a*b and c*d"},  // a "*" after a letter never opens
       {"5*3 is *fifteen*.", "5*3 is {\\b fifteen\\b0}."},
-      {"see _under_score_ now", "see {\\ul under score\\ul0} now"},
+      {"see _under_score_ now", "see {\\ul under_score\\ul0} now"},
       {"an _italic phrase_ here", "an {\\i italic phrase\\i0} here"},
       {"(*bold in brackets*)", "({\\b bold in brackets\\b0})"},
       {"*_bold italic phrase_*!", "{\\b\\i bold italic phrase\\b0\\i0}!"},
