@@ -12,7 +12,8 @@
 // Whether every printable character of a text arrives in the text a reader gets of its RTF,
 // in order. Not counted are characters that a conversion turns into form rather than text:
 // the strokes and joints of a grid table made a table, rule and underline lines, emphasis
-// marks around words the RTF sets in bold, italic, underline or strike-through, and the
+// marks around words the RTF sets in bold, italic, underline or strike-through, underscores
+// struck over characters by a backspace where the RTF sets those characters so, and the
 // leading mark of a list item where the reader's text shows a list label instead.
 
 // ---- Decoding ----------------------------------------------------------------------------
@@ -368,8 +369,12 @@ inline bool WordsGoOnAt(const std::u32string& input, std::size_t from, const std
 // further on. A lost character leaves
 // the place in the output where it was, so one loss costs one character. Every step looks at
 // a bounded stretch, so the work grows with the lengths of the texts.
+// A run of characters marked in rule (the lines of rules and underlines) arrives whole or
+// not at all: found where the output goes on with all of it, else lost together, so that its
+// strokes never take the '-' or '=' of the text that follows it.
 inline std::vector<std::size_t> FollowCharacters(const std::u32string& input,
-                                                 const std::u32string& output) {
+                                                 const std::u32string& output,
+                                                 const std::vector<bool>& rule = {}) {
   constexpr std::size_t kNear = 8;      // output characters the output may add unnoticed
   constexpr std::size_t kRun = 4;       // successors that confirm a near match
   constexpr std::size_t kDeleted = 8;   // input characters a loss may span
@@ -392,9 +397,22 @@ inline std::vector<std::size_t> FollowCharacters(const std::u32string& input,
     }
     return npos;
   };
+  auto inRule = [&](std::size_t i) { return i < rule.size() && rule[i]; };
   std::vector<std::size_t> found(input.size(), npos);
   std::size_t at = 0;
   for (std::size_t i = 0; i < input.size(); ++i) {
+    if (inRule(i)) {
+      std::size_t end = i;
+      while (inRule(end))
+        ++end;
+      const std::size_t p = findRun(i, at, kNear, end - i);
+      for (std::size_t k = 0; p != npos && k < end - i; ++k)
+        found[i + k] = p + k;
+      if (p != npos)
+        at = p + (end - i);
+      i = end - 1;
+      continue;
+    }
     std::size_t p = findRun(i, at, kNear, kRun);
     if (p == npos && at < output.size() && output[at] == input[i])
       p = at;
@@ -450,6 +468,19 @@ inline int EmphasisMarkSide(std::u32string_view line, std::size_t column) {
   if (wordAfter && !wordBefore)
     return 1;
   if (wordBefore && !wordAfter)
+    return -1;
+  return 0;
+}
+
+// Where the underscore at column is struck over a character by a backspace ("_<BS>x" or
+// "x<BS>_"), the underline of that character: +1 when the character follows, -1 when it
+// precedes, 0 when the underscore stands alone or column holds no underscore.
+inline int OverstrikeUnderlineSide(std::u32string_view line, std::size_t column) {
+  if (line[column] != '_')
+    return 0;
+  if (column + 2 < line.size() && line[column + 1] == 0x08 && IsSeenPoint(line[column + 2]))
+    return 1;
+  if (column >= 2 && line[column - 1] == 0x08 && IsSeenPoint(line[column - 2]))
     return -1;
   return 0;
 }
@@ -528,7 +559,13 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
                                           std::size_t keepPlaces = 5) {
   const InputCharacters input = CountedCharacters(inputBytes);
   const OutputCharacters output = ReaderCharacters(readerHtml);
-  const std::vector<std::size_t> found = FollowCharacters(input.chars, output.chars);
+  std::vector<bool> ruleLines(input.lines.size());
+  for (std::size_t line = 0; line < input.lines.size(); ++line)
+    ruleLines[line] = IsRuleText(input.lines[line]);
+  std::vector<bool> rule(input.chars.size());
+  for (std::size_t i = 0; i < input.chars.size(); ++i)
+    rule[i] = ruleLines[input.places[i].line];
+  const std::vector<std::size_t> found = FollowCharacters(input.chars, output.chars, rule);
   const std::size_t npos = std::u32string::npos;
   // The output characters found for the nearest input characters before and after i.
   auto foundBefore = [&](std::size_t i) {
@@ -548,6 +585,20 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
   auto flagged = [](const std::vector<bool>& flags, std::size_t at) {
     return at != std::u32string::npos && flags[at];
   };
+  auto underlineShown = [&](std::size_t k) {
+    const InputCharacter at = input.places[k];
+    const int side = OverstrikeUnderlineSide(input.lines[at.line], at.column);
+    return side != 0 && flagged(output.emphasised, found[side > 0 ? k + 1 : k - 1]);
+  };
+  std::vector<bool> lent(input.chars.size());  // an underline found in a lost one's place
+  auto lendsUnderline = [&](std::size_t i, std::size_t k) {
+    if (k >= input.chars.size() || found[k] == npos || lent[k] || input.chars[k] != '_' ||
+        input.chars[i] != '_' || input.places[k].line != input.places[i].line ||
+        !underlineShown(k))
+      return false;
+    lent[k] = true;
+    return true;
+  };
   CharacterFigures figures;
   figures.counted = input.chars.size();
   for (std::size_t i = 0; i < input.chars.size(); ++i) {
@@ -561,6 +612,13 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
     // An emphasis mark that became emphasis: the word it hugs is set in bold, italic ...
     if (const int side = EmphasisMarkSide(line, place.column);
         side != 0 && flagged(output.emphasised, side > 0 ? foundAfter(i) : foundBefore(i)))
+      continue;
+    // An underline struck over a character that the reader's text sets in emphasis; or an
+    // underscore beside such an underline that took this one's place in the reader's text
+    // ("n<BS>__" of "n_" underlined: whichever of the two is found, the other is let off).
+    if (underlineShown(i))
+      continue;
+    if (lendsUnderline(i, i - 1) || lendsUnderline(i, i + 1))
       continue;
     // A border of a table whose columns the reader's text sets apart.
     if (IsBorderStroke(line, place.column) &&
