@@ -40,8 +40,8 @@ TEST(DocumentCharacters, OverstruckUnderlineCountsOnlyWhenNotShown) {
     ExpectLost(c);
 }
 
-// A rule or underline line arrives whole or not at all: its strokes never take a '-' of the
-// text after it, so the '-' of "-q" or of "&#00; - &#08;" is found where it stands.
+// A rule or underline line arrives whole or not at all: its strokes never take a '-' or '*' of
+// the text after it, so the '-' of "-q" or of "&#00; - &#08;" is found where it stands.
 TEST(DocumentCharacters, RuleLineTakesNoStrokeOfTheTextAfterIt) {
   const CharacterCase kCases[] = {
       {"underline of a heading dropped", "OPTIONS\n-------\n-q::\n--quiet::\n",
@@ -49,6 +49,8 @@ TEST(DocumentCharacters, RuleLineTakesNoStrokeOfTheTextAfterIt) {
       {"rule under column heads dropped",
        "REFERENCE  DESCRIPTION\n---------  -----------\n&#00; - &#08;   Unused\n",
        "<body><p>REFERENCE\tDESCRIPTION</p><p>&amp;#00; - &amp;#08;\tUnused</p>", 0},
+      {"dropped rule, its strokes a few characters on", "x\n***\n<***> flow\n",
+       "<body><p>x</p><p>&lt;***&gt; flow</p>", 0},
       {"rule kept as text", "a\n----\n-q\n", "<body><pre>a\n----\n-q</pre>", 0},
       {"the text's own stroke lost", "OPTIONS\n-------\n-q::\n",
        "<body><h2>OPTIONS</h2><p>q::</p>", 1},

@@ -370,8 +370,8 @@ inline bool WordsGoOnAt(const std::u32string& input, std::size_t from, const std
 // the place in the output where it was, so one loss costs one character. Every step looks at
 // a bounded stretch, so the work grows with the lengths of the texts.
 // A run of characters marked in rule (the lines of rules and underlines) arrives whole or
-// not at all: found where the output goes on with all of it, else lost together, so that its
-// strokes never take the '-' or '=' of the text that follows it.
+// not at all: found where the output goes on with all of it right away, else lost together,
+// so that its strokes never take the '-', '=' or '*' of the text that follows it.
 inline std::vector<std::size_t> FollowCharacters(const std::u32string& input,
                                                  const std::u32string& output,
                                                  const std::vector<bool>& rule = {}) {
@@ -405,7 +405,9 @@ inline std::vector<std::size_t> FollowCharacters(const std::u32string& input,
       std::size_t end = i;
       while (inRule(end))
         ++end;
-      const std::size_t p = findRun(i, at, kNear, end - i);
+      // Right at the place reached: a rule found a few characters on would step over a
+      // character of the text that the output shows there.
+      const std::size_t p = findRun(i, at, 1, end - i);
       for (std::size_t k = 0; p != npos && k < end - i; ++k)
         found[i + k] = p + k;
       if (p != npos)
