@@ -325,6 +325,8 @@ class LineAnalyser {
   void Centring();
   bool HasTitleAfterFirstWord() const;
   int TestNumberedWord(std::string_view word, int wordIndex, int breakBefore);
+  bool FollowsRunningText() const;
+  bool SetOutOverBlank() const;
   int NumberedHeading();
   int AppendixHeading();
   bool CapitalisedHeading();
@@ -971,12 +973,15 @@ int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int bre
   return line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, wordIndex, -1, breakBefore);
 }
 
+// The line follows two lines of text, with no blank line above it: a chapter number on it is
+// embedded in running text unless the line is set apart otherwise.
+bool LineAnalyser::FollowsRunningText() const {
+  return effectiveRecord_.type == kTypeUntyped && beforeEffectiveRecord_.type == kTypeUntyped &&
+         !analysisPass_ && Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
+}
+
 int LineAnalyser::NumberedHeading() {
-  const int breakBefore = (effectiveRecord_.type == kTypeUntyped &&
-                           beforeEffectiveRecord_.type == kTypeUntyped && !analysisPass_ &&
-                           Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0)
-                              ? 0
-                              : 1;
+  const int breakBefore = FollowsRunningText() && !SetOutOverBlank() ? 0 : 1;
   // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
   int type = 0;
   if (HasTitleAfterFirstWord())
@@ -1222,6 +1227,15 @@ bool LineAnalyser::CapitalisedHeading() {
 // Whether a line is blank or missing: what sets a title apart.
 static bool IsBlankOrMissing(const PreHTML* line) {
   return line == nullptr || Trimmed(View(*line)).empty();
+}
+
+// The line is set out to the left of the text line directly above it and stands over a blank
+// line: running text does not move out to a shallower column for one line and stop there, a
+// title set out from the answer before it does ("        ... the end of the answer." over
+// "     2. The next question" and a blank line).
+bool LineAnalyser::SetOutOverBlank() const {
+  return effective_ != nullptr && effective_ == previous_ &&
+         line_.GetIndent() < effectiveRecord_.indent && IsBlankOrMissing(next_);
 }
 
 // A title in capitals at the margin, set apart by blank lines, with the text of its section set
@@ -1651,6 +1665,9 @@ bool LineAnalyser::HeadingOrBullet() {
   if (!effectiveRecord_.rollOut && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
 
+  if (heading == kTypeHeading1 && headingRule == LineRule::NumberedHeading &&
+      FollowsRunningText())
+    headingRule = LineRule::NumberedTitleSetOut;
   if (heading != 0) {
     SetType(heading, headingRule);
     fc_.GetHeadingState().lastHeadingType = heading;

@@ -30,6 +30,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "FormFeedInContents",
     "FirstLineAsHeading",
     "NumberedHeading",
+    "NumberedTitleSetOut",
     "AppendixHeading",
     "KeyPhraseHeading",
     "CapitalisedHeading",

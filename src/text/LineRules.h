@@ -39,6 +39,7 @@ enum class LineRule : std::uint8_t {
   // ---- Headings ----
   FirstLineAsHeading,    // "Use first line as heading"
   NumberedHeading,       // a section number the heading-candidate test accepts
+  NumberedTitleSetOut,   // a chapter set out from the text line above it, over a blank line
   AppendixHeading,       // an appendix label the heading-candidate test accepts
   KeyPhraseHeading,      // a line opening with a "Heading key phrases" entry
   CapitalisedHeading,    // a line in capitals between a blank line and text
