@@ -489,6 +489,21 @@ static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line
          AtChaptersColumn(line, state, wordIndex) && StandsApart(line) && HasTitleShape(line);
 }
 
+bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
+                              const PreHTML& second, const PreHTML& last) {
+  const int titleColumn = TitleColumnOf(first, 1);
+  if (first.GetLineType() != kTypeNumberedBullet || first.GetLineLength() < kFullLine ||
+      !IsBlankLine(first.GetPrevious()) || !IsPlainChapterNumber(first) ||
+      first.GetSectionDepth() != 0 ||
+      first.GetSectionNumber(0) != SectionLevelState(ctx, 0).lastNumber ||
+      !AtChaptersColumn(first, fc.GetHeadingState(), 1))
+    return false;
+  const std::string_view tail = Trimmed(View(last));
+  return second.GetLineType() == kTypeBulletContinuation && second.GetIndent() == titleColumn &&
+         last.GetIndent() == titleColumn && !tail.empty() && tail.back() == '?' &&
+         IsBlankLine(last.GetNext());
+}
+
 // The numbered lines that follow an underlined section heading deeper than themselves, the
 // first numbered 1, are the steps of a list inside that section ("Compression details" over
 // "----" and then "1. Allocate ...", "2. Specify ...", "8. Aborting."), not chapters above

@@ -353,6 +353,7 @@ class LineAnalyser {
   void OneLineEntriesAbove(const PreHTML& entry);
   bool Underline();
   void BulletContinuation();
+  bool QuestionOverLines();
   bool JoinIntoHeading();
   void Continuation();
   void RuleSetList();
@@ -2237,6 +2238,40 @@ static void AppendJoined(TextString& into, const TextString& text) {
   into.Append(text);
 }
 
+// Joins the text of line, in each of its renderings, into heading; line is left empty.
+static void JoinInto(PreHTML& heading, PreHTML& line) {
+  AppendJoined(heading, line);
+  AppendJoined(heading.GetMarkup(), line.GetMarkup());
+  AppendJoined(heading.GetTidy(), line.GetTidy());
+  AppendJoined(heading.GetPlain(), line.GetPlain());
+  AppendJoined(heading.GetRawCopy(), line.GetRawCopy());
+  line.SetEmpty();
+  line.GetMarkup().SetEmpty();
+  line.GetTidy().SetEmpty();
+  line.GetPlain().SetEmpty();
+}
+
+// A question wrapped over three lines is known only at its last line, when the line after it
+// shows the question ends: its first line was refused as a heading that runs on into its text
+// and became a numbered item. The item becomes the heading, and the two lines under it are
+// joined into its title.
+bool LineAnalyser::QuestionOverLines() {
+  if (analysisPass_ || !Untyped() || previous_ == nullptr || next_ == nullptr)
+    return false;
+  PreHTML* first = AsLine(previous_->GetPrevious());
+  if (first == nullptr || !IsQuestionOverThreeLines(ctx_, fc_, *first, *previous_, line_))
+    return false;
+  first->SetLineType(kTypeHeading1, LineRule::QuestionOverLines);
+  first->SetFlag(kFlagPreformatted | kFlagMailHeader, false);
+  first->SetPreformattedKind(0);
+  fc_.GetHeadingState().lastHeadingType = kTypeHeading1;
+  JoinInto(*first, *previous_);
+  previous_->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);
+  JoinInto(*first, line_);
+  SetType(kTypeNull, LineRule::JoinedIntoHeading);
+  return true;
+}
+
 bool LineAnalyser::JoinIntoHeading() {
   if (!Untyped() || previous_ == nullptr || previousRecord_.type == kTypeHeaderNull)
     return false;
@@ -2287,15 +2322,7 @@ bool LineAnalyser::JoinIntoHeading() {
   if (level >= 0 &&
       fc_.GetRecognisedHeadings().headings[static_cast<std::size_t>(level)].noJoin != 0)
     return false;
-  AppendJoined(*heading, line_);
-  AppendJoined(heading->GetMarkup(), line_.GetMarkup());
-  AppendJoined(heading->GetTidy(), line_.GetTidy());
-  AppendJoined(heading->GetPlain(), line_.GetPlain());
-  AppendJoined(heading->GetRawCopy(), line_.GetRawCopy());
-  line_.SetEmpty();
-  line_.GetMarkup().SetEmpty();
-  line_.GetTidy().SetEmpty();
-  line_.GetPlain().SetEmpty();
+  JoinInto(*heading, line_);
   SetType(kTypeNull, LineRule::JoinedIntoHeading);
   return true;
 }
@@ -2521,6 +2548,8 @@ void LineAnalyser::Classify() {
   FixedHangingPositions();
   OneLineEntry();
   if (Underline())
+    return;
+  if (QuestionOverLines())
     return;
   BulletContinuation();
   if (JoinIntoHeading())

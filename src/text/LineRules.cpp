@@ -42,6 +42,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "OverlineOfHeading",
     "RuleAboveHeading",
     "JoinedIntoHeading",
+    "QuestionOverLines",
     "TitleAtTop",
     "MarginTitleAbove",
     "UnderlineOfHeading",

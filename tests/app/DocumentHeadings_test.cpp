@@ -361,7 +361,8 @@ TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
 // are headings: a title moved out to a shallower column is no chapter embedded in running text.
 // Each part numbers its questions from 1 again at the questions' column, where numbers of two
 // digits stand one further out; an answer of one line set apart under its question ends before
-// the next question and stays out of its heading.
+// the next question and stays out of its heading; a question wrapped over three lines is one
+// heading.
 TEST(DocumentHeadings, QuestionsSetOutFromTheirAnswersAreHeadingsInEveryPart) {
   TempFolder dir("headings");
   const std::vector<std::string> expected = {
@@ -378,7 +379,8 @@ TEST(DocumentHeadings, QuestionsSetOutFromTheirAnswersAreHeadingsInEveryPart) {
       "10. Why are some shelves empty?",
       "11. How are the rows counted?",
       "1. Is the store open at night?",
-      "2. May I bring a lamp?",
+      "2. May I bring a lamp of my own into the store, when the lamps that the store lends are "
+      "all out with the boxes they were lent with, and the keeper is not there to ask?",
       "3. Who pays for a lost box?",
       "4. Where do broken boxes go?"};
   const std::string rtf = Convert("questions-set-out-in-parts.txt", dir);
@@ -392,9 +394,14 @@ TEST(DocumentHeadings, QuestionsSetOutFromTheirAnswersAreHeadingsInEveryPart) {
   EXPECT_NE(rtf.substr(answer, nextHeading - answer).find("\\par}"), std::string::npos)
       << rtf.substr(answer, nextHeading - answer);
   // Why: the question directly under the text of an answer is a heading by its own rule; the
-  // first question, under a blank line, by the numbered-heading rule.
+  // first question, under a blank line, by the numbered-heading rule; the question over three
+  // lines by the rule that sees where it ends.
   ExpectRules(LineDecisionsOf(kFixtures / "questions-set-out-in-parts.txt", dir),
-              {{8, LineRule::NumberedHeading}, {18, LineRule::NumberedTitleSetOut}});
+              {{8, LineRule::NumberedHeading},
+               {18, LineRule::NumberedTitleSetOut},
+               {125, LineRule::QuestionOverLines},
+               {126, LineRule::JoinedIntoHeading},
+               {127, LineRule::JoinedIntoHeading}});
 }
 
 // A numbered question wrapped onto a second line at its title's column is one heading that
