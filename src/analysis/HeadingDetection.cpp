@@ -467,17 +467,41 @@ static bool HasTitleShape(const PreHTML& line) {
          std::string_view(".:;,").find(text.back()) == std::string_view::npos;
 }
 
+// The line's number or its title starts where the last chapter's did.
+static bool AtChaptersColumn(const PreHTML& line, const FileControl::HeadingState& state,
+                             int wordIndex) {
+  return line.GetIndent() == state.lastChapterIndent ||
+         TitleColumnOf(line, wordIndex) == state.lastChapterTitleColumn;
+}
+
 // The numbering of the chapters starts again: a chapter numbered as the first section, after
 // higher chapters, set apart at the chapters' column with a title's shape, begins a new part
 // of the document (the next release of a list of changes, an appendix numbered on its own:
-// "1. New Features" after "2. New Features" of the release before). The steps of a numbered
-// list under a section stand elsewhere, run on into their text or end as sentences.
+// "1. New Features" after "2. New Features" of the release before). It stands at the chapters'
+// column: where their numbers start, or where their titles start, as numbers of two digits
+// are set out by one (" 9. How" beside "10. Why"). The steps of a numbered list under a
+// section stand elsewhere, run on into their text or end as sentences.
 static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line,
-                              const FileControl::HeadingState& state, int number) {
+                              const FileControl::HeadingState& state, int number, int wordIndex) {
   return state.headingAccepted != 0 && state.inContentsList == 0 &&
          number == fc.GetInt(PolicyId::FirstSectionNumber) &&
          SectionLevelState(ctx, 0).lastNumber > number &&
-         line.GetIndent() == state.lastChapterIndent && StandsApart(line) && HasTitleShape(line);
+         AtChaptersColumn(line, state, wordIndex) && StandsApart(line) && HasTitleShape(line);
+}
+
+bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
+                              const PreHTML& second, const PreHTML& last) {
+  const int titleColumn = TitleColumnOf(first, 1);
+  if (first.GetLineType() != kTypeNumberedBullet || first.GetLineLength() < kFullLine ||
+      !IsBlankLine(first.GetPrevious()) || !IsPlainChapterNumber(first) ||
+      first.GetSectionDepth() != 0 ||
+      first.GetSectionNumber(0) != SectionLevelState(ctx, 0).lastNumber ||
+      !AtChaptersColumn(first, fc.GetHeadingState(), 1))
+    return false;
+  const std::string_view tail = Trimmed(View(last));
+  return second.GetLineType() == kTypeBulletContinuation && second.GetIndent() == titleColumn &&
+         last.GetIndent() == titleColumn && !tail.empty() && tail.back() == '?' &&
+         IsBlankLine(last.GetNext());
 }
 
 // The numbered lines that follow an underlined section heading deeper than themselves, the
@@ -544,8 +568,8 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
 
   // A chapter that starts the numbering again is not measured against the chapters before it;
   // once taken, the numbers go on from it.
-  const bool restart =
-      !inContentsSection && depth == 0 && RestartsNumbering(ctx, fc, *this, state, numbers[0]);
+  const bool restart = !inContentsSection && depth == 0 &&
+                       RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex);
   const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, depth);
   int result = kHeadingNoObjection;
   int tooSmall = 0;
@@ -662,7 +686,10 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
     }
   }
   if (embedded || runOn) return 0;
-  if (type == kTypeHeading1) state.lastChapterIndent = GetIndent();
+  if (type == kTypeHeading1) {
+    state.lastChapterIndent = GetIndent();
+    state.lastChapterTitleColumn = TitleColumnOf(*this, wordIndex);
+  }
   if (!analysis) return type;
 
   // What the analysis pass counts for the policy calculation.

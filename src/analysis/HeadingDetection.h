@@ -42,3 +42,12 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
 // at the title's column, starting with a capital or ending a question, or, as a short tail of
 // a few words that starts with a capital and ends no sentence or clause, at the number's.
 bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleColumn);
+
+// Whether the numbered item first, the line second under it and last under that are one
+// question wrapped over three lines, as the line after last (blank) shows only once last is
+// read: first is a full line that stands apart above, at the chapters' column, and numbers the
+// next chapter (the heading test moved the numbering on to it and refused it only as running
+// on into its next line); second continues its title at the title's column, and last ends the
+// question there, above a blank line.
+bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
+                              const PreHTML& second, const PreHTML& last);

@@ -325,6 +325,8 @@ class LineAnalyser {
   void Centring();
   bool HasTitleAfterFirstWord() const;
   int TestNumberedWord(std::string_view word, int wordIndex, int breakBefore);
+  bool FollowsRunningText() const;
+  bool SetOutOverBlank() const;
   int NumberedHeading();
   int AppendixHeading();
   bool CapitalisedHeading();
@@ -351,6 +353,7 @@ class LineAnalyser {
   void OneLineEntriesAbove(const PreHTML& entry);
   bool Underline();
   void BulletContinuation();
+  bool QuestionOverLines();
   bool JoinIntoHeading();
   void Continuation();
   void RuleSetList();
@@ -971,12 +974,15 @@ int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int bre
   return line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, wordIndex, -1, breakBefore);
 }
 
+// The line follows two lines of text, with no blank line above it: a chapter number on it is
+// embedded in running text unless the line is set apart otherwise.
+bool LineAnalyser::FollowsRunningText() const {
+  return effectiveRecord_.type == kTypeUntyped && beforeEffectiveRecord_.type == kTypeUntyped &&
+         !analysisPass_ && Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
+}
+
 int LineAnalyser::NumberedHeading() {
-  const int breakBefore = (effectiveRecord_.type == kTypeUntyped &&
-                           beforeEffectiveRecord_.type == kTypeUntyped && !analysisPass_ &&
-                           Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0)
-                              ? 0
-                              : 1;
+  const int breakBefore = FollowsRunningText() && !SetOutOverBlank() ? 0 : 1;
   // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
   int type = 0;
   if (HasTitleAfterFirstWord())
@@ -1222,6 +1228,15 @@ bool LineAnalyser::CapitalisedHeading() {
 // Whether a line is blank or missing: what sets a title apart.
 static bool IsBlankOrMissing(const PreHTML* line) {
   return line == nullptr || Trimmed(View(*line)).empty();
+}
+
+// The line is set out to the left of the text line directly above it and stands over a blank
+// line: running text does not move out to a shallower column for one line and stop there, a
+// title set out from the answer before it does ("        ... the end of the answer." over
+// "     2. The next question" and a blank line).
+bool LineAnalyser::SetOutOverBlank() const {
+  return effective_ != nullptr && effective_ == previous_ &&
+         line_.GetIndent() < effectiveRecord_.indent && IsBlankOrMissing(next_);
 }
 
 // A title in capitals at the margin, set apart by blank lines, with the text of its section set
@@ -1651,6 +1666,9 @@ bool LineAnalyser::HeadingOrBullet() {
   if (!effectiveRecord_.rollOut && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
 
+  if (heading == kTypeHeading1 && headingRule == LineRule::NumberedHeading &&
+      FollowsRunningText())
+    headingRule = LineRule::NumberedTitleSetOut;
   if (heading != 0) {
     SetType(heading, headingRule);
     fc_.GetHeadingState().lastHeadingType = heading;
@@ -2220,6 +2238,40 @@ static void AppendJoined(TextString& into, const TextString& text) {
   into.Append(text);
 }
 
+// Joins the text of line, in each of its renderings, into heading; line is left empty.
+static void JoinInto(PreHTML& heading, PreHTML& line) {
+  AppendJoined(heading, line);
+  AppendJoined(heading.GetMarkup(), line.GetMarkup());
+  AppendJoined(heading.GetTidy(), line.GetTidy());
+  AppendJoined(heading.GetPlain(), line.GetPlain());
+  AppendJoined(heading.GetRawCopy(), line.GetRawCopy());
+  line.SetEmpty();
+  line.GetMarkup().SetEmpty();
+  line.GetTidy().SetEmpty();
+  line.GetPlain().SetEmpty();
+}
+
+// A question wrapped over three lines is known only at its last line, when the line after it
+// shows the question ends: its first line was refused as a heading that runs on into its text
+// and became a numbered item. The item becomes the heading, and the two lines under it are
+// joined into its title.
+bool LineAnalyser::QuestionOverLines() {
+  if (analysisPass_ || !Untyped() || previous_ == nullptr || next_ == nullptr)
+    return false;
+  PreHTML* first = AsLine(previous_->GetPrevious());
+  if (first == nullptr || !IsQuestionOverThreeLines(ctx_, fc_, *first, *previous_, line_))
+    return false;
+  first->SetLineType(kTypeHeading1, LineRule::QuestionOverLines);
+  first->SetFlag(kFlagPreformatted | kFlagMailHeader, false);
+  first->SetPreformattedKind(0);
+  fc_.GetHeadingState().lastHeadingType = kTypeHeading1;
+  JoinInto(*first, *previous_);
+  previous_->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);
+  JoinInto(*first, line_);
+  SetType(kTypeNull, LineRule::JoinedIntoHeading);
+  return true;
+}
+
 bool LineAnalyser::JoinIntoHeading() {
   if (!Untyped() || previous_ == nullptr || previousRecord_.type == kTypeHeaderNull)
     return false;
@@ -2270,15 +2322,7 @@ bool LineAnalyser::JoinIntoHeading() {
   if (level >= 0 &&
       fc_.GetRecognisedHeadings().headings[static_cast<std::size_t>(level)].noJoin != 0)
     return false;
-  AppendJoined(*heading, line_);
-  AppendJoined(heading->GetMarkup(), line_.GetMarkup());
-  AppendJoined(heading->GetTidy(), line_.GetTidy());
-  AppendJoined(heading->GetPlain(), line_.GetPlain());
-  AppendJoined(heading->GetRawCopy(), line_.GetRawCopy());
-  line_.SetEmpty();
-  line_.GetMarkup().SetEmpty();
-  line_.GetTidy().SetEmpty();
-  line_.GetPlain().SetEmpty();
+  JoinInto(*heading, line_);
   SetType(kTypeNull, LineRule::JoinedIntoHeading);
   return true;
 }
@@ -2504,6 +2548,8 @@ void LineAnalyser::Classify() {
   FixedHangingPositions();
   OneLineEntry();
   if (Underline())
+    return;
+  if (QuestionOverLines())
     return;
   BulletContinuation();
   if (JoinIntoHeading())

@@ -88,8 +88,10 @@ class FileControl {
     int contentsLines = 0;
     int contentsTitled = 0;
     TextPosition lastLevel1Heading;
-    // The indent of the last chapter (a level-1 numbered heading) the pass took; -1: no chapter taken.
+    // The indent of the last chapter (a level-1 numbered heading) the pass took, and the column
+    // where its title starts after its number; -1: no chapter taken.
     int lastChapterIndent = -1;
+    int lastChapterTitleColumn = -1;
     // The underlined headings the pass has taken, and the level of the last; whether a
     // numbered heading has been taken since it, and whether the numbered lines after it were
     // found to be a list inside its section.

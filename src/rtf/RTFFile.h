@@ -160,6 +160,8 @@ class RTFFile : public OutFile, public TagOutput {
     StatementClass cls;
     int styleBefore = 1;
     int styleAfter = 1;
+    // The statement kept before it was a blank line: the statement opened a paragraph of its own.
+    int afterBlank = 0;
   };
 
   // Writes one analysed line (a PreHTML) as RTF by its line type: paragraph-style changes,
@@ -311,6 +313,8 @@ class RTFFile : public OutFile, public TagOutput {
   // EndDocument is writing the document's closing: the outer group may close now.
   int documentEnding_ = 0;
   int braceRepairs_ = 0;
+  // The last line of text written ended its paragraph with its own "\par" (a short line).
+  int lineEndedParagraph_ = 0;
   // A write of the open document failed; the system's error number of the first failure
   // (0 when the system gave none).
   int writeFailed_ = 0;

@@ -396,9 +396,13 @@ void RTFFile::ChangeStyle(FileControl& fc, int oldCode, int newCode, int level) 
     case kParagraphCentred:
     case kParagraphCustom:
       if (newCode == kParagraphHeadingText) {
+        // Body text directly under a heading ends with the heading's group. A paragraph set
+        // apart from the heading by a blank line is a paragraph of its own: unless its line
+        // ended it already, it ends here, or its text would run into the heading below it.
+        const bool ownParagraphOpen = prior_.afterBlank != 0 && lineEndedParagraph_ == 0;
         const bool afterHeading =
             before.heading || (before.styleCode == kParagraphBody && !before.blank &&
-                               prior_.styleBefore == kParagraphHeadingText);
+                               !ownParagraphOpen && prior_.styleBefore == kParagraphHeadingText);
         close.Assign(afterHeading ? "}}" : "\\par}}");
       } else if (newCode == kParagraphBullet) {
         const bool joined = IsOneOf(before.styleCode, {kParagraphHeadingText, kParagraphQuotes,
@@ -1159,6 +1163,7 @@ int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& c
   if (keeps) {
     saved_.cls = step.cls;
     saved_.styleBefore = styleCode_;
+    saved_.afterBlank = prior_.cls.blank;
   }
   if (step.cls.styleCode != kParagraphBullet)
     tracker.inBulletList = 0;
@@ -1436,6 +1441,7 @@ void RTFFile::WriteFinal(FileControl& fc, OutputStep& step) {
   if (!text.IsEmpty() && !joins && !EndsWithText(text, "}") && !EndsWithText(text, "\\par"))
     text.AppendChar(' ');
   const int noWrap = step.line->HasFlag(kFlagNoWrap) || copy_->HasFlag(kFlagNoWrap) ? 1 : 0;
+  lineEndedParagraph_ = EndsWithText(text, "\\par") ? 1 : 0;
   (void)WriteLine(fc, this, text.GetText(), noWrap);
 }
 

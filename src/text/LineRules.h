@@ -39,6 +39,7 @@ enum class LineRule : std::uint8_t {
   // ---- Headings ----
   FirstLineAsHeading,    // "Use first line as heading"
   NumberedHeading,       // a section number the heading-candidate test accepts
+  NumberedTitleSetOut,   // a chapter set out from the text line above it, over a blank line
   AppendixHeading,       // an appendix label the heading-candidate test accepts
   KeyPhraseHeading,      // a line opening with a "Heading key phrases" entry
   CapitalisedHeading,    // a line in capitals between a blank line and text
@@ -50,6 +51,7 @@ enum class LineRule : std::uint8_t {
   OverlineOfHeading,     // a rule line above a heading belongs to it
   RuleAboveHeading,      // the rule line above a numbered or key-phrase heading belongs to it
   JoinedIntoHeading,     // a line that continues a heading's title is joined into it
+  QuestionOverLines,     // a numbered item whose question ends two lines below it is a heading
   TitleAtTop,            // the first line of text of a document that reads as its title
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,22 @@ std::vector<std::string> HeadingTexts(const std::string& rtf) {
   for (const RtfHeading& heading : HeadingParagraphs(rtf))
     texts.push_back(heading.text);
   return texts;
+}
+
+// A line and the rule expected to have decided its type.
+struct LineWhy {
+  int line;
+  LineRule rule;
+};
+
+// Each line of whys was decided by its rule; the dump of every decision shows where not.
+void ExpectRules(const std::vector<LineDecision>& decisions, std::initializer_list<LineWhy> whys) {
+  for (const LineWhy& why : whys) {
+    SCOPED_TRACE(why.line);
+    const LineDecision* decision = DecisionOfLine(decisions, why.line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(LineRuleName(decision->rule), LineRuleName(why.rule)) << DumpLineDecisions(decisions);
+  }
 }
 
 struct OutlineCase {
@@ -324,14 +341,8 @@ TEST(DocumentHeadings, ATitleWrappedAtItsNumbersColumnIsOneHeading) {
   }
   EXPECT_EQ(found, 1);
   // Why: the numbered line is the heading, and the line under it continues its title.
-  const std::vector<LineDecision> decisions =
-      LineDecisionsOf(kFixtures / "numbered-license-terms.txt", dir);
-  const LineDecision* heading = DecisionOfLine(decisions, 348);
-  const LineDecision* tail = DecisionOfLine(decisions, 349);
-  ASSERT_NE(heading, nullptr);
-  ASSERT_NE(tail, nullptr);
-  EXPECT_EQ(heading->rule, LineRule::NumberedHeading) << DumpLineDecisions(decisions);
-  EXPECT_EQ(tail->rule, LineRule::JoinedIntoHeading) << DumpLineDecisions(decisions);
+  ExpectRules(LineDecisionsOf(kFixtures / "numbered-license-terms.txt", dir),
+              {{348, LineRule::NumberedHeading}, {349, LineRule::JoinedIntoHeading}});
 }
 
 // The chapters of each part of a document numbered from 1 again are headings; a step of a
@@ -344,6 +355,53 @@ TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
       "Notes on the Box Store", "1. New Shelves", "2. New Labels", "2.1. Ink",      "2.2. Seals",    "3. Changes to the Rules",
       "1. New Shelves", "2. New Labels", "1. New Shelves", "2. New Labels"};
   EXPECT_EQ(titles, expected);
+}
+
+// Questions set out from the answer above them, with no blank line between, over a blank line,
+// are headings: a title moved out to a shallower column is no chapter embedded in running text.
+// Each part numbers its questions from 1 again at the questions' column, where numbers of two
+// digits stand one further out; an answer of one line set apart under its question ends before
+// the next question and stays out of its heading; a question wrapped over three lines is one
+// heading.
+TEST(DocumentHeadings, QuestionsSetOutFromTheirAnswersAreHeadingsInEveryPart) {
+  TempFolder dir("headings");
+  const std::vector<std::string> expected = {
+      "Questions about the Box Store",
+      "1. Where are the boxes kept?",
+      "2. Who may take a box out?",
+      "3. How long may a box stay out?",
+      "4. What if a label is lost?",
+      "5. Can a box be moved to another shelf?",
+      "6. Who writes the labels?",
+      "7. Are old labels kept?",
+      "8. What does a red seal mean?",
+      "9. Where is the key to the store?",
+      "10. Why are some shelves empty?",
+      "11. How are the rows counted?",
+      "1. Is the store open at night?",
+      "2. May I bring a lamp of my own into the store, when the lamps that the store lends are "
+      "all out with the boxes they were lent with, and the keeper is not there to ask?",
+      "3. Who pays for a lost box?",
+      "4. Where do broken boxes go?"};
+  const std::string rtf = Convert("questions-set-out-in-parts.txt", dir);
+  EXPECT_EQ(HeadingTexts(rtf), expected);
+  // The answer of one line, set apart under its question, closes its paragraph before the
+  // next question's heading opens: a reader would otherwise run its text into that heading.
+  const std::size_t answer = rtf.find("The one who signed for it last");
+  ASSERT_NE(answer, std::string::npos);
+  const std::size_t nextHeading = rtf.find("\\outlinelevel", answer);
+  ASSERT_NE(nextHeading, std::string::npos);
+  EXPECT_NE(rtf.substr(answer, nextHeading - answer).find("\\par}"), std::string::npos)
+      << rtf.substr(answer, nextHeading - answer);
+  // Why: the question directly under the text of an answer is a heading by its own rule; the
+  // first question, under a blank line, by the numbered-heading rule; the question over three
+  // lines by the rule that sees where it ends.
+  ExpectRules(LineDecisionsOf(kFixtures / "questions-set-out-in-parts.txt", dir),
+              {{8, LineRule::NumberedHeading},
+               {18, LineRule::NumberedTitleSetOut},
+               {125, LineRule::QuestionOverLines},
+               {126, LineRule::JoinedIntoHeading},
+               {127, LineRule::JoinedIntoHeading}});
 }
 
 // A numbered question wrapped onto a second line at its title's column is one heading that

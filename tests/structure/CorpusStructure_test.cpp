@@ -451,7 +451,7 @@ struct LabelledTarget {
 
 constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.90, 0.90},
-    {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.90, 0.89},
+    {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.90, 0.90},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95},
     {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95},
     {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0},
