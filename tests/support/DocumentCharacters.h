@@ -185,6 +185,7 @@ struct OutputCharacters {
   std::vector<bool> inColumns;
   std::vector<bool> emphasised;
   std::vector<bool> afterLabel;
+  std::vector<std::size_t> cell;  // the table cell it stands in, counted from 1; 0 outside
 };
 
 // The character of an HTML entity (the text between '&' and ';'), or 0 when unknown.
@@ -218,6 +219,7 @@ inline OutputCharacters ReaderCharacters(std::string_view html) {
   constexpr std::size_t kLongestLabel = 6;
   OutputCharacters output;
   int tableDepth = 0;
+  std::size_t cells = 0;  // table cells opened so far
   int emphasisDepth = 0;
   // Where the paragraph stands: at its start (0), in a possible label (1), after the label's
   // tab (2), or in its text (3).
@@ -259,6 +261,7 @@ inline OutputCharacters ReaderCharacters(std::string_view html) {
     output.inColumns.push_back(tableDepth > 0 || tabbed);
     output.emphasised.push_back(emphasisDepth > 0);
     output.afterLabel.push_back(firstAfterLabel);
+    output.cell.push_back(tableDepth > 0 ? cells : 0);
   };
   const std::u32string text = FromUtf8(html);
   const std::size_t body = html.find("<body");
@@ -288,8 +291,10 @@ inline OutputCharacters ReaderCharacters(std::string_view html) {
         name += static_cast<char>(std::tolower(static_cast<int>(text[nameEnd++])));
       const bool emphasis = name == "b" || name == "strong" || name == "i" || name == "em" ||
                             name == "u" || name == "s" || name == "strike" || name == "del";
-      if (name == "td" || name == "th")
+      if (name == "td" || name == "th") {
         tableDepth += closing ? -1 : 1;
+        cells += closing ? 0 : 1;
+      }
       else if (emphasis)
         emphasisDepth += closing ? -1 : 1;
       if (name == "p" || name == "br" || name == "td" || name == "th" || name == "li" ||
@@ -459,12 +464,27 @@ inline bool IsBorderPoint(char32_t c) {
 }
 
 // A stroke or joint of a table's border ('-', '|', '+', '=', '~' beside a blank, the line's
-// edge or another such character), not a character inside a word ("foo|bar").
+// edge or another such character), not a character inside a word ("foo|bar"); a '|' that
+// touches text on both sides may still stand between two cells (see IsStrokeBetweenCells).
 inline bool IsBorderStroke(std::u32string_view line, std::size_t column) {
   if (!IsBorderPoint(line[column]))
     return false;
   auto open = [&](std::size_t i) { return IsBlankPoint(line[i]) || IsBorderPoint(line[i]); };
   return column == 0 || column + 1 == line.size() || open(column - 1) || open(column + 1);
+}
+
+// A '|' that touches text on both sides, as between the narrow cells of a row ("|QR|AA|").
+inline bool IsStrokeBetweenCells(std::u32string_view line, std::size_t column) {
+  return line[column] == '|' && column > 0 && column + 1 < line.size() &&
+         !IsBlankPoint(line[column - 1]) && !IsBlankPoint(line[column + 1]);
+}
+
+// Whether two output characters (npos when not found) stand in two different table cells.
+inline bool IsCellApart(const std::vector<std::size_t>& cell, std::size_t before,
+                        std::size_t after) {
+  const std::size_t npos = std::u32string::npos;
+  return before != npos && after != npos && cell[before] != 0 && cell[after] != 0 &&
+         cell[before] != cell[after];
 }
 
 // The leading mark of a list item: the first characters of a line (at most three, no letter
@@ -565,6 +585,11 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
     // A border of a table whose columns the reader's text sets apart.
     if (IsBorderStroke(line, place.column) &&
         (flagged(output.inColumns, foundBefore(i)) || flagged(output.inColumns, foundAfter(i))))
+      continue;
+    // A stroke between two cells that touch it ("|AA|TC|"): the text on either side stands in
+    // cells of its own.
+    if (IsStrokeBetweenCells(line, place.column) && i > 0 && i + 1 < input.chars.size() &&
+        IsCellApart(output.cell, found[i - 1], found[i + 1]))
       continue;
     // A list mark shown as a list label: the text after it starts a list item of the reader's.
     if (const std::size_t text = TextAfterListMark(line, place.column); text != npos) {
