@@ -32,21 +32,37 @@ static bool IsAsciiAlphanumeric(char c) {
 
 // The fewest ticks of a bit diagram's ruler: "+-+-+-+-+" marks four bits.
 constexpr int kMinimumTicks = 5;
+// The widest step between two ticks of a bit diagram's ruler: "+--+--+" leaves room for a
+// two-digit bit number or a two-letter flag ("|QR|AA|TC|") in each bit.
+constexpr int kWidestTickStep = 3;
 
-// A ruler of '+' ticks at every other column ("+-+-+-+-+") marks the bits of a packet or
-// register diagram: its columns are one character wide, so it draws rather than frames cells.
+// A ruler of '+' ticks at every other or every third column ("+-+-+-+-+", "+--+--+--+")
+// marks the bits of a packet or register diagram: its columns are a bit wide, so it draws
+// rather than frames cells.
 static bool IsTickRuler(const TextString& text) {
   int at = 0;
   while (at < text.GetLength() && text.CharAt(at) == ' ')
     ++at;
   int ticks = 0;
+  int step = 0;  // the columns from one tick to the next, the same all along
   while (at < text.GetLength() && text.CharAt(at) == '+') {
     ++ticks;
-    const bool tickFollows = at + 1 < text.GetLength() && text.CharAt(at + 1) == '-';
-    at += tickFollows ? 2 : 1;
-    if (!tickFollows)
+    int next = at + 1;
+    while (next < text.GetLength() && text.CharAt(next) == '-')
+      ++next;
+    const bool tickFollows = next > at + 1 && next < text.GetLength() && text.CharAt(next) == '+';
+    if (!tickFollows) {
+      at = next > at + 1 ? -1 : next;  // strokes after the last tick: no tick ruler
       break;
+    }
+    if (step == 0)
+      step = next - at;
+    if (next - at != step || step > kWidestTickStep)
+      return false;
+    at = next;
   }
+  if (at < 0)
+    return false;
   for (; at < text.GetLength(); ++at) {
     if (text.CharAt(at) != ' ')
       return false;

@@ -817,10 +817,20 @@ TEST_F(PreFormTest, StrokesOutsideAGridOfCellsMakeADiagram) {
         "| Bob     | 4       | York    |", "+---------+---------+---------+"},
        Rule::None},
       {"a grid whose rows span its columns",
-       {"+--+--+--+--+--+--+--+--+", "|          ID           |", "+--+--+--+--+--+--+--+--+",
-        "|QR|  Opcode   |AA|TC|RD|", "+--+--+--+--+--+--+--+--+", "|  Z  |  RCODE |  ANCNT |",
-        "+--+--+--+--+--+--+--+--+"},
+       {"+-----+-----+-----+-----+", "|         Heading       |", "+-----+-----+-----+-----+",
+        "| one | two |   three   |", "+-----+-----+-----+-----+", "|    four   | five| six |",
+        "+-----+-----+-----+-----+"},
        Rule::None},
+      // A ruler ticked at every other or every third column marks bits, whatever the rows'
+      // strokes do.
+      {"bit fields under a ruler of two-column bits",
+       {"+--+--+--+--+--+--+--+--+", "|          ID           |", "+--+--+--+--+--+--+--+--+",
+        "|QR|  Opcode   |AA|TC|RD|", "+--+--+--+--+--+--+--+--+"},
+       Rule::BitTicks},
+      {"bit fields under a ruler of one-column bits",
+       {"+-+-+-+-+-+-+-+-+", "|V=2|P|   RC    |", "+-+-+-+-+-+-+-+-+", "|  length       |",
+        "+-+-+-+-+-+-+-+-+"},
+       Rule::BitTicks},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
