@@ -764,7 +764,10 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
     if (text.empty())
       continue;
     if (region.GetLine(i)->ruler) {
-      if (text.find('+') != std::string_view::npos && !IsGridRuler(region.GetLine(i)->work))
+      const std::size_t from = text.find_first_not_of(' ');
+      const std::size_t to = text.find_last_not_of(' ');
+      if (text.find('+') != std::string_view::npos &&
+          text.substr(from, to - from).find(' ') != std::string_view::npos)
         found.brokenRuler = true;
       if (joint.size() < text.size())
         joint.resize(text.size(), 0);
