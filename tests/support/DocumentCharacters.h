@@ -473,6 +473,19 @@ inline bool IsBorderStroke(std::u32string_view line, std::size_t column) {
   return column == 0 || column + 1 == line.size() || open(column - 1) || open(column + 1);
 }
 
+// A line drawn with border characters alone ("+----+----+", "|-----|-----|"), at least three.
+inline bool IsBorderLine(std::u32string_view line) {
+  std::size_t marks = 0;
+  for (const char32_t c : line) {
+    if (IsBlankPoint(c))
+      continue;
+    if (!IsBorderPoint(c))
+      return false;
+    ++marks;
+  }
+  return marks >= 3;
+}
+
 // A '|' that touches text on both sides, as between the narrow cells of a row ("|QR|AA|").
 inline bool IsStrokeBetweenCells(std::u32string_view line, std::size_t column) {
   return line[column] == '|' && column > 0 && column + 1 < line.size() &&
@@ -565,6 +578,21 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
     }
     return npos;
   };
+  // The first and the last input character of the line of input character i. Lost
+  // characters come in order, so the line found last is kept: each line is walked once.
+  std::size_t spanFirst = 0;
+  std::size_t spanLast = 0;
+  std::size_t spanLine = std::u32string::npos;
+  auto lineSpan = [&](std::size_t i) {
+    if (input.places[i].line == spanLine)
+      return;
+    spanLine = input.places[i].line;
+    spanFirst = spanLast = i;
+    while (spanFirst > 0 && input.places[spanFirst - 1].line == spanLine)
+      --spanFirst;
+    while (spanLast + 1 < input.chars.size() && input.places[spanLast + 1].line == spanLine)
+      ++spanLast;
+  };
   auto flagged = [](const std::vector<bool>& flags, std::size_t at) {
     return at != std::u32string::npos && flags[at];
   };
@@ -586,6 +614,14 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
     if (IsBorderStroke(line, place.column) &&
         (flagged(output.inColumns, foundBefore(i)) || flagged(output.inColumns, foundAfter(i))))
       continue;
+    // A ruler of a table ("|-----|-----|"): the row above or below it stands in columns,
+    // whatever the ruler's own characters were taken for.
+    if (IsBorderLine(line)) {
+      lineSpan(i);
+      if (flagged(output.inColumns, foundBefore(spanFirst)) ||
+          flagged(output.inColumns, foundAfter(spanLast)))
+        continue;
+    }
     // A stroke between two cells that touch it ("|AA|TC|"): the text on either side stands in
     // cells of its own.
     if (IsStrokeBetweenCells(line, place.column) && i > 0 && i + 1 < input.chars.size() &&
