@@ -70,3 +70,17 @@ bool IsStrokeWord(std::string_view word) {
   return !word.empty() && word.find_first_not_of("|+") != 0 &&
          word.find_first_not_of("|+-=") == std::string_view::npos;
 }
+
+bool HoldsCellRow(std::string_view text) {
+  int strokes = 0;
+  int open = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '|')
+      continue;
+    ++strokes;
+    const bool blankBefore = i == 0 || text[i - 1] == ' ';
+    const bool blankAfter = i + 1 == text.size() || text[i + 1] == ' ';
+    open += blankBefore || blankAfter ? 1 : 0;
+  }
+  return strokes >= 3 && open >= 2;
+}

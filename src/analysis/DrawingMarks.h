@@ -20,3 +20,8 @@ bool HoldsDrawingMark(std::string_view text);
 // True when word (a run of non-blank characters) is drawn with strokes and joints alone
 // ("|", "+", "||", "+-+"): a piece of a drawing, never the label of an item.
 bool IsStrokeWord(std::string_view word);
+
+// True when text is drawn as a row of cells: three '|' strokes or more, two of them beside a
+// blank or the text's edge ("N1|3 |  |  |", "| a | b |"). A '|' inside words ("a|b|c|d", a
+// pattern's alternatives) makes no row.
+bool HoldsCellRow(std::string_view text);

@@ -2048,6 +2048,10 @@ void LineAnalyser::HangingByIndent() {
   if (IsStrokeWord(words.first) || HoldsDrawingMark(View(*effective_)) ||
       HoldsDrawingMark(View(line_)))
     return;
+  // A row of cells under a label ("*    N1|3 |  |", the letters of an axis written down the
+  // side of a grid) belongs to its grid: the label is no bullet, the rows no paragraph.
+  if (HoldsCellRow(View(*effective_)) || HoldsCellRow(View(line_)))
+    return;
   const char bullet = SingleBulletChar(fc_, words);
   if (bullet == 0 || InUserRegion()) {
     if (Policy(PolicyId::LookForHangingParagraphs) == 0)

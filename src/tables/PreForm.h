@@ -205,6 +205,9 @@ struct PreFormFindings {
     SymbolColumns,       // its columns hold more symbols than text
     BoxRoundText,        // a box border's inner corner stands over a word
     MalformedTable,      // many cells span columns
+    BoxedLines,          // each line framed by a stroke at either end: a stack of boxes
+    StrokesOffGrid,      // strokes that stand in no column of a grid of cells
+    StrokesInTextBlock,  // strokes in a block of indented text, which keeps no borders
   };
   int diagram = 0;
   DiagramRule diagramRule = DiagramRule::None;

@@ -32,21 +32,37 @@ static bool IsAsciiAlphanumeric(char c) {
 
 // The fewest ticks of a bit diagram's ruler: "+-+-+-+-+" marks four bits.
 constexpr int kMinimumTicks = 5;
+// The widest step between two ticks of a bit diagram's ruler: "+--+--+" leaves room for a
+// two-digit bit number or a two-letter flag ("|QR|AA|TC|") in each bit.
+constexpr int kWidestTickStep = 3;
 
-// A ruler of '+' ticks at every other column ("+-+-+-+-+") marks the bits of a packet or
-// register diagram: its columns are one character wide, so it draws rather than frames cells.
+// A ruler of '+' ticks at every other or every third column ("+-+-+-+-+", "+--+--+--+")
+// marks the bits of a packet or register diagram: its columns are a bit wide, so it draws
+// rather than frames cells.
 static bool IsTickRuler(const TextString& text) {
   int at = 0;
   while (at < text.GetLength() && text.CharAt(at) == ' ')
     ++at;
   int ticks = 0;
+  int step = 0;  // the columns from one tick to the next, the same all along
   while (at < text.GetLength() && text.CharAt(at) == '+') {
     ++ticks;
-    const bool tickFollows = at + 1 < text.GetLength() && text.CharAt(at + 1) == '-';
-    at += tickFollows ? 2 : 1;
-    if (!tickFollows)
+    int next = at + 1;
+    while (next < text.GetLength() && text.CharAt(next) == '-')
+      ++next;
+    const bool tickFollows = next > at + 1 && next < text.GetLength() && text.CharAt(next) == '+';
+    if (!tickFollows) {
+      at = next > at + 1 ? -1 : next;  // strokes after the last tick: no tick ruler
       break;
+    }
+    if (step == 0)
+      step = next - at;
+    if (next - at != step || step > kWidestTickStep)
+      return false;
+    at = next;
   }
+  if (at < 0)
+    return false;
   for (; at < text.GetLength(); ++at) {
     if (text.CharAt(at) != ' ')
       return false;
@@ -719,6 +735,92 @@ static bool IsDrawnWithArrows(const PreForm& region) {
   return arrow && strokes && !IsGridOfCells(region);
 }
 
+// ---- Vertical strokes ----
+
+// Where the '|' strokes of a region's lines stand, apart from its rulers.
+struct StrokeLayout {
+  int strokeLines = 0;        // lines, not rulers, that hold a stroke
+  int boxedLines = 0;         // of them, lines with a stroke at either end and none between
+  bool brokenRuler = false;   // a ruler with joints broken by blanks: boxes side by side
+  bool offColumn = false;     // a stroke stands in no column line of the region
+};
+
+// A ruler's joints mark the column lines of a grid; a stroke stands on a column line when it
+// is under a joint, or when a stroke stands there on at least half of the lines with strokes
+// (cells that span columns leave out some of a grid's strokes, never add new ones).
+static StrokeLayout LayOutStrokes(const PreForm& region) {
+  StrokeLayout found;
+  std::vector<int> strokesAt;
+  std::vector<char> joint;
+  const int count = region.GetLineCount();
+  auto strokeText = [&](int i) {
+    const PreFormLine& line = *region.GetLine(i);
+    if (line.blank || line.type == kTagChangePolicy)
+      return std::string_view();
+    return std::string_view(line.work.GetText(), static_cast<std::size_t>(line.work.GetLength()));
+  };
+  for (int i = 0; i < count; ++i) {
+    const std::string_view text = strokeText(i);
+    if (text.empty())
+      continue;
+    if (region.GetLine(i)->ruler) {
+      const std::size_t from = text.find_first_not_of(' ');
+      const std::size_t to = text.find_last_not_of(' ');
+      if (text.find('+') != std::string_view::npos &&
+          text.substr(from, to - from).find(' ') != std::string_view::npos)
+        found.brokenRuler = true;
+      if (joint.size() < text.size())
+        joint.resize(text.size(), 0);
+      for (std::size_t j = 0; j < text.size(); ++j)
+        joint[j] = joint[j] != 0 || text[j] == '+' || text[j] == '|' ? 1 : 0;
+      continue;
+    }
+    const std::size_t first = text.find('|');
+    if (first == std::string_view::npos)
+      continue;
+    ++found.strokeLines;
+    const std::size_t last = text.rfind('|');
+    const bool framed = first == text.find_first_not_of(' ') && last + 1 == text.size();
+    if (framed && first != last && text.find('|', first + 1) == last)
+      ++found.boxedLines;
+    if (strokesAt.size() < text.size())
+      strokesAt.resize(text.size(), 0);
+    for (std::size_t j = first; j <= last; ++j)
+      strokesAt[j] += text[j] == '|' ? 1 : 0;
+  }
+  for (int i = 0; i < count && !found.offColumn; ++i) {
+    const std::string_view text = strokeText(i);
+    if (text.empty() || region.GetLine(i)->ruler)
+      continue;
+    for (std::size_t j = 0; j < text.size(); ++j) {
+      if (text[j] != '|')
+        continue;
+      const bool underJoint = j < joint.size() && joint[j] != 0;
+      if (!underJoint && 2 * strokesAt[j] < found.strokeLines)
+        found.offColumn = true;
+    }
+  }
+  return found;
+}
+
+// Strokes that a table would drop as borders and that no cell of a grid takes: the region is
+// drawn. A grid's strokes stand in the columns its rulers' joints mark, or that most of its
+// rows share, and its rulers run unbroken; a stack of boxes frames each line alone; a block
+// of indented text is written as text, its strokes lost.
+static PreForm::DiagramRule StrokeRuleOf(const PreForm& region) {
+  using Rule = PreForm::DiagramRule;
+  const StrokeLayout strokes = LayOutStrokes(region);
+  if (strokes.strokeLines == 0)
+    return Rule::None;
+  if (region.textBlock)
+    return Rule::StrokesInTextBlock;
+  if (strokes.boxedLines == strokes.strokeLines)
+    return Rule::BoxedLines;
+  if (strokes.brokenRuler || strokes.offColumn)
+    return Rule::StrokesOffGrid;
+  return Rule::None;
+}
+
 void PreForm::TestForDiagram() {
   int textWidth = 0;
   int symbolWidth = 0;
@@ -760,6 +862,9 @@ PreForm::DiagramRule PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int 
   // form ("p->next" is no arrow, but "x <- y" may be).
   if (!code && IsDrawnWithArrows(*this))
     return DiagramRule::ArrowsAmongStrokes;
+  if (const DiagramRule rule = code ? DiagramRule::None : StrokeRuleOf(*this);
+      rule != DiagramRule::None)
+    return rule;
   if (textWidth != 0 && separatorDelimited)
     return DiagramRule::None;
   if (textWidth < symbolWidth || 4 * textWidth < allWidth)

@@ -40,3 +40,10 @@ TEST(DrawingMarks, StrokeWordsAreNoLabels) {
   for (const char* word : {"", "-", "--", "=", "o", "*", "(a)", "|x|", "1."})
     EXPECT_FALSE(IsStrokeWord(word)) << word;
 }
+
+TEST(DrawingMarks, CellRowsHoldOpenStrokes) {
+  for (const char* text : {"N1|3 |  |  |", "| a | b |", "  |RT|RT|RT|", "RT1|  |6 |"})
+    EXPECT_TRUE(HoldsCellRow(text)) << text;
+  for (const char* text : {"matches a|b|c|d here", "one | two", "s|foo|bar|g", "|x|"})
+    EXPECT_FALSE(HoldsCellRow(text)) << text;
+}

@@ -186,6 +186,7 @@ struct OutputCharacters {
   std::vector<bool> inColumns;
   std::vector<bool> emphasised;
   std::vector<bool> afterLabel;
+  std::vector<std::size_t> cell;  // the table cell it stands in, counted from 1; 0 outside
 };
 
 // The character of an HTML entity (the text between '&' and ';'), or 0 when unknown.
@@ -219,6 +220,7 @@ inline OutputCharacters ReaderCharacters(std::string_view html) {
   constexpr std::size_t kLongestLabel = 6;
   OutputCharacters output;
   int tableDepth = 0;
+  std::size_t cells = 0;  // table cells opened so far
   int emphasisDepth = 0;
   // Where the paragraph stands: at its start (0), in a possible label (1), after the label's
   // tab (2), or in its text (3).
@@ -260,6 +262,7 @@ inline OutputCharacters ReaderCharacters(std::string_view html) {
     output.inColumns.push_back(tableDepth > 0 || tabbed);
     output.emphasised.push_back(emphasisDepth > 0);
     output.afterLabel.push_back(firstAfterLabel);
+    output.cell.push_back(tableDepth > 0 ? cells : 0);
   };
   const std::u32string text = FromUtf8(html);
   const std::size_t body = html.find("<body");
@@ -289,8 +292,10 @@ inline OutputCharacters ReaderCharacters(std::string_view html) {
         name += static_cast<char>(std::tolower(static_cast<int>(text[nameEnd++])));
       const bool emphasis = name == "b" || name == "strong" || name == "i" || name == "em" ||
                             name == "u" || name == "s" || name == "strike" || name == "del";
-      if (name == "td" || name == "th")
+      if (name == "td" || name == "th") {
         tableDepth += closing ? -1 : 1;
+        cells += closing ? 0 : 1;
+      }
       else if (emphasis)
         emphasisDepth += closing ? -1 : 1;
       if (name == "p" || name == "br" || name == "td" || name == "th" || name == "li" ||
@@ -492,12 +497,40 @@ inline bool IsBorderPoint(char32_t c) {
 }
 
 // A stroke or joint of a table's border ('-', '|', '+', '=', '~' beside a blank, the line's
-// edge or another such character), not a character inside a word ("foo|bar").
+// edge or another such character), not a character inside a word ("foo|bar"); a '|' that
+// touches text on both sides may still stand between two cells (see IsStrokeBetweenCells).
 inline bool IsBorderStroke(std::u32string_view line, std::size_t column) {
   if (!IsBorderPoint(line[column]))
     return false;
   auto open = [&](std::size_t i) { return IsBlankPoint(line[i]) || IsBorderPoint(line[i]); };
   return column == 0 || column + 1 == line.size() || open(column - 1) || open(column + 1);
+}
+
+// A line drawn with border characters alone ("+----+----+", "|-----|-----|"), at least three.
+inline bool IsBorderLine(std::u32string_view line) {
+  std::size_t marks = 0;
+  for (const char32_t c : line) {
+    if (IsBlankPoint(c))
+      continue;
+    if (!IsBorderPoint(c))
+      return false;
+    ++marks;
+  }
+  return marks >= 3;
+}
+
+// A '|' that touches text on both sides, as between the narrow cells of a row ("|QR|AA|").
+inline bool IsStrokeBetweenCells(std::u32string_view line, std::size_t column) {
+  return line[column] == '|' && column > 0 && column + 1 < line.size() &&
+         !IsBlankPoint(line[column - 1]) && !IsBlankPoint(line[column + 1]);
+}
+
+// Whether two output characters (npos when not found) stand in two different table cells.
+inline bool IsCellApart(const std::vector<std::size_t>& cell, std::size_t before,
+                        std::size_t after) {
+  const std::size_t npos = std::u32string::npos;
+  return before != npos && after != npos && cell[before] != 0 && cell[after] != 0 &&
+         cell[before] != cell[after];
 }
 
 // The leading mark of a list item: the first characters of a line (at most three, no letter
@@ -584,6 +617,21 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
     }
     return npos;
   };
+  // The first and the last input character of the line of input character i. Lost
+  // characters come in order, so the line found last is kept: each line is walked once.
+  std::size_t spanFirst = 0;
+  std::size_t spanLast = 0;
+  std::size_t spanLine = std::u32string::npos;
+  auto lineSpan = [&](std::size_t i) {
+    if (input.places[i].line == spanLine)
+      return;
+    spanLine = input.places[i].line;
+    spanFirst = spanLast = i;
+    while (spanFirst > 0 && input.places[spanFirst - 1].line == spanLine)
+      --spanFirst;
+    while (spanLast + 1 < input.chars.size() && input.places[spanLast + 1].line == spanLine)
+      ++spanLast;
+  };
   auto flagged = [](const std::vector<bool>& flags, std::size_t at) {
     return at != std::u32string::npos && flags[at];
   };
@@ -625,6 +673,19 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
     // A border of a table whose columns the reader's text sets apart.
     if (IsBorderStroke(line, place.column) &&
         (flagged(output.inColumns, foundBefore(i)) || flagged(output.inColumns, foundAfter(i))))
+      continue;
+    // A ruler of a table ("|-----|-----|"): the row above or below it stands in columns,
+    // whatever the ruler's own characters were taken for.
+    if (IsBorderLine(line)) {
+      lineSpan(i);
+      if (flagged(output.inColumns, foundBefore(spanFirst)) ||
+          flagged(output.inColumns, foundAfter(spanLast)))
+        continue;
+    }
+    // A stroke between two cells that touch it ("|AA|TC|"): the text on either side stands in
+    // cells of its own.
+    if (IsStrokeBetweenCells(line, place.column) && i > 0 && i + 1 < input.chars.size() &&
+        IsCellApart(output.cell, found[i - 1], found[i + 1]))
       continue;
     // A list mark shown as a list label: the text after it starts a list item of the reader's.
     if (const std::size_t text = TextAfterListMark(line, place.column); text != npos) {

@@ -769,6 +769,84 @@ TEST_F(PreFormTest, ArrowsAmongStrokesMakeADiagramUnlessTheyStandInAGrid) {
   }
 }
 
+// Strokes that a table would drop as borders keep a region drawn unless they stand in the
+// columns of a grid of cells: a table cuts boxes apart and drops their strokes, and an
+// indented text block drops them outright.
+TEST_F(PreFormTest, StrokesOutsideAGridOfCellsMakeADiagram) {
+  fc.Bool(PolicyId::LookForDiagrams).value = 1;
+  fc.Int(PolicyId::PageWidth).value = 72;
+  using Rule = PreForm::DiagramRule;
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    Rule rule;
+  };
+  const Case cases[] = {
+      {"a stack of boxes",
+       {"+-----------------------+", "|       VAD Flags       |", "+-----------------------+",
+        "|  Per-Frame LBRR Flags |", "+-----------------------+", "|   Regular Frame 1     |",
+        "+-----------------------+"},
+       Rule::BoxedLines},
+      {"boxes side by side",
+       {"+--------------------+          +--------+", "|       IPsec        |          | IPsec  |",
+        "|      Peer 1        |          | Peer 2 |", "+--------------------+          +--------+"},
+       Rule::StrokesOffGrid},
+      {"rows whose strokes do not line up",
+       {"+-----------------------------------------+", "|Network| Net |In-| Trans |  Application  |",
+        "|  H/W  |Inter|ter| -port |               |", "+-----------------------------------------+",
+        "|  1  |  2  |  3  |  4  |  5  |  6  |  7  |", "| O I | O I | O I | O I |     | O * | O I |",
+        "|     |     |   I |     |     | O * | O I |", "| O   |     | O   |     |     |     | O   |"},
+       Rule::StrokesOffGrid},
+      {"a stroke inside a cell of a grid",
+       {"+=================+===============+", "|    Condition    |     Action    |",
+        "+=================+===============+", "|  SYN || SYNACK  |   Send ACK    |",
+        "+-----------------+---------------+", "|  ACK && B && C  |   Send RST    |",
+        "+=================+===============+"},
+       Rule::StrokesOffGrid},
+      {"a grid set well to the right",
+       {"                    +--------+-----------------------+",
+        "                    |System  | Manual page hierarchy |",
+        "                    +--------+-----------------------+",
+        "                    |<local> | /usr/share/man        |",
+        "                    |newOS   | /usr/share/man/newOS  |",
+        "                    +--------+-----------------------+"},
+       Rule::StrokesInTextBlock},
+      {"a grid of cells",
+       {"+---------+---------+---------+", "| Name    | Age     | Town    |",
+        "+---------+---------+---------+", "| Alice   | 31      | Leeds   |",
+        "| Bob     | 4       | York    |", "+---------+---------+---------+"},
+       Rule::None},
+      {"a grid whose rulers end in strokes",
+       {"+=========+===================+", "| Method  | Description       |",
+        "|=========+===================|", "| PUBLISH | Post an event     |",
+        "| REQUEST | Make a request    |", "+=========+===================+"},
+       Rule::None},
+      {"a grid whose rows span its columns",
+       {"+-----+-----+-----+-----+", "|         Heading       |", "+-----+-----+-----+-----+",
+        "| one | two |   three   |", "+-----+-----+-----+-----+", "|    four   | five| six |",
+        "+-----+-----+-----+-----+"},
+       Rule::None},
+      // A ruler ticked at every other or every third column marks bits, whatever the rows'
+      // strokes do.
+      {"bit fields under a ruler of two-column bits",
+       {"+--+--+--+--+--+--+--+--+", "|          ID           |", "+--+--+--+--+--+--+--+--+",
+        "|QR|  Opcode   |AA|TC|RD|", "+--+--+--+--+--+--+--+--+"},
+       Rule::BitTicks},
+      {"bit fields under a ruler of one-column bits",
+       {"+-+-+-+-+-+-+-+-+", "|V=2|P|   RC    |", "+-+-+-+-+-+-+-+-+", "|  length       |",
+        "+-+-+-+-+-+-+-+-+"},
+       Rule::BitTicks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeRegion();
+    AddAll(c.lines);
+    region->AnalyseFixedWidth();
+    EXPECT_EQ(region->diagramRule, c.rule);
+    EXPECT_EQ(region->diagram, c.rule == Rule::None ? 0 : 1);
+  }
+}
+
 TEST_F(PreFormTest, ATableStaysATable) {
   fc.Bool(PolicyId::LookForDiagrams).value = 1;
   AddAll({"Name     Age   Town", "Alice    31    Leeds", "Bob      4     York",
