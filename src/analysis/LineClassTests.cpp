@@ -811,12 +811,18 @@ static bool IsMarkupLine(std::string_view text) {
          (rest.find('=') != std::string_view::npos || rest.back() == '/');
 }
 
-// Whether the "/*" at text[at] opens a comment: it starts a word and is followed by a blank, a
-// '*' or the line's end. Inside a word it is a path or a pattern ("text/*", "~~/*/service").
+// Whether the "/*" at text[at] opens a comment: it starts a word and is followed by a blank,
+// the line's end, or what opens a documentation comment ("/**", "/*!", "/*\brief"). Inside
+// a word it is a path or a pattern ("text/*", "~~/*/service").
 static bool OpensComment(std::string_view text, std::size_t at) {
   if (at > 0 && !IsBlank(text[at - 1]))
     return false;
-  return at + 2 >= text.size() || IsBlank(text[at + 2]) || text[at + 2] == '*';
+  return at + 2 >= text.size() || IsBlank(text[at + 2]) ||
+         std::string_view("*!\\").find(text[at + 2]) != std::string_view::npos;
+}
+
+bool StartsWithComment(std::string_view text) {
+  return text.starts_with("/*") && OpensComment(text, 0);
 }
 
 void FollowCodeNesting(CodeNesting& nesting, std::string_view text) {

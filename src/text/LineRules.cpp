@@ -71,6 +71,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "OpenCode",
     "CodeNotQuoted",
     "CodeJoinsAbove",
+    "CommentMargin",
     "ColumnLayout",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),

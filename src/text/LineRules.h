@@ -88,6 +88,7 @@ enum class LineRule : std::uint8_t {
   OpenCode,              // a line of a piece of program source left open above
   CodeNotQuoted,         // a line of code is not quoted text
   CodeJoinsAbove,        // an indented line between code lines belongs to the code
+  CommentMargin,         // a line on the '*' margin of a comment opened above it, and the opener
   ColumnLayout,          // a line of a block laid out in columns
 
   kCount
