@@ -54,8 +54,11 @@ int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType);
 // Whether line (described by current, its first word firstWordLength bytes long) is a line of
 // underline characters (* + - / = _ ~ .) under the effective previous line. previous describes
 // that line, beforePrevious the one before it and next the line after this one.
-// kNotClassified when line is typed or is no underline. Otherwise line becomes a rule line
-// (one repeated character) or is marked pre-formatted (mixed characters, kind 10), and:
+// kNotClassified when line is typed or is no underline. A line of one repeated character
+// that the line above or below it closes into a box (that line starting and ending at the
+// line's columns with the same character) is marked pre-formatted (kind 10) and the result is
+// 0, with rule BoxEdge. Otherwise line becomes a rule line (one repeated character) or is
+// marked pre-formatted (mixed characters, kind 10), and:
 // - under a numbered, capitalised, embedded, key-phrase or contents heading: the heading is
 //   marked underlined, an overline before it (type 4) becomes -2, kUnderlinesPrevious;
 // - under an untyped or definition line that may be a heading (tracker permission, "Expect

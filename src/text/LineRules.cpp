@@ -48,6 +48,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "UnderlineOfText",
     "RuleLine",
     "PageWideRule",
+    "BoxEdge",
     "Bullet",
     "BulletByIndent",
     "BulletContinuation",

@@ -59,6 +59,7 @@ enum class LineRule : std::uint8_t {
   UnderlineOfText,       // the underline of underlined text that is no heading
   RuleLine,              // a rule line that underlines nothing
   PageWideRule,          // a rule across the whole page separates rather than underlines
+  BoxEdge,               // the top or bottom edge of a box drawn with the rule's character
 
   // ---- Lists, definitions and quotations ----
   Bullet,                // a bullet mark the bullet test accepts
