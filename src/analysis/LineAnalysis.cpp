@@ -1948,9 +1948,7 @@ void LineAnalyser::CodeSample() {
     return;
   CodeNesting nesting;
   FollowCodeNesting(nesting, View(line_.GetTidy()));
-  if (nesting.braces == 0 && !nesting.inComment)
-    return;
-  if (!deeper && !nesting.inComment)
+  if (!nesting.inComment && (nesting.braces == 0 || !deeper))
     return;
   nesting.indent = current_.indent;
   line_.SetCodeNesting(nesting);

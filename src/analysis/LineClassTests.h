@@ -108,9 +108,9 @@ bool ReadsAsProse(std::string_view text);
 // Follows the "/*" and "*/" of a line of program source and its '{' and '}' outside comments,
 // strings and character constants into nesting (its braces and inComment; the rest is left
 // alone). A comment opens with a "/*" that starts a word and is followed by a blank, a '*', a
-// '!', a backslash or the line's end ("text/*" opens none); comments do not nest; a "//" that follows no
-// ':' ends what is read of the line; a quote left open ends at the line's end; a '}' never
-// takes the count below 0.
+// '!', a backslash or the line's end ("text/*" opens none); comments do not nest; a "//" that
+// follows no ':' ends what is read of the line; a quote left open ends at the line's end; a
+// '}' never takes the count below 0.
 void FollowCodeNesting(CodeNesting& nesting, std::string_view text);
 
 // Whether text (without leading blanks) starts with the "/*" that opens a comment.

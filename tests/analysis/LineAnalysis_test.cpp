@@ -1113,8 +1113,8 @@ TEST_F(CodeSampleTest, ACommentOpenedAtALineStartHoldsItsStarredLines) {
       {"a documentation comment at the text column",
        {"", "/*!\\file codec_internal.h", " * \\brief Describes the decoder interface.", " *",
         " * This file defines the private structures of an algorithm.", " *",
-        " * To create a decoder class, an interface structure is put", " * into the global namespace:",
-        " */", "", "Next, the text."},
+        " * To create a decoder class, an interface structure is put",
+        " * into the global namespace:", " */", "", "Next, the text."},
        {1, 2, 3, 4, 5, 6, 7, 8}},
       {"a comment closed on its own line opens nothing",
        {"", "/* One remark. */", "Next, the text.", ""},
@@ -1157,8 +1157,8 @@ TEST_F(LineAnalysisTest, TheStarMarginOfACommentIsNoBullet) {
   };
   const Case kCases[] = {
       {"a comment over a declaration",
-       {"", "   /*", "    * Defines a set of replicas sharing", "    * a common value of the rootpath.",
-        "    */", "   struct  fs_locations_item4 {", ""},
+       {"", "   /*", "    * Defines a set of replicas sharing",
+        "    * a common value of the rootpath.", "    */", "   struct  fs_locations_item4 {", ""},
        {1, 2, 3, 4},
        {}},
       {"a margin one column off belongs to no comment",
