@@ -343,6 +343,7 @@ class LineAnalyser {
   bool LooksForCode() const;
   bool OpenCode();
   bool ClosesFencedListing();
+  bool CommentMargin();
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
   void CodeSample();
@@ -1781,6 +1782,8 @@ static bool IsFormFeedLine(const PreHTML* line) { return line != nullptr && View
 // first line) and over the prose of its comments: such a line is code whatever it looks like,
 // and the analysis of a line with text ends here. A blank line and a line of the page break
 // only carry the nesting on; the blank lines after a page break stay with the page's head.
+// More than kBlankLinesInCode blank lines in a row end the source, unless a page break
+// follows them: a page that ends inside the source fills its foot with blank lines.
 // Returns true when the line was taken as code.
 bool LineAnalyser::OpenCode() {
   if (previous_ == nullptr || !previous_->GetCodeNesting().IsOpen() || !LooksForCode() ||
@@ -1788,8 +1791,8 @@ bool LineAnalyser::OpenCode() {
     return false;
   CodeNesting nesting = previous_->GetCodeNesting();
   if (Trimmed(View(line_)).empty()) {
-    if (++nesting.blanks <= kBlankLinesInCode)
-      line_.SetCodeNesting(nesting);
+    ++nesting.blanks;
+    line_.SetCodeNesting(nesting);
     return false;
   }
   if (IsFormFeedLine(&line_) || IsFormFeedLine(next_) || IsFormFeedLine(previous_)) {
@@ -1798,7 +1801,7 @@ bool LineAnalyser::OpenCode() {
     line_.SetCodeNesting(nesting);
     return false;
   }
-  if (!ContinuesCode(nesting))
+  if (nesting.blanks > kBlankLinesInCode || !ContinuesCode(nesting))
     return false;
   if (!nesting.pageBreak)
     JoinBlankLinesToCode(nesting.blanks);
@@ -1888,6 +1891,53 @@ bool LineAnalyser::ClosesFencedListing() {
   return true;
 }
 
+// The column of the '*' margin that a line of a comment left open above a line sets: one
+// right of the "/*" that opens it ("/*" over " * text"), or that of the margin line above it;
+// -1 when above is no such line, or the comment closes on it.
+static int CommentMarginColumn(const PreHTML* above) {
+  if (above == nullptr)
+    return -1;
+  const std::string_view text = LeftTrimmed(View(above->GetTidy()));
+  const int indent = above->GetIndent();
+  CodeNesting nesting;
+  int column = -1;
+  if (StartsWithComment(text)) {
+    column = indent + 1;
+  } else if (above->GetLineRule() == LineRule::CommentMargin && text.starts_with('*')) {
+    nesting.inComment = true;
+    column = indent;
+  } else {
+    return -1;
+  }
+  FollowCodeNesting(nesting, text);
+  return nesting.inComment ? column : -1;
+}
+
+static void MarkCommentLine(FileControl& fc, PreHTML& line) {
+  line.SetLineType(kTypeUntyped, LineRule::CommentMargin);
+  line.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
+  line.SetRollOut(fc, true);
+  line.SetPreformattedKind(kCodeKind);
+}
+
+// A line whose first character is the '*' margin of a comment opened above it ("/*" over
+// " * To create a decoder class", " */") is a line of program source, whatever the policies
+// say of code: its '*' is no bullet, and the comment keeps its lines as written. The line
+// that opens the comment joins it. The analysis pass counts the lines as they read.
+// Returns true when the line was taken as a line of the comment.
+bool LineAnalyser::CommentMargin() {
+  if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
+      tracker_->Allows(Permission::CodeSamples) == 0 || !View(work_.leftTrimmed).starts_with('*'))
+    return false;
+  const int column = CommentMarginColumn(previous_);
+  if (column < 0 || column != current_.indent)
+    return false;
+  if (previous_->GetLineType() == kTypeUntyped && !previous_->HasFlag(kFlagSampleCode))
+    MarkCommentLine(fc_, *previous_);
+  MarkCommentLine(fc_, line_);
+  return true;
+}
+
 void LineAnalyser::CodeSample() {
   if (tracker_->Allows(Permission::CodeSamples) == 0 || !detectors_.codeSamples)
     return;
@@ -1908,12 +1958,15 @@ void LineAnalyser::CodeSample() {
   if (Type() == kTypeQuoted)
     SetType(kTypeUntyped, LineRule::CodeNotQuoted);
   // A line of code deeper than the document's text that leaves a comment or a '{' block open
-  // opens a piece of program source that goes on below it (OpenCode).
-  if (current_.indent <= fc_.GetIndentPositions().positions[0])
+  // opens a piece of program source that goes on below it (OpenCode). So does a line that
+  // opens a comment at its start ("/*", "/**"), at whatever depth: the lines of the comment
+  // below it ("* To create ...") are source, not the items of a list.
+  const bool deeper = current_.indent > fc_.GetIndentPositions().positions[0];
+  if (!deeper && !StartsWithComment(View(work_.leftTrimmed)))
     return;
   CodeNesting nesting;
   FollowCodeNesting(nesting, View(line_.GetTidy()));
-  if (nesting.braces == 0 && !nesting.inComment)
+  if (!nesting.inComment && (nesting.braces == 0 || !deeper))
     return;
   nesting.indent = current_.indent;
   line_.SetCodeNesting(nesting);
@@ -2542,6 +2595,11 @@ void LineAnalyser::Classify() {
   MailBlockEnd();
   Centring();
   MarginTitleAbove();
+  if (CommentMargin()) {
+    Finish();
+    RollOut();
+    return;
+  }
   if (HeadingOrBullet() || !Untyped())
     return;
   Definition();

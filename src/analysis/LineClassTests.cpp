@@ -545,6 +545,18 @@ static void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view f
   }
 }
 
+// Whether side is a row of a box that rule closes, drawn with the rule's own character: it
+// starts where the rule starts and ends where it ends, with that character at both ends ("*"
+// over "*  6. Disclaimer of Warranty  *").
+static bool IsBoxSide(const PreHTML* side, const PreHTML& rule, char mark) {
+  if (side == nullptr || side->GetIndent() != rule.GetIndent() ||
+      side->GetLineLength() != rule.GetLineLength())
+    return false;
+  const std::string_view text = Trimmed(View(*side));
+  return text.size() >= 2 && text.front() == mark && text.back() == mark &&
+         text.find_first_not_of(mark) != std::string_view::npos;
+}
+
 int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
                       LineContext& beforePrevious, LineContext& previous, LineContext& current,
                       LineContext& next, int firstWordLength, LineRule& rule) {
@@ -580,6 +592,14 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   if (LooksLikeSourceCode(line.GetTidy(), false))
     return kNotClassified;
 
+  // The top or bottom edge of a box drawn with one character ("*****" over "*  text  *")
+  // underlines nothing and is no horizontal rule: it stays a line of the drawing, as typed.
+  if (repeated && (IsBoxSide(AsLine(line.GetPrevious()), line, text[0]) ||
+                   IsBoxSide(next.line, line, text[0]))) {
+    MarkDrawnLine(fc, line);
+    rule = LineRule::BoxEdge;
+    return kTypeUntyped;
+  }
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);
   } else {
@@ -811,12 +831,18 @@ static bool IsMarkupLine(std::string_view text) {
          (rest.find('=') != std::string_view::npos || rest.back() == '/');
 }
 
-// Whether the "/*" at text[at] opens a comment: it starts a word and is followed by a blank, a
-// '*' or the line's end. Inside a word it is a path or a pattern ("text/*", "~~/*/service").
+// Whether the "/*" at text[at] opens a comment: it starts a word and is followed by a blank,
+// the line's end, or what opens a documentation comment ("/**", "/*!", "/*\brief"). Inside
+// a word it is a path or a pattern ("text/*", "~~/*/service").
 static bool OpensComment(std::string_view text, std::size_t at) {
   if (at > 0 && !IsBlank(text[at - 1]))
     return false;
-  return at + 2 >= text.size() || IsBlank(text[at + 2]) || text[at + 2] == '*';
+  return at + 2 >= text.size() || IsBlank(text[at + 2]) ||
+         std::string_view("*!\\").find(text[at + 2]) != std::string_view::npos;
+}
+
+bool StartsWithComment(std::string_view text) {
+  return text.starts_with("/*") && OpensComment(text, 0);
 }
 
 void FollowCodeNesting(CodeNesting& nesting, std::string_view text) {

@@ -54,8 +54,11 @@ int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType);
 // Whether line (described by current, its first word firstWordLength bytes long) is a line of
 // underline characters (* + - / = _ ~ .) under the effective previous line. previous describes
 // that line, beforePrevious the one before it and next the line after this one.
-// kNotClassified when line is typed or is no underline. Otherwise line becomes a rule line
-// (one repeated character) or is marked pre-formatted (mixed characters, kind 10), and:
+// kNotClassified when line is typed or is no underline. A line of one repeated character
+// that the line above or below it closes into a box (that line starting and ending at the
+// line's columns with the same character) is marked pre-formatted (kind 10) and the result is
+// 0, with rule BoxEdge. Otherwise line becomes a rule line (one repeated character) or is
+// marked pre-formatted (mixed characters, kind 10), and:
 // - under a numbered, capitalised, embedded, key-phrase or contents heading: the heading is
 //   marked underlined, an overline before it (type 4) becomes -2, kUnderlinesPrevious;
 // - under an untyped or definition line that may be a heading (tracker permission, "Expect
@@ -104,11 +107,14 @@ bool ReadsAsProse(std::string_view text);
 
 // Follows the "/*" and "*/" of a line of program source and its '{' and '}' outside comments,
 // strings and character constants into nesting (its braces and inComment; the rest is left
-// alone). A comment opens with a "/*" that starts a word and is followed by a blank, a '*' or
-// the line's end ("text/*" opens none); comments do not nest; a "//" that follows no ':' ends
-// what is read of the line; a quote left open ends at the line's end; a '}' never takes the
-// count below 0.
+// alone). A comment opens with a "/*" that starts a word and is followed by a blank, a '*', a
+// '!', a backslash or the line's end ("text/*" opens none); comments do not nest; a "//" that
+// follows no ':' ends what is read of the line; a quote left open ends at the line's end; a
+// '}' never takes the count below 0.
 void FollowCodeNesting(CodeNesting& nesting, std::string_view text);
+
+// Whether text (without leading blanks) starts with the "/*" that opens a comment.
+bool StartsWithComment(std::string_view text);
 
 // After a bullet (210-215): when the first line above the blank lines right above it (at most
 // three) is a bullet of any kind (210-219), those blank lines become bullet blank lines (217).

@@ -134,15 +134,22 @@ namespace {
 // '|' is one where it draws a vertical rule of the region, and text elsewhere (an
 // alternative of a grammar, a pipe of a command, "s|a|b|"). '+' and '-' are lines only
 // inside a run of non-blank characters drawn with rule characters alone: in "n--" or "-5"
-// they are text, and so are ':' and '*' always ("key : value", "::=", "*p"). The run last
-// looked at is remembered, so the split of a line reads each run once however many
-// boundaries fall in it.
+// they are text, and so are ':' and '*' always ("key : value", "::=", "*p"). In the cells
+// written out a run is a line only where it stays within the gap between the columns or the
+// whole line is drawn with rule characters ("+----+----+"): the dashes that set off the
+// words of a line and run on past the gap into the column's text ("----- Transcript of
+// session follows -----") are text the reader must get. The raw splits that measure the
+// region take every such run for a line, as the region's form was decided on them. The run
+// last looked at is remembered, so the split of a line reads each run once however many
+// boundaries fall in it, and the line itself is read once, when such a run first needs it.
 class BorderTest {
  public:
-  BorderTest(const PreForm& region, const TextString& text)
-      : region_(region), text_(text), length_(text.GetLength()) {}
+  // output: the split is of cells to write (not a raw split that measures the region).
+  BorderTest(const PreForm& region, const TextString& text, bool output)
+      : region_(region), text_(text), length_(text.GetLength()), output_(output) {}
 
-  bool IsBorder(int pos) {
+  // gapEnd is the last position of the gap between the columns that pos stands in or at.
+  bool IsBorder(int pos, int gapEnd) {
     const char c = text_.CharAt(pos);
     if (c == ' ')
       return true;
@@ -152,7 +159,7 @@ class BorderTest {
       return false;
     if (pos < runStart_ || pos >= runEnd_)
       ReadRun(pos);
-    return ruleRun_;
+    return ruleRun_ && (!output_ || runEnd_ <= gapEnd + 1 || IsRuledLine());
   }
 
   // The cell text from..to without the vertical rules ('|') at either end.
@@ -177,12 +184,26 @@ class BorderTest {
       ruleRun_ = IsRuleChar(text_.CharAt(k));
   }
 
+  // Whether the line holds rule characters and blanks alone: a line of a table's rules.
+  bool IsRuledLine() {
+    if (ruledLine_ < 0) {
+      ruledLine_ = 1;
+      for (int k = 0; k < length_ && ruledLine_ == 1; ++k) {
+        const char c = text_.CharAt(k);
+        ruledLine_ = c == ' ' || IsRuleChar(c) ? 1 : 0;
+      }
+    }
+    return ruledLine_ == 1;
+  }
+
   const PreForm& region_;
   const TextString& text_;
   int length_;
+  bool output_;
   int runStart_ = 0;
   int runEnd_ = 0;  // empty: nothing read
   bool ruleRun_ = false;
+  int ruledLine_ = -1;  // -1: not read yet
 };
 }  // namespace
 
@@ -301,7 +322,7 @@ void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
   const char openerFirst = opener.IsEmpty() ? '\0' : opener.GetText()[0];
   const char closerFirst = closer.IsEmpty() ? '\0' : closer.GetText()[0];
 
-  BorderTest borders(*this, text);
+  BorderTest borders(*this, text, raw == 0);
   int cellStart = 0;  // j
   int current = 0;    // i
   int first = 0;      // d
@@ -364,7 +385,8 @@ void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
     // At the column's boundary or at the end of the text. A character of text there that
     // joins words on both sides makes the word cross the boundary; one that only ends a word
     // stays with it in this cell, and one that only starts a word begins the next cell.
-    const bool textAtBoundary = pos < length && !borders.IsBorder(pos);
+    const bool textAtBoundary =
+        pos < length && !borders.IsBorder(pos, columns_[static_cast<size_t>(current)]->gapEnd);
     const bool endsWord = textAtBoundary && pos > 0 && text.CharAt(pos - 1) != ' ';
     const bool startsWord = textAtBoundary && pos + 1 < length && text.CharAt(pos + 1) != ' ';
     if (!lastColumn && !zeroWidth && textAtBoundary &&
@@ -396,7 +418,7 @@ void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
     const PreFormColumn& column = *columns_[static_cast<size_t>(current)];
     if (column.boundary < column.gapEnd) {
       const int skip = column.gapEnd - column.boundary;
-      for (int k = 0; k < skip && next < length && borders.IsBorder(next); ++k)
+      for (int k = 0; k < skip && next < length && borders.IsBorder(next, column.gapEnd); ++k)
         ++next;
     }
     next = std::max(next, pos);

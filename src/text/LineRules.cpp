@@ -50,6 +50,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "UnderlineOfText",
     "RuleLine",
     "PageWideRule",
+    "BoxEdge",
     "Bullet",
     "BulletByIndent",
     "BulletContinuation",
@@ -73,6 +74,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "OpenCode",
     "CodeNotQuoted",
     "CodeJoinsAbove",
+    "CommentMargin",
     "ColumnLayout",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),

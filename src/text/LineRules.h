@@ -61,6 +61,7 @@ enum class LineRule : std::uint8_t {
   UnderlineOfText,       // the underline of underlined text that is no heading
   RuleLine,              // a rule line that underlines nothing
   PageWideRule,          // a rule across the whole page separates rather than underlines
+  BoxEdge,               // the top or bottom edge of a box drawn with the rule's character
 
   // ---- Lists, definitions and quotations ----
   Bullet,                // a bullet mark the bullet test accepts
@@ -90,6 +91,7 @@ enum class LineRule : std::uint8_t {
   OpenCode,              // a line of a piece of program source left open above
   CodeNotQuoted,         // a line of code is not quoted text
   CodeJoinsAbove,        // an indented line between code lines belongs to the code
+  CommentMargin,         // a line on the '*' margin of a comment opened above it, and the opener
   ColumnLayout,          // a line of a block laid out in columns
 
   kCount

@@ -14,6 +14,7 @@
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
 #include "support/ContextFixture.h"
+#include "text/LineRules.h"
 #include "text/StatementTypes.h"
 #include "text/TextPosition.h"
 
@@ -1093,6 +1094,101 @@ TEST_F(CodeSampleTest, AnOpenBlockEndsWhereItsTextDoes) {
     SCOPED_TRACE(c.name);
     AnalyseDocument(c.texts);
     EXPECT_EQ(RollOutLines(), c.rollOut);
+  }
+}
+
+// A comment opened at the start of a line holds the lines below it that go on with it ("*
+// text" one column in) as source, at the document's own column too: a "*" there is the
+// comment's margin, not the mark of a list item. A page that ends inside the comment pads its
+// foot with blank lines, and the comment goes on under the next page's head.
+TEST_F(CodeSampleTest, ACommentOpenedAtALineStartHoldsItsStarredLines) {
+  fc.Bool(PolicyId::LookForBullets).value = 1;
+  fc.SetBulletsActive(1);
+  struct Case {
+    const char* name;
+    std::vector<const char*> texts;
+    std::set<std::size_t> code;
+  };
+  const Case kCases[] = {
+      {"a documentation comment at the text column",
+       {"", "/*!\\file codec_internal.h", " * \\brief Describes the decoder interface.", " *",
+        " * This file defines the private structures of an algorithm.", " *",
+        " * To create a decoder class, an interface structure is put",
+        " * into the global namespace:", " */", "", "Next, the text."},
+       {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"a comment closed on its own line opens nothing",
+       {"", "/* One remark. */", "Next, the text.", ""},
+       {1}},
+      {"the foot of a page inside the comment",
+       {"", "    /* A comment", "     * that runs to the foot of the page", "", "", "", "", "",
+        "Author                  Informational                    [Page 2]", "\f",
+        "RFC 9999                Codec Interface                  May 2000", "", "",
+        "     * and goes on here", "     * to its end below.", "", "Next, the text."},
+       {1, 2, 13, 14}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AnalyseDocument(c.texts);
+    std::set<std::size_t> code;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_FALSE(IsAnyBulletType(Type(i))) << lines[i]->GetText();
+      if (lines[i]->HasFlag(kFlagSampleCode))
+        code.insert(i);
+    }
+    EXPECT_EQ(code, c.code);
+  }
+}
+
+// The '*' margin of a comment opened above ("/*" over " * Defines a set of replicas") is no
+// bullet even where code samples are not expected: the comment, its opener included, is kept
+// line for line as program source. A '*' item after a comment that closed, or after prose,
+// is a bullet still.
+TEST_F(LineAnalysisTest, TheStarMarginOfACommentIsNoBullet) {
+  SetPass(0, 0, 1);
+  fc.Bool(PolicyId::LookForBullets).value = 1;
+  fc.Bool(PolicyId::ExpectCodeSamples).value = 0;
+  fc.Text(PolicyId::BulletPointCharacters).value = "*";
+  fc.SetBulletsActive(1);
+  struct Case {
+    const char* name;
+    std::vector<const char*> texts;
+    std::set<std::size_t> comment;  // the lines taken as the comment
+    std::set<std::size_t> bullets;
+  };
+  const Case kCases[] = {
+      {"a comment over a declaration",
+       {"", "   /*", "    * Defines a set of replicas sharing",
+        "    * a common value of the rootpath.", "    */", "   struct  fs_locations_item4 {", ""},
+       {1, 2, 3, 4},
+       {}},
+      {"a margin one column off belongs to no comment",
+       {"", "   /*", "   * Defines a set of replicas sharing", ""},
+       {},
+       {2}},
+      {"items after a comment that closed on its line",
+       {"", "   /* one remark */", "    * the first item of a list", ""},
+       {},
+       {2}},
+      {"items after prose",
+       {"", "The replicas:", "* the first item", "* the second item", ""},
+       {},
+       {2, 3}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AnalyseDocument(c.texts);
+    std::set<std::size_t> comment;
+    std::set<std::size_t> bullets;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i]->GetLineRule() == LineRule::CommentMargin) {
+        comment.insert(i);
+        EXPECT_TRUE(lines[i]->HasFlag(kFlagRollOut)) << lines[i]->GetText();
+      }
+      if (IsAnyBulletType(Type(i)))
+        bullets.insert(i);
+    }
+    EXPECT_EQ(comment, c.comment);
+    EXPECT_EQ(bullets, c.bullets);
   }
 }
 

@@ -382,6 +382,43 @@ TEST_F(LineClassTest, BoxEdgesAndTickRulersStayPartOfTheirDrawing) {
   }
 }
 
+// A rule drawn with the character that closes the rows of a box at its own columns is the
+// box's top or bottom edge: kept as a line of the drawing, not a rule that drops it. A row
+// that misses the rule's columns or its character, or is itself a rule, makes no box.
+TEST_F(LineClassTest, ARuleClosingARowOfItsOwnCharacterIsABoxEdge) {
+  struct Case {
+    const char* above;
+    const char* rule;
+    const char* below;
+    bool edge;
+  };
+  const Case kCases[] = {
+      {"", "************************", "*  6. Disclaimer       *", true},
+      {"*  Covered Software.   *", "************************", "", true},
+      {"", "      ...................", "      . 192.1.2  Area 1 .", true},
+      {"", "************************", "*  6. Disclaimer", false},
+      {"", "************************", "*  6. Disclaimer        *", false},
+      {"", "************************", " *  6. Disclaimer      *", false},
+      {"", "************************", "|  6. Disclaimer       |", false},
+      {"", "************************", "************************", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.above) + " / " + c.rule + " / " + c.below);
+    lines.clear();
+    PreHTML& above = Add(c.above, c.above[0] == '\0' ? kTypeBlank : kTagNone);
+    PreHTML& rule = Add(c.rule);
+    PreHTML& below = Add(c.below);
+    const int result = Underline(nullptr, &above, rule, &below);
+    EXPECT_EQ(underlineRule == LineRule::BoxEdge, c.edge);
+    if (!c.edge)
+      continue;
+    EXPECT_EQ(result, kTypeUntyped);
+    EXPECT_TRUE(rule.HasFlag(kFlagRollOut));
+    EXPECT_FALSE(rule.HasFlag(kFlagRuleLine));
+    EXPECT_FALSE(above.HasFlag(kFlagUnderlined));
+  }
+}
+
 TEST_F(LineClassTest, LinesThatAreNoUnderline) {
   struct Case {
     const char* line;

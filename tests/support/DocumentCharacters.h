@@ -589,6 +589,80 @@ inline std::string ToUtf8(std::u32string_view text) {
   return out;
 }
 
+// Follows the input through the reader's text (FollowCharacters), and follows it again with
+// the list marks that the reader's text shows as bullet labels taken out of both texts: a
+// lost mark of an item (TextAfterListMark) takes the first bullet label ("\u2022" and a tab
+// before the item's text) not yet taken within a few characters after the character found
+// before it, or after the label taken last. Followed with the labels in, an item shorter than
+// the run that confirms a match ("* SM2" shown as "\u2022 SM2") is lost whole: its text runs
+// on into the next item's mark where the reader's text has the next label. A mark taken out
+// stays lost, to be let off as a list mark.
+inline std::vector<std::size_t> FollowCharactersPastLabels(const InputCharacters& input,
+                                                           const OutputCharacters& output,
+                                                           const std::vector<bool>& rule) {
+  constexpr std::size_t kLabelReach = 8;
+  std::vector<std::size_t> found = FollowCharacters(input.chars, output.chars, rule);
+  const std::size_t npos = std::u32string::npos;
+  auto isLabel = [&](std::size_t q) {
+    return q + 1 < output.chars.size() && output.chars[q] == 0x2022 && output.afterLabel[q + 1];
+  };
+  std::vector<bool> markOut(input.chars.size());
+  std::vector<bool> labelOut(output.chars.size());
+  bool any = false;
+  std::size_t next = 0;  // the output index after the last character found or label taken
+  for (std::size_t i = 0; i < input.chars.size(); ++i) {
+    if (found[i] != npos) {
+      next = found[i] + 1;
+      continue;
+    }
+    const InputCharacter place = input.places[i];
+    if (TextAfterListMark(input.lines[place.line], place.column) == npos)
+      continue;
+    // The rest of a mark goes with the label its first character took.
+    if (i > 0 && markOut[i - 1] && input.places[i - 1].line == place.line) {
+      markOut[i] = true;
+      continue;
+    }
+    const std::size_t end = std::min(output.chars.size(), next + kLabelReach);
+    std::size_t q = next;
+    while (q < end && (!isLabel(q) || labelOut[q]))
+      ++q;
+    if (q == end)
+      continue;
+    markOut[i] = true;
+    labelOut[q] = true;
+    next = q + 1;
+    any = true;
+  }
+  if (!any)
+    return found;
+  std::u32string inputLeft;
+  std::u32string outputLeft;
+  std::vector<bool> ruleLeft;
+  std::vector<std::size_t> inputIndex;
+  std::vector<std::size_t> outputIndex;
+  for (std::size_t i = 0; i < input.chars.size(); ++i) {
+    if (!markOut[i]) {
+      inputLeft += input.chars[i];
+      ruleLeft.push_back(i < rule.size() && rule[i]);
+      inputIndex.push_back(i);
+    }
+  }
+  for (std::size_t q = 0; q < output.chars.size(); ++q) {
+    if (!labelOut[q]) {
+      outputLeft += output.chars[q];
+      outputIndex.push_back(q);
+    }
+  }
+  const std::vector<std::size_t> foundLeft = FollowCharacters(inputLeft, outputLeft, ruleLeft);
+  std::fill(found.begin(), found.end(), npos);
+  for (std::size_t k = 0; k < foundLeft.size(); ++k) {
+    if (foundLeft[k] != npos)
+      found[inputIndex[k]] = outputIndex[foundLeft[k]];
+  }
+  return found;
+}
+
 // Compares a document (its bytes as stored) with the HTML LibreOffice writes of its RTF.
 inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::string_view readerHtml,
                                           std::size_t keepPlaces = 5) {
@@ -600,7 +674,7 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
   std::vector<bool> rule(input.chars.size());
   for (std::size_t i = 0; i < input.chars.size(); ++i)
     rule[i] = ruleLines[input.places[i].line];
-  const std::vector<std::size_t> found = FollowCharacters(input.chars, output.chars, rule);
+  const std::vector<std::size_t> found = FollowCharactersPastLabels(input, output, rule);
   const std::size_t npos = std::u32string::npos;
   // The output characters found for the nearest input characters before and after i.
   auto foundBefore = [&](std::size_t i) {

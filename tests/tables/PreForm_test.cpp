@@ -462,6 +462,34 @@ TEST_F(PreFormTest, OutputSplitsEscapeTheirCells) {
   EXPECT_EQ(Cells(0), (std::vector<std::string>{"a{b", "c}d"}));  // raw splits keep the text
 }
 
+// In the cells written out, a run of dashes at a column's edge that runs on past the gap
+// into the column's text sets off the words of a line and arrives whole; a run within the gap
+// and the runs of a line drawn with rule characters alone are still the table's lines.
+TEST_F(PreFormTest, DashesThatSetOffWordsArriveInTheWrittenCells) {
+  SetPass(0, 0, 1);
+  struct Case {
+    const char* line;  // the boundary at position 8, the gap ending at 9
+    std::vector<std::string> cells;
+  };
+  const Case cases[] = {
+      {"        ----- Transcript follows -----", {"", "----- Transcript follows -----"}},
+      {"total   - one", {"total", "one"}},
+      {"--------+-----", {"--------", "----"}},
+  };
+  for (const Case& c : cases)
+    Add(c.line);
+  region->AddColumn(0, 9, 8, 0);
+  region->AddColumn(10, 40, 40, -1);
+  for (int k = 0; k < static_cast<int>(std::size(cases)); ++k) {
+    SCOPED_TRACE(cases[k].line);
+    region->SplitLine(region->GetRow(), k, 0);
+    std::vector<std::string> cells;
+    for (int i = 0; i < region->GetRow().GetCount(); ++i)
+      cells.emplace_back(region->GetRow().GetCell(i)->text.GetText());
+    EXPECT_EQ(cells, cases[k].cells);
+  }
+}
+
 TEST_F(PreFormTest, ColumnStatisticsClassColumns) {
   AddAll({"Alice    31    ###", "Bob      4     ##", "Carol    27    ####",
           "Dan      19    #", "Eve      52"});
