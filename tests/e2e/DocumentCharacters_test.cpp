@@ -74,15 +74,17 @@ TEST(DocumentCharacters, OnlyTheStrokesOfATableAreLetOff) {
       // The same strokes dropped from text that no table sets apart are lost.
       {"a row of narrow cells run into a paragraph", "|QR|  Opcode  |AA|TC|RD|",
        "<body><p>QR Opcode AA TC RD</p></body>", 6},
-      // A ruler under the last row of a table is a border, also where the search took its
-      // strokes for the dashes of the line below: those four dashes stay counted, not the ruler.
+      // A ruler under the last row of a table is a border, found whole or lost whole: its
+      // strokes never take the dashes of the line below.
       {"the last ruler of a table over a line of dashes and words",
        "| L6 | X60 | X61 |\n|----|-----|-----|\n| L7 | X70 | X71 |\n|----|-----|-----|\n\n"
        "---- End code block ----\n\nWhere P and L represent pixel values from blocks coded before.",
        "<body><table><tr><td>L6</td><td>X60</td><td>X61</td></tr><tr><td>L7</td><td>X70</td>"
        "<td>X71</td></tr></table><p>---- End code block ----</p><p>Where P and L represent pixel "
        "values from blocks coded before.</p></body>",
-       4},
+       0},
+      {"a ruler kept, its strokes cut", "box\n  |------|\n  label\n",
+       "<body><p>box</p><p>------</p><p>label</p></body>", 8},
       {"a ruler dropped between paragraphs", "L0 X00\n|----|-----|\nEnd code",
        "<body><p>L0 X00</p><p>End code</p></body>", 12},
       // A '|' inside a word is no border, in a table or not.

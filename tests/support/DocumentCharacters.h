@@ -374,12 +374,13 @@ inline bool WordsGoOnAt(const std::u32string& input, std::size_t from, const std
 // further on. A lost character leaves
 // the place in the output where it was, so one loss costs one character. Every step looks at
 // a bounded stretch, so the work grows with the lengths of the texts.
-// A run of characters marked in rule (the lines of rules and underlines) arrives whole or
-// not at all: found where the output goes on with all of it right away, else lost together,
+// A line marked in rule (a rule, an underline or a ruler drawn with border characters alone;
+// rule holds its line number + 1, 0 elsewhere) arrives whole or not at all: found where the
+// output goes on with all of it right away, else lost together,
 // so that its strokes never take the '-', '=' or '*' of the text that follows it.
 inline std::vector<std::size_t> FollowCharacters(const std::u32string& input,
                                                  const std::u32string& output,
-                                                 const std::vector<bool>& rule = {}) {
+                                                 const std::vector<std::size_t>& rule = {}) {
   constexpr std::size_t kNear = 8;      // output characters the output may add unnoticed
   constexpr std::size_t kRun = 4;       // successors that confirm a near match
   constexpr std::size_t kDeleted = 8;   // input characters a loss may span
@@ -402,13 +403,13 @@ inline std::vector<std::size_t> FollowCharacters(const std::u32string& input,
     }
     return npos;
   };
-  auto inRule = [&](std::size_t i) { return i < rule.size() && rule[i]; };
+  auto ruleOf = [&](std::size_t i) { return i < rule.size() ? rule[i] : std::size_t{0}; };
   std::vector<std::size_t> found(input.size(), npos);
   std::size_t at = 0;
   for (std::size_t i = 0; i < input.size(); ++i) {
-    if (inRule(i)) {
+    if (ruleOf(i) != 0) {
       std::size_t end = i;
-      while (inRule(end))
+      while (ruleOf(end) == ruleOf(i))
         ++end;
       // Right at the place reached: a rule found a few characters on would step over a
       // character of the text that the output shows there.
@@ -599,7 +600,7 @@ inline std::string ToUtf8(std::u32string_view text) {
 // stays lost, to be let off as a list mark.
 inline std::vector<std::size_t> FollowCharactersPastLabels(const InputCharacters& input,
                                                            const OutputCharacters& output,
-                                                           const std::vector<bool>& rule) {
+                                                           const std::vector<std::size_t>& rule) {
   constexpr std::size_t kLabelReach = 8;
   std::vector<std::size_t> found = FollowCharacters(input.chars, output.chars, rule);
   const std::size_t npos = std::u32string::npos;
@@ -638,13 +639,13 @@ inline std::vector<std::size_t> FollowCharactersPastLabels(const InputCharacters
     return found;
   std::u32string inputLeft;
   std::u32string outputLeft;
-  std::vector<bool> ruleLeft;
+  std::vector<std::size_t> ruleLeft;
   std::vector<std::size_t> inputIndex;
   std::vector<std::size_t> outputIndex;
   for (std::size_t i = 0; i < input.chars.size(); ++i) {
     if (!markOut[i]) {
       inputLeft += input.chars[i];
-      ruleLeft.push_back(i < rule.size() && rule[i]);
+      ruleLeft.push_back(i < rule.size() ? rule[i] : 0);
       inputIndex.push_back(i);
     }
   }
@@ -670,10 +671,10 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
   const OutputCharacters output = ReaderCharacters(readerHtml);
   std::vector<bool> ruleLines(input.lines.size());
   for (std::size_t line = 0; line < input.lines.size(); ++line)
-    ruleLines[line] = IsRuleText(input.lines[line]);
-  std::vector<bool> rule(input.chars.size());
+    ruleLines[line] = IsRuleText(input.lines[line]) || IsBorderLine(input.lines[line]);
+  std::vector<std::size_t> rule(input.chars.size());
   for (std::size_t i = 0; i < input.chars.size(); ++i)
-    rule[i] = ruleLines[input.places[i].line];
+    rule[i] = ruleLines[input.places[i].line] ? input.places[i].line + 1 : 0;
   const std::vector<std::size_t> found = FollowCharactersPastLabels(input, output, rule);
   const std::size_t npos = std::u32string::npos;
   // The output characters found for the nearest input characters before and after i.
