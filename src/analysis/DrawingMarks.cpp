@@ -70,3 +70,27 @@ bool IsStrokeWord(std::string_view word) {
   return !word.empty() && word.find_first_not_of("|+") != 0 &&
          word.find_first_not_of("|+-=") == std::string_view::npos;
 }
+
+static bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+int LongestWordRun(std::string_view text) {
+  int longest = 0;
+  int run = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      std::size_t blanks = 0;
+      for (; i < text.size() && text[i] == ' '; ++i)
+        ++blanks;
+      if (blanks > 1)
+        run = 0;
+      continue;
+    }
+    bool letter = false;
+    for (; i < text.size() && text[i] != ' '; ++i)
+      letter = letter || IsLetter(text[i]);
+    run = letter ? run + 1 : 0;
+    longest = run > longest ? run : longest;
+  }
+  return longest;
+}

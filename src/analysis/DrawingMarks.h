@@ -20,3 +20,8 @@ bool HoldsDrawingMark(std::string_view text);
 // True when word (a run of non-blank characters) is drawn with strokes and joints alone
 // ("|", "+", "||", "+-+"): a piece of a drawing, never the label of an item.
 bool IsStrokeWord(std::string_view word);
+
+// The longest run of words in text joined by single blanks, a word being a run of non-blank
+// characters that holds a letter: a sentence runs long, the labels of a drawing do not ("one
+// of the", "(a) Identity" count 3 and 2).
+int LongestWordRun(std::string_view text);

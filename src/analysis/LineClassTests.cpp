@@ -545,6 +545,13 @@ static void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view f
   }
 }
 
+// Whether the line directly above a rule is a line of a pre-formatted block that the rule
+// can go on: a line with text that the roll-out marks keep as laid out.
+static bool EndsDrawnBlock(const LineContext& previous) {
+  return previous.line != nullptr && !IsBlankOrMissing(previous.line) &&
+         previous.line->HasFlag(kFlagRollOut);
+}
+
 int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
                       LineContext& beforePrevious, LineContext& previous, LineContext& current,
                       LineContext& next, int firstWordLength, LineRule& rule) {
@@ -617,6 +624,14 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
     EndUnderlinedText(previous);
     rule = LineRule::UnderlineOfNewHeading;
     return kUnderlinesPrevious;
+  }
+  // A rule directly under a line of a drawing or other pre-formatted block, underlining
+  // nothing, is drawn with the block (the bottom edge of a box of '*', the stroke joining two
+  // arrows): as a horizontal rule it would drop its characters and cut the block.
+  if (!close && EndsDrawnBlock(previous)) {
+    MarkDrawnLine(fc, line);
+    rule = LineRule::RuleInDrawnBlock;
+    return kTypeUntyped;
   }
   if (!lookForUnderlines || !close || previous.line == nullptr) {
     rule = LineRule::RuleLine;
@@ -1423,7 +1438,63 @@ static bool WordsStartUnder(std::string_view labels, std::string_view row) {
   return words >= kFewestLabels;
 }
 
+// How far above a line with a drawing mark the review looks for the first line of its block,
+// and how many lines above that block, up to a blank line, may be the drawing's first lines.
+// Together they stay well inside the window, whose lines are not yet written.
+static constexpr int kDrawingBlockReach = 24;
+static constexpr int kDrawingOpeningLines = 6;
+// More words in a row than this make a line a sentence, which opens no drawing.
+static constexpr int kDrawingWordRun = 6;
+
+// Whether a line that no roll-out mark took can be a first line of the drawing below it: a
+// plain line or a rule, of few words in a row (a title, a legend, the top of a box drawn with
+// '_' or '/').
+static bool CanOpenDrawing(const PreHTML& line) {
+  const int type = line.GetLineType();
+  if (!IsLayoutType(type) && type != kTypeLine)
+    return false;
+  if (line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader))
+    return false;
+  return LongestWordRun(View(line)) <= kDrawingWordRun;
+}
+
+// A line holding a drawing mark makes its roll-out block a drawing. The lines between the
+// block's first line and the blank line above it (its title, a legend, the top of a box that
+// scores as a rule or as text) are drawn with it, when they are few and none of them reads as
+// a sentence: the whole paragraph stays one block as laid out.
+static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
+  if (!HoldsDrawingMark(View(marked)))
+    return;
+  PreHTML* top = &marked;
+  for (int n = 0;; ++n) {
+    PreHTML* above = AsLine(top->GetPrevious());
+    if (above == nullptr || above->GetLineType() == kTypeBlank)
+      return;
+    if (!above->HasFlag(kFlagRollOut))
+      break;
+    if (n == kDrawingBlockReach)
+      return;
+    top = above;
+  }
+  PreHTML* opening[kDrawingOpeningLines] = {};
+  int count = 0;
+  for (PreHTML* above = AsLine(top->GetPrevious());; above = AsLine(above->GetPrevious())) {
+    if (above == nullptr || above->GetLineType() == kTypeBlank)
+      break;
+    if (count == kDrawingOpeningLines || above->HasFlag(kFlagRollOut) || !CanOpenDrawing(*above))
+      return;
+    opening[count++] = above;
+  }
+  for (int i = 0; i < count; ++i) {
+    opening[i]->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
+    opening[i]->SetFlag(kFlagPreformatted, true);
+    JoinRollOut(fc, *opening[i], kRollOutBlockKind);
+  }
+}
+
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
+  JoinDrawingOpening(fc, *this);
+
   // The lines of an example are those deeper than the sentence that introduced it: that
   // sentence is no part of the code.
   if (HasFlag(kFlagSampleCode) && GetExampleIndent() < 0)

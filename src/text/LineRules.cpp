@@ -47,6 +47,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "UnderlineOfNewHeading",
     "UnderlineOfText",
     "RuleLine",
+    "RuleInDrawnBlock",
     "PageWideRule",
     "Bullet",
     "BulletByIndent",
@@ -72,6 +73,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "CodeNotQuoted",
     "CodeJoinsAbove",
     "ColumnLayout",
+    "OpensDrawing",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");

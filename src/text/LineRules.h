@@ -58,6 +58,7 @@ enum class LineRule : std::uint8_t {
   UnderlineOfNewHeading, // the underline that made the line above an underlined heading
   UnderlineOfText,       // the underline of underlined text that is no heading
   RuleLine,              // a rule line that underlines nothing
+  RuleInDrawnBlock,      // a rule under a line of a drawn block is a line of the block
   PageWideRule,          // a rule across the whole page separates rather than underlines
 
   // ---- Lists, definitions and quotations ----
@@ -89,6 +90,7 @@ enum class LineRule : std::uint8_t {
   CodeNotQuoted,         // a line of code is not quoted text
   CodeJoinsAbove,        // an indented line between code lines belongs to the code
   ColumnLayout,          // a line of a block laid out in columns
+  OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
 
   kCount
 };

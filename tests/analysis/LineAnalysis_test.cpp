@@ -909,6 +909,27 @@ TEST_F(LineAnalysisTest, TreatEachLineAsAParagraph) {
   EXPECT_EQ(Type(2), kTypeNewParagraph);
 }
 
+// A '>' near the start of a line marks a quotation, unless it is the head of an arrow drawn
+// with '-' or '=' ("==>| M|" in a drawing) or follows a colon.
+TEST_F(LineAnalysisTest, AnArrowHeadIsNoQuotationMark) {
+  const struct {
+    const char* text;
+    bool quoted;
+  } kCases[] = {
+      {"> a line of the message replied to", true},
+      {">> a line quoted twice over", true},
+      {"    ====>| M|    |  Optical  |", false},
+      {"  ==> the next step", false},
+      {"  --> the next step", false},
+      {"  :> a smile", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    AnalyseDocument({"", "Some text above.", "", c.text, "", "Some text below.", ""});
+    EXPECT_EQ(Type(3) == kTypeQuoted, c.quoted) << Type(3);
+  }
+}
+
 // ---- The review round a roll-out line ----
 
 namespace {
@@ -954,6 +975,57 @@ TEST_F(RollOutReviewTest, ARuleUnderACaptionJoinsTheBlockBelow) {
     EXPECT_EQ(caption.HasFlag(kFlagRollOut), c.joins);
     EXPECT_EQ(rule.GetPreformattedKind(), c.joins ? 7 : 0);
     EXPECT_EQ(caption.GetPreformattedKind(), c.joins ? 4 : 0);
+  }
+}
+
+// The lines between a drawing's roll-out block and the blank line above it (a legend, a title,
+// the top of a box that scored as a rule) are drawn with it once a line of the block shows a
+// drawing mark; a sentence, a heading or a long run of lines stays out.
+TEST_F(RollOutReviewTest, TheFirstLinesOfADrawingJoinItsBlock) {
+  struct Opening {
+    const char* text;
+    int type;
+  };
+  const struct {
+    const char* name;
+    std::vector<Opening> opening;
+    const char* marked;
+    bool joins;
+  } kCases[] = {
+      {"a legend of arrows", {{"Legend:  === one-to-one, ==> one-to-many", kTypeUntyped}},
+       "   +-----+---->| B |", true},
+      {"a title over the top of a box",
+       {{"Output Handler", kTypeUntyped}, {"        _______", kTypeLine}, {"       / Begin \\", kTypeUntyped}},
+       "           |<-------.", true},
+      {"no drawing mark below", {{"Legend:  === one-to-one", kTypeUntyped}}, "   |     |", false},
+      {"a sentence", {{"The figure below shows how the parts of the system meet:", kTypeUntyped}},
+       "   +-----+---->| B |", false},
+      {"a heading", {{"Overview", kTypeHeading2}}, "   +-----+---->| B |", false},
+      {"more lines than a drawing opens with",
+       {{"a", kTypeUntyped}, {"b", kTypeUntyped}, {"c", kTypeUntyped}, {"d", kTypeUntyped},
+        {"e", kTypeUntyped}, {"f", kTypeUntyped}, {"g", kTypeUntyped}},
+       "   +-----+---->| B |", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    Typed("", kTypeBlank);
+    std::vector<PreHTML*> opening;
+    for (const Opening& line : c.opening)
+      opening.push_back(&Typed(line.text, line.type));
+    Typed("   +-----+", kTypeUntyped, kFlagRollOut);
+    Typed("   |  A  |", kTypeUntyped, kFlagRollOut);
+    PreHTML& marked = Typed(c.marked, kTypeUntyped, kFlagRollOut);
+    marked.ReviewRollOutLine(fc, ctx);
+    for (const PreHTML* line : opening) {
+      SCOPED_TRACE(line->GetText());
+      EXPECT_EQ(line->HasFlag(kFlagRollOut), c.joins);
+      EXPECT_EQ(line->GetLineRule() == LineRule::OpensDrawing, c.joins);
+      if (c.joins) {
+        EXPECT_EQ(line->GetLineType(), kTypeUntyped);
+        EXPECT_EQ(line->GetPreformattedKind(), 7);
+      }
+    }
   }
 }
 

@@ -450,6 +450,41 @@ TEST_F(LineClassTest, UnderlineFarFromTheLineAboveIsARule) {
   EXPECT_EQ(Underline(nullptr, nullptr, alone, nullptr), kTypeLine);
 }
 
+// A rule that underlines nothing, directly under a line of a drawn block, is the block's own
+// line (the bottom of a box of '*', the stroke joining two arrows): it stays as drawn. Under a
+// line of text, or with a blank line between, it is a rule.
+TEST_F(LineClassTest, ARuleUnderADrawnBlockIsALineOfTheBlock) {
+  const struct {
+    const char* name;
+    const char* above;
+    bool aboveRollOut;
+    bool blankBetween;
+    bool drawn;
+  } kCases[] = {
+      {"under a box of stars", "     *   Naming & Binding    *", true, false, true},
+      {"under two strokes", "      |                          |", true, false, true},
+      {"under text", "     *   Naming & Binding    *", false, false, false},
+      {"after a blank line", "      |                          |", true, true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    Add("", kTypeBlank);
+    for (const char* drawn : {"              |", "              V", "     *************************"})
+      Add(drawn).SetFlag(kFlagRollOut, c.aboveRollOut);
+    PreHTML* above = &Add(c.above);
+    above->SetFlag(kFlagRollOut, c.aboveRollOut);
+    if (c.blankBetween)
+      above = &Add("", kTypeBlank);
+    PreHTML& rule = Add("       --------------------------");
+    const int result = Underline(nullptr, above, rule, nullptr);
+    EXPECT_EQ(result, c.drawn ? kTypeUntyped : kTypeLine);
+    EXPECT_EQ(underlineRule, c.drawn ? LineRule::RuleInDrawnBlock : LineRule::RuleLine);
+    EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.drawn);
+    EXPECT_EQ(rule.GetPreformattedKind(), c.drawn ? 10 : 0);
+  }
+}
+
 TEST_F(LineClassTest, UnderlinedTextWithoutHeadings) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   PreHTML& text = Add("Important");
