@@ -1511,6 +1511,16 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
     JoinRollOut(fc, *caption, kRollOutCaptionKind);
   }
 
+  // A rule that opens a paragraph directly above a roll-out line is the top edge of the block
+  // (the frame of a flow chart drawn with dashes): as a horizontal rule it would drop its
+  // characters.
+  if (caption != nullptr && !rule->HasFlag(kFlagRollOut) && rule->GetLineType() == kTypeLine &&
+      rule->GetLineRule() == LineRule::RuleLine && caption->GetLineType() == kTypeBlank) {
+    rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
+    rule->SetFlag(kFlagPreformatted, true);
+    JoinRollOut(fc, *rule, kRollOutBlockKind);
+  }
+
   // A row of labels over a drawing, after a blank line, whose every word starts where a word
   // of the drawing's first line starts, belongs to the drawing ("Service    Critical" over
   // "Request => Action").

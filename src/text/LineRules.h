@@ -58,7 +58,7 @@ enum class LineRule : std::uint8_t {
   UnderlineOfNewHeading, // the underline that made the line above an underlined heading
   UnderlineOfText,       // the underline of underlined text that is no heading
   RuleLine,              // a rule line that underlines nothing
-  RuleInDrawnBlock,      // a rule under a line of a drawn block is a line of the block
+  RuleInDrawnBlock,      // a rule that opens or closes a drawn block is a line of the block
   PageWideRule,          // a rule across the whole page separates rather than underlines
 
   // ---- Lists, definitions and quotations ----

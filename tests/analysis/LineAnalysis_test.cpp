@@ -978,6 +978,33 @@ TEST_F(RollOutReviewTest, ARuleUnderACaptionJoinsTheBlockBelow) {
   }
 }
 
+// A rule that opens a paragraph right above a roll-out line is the top edge of that block; a
+// rule under text, or one across the page, keeps its own type.
+TEST_F(RollOutReviewTest, ARuleOpeningAParagraphJoinsTheBlockBelow) {
+  const struct {
+    const char* name;
+    int above;
+    LineRule ruleRule;
+    bool joins;
+  } kCases[] = {
+      {"after a blank line", kTypeBlank, LineRule::RuleLine, true},
+      {"under text", kTypeUntyped, LineRule::RuleLine, false},
+      {"across the page", kTypeBlank, LineRule::PageWideRule, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    Typed(c.above == kTypeBlank ? "" : "Some text", c.above);
+    PreHTML& rule = Add("   -----------------------------------");
+    rule.SetLineType(kTypeLine, c.ruleRule);
+    PreHTML& block = Typed("   |                                 |", kTypeUntyped, kFlagRollOut);
+    block.ReviewRollOutLine(fc, ctx);
+    EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.joins);
+    EXPECT_EQ(rule.GetLineType(), c.joins ? kTypeUntyped : kTypeLine);
+    EXPECT_EQ(rule.GetLineRule() == LineRule::RuleInDrawnBlock, c.joins);
+  }
+}
+
 // The lines between a drawing's roll-out block and the blank line above it (a legend, a title,
 // the top of a box that scored as a rule) are drawn with it once a line of the block shows a
 // drawing mark; a sentence, a heading or a long run of lines stays out.
