@@ -545,11 +545,24 @@ static void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view f
   }
 }
 
-// Whether the line directly above a rule is a line of a pre-formatted block that the rule
-// can go on: a line with text that the roll-out marks keep as laid out.
+// How far up a roll-out block the rule under it looks for a mark of a drawing; the lines
+// looked at are in the window.
+static constexpr int kDrawnBlockReach = 24;
+
+// Whether the line directly above a rule ends a drawing that the rule can go on: a roll-out
+// line with text, in a block of roll-out lines of which one holds a drawing mark (a box
+// corner, an arrow on strokes). A table's rows hold none, and its rules stay rules.
 static bool EndsDrawnBlock(const LineContext& previous) {
-  return previous.line != nullptr && !IsBlankOrMissing(previous.line) &&
-         previous.line->HasFlag(kFlagRollOut);
+  if (previous.line == nullptr || IsBlankOrMissing(previous.line))
+    return false;
+  const PreHTML* line = previous.line;
+  for (int n = 0; n < kDrawnBlockReach && line != nullptr && line->HasFlag(kFlagRollOut) &&
+                  !IsBlankOrMissing(line);
+       ++n, line = AsLine(line->GetPrevious())) {
+    if (HoldsDrawingMark(View(*line)))
+      return true;
+  }
+  return false;
 }
 
 int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
@@ -625,10 +638,11 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
     rule = LineRule::UnderlineOfNewHeading;
     return kUnderlinesPrevious;
   }
-  // A rule directly under a line of a drawing or other pre-formatted block, underlining
-  // nothing, is drawn with the block (the bottom edge of a box of '*', the stroke joining two
-  // arrows): as a horizontal rule it would drop its characters and cut the block.
-  if (!close && EndsDrawnBlock(previous)) {
+  // A rule that closes a drawing, directly under its last line and over a blank line,
+  // underlining nothing, is drawn with it (the bottom edge of a box of '*', the stroke joining
+  // two arrows): as a horizontal rule it would drop its characters. A rule between rows goes
+  // on separating them.
+  if (!close && EndsDrawnBlock(previous) && IsBlankOrMissing(next.line)) {
     MarkDrawnLine(fc, line);
     rule = LineRule::RuleInDrawnBlock;
     return kTypeUntyped;
@@ -1438,6 +1452,20 @@ static bool WordsStartUnder(std::string_view labels, std::string_view row) {
   return words >= kFewestLabels;
 }
 
+// Whether text holds strokes and nothing else ("|        |", "+--+   |"): a line of a drawing,
+// never the row of a table under its top rule.
+static bool IsDrawnWithStrokesAlone(std::string_view text) {
+  bool stroke = false;
+  for (std::size_t at = text.find_first_not_of(' '); at != std::string_view::npos;) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (!IsStrokeWord(text.substr(at, end - at)))
+      return false;
+    stroke = true;
+    at = text.find_first_not_of(' ', end);
+  }
+  return stroke;
+}
+
 // How far above a line with a drawing mark the review looks for the first line of its block,
 // and how many lines above that block, up to a blank line, may be the drawing's first lines.
 // Together they stay well inside the window, whose lines are not yet written.
@@ -1511,11 +1539,12 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
     JoinRollOut(fc, *caption, kRollOutCaptionKind);
   }
 
-  // A rule that opens a paragraph directly above a roll-out line is the top edge of the block
-  // (the frame of a flow chart drawn with dashes): as a horizontal rule it would drop its
-  // characters.
+  // A rule that opens a paragraph directly above a roll-out line of strokes alone is the top
+  // edge of a drawing (the frame of a flow chart drawn with dashes): as a horizontal rule it
+  // would drop its characters.
   if (caption != nullptr && !rule->HasFlag(kFlagRollOut) && rule->GetLineType() == kTypeLine &&
-      rule->GetLineRule() == LineRule::RuleLine && caption->GetLineType() == kTypeBlank) {
+      rule->GetLineRule() == LineRule::RuleLine && caption->GetLineType() == kTypeBlank &&
+      IsDrawnWithStrokesAlone(View(*this))) {
     rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
     rule->SetFlag(kFlagPreformatted, true);
     JoinRollOut(fc, *rule, kRollOutBlockKind);

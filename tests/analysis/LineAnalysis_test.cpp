@@ -978,18 +978,22 @@ TEST_F(RollOutReviewTest, ARuleUnderACaptionJoinsTheBlockBelow) {
   }
 }
 
-// A rule that opens a paragraph right above a roll-out line is the top edge of that block; a
-// rule under text, or one across the page, keeps its own type.
-TEST_F(RollOutReviewTest, ARuleOpeningAParagraphJoinsTheBlockBelow) {
+// A rule that opens a paragraph right above a roll-out line of strokes alone is the top edge
+// of that drawing; a rule under text, one across the page, or one over the row of a table
+// keeps its own type.
+TEST_F(RollOutReviewTest, ARuleOpeningADrawingJoinsIt) {
   const struct {
     const char* name;
     int above;
     LineRule ruleRule;
+    const char* below;
     bool joins;
   } kCases[] = {
-      {"after a blank line", kTypeBlank, LineRule::RuleLine, true},
-      {"under text", kTypeUntyped, LineRule::RuleLine, false},
-      {"across the page", kTypeBlank, LineRule::PageWideRule, false},
+      {"after a blank line", kTypeBlank, LineRule::RuleLine, "   |                    |", true},
+      {"over strokes and joints", kTypeBlank, LineRule::RuleLine, "   |    +    |    |", true},
+      {"over the row of a table", kTypeBlank, LineRule::RuleLine, "   Name      Value", false},
+      {"under text", kTypeUntyped, LineRule::RuleLine, "   |                    |", false},
+      {"across the page", kTypeBlank, LineRule::PageWideRule, "   |                    |", false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -997,7 +1001,7 @@ TEST_F(RollOutReviewTest, ARuleOpeningAParagraphJoinsTheBlockBelow) {
     Typed(c.above == kTypeBlank ? "" : "Some text", c.above);
     PreHTML& rule = Add("   -----------------------------------");
     rule.SetLineType(kTypeLine, c.ruleRule);
-    PreHTML& block = Typed("   |                                 |", kTypeUntyped, kFlagRollOut);
+    PreHTML& block = Typed(c.below, kTypeUntyped, kFlagRollOut);
     block.ReviewRollOutLine(fc, ctx);
     EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.joins);
     EXPECT_EQ(rule.GetLineType(), c.joins ? kTypeUntyped : kTypeLine);
