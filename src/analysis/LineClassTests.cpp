@@ -551,15 +551,17 @@ static constexpr int kDrawnBlockReach = 24;
 
 // Whether the line directly above a rule ends a drawing that the rule can go on: a roll-out
 // line with text, in a block of roll-out lines of which one holds a drawing mark (a box
-// corner, an arrow on strokes). A table's rows hold none, and its rules stay rules.
-static bool EndsDrawnBlock(const LineContext& previous) {
+// corner, an arrow on strokes) or is the rule itself, the top edge of a frame the rule
+// closes ("*=====*" over and under a table drawn in a frame). A table's rows hold neither,
+// and its rules stay rules.
+static bool EndsDrawnBlock(const LineContext& previous, std::string_view rule) {
   if (previous.line == nullptr || IsBlankOrMissing(previous.line))
     return false;
   const PreHTML* line = previous.line;
   for (int n = 0; n < kDrawnBlockReach && line != nullptr && line->HasFlag(kFlagRollOut) &&
                   !IsBlankOrMissing(line);
        ++n, line = AsLine(line->GetPrevious())) {
-    if (HoldsDrawingMark(View(*line)))
+    if (HoldsDrawingMark(View(*line)) || Trimmed(View(line->GetTidy())) == rule)
       return true;
   }
   return false;
@@ -642,7 +644,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // underlining nothing, is drawn with it (the bottom edge of a box of '*', the stroke joining
   // two arrows): as a horizontal rule it would drop its characters. A rule between rows goes
   // on separating them.
-  if (!close && EndsDrawnBlock(previous) && IsBlankOrMissing(next.line)) {
+  if (!close && EndsDrawnBlock(previous, text) && IsBlankOrMissing(next.line)) {
     MarkDrawnLine(fc, line);
     rule = LineRule::RuleInDrawnBlock;
     return kTypeUntyped;

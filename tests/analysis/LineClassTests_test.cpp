@@ -451,9 +451,9 @@ TEST_F(LineClassTest, UnderlineFarFromTheLineAboveIsARule) {
 }
 
 // A rule that underlines nothing, directly under a line of a drawing, is the drawing's own
-// line (the bottom of a box of '*', the stroke joining two arrows): it stays as drawn. Under a
-// line of text, under a block without a drawing mark (the rows of a table), or with a blank
-// line between, it is a rule.
+// line (the bottom of a box of '*', the stroke joining two arrows, the frame a block opens
+// with): it stays as drawn. Under a line of text, under a block without a drawing mark (the
+// rows of a table), or with a blank line between, it is a rule.
 TEST_F(LineClassTest, ARuleUnderADrawingIsALineOfTheDrawing) {
   const struct {
     const char* name;
@@ -472,6 +472,8 @@ TEST_F(LineClassTest, ARuleUnderADrawingIsALineOfTheDrawing) {
        false, "      | next row        |", false},
       {"under the rows of a table", "  Name          Value", "  Other         2", true, false,
        nullptr, false},
+      {"closing the frame it opens", "       --------------------------", "  Other         2",
+       true, false, nullptr, true},
       {"under text", "    *   AAA  Key Derivation *          ---+",
        "     *   Naming & Binding    *", false, false, nullptr, false},
       {"after a blank line", "  +-------+          +-------+", "      |                 |", true,
