@@ -1518,8 +1518,13 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
   for (int i = 0; i < count; ++i) {
     opening[i]->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
     opening[i]->SetFlag(kFlagPreformatted, true);
+    opening[i]->SetFlag(kFlagUnderlined, false);
     JoinRollOut(fc, *opening[i], kRollOutBlockKind);
   }
+  // The block's first line taken for the underline of the line above it ("*=====*" under a
+  // title) is drawn with that line again: as an underline it would not be written at all.
+  if (count > 0 && top->GetLineType() == kTypeHeaderNull)
+    top->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
 }
 
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {

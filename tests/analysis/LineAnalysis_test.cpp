@@ -1060,6 +1060,21 @@ TEST_F(RollOutReviewTest, TheFirstLinesOfADrawingJoinItsBlock) {
   }
 }
 
+// A title over a framed table took the frame's top for its underline; drawn with the frame, the
+// title is plain again and the frame's top a line of the drawing, written as drawn.
+TEST_F(RollOutReviewTest, AFrameTakenForAnUnderlineIsDrawnWithItsTitle) {
+  Typed("", kTypeBlank);
+  PreHTML& title = Typed("   Table 2.  Mnemonics", kTypeUntyped, kFlagUnderlined);
+  PreHTML& frame = Typed("*=====================*", kTypeHeaderNull, kFlagRollOut);
+  Typed("| breve  |  (   | tr  |", kTypeUntyped, kFlagRollOut);
+  PreHTML& marked = Typed("|--------+------+-----|", kTypeUntyped, kFlagRollOut);
+  marked.ReviewRollOutLine(fc, ctx);
+  EXPECT_TRUE(title.HasFlag(kFlagRollOut));
+  EXPECT_FALSE(title.HasFlag(kFlagUnderlined));
+  EXPECT_EQ(frame.GetLineType(), kTypeUntyped);
+  EXPECT_EQ(frame.GetLineRule(), LineRule::OpensDrawing);
+}
+
 TEST_F(RollOutReviewTest, LinesBetweenMailHeadersJoinTheHeaderBlock) {
   for (int gap : {0, 1, 3, 4}) {
     SCOPED_TRACE(gap);
