@@ -84,3 +84,27 @@ bool HoldsCellRow(std::string_view text) {
   }
   return strokes >= 3 && open >= 2;
 }
+
+static bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+int LongestWordRun(std::string_view text) {
+  int longest = 0;
+  int run = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      std::size_t blanks = 0;
+      for (; i < text.size() && text[i] == ' '; ++i)
+        ++blanks;
+      if (blanks > 1)
+        run = 0;
+      continue;
+    }
+    bool letter = false;
+    for (; i < text.size() && text[i] != ' '; ++i)
+      letter = letter || IsLetter(text[i]);
+    run = letter ? run + 1 : 0;
+    longest = run > longest ? run : longest;
+  }
+  return longest;
+}

@@ -25,3 +25,8 @@ bool IsStrokeWord(std::string_view word);
 // blank or the text's edge ("N1|3 |  |  |", "| a | b |"). A '|' inside words ("a|b|c|d", a
 // pattern's alternatives) makes no row.
 bool HoldsCellRow(std::string_view text);
+
+// The longest run of words in text joined by single blanks, a word being a run of non-blank
+// characters that holds a letter: a sentence runs long, the labels of a drawing do not ("one
+// of the", "(a) Identity" count 3 and 2).
+int LongestWordRun(std::string_view text);

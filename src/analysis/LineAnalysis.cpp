@@ -1723,9 +1723,10 @@ void LineAnalyser::QuotedText() {
   bool quotes = true;
   if (quote != std::string_view::npos) {
     const std::string_view before = text.substr(0, quote);
-    // An arrow ("->", ":>") or the end of a tag is no quotation mark.
+    // An arrow ("->", "==>", ":>") or the end of a tag is no quotation mark.
     if (before.find('<') != std::string_view::npos ||
-        (quote > 0 && (text[quote - 1] == '-' || text[quote - 1] == ':')))
+        (quote > 0 && (text[quote - 1] == '-' || text[quote - 1] == '=' ||
+                       text[quote - 1] == ':')))
       quotes = false;
   }
   if (!quotes)

@@ -557,6 +557,28 @@ static bool IsBoxSide(const PreHTML* side, const PreHTML& rule, char mark) {
          text.find_first_not_of(mark) != std::string_view::npos;
 }
 
+// How far up a roll-out block the rule under it looks for a mark of a drawing; the lines
+// looked at are in the window.
+static constexpr int kDrawnBlockReach = 24;
+
+// Whether the line directly above a rule ends a drawing that the rule can go on: a roll-out
+// line with text, in a block of roll-out lines of which one holds a drawing mark (a box
+// corner, an arrow on strokes) or is the rule itself, the top edge of a frame the rule
+// closes ("*=====*" over and under a table drawn in a frame). A table's rows hold neither,
+// and its rules stay rules.
+static bool EndsDrawnBlock(const LineContext& previous, std::string_view rule) {
+  if (previous.line == nullptr || IsBlankOrMissing(previous.line))
+    return false;
+  const PreHTML* line = previous.line;
+  for (int n = 0; n < kDrawnBlockReach && line != nullptr && line->HasFlag(kFlagRollOut) &&
+                  !IsBlankOrMissing(line);
+       ++n, line = AsLine(line->GetPrevious())) {
+    if (HoldsDrawingMark(View(*line)) || Trimmed(View(line->GetTidy())) == rule)
+      return true;
+  }
+  return false;
+}
+
 int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
                       LineContext& beforePrevious, LineContext& previous, LineContext& current,
                       LineContext& next, int firstWordLength, LineRule& rule) {
@@ -637,6 +659,15 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
     EndUnderlinedText(previous);
     rule = LineRule::UnderlineOfNewHeading;
     return kUnderlinesPrevious;
+  }
+  // A rule that closes a drawing, directly under its last line and over a blank line,
+  // underlining nothing, is drawn with it (the bottom edge of a box of '*', the stroke joining
+  // two arrows): as a horizontal rule it would drop its characters. A rule between rows goes
+  // on separating them.
+  if (!close && EndsDrawnBlock(previous, text) && IsBlankOrMissing(next.line)) {
+    MarkDrawnLine(fc, line);
+    rule = LineRule::RuleInDrawnBlock;
+    return kTypeUntyped;
   }
   if (!lookForUnderlines || !close || previous.line == nullptr) {
     rule = LineRule::RuleLine;
@@ -1449,7 +1480,82 @@ static bool WordsStartUnder(std::string_view labels, std::string_view row) {
   return words >= kFewestLabels;
 }
 
+// Whether text holds strokes and nothing else ("|        |", "+--+   |"): a line of a drawing,
+// never the row of a table under its top rule.
+static bool IsDrawnWithStrokesAlone(std::string_view text) {
+  bool stroke = false;
+  for (std::size_t at = text.find_first_not_of(' '); at != std::string_view::npos;) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (!IsStrokeWord(text.substr(at, end - at)))
+      return false;
+    stroke = true;
+    at = text.find_first_not_of(' ', end);
+  }
+  return stroke;
+}
+
+// How far above a line with a drawing mark the review looks for the first line of its block,
+// and how many lines above that block, up to a blank line, may be the drawing's first lines.
+// Together they stay well inside the window, whose lines are not yet written.
+static constexpr int kDrawingBlockReach = 24;
+static constexpr int kDrawingOpeningLines = 6;
+// More words in a row than this make a line a sentence, which opens no drawing.
+static constexpr int kDrawingWordRun = 6;
+
+// Whether a line that no roll-out mark took can be a first line of the drawing below it: a
+// plain line or a rule, of few words in a row (a title, a legend, the top of a box drawn with
+// '_' or '/').
+static bool CanOpenDrawing(const PreHTML& line) {
+  const int type = line.GetLineType();
+  if (!IsLayoutType(type) && type != kTypeLine)
+    return false;
+  if (line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader))
+    return false;
+  return LongestWordRun(View(line)) <= kDrawingWordRun;
+}
+
+// A line holding a drawing mark makes its roll-out block a drawing. The lines between the
+// block's first line and the blank line above it (its title, a legend, the top of a box that
+// scores as a rule or as text) are drawn with it, when they are few and none of them reads as
+// a sentence: the whole paragraph stays one block as laid out.
+static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
+  if (!HoldsDrawingMark(View(marked)))
+    return;
+  PreHTML* top = &marked;
+  for (int n = 0;; ++n) {
+    PreHTML* above = AsLine(top->GetPrevious());
+    if (above == nullptr || above->GetLineType() == kTypeBlank)
+      return;
+    if (!above->HasFlag(kFlagRollOut))
+      break;
+    if (n == kDrawingBlockReach)
+      return;
+    top = above;
+  }
+  PreHTML* opening[kDrawingOpeningLines] = {};
+  int count = 0;
+  for (PreHTML* above = AsLine(top->GetPrevious());; above = AsLine(above->GetPrevious())) {
+    if (above == nullptr || above->GetLineType() == kTypeBlank)
+      break;
+    if (count == kDrawingOpeningLines || above->HasFlag(kFlagRollOut) || !CanOpenDrawing(*above))
+      return;
+    opening[count++] = above;
+  }
+  for (int i = 0; i < count; ++i) {
+    opening[i]->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
+    opening[i]->SetFlag(kFlagPreformatted, true);
+    opening[i]->SetFlag(kFlagUnderlined, false);
+    JoinRollOut(fc, *opening[i], kRollOutBlockKind);
+  }
+  // The block's first line taken for the underline of the line above it ("*=====*" under a
+  // title) is drawn with that line again: as an underline it would not be written at all.
+  if (count > 0 && top->GetLineType() == kTypeHeaderNull)
+    top->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
+}
+
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
+  JoinDrawingOpening(fc, *this);
+
   // The lines of an example are those deeper than the sentence that introduced it: that
   // sentence is no part of the code.
   if (HasFlag(kFlagSampleCode) && GetExampleIndent() < 0)
@@ -1464,6 +1570,17 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
       caption->GetLineType() == kTypeUntyped && blank->GetLineType() == kTypeBlank) {
     JoinRollOut(fc, *rule, kRollOutBlockKind);
     JoinRollOut(fc, *caption, kRollOutCaptionKind);
+  }
+
+  // A rule that opens a paragraph directly above a roll-out line of strokes alone is the top
+  // edge of a drawing (the frame of a flow chart drawn with dashes): as a horizontal rule it
+  // would drop its characters.
+  if (caption != nullptr && !rule->HasFlag(kFlagRollOut) && rule->GetLineType() == kTypeLine &&
+      rule->GetLineRule() == LineRule::RuleLine && caption->GetLineType() == kTypeBlank &&
+      IsDrawnWithStrokesAlone(View(*this))) {
+    rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
+    rule->SetFlag(kFlagPreformatted, true);
+    JoinRollOut(fc, *rule, kRollOutBlockKind);
   }
 
   // A row of labels over a drawing, after a blank line, whose every word starts where a word

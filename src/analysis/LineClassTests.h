@@ -66,6 +66,9 @@ int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType);
 //   ends close to it: its first word goes to PreHTML::TestHeadingCandidate with the level
 //   hint of the underline character ('*' 0; '-', '_', '~' 2; '.' 3; others 1), whose result
 //   becomes its type; it is marked underlined and counted; kUnderlinesPrevious;
+// - untyped (0) and marked pre-formatted (kind 10) when it is not close, next is blank or
+//   missing and the line directly above ends a roll-out block that holds a drawing mark or
+//   opens with the same rule (a frame): the rule is a line of that drawing;
 // - else 4 (a rule line) when "Look for underlined text" is off, the underline is not close
 //   or as long as the page within 2; otherwise previous is marked underlined text and the
 //   result is kUnderlinesPrevious.

@@ -219,7 +219,10 @@ class PreHTML : public Statement {
   // (with an untyped line above that and a blank one above that) joins the roll-out block, so
   // does a row of labels right above a line with a drawn arrow after a blank line (each label
   // starting where a word of the line starts), and the lines between a mail-header roll-out line and the mail header up to four lines
-  // above it become part of the header block.
+  // above it become part of the header block. A rule opening a paragraph right above a line of
+  // strokes alone joins it; when the line holds a drawing mark, the few plain lines between
+  // its block and the blank line above (none a sentence) join the drawing, and a frame edge
+  // taken for their underline is a line of it again.
   void ReviewRollOutLine(FileControl& fc, Context& ctx);
 
   // ---- Word conversions of the output pass (analysis/UrlWords.cpp) ----

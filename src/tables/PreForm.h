@@ -202,6 +202,7 @@ struct PreFormFindings {
     BitTicks,            // a ruler ticked at every other column ("+-+-+-+-+")
     WordOnRuler,         // a ruler holds a word
     ArrowsAmongStrokes,  // drawn arrows among strokes, and no grid of cells
+    JoinedBoxes,         // boxes joined by strokes that meet bars, and no grid of cells
     SymbolColumns,       // its columns hold more symbols than text
     BoxRoundText,        // a box border's inner corner stands over a word
     MalformedTable,      // many cells span columns

@@ -821,6 +821,41 @@ static PreForm::DiagramRule StrokeRuleOf(const PreForm& region) {
   return Rule::None;
 }
 
+// A line of text (it holds a letter) on which a horizontal stroke meets a vertical one
+// ("+-|NAS|-|", "|-|HGW|"): boxes joined by lines. The rows of a table put a blank or its
+// text against a bar, and a negative number ("|-1 |") is no stroke.
+static bool JoinsStrokes(std::string_view text) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return IsAsciiLetter(c); }))
+    return false;
+  for (std::size_t j = 0; j + 1 < text.size(); ++j) {
+    const char a = text[j];
+    const char b = text[j + 1];
+    if (a == '-' && b == '|' && j > 0 && (text[j - 1] == '-' || text[j - 1] == '+' ||
+                                           text[j - 1] == '|' || text[j - 1] == ' '))
+      return true;
+    if (a == '|' && b == '-' && j + 2 < text.size() &&
+        (text[j + 2] == '-' || text[j + 2] == '+' || text[j + 2] == '|'))
+      return true;
+  }
+  return false;
+}
+
+// Boxes joined by lines: two lines of text or more where a stroke meets a bar, and no grid of
+// cells. Cut into cells, the boxes and the lines between them fall apart.
+static bool IsDrawnWithJoinedBoxes(const PreForm& region) {
+  constexpr int kJoiningLines = 2;
+  int joining = 0;
+  const int count = region.GetLineCount();
+  for (int i = 0; i < count && joining < kJoiningLines; ++i) {
+    const PreFormLine& line = *region.GetLine(i);
+    if (line.blank || line.type == kTagChangePolicy)
+      continue;
+    const std::string_view text(line.work.GetText(), static_cast<std::size_t>(line.work.GetLength()));
+    joining += JoinsStrokes(text) ? 1 : 0;
+  }
+  return joining >= kJoiningLines && !IsGridOfCells(region);
+}
+
 void PreForm::TestForDiagram() {
   int textWidth = 0;
   int symbolWidth = 0;
@@ -862,6 +897,8 @@ PreForm::DiagramRule PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int 
   // form ("p->next" is no arrow, but "x <- y" may be).
   if (!code && IsDrawnWithArrows(*this))
     return DiagramRule::ArrowsAmongStrokes;
+  if (!code && IsDrawnWithJoinedBoxes(*this))
+    return DiagramRule::JoinedBoxes;
   if (const DiagramRule rule = code ? DiagramRule::None : StrokeRuleOf(*this);
       rule != DiagramRule::None)
     return rule;

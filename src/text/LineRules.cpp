@@ -49,6 +49,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "UnderlineOfNewHeading",
     "UnderlineOfText",
     "RuleLine",
+    "RuleInDrawnBlock",
     "PageWideRule",
     "BoxEdge",
     "Bullet",
@@ -76,6 +77,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "CodeJoinsAbove",
     "CommentMargin",
     "ColumnLayout",
+    "OpensDrawing",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");

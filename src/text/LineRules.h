@@ -60,6 +60,7 @@ enum class LineRule : std::uint8_t {
   UnderlineOfNewHeading, // the underline that made the line above an underlined heading
   UnderlineOfText,       // the underline of underlined text that is no heading
   RuleLine,              // a rule line that underlines nothing
+  RuleInDrawnBlock,      // a rule that opens or closes a drawn block is a line of the block
   PageWideRule,          // a rule across the whole page separates rather than underlines
   BoxEdge,               // the top or bottom edge of a box drawn with the rule's character
 
@@ -93,6 +94,7 @@ enum class LineRule : std::uint8_t {
   CodeJoinsAbove,        // an indented line between code lines belongs to the code
   CommentMargin,         // a line on the '*' margin of a comment opened above it, and the opener
   ColumnLayout,          // a line of a block laid out in columns
+  OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
 
   kCount
 };

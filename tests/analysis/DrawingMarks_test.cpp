@@ -47,3 +47,25 @@ TEST(DrawingMarks, CellRowsHoldOpenStrokes) {
   for (const char* text : {"matches a|b|c|d here", "one | two", "s|foo|bar|g", "|x|"})
     EXPECT_FALSE(HoldsCellRow(text)) << text;
 }
+
+// Words joined by single blanks run on; two blanks or a token without a letter end the run.
+TEST(DrawingMarks, LongestWordRunCountsWordsJoinedBySingleBlanks) {
+  const struct {
+    const char* text;
+    int run;
+  } kCases[] = {
+      {"", 0},
+      {"  +-----+   ----->  |", 0},
+      {"  / Begin \\", 1},
+      {"Relationships:  === one-to-one, ==> one-to-many, <=> many-to-many.", 1},
+      {"      |i.e., one| | | Registered User, |", 2},
+      {"   (a) Identity   v     v  (b) Permission", 2},
+      {"The figure below shows how the parts of the system meet:", 11},
+      {"one two  three four five", 3},
+      {"one 22 three", 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(LongestWordRun(c.text), c.run);
+  }
+}

@@ -910,6 +910,27 @@ TEST_F(LineAnalysisTest, TreatEachLineAsAParagraph) {
   EXPECT_EQ(Type(2), kTypeNewParagraph);
 }
 
+// A '>' near the start of a line marks a quotation, unless it is the head of an arrow drawn
+// with '-' or '=' ("==>| M|" in a drawing) or follows a colon.
+TEST_F(LineAnalysisTest, AnArrowHeadIsNoQuotationMark) {
+  const struct {
+    const char* text;
+    bool quoted;
+  } kCases[] = {
+      {"> a line of the message replied to", true},
+      {">> a line quoted twice over", true},
+      {"    ====>| M|    |  Optical  |", false},
+      {"  ==> the next step", false},
+      {"  --> the next step", false},
+      {"  :> a smile", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    AnalyseDocument({"", "Some text above.", "", c.text, "", "Some text below.", ""});
+    EXPECT_EQ(Type(3) == kTypeQuoted, c.quoted) << Type(3);
+  }
+}
+
 // ---- The review round a roll-out line ----
 
 namespace {
@@ -956,6 +977,103 @@ TEST_F(RollOutReviewTest, ARuleUnderACaptionJoinsTheBlockBelow) {
     EXPECT_EQ(rule.GetPreformattedKind(), c.joins ? 7 : 0);
     EXPECT_EQ(caption.GetPreformattedKind(), c.joins ? 4 : 0);
   }
+}
+
+// A rule that opens a paragraph right above a roll-out line of strokes alone is the top edge
+// of that drawing; a rule under text, one across the page, or one over the row of a table
+// keeps its own type.
+TEST_F(RollOutReviewTest, ARuleOpeningADrawingJoinsIt) {
+  const struct {
+    const char* name;
+    int above;
+    LineRule ruleRule;
+    const char* below;
+    bool joins;
+  } kCases[] = {
+      {"after a blank line", kTypeBlank, LineRule::RuleLine, "   |                    |", true},
+      {"over strokes and joints", kTypeBlank, LineRule::RuleLine, "   |    +    |    |", true},
+      {"over the row of a table", kTypeBlank, LineRule::RuleLine, "   Name      Value", false},
+      {"under text", kTypeUntyped, LineRule::RuleLine, "   |                    |", false},
+      {"across the page", kTypeBlank, LineRule::PageWideRule, "   |                    |", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    Typed(c.above == kTypeBlank ? "" : "Some text", c.above);
+    PreHTML& rule = Add("   -----------------------------------");
+    rule.SetLineType(kTypeLine, c.ruleRule);
+    PreHTML& block = Typed(c.below, kTypeUntyped, kFlagRollOut);
+    block.ReviewRollOutLine(fc, ctx);
+    EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.joins);
+    EXPECT_EQ(rule.GetLineType(), c.joins ? kTypeUntyped : kTypeLine);
+    EXPECT_EQ(rule.GetLineRule() == LineRule::RuleInDrawnBlock, c.joins);
+  }
+}
+
+// The lines between a drawing's roll-out block and the blank line above it (a legend, a title,
+// the top of a box that scored as a rule) are drawn with it once a line of the block shows a
+// drawing mark; a sentence, a heading or a long run of lines stays out.
+TEST_F(RollOutReviewTest, TheFirstLinesOfADrawingJoinItsBlock) {
+  struct Opening {
+    const char* text;
+    int type;
+  };
+  const struct {
+    const char* name;
+    std::vector<Opening> opening;
+    const char* marked;
+    bool joins;
+  } kCases[] = {
+      {"a legend of arrows", {{"Legend:  === one-to-one, ==> one-to-many", kTypeUntyped}},
+       "   +-----+---->| B |", true},
+      {"a title over the top of a box",
+       {{"Output Handler", kTypeUntyped}, {"        _______", kTypeLine}, {"       / Begin \\", kTypeUntyped}},
+       "           |<-------.", true},
+      {"no drawing mark below", {{"Legend:  === one-to-one", kTypeUntyped}}, "   |     |", false},
+      {"a sentence", {{"The figure below shows how the parts of the system meet:", kTypeUntyped}},
+       "   +-----+---->| B |", false},
+      {"a heading", {{"Overview", kTypeHeading2}}, "   +-----+---->| B |", false},
+      {"more lines than a drawing opens with",
+       {{"a", kTypeUntyped}, {"b", kTypeUntyped}, {"c", kTypeUntyped}, {"d", kTypeUntyped},
+        {"e", kTypeUntyped}, {"f", kTypeUntyped}, {"g", kTypeUntyped}},
+       "   +-----+---->| B |", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    Typed("", kTypeBlank);
+    std::vector<PreHTML*> opening;
+    for (const Opening& line : c.opening)
+      opening.push_back(&Typed(line.text, line.type));
+    Typed("   +-----+", kTypeUntyped, kFlagRollOut);
+    Typed("   |  A  |", kTypeUntyped, kFlagRollOut);
+    PreHTML& marked = Typed(c.marked, kTypeUntyped, kFlagRollOut);
+    marked.ReviewRollOutLine(fc, ctx);
+    for (const PreHTML* line : opening) {
+      SCOPED_TRACE(line->GetText());
+      EXPECT_EQ(line->HasFlag(kFlagRollOut), c.joins);
+      EXPECT_EQ(line->GetLineRule() == LineRule::OpensDrawing, c.joins);
+      if (c.joins) {
+        EXPECT_EQ(line->GetLineType(), kTypeUntyped);
+        EXPECT_EQ(line->GetPreformattedKind(), 7);
+      }
+    }
+  }
+}
+
+// A title over a framed table took the frame's top for its underline; drawn with the frame, the
+// title is plain again and the frame's top a line of the drawing, written as drawn.
+TEST_F(RollOutReviewTest, AFrameTakenForAnUnderlineIsDrawnWithItsTitle) {
+  Typed("", kTypeBlank);
+  PreHTML& title = Typed("   Table 2.  Mnemonics", kTypeUntyped, kFlagUnderlined);
+  PreHTML& frame = Typed("*=====================*", kTypeHeaderNull, kFlagRollOut);
+  Typed("| breve  |  (   | tr  |", kTypeUntyped, kFlagRollOut);
+  PreHTML& marked = Typed("|--------+------+-----|", kTypeUntyped, kFlagRollOut);
+  marked.ReviewRollOutLine(fc, ctx);
+  EXPECT_TRUE(title.HasFlag(kFlagRollOut));
+  EXPECT_FALSE(title.HasFlag(kFlagUnderlined));
+  EXPECT_EQ(frame.GetLineType(), kTypeUntyped);
+  EXPECT_EQ(frame.GetLineRule(), LineRule::OpensDrawing);
 }
 
 TEST_F(RollOutReviewTest, LinesBetweenMailHeadersJoinTheHeaderBlock) {

@@ -487,6 +487,55 @@ TEST_F(LineClassTest, UnderlineFarFromTheLineAboveIsARule) {
   EXPECT_EQ(Underline(nullptr, nullptr, alone, nullptr), kTypeLine);
 }
 
+// A rule that underlines nothing, directly under a line of a drawing, is the drawing's own
+// line (the bottom of a box of '*', the stroke joining two arrows, the frame a block opens
+// with): it stays as drawn. Under a line of text, under a block without a drawing mark (the
+// rows of a table), or with a blank line between, it is a rule.
+TEST_F(LineClassTest, ARuleUnderADrawingIsALineOfTheDrawing) {
+  const struct {
+    const char* name;
+    const char* markLine;  // a line of the block above
+    const char* above;
+    bool aboveRollOut;
+    bool blankBetween;
+    const char* below;  // null: a blank line
+    bool drawn;
+  } kCases[] = {
+      {"under a box of stars", "    *   AAA  Key Derivation *          ---+",
+       "     *   Naming & Binding    *", true, false, nullptr, true},
+      {"under two strokes", "  +-------+          +-------+", "      |                 |", true,
+       false, nullptr, true},
+      {"between two rows", "  +-------+          +-------+", "      |                 |", true,
+       false, "      | next row        |", false},
+      {"under the rows of a table", "  Name          Value", "  Other         2", true, false,
+       nullptr, false},
+      {"closing the frame it opens", "       --------------------------", "  Other         2",
+       true, false, nullptr, true},
+      {"under text", "    *   AAA  Key Derivation *          ---+",
+       "     *   Naming & Binding    *", false, false, nullptr, false},
+      {"after a blank line", "  +-------+          +-------+", "      |                 |", true,
+       true, nullptr, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    Add("", kTypeBlank);
+    for (const char* drawn : {c.markLine, "              |", "              V"})
+      Add(drawn).SetFlag(kFlagRollOut, c.aboveRollOut);
+    PreHTML* above = &Add(c.above);
+    above->SetFlag(kFlagRollOut, c.aboveRollOut);
+    if (c.blankBetween)
+      above = &Add("", kTypeBlank);
+    PreHTML& rule = Add("       --------------------------");
+    PreHTML& below = c.below != nullptr ? Add(c.below) : Add("", kTypeBlank);
+    const int result = Underline(nullptr, above, rule, &below);
+    EXPECT_EQ(result, c.drawn ? kTypeUntyped : kTypeLine);
+    EXPECT_EQ(underlineRule, c.drawn ? LineRule::RuleInDrawnBlock : LineRule::RuleLine);
+    EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.drawn);
+    EXPECT_EQ(rule.GetPreformattedKind(), c.drawn ? 10 : 0);
+  }
+}
+
 TEST_F(LineClassTest, UnderlinedTextWithoutHeadings) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   PreHTML& text = Add("Important");

@@ -797,6 +797,57 @@ TEST_F(PreFormTest, ArrowsAmongStrokesMakeADiagramUnlessTheyStandInAGrid) {
   }
 }
 
+// Boxes joined by strokes that meet their bars ("+-|NAS|-|") draw, arrows or none: cut into
+// cells, the boxes and the lines between them fall apart. A table's bars stand against blanks
+// and text, a grid's rows keep their cells, and one joining line is not enough.
+TEST_F(PreFormTest, BoxesJoinedByStrokesMakeADiagram) {
+  fc.Bool(PolicyId::LookForDiagrams).value = 1;
+  using Rule = PreForm::DiagramRule;
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    int diagram;
+    Rule rule;
+  };
+  const Case cases[] = {
+      {"boxes joined on two lines",
+       {"   +---------+   +---+ | +-----+ +------+ |",
+        "NSP|         | +-|NAS|-| |ATM  |-|Access| --",
+        "---+ Regional| | +---+ | +-----+ | Node | |",
+        "ASP|Network  |-+-|NAS| +--------------|---+",
+        "   +---------+ +-|NAS|                +-----"},
+       1,
+       Rule::JoinedBoxes},
+      {"symbols drawn in boxes as a legend",
+       {" |****| RSVP-capable     |----| non-RSVP-capable       ***",
+        " | S  | Sender           | R  | Receiver               *r* regular RSVP",
+        " |****|                  |----|                        *** router"},
+       1,
+       Rule::JoinedBoxes},
+      {"one joining line among table rows",
+       {"  Name      |-1 |  Town", "  Alice     | 31 |  Leeds", "  Bob-|     | 4  |  York",
+        "  Carol     | 27 |  Hull"},
+       0,
+       Rule::None},
+      {"a grid whose rulers meet its bars",
+       {"+------------+----------+", "| Alice      | Leeds    |", "|------------+----------|",
+        "| Bob        | York     |", "|------------+----------|", "| Carol      | Hull     |",
+        "+------------+----------+"},
+       0,
+       Rule::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeRegion();
+    AddAll(c.lines);
+    region->AnalyseFixedWidth();
+    EXPECT_EQ(region->diagramRule == Rule::JoinedBoxes, c.rule == Rule::JoinedBoxes);
+    if (c.diagram != 0) {
+      EXPECT_EQ(region->diagram, 1);
+    }
+  }
+}
+
 // Strokes that a table would drop as borders keep a region drawn unless they stand in the
 // columns of a grid of cells: a table cuts boxes apart and drops their strokes, and an
 // indented text block drops them outright.
