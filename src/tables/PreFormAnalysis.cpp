@@ -743,6 +743,7 @@ struct StrokeLayout {
   int boxedLines = 0;         // of them, lines with a stroke at either end and none between
   bool brokenRuler = false;   // a ruler with joints broken by blanks: boxes side by side
   bool offColumn = false;     // a stroke stands in no column line of the region
+  bool rulerStroke = false;   // a ruler holds a '|' ("|--------|")
 };
 
 // A ruler's joints mark the column lines of a grid; a stroke stands on a column line when it
@@ -769,6 +770,7 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
       if (text.find('+') != std::string_view::npos &&
           text.substr(from, to - from).find(' ') != std::string_view::npos)
         found.brokenRuler = true;
+      found.rulerStroke = found.rulerStroke || text.find('|') != std::string_view::npos;
       if (joint.size() < text.size())
         joint.resize(text.size(), 0);
       for (std::size_t j = 0; j < text.size(); ++j)
@@ -810,10 +812,10 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
 static PreForm::DiagramRule StrokeRuleOf(const PreForm& region) {
   using Rule = PreForm::DiagramRule;
   const StrokeLayout strokes = LayOutStrokes(region);
+  if (region.textBlock && (strokes.strokeLines > 0 || strokes.rulerStroke))
+    return Rule::StrokesInTextBlock;
   if (strokes.strokeLines == 0)
     return Rule::None;
-  if (region.textBlock)
-    return Rule::StrokesInTextBlock;
   if (strokes.boxedLines == strokes.strokeLines)
     return Rule::BoxedLines;
   if (strokes.brokenRuler || strokes.offColumn)

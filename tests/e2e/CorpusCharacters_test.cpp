@@ -39,8 +39,8 @@ struct FolderRatchet {
 };
 
 constexpr FolderRatchet kRatchets[] = {
-    {"rfc", 328, 29},  {"rfc-more", 601, 125}, {"misc", 0, 0},          {"general", 6, 5},
-    {"faults", 10, 4}, {"faults-2", 0, 0},      {"labelled/docs", 84, 0},
+    {"rfc", 2, 31},   {"rfc-more", 2, 134}, {"misc", 0, 0},          {"general", 0, 5},
+    {"faults", 0, 4}, {"faults-2", 0, 0},     {"labelled/docs", 0, 0},
 };
 
 const FolderRatchet* RatchetOf(std::string_view folder) {
