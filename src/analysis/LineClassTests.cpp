@@ -1496,7 +1496,7 @@ static bool IsDrawnWithStrokesAlone(std::string_view text) {
 
 // How far above a line with a drawing mark the review looks for the first line of its block,
 // and how many lines above that block, up to a blank line, may be the drawing's first lines.
-// Together they stay well inside the window, whose lines are not yet written.
+// Together they stay well inside the window, whose lines are still to be written.
 static constexpr int kDrawingBlockReach = 24;
 static constexpr int kDrawingOpeningLines = 6;
 // More words in a row than this make a line a sentence, which opens no drawing.

@@ -203,7 +203,7 @@ class BorderTest {
   int runStart_ = 0;
   int runEnd_ = 0;  // empty: nothing read
   bool ruleRun_ = false;
-  int ruledLine_ = -1;  // -1: not read yet
+  int ruledLine_ = -1;  // -1: no line read
 };
 }  // namespace
 

@@ -593,7 +593,7 @@ inline std::string ToUtf8(std::u32string_view text) {
 // Follows the input through the reader's text (FollowCharacters), and follows it again with
 // the list marks that the reader's text shows as bullet labels taken out of both texts: a
 // lost mark of an item (TextAfterListMark) takes the first bullet label ("\u2022" and a tab
-// before the item's text) not yet taken within a few characters after the character found
+// before the item's text) still free within a few characters after the character found
 // before it, or after the label taken last. Followed with the labels in, an item shorter than
 // the run that confirms a match ("* SM2" shown as "\u2022 SM2") is lost whole: its text runs
 // on into the next item's mark where the reader's text has the next label. A mark taken out
