@@ -12,6 +12,7 @@
 #include "analysis/HeadingDetection.h"
 #include "analysis/EmphasisMarks.h"
 #include "analysis/HeadingRegistration.h"
+#include "analysis/LayoutRules.h"
 #include "analysis/LineClassTests.h"
 #include "analysis/LineContext.h"
 #include "analysis/PreHTML.h"

@@ -26,6 +26,17 @@ inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2: the line und
 // The pre-formatted kind of a line of program source or markup.
 inline constexpr int kCodeKind = 10;
 
+// The last "Indent position(s)" entry; -1 when there is none.
+int LastIndentPosition(const FileControl& fc);
+
+// A line whose type is not decided yet: untyped, or still unset.
+bool IsUntyped(int type);
+
+// Whether word (with the mark of punctuation after it) ends a sentence: a word of letters, or
+// one closed by a bracket or a quote, before a full stop, a question or an exclamation mark.
+// A dotted name ("MIT.EDU.") ends none.
+bool EndsSentenceWord(std::string_view word);
+
 // True for the contents-list tag (241) and the directive tag types 1001-1045; false for any
 // other type up to 1000. A type above 1045 is taken as tagged, and reported through handler
 // (when given) as "UNSUPPORTED CASE: Probably tagged type in IsTaggedType" at level 10.
@@ -123,62 +134,3 @@ bool StartsWithComment(std::string_view text);
 // three) is a bullet of any kind (210-219), those blank lines become bullet blank lines (217).
 // Returns the line above the bullet (null when there is none).
 PreHTML* MarkBulletBlankLines(FileControl& fc, PreHTML& bulletLine);
-
-// What PreHTML::PreformattedScore measures of a line's markup rendering (its table marks and
-// blank runs) and of the alignment of its tidy rendering with the line above: taken by the
-// first scoring of a line and read by the second, so that the analysis of one line walks
-// those texts once. A record serves only the line it was taken of, against the same line
-// above, and only while neither line's markup or tidy rendering, nor the text of the line
-// above, has changed.
-struct PreformattedMeasure {
-  // What was measured of the line above is no longer known (its text may have changed).
-  void ForgetLineAbove() {
-    alignedWith = nullptr;
-    symbolsOf = nullptr;
-  }
-  // The counts of the markup rendering (trimmed): bars, pluses before more text, doubled
-  // '-', '=' and '|'; blank runs of at least 2, 3, 4 and 5 blanks; the longest blank run.
-  bool layoutTaken = false;
-  int marks = 0;
-  int runs2 = 0;
-  int runs3 = 0;
-  int runs4 = 0;
-  int runs5 = 0;
-  int longest = 0;
-  // The alignment of the blank runs with those of alignedWith (BlankAlignmentRatio).
-  const PreHTML* alignedWith = nullptr;
-  double alignmentRatio = 0.0;
-  int alignmentRuns = 0;
-  // Whether the text of symbolsOf, the line above, is mostly symbols (IsMostlySymbols).
-  const PreHTML* symbolsOf = nullptr;
-  bool mostlySymbols = false;
-};
-
-// Rows of a column layout are one pre-formatted run: an untyped line whose columns (its first
-// character and each character after two or more blanks) are those of the row above it, three
-// or more with at most one cell empty on either, across at most one blank line, or a line
-// whose text starts only at columns of the row directly above its entry, after the first (a
-// cell's text run on), is marked pre-formatted with the row and every line between them, so
-// that the region is analysed and written as one. Lines of another type, lines laid out by
-// tabs, rows with a cell of symbols alone (a grammar) and lines that start with a section
-// number (contents entries) are never joined.
-void JoinColumnLayout(FileControl& fc, PreHTML& line);
-
-// Rows of a two-column list are one pre-formatted run: a plain line of a short term (symbols
-// alone will do: "\\`", "$") and a description, set apart by two blanks or more that end no
-// sentence, with the two rows directly above it of the same two columns, is marked
-// pre-formatted with them, so that the list is written as rows instead of being run into one
-// paragraph. Rows whose term is a section number ("3.4") are entries of a contents list or an
-// index and are never joined.
-void JoinTwoColumnList(FileControl& fc, PreHTML& line);
-
-// The pre-formatted mark reviewed once the line's type is known; acts only while the Context
-// is at the analysis stage of a line. A line over 110 bytes, or any line in an HTML section,
-// loses its roll-out mark and kind. A line of type -3, 0-3, 220, 230 or 1032 is scored again
-// (mode 0 after effectivePrevious) unless it has a change bar or "Look for preformatted text"
-// is off: a positive score, or a line already marked pre-formatted, gets the pre-formatted
-// flag, the roll-out mark and the score as its kind (a larger kind it had is kept). A continuation (161, 231) loses the
-// roll-out mark, and so does effectivePrevious; any other type loses it. measure (may be
-// null) is the record of the line's first scoring against effectivePrevious.
-void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
-                            PreformattedMeasure* measure = nullptr);

@@ -1,4 +1,5 @@
 #include "analysis/LineClassTests.h"
+#include "analysis/LayoutRules.h"
 
 #include <gtest/gtest.h>
 

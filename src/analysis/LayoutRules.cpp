@@ -1,0 +1,761 @@
+#include "analysis/LayoutRules.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "analysis/DrawingMarks.h"
+#include "analysis/EmphasisMarks.h"
+#include "analysis/LineClassTests.h"
+#include "analysis/PreHTML.h"
+#include "analysis/TextViews.h"
+#include "engine/Context.h"
+#include "engine/Tracker.h"
+#include "policy/FileControl.h"
+#include "policy/PolicyCalculation.h"
+#include "policy/PolicyTable.h"
+#include "policy/TextClassification.h"
+#include "text/CharacterUtils.h"
+#include "text/StatementTypes.h"
+#include "text/TextString.h"
+
+// ---- Pre-formatted score ----
+
+// The indent from which a line counts as deeply indented for the pre-formatted score.
+static int DeepIndent(const FileControl& fc) {
+  const int last = LastIndentPosition(fc);
+  return last < 0 ? 6 : last + 4;
+}
+
+
+// The previous line is the (roll-out) underline of a numbered or underlined heading.
+static bool UnderlinesHeading(const PreHTML& line) {
+  const PreHTML* above = AsLine(line.GetPrevious());
+  if (above == nullptr || !above->HasFlag(kFlagUnderlined))
+    return false;
+  return IsLevelHeadingType(above->GetLineType()) || IsUnderlinedHeadingType(above->GetLineType());
+}
+
+// An untyped line right after a roll-out line, both deeply indented: the block goes on.
+static bool FollowsRollOutLine(const PreHTML& line, int deepIndent) {
+  const PreHTML* above = AsLine(line.GetPrevious());
+  return above != nullptr && above->HasFlag(kFlagRollOut) && IsUntyped(line.GetLineType()) &&
+         line.GetIndent() >= deepIndent && above->GetIndent() >= deepIndent;
+}
+
+// What the markup rendering shows of a table or diagram.
+struct LayoutCounts {
+  int marks = 0;    // bars, pluses before more text, doubled '-', '=' and '|'
+  int runs2 = 0;    // blank runs of at least 2, 3, 4 and 5 blanks
+  int runs3 = 0;
+  int runs4 = 0;
+  int runs5 = 0;
+  int longest = 0;  // the longest blank run
+};
+
+static void CountRun(LayoutCounts& counts, int run) {
+  counts.runs2 += run >= 2;
+  counts.runs3 += run >= 3;
+  counts.runs4 += run >= 4;
+  counts.runs5 += run >= 5;
+  counts.longest = std::max(counts.longest, run);
+}
+
+// What each byte is to the layout count: most bytes are neither a blank nor a table mark and
+// cost one look-up.
+enum LayoutByte : unsigned char { kLayoutPlain = 0, kLayoutBlank = 1, kLayoutMark = 2 };
+struct LayoutByteTable {
+  unsigned char kinds[256] = {};
+  constexpr LayoutByteTable() {
+    kinds[static_cast<unsigned char>(' ')] = kLayoutBlank;
+    for (const unsigned char c : {'|', '+', '-', '='})
+      kinds[c] = kLayoutMark;
+  }
+};
+static constexpr LayoutByteTable kLayoutBytes;
+
+static LayoutCounts CountLayout(std::string_view text) {
+  // Counted in locals (the result's memory may alias the text's bytes); a blank run is
+  // counted once, where it ends.
+  LayoutCounts local;
+  int marks = 0;
+  const std::size_t size = text.size();
+  const char* bytes = text.data();
+  // Inside a run of '+' that follows a letter or digit ("C++", "a+b"): a name or a sum, no
+  // corner of a drawing.
+  bool wordPlus = false;
+  std::size_t i = 0;
+  while (i < size) {
+    const char c = bytes[i];
+    const unsigned char kind = kLayoutBytes.kinds[static_cast<unsigned char>(c)];
+    if (kind == kLayoutPlain) {
+      ++i;
+      continue;
+    }
+    if (kind == kLayoutBlank) {
+      std::size_t end = i + 1;
+      while (end < size && bytes[end] == ' ')
+        ++end;
+      CountRun(local, static_cast<int>(end - i));
+      i = end;
+      continue;
+    }
+    // Set at every mark, so that it holds for the '+' before this one (the only byte it is
+    // read after).
+    wordPlus = c == '+' && i > 0 &&
+               (IsAsciiLetterOrDigit(bytes[i - 1]) || (bytes[i - 1] == '+' && wordPlus));
+    const bool hasNext = i + 1 < size;
+    marks += c == '|';
+    marks += c == '+' && hasNext && !wordPlus;
+    marks += c != '+' && hasNext && bytes[i + 1] == c;
+    ++i;
+  }
+  local.marks = marks;
+  return local;
+}
+
+static int LayoutScoreForParagraphs(const LayoutCounts& n, int indent, int width, bool justified) {
+  const int base = 2 * indent > width ? 2 : (indent > 20 || 3 * indent > width) ? 1 : 0;
+  int value = 7;
+  if (justified) {
+    if (n.runs5 < 3 && n.marks < 4)
+      value = n.runs5 >= 5 ? 7 : (n.runs4 < 3 && n.runs5 < 2) ? base : 3;
+  } else if (n.runs3 < 3 && n.marks < 4) {
+    value = n.runs2 >= 5 ? 7 : (n.runs2 < 4 && n.runs3 < 2) ? base : 3;
+  }
+  return n.longest >= 6 ? 9 : value;
+}
+
+static int LayoutScoreForRegions(const LayoutCounts& n, int indent, int width, bool justified) {
+  const int base = 2 * indent > width ? 4 : 3 * indent > width ? 3 : indent <= 20 ? 0 : 2;
+  const bool fewWideGaps = justified ? n.runs5 < 2 : n.runs3 < 2;
+  const bool spaced = justified ? n.runs4 >= 3 : n.runs2 >= 4;
+  const int value = !fewWideGaps || spaced ? 7 : base;
+  return n.longest >= 3 ? 7 : value;
+}
+
+// The layout counts of the line's markup, from measure when it holds them.
+static LayoutCounts MeasuredLayout(const TextString& markup, PreformattedMeasure* measure) {
+  if (measure != nullptr && measure->layoutTaken)
+    return {measure->marks,   measure->runs2, measure->runs3,
+            measure->runs4,   measure->runs5, measure->longest};
+  const LayoutCounts counts = CountLayout(Trimmed(View(markup)));
+  if (measure != nullptr) {
+    measure->layoutTaken = true;
+    measure->marks = counts.marks;
+    measure->runs2 = counts.runs2;
+    measure->runs3 = counts.runs3;
+    measure->runs4 = counts.runs4;
+    measure->runs5 = counts.runs5;
+    measure->longest = counts.longest;
+  }
+  return counts;
+}
+
+// BlankAlignmentRatio of the tidy renderings of a line and previous, from measure when it
+// was taken against previous.
+static void MeasuredAlignment(const TextString& tidy, const PreHTML& previous,
+                              PreformattedMeasure* measure, double& ratio, int& runs) {
+  if (measure != nullptr && measure->alignedWith == &previous) {
+    ratio = measure->alignmentRatio;
+    runs = measure->alignmentRuns;
+    return;
+  }
+  BlankAlignmentRatio(tidy.GetText(), previous.GetTidy().GetText(), ratio, runs);
+  if (measure != nullptr) {
+    measure->alignedWith = &previous;
+    measure->alignmentRatio = ratio;
+    measure->alignmentRuns = runs;
+  }
+}
+
+// IsMostlySymbols of the text of previous, from measure when it was taken of previous.
+static bool MeasuredSymbols(const PreHTML& previous, PreformattedMeasure* measure) {
+  if (measure != nullptr && measure->symbolsOf == &previous)
+    return measure->mostlySymbols;
+  const bool symbols = IsMostlySymbols(previous.GetText());
+  if (measure != nullptr) {
+    measure->symbolsOf = &previous;
+    measure->mostlySymbols = symbols;
+  }
+  return symbols;
+}
+
+int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mode,
+                               PreformattedMeasure* measure) const {
+  const int indent = std::max(indent_, 0);
+  const int length = std::max(lineLength_, 0);
+  if (indent + length > fc.GetInt(PolicyId::MaxLengthOfCandidateTableLines) ||
+      HasFlag(kFlagUserHtml) ||
+      (taggedType_ >= kTagAlarmDefinition && taggedType_ <= kTagGraphDefinition))
+    return 0;
+  const int deep = DeepIndent(fc);
+  const int type = GetLineType();
+
+  int score = 0;
+  bool aligned = false;  // a strong sign already: the alignment is not weighed
+  if (previous != nullptr) {
+    if (type == kTypeBlank && previous->GetLineType() == kTypeBlank)
+      return 0;
+    // A line back at (or left of) the sentence that introduced the example above it, or one
+    // that reads as prose, has left the example: the example's mark does not carry over to it.
+    const bool leavesExample =
+        previous->GetExampleIndent() >= 0 &&
+        (indent_ <= previous->GetExampleIndent() || ReadsAsProse(View(tidy_)));
+    if (previous->HasFlag(kFlagRollOut) && !leavesExample) {
+      score = UnderlinesHeading(*previous) ? 0 : std::max(previous->GetPreformattedKind() - 2, 0);
+      const int firstPosition = fc.GetIndentPositions().positions[0];
+      if (IsUntyped(type) && previous->GetIndent() >= deep && previous->GetIndent() == indent_ &&
+          firstPosition < indent_) {
+        score = std::max(score, 7);
+      } else if (!IsUntyped(type) && indent_ >= deep && score <= 3) {
+        score = 3;
+      }
+      aligned = score > 6;
+    } else {
+      const PreHTML* above = AsLine(previous->GetPrevious());
+      if (FollowsRollOutLine(*previous, deep) || (above != nullptr && FollowsRollOutLine(*above, deep)))
+        score = 3;
+    }
+    if (!aligned) {
+      double ratio = 0.0;
+      int runs = 0;
+      MeasuredAlignment(tidy_, *previous, measure, ratio, runs);
+      if (ratio > 0.8 && runs > 4)
+        score += 3;
+    }
+  }
+
+  const LayoutCounts counts = MeasuredLayout(markup_, measure);
+  const int width = fc.GetInt(PolicyId::PageWidth);
+  const bool justified = fc.GetInt(PolicyId::TextJustification) == 4;
+  const int layout = mode == 0 ? LayoutScoreForParagraphs(counts, indent, width, justified)
+                               : LayoutScoreForRegions(counts, indent, width, justified);
+  score = std::max(score, layout);
+
+  // A line of symbols under another is a piece of a diagram.
+  if (fc.GetInt(PolicyId::LookForDiagrams) != 0 && score < 5 && previous != nullptr &&
+      MeasuredSymbols(*previous, measure)) {
+    if (IsMostlySymbols(tidy_.GetText()))
+      return 7;
+    if (Trimmed(View(tidy_)).size() == 1)
+      return 5;
+  }
+  return score;
+}
+
+// ---- Roll-out mark ----
+
+// Puts the mark back where its markup stands (from column on, else anywhere in the line).
+static void RestoreMark(PreHTML& line, int columnIndex, int markIndex, int markupIndex) {
+  const TextString* mark = line.pGetOwnedText(markIndex);
+  const TextString* markup = line.pGetOwnedText(markupIndex);
+  if (mark == nullptr || markup == nullptr || markup->IsEmpty())
+    return;
+  const int column = std::max(line.GetOutputMark(columnIndex), 0);
+  int at = -1;
+  if (!line.Find(column, markup->GetText(), &at, 1, 0) &&
+      !line.Find(0, markup->GetText(), &at, 1, 0))
+    return;
+  (void)line.ReplaceSpan(at, markup->GetLength(), mark->GetText());
+}
+
+// Withdraws the emphasis phrase that closes on line: its closing markup here and its opening
+// markup on the nearest line above that holds a phrase start.
+static void WithdrawEmphasis(PreHTML& line) {
+  RestoreMark(line, kEmphasisEndColumn, kEmphasisEndText, kEmphasisClosingText);
+  line.SetOutputMark(kEmphasisEndMark, 0);
+  line.SetOutputMark(kEmphasisEndColumn, -1);
+  // The lines above are those of the window; the count guards against a link cycle.
+  constexpr int kWindowLines = 40;
+  PreHTML* above = AsLine(line.GetPrevious());
+  for (int i = 0; above != nullptr && i < kWindowLines; ++i, above = AsLine(above->GetPrevious())) {
+    if (above->GetOutputMark(kEmphasisStartMark) == 0)
+      continue;
+    RestoreMark(*above, kEmphasisStartColumn, kEmphasisStartText, kEmphasisOpeningText);
+    above->SetOutputMark(kEmphasisStartMark, 0);
+    above->SetOutputMark(kEmphasisStartColumn, -1);
+    return;
+  }
+}
+
+void PreHTML::SetRollOut(FileControl& fc, bool on) {
+  SetFlag(kFlagRollOut, on);
+  if (!on)
+    return;
+  if (GetOutputMark(kEmphasisEndMark) != 0) {
+    static constexpr const char* kWithdrawn =
+        "INFO: Ignoring potential emphasis phrase because it overlaps preformatted text";
+    if (Context* ctx = fc.pGetContext())
+      ReportLineMessage(*ctx, kWithdrawn, 7);
+    else
+      fc.ReportMessage(kWithdrawn, 7);
+    WithdrawEmphasis(*this);
+  }
+  if (GetLineType() == kTypeBulletContinuation)
+    SetLineType(kTypeUntyped, LineRule::RollOutEndsBullet);
+}
+
+// Pre-formatted kinds the roll-out review gives: a line of a mail-header block, and the
+// untyped caption line above a rule that joins a roll-out block.
+static constexpr int kRollOutBlockKind = 7;
+static constexpr int kRollOutCaptionKind = 4;
+// How far above a mail-header roll-out line the review looks for the rest of its header.
+static constexpr int kMailHeaderReach = 4;
+
+static void JoinRollOut(FileControl& fc, PreHTML& line, int kind) {
+  line.SetRollOut(fc, true);
+  line.SetPreformattedKind(kind);
+}
+
+// How far above a code line the review looks for the rest of its piece of code.
+static constexpr int kCodeBlockReach = 4;
+
+// The types a line of code takes from its indentation alone.
+static bool IsLayoutType(int type) {
+  switch (type) {
+    case kTypeUntyped:
+    case kTypeNewParagraph:
+    case kTypeHangingParagraph:
+    case kTypeHangingContinuation:
+    case kTypeDefinition:
+    case kTypeDefinitionContinuation:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The indented lines between a code line and the blank line or code line above it (a statement
+// run over several lines, the attributes of an element) are part of the same piece of code.
+static void JoinCodeAbove(FileControl& fc, PreHTML& code) {
+  PreHTML* between[kCodeBlockReach] = {};
+  int count = 0;
+  for (PreHTML* above = AsLine(code.GetPrevious());; above = AsLine(above->GetPrevious())) {
+    if (above == nullptr)
+      return;
+    if (above->GetLineType() == kTypeBlank || above->HasFlag(kFlagSampleCode))
+      break;
+    if (count == kCodeBlockReach || above->GetIndent() <= 0 ||
+        !IsLayoutType(above->GetLineType()))
+      return;
+    between[count++] = above;
+  }
+  for (int i = 0; i < count; ++i) {
+    between[i]->SetLineType(kTypeUntyped, LineRule::CodeJoinsAbove);
+    between[i]->SetFlag(kFlagPreformatted | kFlagSampleCode, true);
+    JoinRollOut(fc, *between[i], kCodeKind);
+  }
+}
+
+// True when labels holds three words or more, apart by runs of two blanks or more, and each
+// starts at a column where a word of row starts.
+static bool WordsStartUnder(std::string_view labels, std::string_view row) {
+  constexpr int kFewestLabels = 3;
+  auto startsWord = [](std::string_view text, std::size_t i) {
+    return i < text.size() && text[i] != ' ' && (i == 0 || text[i - 1] == ' ');
+  };
+  int words = 0;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!startsWord(labels, i))
+      continue;
+    const bool apart = i < 2 || labels[i - 2] == ' ' || words == 0;
+    if (!apart)
+      continue;  // a word of a label of several words: only a label's first word must line up
+    if (!startsWord(row, i))
+      return false;
+    ++words;
+  }
+  return words >= kFewestLabels;
+}
+
+// Whether text holds strokes and nothing else ("|        |", "+--+   |"): a line of a drawing,
+// never the row of a table under its top rule.
+static bool IsDrawnWithStrokesAlone(std::string_view text) {
+  bool stroke = false;
+  for (std::size_t at = text.find_first_not_of(' '); at != std::string_view::npos;) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (!IsStrokeWord(text.substr(at, end - at)))
+      return false;
+    stroke = true;
+    at = text.find_first_not_of(' ', end);
+  }
+  return stroke;
+}
+
+// How far above a line with a drawing mark the review looks for the first line of its block,
+// and how many lines above that block, up to a blank line, may be the drawing's first lines.
+// Together they stay well inside the window, whose lines are still to be written.
+static constexpr int kDrawingBlockReach = 24;
+static constexpr int kDrawingOpeningLines = 6;
+// More words in a row than this make a line a sentence, which opens no drawing.
+static constexpr int kDrawingWordRun = 6;
+
+// Whether a line that no roll-out mark took can be a first line of the drawing below it: a
+// plain line or a rule, of few words in a row (a title, a legend, the top of a box drawn with
+// '_' or '/').
+static bool CanOpenDrawing(const PreHTML& line) {
+  const int type = line.GetLineType();
+  if (!IsLayoutType(type) && type != kTypeLine)
+    return false;
+  if (line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader))
+    return false;
+  return LongestWordRun(View(line)) <= kDrawingWordRun;
+}
+
+// A line holding a drawing mark makes its roll-out block a drawing. The lines between the
+// block's first line and the blank line above it (its title, a legend, the top of a box that
+// scores as a rule or as text) are drawn with it, when they are few and none of them reads as
+// a sentence: the whole paragraph stays one block as laid out.
+static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
+  if (!HoldsDrawingMark(View(marked)))
+    return;
+  PreHTML* top = &marked;
+  for (int n = 0;; ++n) {
+    PreHTML* above = AsLine(top->GetPrevious());
+    if (above == nullptr || above->GetLineType() == kTypeBlank)
+      return;
+    if (!above->HasFlag(kFlagRollOut))
+      break;
+    if (n == kDrawingBlockReach)
+      return;
+    top = above;
+  }
+  PreHTML* opening[kDrawingOpeningLines] = {};
+  int count = 0;
+  for (PreHTML* above = AsLine(top->GetPrevious());; above = AsLine(above->GetPrevious())) {
+    if (above == nullptr || above->GetLineType() == kTypeBlank)
+      break;
+    if (count == kDrawingOpeningLines || above->HasFlag(kFlagRollOut) || !CanOpenDrawing(*above))
+      return;
+    opening[count++] = above;
+  }
+  for (int i = 0; i < count; ++i) {
+    opening[i]->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
+    opening[i]->SetFlag(kFlagPreformatted, true);
+    opening[i]->SetFlag(kFlagUnderlined, false);
+    JoinRollOut(fc, *opening[i], kRollOutBlockKind);
+  }
+  // The block's first line taken for the underline of the line above it ("*=====*" under a
+  // title) is drawn with that line again: as an underline it would not be written at all.
+  if (count > 0 && top->GetLineType() == kTypeHeaderNull)
+    top->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
+}
+
+void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
+  JoinDrawingOpening(fc, *this);
+
+  // The lines of an example are those deeper than the sentence that introduced it: that
+  // sentence is no part of the code.
+  if (HasFlag(kFlagSampleCode) && GetExampleIndent() < 0)
+    JoinCodeAbove(fc, *this);
+
+  // A rule drawn under a caption that follows a blank line belongs to the block below it.
+  PreHTML* rule = AsLine(GetPrevious());
+  PreHTML* caption = rule != nullptr ? AsLine(rule->GetPrevious()) : nullptr;
+  PreHTML* blank = caption != nullptr ? AsLine(caption->GetPrevious()) : nullptr;
+  if (blank != nullptr && !rule->HasFlag(kFlagRollOut) &&
+      (rule->GetLineType() == kTypeLine || rule->GetLineType() == kTypeHeaderNull) &&
+      caption->GetLineType() == kTypeUntyped && blank->GetLineType() == kTypeBlank) {
+    JoinRollOut(fc, *rule, kRollOutBlockKind);
+    JoinRollOut(fc, *caption, kRollOutCaptionKind);
+  }
+
+  // A rule that opens a paragraph directly above a roll-out line of strokes alone is the top
+  // edge of a drawing (the frame of a flow chart drawn with dashes): as a horizontal rule it
+  // would drop its characters.
+  if (caption != nullptr && !rule->HasFlag(kFlagRollOut) && rule->GetLineType() == kTypeLine &&
+      rule->GetLineRule() == LineRule::RuleLine && caption->GetLineType() == kTypeBlank &&
+      IsDrawnWithStrokesAlone(View(*this))) {
+    rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
+    rule->SetFlag(kFlagPreformatted, true);
+    JoinRollOut(fc, *rule, kRollOutBlockKind);
+  }
+
+  // A row of labels over a drawing, after a blank line, whose every word starts where a word
+  // of the drawing's first line starts, belongs to the drawing ("Service    Critical" over
+  // "Request => Action").
+  if (caption != nullptr && rule->GetLineType() == kTypeUntyped && !rule->HasFlag(kFlagRollOut) &&
+      caption->GetLineType() == kTypeBlank && HoldsDrawnArrow(View(*this)) &&
+      WordsStartUnder(View(*rule), View(*this)))
+    JoinRollOut(fc, *rule, kRollOutCaptionKind);
+
+  // The lines between a mail-header roll-out line and the header line above it (folded
+  // values, mostly) are part of the same header block.
+  if (!HasFlag(kFlagMailHeader))
+    return;
+  PreHTML* header = AsLine(GetPrevious());
+  int distance = 1;
+  while (header != nullptr && distance <= kMailHeaderReach && !header->HasFlag(kFlagMailHeader)) {
+    header = AsLine(header->GetPrevious());
+    ++distance;
+  }
+  if (header == nullptr || distance > kMailHeaderReach)
+    return;
+  for (PreHTML* between = AsLine(GetPrevious()); between != header;
+       between = AsLine(between->GetPrevious())) {
+    between->SetFlag(kFlagMailHeader, true);
+    JoinRollOut(fc, *between, kRollOutBlockKind);
+  }
+  header->SetRollOut(fc, true);
+}
+
+// ---- Column layouts ----
+
+static bool HoldsTabAfterText(const TextString& raw) {
+  const std::string_view text = LeftTrimmed(View(raw));
+  return text.find('\t') != std::string_view::npos;
+}
+
+// The columns a line's text starts at: its first character and every character after a run of
+// at least two blanks (one blank separates words within a cell). At most ColumnStarts::kMax
+// are kept. A line whose text holds a tab (in the line as read, before tabs were expanded) has
+// none: its columns depend on the tab stops, and regions delimited by tabs are told apart by
+// their tabs. A line is measured once while its text keeps its length; every line looks back
+// over the lines above it, which would otherwise be measured again for each of them.
+static const ColumnStarts& StartsOf(const PreHTML& line) {
+  ColumnStarts& starts = line.GetColumnStarts();
+  const TextString& text = line.GetTidy();
+  const int length = text.GetLength();
+  if (starts.measuredLength == length)
+    return starts;
+  starts = ColumnStarts();
+  starts.measuredLength = length;
+  if (HoldsTabAfterText(line.GetRawCopy()))
+    return starts;
+  const char* s = text.GetText();
+  int blanks = 2;  // the line's first character starts a column
+  bool wordCharacter = true;
+  for (int i = 0; i < length && starts.count < ColumnStarts::kMax; ++i) {
+    if (s[i] == ' ') {
+      ++blanks;
+      continue;
+    }
+    if (blanks >= 2) {
+      starts.symbolCell = starts.symbolCell || !wordCharacter;
+      starts.at[starts.count++] = i;
+      wordCharacter = false;
+    }
+    wordCharacter = wordCharacter || IsAsciiLetterOrDigit(static_cast<unsigned char>(s[i]));
+    blanks = 0;
+  }
+  starts.symbolCell = starts.symbolCell || !wordCharacter;
+  return starts;
+}
+
+// A row of a column layout has three columns or more.
+static constexpr int kRowColumns = 3;
+// How many continuation lines an entry may have below its row. It also bounds the lines a
+// line looks back over, so that the work per line does not grow with the document.
+static constexpr int kContinuationReach = 8;
+
+// How far the start of a cell may stand from its column's: a number set to the right of its
+// column, a heading centred over it.
+static constexpr int kCellSlack = 2;
+
+// Whether two rows have the same layout: the same first column, at least kRowColumns columns
+// in common, and at most one column of either not in the other (an empty cell).
+static bool SameLayout(const ColumnStarts& a, const ColumnStarts& b) {
+  if (a.count < kRowColumns || b.count < kRowColumns || a.symbolCell || b.symbolCell ||
+      std::abs(a.at[0] - b.at[0]) > kCellSlack)
+    return false;
+  int inB = 0;
+  for (int i = 0; i < a.count; ++i)
+    inB += b.Has(a.at[i], kCellSlack) ? 1 : 0;
+  int inA = 0;
+  for (int i = 0; i < b.count; ++i)
+    inA += a.Has(b.at[i], kCellSlack) ? 1 : 0;
+  return inB >= kRowColumns && inA >= kRowColumns && a.count - inB <= 1 && b.count - inA <= 1;
+}
+
+// A continuation line of an entry starts at one of its row's columns after the first and
+// starts no column the row does not have.
+static bool ContinuesRow(const ColumnStarts& line, const ColumnStarts& row) {
+  if (line.count == 0 || line.symbolCell || line.at[0] == row.at[0])
+    return false;
+  for (int i = 0; i < line.count; ++i)
+    if (!row.Has(line.at[i]))
+      return false;
+  return true;
+}
+
+// Lines of a column layout are plain lines: a line that the analysis gave a type of its own
+// (a hanging paragraph, a definition, a list item) is not taken into one.
+static bool IsJoinableType(int type) { return type == kTypeBlank || type == kTypeUntyped; }
+
+static bool IsBlankLine(const PreHTML& line) { return line.GetLineType() == kTypeBlank; }
+
+// Whether the line's first word is a section number ending in '.' ("3.4.1.", "A.2."): the
+// line is an entry of a contents list or a heading, whose columns are no table.
+static bool StartsWithSectionNumber(const PreHTML& line) {
+  std::string_view word = Trimmed(View(line.GetTidy()));
+  word = word.substr(0, word.find(' '));
+  if (word.size() < 2 || word.back() != '.')
+    return false;
+  if (word[0] >= 'A' && word[0] <= 'Z')
+    word.remove_prefix(1);
+  for (const char c : word)
+    if (c != '.' && (c < '0' || c > '9'))
+      return false;
+  return word.find_first_of("0123456789") != std::string_view::npos;
+}
+
+void JoinColumnLayout(FileControl& fc, PreHTML& line) {
+  if (IsBlankLine(line) || !IsJoinableType(line.GetLineType()))
+    return;
+  const ColumnStarts& starts = StartsOf(line);
+  if (starts.count == 0 || StartsWithSectionNumber(line))
+    return;
+  // The row above: over the continuation lines of its entry and at most one blank line
+  // between entries. A continuation line joins only directly below its entry.
+  PreHTML* above = AsLine(line.GetPrevious());
+  bool blankBetween = false;
+  if (above != nullptr && IsBlankLine(*above)) {
+    blankBetween = true;
+    above = AsLine(above->GetPrevious());
+  }
+  PreHTML* row = nullptr;
+  const ColumnStarts* rowStarts = nullptr;
+  for (int reach = 0; above != nullptr && reach <= kContinuationReach;
+       ++reach, above = AsLine(above->GetPrevious())) {
+    if (IsBlankLine(*above) || !IsJoinableType(above->GetLineType()) ||
+        above->HasFlag(kFlagUserRegion | kFlagUserHtml))
+      return;
+    const ColumnStarts& aboveStarts = StartsOf(*above);
+    if (aboveStarts.count >= kRowColumns) {
+      row = above;
+      rowStarts = &aboveStarts;
+      break;
+    }
+  }
+  if (row == nullptr || rowStarts->symbolCell || StartsWithSectionNumber(*row))
+    return;
+  // Every line between the row and this one continues the row's entry.
+  for (PreHTML* between = AsLine(line.GetPrevious()); between != row;
+       between = AsLine(between->GetPrevious())) {
+    if (!IsBlankLine(*between) && !ContinuesRow(StartsOf(*between), *rowStarts))
+      return;
+  }
+  const bool joins =
+      SameLayout(starts, *rowStarts) || (!blankBetween && ContinuesRow(starts, *rowStarts));
+  if (!joins)
+    return;
+  for (PreHTML* member = &line;; member = AsLine(member->GetPrevious())) {
+    if (!IsBlankLine(*member))
+      member->SetLineType(kTypeUntyped, LineRule::ColumnLayout);
+    member->SetFlag(kFlagPreformatted, true);
+    JoinRollOut(fc, *member, std::max(member->GetPreformattedKind(), kRollOutBlockKind));
+    if (member == row)
+      break;
+  }
+}
+
+// The longest term of a two-column list ("\\`", "--force", "SIGTERM").
+static constexpr int kListTermLength = 16;
+// The rows of a two-column list in a row before they are taken for one.
+static constexpr int kListRows = 3;
+
+// Whether term is a section number of two parts or more ("3.4", "A.2.1", "7.1."): the row
+// is an entry of a contents list or an index, linked to its section.
+static bool IsSectionNumber(std::string_view term) {
+  if (!term.empty() && term.back() == '.')
+    term.remove_suffix(1);
+  if (!term.empty() && IsAsciiUpper(term[0]))
+    term.remove_prefix(1);
+  return term.find('.') != std::string_view::npos && IsAsciiDigit(term.front()) &&
+         IsAsciiDigit(term.back()) &&
+         std::all_of(term.begin(), term.end(), [](char c) { return IsAsciiDigit(c) || c == '.'; });
+}
+
+// Whether line is a row of a two-column list: a plain line of two columns, a short term and a
+// description with a letter or a digit, set apart by blanks that end no sentence. On success
+// description holds the column where the description starts.
+static bool IsTwoColumnRow(const PreHTML& line, int& description) {
+  if (!IsJoinableType(line.GetLineType()) || IsBlankLine(line) ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return false;
+  const ColumnStarts& starts = StartsOf(line);
+  if (starts.count != 2)
+    return false;
+  const std::string_view text = View(line.GetTidy());
+  const std::string_view term = Trimmed(text.substr(static_cast<std::size_t>(starts.at[0]),
+                                                    static_cast<std::size_t>(starts.at[1] - starts.at[0])));
+  const std::string_view rest = text.substr(static_cast<std::size_t>(starts.at[1]));
+  if (term.empty() || static_cast<int>(term.size()) > kListTermLength ||
+      EndsSentenceWord(term) || term.back() == ',' || IsSectionNumber(term) ||
+      std::none_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetterOrDigit(c); }))
+    return false;
+  description = starts.at[1];
+  return true;
+}
+
+void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
+  int column = 0;
+  if (!IsTwoColumnRow(line, column))
+    return;
+  PreHTML* rows[kListRows] = {&line};
+  int count = 1;
+  for (PreHTML* above = AsLine(line.GetPrevious()); above != nullptr && count < kListRows;
+       above = AsLine(above->GetPrevious())) {
+    int aboveColumn = 0;
+    if (!IsTwoColumnRow(*above, aboveColumn) || aboveColumn != column ||
+        StartsOf(*above).at[0] != StartsOf(line).at[0])
+      return;
+    rows[count++] = above;
+  }
+  if (count < kListRows)
+    return;
+  for (PreHTML* row : rows) {
+    row->SetFlag(kFlagPreformatted, true);
+    JoinRollOut(fc, *row, std::max(row->GetPreformattedKind(), kRollOutBlockKind));
+  }
+}
+
+// ---- Review after classification ----
+
+// The types whose pre-formatted mark the review weighs again.
+static bool IsRescoredType(int type) {
+  switch (type) {
+    case kTagNone:
+    case kTypeUntyped:
+    case kTypeBlank:
+    case kTypeFormFeed:
+    case kTypeNewParagraph:
+    case kTypeSeparator:
+    case kTypeDefinition:
+    case kTagNewPage:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
+                            PreformattedMeasure* measure) {
+  Context* ctx = fc.pGetContext();
+  if (ctx == nullptr || ctx->LineStage != kLineStageAnalysis)
+    return;
+  constexpr int kLongestRollOutLine = 110;
+  if (line.GetLength() > kLongestRollOutLine || ctx->GetPassTracker(ctx->CodeLocation).inHtml) {
+    line.SetRollOut(fc, false);
+    line.SetPreformattedKind(0);
+  }
+  const int type = line.GetLineType();
+  if (IsRescoredType(type)) {
+    if (line.HasFlag(kFlagChangeBar) || fc.GetInt(PolicyId::LookForPreformattedText) == 0)
+      return;
+    const int score = line.PreformattedScore(fc, effectivePrevious, 0, measure);
+    if (score <= 0 && !line.HasFlag(kFlagPreformatted))
+      return;
+    line.SetFlag(kFlagPreformatted, true);
+    line.SetRollOut(fc, true);
+    // A mark the analysis gave with its reason (7 mail header, 10 code) outweighs the score.
+    line.SetPreformattedKind(std::max(score, line.GetPreformattedKind()));
+    return;
+  }
+  line.SetRollOut(fc, false);
+  if ((type == kTypeHangingContinuation || type == kTypeDefinitionContinuation) &&
+      effectivePrevious != nullptr)
+    effectivePrevious->SetRollOut(fc, false);
+}
