@@ -56,7 +56,17 @@ bool HoldsDrawnArrow(std::string_view text) {
   });
 }
 
+// Whether text holds a byte that a corner ('+') or an arrow head ('<', '>') needs: most lines
+// hold none, and are decided by three searches of the library (which look at many bytes a
+// step) instead of the look at every byte pair that follows.
+static bool HoldsCornerOrHead(std::string_view text) {
+  return text.find('+') != std::string_view::npos || text.find('<') != std::string_view::npos ||
+         text.find('>') != std::string_view::npos;
+}
+
 bool HoldsDrawingMark(std::string_view text) {
+  if (!HoldsCornerOrHead(text))
+    return false;
   for (const std::string_view corner : {"+--", "--+", "+==", "==+"}) {
     if (text.find(corner) != std::string_view::npos)
       return true;
