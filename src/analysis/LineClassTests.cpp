@@ -1,6 +1,7 @@
 #include "analysis/LineClassTests.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -977,16 +978,62 @@ bool ShowsCodeSign(std::string_view text) {
   return false;
 }
 
-// A word of letters, with one mark of punctuation at its end at most ("word", "word,",
-// "it's").
-static bool IsPlainWord(std::string_view word) {
-  if (!word.empty() && std::string_view(".,;:?!)\"'").find(word.back()) != std::string_view::npos)
-    word.remove_suffix(1);
-  if (!word.empty() && (word.front() == '(' || word.front() == '"'))
-    word.remove_prefix(1);
-  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return IsAsciiLetter(c) || c == '\'' || c == '-';
-  });
+// What a byte adds to the prose test's counts of a word: 1 in the low half when it cannot
+// stand inside a plain word (anything but a letter, '\'' and '-'), 1 in the high half for a
+// '.'. A word is summed with one look-up a byte.
+struct ProseByteTable {
+  std::uint64_t add[256] = {};
+  constexpr ProseByteTable() {
+    for (int c = 0; c < 256; ++c) {
+      if (!IsAsciiLetter(c) && c != '\'' && c != '-')
+        add[c] = 1;
+    }
+    add[static_cast<unsigned char>('.')] += std::uint64_t{1} << 32;
+  }
+};
+static constexpr ProseByteTable kProseBytes;
+
+// What the prose test needs of a word (a run of non-blank bytes).
+struct ProseWord {
+  bool endsSentence = false;  // as EndsSentenceWord
+  // Letters, with one mark of punctuation at its end at most ("word", "word,", "it's") and one
+  // '(' or '"' before them.
+  bool plain = false;
+};
+
+static bool IsWordCloser(char c) {
+  switch (c) {
+    case '.': case ',': case ';': case ':': case '?': case '!': case ')': case '"': case '\'':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// word: size bytes; sum: the sum of kProseBytes over them.
+static ProseWord MeasureProseWord(const char* word, std::size_t size, std::uint64_t sum) {
+  int oddBytes = static_cast<int>(sum & 0xFFFFFFFFu);
+  int dots = static_cast<int>(sum >> 32);
+  const char last = word[size - 1];
+  ProseWord result;
+  // The word less one closing mark at its end, then less one opening mark at its start.
+  const bool closes = IsWordCloser(last);
+  const std::size_t coreEnd = closes ? size - 1 : size;
+  const bool opens = coreEnd > 0 && (word[0] == '(' || word[0] == '"');
+  if (closes && last != '\'')
+    --oddBytes;
+  if (opens)
+    --oddBytes;  // '(' and '"' are no bytes of a plain word
+  result.plain = (opens ? 1u : 0u) < coreEnd && oddBytes == 0;
+  if (last == '.')
+    --dots;
+  const bool sentenceEnd = last == '.' || last == '?' || last == '!';
+  if (sentenceEnd && size >= 2 && dots == 0) {
+    const char before = word[size - 2];
+    result.endsSentence =
+        IsAsciiLetter(before) || before == ')' || before == '"' || before == '\'';
+  }
+  return result;
 }
 
 bool ReadsAsProse(std::string_view text) {
@@ -997,20 +1044,26 @@ bool ReadsAsProse(std::string_view text) {
     return true;
   int words = 0;
   int others = 0;
+  const std::size_t size = text.size();
+  const char* bytes = text.data();
   std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    if (end > at) {
-      const std::string_view word = text.substr(at, end - at);
-      // The last word ends the line's sentence; one inside, followed by a capital, ends
-      // a sentence that another follows ("initialization. This includes").
-      const bool last = end == text.size();
-      if (EndsSentenceWord(word) &&
-          (last || (end + 1 < text.size() && IsAsciiUpper(text[end + 1]))))
-        return true;
-      ++words;
-      others += IsPlainWord(word) ? 0 : 1;
+  while (at < size) {
+    if (bytes[at] == ' ') {
+      ++at;
+      continue;
     }
+    std::uint64_t sum = kProseBytes.add[static_cast<unsigned char>(bytes[at])];
+    std::size_t end = at + 1;
+    for (; end < size && bytes[end] != ' '; ++end)
+      sum += kProseBytes.add[static_cast<unsigned char>(bytes[end])];
+    const ProseWord word = MeasureProseWord(bytes + at, end - at, sum);
+    // The last word ends the line's sentence; one inside, followed by a capital, ends
+    // a sentence that another follows ("initialization. This includes").
+    const bool last = end == size;
+    if (word.endsSentence && (last || (end + 1 < size && IsAsciiUpper(bytes[end + 1]))))
+      return true;
+    ++words;
+    others += word.plain ? 0 : 1;
     at = end + 1;
   }
   return words >= 6 && 4 * others <= words;
