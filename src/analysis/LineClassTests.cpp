@@ -1138,7 +1138,7 @@ int PreHTML::DetectBullet(FileControl& fc, AnalysisStatistics& statistics) {
     }
   }
 
-  TextString word;
+  TextString& word = analysisWork_.bulletWord;
   const int type =
       TidyBulletLine(fc, *ctx, *this, fc.GetInt(PolicyId::ExpectNumberedBullets),
                      fc.GetInt(PolicyId::ExpectRomanNumeralBullets),

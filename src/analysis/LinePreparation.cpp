@@ -2,6 +2,8 @@
 
 #include "analysis/PreHTML.h"
 
+#include <cstring>
+
 #include "analysis/LineClassTests.h"
 #include "analysis/LineContext.h"
 #include "analysis/LineServices.h"
@@ -92,8 +94,11 @@ void PreHTML::TidyLine(const LineContext* previous, FileControl& fc, Context& ct
   if (!analysis && !keepAsTyped && ctx.Utf8Input == 0 && outputType != kOutputRtf &&
       IsLatin1Encoding(fc.GetText(PolicyId::CharacterEncoding)))
     ConvertWindowsPunctuation(outputType == kOutputHtml ? 1 : 0);
-  markup_.Assign(*this);
-  tidy_.Assign(*this);
+  // Both renderings are the text up to its first NUL, as a copy of the text keeps it; that
+  // length is measured once for the two.
+  const int renderedLength = static_cast<int>(std::strlen(GetText()));
+  markup_.AssignBytes(GetText(), renderedLength);
+  tidy_.AssignBytes(GetText(), renderedLength);
   switch (outputType) {
     case kOutputHtml:
       if (ctx.SuppressTidyConversion == 0 && !textEscaped_) {

@@ -358,6 +358,7 @@ class PreHTML : public Statement {
     TextString headingWord;    // the word the heading test trims
     TextString headerName;     // the text before the colon of a mail-header candidate
     TextString scratch;        // a copy a step edits
+    TextString bulletWord;     // the word the bullet test classifies
     TextString keyPhraseSource;  // "Heading key phrases" as last parsed, and its arguments
     TextString keyPhrases;
     TextString keyPhraseField;
