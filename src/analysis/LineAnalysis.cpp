@@ -2046,17 +2046,21 @@ void LineAnalyser::IntroducedExample() {
   if (!hasText_ || !Untyped() || InUserRegion() || !detectors_.codeSamples ||
       tracker_->Allows(Permission::CodeSamples) == 0)
     return;
+  // Only a line under an example or under its introduction can be a line of one: the lines
+  // around are looked at before the line's own words, which most lines never need.
+  int blanks = 0;
+  const PreHTML* above = ExampleAbove(line_, blanks);
+  const bool goesOn = above != nullptr && current_.indent > above->GetExampleIndent();
+  const PreHTML* intro = goesOn ? nullptr : ExampleIntroduction(line_);
+  if (!goesOn && (intro == nullptr || line_.HasFlag(kFlagPreformatted)))
+    return;
   const std::string_view text = Trimmed(View(line_.GetTidy()));
   if (!StartsWithCodeMark(text) && (ReadsAsProse(text) || OpensParagraph(line_, next_)))
     return;
-  int blanks = 0;
   int introIndent = -1;
-  if (const PreHTML* above = ExampleAbove(line_, blanks);
-      above != nullptr && current_.indent > above->GetExampleIndent()) {
+  if (goesOn) {
     introIndent = above->GetExampleIndent();
-  } else if (const PreHTML* intro = ExampleIntroduction(line_);
-             intro != nullptr && !line_.HasFlag(kFlagPreformatted) &&
-             (ShowsCodeSign(text) || SignedLineBelow(line_, next_))) {
+  } else if (ShowsCodeSign(text) || SignedLineBelow(line_, next_)) {
     introIndent = TextColumn(*intro);
     blanks = 0;
   } else {
