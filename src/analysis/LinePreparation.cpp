@@ -28,7 +28,6 @@ static constexpr const char* kRuleSetMarksRemoved[] = {"<Table>", "</Table>", "<
                                                        "<C>"};
 
 void PreHTML::PrepareLine(FileControl& fc) {
-  tagWork_.Assign(fc.GetText(PolicyId::StartTagDelimiter));
   DropTrailingCR();
   // A lone form feed is a page break line of its own; inside a longer line it becomes the
   // tag that the output writes as a page break.
