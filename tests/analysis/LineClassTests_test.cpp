@@ -978,6 +978,43 @@ TEST(ExampleLines, SignsOfCodeAndProse) {
   }
 }
 
+// A line reads as prose when a sentence ends in it, or when it runs on for six words or more of
+// which at most a quarter are not plain words (letters, with a mark of punctuation at each end
+// at most).
+TEST(ReadsAsProse, CountsPlainWordsAndSentenceEnds) {
+  struct Case {
+    const char* text;
+    bool prose;
+  };
+  const Case kCases[] = {
+      // Six words or more, at most a quarter of them not plain.
+      {"alpha beta gamma delta epsilon zeta", true},
+      {"alpha beta gamma delta epsilon", false},
+      {"alpha beta gamma delta epsilon x2", true},
+      {"alpha beta gamma x1 epsilon x2", false},
+      {"(alpha) \"beta\" it's well-known gamma; delta", true},
+      {"a.b c.d alpha beta gamma delta", false},
+      {"( \"\" alpha beta gamma delta", false},
+      {"' alpha beta gamma delta epsilon", true},
+      // A sentence ends: after a letter, a closing parenthesis or quote, with no dot before.
+      {"it works!", true},
+      {"really?", true},
+      {"a.", true},
+      {"see (above).", true},
+      {"see e.g.", false},
+      {"see the U.S.", false},
+      {"see section 3.", false},
+      {".", false},
+      // One inside the line, followed by a capital, ends a sentence another follows.
+      {"done. Then more", true},
+      {"done. then more", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadsAsProse(c.text), c.prose);
+  }
+}
+
 // A line that leaves an example (back at the sentence that introduced it, or reading as prose)
 // does not take the example's pre-formatted mark; a line deeper in it does.
 TEST_F(LineClassTest, PreformattedScoreEndsWithItsExample) {
