@@ -103,28 +103,35 @@ ContentVerdict JudgeContent(std::string_view head) {
 
 namespace {
 
-// Counts the NUL bytes of a file block by block, and the line ends before the first one.
+// Counts the NUL bytes of a file block by block and keeps the offset of the first.
 class NulCounter {
  public:
   void Add(const char* bytes, std::size_t size) {
     std::size_t from = 0;
-    if (nuls_.count == 0) {
+    if (count_ == 0) {
       const void* nul = std::memchr(bytes, 0, size);
-      from = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes)
-                            : size;
-      CountLineEnds(bytes, from);
-      if (nul == nullptr)
+      if (nul == nullptr) {
+        firstOffset_ += static_cast<long long>(size);
         return;
-      // A NUL between a CR and its LF belongs to the line the CR ends, as the reader has it.
-      nuls_.firstLine = afterCarriageReturn_ ? lineEnds_ : lineEnds_ + 1;
+      }
+      from = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes);
+      firstOffset_ += static_cast<long long>(from);
     }
-    nuls_.count += std::count(bytes + from, bytes + size, '\0');
+    count_ += std::count(bytes + from, bytes + size, '\0');
   }
-  NulBytes Result() const { return nuls_; }
+  long long Count() const { return count_; }
+  long long FirstOffset() const { return firstOffset_; }
 
  private:
-  // A CR LF pair is one line end, a lone CR one too; a pair may be split between blocks.
-  void CountLineEnds(const char* bytes, std::size_t size) {
+  long long count_ = 0;
+  long long firstOffset_ = 0;
+};
+
+// Counts line ends as the reader has them: a CR LF pair is one line end, a lone CR one too;
+// a pair may be split between blocks.
+class LineEndCounter {
+ public:
+  void Add(const char* bytes, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
       const char c = bytes[i];
       if (c == '\r' || (c == '\n' && !afterCarriageReturn_))
@@ -132,8 +139,11 @@ class NulCounter {
       afterCarriageReturn_ = c == '\r';
     }
   }
+  // The line, numbered from 1, of the byte after those counted. A NUL between a CR and its
+  // LF belongs to the line the CR ends, as the reader has it.
+  long long LineOfNext() const { return afterCarriageReturn_ ? lineEnds_ : lineEnds_ + 1; }
 
-  NulBytes nuls_;
+ private:
   long long lineEnds_ = 0;
   bool afterCarriageReturn_ = false;
 };
@@ -161,6 +171,22 @@ FileContent InspectFile(const char* path) {
   NulCounter counter;
   for (; got > 0; got = std::fread(block.get(), 1, kBlock, file.get()))
     counter.Add(block.get(), got);
-  content.nuls = counter.Result();
+  content.nuls.count = counter.Count();
+  if (content.nuls.count == 0)
+    return content;
+  // Only a file holding NUL bytes needs the line of the first: its bytes before that NUL are
+  // read again for their line ends, which spares every other file a look at each byte.
+  std::rewind(file.get());
+  LineEndCounter lines;
+  for (long long left = counter.FirstOffset(); left > 0;) {
+    const std::size_t want =
+        left < static_cast<long long>(kBlock) ? static_cast<std::size_t>(left) : kBlock;
+    got = std::fread(block.get(), 1, want, file.get());
+    if (got == 0)
+      break;
+    lines.Add(block.get(), got);
+    left -= static_cast<long long>(got);
+  }
+  content.nuls.firstLine = lines.LineOfNext();
   return content;
 }

@@ -93,6 +93,9 @@ TEST(BinaryContent, CountsTheNulBytesOfATextAndNamesTheLineOfTheFirst) {
       // A CR LF pair split between two read blocks is one line end.
       {"across a block boundary", std::string(65535, 'a') + "\r\n" + std::string(1, '\0'), 1,
        2},
+      // The block after the pair holds no CR: its LFs alone end its lines.
+      {"LF lines after a pair split between blocks",
+       std::string(65535, 'a') + "\r\nb\nc\n" + std::string(1, '\0'), 1, 4},
       // UTF-16 carries NUL bytes as part of its characters.
       {"UTF-16 with its mark", std::string("\xFF\xFE" "A\0\n\0", 6), 0, 0},
   };
