@@ -177,8 +177,13 @@ bool JoinsNextLine(const TextString& text, const TextString& next, bool utf8) {
 
 static bool IsAnyHeading(int type) { return IsHeadingType(type); }
 
-static bool IsOneOf(int type, std::initializer_list<int> types) {
-  return std::find(types.begin(), types.end(), type) != types.end();
+// A plain loop: small enough to be inlined, where each list becomes a few comparisons.
+static inline bool IsOneOf(int type, std::initializer_list<int> types) {
+  for (const int listed : types) {
+    if (listed == type)
+      return true;
+  }
+  return false;
 }
 
 static bool InRange(int type, int first, int last) { return type >= first && type <= last; }
