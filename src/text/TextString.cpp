@@ -195,7 +195,10 @@ static int AppendRaw(TextString& s, const char* source, int n) {
 
 // ---- Construction ----
 
-TextString::TextString() : extraWord_(1) { Reserve(0); }
+// The state Reserve(0) gives: the empty text in the inner buffer, set without its sums.
+TextString::TextString() : buffer_(inner_), capacity_(kInnerSize - 2), extraWord_(1) {
+  inner_[0] = '\0';
+}
 
 TextString::TextString(const TextString& other) {
   Reserve(other.length_);
