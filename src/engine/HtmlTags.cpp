@@ -578,13 +578,15 @@ static void ReportDiscards(const StringList& discards, ErrorHandler& reporter) {
 int DetectTags(TextString& workLine, TagDetector& detector, const EntityTable& entities,
                ErrorHandler& reporter, const ConversionOptions& options, int keepUrls,
                int decodeEntities, const TextString& in, TextString& out) {
-  PrepareDetector(detector);
   if (&workLine != &in)
     workLine = in;
   const bool hasTags = workLine.ContainsChar('<') && workLine.ContainsChar('>');
   const bool hasEntities = workLine.ContainsChar('&') && workLine.ContainsChar(';');
   int result = 0;
   if (hasTags) {
+    // The name lists and the tag dictionary are built for the first text that holds a tag:
+    // a document without any never pays for them.
+    PrepareDetector(detector);
     JReplaceParser parser;
     TagMatchState scan(parser, detector, reporter, options, keepUrls);
     scan.discards.SetDuplicatesAllowed(false);
