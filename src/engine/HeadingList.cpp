@@ -411,8 +411,12 @@ int HeadingList::AddHeading(Context& ctx, int type, const TextString& lineText,
   MakeHeadingKey(ctx, text, key);
   entry->lineKey.Assign(key);
   entry->lineKeySame = SameKey(key, textKey);
-  ConversionOptions options;
-  SetHeadingTagOptions(options);
+  // The options depend on nothing of the heading: they are set up once.
+  static const ConversionOptions options = [] {
+    ConversionOptions headingOptions;
+    SetHeadingTagOptions(headingOptions);
+    return headingOptions;
+  }();
   TextString plainText;
   // The tags taken out here leave a key, not the document: what the cleaning would say of
   // them ("Removing unknown tag get" for a heading about "<get>") is no news to the user.
