@@ -372,6 +372,41 @@ void PreForm::DetectColumns(int minSeparation) {
   AddColumn(lastGapEnd + 1, maxLength - 1, maxLength - 1, -1);
 }
 
+// ---- What the region is found to be ----
+
+// How strong a finding is: a drawing, then code, a mail header, an indented text block, one
+// column of text, and last a table (in either of its forms).
+static int FindingStrength(RegionForm form) {
+  switch (form) {
+    case RegionForm::None:
+    case RegionForm::Table:
+    case RegionForm::TwoColumnText:
+      return 0;
+    case RegionForm::Normal:
+      return 1;
+    case RegionForm::IndentedBlock:
+      return 2;
+    case RegionForm::MailHeader:
+      return 3;
+    case RegionForm::Code:
+      return 4;
+    case RegionForm::Preformatted:
+    case RegionForm::UserTagged:
+    case RegionForm::InvertedPyramid:
+      return 5;
+  }
+  return 0;
+}
+
+void PreForm::Find(RegionForm form, RegionRule rule) {
+  if (FindingStrength(form) < FindingStrength(decision.form))
+    return;
+  decision.form = form;
+  decision.rule = rule;
+}
+
+bool PreForm::FoundTable() const { return FindingStrength(decision.form) == 0; }
+
 // ---- The fixed-width analysis ----
 
 void PreForm::RemoveCommonIndent() {
@@ -417,20 +452,19 @@ void PreForm::TestRegionKind() {
       fc_->GetInt(PolicyId::ExpectCodeSamples) != 0 ? codeLineCount : analysedCodeLineCount;
   if (v >= 1 && static_cast<double>(sourceLines) / v > 0.7) {
     Report("INFO: Code sample detected", 4);
-    code = 1;
-    tableLike = 0;
+    decision.source = 1;
+    Find(RegionForm::Code, RegionRule::Code);
   }
   if (v >= 1 && static_cast<double>(mailHeaderLineCount) / v > 0.7) {
     Report("INFO: Mail header detected", 4);
-    mailHeader = 1;
-    tableLike = 0;
+    Find(RegionForm::MailHeader, RegionRule::MailHeader);
   }
   const int p = GetLineCount() - headerLineCount - policyLineCount;
   const double h =
       p >= 1 && blankLineCount >= rulerLineCount ? static_cast<double>(blankLineCount) / p : 0.0;
   if (layout_->blankLineSeparated.value &&
       ((h > 0.15 && blankLineCount > 2) || (h > 0.1 && blankLineCount >= 1)))
-    sparseTable = 1;
+    decision.sparseRows = 1;
 }
 
 // One round of merging; returns 1 when columns were merged.
@@ -462,7 +496,7 @@ int PreForm::MergeRound(int& mergeCount) {
       break;
     }
   }
-  if (!merged && factor >= 5 && sparseTable && movable && MergeSparseSpans()) {
+  if (!merged && factor >= 5 && decision.sparseRows && movable && MergeSparseSpans()) {
     mergeCount = 0;
     merged = 1;
   }
@@ -511,25 +545,27 @@ int PreForm::MergeSparseSpans() {
   return 0;
 }
 
-void PreForm::MarkTextBlocks() {
+RegionRule PreForm::MarkTextBlocks() {
   const int columns = GetColumnCount();
-  if (columns == 2 && columns_[0]->alwaysEmpty) {
-    textBlock = 1;
-    tableLike = 0;
-  }
+  RegionRule found = RegionRule::None;
+  if (columns == 2 && columns_[0]->alwaysEmpty)
+    found = RegionRule::EmptyFirstColumn;
   if (columns == 1) {
     const bool framed = GetLineCount() == 3 && rulerLineCount == 1 && lines_[1]->ruler;
     if (!framed) {
-      tableLike = 0;
+      Find(RegionForm::Normal, RegionRule::OneColumn);
       if (minIndent >= fc_->GetInt(PolicyId::PageWidth) / 4) {
-        textBlock = 1;
+        found = RegionRule::DeepIndent;
         if (minIndent > 0)
           IndentTextBlock(minIndent);
       }
     }
   }
-  if (textBlock)
-    ComputeColumnStatistics();
+  if (found == RegionRule::None)
+    return found;
+  Find(RegionForm::IndentedBlock, found);
+  ComputeColumnStatistics();
+  return found;
 }
 
 // A one-column text block gets its indent back as an empty first column.
@@ -809,10 +845,10 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
 // drawn. A grid's strokes stand in the columns its rulers' joints mark, or that most of its
 // rows share, and its rulers run unbroken; a stack of boxes frames each line alone; a block
 // of indented text is written as text, its strokes lost.
-static PreForm::DiagramRule StrokeRuleOf(const PreForm& region) {
-  using Rule = PreForm::DiagramRule;
+static RegionRule StrokeRuleOf(const PreForm& region, bool textBlock) {
+  using Rule = RegionRule;
   const StrokeLayout strokes = LayOutStrokes(region);
-  if (region.textBlock && (strokes.strokeLines > 0 || strokes.rulerStroke))
+  if (textBlock && (strokes.strokeLines > 0 || strokes.rulerStroke))
     return Rule::StrokesInTextBlock;
   if (strokes.strokeLines == 0)
     return Rule::None;
@@ -858,7 +894,7 @@ static bool IsDrawnWithJoinedBoxes(const PreForm& region) {
   return joining >= kJoiningLines && !IsGridOfCells(region);
 }
 
-void PreForm::TestForDiagram() {
+void PreForm::TestForDiagram(RegionRule textBlock) {
   int textWidth = 0;
   int symbolWidth = 0;
   int allWidth = 0;
@@ -876,41 +912,42 @@ void PreForm::TestForDiagram() {
   }
   if (!fc_->GetInt(PolicyId::LookForDiagrams) || fixedColumns)
     return;
-  const DiagramRule rule = DiagramRuleOf(textWidth, symbolWidth, allWidth);
-  if (rule == DiagramRule::None)
+  const RegionRule rule = DiagramRuleOf(textWidth, symbolWidth, allWidth, textBlock);
+  if (rule == RegionRule::None)
     return;
   Report("INFO: Diagram detected", 4);
-  diagram = 1;
-  diagramRule = rule;
-  tableLike = 0;
+  Find(RegionForm::Preformatted, rule);
 }
 
-PreForm::DiagramRule PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int allWidth) const {
+RegionRule PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int allWidth,
+                                  RegionRule textBlock) const {
+  const bool code = decision.source != 0;
   // Split at its ticks, a bit diagram would become a table of one-character columns whose
   // rulers vanish as borders, its '|' fields cut apart; drawn as it stands it keeps every
   // tick and label in place.
   if (tickRulerCount > 0)
-    return DiagramRule::BitTicks;
+    return RegionRule::BitTicks;
   // A ruler with a word or an arrow head on it draws: a table would drop it as a border,
   // and the word or the head with it.
   if (textRulerCount > 0)
-    return DiagramRule::WordOnRuler;
+    return RegionRule::WordOnRuler;
   // Arrows among strokes draw, whatever columns their blanks line up in. Code keeps its own
   // form ("p->next" is no arrow, but "x <- y" may be).
   if (!code && IsDrawnWithArrows(*this))
-    return DiagramRule::ArrowsAmongStrokes;
+    return RegionRule::ArrowsAmongStrokes;
   if (!code && IsDrawnWithJoinedBoxes(*this))
-    return DiagramRule::JoinedBoxes;
-  if (const DiagramRule rule = code ? DiagramRule::None : StrokeRuleOf(*this);
-      rule != DiagramRule::None)
+    return RegionRule::JoinedBoxes;
+  if (const RegionRule rule =
+          code ? RegionRule::None : StrokeRuleOf(*this, textBlock != RegionRule::None);
+      rule != RegionRule::None)
     return rule;
   if (textWidth != 0 && separatorDelimited)
-    return DiagramRule::None;
+    return RegionRule::None;
   if (textWidth < symbolWidth || 4 * textWidth < allWidth)
-    return DiagramRule::SymbolColumns;
+    return RegionRule::SymbolColumns;
   if (BorderCornersCrossText(*this))
-    return DiagramRule::BoxRoundText;
-  return DiagramRule::None;
+    return RegionRule::BoxRoundText;
+  return RegionRule::None;
 }
 
 namespace {
@@ -950,9 +987,7 @@ void PreForm::TestForMalformedTable() {
       separatorDelimited || fixedColumns)
     return;
   Report("WARNING: Mal-formed table", 7);
-  diagram = 1;
-  diagramRule = DiagramRule::MalformedTable;
-  tableLike = 0;
+  Find(RegionForm::Preformatted, RegionRule::MalformedTable);
 }
 
 // A cell value is taken by a table-data definition of the layout or by a barchart column.
@@ -999,6 +1034,7 @@ void PreForm::AnalyseFixedWidth() {
   if (fc_ == nullptr)
     return;
   EnsureLayout();
+  decision = RegionDecision{RegionForm::Table, RegionRule::Table};
   RemoveCommonIndent();
   if (fixedColumns)
     return;
@@ -1015,14 +1051,17 @@ void PreForm::AnalyseFixedWidth() {
     TestRegionKind();
     if (GetColumnCount() == 2) {
       ComputeColumnStatistics();
-      twoColumnText = 1;
-      TryTwoColumnText();
+      // The latest trial decides between two-column text and a table.
+      if (TryTwoColumnText())
+        Find(RegionForm::TwoColumnText, RegionRule::TwoColumnRows);
+      else
+        Find(RegionForm::Table, RegionRule::Table);
     }
     MergeUntilSettled(mergeCount);
-    MarkTextBlocks();
-    TestForDiagram();
+    const RegionRule textBlock = MarkTextBlocks();
+    TestForDiagram(textBlock);
     TestForMalformedTable();
-    if (!tableLike || fixedColumns)
+    if (!FoundTable() || fixedColumns)
       break;
     const int factor = layout_->columnMergingFactor.value;
     if (mergeCount == 0) {
@@ -1107,7 +1146,7 @@ void PreForm::AnalyseDelimited() {
                        ? static_cast<double>(blankLineCount) / p
                        : 0.0;
   if (layout_->blankLineSeparated.value && h > 0.1)
-    sparseTable = 1;
+    decision.sparseRows = 1;
 }
 
 void PreForm::Analyse() {

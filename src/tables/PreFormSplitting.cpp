@@ -83,7 +83,8 @@ void PreForm::SplitLine(TableCellList& row, int lineIndex, int raw) {
 
 // Cross-references are made in the cells of a table, not in code or diagrams.
 int PreForm::CellCrossReferences() const {
-  if (userCode || code || userDiagram || diagram)
+  if (decision.source || decision.rule == RegionRule::UserDiagram ||
+      IsDrawingRule(decision.rule))
     return 0;
   return generation_ != nullptr && generation_->Bool(GenerationPolicyId::ConvertXrefs).value ? 1
                                                                                              : 0;
