@@ -138,6 +138,27 @@ struct PreFormColumn : PreFormColumnFields {
   BinaryTally numeric;
 };
 
+// Tells, position by position from a line's start, which of its '|' are characters of its
+// text rather than borders or strokes: a '|' inside a quoted token ("-e 's|a|b|'",
+// "\"a|b\""), or between two non-blank characters, neither of them a rule ('-', '+', '=', '_',
+// '~'), in a run of them that neither starts nor ends with a '|' ("foo|bar", "(a|b)"). A run drawn with bars at its ends ("|dd|ee|",
+// "|V=2|P|") is the row of a table or a drawing. A quote opens a token at the line's start or
+// after a blank or an opening mark, and the same quote closes it.
+class LineBars {
+ public:
+  LineBars(const char* bytes, int length) : bytes_(bytes), length_(length) {}
+  // Called for the positions of the line in turn, from 0: whether the character at j is a
+  // '|' of the text.
+  bool InToken(int j);
+
+ private:
+  const char* bytes_;
+  int length_;
+  char quote_ = 0;
+  int runEnd_ = -1;        // the end of the run of non-blanks read last
+  bool barAtEnds_ = false;  // that run starts or ends with a '|'
+};
+
 // Reads one field of a delimited text from pos (moved past the field's delimiter) into out:
 // outside quotes the delimiter ends the field; a double quote opens quoting, inside which two
 // double quotes stand for one and a single one closes it. The field is trimmed and a quoted

@@ -198,9 +198,11 @@ void PreForm::CollectPositionStatistics() {
     const int end = std::min(text.GetLength(), maxLength);
     analysisWork_ += end;
     const char* bytes = text.GetText();
+    LineBars bars(bytes, text.GetLength());
     for (int j = 0; j < end; ++j) {
       ColumnPositionStats& p = positionStats_[static_cast<size_t>(j)];
       const char c = bytes[j];
+      const bool barInToken = bars.InToken(j);
       int blank = 0;
       int separator = 0;
       if (c == ' ' || c == '\t') {
@@ -209,8 +211,10 @@ void PreForm::CollectPositionStatistics() {
         separator = j > 0 && (bytes[j - 1] == '-' || bytes[j - 1] == '=') ? 1 : 0;
       } else if (c == ':') {
         separator = IsColonSeparator(text, j, maxLength) ? 1 : 0;
-      } else if (c == '*' || c == '|') {
+      } else if (c == '*') {
         separator = 1;
+      } else if (c == '|') {
+        separator = barInToken ? 0 : 1;
       }
       if (blank == 0 && separator == 0 && !IsRuleChar(c) && c != ':')
         ++p.textLines;
@@ -785,8 +789,21 @@ struct StrokeLayout {
 // A ruler's joints mark the column lines of a grid; a stroke stands on a column line when it
 // is under a joint, or when a stroke stands there on at least half of the lines with strokes
 // (cells that span columns leave out some of a grid's strokes, never add new ones).
+// The positions of the '|' strokes of text: every '|' but those inside a quoted token or a
+// word (LineBars), which are characters of the text.
+static void StrokesOf(std::string_view text, std::vector<std::size_t>& strokes) {
+  strokes.clear();
+  const int length = static_cast<int>(text.size());
+  LineBars bars(text.data(), length);
+  for (int j = 0; j < length; ++j) {
+    if (!bars.InToken(j) && text[static_cast<std::size_t>(j)] == '|')
+      strokes.push_back(static_cast<std::size_t>(j));
+  }
+}
+
 static StrokeLayout LayOutStrokes(const PreForm& region) {
   StrokeLayout found;
+  std::vector<std::size_t> strokes;  // the strokes of one line
   std::vector<int> strokesAt;
   std::vector<char> joint;
   const int count = region.GetLineCount();
@@ -813,26 +830,26 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
         joint[j] = joint[j] != 0 || text[j] == '+' || text[j] == '|' ? 1 : 0;
       continue;
     }
-    const std::size_t first = text.find('|');
-    if (first == std::string_view::npos)
+    StrokesOf(text, strokes);
+    if (strokes.empty())
       continue;
     ++found.strokeLines;
-    const std::size_t last = text.rfind('|');
+    const std::size_t first = strokes.front();
+    const std::size_t last = strokes.back();
     const bool framed = first == text.find_first_not_of(' ') && last + 1 == text.size();
-    if (framed && first != last && text.find('|', first + 1) == last)
+    if (framed && strokes.size() == 2)
       ++found.boxedLines;
     if (strokesAt.size() < text.size())
       strokesAt.resize(text.size(), 0);
-    for (std::size_t j = first; j <= last; ++j)
-      strokesAt[j] += text[j] == '|' ? 1 : 0;
+    for (const std::size_t j : strokes)
+      ++strokesAt[j];
   }
   for (int i = 0; i < count && !found.offColumn; ++i) {
     const std::string_view text = strokeText(i);
     if (text.empty() || region.GetLine(i)->ruler)
       continue;
-    for (std::size_t j = 0; j < text.size(); ++j) {
-      if (text[j] != '|')
-        continue;
+    StrokesOf(text, strokes);
+    for (const std::size_t j : strokes) {
       const bool underJoint = j < joint.size() && joint[j] != 0;
       if (!underJoint && 2 * strokesAt[j] < found.strokeLines)
         found.offColumn = true;

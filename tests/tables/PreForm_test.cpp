@@ -971,6 +971,84 @@ TEST_F(PreFormTest, FindingsKeepTheStrongest) {
   }
 }
 
+// A '|' inside a quoted token, or inside a run of characters that neither starts nor ends with
+// a bar, is a character of a command or a grammar, never a table border: it neither makes
+// separator columns nor is cut away from its cell. The bars of "|dd|ee|" or "| a | b |" are
+// borders.
+TEST(LineBars, TellsCharactersFromBorders) {
+  struct Case {
+    const char* line;
+    int at;  // the bar asked about
+    bool inToken;
+  };
+  const Case cases[] = {
+      {"perl -pi -e 's|old|new|g' *.conf", 14, true},  // in quotes
+      {"grep \"a|b\" file", 7, true},
+      {"x=(a|b)", 4, true},
+      {"foo|bar baz", 3, true},
+      {"don't | do", 6, false},  // an apostrophe opens no quote
+      {"| Name | Age |", 0, false},
+      {"| Name | Age |", 7, false},
+      {"|dd|ee|ff|", 3, false},  // a table drawn without blanks
+      {"|00000010|00000100|", 9, false},
+      {"upper| DoD IP", 5, false},
+      {"----------|----------", 10, false},  // a junction of strokes
+      {"| 's' | x |", 6, false},  // the quote closed before it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const int length = static_cast<int>(std::string_view(c.line).size());
+    ASSERT_EQ(c.line[c.at], '|');
+    LineBars bars(c.line, length);
+    bool inToken = false;
+    for (int j = 0; j <= c.at; ++j)
+      inToken = bars.InToken(j);
+    EXPECT_EQ(inToken, c.inToken);
+  }
+}
+
+TEST_F(PreFormTest, BarsInsideTokensAreNoTableBorders) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    int separatorDelimited;
+    RegionForm form;
+    int line;  // a line whose cells are asked for
+    std::vector<std::string> cells;
+  };
+  const Case cases[] = {
+      {"commands with bars in quotes",
+       {"perl -pi -e 's|old|new|g' *.conf      # or",
+        "perl -pi -e 's|old|new|g' `find . -name \"*.conf\"`"},
+       0,
+       RegionForm::Normal,
+       0,
+       {"perl -pi -e 's|old|new|g' *.conf      # or"}},
+      {"a table drawn with bars, a command in a cell",
+       {"| Command      | Effect          |", "| sed 's|a|b|' | swaps a for b   |",
+        "| tr a b       | the same        |", "| cut -f1      | the first field |"},
+       1,
+       RegionForm::Table,
+       1,
+       {"sed 's|a|b|'", "swaps a for b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeRegion();
+    AddAll(c.lines);
+    region->AnalyseFixedWidth();
+    EXPECT_EQ(region->separatorDelimited, c.separatorDelimited);
+    EXPECT_EQ(region->GetDecision().form == RegionForm::Table ||
+                  region->GetDecision().form == RegionForm::TwoColumnText,
+              c.form == RegionForm::Table);
+    const std::vector<std::string> cells = Cells(c.line);
+    ASSERT_GE(cells.size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(cells.begin(),
+                                       cells.begin() + static_cast<long>(std::min(cells.size(), c.cells.size()))),
+              c.cells);
+  }
+}
+
 TEST_F(PreFormTest, ATableStaysATable) {
   fc.Bool(PolicyId::LookForDiagrams).value = 1;
   AddAll({"Name     Age   Town", "Alice    31    Leeds", "Bob      4     York",
