@@ -192,12 +192,14 @@ enum class RegionRule : int {
   WordOnRuler,         // a ruler holds a word
   ArrowsAmongStrokes,  // drawn arrows among strokes, and no grid of cells
   JoinedBoxes,         // boxes joined by strokes that meet bars, and no grid of cells
+  ArrowHeadAtMark,     // an arrow head alone on its line points at a mark beside it
   SymbolColumns,       // its columns hold more symbols than text
   BoxRoundText,        // a box border's inner corner stands over a word
   MalformedTable,      // many cells span columns
   BoxedLines,          // each line framed by a stroke at either end: a stack of boxes
   StrokesOffGrid,      // strokes that stand in no column of a grid of cells
   StrokesInTextBlock,  // strokes in a block of indented text, which keeps no borders
+  BoxDrawing,          // lines drawn with box-drawing characters
   DiagramOfOneLine,    // a drawing of one line of content is text
   UserCode,         // a CODE region
   Code,             // most lines are program source
@@ -216,7 +218,7 @@ enum class RegionRule : int {
 
 // True for the rules by which the analysis finds a drawing.
 constexpr bool IsDrawingRule(RegionRule rule) {
-  return rule >= RegionRule::BitTicks && rule <= RegionRule::StrokesInTextBlock;
+  return rule >= RegionRule::BitTicks && rule <= RegionRule::BoxDrawing;
 }
 
 // What a region is and the rule that decided it. The analysis proposes forms through
@@ -249,6 +251,8 @@ struct PreFormFindings {
   // Rulers that hold a mark besides their rules: a box edge beside a label, a numbered arrow
   // ("|------->| 6"), the row of a box drawn on a line ("|  UE  |------|"), an arrow head.
   int textRulerCount = 0;
+  // Lines holding a box-drawing character (U+2500-U+257F: "─", "│", "╰", "┬", "╮").
+  int boxDrawnLineCount = 0;
   int leadingBlankLines = 0;
   int trailingBlankLines = 0;
   int policyLineCount = 0;

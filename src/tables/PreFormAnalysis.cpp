@@ -70,9 +70,22 @@ static bool IsTickRuler(const TextString& text) {
   return ticks >= kMinimumTicks;
 }
 
+// Whether text (UTF-8) holds a box-drawing character, U+2500-U+257F: the bytes E2 94 80 to
+// E2 95 BF.
+static bool HoldsBoxDrawing(const TextString& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.GetText());
+  const int length = text.GetLength();
+  for (int j = 0; j + 2 < length; ++j) {
+    if (bytes[j] == 0xE2 && (bytes[j + 1] == 0x94 || bytes[j + 1] == 0x95) &&
+        (bytes[j + 2] & 0xC0) == 0x80)
+      return true;
+  }
+  return false;
+}
+
 void PreForm::ClassifyLines() {
   codeLineCount = analysedCodeLineCount = blankLineCount = rulerLineCount = tickRulerCount =
-      textRulerCount = 0;
+      textRulerCount = boxDrawnLineCount = 0;
   policyLineCount = 0;
   leadingBlankLines = trailingBlankLines = 0;
   firstRuler = secondRuler = lastRuler = -1;
@@ -92,6 +105,8 @@ void PreForm::ClassifyLines() {
       ++policyLineCount;
       continue;
     }
+    if (HoldsBoxDrawing(l.work))
+      ++boxDrawnLineCount;
     const int length = l.work.GetLength();
     const char* bytes = l.work.GetText();
     int blanks = 0;
@@ -674,6 +689,31 @@ static bool HoldsVerticalArrowHead(const PreForm& region, int i) {
   return false;
 }
 
+// A line that holds an arrow head alone ('^', 'v' or 'V'), pointing at a mark of the line
+// below ('^') or above ('v', 'V'): the tip of a drawn figure ("  ^" over "  k", the keys of a
+// cross), which a table would make a row of its own.
+static bool HoldsLoneArrowHead(const PreForm& region) {
+  const int count = region.GetLineCount();
+  for (int i = 0; i < count; ++i) {
+    const TextString& work = region.GetLine(i)->work;
+    const std::string_view text(work.GetText(), static_cast<std::size_t>(work.GetLength()));
+    const std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string_view::npos || at + 1 != text.size())
+      continue;
+    const char head = text[at];
+    if (head != '^' && head != 'v' && head != 'V')
+      continue;
+    const int other = head == '^' ? i + 1 : i - 1;
+    if (other < 0 || other >= count)
+      continue;
+    const TextString& next = region.GetLine(other)->work;
+    const int column = static_cast<int>(at);
+    if (column < next.GetLength() && next.CharAt(column) != ' ')
+      return true;
+  }
+  return false;
+}
+
 // A ruler of a grid of cells: joints ('+') in one unbroken run of strokes ("+----+----+").
 static bool IsGridRuler(const TextString& work) {
   const char* text = work.GetText();
@@ -927,9 +967,18 @@ void PreForm::TestForDiagram(RegionRule textBlock) {
       symbolWidth += width;
     allWidth += width;
   }
-  if (!fc_->GetInt(PolicyId::LookForDiagrams) || fixedColumns)
+  if (fixedColumns)
     return;
-  const RegionRule rule = DiagramRuleOf(textWidth, symbolWidth, allWidth, textBlock);
+  RegionRule rule = RegionRule::None;
+  if (fc_->GetInt(PolicyId::LookForDiagrams) != 0) {
+    rule = DiagramRuleOf(textWidth, symbolWidth, allWidth, textBlock);
+  } else if (boxDrawnLineCount > 0 && !fc_->Bool(PolicyId::LookForDiagrams).set) {
+    // The input's encoding (UTF-8 among others) turns the search for drawings off, as its
+    // characters of several bytes upset the columns; box drawing is no less a drawing there,
+    // and a table would misplace it the more. Only a user who asked for no drawings gets a
+    // table.
+    rule = RegionRule::BoxDrawing;
+  }
   if (rule == RegionRule::None)
     return;
   Report("INFO: Diagram detected", 4);
@@ -948,12 +997,19 @@ RegionRule PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int allWidth,
   // and the word or the head with it.
   if (textRulerCount > 0)
     return RegionRule::WordOnRuler;
+  // Box-drawing characters draw lines, brackets and braces beside and under the text; cut into
+  // cells, they are parted from the rows and columns they mark, and each takes three bytes of
+  // a line where it stands in one column, so the columns found no longer fit its lines.
+  if (boxDrawnLineCount > 0)
+    return RegionRule::BoxDrawing;
   // Arrows among strokes draw, whatever columns their blanks line up in. Code keeps its own
   // form ("p->next" is no arrow, but "x <- y" may be).
   if (!code && IsDrawnWithArrows(*this))
     return RegionRule::ArrowsAmongStrokes;
   if (!code && IsDrawnWithJoinedBoxes(*this))
     return RegionRule::JoinedBoxes;
+  if (!code && HoldsLoneArrowHead(*this))
+    return RegionRule::ArrowHeadAtMark;
   if (const RegionRule rule =
           code ? RegionRule::None : StrokeRuleOf(*this, textBlock != RegionRule::None);
       rule != RegionRule::None)

@@ -1049,6 +1049,60 @@ TEST_F(PreFormTest, BarsInsideTokensAreNoTableBorders) {
   }
 }
 
+// Marks that only a drawing puts beside its rows keep a region drawn: box-drawing characters
+// (brackets, braces and rules beside and under the columns), and an arrow head alone on its
+// line pointing at a mark of the next line (the keys of a cross). A table would part them
+// from the rows they mark.
+TEST_F(PreFormTest, MarksBesideTheRowsMakeADiagram) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    int lookForDiagrams;  // -1: off, as the input's encoding leaves it; 0: off by the user
+    RegionRule rule;
+  };
+  const Case cases[] = {
+      {"blocks with brackets and braces of box drawing",
+       {"  0       1       2      P0    \u256e", "  3       4      P1       5    \u251c stripe 1",
+        "  6      P2       7       8    \u2506", " P3       9      10      11    \u256f",
+        "\u2570\u2500\u2500\u252c\u2500\u2500\u256f \u2570\u2500\u2500\u252c\u2500\u2500\u256f",
+        " A1      A2      A3      A4    ) AA"},
+       1,
+       RegionRule::BoxDrawing},
+      {"box drawing where the encoding turns the search for drawings off",
+       {"  0       1       2      P0    \u256e", "  3       4      P1       5    \u256f",
+        "  6      P2       7       8", " P3       9      10      11"},
+       -1,
+       RegionRule::BoxDrawing},
+      {"box drawing where the user asked for no drawings",
+       {"  0       1       2      P0    \u256e", "  3       4      P1       5    \u256f",
+        "  6      P2       7       8", " P3       9      10      11"},
+       0,
+       RegionRule::None},
+      {"keys drawn as a cross beside their explanations",
+       {"      k              Moves the cursor up one line.",
+        "< h       l >        Moves the cursor left or right.",
+        "      j              Moves the cursor down one line.", "      v"},
+       1,
+       RegionRule::ArrowHeadAtMark},
+      {"a table with a letter v among its values",
+       {"Name     Flag   Town", "Alice    v      Leeds", "Bob      x      York",
+        "Carol    v      Hull"},
+       1,
+       RegionRule::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeRegion();
+    fc.Bool(PolicyId::LookForDiagrams).value = c.lookForDiagrams > 0 ? 1 : 0;
+    fc.Bool(PolicyId::LookForDiagrams).set = c.lookForDiagrams == 0 ? 1 : 0;
+    AddAll(c.lines);
+    region->AnalyseFixedWidth();
+    EXPECT_EQ(IsDrawingRule(region->GetDecision().rule) ? region->GetDecision().rule
+                                                         : RegionRule::None,
+              c.rule);
+  }
+}
+
 TEST_F(PreFormTest, ATableStaysATable) {
   fc.Bool(PolicyId::LookForDiagrams).value = 1;
   AddAll({"Name     Age   Town", "Alice    31    Leeds", "Bob      4     York",
