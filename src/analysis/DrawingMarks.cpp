@@ -56,18 +56,23 @@ bool HoldsDrawnArrow(std::string_view text) {
   });
 }
 
-bool HoldsDrawingMark(std::string_view text) {
-  for (const std::string_view corner : {"+--", "--+", "+==", "==+"}) {
-    if (text.find(corner) != std::string_view::npos)
-      return true;
-  }
-  // A box-drawing character (U+2500-U+257F, UTF-8 E2 94 80 to E2 95 BF) draws.
+bool HoldsBoxDrawing(std::string_view text) {
   for (std::size_t at = text.find('\xE2'); at != std::string_view::npos && at + 2 < text.size();
        at = text.find('\xE2', at + 1)) {
     const auto second = static_cast<unsigned char>(text[at + 1]);
     if ((second == 0x94 || second == 0x95) && (static_cast<unsigned char>(text[at + 2]) & 0xC0) == 0x80)
       return true;
   }
+  return false;
+}
+
+bool HoldsDrawingMark(std::string_view text) {
+  for (const std::string_view corner : {"+--", "--+", "+==", "==+"}) {
+    if (text.find(corner) != std::string_view::npos)
+      return true;
+  }
+  if (HoldsBoxDrawing(text))
+    return true;
   return AnyArrow(text, [](const ArrowShape& arrow) {
     return arrow.strokes >= 3 || arrow.touchesStroke;
   });

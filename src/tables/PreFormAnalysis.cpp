@@ -70,19 +70,6 @@ static bool IsTickRuler(const TextString& text) {
   return ticks >= kMinimumTicks;
 }
 
-// Whether text (UTF-8) holds a box-drawing character, U+2500-U+257F: the bytes E2 94 80 to
-// E2 95 BF.
-static bool HoldsBoxDrawing(const TextString& text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.GetText());
-  const int length = text.GetLength();
-  for (int j = 0; j + 2 < length; ++j) {
-    if (bytes[j] == 0xE2 && (bytes[j + 1] == 0x94 || bytes[j + 1] == 0x95) &&
-        (bytes[j + 2] & 0xC0) == 0x80)
-      return true;
-  }
-  return false;
-}
-
 void PreForm::ClassifyLines() {
   codeLineCount = analysedCodeLineCount = blankLineCount = rulerLineCount = tickRulerCount =
       textRulerCount = boxDrawnLineCount = 0;
@@ -105,7 +92,8 @@ void PreForm::ClassifyLines() {
       ++policyLineCount;
       continue;
     }
-    if (HoldsBoxDrawing(l.work))
+    const std::string_view text(l.work.GetText(), static_cast<std::size_t>(l.work.GetLength()));
+    if (HoldsBoxDrawing(text))
       ++boxDrawnLineCount;
     const int length = l.work.GetLength();
     const char* bytes = l.work.GetText();
