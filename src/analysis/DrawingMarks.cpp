@@ -64,7 +64,19 @@ static bool HoldsCornerOrHead(std::string_view text) {
          text.find('>') != std::string_view::npos;
 }
 
+bool HoldsBoxDrawing(std::string_view text) {
+  for (std::size_t at = text.find('\xE2'); at != std::string_view::npos && at + 2 < text.size();
+       at = text.find('\xE2', at + 1)) {
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    if ((second == 0x94 || second == 0x95) && (static_cast<unsigned char>(text[at + 2]) & 0xC0) == 0x80)
+      return true;
+  }
+  return false;
+}
+
 bool HoldsDrawingMark(std::string_view text) {
+  if (HoldsBoxDrawing(text))
+    return true;
   if (!HoldsCornerOrHead(text))
     return false;
   for (const std::string_view corner : {"+--", "--+", "+==", "==+"}) {

@@ -11,8 +11,11 @@
 // access ("p->next"), a comparison ("a <= b") and an assignment ("x <- 1") are none.
 bool HoldsDrawnArrow(std::string_view text);
 
+// True when text (UTF-8) holds a box-drawing character, U+2500-U+257F ("─", "│", "╰", "┬").
+bool HoldsBoxDrawing(std::string_view text);
+
 // True when text holds a mark that only a drawing holds: a box corner ("+--", "--+", "+==",
-// "==+"), or an arrow that touches a stroke or joint ("->|", "+->", "|<-", "<-+") or runs
+// "==+"), a box-drawing character, or an arrow that touches a stroke or joint ("->|", "+->", "|<-", "<-+") or runs
 // three strokes long ("--->", "<---"). Stricter than HoldsDrawnArrow: prose and list items
 // that name a mapping ("A -> B") hold none.
 bool HoldsDrawingMark(std::string_view text);

@@ -65,7 +65,6 @@ void PreForm::Restart(FileControl* fc, void* data, PreHTML* firstLine) {
   sliced_ = 0;
   sliceFormat_ = -1;
   heldBytes_ = 0;
-  decision_ = RegionDecision();
   tableBorder_ = 0;
   sliceColumns_.clear();
   splitWork_.SetEmpty();

@@ -138,11 +138,103 @@ struct PreFormColumn : PreFormColumnFields {
   BinaryTally numeric;
 };
 
+// Tells, position by position from a line's start, which of its '|' are characters of its
+// text rather than borders or strokes: a '|' inside a quoted token ("-e 's|a|b|'",
+// "\"a|b\""), or between two non-blank characters, neither of them a rule ('-', '+', '=', '_',
+// '~'), in a run of them that neither starts nor ends with a '|' ("foo|bar", "(a|b)"). A run drawn with bars at its ends ("|dd|ee|",
+// "|V=2|P|") is the row of a table or a drawing. A quote opens a token at the line's start or
+// after a blank or an opening mark, and the same quote closes it.
+class LineBars {
+ public:
+  LineBars(const char* bytes, int length) : bytes_(bytes), length_(length) {}
+  // Called for the positions of the line in turn, from 0: whether the character at j is a
+  // '|' of the text.
+  bool InToken(int j);
+
+ private:
+  const char* bytes_;
+  int length_;
+  char quote_ = 0;
+  int runEnd_ = -1;        // the end of the run of non-blanks read last
+  bool barAtEnds_ = false;  // that run starts or ends with a '|'
+};
+
 // Reads one field of a delimited text from pos (moved past the field's delimiter) into out:
 // outside quotes the delimiter ends the field; a double quote opens quoting, inside which two
 // double quotes stand for one and a single one closes it. The field is trimmed and a quoted
 // field loses its quotes. 0 at the end of the text (out empty), else 1.
 int ReadCsvField(int& pos, const TextString& text, char delimiter, TextString& out);
+
+// The output forms a region is written in.
+enum class RegionForm : int {
+  None,
+  Preformatted,
+  Code,
+  MailHeader,
+  IndentedBlock,
+  Table,
+  TwoColumnText,
+  UserTagged,
+  Normal,
+  InvertedPyramid,
+};
+
+// The rule that chose a region's form.
+enum class RegionRule : int {
+  None,             // no decision: the region has not been analysed or written
+  UserTagged,       // a user-tagged table
+  Delimited,        // delimited data (tab- or comma-delimited, or tabs found in every line)
+  Underwriter,      // an underwriter section, written as it stands
+  InvertedPyramid,  // an inverted pyramid
+  UserDiagram,      // a DIAGRAM region
+  // Drawings the analysis finds (RegionForm::Preformatted).
+  BitTicks,            // a ruler ticked at every other column ("+-+-+-+-+")
+  WordOnRuler,         // a ruler holds a word
+  ArrowsAmongStrokes,  // drawn arrows among strokes, and no grid of cells
+  JoinedBoxes,         // boxes joined by strokes that meet bars, and no grid of cells
+  ArrowHeadAtMark,     // an arrow head alone on its line points at a mark beside it
+  SymbolColumns,       // its columns hold more symbols than text
+  BoxRoundText,        // a box border's inner corner stands over a word
+  MalformedTable,      // many cells span columns
+  BoxedLines,          // each line framed by a stroke at either end: a stack of boxes
+  StrokesOffGrid,      // strokes that stand in no column of a grid of cells
+  StrokesInTextBlock,  // strokes in a block of indented text, which keeps no borders
+  BoxDrawing,          // lines drawn with box-drawing characters
+  DiagramOfOneLine,    // a drawing of one line of content is text
+  UserCode,         // a CODE region
+  Code,             // most lines are program source
+  MailHeader,       // most lines are mail header lines
+  MailHeaderWithoutSender,  // a mail header without its sender or subject is text
+  UserPre,          // a PRE region
+  EmptyFirstColumn,  // two columns, the first always empty: a heavily indented text block
+  DeepIndent,       // one column set a quarter of the page width or more to the right
+  OneColumn,        // one column of text: no table
+  UserTable,        // a user table region
+  Table,            // table-like, with more than one line of content besides its rulers
+  TwoColumnRows,    // a table of two columns whose rows take one line in the first
+  ScreenShot,       // rulers in a region of a document that shows screen shots
+  NothingElse,      // no other rule applies: the region is text
+};
+
+// True for the rules by which the analysis finds a drawing.
+constexpr bool IsDrawingRule(RegionRule rule) {
+  return rule >= RegionRule::BitTicks && rule <= RegionRule::BoxDrawing;
+}
+
+// What a region is and the rule that decided it. The analysis proposes forms through
+// PreForm::Find, which keeps the strongest finding (a drawing over code over a mail header
+// over an indented text block over one column of text over a table); PreForm::DecideForm
+// settles the form from that finding and the region's special format, and the form is
+// written as decided (PreForm::WriteRegionForm).
+struct RegionDecision {
+  RegionForm form = RegionForm::None;
+  RegionRule rule = RegionRule::None;
+  // The lines are program source (found so, or a CODE region), whatever form they are
+  // written in: they take the code style and make no links.
+  int source = 0;
+  // The table's rows are separated by blank lines.
+  int sparseRows = 0;
+};
 
 // What the analysis and the writing of one region find and keep while the region is
 // processed: every field starts as a region's first line finds it, and a region restarted
@@ -159,6 +251,8 @@ struct PreFormFindings {
   // Rulers that hold a mark besides their rules: a box edge beside a label, a numbered arrow
   // ("|------->| 6"), the row of a box drawn on a line ("|  UE  |------|"), an arrow head.
   int textRulerCount = 0;
+  // Lines holding a box-drawing character (U+2500-U+257F: "─", "│", "╰", "┬", "╮").
+  int boxDrawnLineCount = 0;
   int leadingBlankLines = 0;
   int trailingBlankLines = 0;
   int policyLineCount = 0;
@@ -196,30 +290,10 @@ struct PreFormFindings {
   int invertedPyramid = 0;
 
   // ---- Detection results ----
-  // The rule that made the region a diagram.
-  enum class DiagramRule : int {
-    None,
-    BitTicks,            // a ruler ticked at every other column ("+-+-+-+-+")
-    WordOnRuler,         // a ruler holds a word
-    ArrowsAmongStrokes,  // drawn arrows among strokes, and no grid of cells
-    JoinedBoxes,         // boxes joined by strokes that meet bars, and no grid of cells
-    SymbolColumns,       // its columns hold more symbols than text
-    BoxRoundText,        // a box border's inner corner stands over a word
-    MalformedTable,      // many cells span columns
-    BoxedLines,          // each line framed by a stroke at either end: a stack of boxes
-    StrokesOffGrid,      // strokes that stand in no column of a grid of cells
-    StrokesInTextBlock,  // strokes in a block of indented text, which keeps no borders
-  };
-  int diagram = 0;
-  DiagramRule diagramRule = DiagramRule::None;
-  int code = 0;
-  int mailHeader = 0;
-  int twoColumnText = 0;
-  int textBlock = 0;  // heavily indented text block
-  int sparseTable = 0;
+  // What the region is and the rule that decided it (see RegionDecision).
+  RegionDecision decision;
   int separatorDelimited = 0;
   int fixedColumns = 0;  // the columns are fixed by a layout
-  int tableLike = 1;     // cleared by any non-table verdict
 
   // ---- Table description ----
   const TableType* tableType = nullptr;  // the registry owns it
@@ -251,48 +325,6 @@ struct PreFormFindings {
   TextString noteText;
 };
 
-// The output forms a region is written in.
-enum class RegionForm : int {
-  None,
-  Preformatted,
-  Code,
-  MailHeader,
-  IndentedBlock,
-  Table,
-  TwoColumnText,
-  UserTagged,
-  Normal,
-  InvertedPyramid,
-};
-
-// The rule that chose a region's form.
-enum class RegionRule : int {
-  None,             // no decision: the region has not been written
-  UserTagged,       // a user-tagged table
-  Delimited,        // delimited data (tab- or comma-delimited, or tabs found in every line)
-  Underwriter,      // an underwriter section, written as it stands
-  InvertedPyramid,  // an inverted pyramid
-  UserDiagram,      // a DIAGRAM region
-  Diagram,          // the analysis found a diagram of more than one line of content
-  DiagramOfOneLine, // a diagram of one line of content is text
-  UserCode,         // a CODE region
-  Code,             // the analysis found code
-  MailHeader,       // the analysis found a mail header
-  MailHeaderWithoutSender,  // a mail header without its sender or subject is text
-  UserPre,          // a PRE region
-  IndentedBlock,    // the analysis found a heavily indented block of text
-  UserTable,        // a user table region
-  Table,            // table-like, with more than one line of content besides its rulers
-  ScreenShot,       // rulers in a region of a document that shows screen shots
-  NothingElse,      // no other rule applies: the region is text
-};
-
-// How a region is written and the rule that chose it, recorded where the choice is made.
-struct RegionDecision {
-  RegionForm form = RegionForm::None;
-  RegionRule rule = RegionRule::None;
-};
-
 // One pre-formatted region of the input: its lines, what the analysis found in them and the
 // table it becomes. The RTF writer makes one when its first region begins
 // (MakePreFormRegion) and restarts it for every later one, adds every line of the region and
@@ -311,8 +343,9 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // lines, columns, cells, work lines and table descriptions of the previous region are kept
   // for reuse, so that a writer's regions allocate only where one outgrows all before it.
   void Restart(FileControl* fc, void* data, PreHTML* firstLine) override;
-  // How the region was written and why; None before Process wrote it.
-  const RegionDecision& GetDecision() const { return decision_; }
+  // How the region was written and why; before Process, what the analysis found (None
+  // before it ran).
+  const RegionDecision& GetDecision() const { return decision; }
 
   // ---- Region messages ----
   // Drops the message while the Context keeps region messages quiet or when level is below
@@ -341,7 +374,14 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // every line.
   void ComputeColumnStatistics();
   // The two-column trial of the fixed-width analysis: runs the table parser's trial mode.
-  void TryTwoColumnText();
+  // True when no row gathers more than one line in its first column (two for a header line
+  // above a ruler near the top) and the first column is not mostly empty.
+  bool TryTwoColumnText();
+  // Records what the analysis found the region to be, unless it found something stronger
+  // (RegionDecision); a finding as strong as the one held takes its place.
+  void Find(RegionForm form, RegionRule rule);
+  // Nothing stronger than a table has been found.
+  bool FoundTable() const;
 
   // ---- Splitting and layout columns (PreFormSplitting.cpp) ----
   // Fills row's cells from line lineIndex; raw keeps the cell texts as they stand, else
@@ -443,11 +483,9 @@ class PreForm : public RegionWriter, public PreFormFindings {
   static void SetRowLineCounts(TableCellList& row, int value);
 
   // ---- Region dispatch and output (PreFormDispatch.cpp, PreFormOutput.cpp) ----
-  // How WriteTableOutput writes a region judged a table: the table parser's table and
-  // two-column-text parse types, and user-tagged tables.
+  // The table parser's table and two-column-text parse types.
   static constexpr int kParseTable = kParseRtfTable;
   static constexpr int kParseTwoColumnText = kParseTwoColumn;
-  static constexpr int kParseUserTagged = -1;
 
   // Writes the region once its last line was added: the tab test (code 0 only), the special
   // format, the table type and the private table policies, header lines, the analysis, then
@@ -469,10 +507,6 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void MakeGenerationPolicies();
   // The private layout, copied from the structure the table type names (as above).
   void MakeLayout();
-  // A region judged a table (parseType kParseTable or kParseTwoColumnText), a user-tagged
-  // table (kParseUserTagged) or delimited data: tables, delimited data and two-column text
-  // through the table parser, a user-tagged table through ParseUserTable.
-  void WriteTableOutput(int parseType, RegionRule rule);
   // The output forms. Each applies the region's policy lines (CHANGE_POLICY) where it meets
   // them and writes whole RTF groups, so that the writer's brace balance holds.
   // Pre-formatted text: one paragraph group in the code, diagram or pre-formatted style,
@@ -549,10 +583,10 @@ class PreForm : public RegionWriter, public PreFormFindings {
   int CountPolicyLines() const;
   // The outputs that the special format forces; false when none applies.
   bool WriteForcedOutput();
-  // A user table, DIAGRAM or CODE region overrides what the analysis found.
-  void ApplyUserVerdicts();
-  // The first output form whose rule applies.
-  void WriteByDecision();
+  // The region's form and rule: a user table, DIAGRAM, CODE or PRE region takes its own,
+  // else the analysis' finding decides, a table or a drawing only with more than one line of
+  // content. Reports the form chosen.
+  RegionDecision DecideForm();
   // Normal-text output, announced for regions of more than 2 lines.
   void OutputAsNormalText(RegionRule rule);
   // Writes "{", the paragraph codes of the style (keep-with-next off above 40 lines) and
@@ -642,8 +676,8 @@ class PreForm : public RegionWriter, public PreFormFindings {
   int sliceFormat_ = -1;  // RegionFormatOf the region's first line; -1 before it
   long long heldBytes_ = 0;  // raw bytes of the lines held
   TextString addedOutput_;  // AddLine's work text for a line's output rendering
-  RegionDecision decision_;
   int tableBorder_ = 0;  // the border flag the table's opening chose
+  int twoColumnTrial_ = 0;  // the two-column trial holds so far
   // The columns of the first slice, as its analysis left them.
   std::vector<PreFormColumnFields> sliceColumns_;
 
@@ -655,17 +689,20 @@ class PreForm : public RegionWriter, public PreFormFindings {
   int BodyLines() const;
   void PlaceColumns(int minSeparation);
   void TestRegionKind();
+  // Marks the region an indented text block or one column of text; the rule that found a
+  // text block (None when none).
+  RegionRule MarkTextBlocks();
   int MergeRound(int& mergeCount);
   // Merge rounds until one merges nothing, or kMaxMergeRounds of them (reported).
   static constexpr int kMaxMergeRounds = 64;
   void MergeUntilSettled(int& mergeCount);
   int MergeSparseSpans();
-  void MarkTextBlocks();
   void IndentTextBlock(int m);
-  void TestForDiagram();
+  // textBlock: the rule that found the region a text block in this pass (None when none).
+  void TestForDiagram(RegionRule textBlock);
   // The rule by which the region is a diagram, from the widths of its text-like, symbol-like
   // and all columns; None when it is none.
-  DiagramRule DiagramRuleOf(int textWidth, int symbolWidth, int allWidth) const;
+  RegionRule DiagramRuleOf(int textWidth, int symbolWidth, int allWidth, RegionRule textBlock) const;
   bool IsMalformed() const;
   void TestForMalformedTable();
   bool WantsCellValues() const;

@@ -72,7 +72,7 @@ static bool IsTickRuler(const TextString& text) {
 
 void PreForm::ClassifyLines() {
   codeLineCount = analysedCodeLineCount = blankLineCount = rulerLineCount = tickRulerCount =
-      textRulerCount = 0;
+      textRulerCount = boxDrawnLineCount = 0;
   policyLineCount = 0;
   leadingBlankLines = trailingBlankLines = 0;
   firstRuler = secondRuler = lastRuler = -1;
@@ -92,6 +92,9 @@ void PreForm::ClassifyLines() {
       ++policyLineCount;
       continue;
     }
+    const std::string_view text(l.work.GetText(), static_cast<std::size_t>(l.work.GetLength()));
+    if (HoldsBoxDrawing(text))
+      ++boxDrawnLineCount;
     const int length = l.work.GetLength();
     const char* bytes = l.work.GetText();
     int blanks = 0;
@@ -198,9 +201,11 @@ void PreForm::CollectPositionStatistics() {
     const int end = std::min(text.GetLength(), maxLength);
     analysisWork_ += end;
     const char* bytes = text.GetText();
+    LineBars bars(bytes, text.GetLength());
     for (int j = 0; j < end; ++j) {
       ColumnPositionStats& p = positionStats_[static_cast<size_t>(j)];
       const char c = bytes[j];
+      const bool barInToken = bars.InToken(j);
       int blank = 0;
       int separator = 0;
       if (c == ' ' || c == '\t') {
@@ -209,8 +214,10 @@ void PreForm::CollectPositionStatistics() {
         separator = j > 0 && (bytes[j - 1] == '-' || bytes[j - 1] == '=') ? 1 : 0;
       } else if (c == ':') {
         separator = IsColonSeparator(text, j, maxLength) ? 1 : 0;
-      } else if (c == '*' || c == '|') {
+      } else if (c == '*') {
         separator = 1;
+      } else if (c == '|') {
+        separator = barInToken ? 0 : 1;
       }
       if (blank == 0 && separator == 0 && !IsRuleChar(c) && c != ':')
         ++p.textLines;
@@ -372,6 +379,41 @@ void PreForm::DetectColumns(int minSeparation) {
   AddColumn(lastGapEnd + 1, maxLength - 1, maxLength - 1, -1);
 }
 
+// ---- What the region is found to be ----
+
+// How strong a finding is: a drawing, then code, a mail header, an indented text block, one
+// column of text, and last a table (in either of its forms).
+static int FindingStrength(RegionForm form) {
+  switch (form) {
+    case RegionForm::None:
+    case RegionForm::Table:
+    case RegionForm::TwoColumnText:
+      return 0;
+    case RegionForm::Normal:
+      return 1;
+    case RegionForm::IndentedBlock:
+      return 2;
+    case RegionForm::MailHeader:
+      return 3;
+    case RegionForm::Code:
+      return 4;
+    case RegionForm::Preformatted:
+    case RegionForm::UserTagged:
+    case RegionForm::InvertedPyramid:
+      return 5;
+  }
+  return 0;
+}
+
+void PreForm::Find(RegionForm form, RegionRule rule) {
+  if (FindingStrength(form) < FindingStrength(decision.form))
+    return;
+  decision.form = form;
+  decision.rule = rule;
+}
+
+bool PreForm::FoundTable() const { return FindingStrength(decision.form) == 0; }
+
 // ---- The fixed-width analysis ----
 
 void PreForm::RemoveCommonIndent() {
@@ -417,20 +459,19 @@ void PreForm::TestRegionKind() {
       fc_->GetInt(PolicyId::ExpectCodeSamples) != 0 ? codeLineCount : analysedCodeLineCount;
   if (v >= 1 && static_cast<double>(sourceLines) / v > 0.7) {
     Report("INFO: Code sample detected", 4);
-    code = 1;
-    tableLike = 0;
+    decision.source = 1;
+    Find(RegionForm::Code, RegionRule::Code);
   }
   if (v >= 1 && static_cast<double>(mailHeaderLineCount) / v > 0.7) {
     Report("INFO: Mail header detected", 4);
-    mailHeader = 1;
-    tableLike = 0;
+    Find(RegionForm::MailHeader, RegionRule::MailHeader);
   }
   const int p = GetLineCount() - headerLineCount - policyLineCount;
   const double h =
       p >= 1 && blankLineCount >= rulerLineCount ? static_cast<double>(blankLineCount) / p : 0.0;
   if (layout_->blankLineSeparated.value &&
       ((h > 0.15 && blankLineCount > 2) || (h > 0.1 && blankLineCount >= 1)))
-    sparseTable = 1;
+    decision.sparseRows = 1;
 }
 
 // One round of merging; returns 1 when columns were merged.
@@ -462,7 +503,7 @@ int PreForm::MergeRound(int& mergeCount) {
       break;
     }
   }
-  if (!merged && factor >= 5 && sparseTable && movable && MergeSparseSpans()) {
+  if (!merged && factor >= 5 && decision.sparseRows && movable && MergeSparseSpans()) {
     mergeCount = 0;
     merged = 1;
   }
@@ -511,25 +552,27 @@ int PreForm::MergeSparseSpans() {
   return 0;
 }
 
-void PreForm::MarkTextBlocks() {
+RegionRule PreForm::MarkTextBlocks() {
   const int columns = GetColumnCount();
-  if (columns == 2 && columns_[0]->alwaysEmpty) {
-    textBlock = 1;
-    tableLike = 0;
-  }
+  RegionRule found = RegionRule::None;
+  if (columns == 2 && columns_[0]->alwaysEmpty)
+    found = RegionRule::EmptyFirstColumn;
   if (columns == 1) {
     const bool framed = GetLineCount() == 3 && rulerLineCount == 1 && lines_[1]->ruler;
     if (!framed) {
-      tableLike = 0;
+      Find(RegionForm::Normal, RegionRule::OneColumn);
       if (minIndent >= fc_->GetInt(PolicyId::PageWidth) / 4) {
-        textBlock = 1;
+        found = RegionRule::DeepIndent;
         if (minIndent > 0)
           IndentTextBlock(minIndent);
       }
     }
   }
-  if (textBlock)
-    ComputeColumnStatistics();
+  if (found == RegionRule::None)
+    return found;
+  Find(RegionForm::IndentedBlock, found);
+  ComputeColumnStatistics();
+  return found;
 }
 
 // A one-column text block gets its indent back as an empty first column.
@@ -629,6 +672,31 @@ static bool HoldsVerticalArrowHead(const PreForm& region, int i) {
     if (other < 0 || other >= region.GetLineCount())
       continue;
     if (IsStroke(region.GetLine(other)->work.CharAt(j)))
+      return true;
+  }
+  return false;
+}
+
+// A line that holds an arrow head alone ('^', 'v' or 'V'), pointing at a mark of the line
+// below ('^') or above ('v', 'V'): the tip of a drawn figure ("  ^" over "  k", the keys of a
+// cross), which a table would make a row of its own.
+static bool HoldsLoneArrowHead(const PreForm& region) {
+  const int count = region.GetLineCount();
+  for (int i = 0; i < count; ++i) {
+    const TextString& work = region.GetLine(i)->work;
+    const std::string_view text(work.GetText(), static_cast<std::size_t>(work.GetLength()));
+    const std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string_view::npos || at + 1 != text.size())
+      continue;
+    const char head = text[at];
+    if (head != '^' && head != 'v' && head != 'V')
+      continue;
+    const int other = head == '^' ? i + 1 : i - 1;
+    if (other < 0 || other >= count)
+      continue;
+    const TextString& next = region.GetLine(other)->work;
+    const int column = static_cast<int>(at);
+    if (column < next.GetLength() && next.CharAt(column) != ' ')
       return true;
   }
   return false;
@@ -749,8 +817,21 @@ struct StrokeLayout {
 // A ruler's joints mark the column lines of a grid; a stroke stands on a column line when it
 // is under a joint, or when a stroke stands there on at least half of the lines with strokes
 // (cells that span columns leave out some of a grid's strokes, never add new ones).
+// The positions of the '|' strokes of text: every '|' but those inside a quoted token or a
+// word (LineBars), which are characters of the text.
+static void StrokesOf(std::string_view text, std::vector<std::size_t>& strokes) {
+  strokes.clear();
+  const int length = static_cast<int>(text.size());
+  LineBars bars(text.data(), length);
+  for (int j = 0; j < length; ++j) {
+    if (!bars.InToken(j) && text[static_cast<std::size_t>(j)] == '|')
+      strokes.push_back(static_cast<std::size_t>(j));
+  }
+}
+
 static StrokeLayout LayOutStrokes(const PreForm& region) {
   StrokeLayout found;
+  std::vector<std::size_t> strokes;  // the strokes of one line
   std::vector<int> strokesAt;
   std::vector<char> joint;
   const int count = region.GetLineCount();
@@ -777,26 +858,26 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
         joint[j] = joint[j] != 0 || text[j] == '+' || text[j] == '|' ? 1 : 0;
       continue;
     }
-    const std::size_t first = text.find('|');
-    if (first == std::string_view::npos)
+    StrokesOf(text, strokes);
+    if (strokes.empty())
       continue;
     ++found.strokeLines;
-    const std::size_t last = text.rfind('|');
+    const std::size_t first = strokes.front();
+    const std::size_t last = strokes.back();
     const bool framed = first == text.find_first_not_of(' ') && last + 1 == text.size();
-    if (framed && first != last && text.find('|', first + 1) == last)
+    if (framed && strokes.size() == 2)
       ++found.boxedLines;
     if (strokesAt.size() < text.size())
       strokesAt.resize(text.size(), 0);
-    for (std::size_t j = first; j <= last; ++j)
-      strokesAt[j] += text[j] == '|' ? 1 : 0;
+    for (const std::size_t j : strokes)
+      ++strokesAt[j];
   }
   for (int i = 0; i < count && !found.offColumn; ++i) {
     const std::string_view text = strokeText(i);
     if (text.empty() || region.GetLine(i)->ruler)
       continue;
-    for (std::size_t j = 0; j < text.size(); ++j) {
-      if (text[j] != '|')
-        continue;
+    StrokesOf(text, strokes);
+    for (const std::size_t j : strokes) {
       const bool underJoint = j < joint.size() && joint[j] != 0;
       if (!underJoint && 2 * strokesAt[j] < found.strokeLines)
         found.offColumn = true;
@@ -809,10 +890,10 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
 // drawn. A grid's strokes stand in the columns its rulers' joints mark, or that most of its
 // rows share, and its rulers run unbroken; a stack of boxes frames each line alone; a block
 // of indented text is written as text, its strokes lost.
-static PreForm::DiagramRule StrokeRuleOf(const PreForm& region) {
-  using Rule = PreForm::DiagramRule;
+static RegionRule StrokeRuleOf(const PreForm& region, bool textBlock) {
+  using Rule = RegionRule;
   const StrokeLayout strokes = LayOutStrokes(region);
-  if (region.textBlock && (strokes.strokeLines > 0 || strokes.rulerStroke))
+  if (textBlock && (strokes.strokeLines > 0 || strokes.rulerStroke))
     return Rule::StrokesInTextBlock;
   if (strokes.strokeLines == 0)
     return Rule::None;
@@ -858,7 +939,7 @@ static bool IsDrawnWithJoinedBoxes(const PreForm& region) {
   return joining >= kJoiningLines && !IsGridOfCells(region);
 }
 
-void PreForm::TestForDiagram() {
+void PreForm::TestForDiagram(RegionRule textBlock) {
   int textWidth = 0;
   int symbolWidth = 0;
   int allWidth = 0;
@@ -874,43 +955,60 @@ void PreForm::TestForDiagram() {
       symbolWidth += width;
     allWidth += width;
   }
-  if (!fc_->GetInt(PolicyId::LookForDiagrams) || fixedColumns)
+  if (fixedColumns)
     return;
-  const DiagramRule rule = DiagramRuleOf(textWidth, symbolWidth, allWidth);
-  if (rule == DiagramRule::None)
+  RegionRule rule = RegionRule::None;
+  if (fc_->GetInt(PolicyId::LookForDiagrams) != 0) {
+    rule = DiagramRuleOf(textWidth, symbolWidth, allWidth, textBlock);
+  } else if (boxDrawnLineCount > 0 && !fc_->Bool(PolicyId::LookForDiagrams).set) {
+    // The input's encoding (UTF-8 among others) turns the search for drawings off, as its
+    // characters of several bytes upset the columns; box drawing is no less a drawing there,
+    // and a table would misplace it the more. Only a user who asked for no drawings gets a
+    // table.
+    rule = RegionRule::BoxDrawing;
+  }
+  if (rule == RegionRule::None)
     return;
   Report("INFO: Diagram detected", 4);
-  diagram = 1;
-  diagramRule = rule;
-  tableLike = 0;
+  Find(RegionForm::Preformatted, rule);
 }
 
-PreForm::DiagramRule PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int allWidth) const {
+RegionRule PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int allWidth,
+                                  RegionRule textBlock) const {
+  const bool code = decision.source != 0;
   // Split at its ticks, a bit diagram would become a table of one-character columns whose
   // rulers vanish as borders, its '|' fields cut apart; drawn as it stands it keeps every
   // tick and label in place.
   if (tickRulerCount > 0)
-    return DiagramRule::BitTicks;
+    return RegionRule::BitTicks;
   // A ruler with a word or an arrow head on it draws: a table would drop it as a border,
   // and the word or the head with it.
   if (textRulerCount > 0)
-    return DiagramRule::WordOnRuler;
+    return RegionRule::WordOnRuler;
+  // Box-drawing characters draw lines, brackets and braces beside and under the text; cut into
+  // cells, they are parted from the rows and columns they mark, and each takes three bytes of
+  // a line where it stands in one column, so the columns found no longer fit its lines.
+  if (boxDrawnLineCount > 0)
+    return RegionRule::BoxDrawing;
   // Arrows among strokes draw, whatever columns their blanks line up in. Code keeps its own
   // form ("p->next" is no arrow, but "x <- y" may be).
   if (!code && IsDrawnWithArrows(*this))
-    return DiagramRule::ArrowsAmongStrokes;
+    return RegionRule::ArrowsAmongStrokes;
   if (!code && IsDrawnWithJoinedBoxes(*this))
-    return DiagramRule::JoinedBoxes;
-  if (const DiagramRule rule = code ? DiagramRule::None : StrokeRuleOf(*this);
-      rule != DiagramRule::None)
+    return RegionRule::JoinedBoxes;
+  if (!code && HoldsLoneArrowHead(*this))
+    return RegionRule::ArrowHeadAtMark;
+  if (const RegionRule rule =
+          code ? RegionRule::None : StrokeRuleOf(*this, textBlock != RegionRule::None);
+      rule != RegionRule::None)
     return rule;
   if (textWidth != 0 && separatorDelimited)
-    return DiagramRule::None;
+    return RegionRule::None;
   if (textWidth < symbolWidth || 4 * textWidth < allWidth)
-    return DiagramRule::SymbolColumns;
+    return RegionRule::SymbolColumns;
   if (BorderCornersCrossText(*this))
-    return DiagramRule::BoxRoundText;
-  return DiagramRule::None;
+    return RegionRule::BoxRoundText;
+  return RegionRule::None;
 }
 
 namespace {
@@ -950,9 +1048,7 @@ void PreForm::TestForMalformedTable() {
       separatorDelimited || fixedColumns)
     return;
   Report("WARNING: Mal-formed table", 7);
-  diagram = 1;
-  diagramRule = DiagramRule::MalformedTable;
-  tableLike = 0;
+  Find(RegionForm::Preformatted, RegionRule::MalformedTable);
 }
 
 // A cell value is taken by a table-data definition of the layout or by a barchart column.
@@ -999,6 +1095,7 @@ void PreForm::AnalyseFixedWidth() {
   if (fc_ == nullptr)
     return;
   EnsureLayout();
+  decision = RegionDecision{RegionForm::Table, RegionRule::Table};
   RemoveCommonIndent();
   if (fixedColumns)
     return;
@@ -1015,14 +1112,17 @@ void PreForm::AnalyseFixedWidth() {
     TestRegionKind();
     if (GetColumnCount() == 2) {
       ComputeColumnStatistics();
-      twoColumnText = 1;
-      TryTwoColumnText();
+      // The latest trial decides between two-column text and a table.
+      if (TryTwoColumnText())
+        Find(RegionForm::TwoColumnText, RegionRule::TwoColumnRows);
+      else
+        Find(RegionForm::Table, RegionRule::Table);
     }
     MergeUntilSettled(mergeCount);
-    MarkTextBlocks();
-    TestForDiagram();
+    const RegionRule textBlock = MarkTextBlocks();
+    TestForDiagram(textBlock);
     TestForMalformedTable();
-    if (!tableLike || fixedColumns)
+    if (!FoundTable() || fixedColumns)
       break;
     const int factor = layout_->columnMergingFactor.value;
     if (mergeCount == 0) {
@@ -1107,7 +1207,7 @@ void PreForm::AnalyseDelimited() {
                        ? static_cast<double>(blankLineCount) / p
                        : 0.0;
   if (layout_->blankLineSeparated.value && h > 0.1)
-    sparseTable = 1;
+    decision.sparseRows = 1;
 }
 
 void PreForm::Analyse() {

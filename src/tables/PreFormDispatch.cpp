@@ -240,8 +240,8 @@ void PreForm::Process(int specialFormatCode) {
   Analyse();
 
   if (!WriteForcedOutput()) {
-    ApplyUserVerdicts();
-    WriteByDecision();
+    decision = DecideForm();
+    WriteRegionForm(decision.form, decision.rule);
   }
 
   if (rtf_ != nullptr)
@@ -253,12 +253,12 @@ void PreForm::Process(int specialFormatCode) {
 bool PreForm::WriteForcedOutput() {
   if (userTagged) {
     Report("INFO: Table is user-tagged table", 2);
-    WriteTableOutput(kParseUserTagged, RegionRule::UserTagged);
+    WriteRegionForm(RegionForm::UserTagged, RegionRule::UserTagged);
     return true;
   }
   if (delimited) {
     Report("INFO: Table is a delimited-data table", 2);
-    WriteTableOutput(kParseTable, RegionRule::Delimited);
+    WriteRegionForm(RegionForm::Table, RegionRule::Delimited);
     return true;
   }
   if (underwriter) {
@@ -275,83 +275,78 @@ bool PreForm::WriteForcedOutput() {
   return false;
 }
 
-void PreForm::ApplyUserVerdicts() {
-  if (userTable) {
-    tableLike = 1;
-    diagram = twoColumnText = code = mailHeader = textBlock = 0;
-  } else if (userDiagram) {
-    diagram = 1;
-    tableLike = twoColumnText = code = mailHeader = textBlock = 0;
-  } else if (userCode) {
-    code = 1;
-    tableLike = diagram = twoColumnText = mailHeader = textBlock = 0;
-  }
-}
-
-void PreForm::WriteByDecision() {
+RegionDecision PreForm::DecideForm() {
   const int contentLines = GetLineCount() - headerLineCount - policyLineCount - blankLineCount;
-  const int tableParse = twoColumnText ? kParseTwoColumnText : kParseTable;
-  if (userDiagram || (diagram && !userTable && !userCode && !userPre)) {
-    if (userDiagram || contentLines > 1) {
-      Report("INFO: Table is Diagram/Code/PRE-like", 2);
-      WriteRegionForm(RegionForm::Preformatted,
-                      userDiagram ? RegionRule::UserDiagram : RegionRule::Diagram);
-    } else {
-      OutputAsNormalText(RegionRule::DiagramOfOneLine);
-    }
-    return;
-  }
-  if (userCode || (code && !userTable && !userPre)) {
-    const RegionRule rule = userCode ? RegionRule::UserCode : RegionRule::Code;
+  const RegionDecision found = decision;
+  auto decided = [&found](RegionForm form, RegionRule rule, int source) {
+    return RegionDecision{form, rule, source, found.sparseRows};
+  };
+  // Code is written in the code form when "Use <CODE>..</CODE> markup" asks for it.
+  auto codeForm = [this]() {
     const TableGenerationPolicies* generation = pGetGenerationPolicies();
     if (generation != nullptr && generation->Bool(GenerationPolicyId::UseCodeMarkup).value) {
       Report("INFO: Table is Code-like", 2);
-      WriteRegionForm(RegionForm::Code, rule);
-    } else {
-      Report("INFO: Table is Diagram/PRE-like", 2);
-      WriteRegionForm(RegionForm::Preformatted, rule);
+      return RegionForm::Code;
     }
-    return;
+    Report("INFO: Table is Diagram/PRE-like", 2);
+    return RegionForm::Preformatted;
+  };
+
+  // A user DIAGRAM, CODE, PRE or table region takes its own form, whatever the analysis found.
+  if (userDiagram) {
+    Report("INFO: Table is Diagram/Code/PRE-like", 2);
+    return decided(RegionForm::Preformatted, RegionRule::UserDiagram, 0);
   }
-  if (mailHeader) {
-    Report("INFO: Table is actually a mail header", 1);
-    WriteRegionForm(RegionForm::MailHeader, RegionRule::MailHeader);
-    return;
-  }
+  if (userCode)
+    return decided(codeForm(), RegionRule::UserCode, 1);
   if (userPre) {
     Report("INFO: Table is user-defined PRE section", 1);
-    WriteRegionForm(RegionForm::Preformatted, RegionRule::UserPre);
-    return;
+    return decided(RegionForm::Preformatted, RegionRule::UserPre, 0);
   }
-  if (textBlock) {
-    Report("INFO: Table is a heavily indented text Block", 2);
-    WriteRegionForm(RegionForm::IndentedBlock, RegionRule::IndentedBlock);
-    return;
+  if (userTable)
+    return decided(RegionForm::Table, RegionRule::UserTable, 0);
+
+  RegionRule textRule = RegionRule::NothingElse;
+  switch (found.form) {
+    case RegionForm::Preformatted:
+      if (contentLines > 1) {
+        Report("INFO: Table is Diagram/Code/PRE-like", 2);
+        return decided(RegionForm::Preformatted, found.rule, found.source);
+      }
+      textRule = RegionRule::DiagramOfOneLine;
+      break;
+    case RegionForm::Code:
+      return decided(codeForm(), RegionRule::Code, found.source);
+    case RegionForm::MailHeader:
+      Report("INFO: Table is actually a mail header", 1);
+      return found;
+    case RegionForm::IndentedBlock:
+      Report("INFO: Table is a heavily indented text Block", 2);
+      return found;
+    case RegionForm::None:
+    case RegionForm::Table:
+    case RegionForm::TwoColumnText:
+      if (contentLines - rulerLineCount <= 1)
+        break;
+      if (found.form == RegionForm::TwoColumnText)
+        return found;
+      return decided(RegionForm::Table, RegionRule::Table, found.source);
+    case RegionForm::Normal:
+    case RegionForm::UserTagged:  // forms of special formats, never found
+    case RegionForm::InvertedPyramid:
+      break;
   }
-  if (userTable || (contentLines - rulerLineCount > 1 && tableLike)) {
-    WriteTableOutput(tableParse, userTable ? RegionRule::UserTable : RegionRule::Table);
-    return;
-  }
-  if (ctx_->ScreenShotSeen && rulerLineCount > 1) {
+  if (textRule == RegionRule::NothingElse && ctx_->ScreenShotSeen && rulerLineCount > 1) {
     Report("INFO: Table is user-defined screen shot", 10);
-    WriteRegionForm(RegionForm::Preformatted, RegionRule::ScreenShot);
-    return;
+    return decided(RegionForm::Preformatted, RegionRule::ScreenShot, found.source);
   }
-  OutputAsNormalText(RegionRule::NothingElse);
+  if (GetLineCount() > 2)
+    Report("INFO: Outputing \"table\" as normal text", 7);
+  return decided(RegionForm::Normal, textRule, found.source);
 }
 
 void PreForm::OutputAsNormalText(RegionRule rule) {
   if (GetLineCount() > 2)
     Report("INFO: Outputing \"table\" as normal text", 7);
   WriteRegionForm(RegionForm::Normal, rule);
-}
-
-void PreForm::WriteTableOutput(int parseType, RegionRule rule) {
-  // Tables and delimited data become RTF tables, two-column text hanging paragraphs.
-  if (parseType == kParseUserTagged)
-    WriteRegionForm(RegionForm::UserTagged, rule);
-  else if (parseType == kParseTable)
-    WriteRegionForm(RegionForm::Table, rule);
-  else if (parseType == kParseTwoColumnText)
-    WriteRegionForm(RegionForm::TwoColumnText, rule);
 }

@@ -112,8 +112,9 @@ void PreForm::ApplyRegionPolicyLine(const PreFormLine& line) {
 void PreForm::OutputPreformatted() {
   if (rtf_ == nullptr || ctx_ == nullptr)
     return;
-  const bool isCode = userCode || code;
-  const bool isDiagram = userDiagram || diagram;
+  const bool isCode = decision.source != 0;
+  const bool isDiagram =
+      decision.rule == RegionRule::UserDiagram || IsDrawingRule(decision.rule);
   WriteRegionOpening(isCode      ? StyleSheet::kCode
                      : isDiagram ? StyleSheet::kDiagram
                                  : StyleSheet::kPreformatted,
@@ -136,7 +137,7 @@ void PreForm::OutputPreformatted() {
     // A "*" or "_" of pre-formatted text, code or a drawing is shown as it stands; detected
     // source and markup are written as they stand: an address inside them is a value of the
     // program, not a link.
-    if (!code || userCode)
+    if (!isCode || userCode)
       ConvertRegionText(cellLine, xrefs, false);
     RunRegionTags(cellLine, kInlineTagsOfTitleText);
     if (isCode)

@@ -91,7 +91,7 @@ void PreForm::WriteNextSlice() {
     RemoveCommonIndent();
   }
   ClassifyLines();
-  RegionForm form = decision_.form;
+  RegionForm form = decision.form;
   if (form == RegionForm::MailHeader)
     form = RegionForm::Normal;  // the header's fields were in the first slice
   const bool split = form == RegionForm::Table || form == RegionForm::TwoColumnText ||
@@ -103,14 +103,15 @@ void PreForm::WriteNextSlice() {
       static_cast<PreFormColumnFields&>(*columns_[static_cast<size_t>(k)]) =
           sliceColumns_[static_cast<size_t>(k)];
   }
-  WriteRegionForm(form, decision_.rule);
+  WriteRegionForm(form, decision.rule);
   (void)rtf_->FlushBuffer(fc, rtf_, 0);
   ctx.InPreformattedRegion = 0;
   ctx.PreviousTableNumber = 0;
 }
 
 void PreForm::WriteRegionForm(RegionForm form, RegionRule rule) {
-  decision_ = RegionDecision{form, rule};
+  decision.form = form;
+  decision.rule = rule;
   switch (form) {
     case RegionForm::None:
       break;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
+
 
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
@@ -83,7 +85,8 @@ void PreForm::SplitLine(TableCellList& row, int lineIndex, int raw) {
 
 // Cross-references are made in the cells of a table, not in code or diagrams.
 int PreForm::CellCrossReferences() const {
-  if (userCode || code || userDiagram || diagram)
+  if (decision.source || decision.rule == RegionRule::UserDiagram ||
+      IsDrawingRule(decision.rule))
     return 0;
   return generation_ != nullptr && generation_->Bool(GenerationPolicyId::ConvertXrefs).value ? 1
                                                                                              : 0;
@@ -116,16 +119,48 @@ int PreForm::ChooseCellAlignment(int column, int width, const TextString& text, 
   return TableCell::GuessAlignment(width, text, numericTable, 0);
 }
 
-// Characters that may stand at a column boundary without joining the cells on either side.
-static bool IsBoundaryChar(char c) {
-  return c == ' ' || c == '*' || c == '+' || c == '-' || c == ':' || c == '|';
-}
-
 // Characters that draw the lines of a table or a diagram ("+----+", "|====|"). A ':' or a '*'
 // is text even where it stands in a column of its own: the colon after a key, the star that
 // marks an entry.
 static bool IsRuleChar(char c) {
   return c == '+' || c == '-' || c == '|' || c == '=' || c == '_' || c == '~';
+}
+
+bool LineBars::InToken(int j) {
+  const char c = bytes_[j];
+  if (c == '\'' || c == '"') {
+    if (quote_ == c) {
+      quote_ = 0;
+    } else if (quote_ == 0) {
+      const char before = j > 0 ? bytes_[j - 1] : ' ';
+      if (before == ' ' || before == '\t' || before == '=' || before == '(' || before == ',' ||
+          before == '[' || before == '{' || before == '`')
+        quote_ = c;
+    }
+  }
+  if (c != '|')
+    return false;
+  if (quote_ != 0)
+    return true;
+  // A bar that meets a rule ("--|--", "+|") is a junction of strokes.
+  if ((j > 0 && IsRuleChar(bytes_[j - 1])) || (j + 1 < length_ && IsRuleChar(bytes_[j + 1])))
+    return false;
+  if (j >= runEnd_) {
+    // The run of non-blanks the bar stands in, read once for all its bars.
+    int start = j;
+    while (start > 0 && bytes_[start - 1] != ' ' && bytes_[start - 1] != '\t')
+      --start;
+    runEnd_ = j;
+    while (runEnd_ < length_ && bytes_[runEnd_] != ' ' && bytes_[runEnd_] != '\t')
+      ++runEnd_;
+    barAtEnds_ = bytes_[start] == '|' || bytes_[runEnd_ - 1] == '|';
+  }
+  return !barAtEnds_;
+}
+
+// Characters that may stand at a column boundary without joining the cells on either side.
+static bool IsBoundaryChar(char c) {
+  return c == ' ' || c == '*' || c == '+' || c == '-' || c == ':' || c == '|';
 }
 
 namespace {
@@ -154,7 +189,7 @@ class BorderTest {
     if (c == ' ')
       return true;
     if (c == '|')
-      return region_.IsVerticalRule(pos);
+      return !IsBarInQuotesOrWord(pos) && region_.IsVerticalRule(pos);
     if (!IsBoundaryChar(c) || !IsRuleChar(c))
       return false;
     if (pos < runStart_ || pos >= runEnd_)
@@ -163,10 +198,12 @@ class BorderTest {
   }
 
   // The cell text from..to without the vertical rules ('|') at either end.
-  void CutCellText(int from, int to, TextString& out) const {
-    while (from < to && text_.CharAt(from) == '|' && region_.IsVerticalRule(from))
+  void CutCellText(int from, int to, TextString& out) {
+    while (from < to && text_.CharAt(from) == '|' && !IsBarInQuotesOrWord(from) &&
+           region_.IsVerticalRule(from))
       ++from;
-    while (to > from && text_.CharAt(to - 1) == '|' && region_.IsVerticalRule(to - 1))
+    while (to > from && text_.CharAt(to - 1) == '|' && !IsBarInQuotesOrWord(to - 1) &&
+           region_.IsVerticalRule(to - 1))
       --to;
     out.AssignSubstring(text_, from, to - from);
   }
@@ -196,10 +233,27 @@ class BorderTest {
     return ruledLine_ == 1;
   }
 
+  // A '|' of the line that stands inside a quoted token or a word (LineBars): text, never
+  // a rule. The line's bars are read once, when the first of them is asked about.
+  bool IsBarInQuotesOrWord(int pos) {
+    if (!barsRead_) {
+      barsRead_ = true;
+      const char* bytes = text_.GetText();
+      LineBars bars(bytes, length_);
+      for (int k = 0; k < length_; ++k) {
+        if (bars.InToken(k))
+          tokenBars_.push_back(k);
+      }
+    }
+    return std::binary_search(tokenBars_.begin(), tokenBars_.end(), pos);
+  }
+
   const PreForm& region_;
   const TextString& text_;
   int length_;
   bool output_;
+  bool barsRead_ = false;
+  std::vector<int> tokenBars_;  // positions of the bars inside tokens, ascending
   int runStart_ = 0;
   int runEnd_ = 0;  // empty: nothing read
   bool ruleRun_ = false;

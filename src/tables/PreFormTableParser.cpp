@@ -169,7 +169,7 @@ void PreForm::OpenParsedTable(int parseType, int& border, int& headerRuler) {
   switch (parseType) {
     case kParseTrial:
       if (GetColumnCount() != 2 || columns_[0]->mostlyEmpty)
-        twoColumnText = 0;
+        twoColumnTrial_ = 0;
       break;
     case kParseRtfTable:
       OpenTable(border, headerRuler);
@@ -205,7 +205,7 @@ void PreForm::WriteParsedRow(int parseType, int lineIndex, int force) {
               ? 2
               : 1;
       if (first->lineBreaks > limit)
-        twoColumnText = 0;
+        twoColumnTrial_ = 0;
       break;
     }
     case kParseRtfTable:
@@ -227,7 +227,7 @@ void PreForm::AddCellLineBreak(int parseType, int column) {
   TableCell* cell = row_.GetCell(column);
   if (cell == nullptr || cell->lineBreaks == 0)
     return;
-  if (twoColumnText)
+  if (parseType == kParseTwoColumn)
     cell->text.Append(" ");
   else if (rtfOutput)
     cell->text.Append("\\par ");
@@ -506,7 +506,7 @@ void PreForm::ParseTable(int parseType) {
         fc_->ReportMessage("UNSUPPORTED CASE: Policy line inside ParseTable", 10);
       else if (parseType != kParseTrial)
         ApplyRegionPolicyLine(line);
-    } else if (line.blank && sparseTable) {
+    } else if (line.blank && decision.sparseRows) {
       WriteParsedRow(parseType, i - 1, 0);
       prepare(i);
       WriteParsedRow(parseType, i, 1);
@@ -521,7 +521,7 @@ void PreForm::ParseTable(int parseType) {
         if (parseType != kParseTrial || !workRow.GetCell(k)->text.IsEmpty())
           ++row_.GetCell(k)->lineBreaks;
       }
-    } else if (ruler && sparseTable) {
+    } else if (ruler && decision.sparseRows) {
       flush(i);
       lastWritten = i;
     } else if (ruler && (border == 0 || keepLines)) {
@@ -540,13 +540,13 @@ void PreForm::ParseTable(int parseType) {
     } else if (ruler) {
       flush(i);
       lastWritten = i - 1;
-    } else if (sparseTable && !delimited && line.nonEmptyCells == 1 && !line.hasSpanningCell &&
+    } else if (decision.sparseRows && !delimited && line.nonEmptyCells == 1 && !line.hasSpanningCell &&
                line.firstNonEmptyCell > 0 && line.firstNonEmptyCell < count && lastFilled >= 0 &&
                StandsAlone(row_, line.firstNonEmptyCell)) {
       // A line whose only text stands in a later column, directly under a row in progress,
       // runs that row's cell on, as in a table without blank lines between its rows.
       joinOneCell(i, line.firstNonEmptyCell);
-    } else if (sparseTable) {
+    } else if (decision.sparseRows) {
       const bool newRow = i > headerEnd && (delimited || separateRows);
       bool ambiguous = false;
       for (int k = 0; k < count && parseType != kParseTrial; ++k) {

@@ -4,4 +4,8 @@
 
 // A two-column region reads as two-column text only when no row gathers more than one line
 // in its first column; the trial parse clears the flag otherwise.
-void PreForm::TryTwoColumnText() { ParseTable(kParseTrial); }
+bool PreForm::TryTwoColumnText() {
+  twoColumnTrial_ = 1;
+  ParseTable(kParseTrial);
+  return twoColumnTrial_ != 0;
+}

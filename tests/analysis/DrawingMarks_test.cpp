@@ -21,6 +21,11 @@ TEST(DrawingMarks, ArrowsAndCornersOfDrawingsOnly) {
       // An arrow between blanks names a mapping; a drawing may hold it, a sentence too.
       {"  Request => Action  => Stored", true, false},
       {"| X -> Na | Nb -> Y |", true, false},
+      // Box-drawing characters draw; other characters beyond ASCII do not.
+      {"   \u2500\u2500\u2500\u2500\u2500   \u2500\u2500\u2500\u2500\u2500", false, true},
+      {"      0       1       2      P0    \u256e", false, true},
+      {"   \u2570\u2500\u2500\u252c\u2500\u2500\u256f", false, true},
+      {"  caf\u00e9 \u2014 \u201cquoted\u201d \u2026", false, false},
       // Code and prose.
       {"    p->next = q;", false, false},
       {"  if (a <= b && c >= d)", false, false},

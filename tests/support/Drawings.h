@@ -8,8 +8,9 @@
 #include <vector>
 
 // What a reader takes for a drawing in a plain text, told from the text alone (not from the
-// program's own classing of regions): a paragraph whose lines hold box corners, arrows and few
-// words in a row. A grid table, whose rulers and cell strokes line up, is no drawing.
+// program's own classing of regions): a paragraph whose lines hold box corners and arrows, or
+// box-drawing characters, and few words in a row. A grid table, whose rulers and cell strokes
+// line up, is no drawing.
 
 // A paragraph of a text: lines between blank lines (a form feed ends one too), tabs expanded
 // to columns of eight.
@@ -206,12 +207,45 @@ inline std::size_t WordsInRow(std::string_view line) {
   return best;
 }
 
-// A drawing: a paragraph of two lines or more that is no grid table, with a box corner, an
-// arrow (drawn, or a 'V'/'^' at a stroke) and at most six words in a row on any line.
+inline std::string_view TrimmedBlanks(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos)
+    return {};
+  return line.substr(first, line.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
+// Whether line (UTF-8) holds a box-drawing character, U+2500-U+257F ("─", "│", "╰", "┬").
+inline bool HoldsBoxDrawing(std::string_view line) {
+  for (std::size_t i = 0; i + 2 < line.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(line[i]);
+    const auto second = static_cast<unsigned char>(line[i + 1]);
+    const auto third = static_cast<unsigned char>(line[i + 2]);
+    if (lead == 0xE2 && (second == 0x94 || second == 0x95) && (third & 0xC0) == 0x80)
+      return true;
+  }
+  return false;
+}
+
+// A grid table drawn with box-drawing characters: every line opens and closes with one
+// ("┌──┬──┐", "│a │b │", "└──┴──┘").
+inline bool IsBoxDrawnGrid(const std::vector<std::string>& lines) {
+  return std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+    const std::string_view text = TrimmedBlanks(line);
+    return text.size() >= 6 && HoldsBoxDrawing(text.substr(0, 3)) &&
+           HoldsBoxDrawing(text.substr(text.size() - 3));
+  });
+}
+
+// A drawing: a paragraph of two lines or more that is no grid table, with at most six words in
+// a row on any line, and either a box corner and an arrow (drawn, or a 'V'/'^' at a stroke),
+// or box-drawing characters.
 inline bool IsDrawing(const std::vector<std::string>& lines) {
   constexpr std::size_t kMostWordsInRow = 6;
   if (lines.size() < 2 || IsGridTable(lines))
     return false;
+  const auto fewWords = [](const std::string& l) { return WordsInRow(l) <= kMostWordsInRow; };
+  if (std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return HoldsBoxDrawing(l); }))
+    return !IsBoxDrawnGrid(lines) && std::all_of(lines.begin(), lines.end(), fewWords);
   if (std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return HoldsBoxCorner(l); }))
     return false;
   if (std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return HoldsArrow(l); }) &&
@@ -223,12 +257,6 @@ inline bool IsDrawing(const std::vector<std::string>& lines) {
 
 // ---- Whether the drawings of a document arrive whole -------------------------------------
 
-inline std::string_view TrimmedBlanks(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos)
-    return {};
-  return line.substr(first, line.find_last_not_of(" \t\r\n") + 1 - first);
-}
 
 struct BrokenDrawing {
   std::size_t firstLine = 0;  // 1-based, of the drawing

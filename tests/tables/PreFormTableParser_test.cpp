@@ -162,7 +162,7 @@ TEST_F(TableParserTest, DataLinesGatherIntoOneRowOnlyInTheirOrder) {
   region->Analyse();
   ASSERT_EQ(region->GetColumnCount(), 3);
   Generation().Bool(GenerationPolicyId::DataAsSeparateRows).value = 0;
-  region->sparseTable = 0;
+  region->decision.sparseRows = 0;
   (void)Take();
   region->ParseTable(PreForm::kParseRtfTable);
   const std::vector<std::string> out = Take();
@@ -234,7 +234,6 @@ TEST_F(TableParserTest, TwoColumnTextWritesHangingParagraphs) {
   region->Analyse();
   ASSERT_EQ(region->GetColumnCount(), 2);
   (void)Take();
-  region->twoColumnText = 1;
   region->ParseTable(PreForm::kParseTwoColumn);
   const std::vector<std::string> out = Take();
   EXPECT_EQ(Balance(out), 0);
@@ -268,10 +267,8 @@ TEST_F(TableParserTest, TrialKeepsTwoColumnTextOnlyWithOneLineFirstCells) {
     region->DetectColumns(2);
     ASSERT_EQ(region->GetColumnCount(), 2);
     region->ComputeColumnStatistics();
-    region->twoColumnText = 1;
     (void)Take();
-    region->TryTwoColumnText();
-    EXPECT_EQ(region->twoColumnText, c.kept) << c.texts[1];
+    EXPECT_EQ(region->TryTwoColumnText(), c.kept != 0) << c.texts[1];
     EXPECT_TRUE(Take().empty());
     // The analysis goes on with one cell per column.
     EXPECT_EQ(region->GetRow().GetCount(), 2);
@@ -335,7 +332,7 @@ TEST_F(TableParserTest, SparseRowsWithChangedSpansAreSplitAndReported) {
     region->AddColumn(0, 9, 9, 1);
     region->AddColumn(10, 17, 17, 1);
     region->AddColumn(18, 22, 22, 1);
-    region->sparseTable = 1;
+    region->decision.sparseRows = 1;
     region->pGetLayout()->multipleColspan.value = expectMultiple;
     Generation().Bool(GenerationPolicyId::DataAsSeparateRows).value = 0;
     (void)Take();

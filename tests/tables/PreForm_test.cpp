@@ -639,8 +639,11 @@ TEST_F(PreFormTest, CodeAndMailHeadersAreNoTables) {
   fc.Bool(PolicyId::ExpectCodeSamples).value = 1;
   AddAll({"int main() {", "  int x = 0;", "  return x;", "}"});
   region->AnalyseFixedWidth();
-  EXPECT_EQ(region->code, 1);
-  EXPECT_EQ(region->tableLike, 0);
+  // Its braces make symbol columns too: a drawing is the stronger finding, and the lines
+  // stay program source.
+  EXPECT_EQ(region->GetDecision().form, RegionForm::Preformatted);
+  EXPECT_EQ(region->GetDecision().rule, RegionRule::SymbolColumns);
+  EXPECT_EQ(region->GetDecision().source, 1);
   EXPECT_TRUE(Reported("INFO: Code sample detected"));
 
   PreForm mail(nullptr, &fc, nullptr, nullptr);
@@ -652,8 +655,8 @@ TEST_F(PreFormTest, CodeAndMailHeadersAreNoTables) {
     mail.AddLine(held.back().get());
   }
   mail.AnalyseFixedWidth();
-  EXPECT_EQ(mail.mailHeader, 1);
-  EXPECT_EQ(mail.tableLike, 0);
+  EXPECT_EQ(mail.GetDecision().form, RegionForm::MailHeader);
+  EXPECT_EQ(mail.GetDecision().rule, RegionRule::MailHeader);
 }
 
 TEST_F(PreFormTest, CommonIndentIsRemovedBelowEighty) {
@@ -679,8 +682,8 @@ TEST_F(PreFormTest, IndentedTextBecomesATextBlock) {
   AddAll({"                    This paragraph is set well to the right",
           "                    and it keeps going on the next line too"});
   region->AnalyseFixedWidth();
-  EXPECT_EQ(region->textBlock, 1);
-  EXPECT_EQ(region->tableLike, 0);
+  EXPECT_EQ(region->GetDecision().form, RegionForm::IndentedBlock);
+  EXPECT_EQ(region->GetDecision().rule, RegionRule::DeepIndent);
   ASSERT_EQ(region->GetColumnCount(), 2);
   EXPECT_EQ(region->GetColumn(0)->alwaysEmpty, 1);
   EXPECT_EQ(region->minIndent, 0);
@@ -693,8 +696,8 @@ TEST_F(PreFormTest, DiagramsAreFoundBySymbolColumns) {
           "   |           |", "   v           v", "+-----+     +-----+", "| C   |<----| D   |",
           "+-----+     +-----+"});
   region->AnalyseFixedWidth();
-  EXPECT_EQ(region->diagram, 1);
-  EXPECT_EQ(region->tableLike, 0);
+  EXPECT_EQ(region->GetDecision().form, RegionForm::Preformatted);
+  EXPECT_TRUE(IsDrawingRule(region->GetDecision().rule));
 }
 
 // A line made mostly of rules that holds a word or any other mark draws: a box across the
@@ -743,8 +746,10 @@ TEST_F(PreFormTest, RulersHoldingAWordMakeADiagram) {
     }
     sized.AnalyseFixedWidth();
     EXPECT_EQ(sized.textRulerCount, c.diagram);
-    EXPECT_EQ(sized.diagram, c.diagram);
-    EXPECT_EQ(sized.tableLike, 1 - c.diagram);
+    EXPECT_EQ(sized.GetDecision().form,
+              c.diagram != 0 ? RegionForm::Preformatted : RegionForm::Table);
+    EXPECT_EQ(sized.GetDecision().rule,
+              c.diagram != 0 ? RegionRule::WordOnRuler : RegionRule::Table);
   }
 }
 
@@ -753,7 +758,7 @@ TEST_F(PreFormTest, RulersHoldingAWordMakeADiagram) {
 // with arrows in its cells.
 TEST_F(PreFormTest, ArrowsAmongStrokesMakeADiagramUnlessTheyStandInAGrid) {
   fc.Bool(PolicyId::LookForDiagrams).value = 1;
-  using Rule = PreForm::DiagramRule;
+  using Rule = RegionRule;
   struct Case {
     const char* name;
     std::vector<const char*> lines;
@@ -791,9 +796,9 @@ TEST_F(PreFormTest, ArrowsAmongStrokesMakeADiagramUnlessTheyStandInAGrid) {
     MakeRegion();
     AddAll(c.lines);
     region->AnalyseFixedWidth();
-    EXPECT_EQ(region->diagram, c.diagram);
-    EXPECT_EQ(region->diagramRule, c.rule);
-    EXPECT_EQ(region->tableLike, 1 - c.diagram);
+    EXPECT_EQ(region->GetDecision().form,
+              c.diagram != 0 ? RegionForm::Preformatted : RegionForm::Table);
+    EXPECT_EQ(region->GetDecision().rule, c.rule == Rule::None ? Rule::Table : c.rule);
   }
 }
 
@@ -802,7 +807,7 @@ TEST_F(PreFormTest, ArrowsAmongStrokesMakeADiagramUnlessTheyStandInAGrid) {
 // and text, a grid's rows keep their cells, and one joining line is not enough.
 TEST_F(PreFormTest, BoxesJoinedByStrokesMakeADiagram) {
   fc.Bool(PolicyId::LookForDiagrams).value = 1;
-  using Rule = PreForm::DiagramRule;
+  using Rule = RegionRule;
   struct Case {
     const char* name;
     std::vector<const char*> lines;
@@ -841,9 +846,9 @@ TEST_F(PreFormTest, BoxesJoinedByStrokesMakeADiagram) {
     MakeRegion();
     AddAll(c.lines);
     region->AnalyseFixedWidth();
-    EXPECT_EQ(region->diagramRule == Rule::JoinedBoxes, c.rule == Rule::JoinedBoxes);
+    EXPECT_EQ(region->GetDecision().rule == Rule::JoinedBoxes, c.rule == Rule::JoinedBoxes);
     if (c.diagram != 0) {
-      EXPECT_EQ(region->diagram, 1);
+      EXPECT_EQ(region->GetDecision().form, RegionForm::Preformatted);
     }
   }
 }
@@ -854,7 +859,7 @@ TEST_F(PreFormTest, BoxesJoinedByStrokesMakeADiagram) {
 TEST_F(PreFormTest, StrokesOutsideAGridOfCellsMakeADiagram) {
   fc.Bool(PolicyId::LookForDiagrams).value = 1;
   fc.Int(PolicyId::PageWidth).value = 72;
-  using Rule = PreForm::DiagramRule;
+  using Rule = RegionRule;
   struct Case {
     const char* name;
     std::vector<const char*> lines;
@@ -925,8 +930,176 @@ TEST_F(PreFormTest, StrokesOutsideAGridOfCellsMakeADiagram) {
     MakeRegion();
     AddAll(c.lines);
     region->AnalyseFixedWidth();
-    EXPECT_EQ(region->diagramRule, c.rule);
-    EXPECT_EQ(region->diagram, c.rule == Rule::None ? 0 : 1);
+    EXPECT_EQ(IsDrawingRule(region->GetDecision().rule) ? region->GetDecision().rule : Rule::None,
+              c.rule);
+    EXPECT_EQ(region->GetDecision().form == RegionForm::Preformatted, c.rule != Rule::None);
+  }
+}
+
+// A region found to be more than one thing takes the stronger finding: a drawing, code, a
+// mail header, an indented text block, one column of text, a table. A finding as strong as
+// the one held replaces it (the latest two-column trial decides between the table's forms).
+TEST_F(PreFormTest, FindingsKeepTheStrongest) {
+  struct Step {
+    RegionForm form;
+    RegionRule rule;
+    RegionForm keptForm;
+    RegionRule keptRule;
+  };
+  const Step steps[] = {
+      {RegionForm::TwoColumnText, RegionRule::TwoColumnRows, RegionForm::TwoColumnText,
+       RegionRule::TwoColumnRows},
+      {RegionForm::Table, RegionRule::Table, RegionForm::Table, RegionRule::Table},
+      {RegionForm::Normal, RegionRule::OneColumn, RegionForm::Normal, RegionRule::OneColumn},
+      {RegionForm::Table, RegionRule::Table, RegionForm::Normal, RegionRule::OneColumn},
+      {RegionForm::MailHeader, RegionRule::MailHeader, RegionForm::MailHeader,
+       RegionRule::MailHeader},
+      {RegionForm::IndentedBlock, RegionRule::DeepIndent, RegionForm::MailHeader,
+       RegionRule::MailHeader},
+      {RegionForm::Code, RegionRule::Code, RegionForm::Code, RegionRule::Code},
+      {RegionForm::Preformatted, RegionRule::BitTicks, RegionForm::Preformatted,
+       RegionRule::BitTicks},
+      {RegionForm::Code, RegionRule::Code, RegionForm::Preformatted, RegionRule::BitTicks},
+      {RegionForm::Preformatted, RegionRule::MalformedTable, RegionForm::Preformatted,
+       RegionRule::MalformedTable},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(static_cast<int>(step.rule));
+    region->Find(step.form, step.rule);
+    EXPECT_EQ(region->GetDecision().form, step.keptForm);
+    EXPECT_EQ(region->GetDecision().rule, step.keptRule);
+  }
+}
+
+// A '|' inside a quoted token, or inside a run of characters that neither starts nor ends with
+// a bar, is a character of a command or a grammar, never a table border: it neither makes
+// separator columns nor is cut away from its cell. The bars of "|dd|ee|" or "| a | b |" are
+// borders.
+TEST(LineBars, TellsCharactersFromBorders) {
+  struct Case {
+    const char* line;
+    int at;  // the bar asked about
+    bool inToken;
+  };
+  const Case cases[] = {
+      {"perl -pi -e 's|old|new|g' *.conf", 14, true},  // in quotes
+      {"grep \"a|b\" file", 7, true},
+      {"x=(a|b)", 4, true},
+      {"foo|bar baz", 3, true},
+      {"don't | do", 6, false},  // an apostrophe opens no quote
+      {"| Name | Age |", 0, false},
+      {"| Name | Age |", 7, false},
+      {"|dd|ee|ff|", 3, false},  // a table drawn without blanks
+      {"|00000010|00000100|", 9, false},
+      {"upper| DoD IP", 5, false},
+      {"----------|----------", 10, false},  // a junction of strokes
+      {"| 's' | x |", 6, false},  // the quote closed before it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const int length = static_cast<int>(std::string_view(c.line).size());
+    ASSERT_EQ(c.line[c.at], '|');
+    LineBars bars(c.line, length);
+    bool inToken = false;
+    for (int j = 0; j <= c.at; ++j)
+      inToken = bars.InToken(j);
+    EXPECT_EQ(inToken, c.inToken);
+  }
+}
+
+TEST_F(PreFormTest, BarsInsideTokensAreNoTableBorders) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    int separatorDelimited;
+    RegionForm form;
+    int line;  // a line whose cells are asked for
+    std::vector<std::string> cells;
+  };
+  const Case cases[] = {
+      {"commands with bars in quotes",
+       {"perl -pi -e 's|old|new|g' *.conf      # or",
+        "perl -pi -e 's|old|new|g' `find . -name \"*.conf\"`"},
+       0,
+       RegionForm::Normal,
+       0,
+       {"perl -pi -e 's|old|new|g' *.conf      # or"}},
+      {"a table drawn with bars, a command in a cell",
+       {"| Command      | Effect          |", "| sed 's|a|b|' | swaps a for b   |",
+        "| tr a b       | the same        |", "| cut -f1      | the first field |"},
+       1,
+       RegionForm::Table,
+       1,
+       {"sed 's|a|b|'", "swaps a for b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeRegion();
+    AddAll(c.lines);
+    region->AnalyseFixedWidth();
+    EXPECT_EQ(region->separatorDelimited, c.separatorDelimited);
+    EXPECT_EQ(region->GetDecision().form == RegionForm::Table ||
+                  region->GetDecision().form == RegionForm::TwoColumnText,
+              c.form == RegionForm::Table);
+    const std::vector<std::string> cells = Cells(c.line);
+    ASSERT_GE(cells.size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(cells.begin(),
+                                       cells.begin() + static_cast<long>(std::min(cells.size(), c.cells.size()))),
+              c.cells);
+  }
+}
+
+// Marks that only a drawing puts beside its rows keep a region drawn: box-drawing characters
+// (brackets, braces and rules beside and under the columns), and an arrow head alone on its
+// line pointing at a mark of the next line (the keys of a cross). A table would part them
+// from the rows they mark.
+TEST_F(PreFormTest, MarksBesideTheRowsMakeADiagram) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    int lookForDiagrams;  // -1: off, as the input's encoding leaves it; 0: off by the user
+    RegionRule rule;
+  };
+  const Case cases[] = {
+      {"blocks with brackets and braces of box drawing",
+       {"  0       1       2      P0    \u256e", "  3       4      P1       5    \u251c stripe 1",
+        "  6      P2       7       8    \u2506", " P3       9      10      11    \u256f",
+        "\u2570\u2500\u2500\u252c\u2500\u2500\u256f \u2570\u2500\u2500\u252c\u2500\u2500\u256f",
+        " A1      A2      A3      A4    ) AA"},
+       1,
+       RegionRule::BoxDrawing},
+      {"box drawing where the encoding turns the search for drawings off",
+       {"  0       1       2      P0    \u256e", "  3       4      P1       5    \u256f",
+        "  6      P2       7       8", " P3       9      10      11"},
+       -1,
+       RegionRule::BoxDrawing},
+      {"box drawing where the user asked for no drawings",
+       {"  0       1       2      P0    \u256e", "  3       4      P1       5    \u256f",
+        "  6      P2       7       8", " P3       9      10      11"},
+       0,
+       RegionRule::None},
+      {"keys drawn as a cross beside their explanations",
+       {"      k              Moves the cursor up one line.",
+        "< h       l >        Moves the cursor left or right.",
+        "      j              Moves the cursor down one line.", "      v"},
+       1,
+       RegionRule::ArrowHeadAtMark},
+      {"a table with a letter v among its values",
+       {"Name     Flag   Town", "Alice    v      Leeds", "Bob      x      York",
+        "Carol    v      Hull"},
+       1,
+       RegionRule::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeRegion();
+    fc.Bool(PolicyId::LookForDiagrams).value = c.lookForDiagrams > 0 ? 1 : 0;
+    fc.Bool(PolicyId::LookForDiagrams).set = c.lookForDiagrams == 0 ? 1 : 0;
+    AddAll(c.lines);
+    region->AnalyseFixedWidth();
+    EXPECT_EQ(IsDrawingRule(region->GetDecision().rule) ? region->GetDecision().rule
+                                                         : RegionRule::None,
+              c.rule);
   }
 }
 
@@ -935,8 +1108,8 @@ TEST_F(PreFormTest, ATableStaysATable) {
   AddAll({"Name     Age   Town", "Alice    31    Leeds", "Bob      4     York",
           "Carol    27    Hull", "Dan      19    Ely"});
   region->AnalyseFixedWidth();
-  EXPECT_EQ(region->tableLike, 1);
-  EXPECT_EQ(region->diagram, 0);
+  EXPECT_EQ(region->GetDecision().form, RegionForm::Table);
+  EXPECT_EQ(region->GetDecision().rule, RegionRule::Table);
   EXPECT_EQ(region->GetColumnCount(), 3);
 }
 
@@ -958,15 +1131,15 @@ TEST_F(PreFormTest, ManySpanningCellsMakeAMalformedTable) {
           "ii  jj  kk  ll", "yet more words go here"});
   region->AnalyseFixedWidth();
   EXPECT_TRUE(Reported("WARNING: Mal-formed table"));
-  EXPECT_EQ(region->diagram, 1);
-  EXPECT_EQ(region->tableLike, 0);
+  EXPECT_EQ(region->GetDecision().form, RegionForm::Preformatted);
+  EXPECT_EQ(region->GetDecision().rule, RegionRule::MalformedTable);
 }
 
 TEST_F(PreFormTest, BlankLinesBetweenRowsMakeASparseTable) {
   region->pGetLayout()->blankLineSeparated.value = 1;
   AddAll({"one    1", "", "two    2", "", "three  3", "four   4"});
   region->AnalyseFixedWidth();
-  EXPECT_EQ(region->sparseTable, 1);
+  EXPECT_EQ(region->GetDecision().sparseRows, 1);
 
   PreForm dense(nullptr, &fc, nullptr, nullptr);
   auto layout = std::make_unique<TableLayout>(TextString("dense"));
@@ -978,7 +1151,7 @@ TEST_F(PreFormTest, BlankLinesBetweenRowsMakeASparseTable) {
     dense.AddLine(&line);
   }
   dense.AnalyseFixedWidth();
-  EXPECT_EQ(dense.sparseTable, 0);
+  EXPECT_EQ(dense.GetDecision().sparseRows, 0);
 }
 
 // ---- Delimited data ----
