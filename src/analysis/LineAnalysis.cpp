@@ -818,8 +818,7 @@ void LineAnalyser::ChangeBar() {
   if (analysisPass_)
     ++Statistics().changeBarLines;
   line_.SetFlag(kFlagChangeBar, true);
-  line_.SetFlag(kFlagPreformatted, false);
-  line_.SetPreformattedKind(0);
+  line_.SetLayoutMark(false, 0, LayoutRule::ChangeBar);
   BlankOutBars(line_);
   BlankOutBars(line_.GetMarkup());
   BlankOutBars(line_.GetTidy());
@@ -838,8 +837,7 @@ void LineAnalyser::PreformattedMark() {
   const int score = line_.PreformattedScore(fc_, effective_, 0, &scoreMeasure_);
   if (score <= 0)
     return;
-  line_.SetFlag(kFlagPreformatted, true);
-  line_.SetPreformattedKind(score);
+  line_.SetLayoutMark(true, score, LayoutRule::Score);
 }
 
 void LineAnalyser::MailHeader() {
@@ -855,8 +853,7 @@ void LineAnalyser::MailHeader() {
   if (!IsMailHeaderName(ctx_, work_.headerName))
     return;
   line_.SetFlag(kFlagMailHeader, true);
-  line_.SetFlag(kFlagPreformatted, true);
-  line_.SetPreformattedKind(7);
+  line_.SetLayoutMark(true, kMailHeaderKind, LayoutRule::MailHeader);
   if (!analysisPass_ && !contentsPass_)
     return;
   // The value: the line without the name and its colon.
@@ -1258,8 +1255,8 @@ void LineAnalyser::MarginTitleAbove() {
       !IsBodyBelow(*title, &line_))
     return;
   title->SetLineType(kTypeCapitalisedHeading, LineRule::MarginTitleAbove);
-  title->SetFlag(kFlagPreformatted | kFlagShortLine, false);
-  title->SetPreformattedKind(0);
+  title->SetFlag(kFlagShortLine, false);
+  title->SetLayoutMark(false, 0, LayoutRule::Heading);
   (void)ctx_.Statistics.capitalisedIndents.Add(0);
   NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
 }
@@ -1365,9 +1362,9 @@ static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
 // Makes a line the document's title: a heading at the first level, written as one.
 static void MakeTitle(FileControl& fc, PreHTML& title) {
   title.SetLineType(kTypeUnderlinedHeading1, LineRule::TitleAtTop);
-  title.SetRollOut(fc, false);
-  title.SetFlag(kFlagPreformatted | kFlagMailHeader, false);
-  title.SetPreformattedKind(0);
+  title.SetRollOut(fc, false, LayoutRule::Heading);
+  title.SetFlag(kFlagMailHeader, false);
+  title.SetLayoutMark(false, 0, LayoutRule::Heading);
 }
 
 // The title at the head of a block of one or two lines that ends at this blank line or page
@@ -1674,8 +1671,8 @@ bool LineAnalyser::HeadingOrBullet() {
   if (heading != 0) {
     SetType(heading, headingRule);
     fc_.GetHeadingState().lastHeadingType = heading;
-    line_.SetFlag(kFlagPreformatted | kFlagMailHeader, false);
-    line_.SetPreformattedKind(0);
+    line_.SetFlag(kFlagMailHeader, false);
+    line_.SetLayoutMark(false, 0, LayoutRule::Heading);
     FileControl::HeadingState& state = fc_.GetHeadingState();
     if (ctx_.OutputPass != 0 && (IsLevelHeadingType(heading) || IsUnderlinedHeadingType(heading)) &&
         state.contentsSearchClosed == 0) {
@@ -1699,8 +1696,7 @@ bool LineAnalyser::HeadingOrBullet() {
   if (bullet == 0)
     return false;
   SetType(bullet, LineRule::Bullet);
-  line_.SetFlag(kFlagPreformatted, false);
-  line_.SetPreformattedKind(0);
+  line_.SetLayoutMark(false, 0, LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;
 }
@@ -1770,9 +1766,8 @@ bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
 void LineAnalyser::JoinBlankLinesToCode(int count) {
   PreHTML* blank = previous_;
   for (int i = 0; i < count && blank != nullptr && blank->GetLineType() == kTypeBlank; ++i) {
-    blank->SetFlag(kFlagPreformatted, true);
-    blank->SetRollOut(fc_, true);
-    blank->SetPreformattedKind(kCodeKind);
+    blank->SetRollOut(fc_, true, LayoutRule::BlankInCode);
+    blank->SetLayoutMark(true, kCodeKind, LayoutRule::BlankInCode);
     blank = AsLine(blank->GetPrevious());
   }
 }
@@ -1808,8 +1803,8 @@ bool LineAnalyser::OpenCode() {
   if (!nesting.pageBreak)
     JoinBlankLinesToCode(nesting.blanks);
   SetType(kTypeUntyped, LineRule::OpenCode);
-  line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-  line_.SetPreformattedKind(kCodeKind);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::OpenCode);
   FollowCodeNesting(nesting, View(line_.GetTidy()));
   nesting.blanks = 0;
   nesting.pageBreak = false;
@@ -1886,9 +1881,9 @@ bool LineAnalyser::ClosesFencedListing() {
     PreHTML& code = *listing[i];
     code.SetLineType(kTypeUntyped, LineRule::FencedListing);
     code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
-    code.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-    code.SetRollOut(fc_, true);
-    code.SetPreformattedKind(kCodeKind);
+    code.SetFlag(kFlagSampleCode, true);
+    code.SetRollOut(fc_, true, LayoutRule::FencedListing);
+    code.SetLayoutMark(true, kCodeKind, LayoutRule::FencedListing);
   }
   return true;
 }
@@ -1917,9 +1912,9 @@ static int CommentMarginColumn(const PreHTML* above) {
 
 static void MarkCommentLine(FileControl& fc, PreHTML& line) {
   line.SetLineType(kTypeUntyped, LineRule::CommentMargin);
-  line.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-  line.SetRollOut(fc, true);
-  line.SetPreformattedKind(kCodeKind);
+  line.SetFlag(kFlagSampleCode, true);
+  line.SetRollOut(fc, true, LayoutRule::CommentMargin);
+  line.SetLayoutMark(true, kCodeKind, LayoutRule::CommentMargin);
 }
 
 // A line whose first character is the '*' margin of a comment opened above it ("/*" over
@@ -1953,8 +1948,8 @@ void LineAnalyser::CodeSample() {
     ++Statistics().codeLines;
     return;
   }
-  line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-  line_.SetPreformattedKind(kCodeKind);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::SourceLine);
   // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
   // it would lose its mark and split its block.
   if (Type() == kTypeQuoted)
@@ -2067,8 +2062,8 @@ void LineAnalyser::IntroducedExample() {
   if (analysisPass_)
     return;
   JoinBlankLinesToCode(blanks);
-  line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-  line_.SetPreformattedKind(kCodeKind);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::Example);
 }
 
 // The single bullet character a line's first word is, or 0.
@@ -2205,7 +2200,7 @@ void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
     above->SetLineType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
     // Its own review found it untyped and may have marked it pre-formatted (a label and a URL
     // apart read as two columns); as an entry it is text, as a hanging line always is.
-    above->SetRollOut(fc_, false);
+    above->SetRollOut(fc_, false, LayoutRule::HangingEntry);
   }
 }
 
@@ -2321,8 +2316,8 @@ bool LineAnalyser::QuestionOverLines() {
   if (first == nullptr || !IsQuestionOverThreeLines(ctx_, fc_, *first, *previous_, line_))
     return false;
   first->SetLineType(kTypeHeading1, LineRule::QuestionOverLines);
-  first->SetFlag(kFlagPreformatted | kFlagMailHeader, false);
-  first->SetPreformattedKind(0);
+  first->SetFlag(kFlagMailHeader, false);
+  first->SetLayoutMark(false, 0, LayoutRule::Heading);
   fc_.GetHeadingState().lastHeadingType = kTypeHeading1;
   JoinInto(*first, *previous_);
   previous_->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);
