@@ -2496,9 +2496,44 @@ void LineAnalyser::LongToShort() {
     next_->SetLineType(kTypeNewParagraph, LineRule::AfterShortLine);
 }
 
+// The fewest words of a short line that breaks a sentence off.
+static constexpr int kSentenceStartWords = 3;
+
+// Whether text, a short line under a full line of text, breaks off a sentence that the line
+// below goes on with: three words or more of letters, digits, hyphens and apostrophes alone,
+// the last one ending in a letter (no clause ends there), over a line at the same indent that
+// starts with a word of lower-case letters, reads as prose and is no short line ("To keep the
+// marks use" over "the |:mksession| command. It writes ..."). The lines are one run of prose.
+// Short lines one under another (a list, steps of a procedure) keep their breaks.
+static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, const PreHTML& line,
+                              const PreHTML* above, const PreHTML& next) {
+  if (above == nullptr || above->HasFlag(kFlagPreformatted) ||
+      IsShortLine(fc, static_cast<int>(Trimmed(View(above->GetTidy())).size())))
+    return false;
+  if (text.empty() || !IsAsciiLetter(text.back()) || line.HasFlag(kFlagPreformatted) ||
+      next.HasFlag(kFlagPreformatted) || next.GetIndent() != line.GetIndent() ||
+      (next.GetLineType() != kTypeUntyped && next.GetLineType() != kTagNone))
+    return false;
+  const std::string_view below = Trimmed(View(next.GetTidy()));
+  const std::string_view firstWord = below.substr(0, below.find(' '));
+  if (firstWord.empty() || IsShortLine(fc, static_cast<int>(below.size())) ||
+      !std::all_of(firstWord.begin(), firstWord.end(), [](char c) { return IsAsciiLower(c); }))
+    return false;
+  const bool wordsAlone = std::all_of(text.begin(), text.end(), [](char c) {
+    return IsAsciiLetterOrDigit(c) || c == ' ' || c == '-' || c == '\'';
+  });
+  return wordsAlone && std::count(text.begin(), text.end(), ' ') + 1 >= kSentenceStartWords &&
+         text.find("  ") == std::string_view::npos && !ShowsCodeSign(text) &&
+         ReadsAsProse(below);
+}
+
 void LineAnalyser::ShortLine() {
-  if (IsShortLine(fc_, static_cast<int>(Trimmed(View(line_.GetTidy())).size())))
-    line_.SetFlag(kFlagShortLine, true);
+  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  if (!IsShortLine(fc_, static_cast<int>(text.size())))
+    return;
+  if (next_ != nullptr && BreaksSentenceOff(fc_, text, line_, effective_, *next_))
+    return;
+  line_.SetFlag(kFlagShortLine, true);
 }
 
 // ---- Steps 43-48: the line's last touches ----
