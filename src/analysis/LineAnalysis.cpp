@@ -348,6 +348,7 @@ class LineAnalyser {
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
   void CodeSample();
+  void CommentOverCommand();
   void IntroducedExample();
   void HangingByIndent();
   void FixedHangingPositions();
@@ -1935,6 +1936,41 @@ bool LineAnalyser::CommentMargin() {
   return true;
 }
 
+// Whether text (trimmed) is a comment line of a shell or a script: a '#' and a blank, then text.
+static bool IsScriptComment(std::string_view text) {
+  return text.size() > 2 && text[0] == '#' && text[1] == ' ';
+}
+
+// Whether text (trimmed) is a command: it shows a sign of code and does not read as prose.
+static bool IsCommandLine(std::string_view text) {
+  return !text.empty() && !IsScriptComment(text) && ShowsCodeSign(text) && !ReadsAsProse(text);
+}
+
+// A comment line ("# Count the lines of every log.") directly over a command at its indent
+// ("awk 'END { print NR }' *.log"), the two alone between blank lines, is a piece of a script
+// even at the indent of the text around it and in a text that expects no code: both keep their
+// lines and are written as code, so that the comment does not run into the command as one
+// sentence.
+void LineAnalyser::CommentOverCommand() {
+  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
+      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+    return;
+  PreHTML& comment = *previous_;
+  if (comment.GetIndent() != line_.GetIndent() || comment.GetLineType() != kTypeUntyped ||
+      comment.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
+      !IsBlankOrMissing(AsLine(comment.GetPrevious())) ||
+      !IsScriptComment(Trimmed(View(comment.GetTidy()))) ||
+      !IsCommandLine(Trimmed(View(line_.GetTidy()))))
+    return;
+  comment.SetLineType(kTypeUntyped, LineRule::CommentOverCommand);
+  comment.SetFlag(kFlagSampleCode, true);
+  comment.SetRollOut(fc_, true, LayoutRule::CommentOverCommand);
+  comment.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+  SetType(kTypeUntyped, LineRule::CommentOverCommand);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+}
+
 void LineAnalyser::CodeSample() {
   if (tracker_->Allows(Permission::CodeSamples) == 0 || !detectors_.codeSamples)
     return;
@@ -2637,6 +2673,7 @@ void LineAnalyser::Classify() {
   Definition();
   QuotedText();
   CodeSample();
+  CommentOverCommand();
   IntroducedExample();
   HangingByIndent();
   FixedHangingPositions();

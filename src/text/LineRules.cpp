@@ -78,6 +78,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "CommentMargin",
     "ColumnLayout",
     "OpensDrawing",
+    "CommentOverCommand",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -106,6 +107,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "SourceLine",
     "Example",
     "CodeJoinsAbove",
+    "CommentOverCommand",
     "MailHeader",
     "MailHeaderBlock",
     "FencedByRules",

@@ -95,6 +95,7 @@ enum class LineRule : std::uint8_t {
   CommentMargin,         // a line on the '*' margin of a comment opened above it, and the opener
   ColumnLayout,          // a line of a block laid out in columns
   OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
+  CommentOverCommand,    // a comment line and the command under it, between blank lines
 
   kCount
 };
@@ -131,6 +132,7 @@ enum class LayoutRule : std::uint8_t {
   SourceLine,         // a line that reads as program source
   Example,            // a line of an example set deeper than the sentence introducing it
   CodeJoinsAbove,     // an indented line between code lines belongs to the code
+  CommentOverCommand, // a comment line ("# ...") and the command under it
 
   // ---- Drawings, blocks and columns ----
   MailHeader,         // a mail or news header line

@@ -44,4 +44,35 @@ TEST(DocumentLayout, ASentenceBrokenAfterAShortLineRunsOn) {
   }
 }
 
+// A comment over its command, at the indent of the prose around them, is a piece of a script:
+// both lines are typed and marked by the rule, and written as code, one line each, so that
+// the comment does not run into the command as one sentence.
+TEST(DocumentLayout, ACommentOverItsCommandIsWrittenAsCode) {
+  TempFolder dir("document-layout-comment-over-command");
+  const fs::path input = kFixtures / "examples-at-prose-indent.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  for (const int line : {12, 13, 15, 16}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::CommentOverCommand) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, LayoutRule::CommentOverCommand) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  // The prose around them and the lines of a legend are no commands.
+  for (const int line : {4, 21, 31}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_NE(decision->rule, LineRule::CommentOverCommand) << line;
+  }
+  TempFolder rtfDir("document-layout-comment-over-command-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  const std::size_t code = rtf.find("   # Count the lines of every log.\\par\n   awk 'END ");
+  ASSERT_NE(code, std::string::npos);
+  // The group that holds them is set in the code style, not in the body text's.
+  const std::size_t group = rtf.rfind("\\pard\\plain ", code);
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+}
+
 }  // namespace
