@@ -280,7 +280,9 @@ static void WithdrawEmphasis(PreHTML& line) {
   }
 }
 
-void PreHTML::SetRollOut(FileControl& fc, bool on) {
+void PreHTML::SetRollOut(FileControl& fc, bool on, LayoutRule rule) {
+  if (on || HasFlag(kFlagRollOut))
+    layoutRule_ = rule;
   SetFlag(kFlagRollOut, on);
   if (!on)
     return;
@@ -299,14 +301,15 @@ void PreHTML::SetRollOut(FileControl& fc, bool on) {
 
 // Pre-formatted kinds the roll-out review gives: a line of a mail-header block, and the
 // untyped caption line above a rule that joins a roll-out block.
-static constexpr int kRollOutBlockKind = 7;
+static constexpr int kRollOutBlockKind = kMailHeaderKind;
 static constexpr int kRollOutCaptionKind = 4;
 // How far above a mail-header roll-out line the review looks for the rest of its header.
 static constexpr int kMailHeaderReach = 4;
 
-static void JoinRollOut(FileControl& fc, PreHTML& line, int kind) {
-  line.SetRollOut(fc, true);
-  line.SetPreformattedKind(kind);
+// Marks line kept as laid out, rolled out with the kind given, by rule.
+static void JoinRollOut(FileControl& fc, PreHTML& line, int kind, LayoutRule rule) {
+  line.SetRollOut(fc, true, rule);
+  line.SetLayoutMark(true, kind, rule);
 }
 
 // How far above a code line the review looks for the rest of its piece of code.
@@ -344,8 +347,8 @@ static void JoinCodeAbove(FileControl& fc, PreHTML& code) {
   }
   for (int i = 0; i < count; ++i) {
     between[i]->SetLineType(kTypeUntyped, LineRule::CodeJoinsAbove);
-    between[i]->SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-    JoinRollOut(fc, *between[i], kCodeKind);
+    between[i]->SetFlag(kFlagSampleCode, true);
+    JoinRollOut(fc, *between[i], kCodeKind, LayoutRule::CodeJoinsAbove);
   }
 }
 
@@ -433,9 +436,8 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
   }
   for (int i = 0; i < count; ++i) {
     opening[i]->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
-    opening[i]->SetFlag(kFlagPreformatted, true);
     opening[i]->SetFlag(kFlagUnderlined, false);
-    JoinRollOut(fc, *opening[i], kRollOutBlockKind);
+    JoinRollOut(fc, *opening[i], kRollOutBlockKind, LayoutRule::OpensDrawing);
   }
   // The block's first line taken for the underline of the line above it ("*=====*" under a
   // title) is drawn with that line again: as an underline it would not be written at all.
@@ -458,8 +460,8 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   if (blank != nullptr && !rule->HasFlag(kFlagRollOut) &&
       (rule->GetLineType() == kTypeLine || rule->GetLineType() == kTypeHeaderNull) &&
       caption->GetLineType() == kTypeUntyped && blank->GetLineType() == kTypeBlank) {
-    JoinRollOut(fc, *rule, kRollOutBlockKind);
-    JoinRollOut(fc, *caption, kRollOutCaptionKind);
+    JoinRollOut(fc, *rule, kRollOutBlockKind, LayoutRule::CaptionOverBlock);
+    JoinRollOut(fc, *caption, kRollOutCaptionKind, LayoutRule::CaptionOverBlock);
   }
 
   // A rule that opens a paragraph directly above a roll-out line of strokes alone is the top
@@ -469,8 +471,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
       rule->GetLineRule() == LineRule::RuleLine && caption->GetLineType() == kTypeBlank &&
       IsDrawnWithStrokesAlone(View(*this))) {
     rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
-    rule->SetFlag(kFlagPreformatted, true);
-    JoinRollOut(fc, *rule, kRollOutBlockKind);
+    JoinRollOut(fc, *rule, kRollOutBlockKind, LayoutRule::RuleOpensDrawing);
   }
 
   // A row of labels over a drawing, after a blank line, whose every word starts where a word
@@ -479,7 +480,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   if (caption != nullptr && rule->GetLineType() == kTypeUntyped && !rule->HasFlag(kFlagRollOut) &&
       caption->GetLineType() == kTypeBlank && HoldsDrawnArrow(View(*this)) &&
       WordsStartUnder(View(*rule), View(*this)))
-    JoinRollOut(fc, *rule, kRollOutCaptionKind);
+    JoinRollOut(fc, *rule, kRollOutCaptionKind, LayoutRule::LabelsOverDrawing);
 
   // The lines between a mail-header roll-out line and the header line above it (folded
   // values, mostly) are part of the same header block.
@@ -496,9 +497,9 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   for (PreHTML* between = AsLine(GetPrevious()); between != header;
        between = AsLine(between->GetPrevious())) {
     between->SetFlag(kFlagMailHeader, true);
-    JoinRollOut(fc, *between, kRollOutBlockKind);
+    JoinRollOut(fc, *between, kRollOutBlockKind, LayoutRule::MailHeaderBlock);
   }
-  header->SetRollOut(fc, true);
+  header->SetRollOut(fc, true, LayoutRule::MailHeaderBlock);
 }
 
 // ---- Column layouts ----
@@ -644,8 +645,8 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line) {
   for (PreHTML* member = &line;; member = AsLine(member->GetPrevious())) {
     if (!IsBlankLine(*member))
       member->SetLineType(kTypeUntyped, LineRule::ColumnLayout);
-    member->SetFlag(kFlagPreformatted, true);
-    JoinRollOut(fc, *member, std::max(member->GetPreformattedKind(), kRollOutBlockKind));
+    JoinRollOut(fc, *member, std::max(member->GetPreformattedKind(), kRollOutBlockKind),
+                LayoutRule::ColumnLayout);
     if (member == row)
       break;
   }
@@ -707,8 +708,8 @@ void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
   if (count < kListRows)
     return;
   for (PreHTML* row : rows) {
-    row->SetFlag(kFlagPreformatted, true);
-    JoinRollOut(fc, *row, std::max(row->GetPreformattedKind(), kRollOutBlockKind));
+    JoinRollOut(fc, *row, std::max(row->GetPreformattedKind(), kRollOutBlockKind),
+                LayoutRule::TwoColumnList);
   }
 }
 
@@ -738,8 +739,8 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
     return;
   constexpr int kLongestRollOutLine = 110;
   if (line.GetLength() > kLongestRollOutLine || ctx->GetPassTracker(ctx->CodeLocation).inHtml) {
-    line.SetRollOut(fc, false);
-    line.SetPreformattedKind(0);
+    line.SetRollOut(fc, false, LayoutRule::TooLongOrHtml);
+    line.SetLayoutMark(line.HasFlag(kFlagPreformatted), 0, LayoutRule::TooLongOrHtml);
   }
   const int type = line.GetLineType();
   if (IsRescoredType(type)) {
@@ -748,14 +749,18 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
     const int score = line.PreformattedScore(fc, effectivePrevious, 0, measure);
     if (score <= 0 && !line.HasFlag(kFlagPreformatted))
       return;
-    line.SetFlag(kFlagPreformatted, true);
-    line.SetRollOut(fc, true);
-    // A mark the analysis gave with its reason (7 mail header, 10 code) outweighs the score.
-    line.SetPreformattedKind(std::max(score, line.GetPreformattedKind()));
+    // A mark the analysis gave with its reason (7 mail header, 10 code) outweighs the score,
+    // and keeps its rule.
+    const int kind = line.GetPreformattedKind();
+    const LayoutRule rule = score > kind || line.GetLayoutRule() == LayoutRule::None
+                                ? LayoutRule::ScoreReviewed
+                                : line.GetLayoutRule();
+    line.SetRollOut(fc, true, rule);
+    line.SetLayoutMark(true, std::max(score, kind), rule);
     return;
   }
-  line.SetRollOut(fc, false);
+  line.SetRollOut(fc, false, LayoutRule::TypedOtherwise);
   if ((type == kTypeHangingContinuation || type == kTypeDefinitionContinuation) &&
       effectivePrevious != nullptr)
-    effectivePrevious->SetRollOut(fc, false);
+    effectivePrevious->SetRollOut(fc, false, LayoutRule::ContinuedAsText);
 }

@@ -5,7 +5,11 @@ class PreHTML;
 
 // The layout rules: whether a line keeps its layout (is pre-formatted, rolled out as laid out)
 // and with which kind, from its own shape and that of its neighbours. PreHTML::PreformattedScore,
-// PreHTML::SetRollOut and PreHTML::ReviewRollOutLine are defined with these.
+// PreHTML::SetRollOut and PreHTML::ReviewRollOutLine are defined with these. Every rule
+// names itself (LayoutRule) with the mark it sets or clears.
+
+// The pre-formatted kind of a mail or news header line and of its block.
+inline constexpr int kMailHeaderKind = 7;
 
 // What PreHTML::PreformattedScore measures of a line's markup rendering (its table marks and
 // blank runs) and of the alignment of its tidy rendering with the line above: taken by the

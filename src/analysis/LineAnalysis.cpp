@@ -348,6 +348,7 @@ class LineAnalyser {
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
   void CodeSample();
+  void CommentOverCommand();
   void IntroducedExample();
   void HangingByIndent();
   void FixedHangingPositions();
@@ -818,8 +819,7 @@ void LineAnalyser::ChangeBar() {
   if (analysisPass_)
     ++Statistics().changeBarLines;
   line_.SetFlag(kFlagChangeBar, true);
-  line_.SetFlag(kFlagPreformatted, false);
-  line_.SetPreformattedKind(0);
+  line_.SetLayoutMark(false, 0, LayoutRule::ChangeBar);
   BlankOutBars(line_);
   BlankOutBars(line_.GetMarkup());
   BlankOutBars(line_.GetTidy());
@@ -838,8 +838,7 @@ void LineAnalyser::PreformattedMark() {
   const int score = line_.PreformattedScore(fc_, effective_, 0, &scoreMeasure_);
   if (score <= 0)
     return;
-  line_.SetFlag(kFlagPreformatted, true);
-  line_.SetPreformattedKind(score);
+  line_.SetLayoutMark(true, score, LayoutRule::Score);
 }
 
 void LineAnalyser::MailHeader() {
@@ -855,8 +854,7 @@ void LineAnalyser::MailHeader() {
   if (!IsMailHeaderName(ctx_, work_.headerName))
     return;
   line_.SetFlag(kFlagMailHeader, true);
-  line_.SetFlag(kFlagPreformatted, true);
-  line_.SetPreformattedKind(7);
+  line_.SetLayoutMark(true, kMailHeaderKind, LayoutRule::MailHeader);
   if (!analysisPass_ && !contentsPass_)
     return;
   // The value: the line without the name and its colon.
@@ -1258,8 +1256,8 @@ void LineAnalyser::MarginTitleAbove() {
       !IsBodyBelow(*title, &line_))
     return;
   title->SetLineType(kTypeCapitalisedHeading, LineRule::MarginTitleAbove);
-  title->SetFlag(kFlagPreformatted | kFlagShortLine, false);
-  title->SetPreformattedKind(0);
+  title->SetFlag(kFlagShortLine, false);
+  title->SetLayoutMark(false, 0, LayoutRule::Heading);
   (void)ctx_.Statistics.capitalisedIndents.Add(0);
   NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
 }
@@ -1365,9 +1363,9 @@ static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
 // Makes a line the document's title: a heading at the first level, written as one.
 static void MakeTitle(FileControl& fc, PreHTML& title) {
   title.SetLineType(kTypeUnderlinedHeading1, LineRule::TitleAtTop);
-  title.SetRollOut(fc, false);
-  title.SetFlag(kFlagPreformatted | kFlagMailHeader, false);
-  title.SetPreformattedKind(0);
+  title.SetRollOut(fc, false, LayoutRule::Heading);
+  title.SetFlag(kFlagMailHeader, false);
+  title.SetLayoutMark(false, 0, LayoutRule::Heading);
 }
 
 // The title at the head of a block of one or two lines that ends at this blank line or page
@@ -1674,8 +1672,8 @@ bool LineAnalyser::HeadingOrBullet() {
   if (heading != 0) {
     SetType(heading, headingRule);
     fc_.GetHeadingState().lastHeadingType = heading;
-    line_.SetFlag(kFlagPreformatted | kFlagMailHeader, false);
-    line_.SetPreformattedKind(0);
+    line_.SetFlag(kFlagMailHeader, false);
+    line_.SetLayoutMark(false, 0, LayoutRule::Heading);
     FileControl::HeadingState& state = fc_.GetHeadingState();
     if (ctx_.OutputPass != 0 && (IsLevelHeadingType(heading) || IsUnderlinedHeadingType(heading)) &&
         state.contentsSearchClosed == 0) {
@@ -1699,8 +1697,7 @@ bool LineAnalyser::HeadingOrBullet() {
   if (bullet == 0)
     return false;
   SetType(bullet, LineRule::Bullet);
-  line_.SetFlag(kFlagPreformatted, false);
-  line_.SetPreformattedKind(0);
+  line_.SetLayoutMark(false, 0, LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;
 }
@@ -1770,9 +1767,8 @@ bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
 void LineAnalyser::JoinBlankLinesToCode(int count) {
   PreHTML* blank = previous_;
   for (int i = 0; i < count && blank != nullptr && blank->GetLineType() == kTypeBlank; ++i) {
-    blank->SetFlag(kFlagPreformatted, true);
-    blank->SetRollOut(fc_, true);
-    blank->SetPreformattedKind(kCodeKind);
+    blank->SetRollOut(fc_, true, LayoutRule::BlankInCode);
+    blank->SetLayoutMark(true, kCodeKind, LayoutRule::BlankInCode);
     blank = AsLine(blank->GetPrevious());
   }
 }
@@ -1808,8 +1804,8 @@ bool LineAnalyser::OpenCode() {
   if (!nesting.pageBreak)
     JoinBlankLinesToCode(nesting.blanks);
   SetType(kTypeUntyped, LineRule::OpenCode);
-  line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-  line_.SetPreformattedKind(kCodeKind);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::OpenCode);
   FollowCodeNesting(nesting, View(line_.GetTidy()));
   nesting.blanks = 0;
   nesting.pageBreak = false;
@@ -1886,9 +1882,9 @@ bool LineAnalyser::ClosesFencedListing() {
     PreHTML& code = *listing[i];
     code.SetLineType(kTypeUntyped, LineRule::FencedListing);
     code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
-    code.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-    code.SetRollOut(fc_, true);
-    code.SetPreformattedKind(kCodeKind);
+    code.SetFlag(kFlagSampleCode, true);
+    code.SetRollOut(fc_, true, LayoutRule::FencedListing);
+    code.SetLayoutMark(true, kCodeKind, LayoutRule::FencedListing);
   }
   return true;
 }
@@ -1917,9 +1913,9 @@ static int CommentMarginColumn(const PreHTML* above) {
 
 static void MarkCommentLine(FileControl& fc, PreHTML& line) {
   line.SetLineType(kTypeUntyped, LineRule::CommentMargin);
-  line.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-  line.SetRollOut(fc, true);
-  line.SetPreformattedKind(kCodeKind);
+  line.SetFlag(kFlagSampleCode, true);
+  line.SetRollOut(fc, true, LayoutRule::CommentMargin);
+  line.SetLayoutMark(true, kCodeKind, LayoutRule::CommentMargin);
 }
 
 // A line whose first character is the '*' margin of a comment opened above it ("/*" over
@@ -1940,6 +1936,41 @@ bool LineAnalyser::CommentMargin() {
   return true;
 }
 
+// Whether text (trimmed) is a comment line of a shell or a script: a '#' and a blank, then text.
+static bool IsScriptComment(std::string_view text) {
+  return text.size() > 2 && text[0] == '#' && text[1] == ' ';
+}
+
+// Whether text (trimmed) is a command: it shows a sign of code and does not read as prose.
+static bool IsCommandLine(std::string_view text) {
+  return !text.empty() && !IsScriptComment(text) && ShowsCodeSign(text) && !ReadsAsProse(text);
+}
+
+// A comment line ("# Count the lines of every log.") directly over a command at its indent
+// ("awk 'END { print NR }' *.log"), the two alone between blank lines, is a piece of a script
+// even at the indent of the text around it and in a text that expects no code: both keep their
+// lines and are written as code, so that the comment does not run into the command as one
+// sentence.
+void LineAnalyser::CommentOverCommand() {
+  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
+      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+    return;
+  PreHTML& comment = *previous_;
+  if (comment.GetIndent() != line_.GetIndent() || comment.GetLineType() != kTypeUntyped ||
+      comment.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
+      !IsBlankOrMissing(AsLine(comment.GetPrevious())) ||
+      !IsScriptComment(Trimmed(View(comment.GetTidy()))) ||
+      !IsCommandLine(Trimmed(View(line_.GetTidy()))))
+    return;
+  comment.SetLineType(kTypeUntyped, LineRule::CommentOverCommand);
+  comment.SetFlag(kFlagSampleCode, true);
+  comment.SetRollOut(fc_, true, LayoutRule::CommentOverCommand);
+  comment.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+  SetType(kTypeUntyped, LineRule::CommentOverCommand);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+}
+
 void LineAnalyser::CodeSample() {
   if (tracker_->Allows(Permission::CodeSamples) == 0 || !detectors_.codeSamples)
     return;
@@ -1953,8 +1984,8 @@ void LineAnalyser::CodeSample() {
     ++Statistics().codeLines;
     return;
   }
-  line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-  line_.SetPreformattedKind(kCodeKind);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::SourceLine);
   // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
   // it would lose its mark and split its block.
   if (Type() == kTypeQuoted)
@@ -2071,8 +2102,8 @@ void LineAnalyser::IntroducedExample() {
   if (analysisPass_)
     return;
   JoinBlankLinesToCode(blanks);
-  line_.SetFlag(kFlagPreformatted | kFlagSampleCode, true);
-  line_.SetPreformattedKind(kCodeKind);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::Example);
 }
 
 // The single bullet character a line's first word is, or 0.
@@ -2209,7 +2240,7 @@ void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
     above->SetLineType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
     // Its own review found it untyped and may have marked it pre-formatted (a label and a URL
     // apart read as two columns); as an entry it is text, as a hanging line always is.
-    above->SetRollOut(fc_, false);
+    above->SetRollOut(fc_, false, LayoutRule::HangingEntry);
   }
 }
 
@@ -2325,8 +2356,8 @@ bool LineAnalyser::QuestionOverLines() {
   if (first == nullptr || !IsQuestionOverThreeLines(ctx_, fc_, *first, *previous_, line_))
     return false;
   first->SetLineType(kTypeHeading1, LineRule::QuestionOverLines);
-  first->SetFlag(kFlagPreformatted | kFlagMailHeader, false);
-  first->SetPreformattedKind(0);
+  first->SetFlag(kFlagMailHeader, false);
+  first->SetLayoutMark(false, 0, LayoutRule::Heading);
   fc_.GetHeadingState().lastHeadingType = kTypeHeading1;
   JoinInto(*first, *previous_);
   previous_->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);
@@ -2505,9 +2536,44 @@ void LineAnalyser::LongToShort() {
     next_->SetLineType(kTypeNewParagraph, LineRule::AfterShortLine);
 }
 
+// The fewest words of a short line that breaks a sentence off.
+static constexpr int kSentenceStartWords = 3;
+
+// Whether text, a short line under a full line of text, breaks off a sentence that the line
+// below goes on with: three words or more of letters, digits, hyphens and apostrophes alone,
+// the last one ending in a letter (no clause ends there), over a line at the same indent that
+// starts with a word of lower-case letters, reads as prose and is no short line ("To keep the
+// marks use" over "the |:mksession| command. It writes ..."). The lines are one run of prose.
+// Short lines one under another (a list, steps of a procedure) keep their breaks.
+static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, const PreHTML& line,
+                              const PreHTML* above, const PreHTML& next) {
+  if (above == nullptr || above->HasFlag(kFlagPreformatted) ||
+      IsShortLine(fc, static_cast<int>(Trimmed(View(above->GetTidy())).size())))
+    return false;
+  if (text.empty() || !IsAsciiLetter(text.back()) || line.HasFlag(kFlagPreformatted) ||
+      next.HasFlag(kFlagPreformatted) || next.GetIndent() != line.GetIndent() ||
+      (next.GetLineType() != kTypeUntyped && next.GetLineType() != kTagNone))
+    return false;
+  const std::string_view below = Trimmed(View(next.GetTidy()));
+  const std::string_view firstWord = below.substr(0, below.find(' '));
+  if (firstWord.empty() || IsShortLine(fc, static_cast<int>(below.size())) ||
+      !std::all_of(firstWord.begin(), firstWord.end(), [](char c) { return IsAsciiLower(c); }))
+    return false;
+  const bool wordsAlone = std::all_of(text.begin(), text.end(), [](char c) {
+    return IsAsciiLetterOrDigit(c) || c == ' ' || c == '-' || c == '\'';
+  });
+  return wordsAlone && std::count(text.begin(), text.end(), ' ') + 1 >= kSentenceStartWords &&
+         text.find("  ") == std::string_view::npos && !ShowsCodeSign(text) &&
+         ReadsAsProse(below);
+}
+
 void LineAnalyser::ShortLine() {
-  if (IsShortLine(fc_, static_cast<int>(Trimmed(View(line_.GetTidy())).size())))
-    line_.SetFlag(kFlagShortLine, true);
+  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  if (!IsShortLine(fc_, static_cast<int>(text.size())))
+    return;
+  if (next_ != nullptr && BreaksSentenceOff(fc_, text, line_, effective_, *next_))
+    return;
+  line_.SetFlag(kFlagShortLine, true);
 }
 
 // ---- Steps 43-48: the line's last touches ----
@@ -2611,6 +2677,7 @@ void LineAnalyser::Classify() {
   Definition();
   QuotedText();
   CodeSample();
+  CommentOverCommand();
   IntroducedExample();
   HangingByIndent();
   FixedHangingPositions();

@@ -468,9 +468,8 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, hint, 1);
   if (IsUnderlinedHeadingType(type)) {
     // A heading is written as one, not kept line for line with roll-out lines above it.
-    heading->SetRollOut(fc, false);
-    heading->SetFlag(kFlagPreformatted, false);
-    heading->SetPreformattedKind(0);
+    heading->SetRollOut(fc, false, LayoutRule::Heading);
+    heading->SetLayoutMark(false, 0, LayoutRule::Heading);
   }
   Retype(fc, previous, type, LineRule::UnderlinedHeading);
   if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
@@ -488,10 +487,9 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
 }
 
 // Marks a line of underline characters as a pre-formatted line of a drawing, kept as written.
-static void MarkDrawnLine(FileControl& fc, PreHTML& line) {
-  line.SetFlag(kFlagPreformatted, true);
-  line.SetRollOut(fc, true);
-  line.SetPreformattedKind(10);
+static void MarkDrawnLine(FileControl& fc, PreHTML& line, LayoutRule rule) {
+  line.SetRollOut(fc, true, rule);
+  line.SetLayoutMark(true, kCodeKind, rule);
 }
 
 // A rule with a line of text directly below it that is set in from the rule's start and ends
@@ -534,7 +532,7 @@ static void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view f
   }
   for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
     if (IsUntyped(inside->GetLineType()))
-      MarkDrawnLine(fc, *inside);
+      MarkDrawnLine(fc, *inside, LayoutRule::FencedByRules);
   }
 }
 
@@ -611,14 +609,14 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // underlines nothing and is no horizontal rule: it stays a line of the drawing, as typed.
   if (repeated && (IsBoxSide(AsLine(line.GetPrevious()), line, text[0]) ||
                    IsBoxSide(next.line, line, text[0]))) {
-    MarkDrawnLine(fc, line);
+    MarkDrawnLine(fc, line, LayoutRule::BoxEdge);
     rule = LineRule::BoxEdge;
     return kTypeUntyped;
   }
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);
   } else {
-    MarkDrawnLine(fc, line);
+    MarkDrawnLine(fc, line, LayoutRule::MixedRule);
     // A line drawn with '+' corners or ticks ("+------+", "+-+-+-+") is the edge of a box or
     // the tick ruler of a bit diagram: it underlines nothing and is no horizontal rule (either
     // would drop its characters), so it stays a pre-formatted line of the drawing.
@@ -640,9 +638,9 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   if (repeated && previous.line != nullptr && !StandsApartAbove(*previous.line))
     KeepFencedListing(fc, *previous.line, text);
   if (IsFractionBar(current, next)) {
-    MarkDrawnLine(fc, line);
+    MarkDrawnLine(fc, line, LayoutRule::FractionBar);
     if (previous.line != nullptr && IsUntyped(previous.type) && close)
-      MarkDrawnLine(fc, *previous.line);
+      MarkDrawnLine(fc, *previous.line, LayoutRule::FractionBar);
     return kNotClassified;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
@@ -658,7 +656,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // two arrows): as a horizontal rule it would drop its characters. A rule between rows goes
   // on separating them.
   if (!close && EndsDrawnBlock(previous, text) && IsBlankOrMissing(next.line)) {
-    MarkDrawnLine(fc, line);
+    MarkDrawnLine(fc, line, LayoutRule::RuleClosesDrawing);
     rule = LineRule::RuleInDrawnBlock;
     return kTypeUntyped;
   }

@@ -98,6 +98,7 @@ void PreHTML::Reset(int fromConstructor) {
   widthOffset_ = 0;
   specialFormat_ = 0;
   preformattedKind_ = 0;
+  layoutRule_ = LayoutRule::None;
   anchorPositions_.fill(-1);
   flags_ = (flags_ & kDriverFlagsMask) | kFlagIncluded;
   outputMarks_ = {0, -1, 0, -1};
@@ -190,6 +191,7 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   specialFormat_ = other->specialFormat_;
   flags_ = (flags_ & kDriverFlagsMask) | (other->flags_ & kLineFlagsMask);
   preformattedKind_ = other->preformattedKind_;
+  layoutRule_ = other->layoutRule_;
   anchorPositions_ = other->anchorPositions_;
   outputMarks_ = other->outputMarks_;
   textEscaped_ = other->textEscaped_;

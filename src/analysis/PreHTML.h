@@ -5,6 +5,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "text/LineRules.h"
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
 #include "text/TextPosition.h"
@@ -166,8 +167,9 @@ class PreHTML : public Statement {
   // Sets or clears the roll-out mark (kFlagRollOut). Setting it withdraws an emphasis phrase
   // that closes on this line (its markup on this line and on the line where it opens goes
   // back to the marks, with an INFO message at level 7) and makes a bullet continuation (216)
-  // untyped.
-  void SetRollOut(FileControl& fc, bool on);
+  // untyped. rule is noted as the rule of the line's layout mark when the mark is set, or when
+  // a mark the line had is cleared.
+  void SetRollOut(FileControl& fc, bool on, LayoutRule rule);
   // The conversion step before analysis; acts only at the Context's line stage 1 and never
   // for plain-text output. HTML output converts Mac punctuation (not for the non-Latin-1
   // encodings); an output type outside 0-3 is reported; the analysis pass (or the Context's
@@ -296,7 +298,18 @@ class PreHTML : public Statement {
   // 0 not pre-formatted; else the strength or kind of the mark (7 mail header, 10 code or
   // mixed rule line); above 5 the list file shows '+'.
   int GetPreformattedKind() const { return preformattedKind_; }
-  void SetPreformattedKind(int kind) { preformattedKind_ = kind; }
+  // Sets whether the line keeps its layout (kFlagPreformatted) and the kind of its mark, and
+  // notes rule as the one that decided it: always when the line keeps its layout, and when a
+  // mark it had is cleared.
+  void SetLayoutMark(bool keep, int kind, LayoutRule rule) {
+    if (keep || HasFlag(kFlagPreformatted) || preformattedKind_ != 0)
+      layoutRule_ = rule;
+    SetFlag(kFlagPreformatted, keep);
+    preformattedKind_ = kind;
+    layoutRule_ = rule;
+  }
+  // The rule of the last change of the layout mark or the roll-out mark.
+  LayoutRule GetLayoutRule() const { return layoutRule_; }
   // The text with its in-line tags, searched for tags.
   TextString& GetMarkup() { return markup_; }
   const TextString& GetMarkup() const { return markup_; }
@@ -388,6 +401,7 @@ class PreHTML : public Statement {
   int indent_ = -1;
   int widthOffset_ = 0;
   int preformattedKind_ = 0;
+  LayoutRule layoutRule_ = LayoutRule::None;
   TextString markup_;
   TextString tidy_;
   TextString plain_;

@@ -78,6 +78,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "CommentMargin",
     "ColumnLayout",
     "OpensDrawing",
+    "CommentOverCommand",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -85,4 +86,46 @@ static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kC
 std::string_view LineRuleName(LineRule rule) {
   const auto index = static_cast<std::size_t>(rule);
   return index < std::size(kLineRuleNames) ? kLineRuleNames[index] : std::string_view("?");
+}
+
+// Keep in order with the enumerators of LayoutRule.
+static constexpr std::string_view kLayoutRuleNames[] = {
+    "None",
+    "Score",
+    "ScoreReviewed",
+    "TooLongOrHtml",
+    "TypedOtherwise",
+    "ContinuedAsText",
+    "ChangeBar",
+    "Heading",
+    "Bullet",
+    "HangingEntry",
+    "OpenCode",
+    "BlankInCode",
+    "FencedListing",
+    "CommentMargin",
+    "SourceLine",
+    "Example",
+    "CodeJoinsAbove",
+    "CommentOverCommand",
+    "MailHeader",
+    "MailHeaderBlock",
+    "FencedByRules",
+    "BoxEdge",
+    "MixedRule",
+    "FractionBar",
+    "RuleClosesDrawing",
+    "RuleOpensDrawing",
+    "OpensDrawing",
+    "CaptionOverBlock",
+    "LabelsOverDrawing",
+    "ColumnLayout",
+    "TwoColumnList",
+};
+static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
+              "one name per layout rule");
+
+std::string_view LayoutRuleName(LayoutRule rule) {
+  const auto index = static_cast<std::size_t>(rule);
+  return index < std::size(kLayoutRuleNames) ? kLayoutRuleNames[index] : std::string_view("?");
 }

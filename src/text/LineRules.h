@@ -95,9 +95,62 @@ enum class LineRule : std::uint8_t {
   CommentMargin,         // a line on the '*' margin of a comment opened above it, and the opener
   ColumnLayout,          // a line of a block laid out in columns
   OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
+  CommentOverCommand,    // a comment line and the command under it, between blank lines
 
   kCount
 };
 
 // The rule's name as tests and dumps print it ("UnderlinedHeading").
 std::string_view LineRuleName(LineRule rule);
+
+// The rule that set or cleared a line's layout mark: whether it keeps its layout
+// (kFlagPreformatted), how strongly (its pre-formatted kind) and whether it is rolled out as
+// laid out (kFlagRollOut). Every change of the mark names the rule that made it
+// (PreHTML::SetLayoutMark, PreHTML::SetRollOut), and the line keeps the last one, so that a
+// line kept as laid out, or run into a paragraph, can be traced to the decision that made it.
+enum class LayoutRule : std::uint8_t {
+  None,  // no rule has touched the mark: a new or reset line
+
+  // ---- The layout score ----
+  Score,              // the line's own layout: blank runs, table marks, alignment, indent
+  ScoreReviewed,      // the score weighed again once the line's type is known
+  TooLongOrHtml,      // a line too long to lay out, or in an HTML section, is not rolled out
+  TypedOtherwise,     // a line the analysis typed as no plain text is not rolled out
+  ContinuedAsText,    // the line above a continuation is text, not rolled out
+
+  // ---- Lines that are text of another kind ----
+  ChangeBar,          // a line with a change bar is text
+  Heading,            // a heading is written as one, never line for line
+  Bullet,             // a bullet is an item of a list
+  HangingEntry,       // an entry of one line takes the hang of its neighbour
+
+  // ---- Program source and commands ----
+  OpenCode,           // a line of a piece of program source left open above
+  BlankInCode,        // a blank line inside a piece of program source
+  FencedListing,      // a line of a listing between two fences, and the fences
+  CommentMargin,      // a line on the '*' margin of a comment
+  SourceLine,         // a line that reads as program source
+  Example,            // a line of an example set deeper than the sentence introducing it
+  CodeJoinsAbove,     // an indented line between code lines belongs to the code
+  CommentOverCommand, // a comment line ("# ...") and the command under it
+
+  // ---- Drawings, blocks and columns ----
+  MailHeader,         // a mail or news header line
+  MailHeaderBlock,    // a line between two header lines (a folded value)
+  FencedByRules,      // a line inside a frame of rules, kept with it
+  BoxEdge,            // the top or bottom edge of a box drawn with one character
+  MixedRule,          // a rule of mixed characters ("+-----+") is a line of a drawing
+  FractionBar,        // the bar of a fraction and its numerator
+  RuleClosesDrawing,  // a rule directly under a drawing closes it
+  RuleOpensDrawing,   // a rule directly over a drawing's strokes opens it
+  OpensDrawing,       // a line above a drawing, in its paragraph, is one of its lines
+  CaptionOverBlock,   // a caption and the rule under it join the block below
+  LabelsOverDrawing,  // a row of labels over a drawing whose words start under them
+  ColumnLayout,       // a line of a block laid out in columns
+  TwoColumnList,      // a row of a list of short terms and their descriptions
+
+  kCount
+};
+
+// The rule's name as tests and dumps print it ("ColumnLayout").
+std::string_view LayoutRuleName(LayoutRule rule);

@@ -348,6 +348,7 @@ TEST_F(LineClassTest, UnderlineOfMixedCharactersIsMarkedPreformatted) {
   EXPECT_TRUE(underline.HasFlag(kFlagPreformatted));
   EXPECT_TRUE(underline.HasFlag(kFlagRollOut));
   EXPECT_EQ(underline.GetPreformattedKind(), 10);
+  EXPECT_EQ(underline.GetLayoutRule(), LayoutRule::MixedRule);
 }
 
 // The edges of a box and the tick rulers of a bit diagram underline nothing and are no rule:
@@ -729,14 +730,14 @@ TEST_F(LineClassTest, AnUnderlinedLabelledItemIsAHeading) {
 TEST_F(LineClassTest, AnUnderlinedHeadingIsNoRollOutLine) {
   Add("", kTypeBlank);
   PreHTML& heading = Add("Copyright Notices");
-  heading.SetRollOut(fc, true);
-  heading.SetFlag(kFlagPreformatted, true);
-  heading.SetPreformattedKind(3);
+  heading.SetRollOut(fc, true, LayoutRule::ScoreReviewed);
+  heading.SetLayoutMark(true, 3, LayoutRule::ScoreReviewed);
   (void)Underline(nullptr, &heading, Add("-----------------"), nullptr);
   EXPECT_EQ(heading.GetLineType(), kTypeUnderlinedHeading3);
   EXPECT_FALSE(heading.HasFlag(kFlagRollOut));
   EXPECT_FALSE(heading.HasFlag(kFlagPreformatted));
   EXPECT_EQ(heading.GetPreformattedKind(), 0);
+  EXPECT_EQ(heading.GetLayoutRule(), LayoutRule::Heading);
 }
 
 TEST_F(LineClassTest, UnderlineAcrossThePageIsARule) {
@@ -1020,7 +1021,7 @@ TEST(ReadsAsProse, CountsPlainWordsAndSentenceEnds) {
 TEST_F(LineClassTest, PreformattedScoreEndsWithItsExample) {
   PreHTML& example = Add("    make install");
   example.SetFlag(kFlagRollOut, true);
-  example.SetPreformattedKind(kCodeKind);
+  example.SetLayoutMark(false, kCodeKind, LayoutRule::Example);
   example.SetExampleIndent(0);
   EXPECT_EQ(Add("    make clean").PreformattedScore(fc, &example, 0), kCodeKind - 2);
   EXPECT_EQ(Add("and wait until it returns").PreformattedScore(fc, &example, 0), 0);
@@ -1231,14 +1232,14 @@ TEST_F(LineClassTest, PreformattedScoreAfterTheLineAbove) {
   // After a roll-out line its kind, less 2, carries on ...
   PreHTML& rollOut = Add("x    y");
   rollOut.SetFlag(kFlagRollOut, true);
-  rollOut.SetPreformattedKind(10);
+  rollOut.SetLayoutMark(false, 10, LayoutRule::SourceLine);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &rollOut, 0), 8);
-  rollOut.SetPreformattedKind(1);
+  rollOut.SetLayoutMark(false, 1, LayoutRule::Score);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &rollOut, 0), 0);
   // ... and a deeply indented line at the same indent continues it.
   PreHTML& deep = Add("        x    y");
   deep.SetFlag(kFlagRollOut, true);
-  deep.SetPreformattedKind(3);
+  deep.SetLayoutMark(false, 3, LayoutRule::Score);
   EXPECT_EQ(Add("        plain words").PreformattedScore(fc, &deep, 0), 7);
   EXPECT_EQ(Add("         plain words").PreformattedScore(fc, &deep, 0), 1);
   EXPECT_EQ(Add("        typed words", kTypeDefinition).PreformattedScore(fc, &deep, 0), 3);
@@ -1249,7 +1250,7 @@ TEST_F(LineClassTest, PreformattedScoreAfterTheUnderlineOfAHeading) {
   heading.SetFlag(kFlagUnderlined, true);
   PreHTML& underline = Add("=-=-=-=", kTypeHeaderNull);
   underline.SetFlag(kFlagRollOut, true);
-  underline.SetPreformattedKind(10);
+  underline.SetLayoutMark(false, 10, LayoutRule::MixedRule);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &underline, 0), 0);
 }
 
@@ -1303,11 +1304,16 @@ TEST_F(LineClassTest, PreformattedScoreReadsItsMeasureOnlyAgainstTheSameLineAbov
 
 TEST_F(LineClassTest, RollOutMarkEndsABulletContinuation) {
   PreHTML& line = Add("continued", kTypeBulletContinuation);
-  line.SetRollOut(fc, true);
+  line.SetRollOut(fc, true, LayoutRule::ColumnLayout);
   EXPECT_TRUE(line.HasFlag(kFlagRollOut));
   EXPECT_EQ(line.GetLineType(), kTypeUntyped);
-  line.SetRollOut(fc, false);
+  EXPECT_EQ(line.GetLayoutRule(), LayoutRule::ColumnLayout);
+  line.SetRollOut(fc, false, LayoutRule::TypedOtherwise);
   EXPECT_FALSE(line.HasFlag(kFlagRollOut));
+  EXPECT_EQ(line.GetLayoutRule(), LayoutRule::TypedOtherwise);
+  // Clearing a mark the line does not have keeps the rule of the last change.
+  line.SetRollOut(fc, false, LayoutRule::Heading);
+  EXPECT_EQ(line.GetLayoutRule(), LayoutRule::TypedOtherwise);
 }
 
 TEST_F(LineClassTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
@@ -1328,7 +1334,7 @@ TEST_F(LineClassTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
   end.SetOwnedText(kEmphasisEndText, "*");
   end.SetOwnedText(kEmphasisClosingText, "\\b0}");
 
-  end.SetRollOut(fc, true);
+  end.SetRollOut(fc, true, LayoutRule::Score);
   EXPECT_STREQ(start.GetText(), "some *bold");
   EXPECT_STREQ(middle.GetText(), "words");
   EXPECT_STREQ(end.GetText(), "text* here");
@@ -1340,7 +1346,7 @@ TEST_F(LineClassTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
             std::string::npos);
 
   // Nothing is left to withdraw.
-  end.SetRollOut(fc, true);
+  end.SetRollOut(fc, true, LayoutRule::Score);
   EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -1409,14 +1415,15 @@ TEST_F(LineClassTest, ReviewDropsTheMarkOfLongLinesAndHtmlSections) {
   ctx.LineStage = kLineStageAnalysis;
   PreHTML& longLine = Add(std::string(111, 'x').c_str());
   longLine.SetFlag(kFlagRollOut, true);
-  longLine.SetPreformattedKind(7);
+  longLine.SetLayoutMark(false, 7, LayoutRule::MailHeader);
   ReviewPreformattedMark(fc, longLine, nullptr);
   EXPECT_FALSE(longLine.HasFlag(kFlagRollOut));
   EXPECT_EQ(longLine.GetPreformattedKind(), 0);
+  EXPECT_EQ(longLine.GetLayoutRule(), LayoutRule::TooLongOrHtml);
 
   ctx.GetPassTracker(kLocationAnalysis).inHtml = 1;
   PreHTML& html = Add("x", kTypeQuoted);
-  html.SetPreformattedKind(7);
+  html.SetLayoutMark(false, 7, LayoutRule::MailHeader);
   ReviewPreformattedMark(fc, html, nullptr);
   EXPECT_EQ(html.GetPreformattedKind(), 0);
 }

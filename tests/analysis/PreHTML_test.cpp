@@ -75,7 +75,7 @@ TEST(PreHTML, ResetKeepsTheDriverBitsAndSetsIncluded) {
   line.SetFlag(0xFFFFFFFFu, true);
   line.SetWidthOffset(4);
   line.SetSpecialFormat(3);
-  line.SetPreformattedKind(7);
+  line.SetLayoutMark(true, 7, LayoutRule::MailHeader);
   line.SetAnchorPosition(5, 12);
   line.SetOutputMark(1, 9);
   line.SetSectionNumber(0, 3);
@@ -97,6 +97,7 @@ TEST(PreHTML, ResetKeepsTheDriverBitsAndSetsIncluded) {
   EXPECT_EQ(line.GetWidthOffset(), 0);
   EXPECT_EQ(line.GetSpecialFormat(), 0);
   EXPECT_EQ(line.GetPreformattedKind(), 0);
+  EXPECT_EQ(line.GetLayoutRule(), LayoutRule::None);
   EXPECT_EQ(line.GetFirstWordLength(), -1);
   EXPECT_TRUE(line.GetMarkup().IsEmpty());
   EXPECT_TRUE(line.GetTidy().IsEmpty());
@@ -141,7 +142,7 @@ TEST(PreHTML, CopyFromTakesTheAnalysisAndDeepCopiesOwnedTexts) {
   source.GetTidy().Assign("tidy");
   source.SetWidthOffset(3);
   source.SetSpecialFormat(2);
-  source.SetPreformattedKind(10);
+  source.SetLayoutMark(source.HasFlag(kFlagPreformatted), 10, LayoutRule::SourceLine);
   source.SetAnchorPosition(0, 11);
   source.SetOutputMark(3, 21);
   source.SetFlag(kFlagCentred | kFlagHeadingTag | 0x80000u, true);
@@ -166,6 +167,7 @@ TEST(PreHTML, CopyFromTakesTheAnalysisAndDeepCopiesOwnedTexts) {
   EXPECT_EQ(copy.GetWidthOffset(), 3);
   EXPECT_EQ(copy.GetSpecialFormat(), 2);
   EXPECT_EQ(copy.GetPreformattedKind(), 10);
+  EXPECT_EQ(copy.GetLayoutRule(), LayoutRule::SourceLine);
   EXPECT_EQ(copy.GetAnchorPosition(0), 11);
   EXPECT_EQ(copy.GetOutputMark(3), 21);
   // The analysis bits come over, the driver's bits stay the copy's own.

@@ -18,14 +18,17 @@
 #include "text/ProductIdentity.h"
 
 // Why each line of a converted text became what it is: the type the analysis gave each line
-// that reaches the writer, and the rule that gave it. Tests state the rule beside the type, so
-// that a line that changes type for another reason than the one meant shows.
+// that reaches the writer, and the rule that gave it; whether it is kept as laid out, and the
+// layout rule that decided that. Tests state the rule beside the type, so that a line that
+// changes type for another reason than the one meant shows.
 
 struct LineDecision {
   int line = 0;   // the line number in the input (in its block, for a line of a definition)
   int block = 0;  // 0 for the main text; -1 (and line -1) for a closing line after it
   int type = 0;   // the StatementType code
   LineRule rule = LineRule::None;
+  bool laidOut = false;  // kept as laid out: pre-formatted or rolled out
+  LayoutRule layout = LayoutRule::None;  // the rule of the last change of that mark
   std::string text;  // the line's text as the writer receives it
 };
 
@@ -39,6 +42,8 @@ class LineDecisionRecorder : public RTFFile {
     if (const auto* analysed = dynamic_cast<const PreHTML*>(&line)) {
       decision.block = analysed->GetStartPosition().GetLine();
       decision.line = analysed->GetStartPosition().GetColumn();
+      decision.laidOut = analysed->HasFlag(kFlagPreformatted | kFlagRollOut);
+      decision.layout = analysed->GetLayoutRule();
     }
     decision.type = line.GetLineType();
     decision.rule = line.GetLineRule();
@@ -81,15 +86,19 @@ inline const LineDecision* DecisionOfLine(const std::vector<LineDecision>& decis
   return nullptr;
 }
 
-// One line per decision: number, type, rule and the start of the text
-// ("  12  113 UnderlinedHeading          Installing"), for a failure message or a look.
+// One line per decision: number, type, rule, '|' and the layout rule for a line kept as laid
+// out (else '.' and the rule that last cleared its mark), and the start of the text
+// ("  12  113 UnderlinedHeading        . Heading           Installing"), for a failure message
+// or a look.
 inline std::string DumpLineDecisions(const std::vector<LineDecision>& decisions) {
   std::string dump;
   for (const LineDecision& d : decisions) {
-    char head[80];
-    std::snprintf(head, sizeof head, "%s%4d %5d %-28.*s ", d.block > 0 ? "+" : " ", d.line,
-                  d.type, static_cast<int>(LineRuleName(d.rule).size()),
-                  LineRuleName(d.rule).data());
+    char head[120];
+    std::snprintf(head, sizeof head, "%s%4d %5d %-28.*s %c %-18.*s ", d.block > 0 ? "+" : " ",
+                  d.line, d.type, static_cast<int>(LineRuleName(d.rule).size()),
+                  LineRuleName(d.rule).data(), d.laidOut ? '|' : '.',
+                  static_cast<int>(LayoutRuleName(d.layout).size()),
+                  LayoutRuleName(d.layout).data());
     dump += head + d.text.substr(0, 60) + "\n";
   }
   return dump;

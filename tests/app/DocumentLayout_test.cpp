@@ -1,0 +1,78 @@
+// Layout that is not prose stays as laid out, and prose runs on: values one a line, a comment
+// over its command, set at the indent of the text around them, keep their lines; a sentence
+// whose line starts with a mark of a word keeps running.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/ConsoleConvert.h"
+#include "support/LineDecisions.h"
+#include "support/TestFiles.h"
+#include "text/StatementTypes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(KELVANE_FIXTURES_DIR) / "layout";
+
+// A short line that breaks a sentence off runs on into the line below, whatever marks that
+// line holds ("the |:mksession| command"); short lines of a list or of commands under a full
+// line keep their breaks.
+TEST(DocumentLayout, ASentenceBrokenAfterAShortLineRunsOn) {
+  TempFolder dir("document-layout-sentence-runs-on");
+  const std::string rtf = ConvertQuietly(kFixtures / "bar-word-in-prose.txt", dir);
+  struct Case {
+    const char* line;
+    bool keepsBreak;
+  };
+  const Case cases[] = {
+      {"To keep the marks use", false},
+      {"get list of file servers", true},
+      {"get path to file servers", true},
+      {"chmod +x build-helper.sh", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::size_t at = rtf.find(std::string("\n") + c.line);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = at + 1 + std::string(c.line).size();
+    EXPECT_EQ(rtf.compare(end, 4, "\\par") == 0, c.keepsBreak) << rtf.substr(at, 60);
+  }
+}
+
+// A comment over its command, at the indent of the prose around them, is a piece of a script:
+// both lines are typed and marked by the rule, and written as code, one line each, so that
+// the comment does not run into the command as one sentence.
+TEST(DocumentLayout, ACommentOverItsCommandIsWrittenAsCode) {
+  TempFolder dir("document-layout-comment-over-command");
+  const fs::path input = kFixtures / "examples-at-prose-indent.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  for (const int line : {12, 13, 15, 16}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::CommentOverCommand) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, LayoutRule::CommentOverCommand) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  // The prose around them and the lines of a legend are no commands.
+  for (const int line : {4, 21, 31}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_NE(decision->rule, LineRule::CommentOverCommand) << line;
+  }
+  TempFolder rtfDir("document-layout-comment-over-command-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  const std::size_t code = rtf.find("   # Count the lines of every log.\\par\n   awk 'END ");
+  ASSERT_NE(code, std::string::npos);
+  // The group that holds them is set in the code style, not in the body text's.
+  const std::size_t group = rtf.rfind("\\pard\\plain ", code);
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+}
+
+}  // namespace
