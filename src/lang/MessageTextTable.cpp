@@ -93,7 +93,7 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {113, "Icon files (*.ico)|*.ico|All files (*.*)|*.*|"},
     {114, "Concatenate results into one file"},
     {115, "Text table file"},
-    {116, "File already exists.\nEither enable 'May overwrite existing files', or change the output name or folder"},
+    {116, "File \"ffffff\" already exists.\nEither enable 'May overwrite existing files', or change the output name or folder"},
     {117, "Files are all empty"},
     {118, "No RTF viewer found"},
     {119, "No program to view RTF files was found.\nChoose one on the 'Viewers' page, which opens now."},

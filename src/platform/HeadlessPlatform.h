@@ -386,6 +386,7 @@ class HeadlessPlatform : public DesktopPlatform {
   DdeResult ddeAnswer = DdeResult::NoConversation;
   int ddeError = kDdeNoConversationEstablished;
   std::function<void()> duringDdeRequest;  // runs inside each request
+  std::function<void()> duringMessageBox;  // runs inside each message box, as it shows
   std::string moduleFileName = "/usr/bin/kelvane";
   // The clock's reading; it moves only when a test moves it.
   std::int64_t clock = 0;

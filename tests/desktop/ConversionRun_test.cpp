@@ -84,18 +84,27 @@ TEST_F(ConversionRun, EveryMessageOfTheRunReachesTheStatusWindow) {
   }
 }
 
+// The box names the file, and the status window under it shows why, from this run: not the
+// lines of the run before.
 TEST_F(ConversionRun, ExistingOutputIsNotOverwrittenUnlessAllowed) {
+  const std::string earlier = WriteText("earlier.txt", kSampleText);
   const std::string input = WriteText("doc.txt", kSampleText);
   const std::string output = WriteText("doc.rtf", "keep me");
   OxvDialog& main = MakeDialog();
+  main.SetInputFile(earlier);
+  ASSERT_EQ(main.RunConversion(), 1);
+  std::string shownAtTheBox;
+  platform.duringMessageBox = [&] { shownAtTheBox = status().GetWindow()->GetText(kStatusText); };
   main.SetInputFile(input);
   EXPECT_EQ(main.RunConversion(), 0);
   EXPECT_EQ(ReadBytes(output), "keep me");
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].caption, "Output File Error");
   EXPECT_EQ(platform.messages[0].text,
-            "File already exists.\nEither enable 'May overwrite existing files', or "
-            "change the output name or folder");
+            "File \"" + output + "\" already exists.\nEither enable 'May overwrite existing "
+            "files', or change the output name or folder");
+  EXPECT_TRUE(Contains(shownAtTheBox, "ERROR: File already exists - " + output)) << shownAtTheBox;
+  EXPECT_FALSE(Contains(shownAtTheBox, "earlier.rtf")) << shownAtTheBox;
   const std::string lines = StatusLines();
   EXPECT_TRUE(Contains(lines, "ERROR: File already exists - " + output)) << lines;
   EXPECT_TRUE(Contains(lines, "======: Enable 'May overwrite existing files'")) << lines;
