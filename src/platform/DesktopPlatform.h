@@ -133,6 +133,10 @@ class DesktopPlatform {
   // a window shows while a conversion holds the interface thread.
   virtual std::int64_t Milliseconds() const = 0;
 
+  // True when no user is there to answer: every message box is answered with its default
+  // button. A command-line run that failed then ends instead of waiting in the main dialog.
+  virtual bool IsUnattended() const = 0;
+
   // ---- Settings ----
   virtual SettingsStore& Settings() = 0;
 

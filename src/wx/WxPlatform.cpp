@@ -162,6 +162,8 @@ std::int64_t WxPlatform::Milliseconds() const {
 }
 
 
+bool WxPlatform::IsUnattended() const { return Env("KELVANE_NONINTERACTIVE") != nullptr; }
+
 int WxPlatform::ShowMessageBox(const std::string& text, const std::string& caption,
                                MessageIcon icon, MessageButtons buttons) {
   long style = 0;
@@ -181,7 +183,7 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
     case MessageIcon::Information: style |= wxICON_INFORMATION; kind = "information"; break;
     case MessageIcon::Question: style |= wxICON_QUESTION; kind = "question"; break;
   }
-  if (Env("KELVANE_NONINTERACTIVE") != nullptr) {
+  if (IsUnattended()) {
     std::fprintf(stderr, "[%s] %s\n", InterfaceTextToUtf8(caption, codePage_).c_str(),
                  InterfaceTextToUtf8(text, codePage_).c_str());
     if (GalleryWanted()) {

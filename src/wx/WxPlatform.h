@@ -43,6 +43,8 @@ class WxPlatform : public DesktopPlatform {
   std::string ModuleFileName() const override;
   bool FileExists(const std::string& path) const override;
   std::int64_t Milliseconds() const override;
+  // KELVANE_NONINTERACTIVE=1: the boxes are answered with their default buttons.
+  bool IsUnattended() const override;
   SettingsStore& Settings() override { return settings_; }
   void SetInterfaceCodePage(int codePage) override { codePage_ = codePage; }
   int GetInterfaceCodePage() const override { return codePage_; }
