@@ -66,7 +66,7 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {86, "Text files (*.txt,*.asc)|*.txt;*.asc|Include files (*.inc)|*.inc|All files (*.*)|*.*||"},
     {87, "Policy files (*.pol)|*.pol|All files (*.*)|*.*|"},
     {88, "HTML files (*.htm,*.html)|*.htm;*.html|All files (*.*)|*.*|"},
-    {89, "Program files (*.exe)|*.exe|All files (*.*)|*.*|"},
+    {89, "Program files|*|All files (*.*)|*.*|"},
     {90, "Image files (*.jpg,*.gif)|*.jpg;*.gif|All files (*.*)|*.*|"},
     {91, "Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {92, "Language files (*.lng)|*.lng|All files (*.*)|*.*|"},

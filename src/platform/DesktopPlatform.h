@@ -32,6 +32,10 @@ struct FileChooserRequest {
   bool save = false;
   bool multiple = false;
   bool mustExist = false;
+  // The first filter lists programs (on this desktop: files that may be run and whose names
+  // have no extension) whatever its patterns say; an empty folder is then the system's
+  // folder of programs.
+  bool programs = false;
 };
 
 // A font of the font chooser (screen fonts, no effects): weight as the platform counts it

@@ -1,5 +1,7 @@
 #include "wx/WxPlatform.h"
 
+#include <dlfcn.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -219,6 +221,80 @@ static wxString ChooserFilter(const std::string& filter, int codePage) {
   return UiText(text, codePage);
 }
 
+// The folder of programs on this desktop, where a chooser of programs starts by default.
+static constexpr const char* kProgramFolder = "/usr/bin";
+
+// The toolkit's file filter asks this of each file it shows (the toolkit's record of it).
+struct ToolkitFilterInfo {
+  int contains;
+  const char* filename;
+  const char* uri;
+  const char* displayName;
+  const char* mimeType;
+};
+static int IsProgramForFilter(const ToolkitFilterInfo* info, void*) {
+  return info != nullptr && IsProgramFile(info->filename) ? 1 : 0;
+}
+
+// The chooser's first filter becomes one that lists programs (files that may be run and have
+// no extension), under the first filter's name; its patterns cannot say that. The toolkit's
+// chooser is reached through its functions, looked up in the libraries the framework loaded;
+// where they are missing the first filter stays as its patterns make it.
+static void MakeFirstFilterPrograms(wxFileDialog& chooser) {
+  struct List {
+    void* data;
+    List* next;
+  };
+  using NewFilter = void* (*)();
+  using GetName = const char* (*)(void*);
+  using SetName = void (*)(void*, const char*);
+  using AddCustom = void (*)(void*, int, int (*)(const ToolkitFilterInfo*, void*), void*, void*);
+  using ListFilters = List* (*)(void*);
+  using FilterCall = void (*)(void*, void*);
+  using Object = void* (*)(void*);
+  using FreeList = void (*)(List*);
+  auto newFilter = reinterpret_cast<NewFilter>(dlsym(RTLD_DEFAULT, "gtk_file_filter_new"));
+  auto getName = reinterpret_cast<GetName>(dlsym(RTLD_DEFAULT, "gtk_file_filter_get_name"));
+  auto setName = reinterpret_cast<SetName>(dlsym(RTLD_DEFAULT, "gtk_file_filter_set_name"));
+  auto addCustom = reinterpret_cast<AddCustom>(dlsym(RTLD_DEFAULT, "gtk_file_filter_add_custom"));
+  auto listFilters =
+      reinterpret_cast<ListFilters>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_list_filters"));
+  auto removeFilter =
+      reinterpret_cast<FilterCall>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_remove_filter"));
+  auto addFilter =
+      reinterpret_cast<FilterCall>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_add_filter"));
+  auto setFilter =
+      reinterpret_cast<FilterCall>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_set_filter"));
+  auto ref = reinterpret_cast<Object>(dlsym(RTLD_DEFAULT, "g_object_ref"));
+  auto unref = reinterpret_cast<Object>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+  auto freeList = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_slist_free"));
+  void* widget = chooser.GetHandle();
+  if (!newFilter || !getName || !setName || !addCustom || !listFilters || !removeFilter ||
+      !addFilter || !setFilter || !ref || !unref || !freeList || widget == nullptr)
+    return;
+  List* filters = listFilters(widget);
+  if (filters == nullptr)
+    return;
+  constexpr int kByFileName = 1;
+  void* programs = newFilter();
+  const char* name = getName(filters->data);
+  setName(programs, name != nullptr ? name : "");
+  addCustom(programs, kByFileName, IsProgramForFilter, nullptr, nullptr);
+  // The toolkit appends filters: the others are taken off and put back after it.
+  std::vector<void*> others;
+  for (List* item = filters->next; item != nullptr; item = item->next)
+    others.push_back(ref(item->data));
+  for (List* item = filters; item != nullptr; item = item->next)
+    removeFilter(widget, item->data);
+  freeList(filters);
+  addFilter(widget, programs);
+  for (void* other : others) {
+    addFilter(widget, other);
+    (void)unref(other);
+  }
+  setFilter(widget, programs);
+}
+
 bool WxPlatform::ChooseFiles(const FileChooserRequest& request, std::vector<std::string>& paths) {
   long style = request.save ? wxFD_SAVE : wxFD_OPEN;
   if (request.multiple)
@@ -226,9 +302,14 @@ bool WxPlatform::ChooseFiles(const FileChooserRequest& request, std::vector<std:
   if (request.mustExist)
     style |= wxFD_FILE_MUST_EXIST;
   wxFileName proposed(ToWx(request.proposedName));
-  wxFileDialog chooser(nullptr, UiText(request.title, codePage_),
-                       request.folder.empty() ? proposed.GetPath() : ToWx(request.folder),
-                       proposed.GetFullName(), ChooserFilter(request.filter, codePage_), style);
+  wxString folder = request.folder.empty() ? proposed.GetPath() : ToWx(request.folder);
+  if (request.programs && folder.empty())
+    folder = kProgramFolder;
+  wxFileDialog chooser(nullptr, UiText(request.title, codePage_), folder, proposed.GetFullName(),
+                       ChooserFilter(request.filter, codePage_), style);
+  if (request.programs)
+    MakeFirstFilterPrograms(chooser);
+  PictureChooserIfAsked(chooser, "files");
   paths.clear();
   if (chooser.ShowModal() != wxID_OK)
     return false;
