@@ -190,7 +190,11 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
                  InterfaceTextToUtf8(text, codePage_).c_str());
     if (GalleryWanted()) {
       WxMessageBox box(nullptr, UiText(text, codePage_), UiText(caption, codePage_), style);
-      AddMessageBoxToGallery(box, std::string("message-") + kind);
+      // A later box of the same kind is pictured beside the first, not over it.
+      std::string name = std::string("message-") + kind;
+      for (int n = 2; GetFileKind(GalleryPath(name, ".png").c_str()) != FileKind::Missing; ++n)
+        name = std::string("message-") + kind + "-" + std::to_string(n);
+      AddMessageBoxToGallery(box, name);
     }
     if (buttons == MessageButtons::YesNoDefaultNo ||
         buttons == MessageButtons::YesNoCancelDefaultNo)
