@@ -22,6 +22,26 @@ WxSheet::WxSheet(const DialogTemplate& sheet, wxWindow* parent, const int& codeP
         page->SetKeyFrame(sheet->frame_.get());
     }
   });
+  // Ctrl+PageDown and Ctrl+PageUp change the page wherever the focus is, as this desktop's
+  // notebooks do; Ctrl+Tab and Ctrl+Shift+Tab do the same in every sheet, rather than move
+  // the focus to whatever the toolkit finds next.
+  window->Bind(wxEVT_CHAR_HOOK, [self](wxKeyEvent& event) {
+    WxSheet* sheet = *self;
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    const bool pageKey = (key == WXK_PAGEDOWN || key == WXK_PAGEUP || key == WXK_NUMPAD_PAGEDOWN ||
+                          key == WXK_NUMPAD_PAGEUP) &&
+                         modifiers == wxMOD_CONTROL;
+    const bool tabKey =
+        key == WXK_TAB && (modifiers == wxMOD_CONTROL || modifiers == (wxMOD_CONTROL | wxMOD_SHIFT));
+    if (sheet == nullptr || (!pageKey && !tabKey) || sheet->tabs_->GetPageCount() < 2) {
+      event.Skip();
+      return;
+    }
+    const bool forward = pageKey ? (key == WXK_PAGEDOWN || key == WXK_NUMPAD_PAGEDOWN)
+                                 : (modifiers & wxMOD_SHIFT) == 0;
+    sheet->tabs_->AdvanceSelection(forward);
+  });
   tabs_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [self](wxBookCtrlEvent& event) {
     WxSheet* sheet = *self;
     if (sheet == nullptr || sheet->changing_)
