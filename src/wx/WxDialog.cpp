@@ -308,13 +308,7 @@ void WxDialog::Build(const DialogTemplate& dialog) {
   const wxSize chars = window_->GetTextExtent("M");
   top->SetMinSize(wxSize(chars.x * dialog.minWidthChars, chars.y * dialog.minHeightLines));
   window_->SetSizerAndFit(top);
-  // The keys go to the standard buttons first, then to the window's default button (its main
-  // action, which would otherwise find every letter of its caption taken in a full window),
-  // then to the captions in the template's order.
-  const int defaultId = defaultButton_ != nullptr ? defaultButton_->GetId() : wxID_NONE;
-  auto rank = [defaultId](int id) { return IsStandardButton(id) ? 0 : (id == defaultId ? 1 : 2); };
-  std::stable_sort(captioned_.begin(), captioned_.end(),
-                   [&rank](int a, int b) { return rank(a) < rank(b); });
+  (void)std::stable_partition(captioned_.begin(), captioned_.end(), IsStandardButton);
   AssignAccessKeys();
 
   // The toolkit may deliver events (a focus change) while the window is being destroyed,
@@ -628,8 +622,7 @@ void WxDialog::AssignAccessKeys() {
   for (const int id : captioned_) {
     const Control& control = controls_.at(id);
     texts.push_back(CodePoints(control.text));
-    // A hidden control leaves its letter to the shown ones; it gets one when it shows.
-    labels.push_back({texts.back(), control.takesKey && control.window->IsShown()});
+    labels.push_back({texts.back(), control.takesKey});
   }
   std::u32string taken = TakenKeys();
   const std::vector<MarkedLabel> marked = ::AssignAccessKeys(labels, taken);
@@ -716,14 +709,10 @@ bool WxDialog::IsEnabled(int id) const {
 }
 
 void WxDialog::ShowControl(int id, bool show) {
-  wxWindow* w = Find(id);
-  if (w == nullptr)
-    return;
-  const bool changed = w->IsShown() != show;
-  w->Show(show);
-  window_->Layout();
-  if (changed && FindControl(id)->takesKey)
-    AssignAccessKeys();
+  if (wxWindow* w = Find(id)) {
+    w->Show(show);
+    window_->Layout();
+  }
 }
 
 bool WxDialog::IsControlShown(int id) const {
