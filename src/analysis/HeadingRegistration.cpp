@@ -63,7 +63,7 @@ void RegisterHeading(Context& ctx, FileControl& control, int lineType, const Tex
     control.ReportMessage(message.GetText(), 10);
     return;
   }
-  list->AddHeading(ctx, lineType, line1, line2, line3, position, extra1, extra2, extra3);
+  list->AddHeading(ctx, control, lineType, line1, line2, line3, position, extra1, extra2, extra3);
   const int level = HeadingLevelFromType(lineType);
   if (level <= 0)
     return;

@@ -358,12 +358,16 @@ int BaseDialog::ConvertOneFile(const TextString& inputPath, const TextString& fi
     path.Append(baseName);
     path.Append(extension);
     if (!baseName.IsEmpty() && GetFileKind(path.GetText()) == FileKind::Regular) {
-      ShowMessageText(platform_, kMsgOutputFileExists, kMsgCaptionOutputFile);
+      // The status window says why before the box stands over it, and the box names the file.
       TextString line("ERROR: File already exists - ");
       line.Append(path);
       PolicyFilePolicies().ReportMessage(line.GetText(), 10);
       PolicyFilePolicies().ReportMessage(
           "======: Enable 'May overwrite existing files' or change output file name", 10);
+      status_.ShowPendingLines();
+      ShowMessageText(platform_,
+                      MessageWithPlaceholder(kMsgOutputFileExists, "ffffff", path.GetText()),
+                      kMsgCaptionOutputFile);
       return 0;
     }
   }

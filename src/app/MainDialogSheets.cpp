@@ -238,7 +238,8 @@ int PreviewSheet(OxvDialog& dialog, const std::string& which) {
     std::printf("tab: %s\n", window->GetPageCaption(i).c_str());
   std::printf("active: %d\n", window->GetActivePage());
   std::fflush(stdout);
-  // The choosers the output pages open, shown over the sheet when the tests ask for them.
+  // The choosers the output pages and the viewer page open, shown over the sheet when the
+  // tests ask for them.
   const char* chooser = std::getenv("KELVANE_PREVIEW_CHOOSER");
   const std::string chosen = chooser != nullptr ? chooser : "";
   if (chosen == "font") {
@@ -247,6 +248,10 @@ int PreviewSheet(OxvDialog& dialog, const std::string& which) {
   } else if (chosen == "colour") {
     TextString colour;
     (void)ChooseColour(dialog.GetPlatform(), "Silver", colour);
+  } else if (chosen == "viewer") {
+    constexpr int kRtfViewerBrowse = 2077;
+    if (OptionPage* viewers = sheet->FindPage("SettingsViewerPage"))
+      (void)viewers->OnDialogEvent(kRtfViewerBrowse, DialogEvent::Click);
   }
   return 0;
 }

@@ -103,7 +103,10 @@ int RunApplication(OxvApp& app, OxvDialog& dialog) {
     std::fprintf(stderr, "%s\n", ReplaceBoxLineBreaks(reason).c_str());
     ShowMessageText(platform, reason, kMsgCaptionConvert);
   }
-  if (!converted || settings.dropStartProgram)
+  // Unattended, a failure ends the program (its reason on standard error) rather than wait
+  // in the main dialog for a user who is not there; the setting still opens it.
+  const bool waitAfterFailure = !platform.IsUnattended();
+  if ((!converted && waitAfterFailure) || settings.dropStartProgram)
     (void)dialog.RunModal();
   // A run that converted nothing is no success, though its own message box said why.
   return converted && !dialog.FoundNoFiles() ? 0 : 1;

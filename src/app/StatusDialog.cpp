@@ -130,6 +130,10 @@ void StatusDialog::UpdateWindow() {
 
 void StatusDialog::EndRun() {
   paced_ = false;
+  ShowPendingLines();
+}
+
+void StatusDialog::ShowPendingLines() {
   if (wholeTextDue_ || !unput_.empty())
     UpdateWindow();
 }
@@ -140,6 +144,8 @@ void StatusDialog::ClearStatus() {
   shownLines_ = 0;
   wholeTextDue_ = true;
   unput_.clear();
+  // A window that shows again shows this run's lines, not the last run's.
+  PutText();
 }
 
 void StatusDialog::PutText() {

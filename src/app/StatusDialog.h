@@ -47,12 +47,14 @@ class StatusDialog : public DialogEventHandler {
   // Adds the lines of a message: the text split at line feeds, each piece trimmed of blanks
   // and tabs, empty pieces skipped. Every piece is kept; the first nine are shown.
   void AppendStatusLines(const char* text);
-  // Forgets every line and the shown text.
+  // Forgets every line and the shown text; the window shows the empty text at once.
   void ClearStatus();
   // A conversion run begins and ends: in between the window is updated at the pace above;
   // EndRun brings it up to date. Outside a run every message reaches the window at once.
   void BeginRun() { paced_ = true; }
   void EndRun();
+  // Brings the window up to date at once, also during a run (before a box stands over it).
+  void ShowPendingLines();
   // "Save to file": asks for a name and writes every kept line. 1 when written.
   int SaveStatusLog();
   // Applies the dialog texts of a language (the language last applied is remembered).

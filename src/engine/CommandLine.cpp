@@ -592,11 +592,8 @@ void PrintUsage(const Context& ctx) {
 void Context::SessionMessage(const char* text) {
   if (text == nullptr) return;
   // Standard output may carry the converted document (/CONSOLE); messages never mix with it.
-  if (Commands.displayMessages) {
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-  }
+  // A program with a window for messages shows them there instead of on a console.
+  if (Commands.displayMessages) LogHandler.ShowUnfiltered(text, stderr);
   if (!PendingSessionText.IsEmpty()) PendingSessionText.AppendChar('\n');
   PendingSessionText.Append("SESSION: ");
   PendingSessionText.Append(text);

@@ -346,7 +346,7 @@ HeadingEntry* HeadingList::FindByTextKey(int kind, const TextString& key, int& i
   return nullptr;
 }
 
-int HeadingList::AddHeading(Context& ctx, int type, const TextString& lineText,
+int HeadingList::AddHeading(Context& ctx, FileControl& reporter, int type, const TextString& lineText,
                             const TextString& headingText, const TextString& linkName,
                             const TextPosition& position, const TextString& firstExtra,
                             const TextString& secondExtra, const TextString& thirdExtra) {
@@ -388,7 +388,7 @@ int HeadingList::AddHeading(Context& ctx, int type, const TextString& lineText,
       message.AppendNumber('1', at.GetColumn(), 0);
       message.Append(" and ");
       message.AppendNumber('1', position.GetColumn(), 0);
-      control.ReportMessage(message.GetText(), 5);
+      reporter.ReportToHandler(message.GetText(), 5);
     }
   }
 

@@ -12,6 +12,7 @@
 #include "text/TextString.h"
 
 class Context;
+class FileControl;
 
 // The kind of an entry added as a link target rather than as a heading line.
 inline constexpr int kAnchorEntryKind = -3;
@@ -87,8 +88,10 @@ class HeadingList {
   // duplicate check is off, an earlier entry that matches the heading text or link name is
   // looked for: one at the same position means the heading is registered already (0,
   // nothing added, nothing reported); another one is reported as a duplicate (level 5) and
-  // the new link name gets "_" and the number of matches. Returns 1 when an entry was added.
-  int AddHeading(Context& ctx, int type, const TextString& lineText,
+  // the new link name gets "_" and the number of matches. The warning goes through reporter
+  // (the policy set of the pass) straight to the run's handler: headings are registered in
+  // the contents pass, whose line road shows nothing. Returns 1 when an entry was added.
+  int AddHeading(Context& ctx, FileControl& reporter, int type, const TextString& lineText,
                  const TextString& headingText, const TextString& linkName,
                  const TextPosition& position, const TextString& firstExtra,
                  const TextString& secondExtra, const TextString& thirdExtra);

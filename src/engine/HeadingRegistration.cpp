@@ -15,10 +15,10 @@ void ResetHeadingList(HeadingList& list) {
   list.highestLevel = -1;
 }
 
-void Context::AddAnchorEntry(FileControl& /*control*/, const TextString& text,
+void Context::AddAnchorEntry(FileControl& control, const TextString& text,
                              const TextPosition& position) {
   const TextString none;
-  Anchors.AddHeading(*this, kAnchorEntryKind, text, text, text, position, none, none, none);
+  Anchors.AddHeading(*this, control, kAnchorEntryKind, text, text, text, position, none, none, none);
 }
 
 // A reference written "3.", "3-0", "3.0" or "3-00" names the heading one kind up: the

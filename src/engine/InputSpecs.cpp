@@ -165,6 +165,8 @@ static int ReadSteeringFile(Context& ctx, const TextString& fileName) {
     return 0;
   }
   Context lineContext(ctx.GetProductId(), ctx.GetOutputType());
+  // The lines' messages go where the caller's go (a program's window for messages).
+  lineContext.GetLogErrorHandler().CopySettings(ctx.GetLogErrorHandler());
   FileControl control;
   control.AttachContext(&lineContext);
   control.Bool(PolicyId::DisplayMessages).value = ctx.Commands.displayMessages;

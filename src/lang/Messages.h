@@ -66,7 +66,7 @@ enum MessageIndex : int {
   kMsgCaptionNoDelimiter = 108,
   kMsgFilterIncludeFiles = 109,
   kMsgInputTextTable = 115,
-  kMsgOutputFileExists = 116,
+  kMsgOutputFileExists = 116,    // ffffff: the output file
   kMsgFilesAllEmpty = 117,
   kMsgCaptionNoRtfViewer = 118,
   kMsgNoRtfViewer = 119,

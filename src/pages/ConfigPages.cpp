@@ -253,8 +253,11 @@ void LinkDictPage::Edit() {
     if (window_ != nullptr)
       window_->Enable(kLinkDictEdit, false);
     PropertySheetWindow* sheetWindow = sheet_->GetWindow();
-    if (sheetWindow != nullptr)
+    if (sheetWindow != nullptr) {
+      // The editor takes the sheet's place on the screen while the sheet is hidden.
+      editor.PlaceOver(sheetWindow->GetRect());
       sheetWindow->Show(false);
+    }
     (void)editor.DoModal(nullptr);
     sheetWindow = sheet_->GetWindow();
     if (sheetWindow != nullptr)

@@ -68,6 +68,8 @@ int LinkDictEdit::DoModal(DialogWindow* parent) {
 void LinkDictEdit::Create(DialogWindow* parent) {
   window_ = platform_.CreateDialog(*FindEditorTemplate(kDialogLinkDictEdit), parent);
   window_->SetEventHandler(this);
+  if (placeOver_)
+    CentreWindowOver(*window_, *placeOver_, platform_.GetWorkArea());
   StartDialog();
 }
 

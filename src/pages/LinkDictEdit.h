@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class LinkDictEdit : public DialogEventHandler {
   // Makes the window (owned by parent, may be null), starts the dialog and runs it modally.
   // Returns 1 after Save, 2 after Cancel.
   int DoModal(DialogWindow* parent);
+  // The editor opens centred over this area (the sheet that opened it, hidden meanwhile)
+  // rather than over its parent.
+  void PlaceOver(const WindowRect& area) { placeOver_ = area; }
   // Makes the window and starts the dialog without running it: loads the file, fills the
   // list and sets the controls.
   void Create(DialogWindow* parent);
@@ -69,6 +73,7 @@ class LinkDictEdit : public DialogEventHandler {
 
   DesktopPlatform& platform_;
   std::unique_ptr<DialogWindow> window_;
+  std::optional<WindowRect> placeOver_;
   TextString replacement_;
   TextString url_;
   TextString match_;

@@ -9,6 +9,7 @@
 #include "pages/PageServices.h"
 #include "pages/SheetHost.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/FileSystem.h"
 #include "policy/CorePolicy.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyTable.h"
@@ -28,10 +29,22 @@ PageServices* SettingsPage::Services() {
 }
 
 bool SettingsPage::BrowseForFile(int filterText, std::string& path) {
-  if (sheet_ == nullptr)
-    return false;
   FileChooserRequest request;
   request.filter = GetMessageText(filterText);
+  return Choose(request, path);
+}
+
+bool SettingsPage::BrowseForProgram(const std::string& command, std::string& path) {
+  FileChooserRequest request;
+  request.filter = GetMessageText(kFilterProgramFiles);
+  request.programs = true;
+  request.folder = CommandFolder(command);
+  return Choose(request, path);
+}
+
+bool SettingsPage::Choose(FileChooserRequest& request, std::string& path) {
+  if (sheet_ == nullptr)
+    return false;
   request.mustExist = true;
   std::vector<std::string> paths;
   if (!sheet_->GetHost().GetPlatform().ChooseFiles(request, paths) || paths.empty())
@@ -330,7 +343,9 @@ bool SettingsViewerPage::OnDialogEvent(int controlId, DialogEvent event) {
     Changed(kUseDde);
   } else if (click && (controlId == kViewerHtmlBrowse || controlId == kViewerRtfBrowse)) {
     std::string chosen;
-    if (BrowseForFile(kFilterProgramFiles, chosen)) {
+    (void)TakeFromControls();
+    const std::string& command = controlId == kViewerHtmlBrowse ? html_ : rtf_;
+    if (BrowseForProgram(command, chosen)) {
       (void)TakeFromControls();
       (controlId == kViewerHtmlBrowse ? html_ : rtf_) = chosen;
       Changed(controlId == kViewerHtmlBrowse ? kHtml : kRtf);

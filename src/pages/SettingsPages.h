@@ -6,6 +6,8 @@
 
 #include "pages/OptionPage.h"
 
+struct FileChooserRequest;
+
 class PageServices;
 
 // The program-settings pages: four edit the main dialog's program settings (through
@@ -25,6 +27,13 @@ class SettingsPage : public OptionPage {
   bool ChangesPolicies() const override { return false; }
   // The open-file chooser with the filter of a message text; false when cancelled.
   bool BrowseForFile(int filterText, std::string& path);
+  // The chooser of a viewer's program, starting in the folder of command (the program set
+  // now), else in the system's folder of programs.
+  bool BrowseForProgram(const std::string& command, std::string& path);
+
+ private:
+  // Asks the platform for one existing file; false when cancelled.
+  bool Choose(FileChooserRequest& request, std::string& path);
 };
 
 // Drag and drop (dialog 176): three check boxes.

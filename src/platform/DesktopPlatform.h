@@ -32,6 +32,10 @@ struct FileChooserRequest {
   bool save = false;
   bool multiple = false;
   bool mustExist = false;
+  // The first filter lists programs (on this desktop: files that may be run and whose names
+  // have no extension) whatever its patterns say; an empty folder is then the system's
+  // folder of programs.
+  bool programs = false;
 };
 
 // A font of the font chooser (screen fonts, no effects): weight as the platform counts it
@@ -132,6 +136,10 @@ class DesktopPlatform {
   // Milliseconds of a clock that only runs forward, from an arbitrary start: for pacing what
   // a window shows while a conversion holds the interface thread.
   virtual std::int64_t Milliseconds() const = 0;
+
+  // True when no user is there to answer: every message box is answered with its default
+  // button. A command-line run that failed then ends instead of waiting in the main dialog.
+  virtual bool IsUnattended() const = 0;
 
   // ---- Settings ----
   virtual SettingsStore& Settings() = 0;

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 // A file of the same name also gives "exists"; only a folder may count as one.
 static bool IsFolder(const char* path) {
@@ -82,4 +83,25 @@ void RemoveFile(const char* path) {
   if (path == nullptr || path[0] == '\0')
     return;
   (void)std::remove(path);
+}
+
+bool IsProgramFile(const char* path) {
+  if (path == nullptr || path[0] == '\0')
+    return false;
+  const std::string_view name(path);
+  const std::size_t slash = name.find_last_of('/');
+  if (name.find('.', slash == std::string_view::npos ? 0 : slash + 1) != std::string_view::npos)
+    return false;
+  struct stat info {};
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, X_OK) == 0;
+}
+
+std::string CommandFolder(const std::string& command) {
+  std::string program = command;
+  if (!program.empty() && program.front() == '"')
+    program = program.substr(1, program.find('"', 1) - 1);  // npos - 1: to the end
+  const std::size_t slash = program.find_last_of('/');
+  if (slash == std::string::npos)
+    return {};
+  return slash == 0 ? std::string("/") : program.substr(0, slash);
 }

@@ -37,5 +37,14 @@ enum class FileKind {
 // writing path directly would fail there too; errno then says why (EISDIR for a folder).
 [[nodiscard]] bool ReplacementTarget(const char* path, std::string& target);
 
+// True when path names a program as this desktop keeps them: an ordinary file (links
+// followed) that may be run, whose name has no extension (no "." after its last "/").
+[[nodiscard]] bool IsProgramFile(const char* path);
+
+// The folder of the program a viewer command names: the command is the program's path, as the
+// viewer settings keep it, or that path in double quotes followed by arguments. "/usr/bin/x"
+// gives "/usr/bin", "/x" gives "/"; empty when the program is named without a folder.
+std::string CommandFolder(const std::string& command);
+
 // Removes the file path when there is one; a null or empty name does nothing.
 void RemoveFile(const char* path);

@@ -642,6 +642,8 @@ void HeadlessPlatform::SetWaitCursor(bool on) { waitCursorDepth += on ? 1 : -1; 
 int HeadlessPlatform::ShowMessageBox(const std::string& text, const std::string& caption,
                                      MessageIcon icon, MessageButtons buttons) {
   messages.push_back({text, caption, icon, buttons});
+  if (duringMessageBox)
+    duringMessageBox();
   if (messageAnswers.empty())
     return buttons == MessageButtons::YesNoDefaultNo ||
                    buttons == MessageButtons::YesNoCancelDefaultNo

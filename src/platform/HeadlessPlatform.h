@@ -361,6 +361,7 @@ class HeadlessPlatform : public DesktopPlatform {
   std::string ModuleFileName() const override { return moduleFileName; }
   bool FileExists(const std::string& path) const override;
   std::int64_t Milliseconds() const override { return clock; }
+  bool IsUnattended() const override { return unattended; }
   SettingsStore& Settings() override { return settings; }
   void SetInterfaceCodePage(int codePage) override { interfaceCodePage = codePage; }
   int GetInterfaceCodePage() const override { return interfaceCodePage; }
@@ -376,6 +377,7 @@ class HeadlessPlatform : public DesktopPlatform {
   std::deque<FontChoice> fontAnswers;     // empty face = cancelled
   std::deque<int> colourAnswers;          // 0xRRGGBB; -1 = cancelled
   bool clipboardWorks = true;
+  bool unattended = false;
   bool processStartWorks = true;
   int processErrorCode = 2;
   // The registry's associations as Windows keeps them: an extension names a file type (an
@@ -386,6 +388,7 @@ class HeadlessPlatform : public DesktopPlatform {
   DdeResult ddeAnswer = DdeResult::NoConversation;
   int ddeError = kDdeNoConversationEstablished;
   std::function<void()> duringDdeRequest;  // runs inside each request
+  std::function<void()> duringMessageBox;  // runs inside each message box, as it shows
   std::string moduleFileName = "/usr/bin/kelvane";
   // The clock's reading; it moves only when a test moves it.
   std::int64_t clock = 0;

@@ -263,6 +263,14 @@ void ErrorHandler::ShowMessage(const char* text) const {
   WriteLineTo(stderr, text);
 }
 
+void ErrorHandler::ShowUnfiltered(const char* text, std::FILE* console) const {
+  if (messageCallback_) {
+    messageCallback_(text);
+    return;
+  }
+  WriteLineTo(console, text);
+}
+
 void ErrorHandler::ShowDiagnostic(const char* text) const {
   if (diagnosticCallback_) {
     diagnosticCallback_(text);

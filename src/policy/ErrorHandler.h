@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <unordered_set>
@@ -84,6 +85,11 @@ class ErrorHandler {
   // 1 when a message of this level must not be shown (below the reporting level, or display
   // is off).
   virtual int IsBelowLevel(int level) const;
+
+  // Shows a line that no filter applies to (a line of the session before policies exist, a
+  // trace): through the message callback when one is installed (the desktop's status
+  // window), else with a newline on the console stream given.
+  void ShowUnfiltered(const char* text, std::FILE* console) const;
 
  protected:
   // Shows a message that passed the filter: callback or standard error.

@@ -96,13 +96,15 @@ void PreForm::ApplyRegionPolicyLine(const PreFormLine& line) {
   TextString message("POLICY: Changed - ");
   message.Append(value);
   fc.ReportMessage(message.GetText(), 7);
+  // What the line's parsers say goes the policy set's road, as its other messages do.
+  PolicySetReporter reporter(fc);
   KeyValueLine policyLine;
-  ParseKeyValueLine(policyLine, &fc.GetErrorHandler(), 0, value);
+  ParseKeyValueLine(policyLine, &reporter, 0, value);
   if (policyLine.consumed)
     return;  // a comment or an empty line
   if (TableGenerationPolicies* generation = pGetGenerationPolicies(); generation != nullptr)
     generation->ApplyPolicyLine(fc, policyLine);
-  ParseKeyValueLine(policyLine, &fc.GetErrorHandler(), 0, value);
+  ParseKeyValueLine(policyLine, &reporter, 0, value);
   if (TableLayout* layout = pGetLayout(); layout != nullptr)
     (void)layout->ApplyPolicyLine(fc, policyLine);
 }

@@ -487,10 +487,14 @@ static void AddMetaTag(FileControl& fc, Context& ctx, const TextString& text,
   TextString name;
   TextString value;
   SplitMetaTag(rest, name, value);
-  // The trace goes to the standard output, unless the document itself is written there.
-  std::FILE* trace = ctx.Commands.consoleOutput ? stderr : stdout;
-  std::fprintf(trace, "Meta Tag line - %s=%s\n", name.GetText(), value.GetText());
-  std::fflush(trace);
+  // The trace goes to the standard output, unless the document itself is written there, or
+  // to the window for messages of a program that has one.
+  TextString trace("Meta Tag line - ");
+  trace.Append(name);
+  trace.AppendChar('=');
+  trace.Append(value);
+  ctx.GetLogErrorHandler().ShowUnfiltered(trace.GetText(),
+                                          ctx.Commands.consoleOutput ? stderr : stdout);
   (void)ctx.MetaTags.Add(ctx, name, value);
 }
 

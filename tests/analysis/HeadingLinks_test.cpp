@@ -354,7 +354,7 @@ class ContentsMatchTest : public HeadingLinksTest {
   void AddHeading(int type, const char* text, const char* link, int line) {
     const TextString t(text);
     const TextString none;
-    ASSERT_EQ(ctx.Headings.AddHeading(ctx, type, t, t, TextString(link), TextPosition(0, line),
+    ASSERT_EQ(ctx.Headings.AddHeading(ctx, fc, type, t, t, TextString(link), TextPosition(0, line),
                                       none, none, none),
               1);
   }

@@ -16,7 +16,7 @@ namespace {
 
 // A document whose analysis pass saw chapters 1-4 with sections 1-5, and whose headings
 // include 2.1 and chapter 3.
-void AddDocumentHeadings(Context& ctx) {
+void AddDocumentHeadings(Context& ctx, FileControl& fc) {
   HeadingLevelStats& chapters = SectionLevelState(ctx, 0);
   chapters.lowestNumber = 1;
   chapters.highestNumber = 4;
@@ -24,9 +24,9 @@ void AddDocumentHeadings(Context& ctx) {
   sections.lowestNumber = 1;
   sections.highestNumber = 5;
   const TextString none;
-  ctx.Headings.AddHeading(ctx, kTypeHeading2, "2.1 Scope", "2.1 Scope", "Section_2.1",
+  ctx.Headings.AddHeading(ctx, fc, kTypeHeading2, "2.1 Scope", "2.1 Scope", "Section_2.1",
                           TextPosition(0, 10), none, none, none);
-  ctx.Headings.AddHeading(ctx, kTypeHeading1, "3. Results", "3. Results", "Section_3",
+  ctx.Headings.AddHeading(ctx, fc, kTypeHeading1, "3. Results", "3. Results", "Section_3",
                           TextPosition(0, 20), none, none, none);
 }
 
@@ -35,7 +35,7 @@ class SectionReferencesTest : public ContextFixture {
   void SetUp() override {
     ContextFixture::SetUp();
     SetPass(0, 0, 1);
-    AddDocumentHeadings(ctx);
+    AddDocumentHeadings(ctx, fc);
   }
   std::string Convert(const char* text, int* links = nullptr) {
     PreHTML line;
@@ -147,7 +147,7 @@ struct OutputContext {
     fc.AttachContext(&ctx);
     ctx.OutputPass = 1;
     ctx.CodeLocation = kLocationOutput;
-    AddDocumentHeadings(ctx);
+    AddDocumentHeadings(ctx, fc);
   }
   Context ctx;
   FileControl fc;

@@ -98,9 +98,14 @@ TEST_F(ConfigPagesTest, CreateNewWritesANewDictionaryAndOpensTheEditorOnIt) {
   EXPECT_FALSE(Page()->IsEnabled(1762)) << "nothing to edit without a name";
   int editors = 0;
   bool sheetHidden = false;
-  platform.modalScripts[kEditorId] = [&](HeadlessDialog&) {
+  // The editor opens over the sheet that opened it, which is hidden meanwhile.
+  Window()->Move(120, 90);
+  const WindowRect sheet = Window()->GetRect();
+  WindowRect editor{};
+  platform.modalScripts[kEditorId] = [&](HeadlessDialog& window) {
     ++editors;
     sheetHidden = !Window()->IsShown();
+    editor = window.GetRect();
     return 2;
   };
   platform.fileAnswers.push_back({name});
@@ -108,6 +113,8 @@ TEST_F(ConfigPagesTest, CreateNewWritesANewDictionaryAndOpensTheEditorOnIt) {
   EXPECT_EQ(ReadBytes(name), "! New dictionary\n");
   EXPECT_EQ(editors, 1);
   EXPECT_TRUE(sheetHidden);
+  EXPECT_NEAR(editor.left + editor.width / 2, sheet.left + sheet.width / 2, 1);
+  EXPECT_NEAR(editor.top + editor.height / 2, sheet.top + sheet.height / 2, 1);
   EXPECT_TRUE(Window()->IsShown());
   EXPECT_TRUE(Page()->IsEnabled(1762));
   EXPECT_EQ(LinkDictPage::IsEditorOpen(), 0);

@@ -49,18 +49,62 @@ TEST_F(ConversionRun, ConvertsAFileAndShowsTheEngineMessages) {
                                      saved));
 }
 
+// Every message of a run reaches the status window, whichever pass or registry raises it:
+// none goes to the console, which the desktop program does not show.
+TEST_F(ConversionRun, EveryMessageOfTheRunReachesTheStatusWindow) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* line;  // a line the window shows
+  };
+  const Case cases[] = {
+      // Headings are registered in the contents pass, whose line road shows nothing.
+      {"again.txt",
+       ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/headings/numbering-starts-again.txt"),
+       "WARNING: 1 duplicate heading(s) \"1. New Shelves\" found at lines 6 and 56"},
+      // A trace of the preprocessor, written to standard output by the console program.
+      {"meta.txt", "A NOTE\n$_$_META_TAG keywords shelves, labels\n\nThe first paragraph.\n",
+       "Meta Tag line - keywords=shelves, labels"},
+  };
+  OxvDialog& main = MakeDialog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main.SetInputFile(WriteText(c.name, c.text));
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int result = main.RunConversion();
+    const std::string console =
+        testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(console, "");
+    const std::string lines = StatusLines();
+    EXPECT_TRUE(Contains(lines, c.line)) << lines;
+    // The window shows it too, not only the kept lines.
+    EXPECT_TRUE(Contains(status().GetWindow()->GetText(kStatusText), c.line)) << lines;
+  }
+}
+
+// The box names the file, and the status window under it shows why, from this run: not the
+// lines of the run before.
 TEST_F(ConversionRun, ExistingOutputIsNotOverwrittenUnlessAllowed) {
+  const std::string earlier = WriteText("earlier.txt", kSampleText);
   const std::string input = WriteText("doc.txt", kSampleText);
   const std::string output = WriteText("doc.rtf", "keep me");
   OxvDialog& main = MakeDialog();
+  main.SetInputFile(earlier);
+  ASSERT_EQ(main.RunConversion(), 1);
+  std::string shownAtTheBox;
+  platform.duringMessageBox = [&] { shownAtTheBox = status().GetWindow()->GetText(kStatusText); };
   main.SetInputFile(input);
   EXPECT_EQ(main.RunConversion(), 0);
   EXPECT_EQ(ReadBytes(output), "keep me");
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].caption, "Output File Error");
   EXPECT_EQ(platform.messages[0].text,
-            "File already exists.\nEither enable 'May overwrite existing files', or "
-            "change the output name or folder");
+            "File \"" + output + "\" already exists.\nEither enable 'May overwrite existing "
+            "files', or change the output name or folder");
+  EXPECT_TRUE(Contains(shownAtTheBox, "ERROR: File already exists - " + output)) << shownAtTheBox;
+  EXPECT_FALSE(Contains(shownAtTheBox, "earlier.rtf")) << shownAtTheBox;
   const std::string lines = StatusLines();
   EXPECT_TRUE(Contains(lines, "ERROR: File already exists - " + output)) << lines;
   EXPECT_TRUE(Contains(lines, "======: Enable 'May overwrite existing files'")) << lines;

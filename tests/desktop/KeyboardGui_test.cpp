@@ -194,7 +194,8 @@ TEST(KeyboardGui, EscapeAndEnterCloseTheDialogs) {
       {"save-policies-escape", "", "^Save policies to file$", "Escape", "Kelvane$", "alt+f s"},
       {"status-window-escape", "", "^Status window$", "Escape", "Kelvane$", "alt+v m"},
       // A command-line run that failed: its status window stays usable beside the main dialog
-      // that opens after it (the failure's box answered by itself).
+      // that opens after it (the failure's box answered by itself; unattended, only the
+      // setting "\\DragAndDrop\\StartProgram" opens the main dialog after a failure).
       {"failed-run-status-escape", "KELVANE_NONINTERACTIVE=1", "^Status window$", "Escape", "", "",
        "binary.txt"},
   };
@@ -207,7 +208,8 @@ TEST(KeyboardGui, EscapeAndEnterCloseTheDialogs) {
     std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
     gui::WriteSettings(folder, "SOFTWARE\\Norvane\\Kelvane\\BrowserCommand\t" + browser +
                                    "\nSOFTWARE\\Norvane\\Kelvane\\UseDDEToViewHTML\tNo\n"
-                                   "SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\ViewStatusWindow\tYes\n");
+                                   "SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\ViewStatusWindow\tYes\n"
+                                   "SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\StartProgram\tYes\n");
     WriteBytes(folder.File("binary.txt"), std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0", 11));
     const std::string picture =
         std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-" + c.name + ".png";

@@ -351,6 +351,22 @@ TEST_F(MainCommandsTest, WebLinksCarryTheirQueries) {
   });
 }
 
+// Without a browser set or found, a web link says so and opens the Viewers page, where one
+// is chosen; the version check goes no further.
+TEST_F(MainCommandsTest, WebLinkWithoutABrowserOpensTheViewersPage) {
+  dialog->Settings().browserCommand.clear();
+  platform.fileTypes.clear();
+  platform.typeCommands.clear();
+  Run([this](HeadlessDialog& window) {
+    ASSERT_TRUE(window.ChooseMenuCommand(32850));
+    ASSERT_FALSE(platform.messages.empty());
+    EXPECT_EQ(platform.messages[0].text, GetMessageText(kMsgLocateBrowser));
+    EXPECT_EQ(platform.messages[0].caption, GetMessageText(kMsgCaptionBrowserNotFound));
+    EXPECT_EQ(ActiveTab(kSheetSettingsId), "Viewers");
+    EXPECT_TRUE(platform.processes.empty());
+  });
+}
+
 TEST_F(MainCommandsTest, MissingLocalDocumentationReportsAndOpensItsSettingsPage) {
   dialog->Settings().htmlDoco = Dir() + "no-such-manual.html";
   Run([this](HeadlessDialog& window) {

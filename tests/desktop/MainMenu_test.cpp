@@ -120,7 +120,7 @@ TEST_F(MainMenuTest, MenuShowsTheTableTexts) {
         {32845, "&RTF Settings"},
         {32864, "&Formatting"},
         {32822, "Use of &Policy files..."},
-        {32846, "Use language \"skin\"..."},
+        {32846, "&Use language \"skin\"..."},
         {32863, "Text &Commands File"},
         {32857, "Strivelle - HTML to text converter and markup remover"},
         {32850, "Check for &newer versions"},

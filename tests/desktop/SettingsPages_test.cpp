@@ -1,5 +1,6 @@
 // The program-settings pages on the headless backend: what each page shows of the program
 // settings and the message policies, and what OK and Apply store.
+#include <filesystem>
 #include <string>
 
 #include "DesktopFixture.h"
@@ -9,6 +10,7 @@
 #include "policy/CorePolicy.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyTable.h"
+#include "platform/FileSystem.h"
 #include "platform/Menu.h"
 
 namespace {
@@ -71,6 +73,65 @@ TEST_F(SettingsPagesTest, OkAfterBrowsingForTheDocumentationStoresThePath) {
             "HTML files (*.htm,*.html)|*.htm;*.html|All files (*.*)|*.*|");
   Window()->Press(kSheetOk);
   EXPECT_EQ(Settings().htmlDoco, "/usr/share/doc/kelvane/index.html");
+}
+
+// The viewers' choosers list programs (files that may be run, without an extension) and
+// start in the folder of the program set now; with none there, in the system's folder of
+// programs, which the platform picks for an empty folder.
+TEST_F(SettingsPagesTest, ViewerChoosersListProgramsFromTheFolderOfTheCommandSet) {
+  struct Case {
+    int field;
+    int browse;
+    std::string command;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {1131, 2077, "/opt/viewers/bin/rtfview", "/opt/viewers/bin"},
+      {1131, 2077, "\"/opt/my viewers/rtf view\" --new", "/opt/my viewers"},
+      {1127, 1075, "/usr/local/bin/browser", "/usr/local/bin"},
+      {1127, 1075, "browser", ""},
+      {1131, 2077, "", ""},
+  };
+  Open(kCodeViewer);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TypeAndLeave(c.field, c.command);
+    platform.fileAnswers.push_back({"/usr/bin/chosen"});
+    Page()->Fire(c.browse, DialogEvent::Click);
+    const FileChooserRequest& request = platform.fileRequests.back();
+    EXPECT_TRUE(request.programs);
+    EXPECT_EQ(request.filter, "Program files|*|All files (*.*)|*.*|");
+    EXPECT_EQ(request.folder, c.folder);
+    EXPECT_TRUE(request.mustExist);
+    EXPECT_EQ(Page()->GetText(c.field), "/usr/bin/chosen");
+  }
+}
+
+TEST(ProgramFiles, AreFilesThatMayRunWithoutAnExtension) {
+  TempFolder folder("programfiles");
+  struct Case {
+    const char* name;
+    bool executable;
+    bool program;
+  };
+  const Case cases[] = {
+      {"viewer", true, true},
+      {"viewer.sh", true, false},
+      {"notes", false, false},
+      {"v1.2/viewer", true, true},  // a dot in the folder does not count
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.File(c.name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    WriteBytes(path, "#!/bin/sh\n");
+    std::filesystem::permissions(path, c.executable ? std::filesystem::perms::owner_all
+                                                    : std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_write);
+    EXPECT_EQ(IsProgramFile(path.c_str()), c.program);
+  }
+  EXPECT_FALSE(IsProgramFile(folder.path.string().c_str())) << "a folder is no program";
+  EXPECT_FALSE(IsProgramFile(folder.File("missing").c_str()));
 }
 
 TEST_F(SettingsPagesTest, EmptyDocumentationPathShowsAndStoresTheDefault) {

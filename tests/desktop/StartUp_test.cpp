@@ -120,6 +120,31 @@ TEST_F(StartUp, FailedConversionIsToldAndOpensTheMainDialog) {
   EXPECT_EQ(ReadBytes(folder.File("doc.rtf")), "keep me");
 }
 
+// Unattended (every box answered by itself) a failure ends the program with its reason on
+// standard error, instead of waiting in the main dialog; the setting still opens it.
+TEST_F(StartUp, UnattendedFailedConversionExitsWithoutTheMainDialog) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  WriteText("doc.rtf", "keep me");
+  platform.unattended = true;
+  struct Case {
+    const char* startProgram;
+    std::size_t mainDialogRuns;
+  };
+  const Case cases[] = {{"No", 0}, {"Yes", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startProgram);
+    mainDialogInputs.clear();
+    (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\StartProgram",
+                                  c.startProgram);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({input}), 1);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Contains(errors, "ERROR: File already exists - " + folder.File("doc.rtf")))
+        << errors;
+    EXPECT_EQ(mainDialogInputs.size(), c.mainDialogRuns);
+  }
+}
+
 TEST_F(StartUp, RunThatFindsNoFileExitsNonZero) {
   const std::string input = WriteText("empty.txt", "");
   EXPECT_EQ(Run({input}), 1);

@@ -22,7 +22,7 @@ class HeadingListTest : public ::testing::Test {
   int Add(int type, const char* text, int line, int column, const char* link = nullptr) {
     const TextString t(text);
     const TextString none;
-    return list.AddHeading(ctx, type, t, t, link == nullptr ? t : TextString(link),
+    return list.AddHeading(ctx, ctx.GetFileControl(), type, t, t, link == nullptr ? t : TextString(link),
                            TextPosition(line, column), none, none, none);
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,6 +33,24 @@ TEST(EnglishMenuTexts, IndicesAreUniqueAndInsideTheTable) {
   EXPECT_EQ(seen.size(), 91u);
 }
 
+// Every item of the Language menu shows an access key of its own, in every language.
+TEST_F(MenuTextsTest, LanguageMenuItemsHaveKeysOfTheirOwn) {
+  constexpr int kLanguageItems[] = {131, 132, 133, 134, 135, 136, 137, 138, 139, 141, 142};
+  for (int language = 1; language <= 9; ++language) {
+    SCOPED_TRACE(language);
+    SelectMenuLanguage(language);
+    std::set<char> keys;
+    for (const int index : kLanguageItems) {
+      const std::string text = GetMenuText(index);
+      const std::size_t mark = text.find('&');
+      ASSERT_NE(mark, std::string::npos) << text;
+      ASSERT_LT(mark + 1, text.size()) << text;
+      const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(text[mark + 1])));
+      EXPECT_TRUE(keys.insert(key).second) << "taken twice: " << text;
+    }
+  }
+}
+
 TEST_F(MenuTextsTest, LookupsAtTheEdgesOfTheTable) {
   SelectMenuLanguage(kLanguageEnglish);
   const struct {
@@ -40,7 +59,7 @@ TEST_F(MenuTextsTest, LookupsAtTheEdgesOfTheTable) {
   } cases[] = {
       {0, ""},
       {10, "&File"},
-      {141, "Use language \"skin\"..."},
+      {141, "&Use language \"skin\"..."},
       {185, "Strivelle - HTML to text converter and markup remover"},
       {191, "Check for &newer versions"},
       {209, ""},

@@ -596,8 +596,8 @@ TEST(WriteOutStatement, AMissingSectionIsReportedOncePerReference) {
   sections.lowestNumber = 1;
   sections.highestNumber = 5;
   const TextString none;
-  run.ctx.Headings.AddHeading(run.ctx, kTypeHeading2, "2.1 Scope", "2.1 Scope", "Section_2.1",
-                              TextPosition(0, 10), none, none, none);
+  run.ctx.Headings.AddHeading(run.ctx, run.fc, kTypeHeading2, "2.1 Scope", "2.1 Scope",
+                              "Section_2.1", TextPosition(0, 10), none, none, none);
   run.Add(kTypeUntyped, "See 2.1 and 3.4 for more.");
   run.AddClosingLines();
   const std::string body = run.Convert();

@@ -76,7 +76,7 @@ class OutputTagHandlersTest : public ContextFixture {
   }
   void AddHeading(const char* text, const char* linkName) {
     TextPosition position(3, 1);
-    ASSERT_EQ(ctx.Headings.AddHeading(ctx, kTypeUnderlinedHeading1, TextString(text),
+    ASSERT_EQ(ctx.Headings.AddHeading(ctx, fc, kTypeUnderlinedHeading1, TextString(text),
                                       TextString(text), TextString(linkName), position,
                                       TextString(), TextString(), TextString()),
               1);

@@ -1,0 +1,3 @@
+#include "wx/WxSheetPage.h"
+
+bool WxSheetPage::AskHandler(DialogEvent event) { return Ask(0, event); }
