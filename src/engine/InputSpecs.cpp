@@ -48,11 +48,13 @@ void ExpandFileSpec(Context& ctx, const TextString& specification,
   TextString first;
   ctx.FileLister.ListMatchingFiles(specification, ctx.Commands.searchSubfolders, 0, folderCount,
                                    first);
-  ReportEmptyFiles(ctx);
   // The lister delivers names in directory order; the run converts them sorted.
   StringList matches;
   matches.CopyFrom(ctx.FileLister.GetFiles());
+  // A specification that found nothing but empty files is reported by the caller, once, as
+  // the error it is; beside files to convert each empty one is a warning.
   if (matches.GetCount() == 0) return;
+  ReportEmptyFiles(ctx);
   matches.Sort(true, false, false);
 
   if (!CanOpenForReading(matches.GetItem(0)->text.GetText())) {
