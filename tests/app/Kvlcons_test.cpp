@@ -1344,8 +1344,17 @@ TEST(Kvlcons, NamesWithAnUnpairedQuoteConvert) {
   TempFolder dir("cons");
   for (const char* name : {"a\"b", "c\"d"})
     fs::copy_file(kFixture, dir.path / (std::string(name) + ".txt"));
-  const ConsoleResult r = RunConsole({dir.File("a\"b.txt"), dir.File("c\"d.txt")});
-  EXPECT_EQ(r.status, 0) << r.err;
-  for (const char* name : {"a\"b.rtf", "c\"d.rtf"})
-    EXPECT_EQ(ReadAll(dir.path / name).rfind("{\\rtf1", 0), 0u) << name;
+  // As two words, and as one word that lists both.
+  for (const bool oneWord : {false, true}) {
+    SCOPED_TRACE(oneWord ? "one word" : "two words");
+    for (const char* rtf : {"a\"b.rtf", "c\"d.rtf"})
+      fs::remove(dir.path / rtf);
+    const std::vector<std::string> args =
+        oneWord ? std::vector<std::string>{dir.File("a\"b.txt") + " " + dir.File("c\"d.txt")}
+                : std::vector<std::string>{dir.File("a\"b.txt"), dir.File("c\"d.txt")};
+    const ConsoleResult r = RunConsole(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"a\"b.rtf", "c\"d.rtf"})
+      EXPECT_EQ(ReadAll(dir.path / name).rfind("{\\rtf1", 0), 0u) << name;
+  }
 }
