@@ -12,6 +12,7 @@
 #include "lang/Messages.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/FileSystem.h"
+#include "platform/RunFiles.h"
 #include "policy/FileControl.h"
 #include "rtf/RTFFile.h"
 #include "text/PathUtils.h"
@@ -256,6 +257,10 @@ static int OpenLogWithFallback(Context& ctx, TextFile& log, const std::string& o
 int BaseDialog::ConvertFileList(FileControl& runSet, const TextString& policyFileName,
                                 int& failed) {
   Context& ctx = *context_;
+  // What the run reads and writes, so that no output replaces either (the policy file was
+  // read before the run).
+  RunFiles runFiles;
+  runFiles.NoteRead(policyFileName.GetText());
   RTFFile writer(ctx);
   StringList lines;
   TextFile log;

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/ShellServices.h"
 #include "engine/CommandLine.h"
 #include "engine/Context.h"
 #include "convert/ConvertDriver.h"
 #include "engine/InputSpecs.h"
+#include "platform/FileSystem.h"
+#include "platform/RunFiles.h"
 #include "policy/ConfigFileCheck.h"
 #include "rtf/RTFFile.h"
 #include "text/ProductIdentity.h"
@@ -112,6 +115,8 @@ static void ErrorLine(const char* text) {
 }
 
 int RunConversion(const std::vector<std::string>& args) {
+  // What the run reads and writes, so that no output replaces either.
+  const RunFiles runFiles;
   auto ctx = std::make_unique<Context>(GetProductId(), GetOutputFormat());
   ctx->ResetRunState();
   const int rejected = ParseCommandLine(*ctx, args);
@@ -124,6 +129,13 @@ int RunConversion(const std::vector<std::string>& args) {
   // Any qualifier the parser could not take means the command line was wrong.
   if (rejected > 0) {
     ErrorLine("ERROR: Unrecognised or invalid qualifiers: nothing converted");
+    return 1;
+  }
+  // A device takes no document: "/dev/null.rtf" would be made as a file among the devices.
+  if (IsDeviceName(ctx->Commands.outputSpec.GetText())) {
+    ErrorLine(("ERROR: Output name names a device, not a file: " +
+               std::string(ctx->Commands.outputSpec.GetText()))
+                  .c_str());
     return 1;
   }
   if (ctx->Commands.inputList.IsEmpty()) {
@@ -149,7 +161,10 @@ int RunConversion(const std::vector<std::string>& args) {
           handler.WriteLogLine(ctx->PendingSessionText.GetText()) != 0)
         ctx->PendingSessionText.SetEmpty();
     } else {
-      ReportRunError(*sets, "ERROR: Can't open log file ", ctx->Commands.logFileName);
+      TextString name(ctx->Commands.logFileName);
+      name.Append(": ");
+      name.Append(DescribeFileError(log.GetOpenError()).c_str());
+      ReportRunError(*sets, "ERROR: Can't open log file ", name);
       logFailed = 1;
     }
   }
@@ -162,8 +177,14 @@ int RunConversion(const std::vector<std::string>& args) {
   if (tally.filesFound == 0 && tally.filesFailed == 0)
     sets->user.ReportMessage("ERROR: No files found to convert", 10);
   handler.EndRepeats();
-  if (ctx->Commands.logRequested && !logFailed)
-    CloseRunLog(handler, log);
+  if (ctx->Commands.logRequested && !logFailed) {
+    const std::string logName = log.GetReplacedName();
+    if (CloseRunLog(handler, log) == 0) {
+      ReportReplacement(sets->user, TextFile::Replacement::kRenameFailed, logName,
+                        log.GetReplacementError());
+      logFailed = 1;
+    }
+  }
   // A run that reported an error (a policy value it could not read, too) did not do all it
   // was asked.
   const bool failed = logFailed || tally.filesFailed > 0 || tally.filesFound == 0 ||

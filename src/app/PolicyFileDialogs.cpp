@@ -302,7 +302,11 @@ int SavePolicyFile::Save() {
   policies->MergePolicies(owner_.UserPolicies(), 1);
   policies->AttachContext(owner_.GetContext());
   policies->WritePolicyFile(file, choice_ == 1 ? 1 : 0);
-  file.CloseAll();
+  // The file takes its name only when written whole; an earlier one stays otherwise.
+  if (file.FinishReplacement(true) != TextFile::Replacement::kReplaced) {
+    ShowMessageText(platform, kMsgInvalidOutputDirectory, kMsgCaptionOutputFile);
+    return 0;
+  }
   owner_.SetPolicyFileName(fileName_);
   owner_.PushPolicyFile(fileName_);
   owner_.PutToControls();

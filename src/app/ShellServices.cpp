@@ -32,10 +32,14 @@ int OpenRunLog(LogErrorHandler& handler, TextFile& log, const char* name) {
   return 1;
 }
 
-void CloseRunLog(LogErrorHandler& handler, TextFile& log) {
+int CloseRunLog(LogErrorHandler& handler, TextFile& log) {
   // The log gets the count of a run of messages left out before it closes.
   handler.EndRepeats();
   // Detached first, so no message reaches a closed file.
   handler.SetLogFile(nullptr);
-  log.CloseAll();
+  if (!log.IsReplacing()) {
+    log.CloseAll();
+    return 1;
+  }
+  return log.FinishReplacement(true) == TextFile::Replacement::kReplaced ? 1 : 0;
 }

@@ -15,5 +15,7 @@ void LogToStatusWindow(const char* text);
 // handler's diagnostic stream and attaches the file (and its name) to the handler.
 // 0 when the log cannot be opened (nothing is attached).
 [[nodiscard]] int OpenRunLog(LogErrorHandler& handler, TextFile& log, const char* name);
-// Detaches the log from the handler, then closes it.
-void CloseRunLog(LogErrorHandler& handler, TextFile& log);
+// Detaches the log from the handler, then closes it: the log, written under a temporary name,
+// takes its own. 0 when it could not (a write failed, or the name is a file the run read:
+// TextFile::FinishReplacement, whose reason the log keeps).
+int CloseRunLog(LogErrorHandler& handler, TextFile& log);

@@ -192,7 +192,9 @@ int StatusDialog::SaveStatusLog() {
     if (!file.WriteText(lines_.GetItem(i)->text.GetText()))
       written = 0;
   }
-  file.CloseAll();
+  // The log takes its name only when written whole.
+  if (file.FinishReplacement(written != 0) != TextFile::Replacement::kReplaced)
+    written = 0;
   if (!written) {
     platform_->ShowMessageBox("*** Failed to write log file : " + path + " ***",
                               GetMessageText(kMsgCaptionOutputFile), MessageIcon::Warning,

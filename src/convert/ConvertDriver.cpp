@@ -19,6 +19,8 @@
 #include "convert/ListFile.h"
 #include "engine/StatisticsReport.h"
 #include "platform/FileSystem.h"
+#include "platform/RunFiles.h"
+#include "platform/TemporaryFiles.h"
 #include "policy/FileControl.h"
 #include "rtf/HelpFiles.h"
 #include "rtf/RTFFile.h"
@@ -50,8 +52,27 @@ static void ProgressWithName(FileControl& fc, const char* text, const TextString
   fc.ReportProgress(message.GetText());
 }
 
-static void ReportSameAsInput(FileControl& fc, const TextString& inputName) {
-  ReportWithName(fc, "ERROR: Output file has same name as input file - ", inputName, 10);
+// The output named is refused: it is the input, under its own name or another (a link).
+static void ReportSameAsInput(FileControl& fc, const TextString& outputName,
+                              const TextString& inputName) {
+  TextString message("ERROR: Output file has same name as input file - ");
+  message.Append(outputName);
+  if (!outputName.EqualsText(inputName, 1, 0)) {
+    message.Append(" (the input ");
+    message.Append(inputName);
+    message.AppendChar(')');
+  }
+  fc.ReportMessage(message.GetText(), 10);
+}
+
+// "ERROR: " + text + name + ": " + why the file could not be opened for writing.
+static void ReportOpenFailure(FileControl& fc, const char* text, const TextString& name,
+                             int error) {
+  TextString message(text);
+  message.Append(name);
+  message.Append(": ");
+  message.Append(DescribeFileError(error).c_str());
+  fc.ReportMessage(message.GetText(), 10);
 }
 
 static void SetPasses(Context& ctx, int analysis, int contents, int output) {
@@ -76,18 +97,21 @@ static void ResolveInOutputDirectory(const FileControl& fc, const TextString& na
 // Opens a diagnostics file (list or statistics) under "Output directory". A name that would
 // replace the input is refused. false when the file is not open. The file is written as a
 // document is, whole or not at all (FinishDiagnosticsFile): a full disk leaves no half-written
-// list file in place of an earlier one.
+// list file in place of an earlier one; batch (when given) holds it to be put in place with
+// the conversion's other files.
 static bool OpenDiagnosticsFile(FileControl& fc, const TextString& name,
-                                const TextString& inputName, TextFile& file) {
+                                const TextString& inputName, TextFile& file,
+                                ReplacementBatch* batch) {
   TextString resolved;
   ResolveInOutputDirectory(fc, name, resolved);
   ProgressWithName(fc, "Generating diagnostics file ", resolved);
   if (IsSameFile(resolved, inputName)) {
-    ReportSameAsInput(fc, inputName);
+    ReportSameAsInput(fc, resolved, inputName);
     return false;
   }
+  file.SetReplacementBatch(batch);
   if (!file.OpenReplacement(resolved.GetText())) {
-    ReportWithName(fc, "ERROR: Can't open diagnostics file ", resolved, 10);
+    ReportOpenFailure(fc, "ERROR: Can't open diagnostics file ", resolved, file.GetOpenError());
     return false;
   }
   return true;
@@ -97,9 +121,8 @@ static bool OpenDiagnosticsFile(FileControl& fc, const TextString& name,
 // Why the output file could not be made, in the system's words; a missing folder is the
 // usual cause of "no such file" for a file being created, and is named as such.
 static void ReportOutputOpenFailure(FileControl& fc, int error) {
-  const std::string reason = error == ENOENT ? std::string("No such folder")
-                             : error != 0    ? std::string(std::strerror(error))
-                                             : std::string("unknown reason");
+  const std::string reason =
+      error == ENOENT ? std::string("No such folder") : DescribeFileError(error);
   fc.ReportMessage(("ERROR: Can't open output file : " + reason).c_str(), 10);
 }
 
@@ -114,11 +137,12 @@ static bool OpenPassInput(FileControl& fc, const TextString& inputName,
 
 // The list file of a pass becomes the Context's current one while the pass writes it.
 static void OpenPassListFile(FileControl& fc, Context& ctx, const TextString& listName,
-                             const TextString& inputName, TextFile& listFile) {
+                             const TextString& inputName, TextFile& listFile,
+                             ReplacementBatch* batch) {
   ctx.ListFile = nullptr;
   if (listName.IsEmpty())
     return;
-  if (OpenDiagnosticsFile(fc, listName, inputName, listFile))
+  if (OpenDiagnosticsFile(fc, listName, inputName, listFile, batch))
     ctx.ListFile = &listFile;
 }
 
@@ -146,7 +170,7 @@ static void ClosePassListFile(FileControl& fc, Context& ctx, TextFile& listFile)
 
 int RunAnalysisPass(FileControl& fc, Context& ctx, const TextString& inputName,
                     const TextString& listName, const TextString& statisticsName,
-                    const StatementSource* source) {
+                    const StatementSource* source, ReplacementBatch* batch) {
   SetPasses(ctx, 1, 0, 0);
   ctx.ResetPassState();
   ctx.Statistics.Reset();
@@ -156,7 +180,7 @@ int RunAnalysisPass(FileControl& fc, Context& ctx, const TextString& inputName,
   if (!OpenPassInput(fc, inputName, source, reader))
     return 0;
   reader.SetSkipCount(fc.GetInt(PolicyId::LinesToIgnoreAtStartOfFile));
-  OpenPassListFile(fc, ctx, listName, inputName, listFile);
+  OpenPassListFile(fc, ctx, listName, inputName, listFile, batch);
 
   // The main text is the block that holds everything outside a definition.
   ctx.CodeLocation = kLocationContents;
@@ -180,7 +204,7 @@ int RunAnalysisPass(FileControl& fc, Context& ctx, const TextString& inputName,
   }
   ClosePassListFile(fc, ctx, listFile);
   if (!statisticsName.IsEmpty() &&
-      OpenDiagnosticsFile(fc, statisticsName, inputName, statisticsFile)) {
+      OpenDiagnosticsFile(fc, statisticsName, inputName, statisticsFile, batch)) {
     WriteStatistics(ctx.Statistics, statisticsFile);
     FinishDiagnosticsFile(fc, statisticsFile);
   }
@@ -258,7 +282,7 @@ static bool AsksForContentsField(const Context& ctx) {
 int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
                   const TextString& outputName, const TextString& listName, int /*passThrough*/,
                   RTFFile& writer, const StatementSource* source, StringList* sink,
-                  int /*passThrough2*/) {
+                  int /*passThrough2*/, ReplacementBatch* batch) {
   SetPasses(ctx, 0, 0, 1);
   ctx.ResetPassState();
   ctx.Statistics.Reset();
@@ -273,9 +297,12 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
   TextString derived;
   const bool toFile = sink == nullptr && !ctx.Commands.consoleOutput;
   // Checked before anything is opened for writing: the input must survive.
-  if ((writer.MakeFileName(inputName, fc, derived) != 0 && IsSameFile(derived, inputName)) ||
-      (toFile && IsSameFile(target, inputName))) {
-    ReportSameAsInput(fc, inputName);
+  if (writer.MakeFileName(inputName, fc, derived) != 0 && IsSameFile(derived, inputName)) {
+    ReportSameAsInput(fc, derived, inputName);
+    return 0;
+  }
+  if (toFile && IsSameFile(target, inputName)) {
+    ReportSameAsInput(fc, target, inputName);
     return 0;
   }
 
@@ -286,14 +313,16 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
   // The writer collects the document and keeps its braces balanced.
   ctx.RtfPass = 1;
   writer.SetBraceTracking(1);
+  writer.SetReplacementBatch(batch);
   if (!writer.Open(target.GetText(), fc, ctx.Commands.consoleOutput)) {
+    writer.SetReplacementBatch(nullptr);
     ctx.RtfPass = 0;
     reader.CloseAll();
     ReportOutputOpenFailure(fc, writer.GetOpenError());
     return 0;
   }
   RTFFile listFile(ctx);
-  OpenPassListFile(fc, ctx, listName, inputName, listFile);
+  OpenPassListFile(fc, ctx, listName, inputName, listFile, batch);
   if (AsksForContentsField(ctx))
     (void)WriteTocField(fc, writer, fc.GetInt(PolicyId::MaximumLevelToShowInContents), 1);
 
@@ -306,6 +335,7 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
   // its name only when complete, and a failed one leaves an earlier file as it was.
   if (!writer.FinishDocument(fc, status != 0))
     status = 0;
+  writer.SetReplacementBatch(nullptr);
   ctx.RtfPass = 0;
   ClosePassListFile(fc, ctx, listFile);
   if (status == 0)
@@ -314,8 +344,8 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
   // output that is no file has none.
   if (toFile && ctx.GetOutputType() == kOutputRtf &&
       fc.GetInt(PolicyId::MakeWindowsHelpSourceFile)) {
-    (void)WriteHelpProjectFile(fc, target);
-    (void)WriteHelpContentsFile(fc, target);
+    (void)WriteHelpProjectFile(fc, target, batch);
+    (void)WriteHelpContentsFile(fc, target, batch);
   }
   return status;
 }
@@ -362,26 +392,30 @@ static void PreparePassSet(FileControl& fc, Context& ctx, const AuxFileNames& na
   SetTextPolicy(fc, PolicyId::OutputDirectory, names.outputFolder);
 }
 
-// Writes the policies in force when asked. A file that cannot be opened is reported and
+// Writes the policies in force when asked, held by batch with the conversion's other files.
+// A file that cannot be opened (among them the policy file the run reads) is reported and
 // nothing is announced as generated.
 static void WriteRequestedPolicyFile(FileControl& outputSet, Context& ctx,
-                                     const TextString& inputName) {
+                                     const TextString& inputName, ReplacementBatch& batch) {
   if (!ctx.Commands.createPolicyFile && !outputSet.GetInt(PolicyId::OutputPolicyFile))
     return;
   TextString name;
   ResolveInOutputDirectory(outputSet, outputSet.MakePolicyFileName(inputName), name);
   if (IsSameFile(name, inputName)) {
-    ReportSameAsInput(outputSet, inputName);
+    ReportSameAsInput(outputSet, name, inputName);
     return;
   }
   TextFile file;
-  if (!file.OpenForWrite(name.GetText(), 0, 0)) {
-    ReportWithName(outputSet, "ERROR: Can't open policy file ", name, 10);
+  file.SetReplacementBatch(&batch);
+  if (!file.OpenReplacement(name.GetText())) {
+    ReportOpenFailure(outputSet, "ERROR: Can't open policy file ", name, file.GetOpenError());
     return;
   }
   ProgressWithName(outputSet, "Generating policy file ", name);
   outputSet.WritePolicyFile(file, 1);
-  file.CloseAll();
+  const std::string replaced = file.GetReplacedName();
+  const TextFile::Replacement outcome = file.FinishReplacement(true);
+  ReportReplacement(outputSet, outcome, replaced, file.GetReplacementError());
 }
 
 static int CountLevelHeadings(const HeadingList& headings) {
@@ -439,12 +473,33 @@ static int FailConversion(FileControl& outputSet, const char* message) {
   return 0;
 }
 
+// False, after naming both inputs, when the output target was written from another input
+// earlier in this run: a run never replaces what it made (two inputs of one name in
+// different folders sent to one output folder, or "doc.txt" and "doc.asc" side by side).
+static bool CheckOutputNotWrittenByRun(FileControl& fc, const TextString& target,
+                                       const TextString& inputName) {
+  const RunFiles* run = ActiveRunFiles();
+  const std::string* earlier = run != nullptr ? run->WrittenFileAt(target.GetText()) : nullptr;
+  if (earlier == nullptr)
+    return true;
+  TextString message("ERROR: Not converted: ");
+  message.Append(inputName);
+  message.Append(" would replace ");
+  message.Append(target);
+  message.Append(", written from ");
+  message.Append(earlier->c_str());
+  message.Append(" in this run");
+  fc.ReportMessage(message.GetText(), 10);
+  return false;
+}
+
 // ConvertInputFile without its guard against running out of memory.
 static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileControl& analysisSet,
                        FileControl& contentsSet, FileControl& outputSet, Context& ctx,
                        const TextString& inputName, const TextString& inputSpec,
                        const TextString& outputPattern, int passThrough, RTFFile& writer,
-                       const StatementSource* source, StringList* sink, int passThrough2) {
+                       const StatementSource* source, StringList* sink, int passThrough2,
+                       ReplacementBatch& batch, TextString& target) {
   const int programErrorsBefore = ctx.GetLogErrorHandler().GetProgramErrorCount();
   const int errorsBefore = ctx.GetLogErrorHandler().GetErrorCount();
   auto working = std::make_unique<FileControl>();
@@ -480,8 +535,11 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
   outputShort.Append(names.outputExtension);
   ctx.DocumentInfo[static_cast<std::size_t>(DocInfo::InputFileName)] = inputShort;
   ctx.DocumentInfo[static_cast<std::size_t>(DocInfo::OutputFileName)] = outputShort;
-  TextString target(names.outputFolder);
+  target = names.outputFolder;
   target.Append(outputShort);
+  if (sink == nullptr && !ctx.Commands.consoleOutput &&
+      !CheckOutputNotWrittenByRun(userSet, target, inputName))
+    return 0;
   ctx.OutputBaseName = names.outputBaseName;
   ctx.OutputExtension = names.outputExtension;
   ctx.CurrentOutputFileName = outputShort;
@@ -490,7 +548,7 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
   if (ctx.Commands.analysisPassEnabled) {
     analysisSet.ReportProgress("---- Making First Pass ----");
     if (!RunAnalysisPass(analysisSet, ctx, inputName, names.analysisListName,
-                         names.statisticsName, source))
+                         names.statisticsName, source, &batch))
       return FailConversion(outputSet, "ERROR: Failed to complete analysis pass");
   }
 
@@ -500,7 +558,7 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
   analysisSet.CalculatePolicies(1);
   outputSet.CalculatePolicies(0);
   MergeLayers(outputSet, userSet, policyFileSet, 1);
-  WriteRequestedPolicyFile(outputSet, ctx, inputName);
+  WriteRequestedPolicyFile(outputSet, ctx, inputName, batch);
 
   if (ctx.Commands.contentsPassEnabled && outputSet.GenerateContents) {
     contentsSet.ResetFileState(0);
@@ -515,7 +573,7 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
   if (ctx.Commands.outputPassEnabled) {
     outputSet.ReportProgress("---- Starting Output pass ----");
     if (!RunOutputPass(outputSet, ctx, inputName, target, names.outputListName, passThrough,
-                       writer, source, sink, passThrough2))
+                       writer, source, sink, passThrough2, &batch))
       return FailConversion(outputSet, "ERROR: Failed to complete output pass");
     // The document is kept, but a conversion that met a fault of the program or had to
     // mend its braces did not succeed.
@@ -531,6 +589,24 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
              : 0;
 }
 
+// Puts the files batch holds in place, each recorded as written from inputName; false after
+// reporting each that could not take its name.
+static bool PutConversionFilesInPlace(FileControl& fc, ReplacementBatch& batch,
+                                      const TextString& inputName) {
+  RunFiles* run = ActiveRunFiles();
+  bool all = true;
+  for (const ReplacementBatch::Outcome& outcome : batch.PutInPlace()) {
+    if (outcome.error != 0) {
+      ReportReplacement(fc, TextFile::Replacement::kRenameFailed, outcome.target, outcome.error);
+      all = false;
+      continue;
+    }
+    if (run != nullptr)
+      run->NoteWritten(outcome.target.c_str(), inputName.GetText());
+  }
+  return all;
+}
+
 int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileControl& analysisSet,
                      FileControl& contentsSet, FileControl& outputSet, Context& ctx,
                      const TextString& inputName, const TextString& inputSpec,
@@ -538,10 +614,13 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
                      int passThrough, RTFFile& writer, const StatementSource* source,
                      StringList* sink, int passThrough2) {
   int converted = 0;
+  // The files of the conversion are held until its end and put in place together.
+  ReplacementBatch batch;
+  TextString target;
   try {
     converted = ConvertFile(userSet, policyFileSet, analysisSet, contentsSet, outputSet, ctx,
                             inputName, inputSpec, outputPattern, passThrough, writer, source,
-                            sink, passThrough2);
+                            sink, passThrough2, batch, target);
   } catch (const std::bad_alloc&) {
     // What the passes held is freed by now (the writer's document here), so the message and
     // the next file have room; the failed file leaves no part of a document behind.
@@ -550,6 +629,8 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
     ctx.ListFile = nullptr;
     ReportWithName(outputSet, "ERROR: out of memory converting ", inputName, 10);
   }
+  if (!PutConversionFilesInPlace(outputSet, batch, inputName))
+    converted = 0;
   // The messages of one file say what they left out before the next file's begin.
   ctx.GetLogErrorHandler().EndRepeats();
   return converted;

@@ -5,6 +5,7 @@
 
 class Context;
 class FileControl;
+class ReplacementBatch;
 class RTFFile;
 class StringList;
 
@@ -18,7 +19,11 @@ class StringList;
 // inputSpec (the specification inputName was found through) and outputPattern (parts holding
 // "*" left open). writer is the output writer; source (null: read inputName) supplies the
 // input lines; sink (null: write the file) receives the output lines. The input and the
-// output are never the same file: such an output is refused before anything is written.
+// output are never the same file: such an output is refused before anything is written. Nor
+// is an output that this run wrote from another input (RunFiles): that input is refused
+// before anything is read. The files of the conversion (document, list, statistics, policy
+// and help files) are held under temporary names until its end and then put in place
+// together: a run ended half-way leaves the earlier set whole.
 // Returns 1 when every enabled pass completed, else 0 after reporting which pass failed. A
 // conversion whose passes completed returns 0 all the same when it reported a "PROGRAM ERROR"
 // or the writer had to repair the document's braces; its output is kept.
@@ -36,9 +41,11 @@ class StringList;
 
 // The passes. Each returns 1 when it completed, 0 when its input could not be opened or a
 // write failed.
+// batch (when given) holds the files a pass completes, to be put in place together.
 [[nodiscard]] int RunAnalysisPass(FileControl& fc, Context& ctx, const TextString& inputName,
                                   const TextString& listName, const TextString& statisticsName,
-                                  const StatementSource* source);
+                                  const StatementSource* source,
+                                  ReplacementBatch* batch = nullptr);
 [[nodiscard]] int RunContentsPass(FileControl& fc, Context& ctx, const TextString& inputName,
                                   const StatementSource* source);
 // outputName is the file written when the split-file list names none. The output takes its
@@ -47,7 +54,8 @@ class StringList;
 [[nodiscard]] int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
                                 const TextString& outputName, const TextString& listName,
                                 int passThrough, RTFFile& writer, const StatementSource* source,
-                                StringList* sink, int passThrough2);
+                                StringList* sink, int passThrough2,
+                                ReplacementBatch* batch = nullptr);
 
 // True when the two names denote the same file: equal ignoring ASCII case, or resolving to
 // the same existing file (links and relative forms included).

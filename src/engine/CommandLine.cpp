@@ -35,7 +35,7 @@ constexpr QualifierUsage kQualifierUsage[] = {
     {false, "                Source file is HTML (as opposed to text)"},         // HTML
     {false, "[=filename]    Generate a directory index of all files converted"},  // INDEX
     {false, "[=filename]    Output all URLs and email addresses to file"},       // LINKS
-    {true, "[=filename]     Generate .lis and .lis1 diagnostic files"},          // LIST
+    {true, "                Generate .lis and .lis1 diagnostic files"},          // LIST
     {true, "[=filename]      Generate a .log file"},                             // LOG
     {true, "[=filespec]   Filespec for output file(s)"},                         // OUTPUT
     {false, "           May overwrite input files with the output"},             // OVERWRITE
@@ -380,6 +380,14 @@ static int ApplyQualifiers(Context& ctx, std::vector<CommandWord>& words) {
       taken = true;
       const ValueRead read = ReadQualifierValue(ctx, word.text, q, value);
       if (read == ValueRead::Missing || read == ValueRead::Unclosed) ++badValues;
+      // The list files are named after each input: a name given would be ignored.
+      if (q == Qualifier::List && read == ValueRead::Taken) {
+        TextString message("Qualifier /LIST takes no file name: the list files are named after "
+                           "each input - ");
+        message.Append(word.text);
+        ctx.SessionMessage(message.GetText());
+        ++badValues;
+      }
       ApplyQualifier(ctx, q, value);
     }
     if (q == Qualifier::Html && ctx.Commands.helpRequested) PrintUsage(ctx);

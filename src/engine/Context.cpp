@@ -155,6 +155,7 @@ void Context::ResetStyleSheet() { Styles.Clear(); }
 void Context::ResetCommandState() { Commands = CommandSettings(); }
 
 void Context::ResetRunState() {
+  Styles.ForgetUnopenedStylesFile();
   InputFiles.Clear();
   InputSpecs.Clear();
   InputPolicyFiles.Clear();

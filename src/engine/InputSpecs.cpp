@@ -48,11 +48,13 @@ void ExpandFileSpec(Context& ctx, const TextString& specification,
   TextString first;
   ctx.FileLister.ListMatchingFiles(specification, ctx.Commands.searchSubfolders, 0, folderCount,
                                    first);
-  ReportEmptyFiles(ctx);
   // The lister delivers names in directory order; the run converts them sorted.
   StringList matches;
   matches.CopyFrom(ctx.FileLister.GetFiles());
+  // A specification that found nothing but empty files is reported by the caller, once, as
+  // the error it is; beside files to convert each empty one is a warning.
   if (matches.GetCount() == 0) return;
+  ReportEmptyFiles(ctx);
   matches.Sort(true, false, false);
 
   if (!CanOpenForReading(matches.GetItem(0)->text.GetText())) {
@@ -134,9 +136,22 @@ static void ExpandQuotedList(Context& ctx, const TextString& list,
   }
 }
 
+// A list quotes its names in pairs, each closing quote ending a word ("a b.txt" c.txt); quotes
+// that do not (a"b.txt c"d.txt: two names that hold one quote each) are characters of names.
+static bool IsQuotedList(const TextString& list) {
+  int quotes = 0;
+  for (int i = 0; i < list.GetLength(); ++i) {
+    if (list.CharAt(i) != '"') continue;
+    ++quotes;
+    const bool closing = quotes % 2 == 0;
+    if (closing && i + 1 < list.GetLength() && !IsBlankChar(list.CharAt(i + 1))) return false;
+  }
+  return quotes > 0 && quotes % 2 == 0;
+}
+
 static void ExpandInputList(Context& ctx, const TextString& list, const TextString& policyFileName,
                             const TextString& steeringLine) {
-  if (list.ContainsChar('"'))
+  if (IsQuotedList(list))
     ExpandQuotedList(ctx, list, policyFileName, steeringLine);
   else
     ExpandNameList(ctx, list, policyFileName, steeringLine);
@@ -211,8 +226,22 @@ int ConvertFileSpecs(int steering, const TextString& steeringFileName,
     ExpandFileSpec(ctx, whole, policyFileName, noSteeringLine);
     return 1;
   }
-  if (specification.ContainsChar('"')) {
+  if (IsQuotedList(specification)) {
     ExpandQuotedList(ctx, specification, policyFileName, noSteeringLine);
+    return 1;
+  }
+  // Names that hold a quote of their own are a list of names.
+  if (whole.ContainsChar('"')) {
+    // Split at blanks only: a quote here pairs with nothing.
+    TextString name;
+    for (int i = 0; i <= whole.GetLength(); ++i) {
+      if (i < whole.GetLength() && !IsBlankChar(whole.CharAt(i))) {
+        name.AppendChar(whole.CharAt(i));
+        continue;
+      }
+      if (!name.IsEmpty()) ExpandFileSpec(ctx, name, policyFileName, noSteeringLine);
+      name.SetEmpty();
+    }
     return 1;
   }
   if (listFlag) {

@@ -26,7 +26,9 @@ class Context;
 
 // Appends every file matching one specification (wildcards "*" and "%", sub-folders when
 // ctx.Commands.searchSubfolders is on) in name order, folded case. Nothing matching adds and
-// reports nothing; a first match that cannot be opened is reported as
+// reports nothing (nor do matches that are all empty files: the caller says so, from the
+// lister's count of them); beside files to convert, each empty file is a warning of level 7
+// ("WARNING: File is empty " + name). A first match that cannot be opened is reported as
 // "ERROR: Can't find or open " + specification and adds nothing.
 void ExpandFileSpec(Context& ctx, const TextString& specification,
                     const TextString& policyFileName, const TextString& steeringLine);

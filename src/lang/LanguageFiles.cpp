@@ -160,8 +160,8 @@ bool WriteLanguageFile(const std::string& name) {
   WriteToolTipSection(file);
   WriteMenuSection(file);
   WriteMessageTranslations(file);
-  file.CloseAll();
-  return true;
+  // The file takes its name only when written whole.
+  return file.FinishReplacement(true) == TextFile::Replacement::kReplaced;
 }
 
 std::string LanguageFileExportName(const std::string& chosen) {

@@ -1,13 +1,14 @@
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 // A file of the same name also gives "exists"; only a folder may count as one.
@@ -57,17 +58,8 @@ bool IsSameExistingFile(const char* first, const char* second) {
 bool ReplacementTarget(const char* path, std::string& target) {
   target = path != nullptr ? path : "";
   struct stat info {};
-  if (target.empty() || lstat(path, &info) != 0)
+  if (target.empty() || lstat(path, &info) != 0 || S_ISLNK(info.st_mode))
     return !target.empty();
-  if (S_ISLNK(info.st_mode)) {
-    char resolved[PATH_MAX];
-    // A dangling link is replaced itself.
-    if (realpath(path, resolved) == nullptr)
-      return true;
-    target = resolved;
-    if (stat(resolved, &info) != 0)
-      return true;
-  }
   if (S_ISDIR(info.st_mode)) {
     errno = EISDIR;
     return false;
@@ -76,7 +68,59 @@ bool ReplacementTarget(const char* path, std::string& target) {
     errno = EINVAL;
     return false;
   }
-  return access(target.c_str(), W_OK) == 0;  // errno says why not
+  return access(path, W_OK) == 0;  // errno says why not
+}
+
+bool IsDeviceName(const char* path) {
+  if (path == nullptr || path[0] == '\0')
+    return false;
+  struct stat info {};
+  if (stat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    return true;
+  // The folder the name stands in: "." for a bare name.
+  const std::string name(path);
+  const std::size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".")
+                             : slash == 0              ? std::string("/")
+                                                       : name.substr(0, slash);
+  struct stat devices {};
+  struct stat here {};
+  return stat("/dev", &devices) == 0 && stat(folder.c_str(), &here) == 0 &&
+         devices.st_dev == here.st_dev && devices.st_ino == here.st_ino;
+}
+
+bool GetFileIdentity(const char* path, bool followLinks, FileIdentity& identity) {
+  identity = FileIdentity();
+  struct stat info {};
+  if (path == nullptr || path[0] == '\0')
+    return false;
+  if ((followLinks ? stat(path, &info) : lstat(path, &info)) != 0)
+    return false;
+  identity.device = static_cast<std::uint64_t>(info.st_dev);
+  identity.inode = static_cast<std::uint64_t>(info.st_ino);
+  return true;
+}
+
+std::FILE* OpenExistingForAppend(const char* path) {
+  if (path == nullptr || path[0] == '\0') {
+    errno = ENOENT;
+    return nullptr;
+  }
+  const int descriptor = open(path, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0)
+    return nullptr;
+  struct stat info {};
+  std::FILE* stream = nullptr;
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+    errno = EINVAL;
+  else
+    stream = fdopen(descriptor, "a");
+  if (stream == nullptr) {
+    const int error = errno;
+    (void)close(descriptor);
+    errno = error;
+  }
+  return stream;
 }
 
 void RemoveFile(const char* path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // Outcome of making one folder.
@@ -31,10 +32,11 @@ enum class FileKind {
 // when either name is null, empty or cannot be examined.
 [[nodiscard]] bool IsSameExistingFile(const char* first, const char* second);
 
-// The file that a new file written for path replaces: path itself, or the file a symbolic
-// link of that name leads to (the link stays and leads to the new file). False when that is
-// something other than an ordinary file one may write (a folder, a device, a read-only file):
-// writing path directly would fail there too; errno then says why (EISDIR for a folder).
+// The name a new file written for path takes: path itself, also where it is a symbolic link
+// (the link is replaced by the new file, never followed: a link planted at an output's name
+// cannot send the output elsewhere). False when path is something other than an ordinary file
+// one may write, a symbolic link or nothing (a folder, a device, a read-only file): writing
+// path directly would fail there too; errno then says why (EISDIR for a folder).
 [[nodiscard]] bool ReplacementTarget(const char* path, std::string& target);
 
 // True when path names a program as this desktop keeps them: an ordinary file (links
@@ -45,6 +47,25 @@ enum class FileKind {
 // viewer settings keep it, or that path in double quotes followed by arguments. "/usr/bin/x"
 // gives "/usr/bin", "/x" gives "/"; empty when the program is named without a folder.
 std::string CommandFolder(const std::string& command);
+
+// True when path names a device, a pipe or a socket (links followed), or a name in the folder
+// of devices of the system ("/dev", however spelled): nothing there is a file a run may
+// write its output as.
+[[nodiscard]] bool IsDeviceName(const char* path);
+
+// What identifies a file whatever its name: its device and inode.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+// The identity of the file path names, links followed or not; false when it cannot be
+// examined (null, empty, missing).
+[[nodiscard]] bool GetFileIdentity(const char* path, bool followLinks, FileIdentity& identity);
+
+// Opens the existing ordinary file path for appending, never through a symbolic link of that
+// name; null, with errno saying why, otherwise.
+[[nodiscard]] std::FILE* OpenExistingForAppend(const char* path);
 
 // Removes the file path when there is one; a null or empty name does nothing.
 void RemoveFile(const char* path);

@@ -148,12 +148,10 @@ void FileSettingsStore::Load() {
   if (problem.empty())
     return;
   values_.clear();
-  std::error_code error;
   const std::string keep = path_ + ".damaged";
-  fs::copy_file(path_, keep, fs::copy_options::overwrite_existing, error);
   loadProblem_ = "The settings file " + path_ + " could not be read (" + problem +
                  "): the default settings apply.";
-  if (!error)
+  if (WriteWholeFile(keep, bytes))
     loadProblem_ += " The damaged file was kept as " + keep + ".";
 }
 
@@ -184,17 +182,7 @@ bool FileSettingsStore::Flush() {
   std::error_code error;
   if (target.has_parent_path())
     fs::create_directories(target.parent_path(), error);
-  std::string temporary;
-  std::FILE* out = CreateTemporaryFileFor(path_.c_str(), temporary);
-  if (out == nullptr)
-    return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                       std::fflush(out) == 0;
-  if (std::fclose(out) != 0 || !written) {
-    DiscardTemporaryFile(temporary.c_str());
-    return false;
-  }
-  if (!ReplaceWithFile(temporary.c_str(), path_.c_str()))
+  if (!WriteWholeFile(path_, text))
     return false;
   dirty_ = false;
   return true;

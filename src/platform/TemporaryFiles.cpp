@@ -137,9 +137,16 @@ class EndingSignalsBlocked {
   sigset_t saved_;
 };
 
+int TemporaryFileOpenFlags() { return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC; }
+
 std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary) {
+  return CreateTemporaryFileFor(target, temporary, RandomLetters);
+}
+
+std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary,
+                                  TemporaryNameSource names) {
   temporary.clear();
-  if (target == nullptr || target[0] == '\0') {
+  if (target == nullptr || target[0] == '\0' || names == nullptr) {
     errno = EINVAL;
     return nullptr;
   }
@@ -151,16 +158,17 @@ std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary) {
   // wrong.
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::string name = folder + ".kelvane-" + RandomLetters(attempt);
+    std::string name = folder + ".kelvane-" + names(attempt);
     int descriptor = -1;
     {
       const EndingSignalsBlocked blocked;
-      descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      descriptor = open(name.c_str(), TemporaryFileOpenFlags(), 0666);
       if (descriptor >= 0)
         Register(name);
     }
     if (descriptor < 0) {
-      if (errno == EEXIST)
+      // A symbolic link of that name is a name taken, like a file.
+      if (errno == EEXIST || errno == ELOOP)
         continue;
       return nullptr;
     }
@@ -182,10 +190,12 @@ std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary) {
 bool ReplaceWithFile(const char* temporary, const char* target) {
   if (temporary == nullptr || target == nullptr || temporary[0] == '\0' || target[0] == '\0')
     return false;
-  // The new file keeps who may read and write the one it replaces.
+  // The new file keeps who may read and write the ordinary file it replaces; the link of that
+  // name, when there is one, is not looked through. The set-id and sticky bits are not
+  // carried over: a new file never gains powers from the name it takes.
   struct stat earlier {};
-  if (stat(target, &earlier) == 0)
-    (void)chmod(temporary, earlier.st_mode & 07777);
+  if (lstat(target, &earlier) == 0 && S_ISREG(earlier.st_mode))
+    (void)chmod(temporary, earlier.st_mode & 0777);
   if (std::rename(temporary, target) == 0) {
     Unregister(temporary);
     return true;
@@ -194,6 +204,55 @@ bool ReplaceWithFile(const char* temporary, const char* target) {
   DiscardTemporaryFile(temporary);
   errno = error;
   return false;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+  std::string temporary;
+  std::FILE* out = CreateTemporaryFileFor(path.c_str(), temporary);
+  if (out == nullptr)
+    return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
+                       std::fflush(out) == 0;
+  if (std::fclose(out) != 0 || !written) {
+    DiscardTemporaryFile(temporary.c_str());
+    return false;
+  }
+  return ReplaceWithFile(temporary.c_str(), path.c_str());
+}
+
+ReplacementBatch::~ReplacementBatch() { Discard(); }
+
+void ReplacementBatch::Hold(const std::string& temporary, const std::string& target) {
+  for (Held& held : held_) {
+    if (held.target != target)
+      continue;
+    DiscardTemporaryFile(held.temporary.c_str());
+    held.temporary = temporary;
+    return;
+  }
+  held_.push_back({temporary, target});
+}
+
+std::vector<ReplacementBatch::Outcome> ReplacementBatch::PutInPlace() {
+  std::vector<Outcome> outcomes;
+  outcomes.reserve(held_.size());
+  {
+    const EndingSignalsBlocked blocked;
+    for (const Held& held : held_) {
+      Outcome outcome{held.target, 0};
+      if (!ReplaceWithFile(held.temporary.c_str(), held.target.c_str()))
+        outcome.error = errno != 0 ? errno : EIO;
+      outcomes.push_back(std::move(outcome));
+    }
+  }
+  held_.clear();
+  return outcomes;
+}
+
+void ReplacementBatch::Discard() {
+  for (const Held& held : held_)
+    DiscardTemporaryFile(held.temporary.c_str());
+  held_.clear();
 }
 
 void DiscardTemporaryFile(const char* temporary) {

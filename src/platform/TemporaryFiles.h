@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Files written under a temporary name and put in place of their target when complete, so
 // that a reader of the target finds the earlier file or the new one, never a part of one.
@@ -23,11 +25,64 @@
 // umask).
 [[nodiscard]] std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary);
 
-// Puts the complete, closed file temporary in the place of target in one step; the new file
-// takes the earlier one's permissions. When that fails, temporary is removed and target stays
-// as it was. Either way the temporary name leaves the registry. True when target is the new
-// file.
+// The letters of the temporary name of an attempt (0 first); the source of
+// CreateTemporaryFileFor draws them from the system's random source.
+using TemporaryNameSource = std::string (*)(int attempt);
+// CreateTemporaryFileFor with the letters of each attempt from names: a test knows the exact
+// name a file is made under, and can plant a file or a link there first.
+[[nodiscard]] std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary,
+                                                TemporaryNameSource names);
+// The flags the temporary file is opened with: created new (never an existing file, nor
+// through a symbolic link of that name), write-only, closed in a program it starts.
+[[nodiscard]] int TemporaryFileOpenFlags();
+
+// Puts the complete, closed file temporary in the place of target in one step. A symbolic
+// link of target's name is replaced by the new file, never followed. The new file takes the
+// read and write permissions of the ordinary file it replaces, never its set-user-id,
+// set-group-id or sticky bits. When that fails, temporary is removed and target stays as it
+// was. Either way the temporary name leaves the registry. True when target is the new file.
 [[nodiscard]] bool ReplaceWithFile(const char* temporary, const char* target);
+
+// Complete temporary files held back to be put in place together: the files of one conversion
+// (its document, list, statistics, policy and help files) reach their names in one step at
+// its end, so that a run ended half-way leaves the earlier set whole, never a mix of new and
+// earlier files. The held files stay in the registry until then: a signal removes them.
+class ReplacementBatch {
+ public:
+  ReplacementBatch() = default;
+  // Discards what is still held.
+  ~ReplacementBatch();
+  // The temporary files are this batch's own: no copies.
+  ReplacementBatch(const ReplacementBatch&) = delete;
+  ReplacementBatch& operator=(const ReplacementBatch&) = delete;
+
+  // Holds the complete, closed file temporary for target. A second file for a target held
+  // already takes the place of the first, which is discarded.
+  void Hold(const std::string& temporary, const std::string& target);
+  // What one file of the batch came to.
+  struct Outcome {
+    std::string target;
+    int error = 0;  // 0 when target is the new file, else why the rename failed (errno)
+  };
+  // Puts every held file in its place, one after another with the ending signals held back
+  // until the last is done; a file that cannot take its name is removed. The outcomes in the
+  // order the files were held; the batch is empty afterwards.
+  std::vector<Outcome> PutInPlace();
+  // Removes every held file.
+  void Discard();
+  bool IsEmpty() const { return held_.empty(); }
+
+ private:
+  struct Held {
+    std::string temporary;
+    std::string target;
+  };
+  std::vector<Held> held_;
+};
+
+// Writes bytes as the whole of the file path: under a temporary name, put in place when
+// complete (ReplaceWithFile). False, with path as it was, when that fails.
+[[nodiscard]] bool WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // Removes the temporary file (closed) and its name from the registry.
 void DiscardTemporaryFile(const char* temporary);

@@ -583,6 +583,9 @@ int ParseIntPolicyLine(KeyValueLine& line, IntPolicy& policy, int minimum, int m
   }
   int number = 0;
   if (!ReadDecimal(View(line.valueText), number)) {
+    // A value the run cannot use is an error of the run, as a yes/no value is.
+    ReportThroughLine(line, "ERROR: Don't understand policy value : ", line.valueText.GetText(),
+                      nullptr, 10);
     RefuseValue(line, policy);
     return 1;
   }

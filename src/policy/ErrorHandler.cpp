@@ -162,11 +162,18 @@ static std::string_view MarkerOf(std::string_view text) {
   return marker;
 }
 
+// A file the user named that could not be used ("** Failed to open styles file x ***", a
+// policy include refused): framed in stars, of no other kind.
+static bool IsFileFailure(std::string_view text) {
+  return MarkerOf(text).empty() && text.size() > 7 && text.ends_with(" ***") &&
+         text.find("** ") != std::string_view::npos;
+}
+
 void ErrorHandler::CountReport(const TextString& text) {
   const std::string_view bytes(text.GetText(), static_cast<std::size_t>(text.GetLength()));
   if (bytes.find("PROGRAM ERROR") != std::string_view::npos)
     ++programErrors_;
-  if (MarkerOf(bytes) == "ERROR: ")
+  if (MarkerOf(bytes) == "ERROR: " || IsFileFailure(bytes))
     ++errors_;
 }
 

@@ -58,8 +58,11 @@ class ErrorHandler {
   // have marred its output. Counted over the handler's life; Init leaves the count.
   int GetProgramErrorCount() const { return programErrors_; }
   // How many reports were of the kind "ERROR: " (a failure of input, output or files: the
-  // first kind the text names, after a place such as "Line 12 - "), shown or not. A run or a
-  // conversion that reported one did not do all it was asked. Init leaves the count.
+  // first kind the text names, after a place such as "Line 12 - "), or told of a file the user
+  // named that could not be used (a text of no other kind framed as "** ... ***": a styles
+  // file, link dictionary, text-command file or policy include missing or refused), shown or
+  // not. A run or a conversion that reported one did not do all it was asked. Init leaves the
+  // count.
   int GetErrorCount() const { return errors_; }
 
   // ---- Virtual operations ----

@@ -202,8 +202,9 @@ int LinkDictionary::Write(const TextString& fileName, TextFile& writer) const {
     if (!writer.WriteString(line))
       result = 0;
   }
-  if (opened)
-    writer.CloseAll();
+  // A file opened here takes its name only when written whole.
+  if (opened && writer.FinishReplacement(result != 0) != TextFile::Replacement::kReplaced)
+    result = 0;
   return result;
 }
 

@@ -121,6 +121,8 @@ class StyleSheet {
   int GetUserFontCount() const { return static_cast<int>(userFonts_.size()); }
   const FontSpec& GetUserFont(int index) const { return *userFonts_[static_cast<size_t>(index)]; }
   int IsStylesFileRead() const { return stylesFileRead_; }
+  // Forgets which styles file failed to open: the next failure is reported (a new run).
+  void ForgetUnopenedStylesFile() { unopenedStylesFile_.SetEmpty(); }
   // index 0 .. kStyleCount - 1.
   const StyleRecord& GetRecord(int index) const { return records_[static_cast<size_t>(index)]; }
   const FontSpec& GetFont(int index) const { return fonts_[static_cast<size_t>(index)]; }
@@ -136,4 +138,7 @@ class StyleSheet {
   std::array<FontSpec, kStyleCount> definedStyleFonts_;
   std::array<bool, kStyleCount> styleFontDefined_{};
   int stylesFileRead_ = 0;
+  // The styles file whose failure to open was reported: each policy set of a run asks for it,
+  // for every input, and the user hears of it once a run.
+  TextString unopenedStylesFile_;
 };

@@ -134,6 +134,8 @@ void StyleSheet::ReadStylesFile(FileControl& fc) {
   if (!opened && !IsRefused(check) && ctx != nullptr && !ctx->Commands.policyFolder.IsEmpty())
     opened = OpenStylesFile(ctx->Commands.policyFolder, name, file, path, check);
   if (!opened) {
+    if (path.EqualsText(unopenedStylesFile_, 1, 0)) return;
+    unopenedStylesFile_ = path;
     TextString message("** Failed to open styles file ");
     message.Append(path);
     AppendConfigFileRefusal(check, message);
@@ -141,6 +143,7 @@ void StyleSheet::ReadStylesFile(FileControl& fc) {
     fc.ReportMessage(message.GetText(), 10);
     return;
   }
+  unopenedStylesFile_.SetEmpty();
 
   TextString text;
   TextString key;

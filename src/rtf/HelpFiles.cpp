@@ -12,6 +12,7 @@
 #include "engine/HeadingList.h"
 #include "engine/TagList.h"
 #include "engine/Tracker.h"
+#include "platform/TemporaryFiles.h"
 #include "policy/FileControl.h"
 #include "policy/PolicySection.h"
 #include "policy/PolicyTable.h"
@@ -45,14 +46,27 @@ static void CompanionFileName(const TextString& outputName, const char* extensio
   name.Append(extension);
 }
 
-static bool OpenCompanionFile(FileControl& fc, TextFile& file, const TextString& name) {
-  if (file.OpenForWrite(name.GetText(), 0, 0))
+// The file is written whole under a temporary name (TextFile::OpenReplacement) and put in
+// place by FinishCompanionFile, or held by batch for the conversion's other files.
+static bool OpenCompanionFile(FileControl& fc, TextFile& file, const TextString& name,
+                              ReplacementBatch* batch) {
+  file.SetReplacementBatch(batch);
+  if (file.OpenReplacement(name.GetText()))
     return true;
   TextString message("ERROR: Can't open file \"");
   message.Append(name);
-  message.AppendChar('"');
+  message.Append("\": ");
+  message.Append(DescribeFileError(file.GetOpenError()).c_str());
   fc.ReportMessage(message.GetText(), 10);
   return false;
+}
+
+// Puts the file in place; 1 when it is (or is held), 0 after reporting why not.
+static int FinishCompanionFile(FileControl& fc, TextFile& file) {
+  const std::string name = file.GetReplacedName();
+  const TextFile::Replacement outcome = file.FinishReplacement(true);
+  ReportReplacement(fc, outcome, name, file.GetReplacementError());
+  return outcome == TextFile::Replacement::kReplaced ? 1 : 0;
 }
 
 // Writes the pieces as one line.
@@ -130,12 +144,13 @@ static int HelpColourValue(const TextString& colour) {
   return red * 65536 + green * 256 + blue;
 }
 
-int WriteHelpProjectFile(FileControl& fc, const TextString& outputName) {
+int WriteHelpProjectFile(FileControl& fc, const TextString& outputName,
+                         ReplacementBatch* batch) {
   TextString base;
   TextString name;
   CompanionFileName(outputName, ".hpj", base, name);
   TextFile file;
-  if (!OpenCompanionFile(fc, file, name))
+  if (!OpenCompanionFile(fc, file, name, batch))
     return 0;
   const char* const b = base.GetText();
   const TextString& copyright = HelpPolicyText(fc, kCopyrightPolicy);
@@ -185,8 +200,7 @@ int WriteHelpProjectFile(FileControl& fc, const TextString& outputName) {
   WriteJoined(file, {""});
   WriteJoined(file, {"[CONFIG]"});
   WriteJoined(file, {"BrowseButtons()"});
-  file.CloseAll();
-  return 1;
+  return FinishCompanionFile(fc, file);
 }
 
 // ---- Contents file ----
@@ -281,7 +295,8 @@ static void CollectHeadingEntries(FileControl& fc, Context& ctx, bool userChapte
   }
 }
 
-int WriteHelpContentsFile(FileControl& fc, const TextString& outputName) {
+int WriteHelpContentsFile(FileControl& fc, const TextString& outputName,
+                          ReplacementBatch* batch) {
   Context* ctx = fc.pGetContext();
   if (ctx == nullptr)
     return 0;
@@ -298,7 +313,7 @@ int WriteHelpContentsFile(FileControl& fc, const TextString& outputName) {
   TextString name;
   CompanionFileName(outputName, ".cnt", base, name);
   TextFile file;
-  if (!OpenCompanionFile(fc, file, name))
+  if (!OpenCompanionFile(fc, file, name, batch))
     return 0;
   WriteJoined(file, {":Base ", base.GetText(), ".HLP"});
   WriteJoined(file, {":Title Contents for ", base.GetText()});
@@ -343,8 +358,7 @@ int WriteHelpContentsFile(FileControl& fc, const TextString& outputName) {
     }
     previous = &entry;
   }
-  file.CloseAll();
-  return 1;
+  return FinishCompanionFile(fc, file);
 }
 
 // ---- Heading footnotes ----

@@ -3,6 +3,7 @@
 #include "text/TextString.h"
 
 class FileControl;
+class ReplacementBatch;
 class RTFFile;
 class TextPosition;
 
@@ -15,18 +16,23 @@ class TextPosition;
 // left out when empty), the RTF file, the aliases, the resource file of "WinHelp Resource
 // File" (when given), the main window in the colours of "Help title background colour" and
 // "Help body background colour" (an empty or unreadable colour is white) and the browse
-// buttons. Returns 1 when written; 0 after "ERROR: Can't open file \"<name>\"" (level 10)
-// when the file cannot be opened.
-[[nodiscard]] int WriteHelpProjectFile(FileControl& fc, const TextString& outputName);
+// buttons. The file is written whole and put in place (a link of its name replaced, never
+// followed), or held by batch when given to be put in place with the document. Returns 1 when
+// written; 0 after "ERROR: Can't open file \"<name>\": " and the reason (level 10) when the
+// file cannot be opened, or after the reason it could not be put in place.
+[[nodiscard]] int WriteHelpProjectFile(FileControl& fc, const TextString& outputName,
+                                       ReplacementBatch* batch = nullptr);
 
 // Writes folder + base + ".cnt" for the RTF file outputName: the help file and title lines,
 // then one line per entry in document order. Entries are the HELP_CHAPTER and HELP_SUBJECT
 // tags of the document (fields: level, title, identifier) and every heading of the heading
 // list, at its level counted from the document's top heading level. Without such tags a
 // heading followed by a deeper one becomes a chapter (a book) instead of a topic line. A title
-// holding a comma or a double quote is quoted. Returns 1 when written; 0 after "ERROR: Can't
-// open file \"<name>\"" (level 10), or when the policy set has no Context.
-[[nodiscard]] int WriteHelpContentsFile(FileControl& fc, const TextString& outputName);
+// holding a comma or a double quote is quoted. Written and put in place as the project file.
+// Returns 1 when written; 0 after "ERROR: Can't open file \"<name>\": " and the reason
+// (level 10), or when the policy set has no Context.
+[[nodiscard]] int WriteHelpContentsFile(FileControl& fc, const TextString& outputName,
+                                        ReplacementBatch* batch = nullptr);
 
 // Written through writer ahead of a heading of headingType whose text is text, standing at
 // position (unset: the current tracker position one column on): the bookmark pair named by

@@ -421,7 +421,7 @@ void ReportReplacement(FileControl& fc, TextFile::Replacement outcome, const std
   message.AppendChar('"');
   if (error != 0) {
     message.Append(": ");
-    message.Append(std::strerror(error));
+    message.Append(DescribeFileError(error).c_str());
   }
   fc.ReportMessage(message.GetText(), 10);
 }

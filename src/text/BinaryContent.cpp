@@ -71,7 +71,52 @@ bool MatchesSignature(std::string_view head, const Signature& signature) {
   return true;
 }
 
+// UTF-16 text, with a byte-order mark or by its NUL bytes.
+bool IsUtf16Text(std::string_view head) {
+  return HasUtf16Mark(head) || GuessUtf16Order(head) != Utf16Order::kNone;
+}
+
+// The units of UTF-16 text without a mark (of order) that no text holds: NUL units and the
+// foreign control characters.
+std::size_t ForeignUnits(std::string_view head, Utf16Order order) {
+  std::size_t foreign = 0;
+  const bool little = order == Utf16Order::kLittleEndian;
+  for (std::size_t i = 0; i + 1 < head.size(); i += 2) {
+    const auto low = static_cast<unsigned char>(little ? head[i] : head[i + 1]);
+    const auto high = static_cast<unsigned char>(little ? head[i + 1] : head[i]);
+    if (high == 0 && (low == 0 || IsForeignControl(low)))
+      ++foreign;
+  }
+  return foreign;
+}
+
+bool TooManyForeign(std::size_t foreign, std::size_t size) {
+  return foreign >= kFewestControlBytes && foreign * 1000 >= size * kControlBytesPerThousand;
+}
+
 }  // namespace
+
+Utf16Order GuessUtf16Order(std::string_view head) {
+  const std::size_t units = head.size() / 2;
+  if (units < 2)
+    return Utf16Order::kNone;
+  std::size_t evenNuls = 0;
+  std::size_t oddNuls = 0;
+  for (std::size_t i = 0; i + 1 < head.size(); i += 2) {
+    evenNuls += head[i] == '\0';
+    oddNuls += head[i + 1] == '\0';
+  }
+  // One half NUL at least every other byte (and in two units at least: one NUL is no
+  // pattern), the other at most one NUL for every sixteen of those.
+  const auto order = [units](std::size_t nuls, std::size_t others) {
+    return nuls >= 2 && nuls * 2 >= units && others * 16 <= nuls;
+  };
+  if (order(oddNuls, evenNuls))
+    return Utf16Order::kLittleEndian;
+  if (order(evenNuls, oddNuls))
+    return Utf16Order::kBigEndian;
+  return Utf16Order::kNone;
+}
 
 ContentVerdict JudgeContent(std::string_view head) {
   head = head.substr(0, kBinaryCheckBytes);
@@ -85,10 +130,20 @@ ContentVerdict JudgeContent(std::string_view head) {
       return verdict;
     }
   }
+  // UTF-16 without a mark is judged by its units, whose high bytes are NUL.
+  if (const Utf16Order order = GuessUtf16Order(head); order != Utf16Order::kNone) {
+    const std::size_t foreign = ForeignUnits(head, order);
+    if (!TooManyForeign(foreign, head.size() / 2))
+      return verdict;
+    verdict.binary = true;
+    verdict.reason = std::to_string(foreign) + " of its first " + std::to_string(head.size() / 2) +
+                     " characters are control characters that no text holds";
+    return verdict;
+  }
   const auto foreign = static_cast<std::size_t>(
       std::count_if(head.begin(), head.end(),
                      [](char c) { return IsForeignControl(static_cast<unsigned char>(c)); }));
-  if (foreign >= kFewestControlBytes && foreign * 1000 >= head.size() * kControlBytesPerThousand) {
+  if (TooManyForeign(foreign, head.size())) {
     verdict.binary = true;
     verdict.reason = std::to_string(foreign) + " of its first " + std::to_string(head.size()) +
                      " bytes are control bytes that no text holds";
@@ -166,7 +221,7 @@ FileContent InspectFile(const char* path) {
   std::size_t got = std::fread(block.get(), 1, kBlock, file.get());
   const std::string_view head(block.get(), got);
   content.verdict = JudgeContent(head);
-  if (content.verdict.binary || HasUtf16Mark(head))
+  if (content.verdict.binary || IsUtf16Text(head.substr(0, kBinaryCheckBytes)))
     return content;
   NulCounter counter;
   for (; got > 0; got = std::fread(block.get(), 1, kBlock, file.get()))

@@ -10,7 +10,7 @@
 // NUL bytes. NUL bytes alone do not make a file binary: old documents pad their pages with
 // them, and the reader leaves them out. Printer codes (escape sequences, backspace, bell,
 // form feed) are text. UTF-16 text carries NUL bytes and is recognised by its byte-order
-// mark.
+// mark, or without one by where its NUL bytes stand (GuessUtf16Order).
 
 // How much of a file the verdict reads.
 inline constexpr std::size_t kBinaryCheckBytes = 8192;
@@ -29,6 +29,16 @@ struct ContentVerdict {
   std::string reason;
 };
 
+// Which byte order the first bytes of a file without a byte-order mark have as UTF-16.
+enum class Utf16Order { kNone, kLittleEndian, kBigEndian };
+// UTF-16 text without a mark is told by its NUL bytes: the high byte of every unit below
+// U+0100 (Latin letters, digits, blanks and line ends) is NUL, so that nearly all the NUL
+// bytes of head stand at odd offsets (little-endian) or at even ones (big-endian), and they
+// fill at least half of that half (a text mostly of the first 256 characters, as Latin text
+// with a few Cyrillic words or signs is). Single-byte text has none, and the NUL padding of
+// old documents comes in runs that fill both halves alike. kNone for fewer than two units.
+Utf16Order GuessUtf16Order(std::string_view head);
+
 // The verdict over head, the first bytes of a file (at most kBinaryCheckBytes are read).
 ContentVerdict JudgeContent(std::string_view head);
 
@@ -40,7 +50,8 @@ struct NulBytes {
 };
 
 // What a file holds: the verdict on its head and, for a file that is text and not UTF-16
-// (whose NUL bytes are part of its encoding), its NUL bytes over the whole file.
+// (whose NUL bytes are part of its encoding, with a mark or without), its NUL bytes over the
+// whole file.
 struct FileContent {
   bool readable = false;
   ContentVerdict verdict;

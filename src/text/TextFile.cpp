@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/FileSystem.h"
+#include "platform/RunFiles.h"
 #include "platform/TemporaryFiles.h"
+#include "text/BinaryContent.h"
 #include "text/Statement.h"
 
 namespace {
@@ -53,16 +56,31 @@ static void DropNulBytes(TextString& line) {
   line.SetLength(DropNulBytes(line.GetBuffer(), line.GetLength()));
 }
 
+std::string DescribeFileError(int error) {
+  switch (error) {
+    case 0: return "unknown reason";
+    case kRefusedReadByRun: return "it is a file this run reads";
+    case kRefusedWrittenByRun: return "this run wrote it from another input";
+    default: return std::strerror(error);
+  }
+}
+
 TextFile::TextFile() = default;
 
 TextFile::~TextFile() {
-  // Files still stacked are closed even when a failed open cleared the open flag.
-  if (open_ || !handles_.empty()) CloseAll();
+  // Files still stacked are closed even when a failed open cleared the open flag; a file
+  // opened by OpenForWrite is put in place.
+  if (open_ || !handles_.empty()) TextFile::CloseAll();
   // A replacement never finished leaves nothing behind.
   if (IsReplacing()) (void)FinishReplacement(false);
 }
 
 void TextFile::CloseAll() {
+  if (finishOnClose_) {
+    // FinishReplacement closes everything (through this, with the mark cleared).
+    (void)FinishReplacement(true);
+    return;
+  }
   while (!handles_.empty()) PopFile();
   Reset();
 }
@@ -114,18 +132,23 @@ bool TextFile::OpenForWrite(const char* name, int console, int binary) {
       open_ = 0;
       return false;
     }
-    std::FILE* handle = std::fopen(name, binary ? "wb" : "w");
+    if (!OpenReplacement(name)) return false;
     binaryOutput_ = binary ? 1 : 0;
-    if (!handle) {
-      openError_ = errno;
-      open_ = 0;
-      return false;
-    }
-    PushFile(handle, name);
+    finishOnClose_ = true;
+    return true;
   }
   open_ = 1;
   reading_ = 0;
   return true;
+}
+
+// Why the run under way forbids a new file under name: a FileRefusal, 0 when it does not.
+static int RunRefusal(const char* name) {
+  const RunFiles* run = ActiveRunFiles();
+  if (run == nullptr) return 0;
+  if (run->ReadFileAt(name) != nullptr) return kRefusedReadByRun;
+  if (run->WrittenFileAt(name) != nullptr) return kRefusedWrittenByRun;
+  return 0;
 }
 
 bool TextFile::OpenReplacement(const char* name) {
@@ -136,6 +159,10 @@ bool TextFile::OpenReplacement(const char* name) {
   std::string target;
   if (!ReplacementTarget(name, target)) {
     openError_ = errno;
+    return false;
+  }
+  if (const int refusal = RunRefusal(target.c_str())) {
+    openError_ = refusal;
     return false;
   }
   std::string temporary;
@@ -158,6 +185,7 @@ TextFile::Replacement TextFile::FinishReplacement(bool keep) {
   // failed earlier left its mark on the stream.
   // The reason of the first step that fails is kept for the message (errno 0: none given).
   replacementError_ = 0;
+  finishOnClose_ = false;
   std::FILE* handle = IsReplacing() ? GetTopHandle() : nullptr;
   errno = 0;
   bool written = handle == nullptr || (std::fflush(handle) == 0 && !std::ferror(handle));
@@ -180,6 +208,17 @@ TextFile::Replacement TextFile::FinishReplacement(bool keep) {
     DiscardTemporaryFile(temporary.c_str());
     return keep ? Replacement::kWriteFailed : Replacement::kDropped;
   }
+  // What the run read since the file was opened (an include, a styles file) is no output's
+  // to replace either.
+  if (const int refusal = RunRefusal(target.c_str())) {
+    DiscardTemporaryFile(temporary.c_str());
+    replacementError_ = refusal;
+    return Replacement::kRenameFailed;
+  }
+  if (batch_ != nullptr) {
+    batch_->Hold(temporary, target);
+    return Replacement::kReplaced;
+  }
   if (ReplaceWithFile(temporary.c_str(), target.c_str())) return Replacement::kReplaced;
   replacementError_ = errno;
   return Replacement::kRenameFailed;
@@ -187,7 +226,7 @@ TextFile::Replacement TextFile::FinishReplacement(bool keep) {
 
 bool TextFile::OpenForAppend(const char* name, int fallBackToWrite) {
   if (!name || !*name || IsFileOpen(name)) return false;
-  std::FILE* handle = std::fopen(name, "a");
+  std::FILE* handle = OpenExistingForAppend(name);
   if (!handle) {
     if (fallBackToWrite) return OpenForWrite(name, 0, 0);
     open_ = 0;
@@ -219,6 +258,7 @@ bool TextFile::OpenForRead(const char* name, int binary) {
     utf16LE_ = utf16BE_ = utf8_ = 0;
     sevenBit_ = 1;
   }
+  if (RunFiles* run = ActiveRunFiles()) run->NoteRead(name);
   PushFile(handle, name);
   open_ = 1;
   reading_ = 1;
@@ -437,6 +477,25 @@ bool TextFile::DetectByteOrderMark() {
   return true;
 }
 
+bool TextFile::DetectUnmarkedUtf16() {
+  // The read buffer is filled by taking one byte and giving it back.
+  if (NextByte() == EOF) return false;
+  UnreadByte();
+  const InputBuffer& in = inputBuffers_.back();
+  const std::string_view head(in.bytes.get() + in.begin,
+                              std::min<std::size_t>(static_cast<std::size_t>(in.end - in.begin),
+                                                    kBinaryCheckBytes));
+  // A file with a mark is read by its mark.
+  TextString start;
+  (void)start.AssignBytes(head.data(), static_cast<int>(std::min<std::size_t>(head.size(), 3)));
+  if (ByteOrderMarkOf(start) != Mark::None) return false;
+  const Utf16Order order = GuessUtf16Order(head);
+  if (order == Utf16Order::kNone) return false;
+  utf16LE_ = order == Utf16Order::kLittleEndian ? 1 : 0;
+  utf16BE_ = order == Utf16Order::kBigEndian ? 1 : 0;
+  return true;
+}
+
 bool TextFile::ReadNextLine(int* overLong) {
   int localOverLong = 0;
   int* flag = overLong ? overLong : &localOverLong;
@@ -454,6 +513,7 @@ bool TextFile::ReadNextLine(int* overLong) {
   for (;;) {
     if (handles_.empty()) return false;
     bool gotLine = false;
+    if (firstLine_ && !IsUtf16() && !utf8_ && !raw_ && DetectUnmarkedUtf16()) firstLine_ = false;
     if (IsUtf16() || utf8_ || raw_) {
       gotLine = ReadEncodedLine(flag);
     } else {

@@ -8,6 +8,7 @@
 #include "text/StringList.h"
 #include "text/TextString.h"
 
+class ReplacementBatch;
 class Statement;
 
 // Lines held in memory that a reader takes in place of a file (not owned by the reader).
@@ -21,12 +22,24 @@ enum ReadNotice : unsigned {
   kNoticeLineCut = 1u << 1,
 };
 
+// Why a file to be written was refused, beside the system's error numbers (which are
+// positive).
+enum FileRefusal : int {
+  kRefusedReadByRun = -1,     // it is a file the run reads (RunFiles)
+  kRefusedWrittenByRun = -2,  // the run wrote it from another input earlier
+};
+// The reason for error (an errno or a FileRefusal) in words; "unknown reason" for 0.
+std::string DescribeFileError(int error);
+
 // Reads and writes text line by line.
 //
 // Reading keeps a stack of open files: an included file is pushed on top of its includer and
-// reading returns to the includer when it ends. The encoding is recognised from the first
-// line of the file opened: FF FE is UTF-16 little-endian, FE FF UTF-16 big-endian (both turned
-// into UTF-8), EF BB BF UTF-8, anything else single-byte text. Every line arrives as bytes
+// reading returns to the includer when it ends. Every file opened for reading is recorded in
+// the record of the run under way (RunFiles), so that no output replaces it. The encoding is
+// recognised from the first line of the file opened: FF FE is UTF-16 little-endian, FE FF
+// UTF-16 big-endian (both turned into UTF-8), EF BB BF UTF-8; a file without a mark whose
+// first bytes are UTF-16 by their NUL bytes (GuessUtf16Order, text/BinaryContent.h) is UTF-16 of that byte order;
+// anything else is single-byte text. Every line arrives as bytes
 // without its line end (LF, CR LF or a lone CR, or the UTF-16 forms of them; a CR LF pair
 // split between two reads of the file is still one line end); the byte-order mark is never
 // part of a line. A physical line longer than 9,999 bytes arrives in pieces of 10,000 bytes,
@@ -37,7 +50,9 @@ enum ReadNotice : unsigned {
 // (GetRecentLine).
 //
 // Writing goes to the top file, to the standard output (console) or to an in-memory list of
-// lines (the sink). Lines are written with a LF line end.
+// lines (the sink). Lines are written with a LF line end. A named file is always written
+// whole under a temporary name and put in place when complete (OpenReplacement), never
+// written in place or through a symbolic link of its name.
 //
 // Failures are return values; nothing here writes a message (see TakeNotices).
 class TextFile {
@@ -61,34 +76,41 @@ class TextFile {
   // Pops every file, then Reset.
   virtual void CloseAll();
   // console: write to the standard output, open nothing. With an in-memory sink nothing is
-  // opened either. binary: no newline translation (on this system there is none anyway).
-  // False (and closed) when the file cannot be created.
+  // opened either. Otherwise OpenReplacement, the new file put in place when it is closed
+  // (CloseAll, or the end of this object) unless a write failed. binary: no newline
+  // translation (on this system there is none anyway). False (and closed) when the file
+  // cannot be created.
   [[nodiscard]] virtual bool OpenForWrite(const char* name, int console, int binary);
-  // Opens name for writing as a whole: the lines go to a temporary file beside the file that
-  // name denotes (name itself, or the file a symbolic link of that name leads to), which
-  // FinishReplacement puts in its place (platform/TemporaryFiles.h). False, with nothing open
-  // and GetOpenError saying why, when that file cannot be replaced (a folder, a device, a
-  // read-only file) or its folder takes no new file.
+  // Opens name for writing as a whole: the lines go to a temporary file in name's folder,
+  // which FinishReplacement puts in name's place (platform/TemporaryFiles.h); a symbolic link
+  // of that name is replaced, never followed. False, with nothing open and GetOpenError saying
+  // why, when name cannot be replaced (a folder, a device, a read-only file), its folder takes
+  // no new file, or it is a file the run under way reads or wrote (a FileRefusal).
   [[nodiscard]] bool OpenReplacement(const char* name);
   // Ends what OpenReplacement opened. The file is closed; with keep, when every write reached
-  // it, it takes the place of the file it replaces; otherwise it is removed, and an earlier
-  // file of that name stays as it was.
+  // it, it takes the place of the file it replaces (or is held for the batch given by
+  // SetReplacementBatch, which puts it there); otherwise it is removed, and an earlier file of
+  // that name stays as it was.
   enum class Replacement {
     kNone,          // no replacement was open (whatever was open is closed)
-    kReplaced,      // the new file is in place
+    kReplaced,      // the new file is in place, or held by the batch
     kDropped,       // not kept, as asked
     kWriteFailed,   // a write failed (a full disk): removed
-    kRenameFailed,  // complete, but could not take its name: removed
+    kRenameFailed,  // complete, but could not take its name (or may not): removed
   };
   [[nodiscard]] Replacement FinishReplacement(bool keep);
+  // The batch that holds the files this object completes, instead of putting each in place
+  // (not owned; null: each is put in place when complete).
+  void SetReplacementBatch(ReplacementBatch* batch) { batch_ = batch; }
   // The system's reason (an errno) for the last FinishReplacement whose write or rename
   // failed; 0 when it gave none or nothing failed.
   int GetReplacementError() const { return replacementError_; }
   // The name of the file that the open replacement will replace; empty when none is open.
   const std::string& GetReplacedName() const { return replacedName_; }
   bool IsReplacing() const { return !temporaryName_.empty(); }
-  // Appends to the named file; when it cannot be opened and fallBackToWrite is set, the
-  // result of OpenForWrite(name, 0, 0). Fails for a null or empty name or one on the stack.
+  // Appends to the named file, an ordinary file reached without a symbolic link; when it
+  // cannot be opened and fallBackToWrite is set, the result of OpenForWrite(name, 0, 0).
+  // Fails for a null or empty name or one on the stack.
   [[nodiscard]] virtual bool OpenForAppend(const char* name, int fallBackToWrite);
   // Pushes the named file for reading (an include when a file is open already). With an
   // in-memory source it only marks the object open for reading. Fails for a null or empty
@@ -170,6 +192,9 @@ class TextFile {
   // Tests the first line read after an open for a byte-order mark; on a match sets the
   // encoding and opens the top file again from its start.
   bool DetectByteOrderMark();
+  // Before the first line of a file is read: takes a file without a mark whose first bytes
+  // are UTF-16 by their NUL bytes as UTF-16 of that byte order. True when it did.
+  bool DetectUnmarkedUtf16();
   // Appends a delivered line to the recent lines, trimming the oldest when over the limit.
   void KeepLine(const char* text);
   // The next byte of the top file (EOF at its end), read through its buffer.
@@ -226,7 +251,11 @@ class TextFile {
   std::string replacedName_;
   int replacementError_ = 0;
   std::string temporaryName_;
+  // The replacement was opened by OpenForWrite: closing puts it in place.
+  bool finishOnClose_ = false;
+  ReplacementBatch* batch_ = nullptr;
 };
+
 
 // Writes text as one line: to the sink, the standard output (flushed) or the top file
 // (flushed). False for a null file, when nothing is open or the stream reports an error.

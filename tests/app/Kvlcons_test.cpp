@@ -867,27 +867,28 @@ TEST(Kvlcons, KilledRunLeavesNoPartOfADocument) {
 }
 
 // A run ended by a signal it can catch (Ctrl-C, a hang-up, a termination request) removes the
-// temporary files of the document and of the list file it was writing, and ends by that
-// signal: the earlier RTF stays as it was, the list file of the pass that ended is in place,
-// and nothing else is left. The signal is sent while the output pass writes.
+// temporary files of the document and of the list files it was writing, and ends by that
+// signal: the files of one conversion are put in place together or not at all, so the earlier
+// RTF and both earlier list files stay as they were, never a mix of new and earlier files, and
+// nothing else is left. The signal is sent while the output pass writes (the analysis pass's
+// list file is complete and held, the document and its list file are being written).
 TEST(Kvlcons, SignalledRunLeavesNoTemporaryFile) {
   TempFolder dir("cons");
   const std::string input = dir.File("big.txt");
   WriteBytes(input, Paragraphs(40000));
-  const std::string earlier = "the RTF of an earlier run\n";
-  WriteBytes(dir.File("big.rtf"), earlier);
+  const std::string earlier = "a file of an earlier run\n";
   const std::string pattern = "/OUTPUT=" + (dir.path / "*.rtf").string();
-  const std::vector<std::string> kept = {"big.lis1", "big.rtf", "big.txt"};
+  const std::vector<std::string> kept = {"big.lis", "big.lis1", "big.rtf", "big.txt"};
   for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signalNumber));
-    fs::remove(dir.path / "big.lis1");
+    for (const char* name : {"big.lis", "big.lis1", "big.rtf"})
+      WriteBytes(dir.File(name), earlier);
     const pid_t child = StartKvlcons({input, "/LIST", pattern}, [] {});
     ASSERT_GE(child, 0);
     int status = 0;
     bool sent = false;
     while (waitpid(child, &status, WNOHANG) == 0) {
-      const bool outputPass =
-          fs::exists(dir.path / "big.lis1") && !OtherNames(dir.path, kept).empty();
+      const bool outputPass = OtherNames(dir.path, kept).size() >= 3;
       if (outputPass) {
         sent = kill(child, signalNumber) == 0;
         (void)waitpid(child, &status, 0);
@@ -898,7 +899,8 @@ TEST(Kvlcons, SignalledRunLeavesNoTemporaryFile) {
     ASSERT_TRUE(sent) << "the run ended before its output pass was seen writing";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
     EXPECT_EQ(FolderNames(dir.path), kept);
-    EXPECT_EQ(ReadAll(dir.path / "big.rtf"), earlier);
+    for (const char* name : {"big.lis", "big.lis1", "big.rtf"})
+      EXPECT_EQ(ReadAll(dir.path / name), earlier) << name;
   }
 }
 
@@ -1123,4 +1125,236 @@ TEST(Kvlcons, OutOfMemoryFailsTheFileAndTheRunGoesOn) {
   EXPECT_TRUE(IsBalancedRtf(rtf));
   EXPECT_EQ(OtherNames(dir.path, {"large.rtf", "large.txt", "small.rtf", "small.txt"}),
             std::vector<std::string>{});
+}
+
+// No output of a run takes the place of a file the run reads, whatever writes it (the help
+// project and contents files a directive of the document asks for, the run log, the policy
+// file written on request) and whatever name leads there (the file's own name, a link): the
+// file stays byte for byte as it was, the run says so and fails.
+TEST(Kvlcons, NoOutputReplacesAFileTheRunReads) {
+  const std::string helpDirective = "$_$_CHANGE_POLICY Make Windows Help source file : Yes\n";
+  const std::string text = helpDirective + ReadAll(kFixture);
+  const std::string policyText = "! the user's own policies, with comments\nPage Width: 80\n";
+  const struct {
+    const char* what;
+    const char* input;  // the document's name
+    const char* link;   // a link of this name to the document, when not empty
+    std::vector<std::string> args;
+  } kCases[] = {
+      {"an input named like the help project", "doc.hpj", "", {}},
+      {"an input named like the help contents", "doc.cnt", "", {}},
+      {"a link at the help project's name", "doc.txt", "doc.hpj", {}},
+      {"the log named like the input", "doc.log", "", {"/LOG=<dir>doc.log"}},
+      {"the log at a link to the input", "doc.txt", "run.log", {"/LOG=<dir>run.log"}},
+      {"a policy file written over the one read", "doc.txt", "",
+       {"<dir>doc.pol", "/CREATE_POLICY"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir("cons");
+    const std::string input = dir.File(c.input);
+    WriteBytes(input, text);
+    WriteBytes(dir.File("doc.pol"), policyText);
+    if (*c.link != '\0')
+      fs::create_symlink(input, dir.path / c.link);
+    std::vector<std::string> args = {input, "/OUTPUT=" + (dir.path / "*.rtf").string()};
+    for (std::string arg : c.args) {
+      const std::size_t at = arg.find("<dir>");
+      if (at != std::string::npos)
+        arg.replace(at, 5, dir.path.string() + "/");
+      args.push_back(arg);
+    }
+    std::string ended;
+    const ConsoleResult r = RunConsoleBounded(args, ended);
+    EXPECT_EQ(ended, "finished");
+    EXPECT_NE(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("it is a file this run reads"), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadAll(input) == text) << "the input was written over";
+    EXPECT_TRUE(ReadAll(dir.path / "doc.pol") == policyText) << "the policy file was written over";
+    if (*c.link != '\0') {
+      EXPECT_TRUE(fs::is_symlink(dir.path / c.link));
+    }
+    EXPECT_EQ(ReadAll(dir.path / "doc.rtf").rfind("{\\rtf1", 0), 0u) << "the document is kept";
+  }
+}
+
+// A symbolic link planted at an output's name cannot send the output elsewhere: the link is
+// replaced by the new file, and the file it led to (outside the output folder) stays as it
+// was. A file replaced leaves none of its set-user-id, set-group-id or sticky bits to the new
+// one.
+TEST(Kvlcons, ALinkAtAnOutputNameIsReplacedAndNoNewFileCarriesSetIdBits) {
+  TempFolder dir("cons");
+  const fs::path input = dir.path / "doc.txt";
+  fs::copy_file(kFixture, input);
+  const std::string victim = dir.File("victim.txt");
+  const std::string victimText = "a file of the user's, outside the output folder\n";
+  WriteBytes(victim, victimText);
+  const fs::path out = dir.path / "out";
+  fs::create_directories(out);
+  fs::create_symlink(victim, out / "doc.rtf");
+  fs::create_symlink(victim, out / "doc.lis");
+  WriteBytes((out / "doc.lis1").string(), "an earlier list\n");
+  ASSERT_EQ(chmod((out / "doc.lis1").c_str(), 07755), 0);
+  const ConsoleResult r =
+      RunConsole({input.string(), "/LIST", "/OUTPUT=" + (out / "*.rtf").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(victim), victimText);
+  for (const char* name : {"doc.rtf", "doc.lis", "doc.lis1"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(fs::is_symlink(out / name));
+    struct stat info {};
+    ASSERT_EQ(stat((out / name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07000, 0u);
+  }
+  EXPECT_EQ(ReadAll(out / "doc.rtf").rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(ReadAll(out / "doc.lis1").find("Line Type codes"), std::string::npos);
+}
+
+// UTF-16 text without a byte-order mark, in either byte order, converts exactly like the same
+// text with its mark: every character arrives, and no NUL padding is reported.
+TEST(Kvlcons, Utf16WithoutAMarkConvertsLikeTheSameTextWithOne) {
+  const std::vector<int> units = {'P', 'r', 'i', 'c', 'e', ':', ' ', '5', ' ', 0x20AC, '\r', '\n',
+                                  '\r', '\n', 0x041F, 0x0440, 0x0438, 0x0432, 0x0435, 0x0442, ' ',
+                                  'w', 'o', 'r', 'l', 'd', '.', '\r', '\n'};
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    std::string rtf[2];
+    for (const bool mark : {true, false}) {
+      TempFolder dir(mark ? "marked" : "unmarked");
+      std::string bytes;
+      for (const int u : mark ? std::vector<int>{0xFEFF} : std::vector<int>{})
+        bytes += bigEndian ? std::string{char(u >> 8), char(u & 0xFF)}
+                           : std::string{char(u & 0xFF), char(u >> 8)};
+      for (const int u : units)
+        bytes += bigEndian ? std::string{char(u >> 8), char(u & 0xFF)}
+                           : std::string{char(u & 0xFF), char(u >> 8)};
+      WriteBytes(dir.File("doc.txt"), bytes);
+      const ConsoleResult r = RunConsole({dir.File("doc.txt")});
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err.find("NUL"), std::string::npos) << r.err;
+      rtf[mark ? 0 : 1] = ReadAll(dir.path / "doc.rtf");
+    }
+    EXPECT_EQ(rtf[1], rtf[0]);
+    EXPECT_NE(rtf[0].find("world"), std::string::npos);
+  }
+}
+
+// Two inputs whose outputs take one name (the same name in two folders sent to one output
+// folder; "doc.txt" and "doc.asc" side by side): the later input is refused with an error
+// naming both, the run fails, and the first input's RTF stays.
+TEST(Kvlcons, TwoInputsForOneOutputNameFailTheRunAndKeepTheFirstRtf) {
+  TempFolder dir("cons");
+  for (const char* folder : {"x", "y", "out"})
+    fs::create_directories(dir.path / folder);
+  WriteBytes(dir.File("x/doc.txt"), "Apples from the first folder.\n");
+  WriteBytes(dir.File("y/doc.txt"), "Pears from the second folder.\n");
+  WriteBytes(dir.File("doc.asc"), "Plums beside the first.\n");
+  const struct {
+    std::vector<std::string> inputs;
+    const char* output;  // pattern under dir
+    const char* rtf;
+  } kCases[] = {
+      {{"x/doc.txt", "y/doc.txt"}, "out/*.rtf", "out/doc.rtf"},
+      {{"x/doc.txt", "x/doc.asc"}, "x/*.rtf", "x/doc.rtf"},
+  };
+  fs::copy_file(dir.File("doc.asc"), dir.File("x/doc.asc"));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.rtf);
+    const ConsoleResult r = RunConsole({dir.File(c.inputs[0]), dir.File(c.inputs[1]),
+                                        "/OUTPUT=" + dir.File(c.output)});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "ERROR: Not converted: " + dir.File(c.inputs[1]) +
+                                     " would replace " + dir.File(c.rtf) + ", written from " +
+                                     dir.File(c.inputs[0]) + " in this run"),
+              1)
+        << r.err;
+    EXPECT_EQ(Occurrences(r.out, "Generating RTF file"), 1) << r.out;
+    const std::string rtf = ReadAll(dir.path / c.rtf);
+    EXPECT_NE(rtf.find("Apples"), std::string::npos);
+    for (const char* later : {"Pears", "Plums"})
+      EXPECT_EQ(rtf.find(later), std::string::npos) << later;
+  }
+}
+
+// Whatever the user named or set that the run could not use is an error: the run goes on,
+// keeps the RTF and exits non-zero. Each is reported once, however many files the run has.
+TEST(Kvlcons, AnythingNamedThatCannotBeUsedFailsTheRunAndKeepsTheRtf) {
+  const struct {
+    const char* line;
+    const char* message;
+  } kCases[] = {
+      {"Definitions file: nosuch.def", "ERROR: Failed to open definitions file"},
+      {"Style file: nosuch.sty", "** Failed to open styles file"},
+      {"Link Dictionary file: nosuch.dic", "** Failed to open Link Dictionary file"},
+      {"Text command file: nosuch.cmd", "** Failed to open text Command file"},
+      {"Include file: nosuch.pol", "** Failed to open policy include file"},
+      {"Switch to file: nosuch.pol", "** Failed to open policy include file"},
+      {"Page Width: banana", "ERROR: Don't understand policy value : banana"},
+      {"Expect numbered headings: maybe", "ERROR: Don't understand policy value : maybe"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    TempFolder dir("cons");
+    WriteBytes(dir.File("run.pol"), std::string(c.line) + "\n");
+    fs::copy_file(kFixture, dir.path / "a.txt");
+    fs::copy_file(kFixture, dir.path / "b.txt");
+    const ConsoleResult r =
+        RunConsole({dir.File("a.txt"), dir.File("b.txt"), dir.File("run.pol")});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Occurrences(r.err, c.message), 1) << r.err;
+    for (const char* rtf : {"a.rtf", "b.rtf"})
+      EXPECT_EQ(ReadAll(dir.path / rtf).rfind("{\\rtf1", 0), 0u) << rtf;
+  }
+}
+
+// Mistakes of the command line and of its names are reported once, plainly: an empty input,
+// a name given to /LIST (the list files are named after each input), an output that names a
+// device or lies among the devices.
+TEST(Kvlcons, InputsAndOutputsThatCannotBeUsedAreReportedOnce) {
+  TempFolder dir("cons");
+  WriteBytes(dir.File("empty.txt"), "");
+  fs::copy_file(kFixture, dir.path / "doc.txt");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+    const char* absent;  // a message that must not come with it
+  } kCases[] = {
+      {{dir.File("empty.txt")}, "ERROR: File is empty ", "WARNING: File is empty"},
+      {{dir.File("doc.txt"), "/LIST=mine.lis"}, "Qualifier /LIST takes no file name", ""},
+      {{dir.File("doc.txt"), "/OUTPUT=/dev/null"},
+       "ERROR: Output name names a device, not a file: /dev/null", ""},
+      {{dir.File("doc.txt"), "/OUTPUT=/dev/*.rtf"},
+       "ERROR: Output name names a device, not a file: /dev/*.rtf", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    const ConsoleResult r = RunConsole(c.args);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Occurrences(r.err + r.out, c.message), 1) << r.err << r.out;
+    if (*c.absent != '\0') {
+      EXPECT_EQ(r.err.find(c.absent), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists("/dev/null.rtf"));
+  EXPECT_FALSE(fs::exists(dir.path / "mine.lis"));
+}
+
+// Names that hold one double quote each, unpaired, are names like any other.
+TEST(Kvlcons, NamesWithAnUnpairedQuoteConvert) {
+  TempFolder dir("cons");
+  for (const char* name : {"a\"b", "c\"d"})
+    fs::copy_file(kFixture, dir.path / (std::string(name) + ".txt"));
+  // As two words, and as one word that lists both.
+  for (const bool oneWord : {false, true}) {
+    SCOPED_TRACE(oneWord ? "one word" : "two words");
+    for (const char* rtf : {"a\"b.rtf", "c\"d.rtf"})
+      fs::remove(dir.path / rtf);
+    const std::vector<std::string> args =
+        oneWord ? std::vector<std::string>{dir.File("a\"b.txt") + " " + dir.File("c\"d.txt")}
+                : std::vector<std::string>{dir.File("a\"b.txt"), dir.File("c\"d.txt")};
+    const ConsoleResult r = RunConsole(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"a\"b.rtf", "c\"d.rtf"})
+      EXPECT_EQ(ReadAll(dir.path / name).rfind("{\\rtf1", 0), 0u) << name;
+  }
 }

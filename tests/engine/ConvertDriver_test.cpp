@@ -313,7 +313,14 @@ TEST(ConvertInputFile, NeverWritesOverTheInput) {
     });
     EXPECT_TRUE(run.finished) << run.Describe();
     EXPECT_EQ(OutputLines(run, 1)[0], "0");
-    EXPECT_NE(run.output.find("ERROR: Output file has same name as input file - " + input.string()),
+    // The message names the output refused and, where its name is another, the input.
+    const std::string refused = k.linkToInput || std::string(k.inputName) == "doc.txt"
+                                    ? output.string()
+                                    : input.string();
+    const std::string named = refused == input.string()
+                                  ? refused
+                                  : refused + " (the input " + input.string() + ")";
+    EXPECT_NE(run.output.find("ERROR: Output file has same name as input file - " + named),
               std::string::npos)
         << run.output;
     EXPECT_TRUE(ReadAll(input) == before) << "the input was written over";

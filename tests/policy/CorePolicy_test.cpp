@@ -229,8 +229,11 @@ TEST(PolicyLine, AppliesValuesAndRefusesWithExactMessages) {
       {"int", kIntPolicy, 5, nullptr, 0, "Key : 80", "80", 1, 1, nullptr, 0},
       {"int none", kIntPolicy, 5, nullptr, 0, "Key: (none)", "-1", 1, 1, nullptr, 0},
       {"int negative", kIntPolicy, 5, nullptr, 0, "Key: -12", "-12", 1, 1, nullptr, 0},
-      {"int unreadable", kIntPolicy, 5, nullptr, 1, "Key: many", "5", 0, 0, nullptr, 0},
-      {"int overflow", kIntPolicy, 5, nullptr, 1, "Key: 99999999999", "5", 0, 0, nullptr, 0},
+      // A value that is no number is an error of the run, as a yes/no value is.
+      {"int unreadable", kIntPolicy, 5, nullptr, 1, "Key: many", "5", 0, 0,
+       "ERROR: Don't understand policy value : many", 10},
+      {"int overflow", kIntPolicy, 5, nullptr, 1, "Key: 99999999999", "5", 0, 0,
+       "ERROR: Don't understand policy value : 99999999999", 10},
       {"bool yes", kBoolPolicy, 0, nullptr, 0, "Key: Yes", "1", 1, 1, nullptr, 0},
       {"bool true", kBoolPolicy, 0, nullptr, 0, "Key: TRUE", "1", 1, 1, nullptr, 0},
       {"bool no", kBoolPolicy, 1, nullptr, 0, "Key: no", "0", 1, 1, nullptr, 0},

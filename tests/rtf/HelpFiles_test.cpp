@@ -162,8 +162,10 @@ TEST_F(HelpFilesTest, HelpFilesThatCannotBeOpenedAreReported) {
   EXPECT_EQ(WriteHelpProjectFile(s.fc, rtfName.c_str()), 0);
   EXPECT_EQ(WriteHelpContentsFile(s.fc, rtfName.c_str()), 0);
   ASSERT_EQ(s.messages.size(), 2u);
-  EXPECT_EQ(s.messages[0], "ERROR: Can't open file \"" + folder.File("missing/guide.hpj") + "\"");
-  EXPECT_EQ(s.messages[1], "ERROR: Can't open file \"" + folder.File("missing/guide.cnt") + "\"");
+  EXPECT_EQ(s.messages[0], "ERROR: Can't open file \"" + folder.File("missing/guide.hpj") +
+                              "\": No such file or directory");
+  EXPECT_EQ(s.messages[1], "ERROR: Can't open file \"" + folder.File("missing/guide.cnt") +
+                              "\": No such file or directory");
 }
 
 // ---- Contents file ----

@@ -345,7 +345,8 @@ TEST(StylesFile, AMissingFileIsReportedAndTriedAgain) {
   s.ctx.Styles.ReadStylesFile(s.fc);
   s.ctx.Styles.PrepareForOutput(s.fc);
   const std::string message = "** Failed to open styles file no-such-styles.sty ***";
-  EXPECT_EQ(s.messages, (std::vector<std::string>{message, message}));
+  // Tried each time it is asked for, and reported once.
+  EXPECT_EQ(s.messages, (std::vector<std::string>{message}));
   EXPECT_EQ(s.ctx.Styles.IsStylesFileRead(), 0);
   ExpectFonts(s.ctx.Styles, {{0, "Times New Roman", 10, 0, 0}});
 }

@@ -98,6 +98,7 @@ TEST(BinaryContent, CountsTheNulBytesOfATextAndNamesTheLineOfTheFirst) {
        std::string(65535, 'a') + "\r\nb\nc\n" + std::string(1, '\0'), 1, 4},
       // UTF-16 carries NUL bytes as part of its characters.
       {"UTF-16 with its mark", std::string("\xFF\xFE" "A\0\n\0", 6), 0, 0},
+      {"UTF-16 without a mark", std::string("A\0B\0\n\0", 6), 0, 0},
   };
   TempFolder folder("nulcount");
   for (const Case& c : kCases) {
@@ -113,4 +114,40 @@ TEST(BinaryContent, CountsTheNulBytesOfATextAndNamesTheLineOfTheFirst) {
   const FileContent absent = InspectFile(folder.File("absent.txt").c_str());
   EXPECT_FALSE(absent.readable);
   EXPECT_FALSE(absent.verdict.binary);
+}
+
+// UTF-16 without a mark is told by where its NUL bytes stand: nearly all in one half of the
+// bytes, and filling at least half of it. A text with a few NUL bytes, or runs of them, is not.
+TEST(BinaryContent, GuessesTheByteOrderOfUtf16WithoutAMark) {
+  const std::string cyrillicLE("\x1F\x04\x40\x04 \0w\0o\0r\0l\0d\0\n\0", 18);
+  const std::string cyrillicBE("\x04\x1F\x04\x40\0 \0w\0o\0r\0l\0d\0\n", 18);
+  const struct {
+    const char* name;
+    std::string head;
+    Utf16Order order;
+  } kCases[] = {
+      {"little-endian Latin", std::string("H\0i\0\r\0\n\0", 8), Utf16Order::kLittleEndian},
+      {"big-endian Latin", std::string("\0H\0i\0\r\0\n", 8), Utf16Order::kBigEndian},
+      {"little-endian with Cyrillic", cyrillicLE, Utf16Order::kLittleEndian},
+      {"big-endian with Cyrillic", cyrillicBE, Utf16Order::kBigEndian},
+      {"one unit", std::string("A\0", 2), Utf16Order::kNone},
+      {"a NUL in the first of two units", std::string("a\0b\n", 4), Utf16Order::kNone},
+      {"plain text", "Hello world\n", Utf16Order::kNone},
+      {"a NUL between CR and LF", std::string("a\r\0\nb\n", 6), Utf16Order::kNone},
+      {"a run of NUL padding", "text\n" + std::string(64, '\0') + "more\n", Utf16Order::kNone},
+      {"a NUL in every fourth byte", std::string("ab\0cde\0fgh\0ijk\0", 16), Utf16Order::kNone},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GuessUtf16Order(c.head), c.order);
+    // UTF-16 text is text, whatever byte order.
+    if (c.order != Utf16Order::kNone) {
+      EXPECT_FALSE(JudgeContent(c.head).binary);
+    }
+  }
+  // Units of control characters no text holds make UTF-16 binary all the same.
+  std::string controls;
+  for (int i = 0; i < 200; ++i)
+    controls += std::string(i % 2 == 0 ? "\x01\0" : "a\0", 2);
+  EXPECT_TRUE(JudgeContent(controls).binary);
 }

@@ -408,4 +408,53 @@ TEST(TextFile, WritesLinesWithLineFeedsAndAppends) {
   EXPECT_EQ(bytes, "first\n\nappended\n");
 }
 
+// UTF-16 without a byte-order mark is told by where its NUL bytes stand and read as the same
+// text with its mark is: every character arrives (the euro sign, Cyrillic letters), nothing is
+// taken for NUL padding. Text whose NUL bytes fill both halves alike stays single-byte.
+TEST(TextFile, Utf16WithoutAMarkReadsAsWithOne) {
+  // "Price 5 €" / "Привет world" / "end", as UTF-16 units.
+  const std::vector<std::vector<int>> lines = {
+      {'P', 'r', 'i', 'c', 'e', ' ', '5', ' ', 0x20AC},
+      {0x041F, 0x0440, 0x0438, 0x0432, 0x0435, 0x0442, ' ', 'w', 'o', 'r', 'l', 'd'},
+      {'e', 'n', 'd'}};
+  const std::vector<std::string> expected = {"Price 5 \xE2\x82\xAC",
+                                             "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 world",
+                                             "end"};
+  const auto encode = [&lines](bool bigEndian, bool mark) {
+    std::string bytes;
+    const auto unit = [&bytes, bigEndian](int u) {
+      const char low = static_cast<char>(u & 0xFF);
+      const char high = static_cast<char>(u >> 8);
+      bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    if (mark) unit(0xFEFF);
+    for (const std::vector<int>& line : lines) {
+      for (const int u : line) unit(u);
+      unit('\r');
+      unit('\n');
+    }
+    return bytes;
+  };
+  for (const bool bigEndian : {false, true}) {
+    for (const bool mark : {true, false}) {
+      SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") +
+                   (mark ? " with a mark" : " without a mark"));
+      const std::string path = TempPath("utf16.txt");
+      WriteBytes(path, encode(bigEndian, mark));
+      TextFile file;
+      ASSERT_TRUE(file.OpenForRead(path.c_str(), 0));
+      std::vector<std::string> read;
+      for (const Piece& piece : ReadPieces(file)) read.push_back(piece.text);
+      EXPECT_EQ(read, expected);
+      EXPECT_EQ(file.IsUtf16BE(), bigEndian);
+      EXPECT_EQ(file.IsUtf16LE(), !bigEndian);
+    }
+  }
+  // NUL padding in runs is single-byte text.
+  const std::string padded = std::string("one\n") + std::string(64, '\0') + "two\n";
+  const std::string path = TempPath("padded.txt");
+  WriteBytes(path, padded);
+  EXPECT_EQ(ReadAll(path), (std::vector<std::string>{"one", "two"}));
+}
+
 }  // namespace

@@ -1,0 +1,56 @@
+#include "platform/RunFiles.h"
+
+// The record of the run under way. The one mutable global of the file layer besides the
+// registry of temporary files: the readers that open files know nothing of the run.
+static RunFiles* gActive = nullptr;
+
+RunFiles::RunFiles() {
+  if (gActive != nullptr)
+    return;
+  gActive = this;
+  active_ = true;
+}
+
+RunFiles::~RunFiles() {
+  if (active_)
+    gActive = nullptr;
+}
+
+RunFiles* ActiveRunFiles() { return gActive; }
+
+void RunFiles::NoteRead(const char* name) {
+  FileIdentity identity;
+  if (GetFileIdentity(name, true, identity))
+    (void)read_.try_emplace(identity, name);
+}
+
+void RunFiles::NoteWritten(const char* name, const std::string& source) {
+  FileIdentity identity;
+  if (GetFileIdentity(name, false, identity))
+    written_.insert_or_assign(identity, source);
+}
+
+// The entry of the file name denotes, itself or through a link of that name when
+// followLinks.
+static const std::string* Find(const std::map<FileIdentity, std::string>& entries,
+                               const char* name, bool followLinks) {
+  for (const bool follow : {false, true}) {
+    FileIdentity identity;
+    if ((follow && !followLinks) || !GetFileIdentity(name, follow, identity))
+      continue;
+    const auto found = entries.find(identity);
+    if (found != entries.end())
+      return &found->second;
+  }
+  return nullptr;
+}
+
+const std::string* RunFiles::ReadFileAt(const char* name) const {
+  return Find(read_, name, true);
+}
+
+// A link of that name to an earlier output is replaced, not followed: only the name itself
+// counts.
+const std::string* RunFiles::WrittenFileAt(const char* name) const {
+  return Find(written_, name, false);
+}

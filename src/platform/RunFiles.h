@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/FileSystem.h"
+
+// The files one run reads and the files it writes, by identity (device and inode), so that
+// no output of the run takes the place of a file the run reads (its input, a policy, include,
+// styles or dictionary file), however the output's name reaches it (another spelling, a
+// symbolic or a hard link), and no output replaces one the same run wrote earlier (two
+// inputs whose outputs take one name).
+//
+// The files are opened by readers of every layer, none of which carries the run: the record
+// of the run that is under way is found through ActiveRunFiles. One record is active at a
+// time (the first made; one made while another is active stays inactive), from its
+// construction to its destruction.
+class RunFiles {
+ public:
+  RunFiles();
+  ~RunFiles();
+  // The active record is found by its address: no copies.
+  RunFiles(const RunFiles&) = delete;
+  RunFiles& operator=(const RunFiles&) = delete;
+
+  // Records the file name denotes (links followed) as read; a name that cannot be examined is
+  // passed over.
+  void NoteRead(const char* name);
+  // Records the file name denotes now (links not followed) as an output written from source.
+  void NoteWritten(const char* name, const std::string& source);
+  // The recorded name of the file read that a new file under name would replace: the file
+  // name denotes itself or, where name is a symbolic link, the file it leads to. Null when
+  // none.
+  [[nodiscard]] const std::string* ReadFileAt(const char* name) const;
+  // The source of the output written earlier that a new file under name would replace; null
+  // when none.
+  [[nodiscard]] const std::string* WrittenFileAt(const char* name) const;
+
+ private:
+  // The file read (its first name), or the source of the file written, by identity. A run
+  // may read and write thousands of files: each look-up costs a search, not a walk.
+  std::map<FileIdentity, std::string> read_;
+  std::map<FileIdentity, std::string> written_;
+  bool active_ = false;
+};
+
+// The record of the run under way; null when none is.
+[[nodiscard]] RunFiles* ActiveRunFiles();

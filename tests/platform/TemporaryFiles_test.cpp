@@ -1,0 +1,186 @@
+#include "platform/TemporaryFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/RunFiles.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first attempt draws "planted", every later one "fresh": a test knows the exact name.
+std::string PlantedThenFresh(int attempt) { return attempt == 0 ? "planted" : "fresh"; }
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+}  // namespace
+
+// Whatever stands at the exact name a temporary file is drawn under (a file of someone's, a
+// link to a file of the user's, a link that leads nowhere yet) is passed over, never opened:
+// the temporary file is made new under the next name, and what was planted stays as it was.
+TEST(TemporaryFiles, ExclusiveCreationPassesOverWhateverStandsAtTheName) {
+  TempFolder dir("tmpfiles");
+  const std::string target = dir.File("doc.rtf");
+  const std::string planted = dir.File(".kelvane-planted");
+  const std::string victim = dir.File("victim.txt");
+  const std::string victimText = "a file of the user's\n";
+  enum class Plant { kFile, kLinkToAFile, kDanglingLink };
+  for (const Plant plant : {Plant::kFile, Plant::kLinkToAFile, Plant::kDanglingLink}) {
+    SCOPED_TRACE(static_cast<int>(plant));
+    fs::remove(planted);
+    fs::remove(victim);
+    if (plant == Plant::kFile)
+      WriteBytes(planted, victimText);
+    if (plant == Plant::kLinkToAFile)
+      WriteBytes(victim, victimText);
+    if (plant != Plant::kFile)
+      fs::create_symlink(victim, planted);
+
+    std::string temporary;
+    std::FILE* file = CreateTemporaryFileFor(target.c_str(), temporary, PlantedThenFresh);
+    ASSERT_NE(file, nullptr) << std::strerror(errno);
+    EXPECT_EQ(std::fputs("new text\n", file) >= 0 && std::fclose(file) == 0, true);
+    EXPECT_EQ(temporary, dir.File(".kelvane-fresh"));
+    if (plant == Plant::kFile) {
+      EXPECT_EQ(ReadBytes(planted), victimText);
+    } else {
+      EXPECT_TRUE(fs::is_symlink(planted));
+    }
+    if (plant == Plant::kLinkToAFile) {
+      EXPECT_EQ(ReadBytes(victim), victimText);
+    }
+    if (plant == Plant::kDanglingLink) {
+      EXPECT_FALSE(fs::exists(victim)) << "created through the link";
+    }
+    DiscardTemporaryFile(temporary.c_str());
+  }
+  // Creating new, and never through a link of the name: with the exclusive flag a link is a
+  // name taken already, so no run of the code above can tell the second flag is missing.
+  EXPECT_NE(TemporaryFileOpenFlags() & O_EXCL, 0);
+  EXPECT_NE(TemporaryFileOpenFlags() & O_NOFOLLOW, 0);
+  EXPECT_NE(TemporaryFileOpenFlags() & O_CREAT, 0);
+}
+
+// A new file takes its name in one step: a symbolic link of that name is replaced, not
+// followed (the file it led to stays as it was), and the new file keeps the read and write
+// permissions of the file it replaces but never its set-user-id, set-group-id or sticky bits.
+TEST(TemporaryFiles, ReplacementReplacesALinkAndCarriesNoSetIdBits) {
+  TempFolder dir("tmpfiles");
+  const std::string target = dir.File("doc.rtf");
+  const std::string victim = dir.File("victim.txt");
+  const std::string victimText = "a file of the user's\n";
+  const struct {
+    const char* what;
+    bool link;
+    mode_t earlierMode;  // of the file at the name (no link)
+    mode_t expected;
+  } kCases[] = {
+      {"a link to another file", true, 0, 0},
+      {"a file with every special bit", false, 07755, 0755},
+      {"a set-user-id file", false, 04700, 0700},
+      {"a read-only group file", false, 0640, 0640},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(target);
+    WriteBytes(victim, victimText);
+    if (c.link) {
+      fs::create_symlink(victim, target);
+    } else {
+      WriteBytes(target, "earlier\n");
+      ASSERT_EQ(chmod(target.c_str(), c.earlierMode), 0);
+    }
+    std::string temporary;
+    std::FILE* file = CreateTemporaryFileFor(target.c_str(), temporary);
+    ASSERT_NE(file, nullptr);
+    EXPECT_GE(std::fputs("new\n", file), 0);
+    ASSERT_EQ(std::fclose(file), 0);
+    ASSERT_TRUE(ReplaceWithFile(temporary.c_str(), target.c_str()));
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(ReadBytes(target), "new\n");
+    EXPECT_EQ(ReadBytes(victim), victimText);
+    EXPECT_EQ(ModeOf(target) & 07000, 0u);
+    if (!c.link) {
+      EXPECT_EQ(ModeOf(target) & 07777, c.expected);
+    }
+  }
+}
+
+// The files of a batch keep their names unknown to a reader until the batch puts them in
+// place, together; a batch given up leaves the earlier files and nothing else.
+TEST(TemporaryFiles, ABatchPutsItsFilesInPlaceTogetherOrNotAtAll) {
+  TempFolder dir("tmpfiles");
+  const std::vector<std::string> names = {"doc.lis1", "doc.rtf", "doc.lis"};
+  for (const bool putInPlace : {false, true}) {
+    SCOPED_TRACE(putInPlace ? "put in place" : "given up");
+    for (const std::string& name : names)
+      WriteBytes(dir.File(name), "earlier\n");
+    {
+      ReplacementBatch batch;
+      for (const std::string& name : names) {
+        std::string temporary;
+        std::FILE* file = CreateTemporaryFileFor(dir.File(name).c_str(), temporary);
+        ASSERT_NE(file, nullptr);
+        EXPECT_GE(std::fputs(("new " + name + "\n").c_str(), file), 0);
+        ASSERT_EQ(std::fclose(file), 0);
+        batch.Hold(temporary, dir.File(name));
+        for (const std::string& each : names)
+          EXPECT_EQ(ReadBytes(dir.File(each)), "earlier\n") << each;
+      }
+      EXPECT_EQ(FolderNames(dir.path).size(), 2 * names.size());
+      if (putInPlace) {
+        for (const ReplacementBatch::Outcome& outcome : batch.PutInPlace())
+          EXPECT_EQ(outcome.error, 0) << outcome.target;
+      }
+    }
+    for (const std::string& name : names)
+      EXPECT_EQ(ReadBytes(dir.File(name)), putInPlace ? "new " + name + "\n" : "earlier\n");
+    EXPECT_EQ(FolderNames(dir.path).size(), names.size());
+  }
+}
+
+// A file read is known by every name that leads to it (another spelling, a symbolic link, a
+// hard link); a file written is known by its own name only: a link there is replaced.
+TEST(RunFiles, KnowsAFileReadByEveryNameThatLeadsToIt) {
+  TempFolder dir("runfiles");
+  const std::string input = dir.File("doc.txt");
+  WriteBytes(input, "text\n");
+  fs::create_symlink(input, dir.File("link.rtf"));
+  fs::create_hard_link(input, dir.File("hard.rtf"));
+  WriteBytes(dir.File("other.rtf"), "other\n");
+  RunFiles run;
+  ASSERT_EQ(ActiveRunFiles(), &run);
+  {
+    RunFiles inner;
+    EXPECT_EQ(ActiveRunFiles(), &run) << "a second record is inactive";
+  }
+  run.NoteRead(input.c_str());
+  for (const char* name : {"doc.txt", "./doc.txt", "link.rtf", "hard.rtf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.File(name);
+    ASSERT_NE(run.ReadFileAt(path.c_str()), nullptr);
+    EXPECT_EQ(*run.ReadFileAt(path.c_str()), input);
+  }
+  EXPECT_EQ(run.ReadFileAt(dir.File("other.rtf").c_str()), nullptr);
+  EXPECT_EQ(run.ReadFileAt(dir.File("missing.rtf").c_str()), nullptr);
+
+  run.NoteWritten(dir.File("other.rtf").c_str(), "x/other.txt");
+  ASSERT_NE(run.WrittenFileAt(dir.File("other.rtf").c_str()), nullptr);
+  EXPECT_EQ(*run.WrittenFileAt(dir.File("other.rtf").c_str()), "x/other.txt");
+  fs::create_symlink(dir.File("other.rtf"), dir.File("to-other.rtf"));
+  EXPECT_EQ(run.WrittenFileAt(dir.File("to-other.rtf").c_str()), nullptr);
+}
