@@ -359,6 +359,17 @@ static void WordOfLine(const TextString& text, int index, TextString& out) {
   }
 }
 
+// The column the headings of a level keep to. The chapters of a document with too few of them
+// for their column to be learnt (two chapters) stand where their sections do, or at the margin:
+// measured against the unset column (-1) every chapter at the margin stood one column too far
+// in, and was refused while its sections were headings. Deeper levels keep the unset column,
+// which refuses stray numbers set in (the rows of a table of versions).
+static int ExpectedHeadingIndent(const FileControl::RecognisedHeadings& details, int depth) {
+  const int learnt = details.headings[depth].indent;
+  if (learnt >= 0 || depth != 0) return learnt;
+  return std::max(details.headings[1].indent, 0);
+}
+
 // A line that should become an underlined heading: its indent must agree with the level's
 // underlined headings so far, or lie near the centre of the page.
 static bool UnderlinedIndentAcceptable(Context& ctx, FileControl& fc, const PreHTML& line,
@@ -629,7 +640,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
     }
     type = kTypeContentsHeading1 + depth;
   } else {
-    const int expected = details.headings[depth].indent;
+    const int expected = ExpectedHeadingIndent(details, depth);
     const int difference = checkIndent ? GetIndent() - expected : 0;
     const bool fits =
         depth > 0 ? difference >= -2 && difference <= 1

@@ -146,6 +146,10 @@ const OutlineCase kOutlineCases[] = {
      "the numbered steps of a list under an underlined section are no chapters above it; the "
      "sections are headings",
      {"2 The", "3 Overview", "3 Taking", "3 Putting", "3 Lost", "3 Broken", "3 The", "3 Opening"}},
+    {"two-chapters.txt",
+     "the two chapters of a document that has only two are headings with their sections, though "
+     "too few chapters stand at the margin for their column to be learnt",
+     {"1 The", "1 1", "2 1.1", "2 1.2", "1 2", "2 2.1", "2 2.2"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
