@@ -147,6 +147,37 @@ static bool IsNextChapterApart(Context& ctx, const PreHTML& line) {
          IsWrappedTitleTail(line, *below, below->GetIndent());
 }
 
+static bool HasTitleShape(const PreHTML& line);
+
+// A line of running text: no heading, entry or item, and long enough to be a line of a
+// paragraph rather than a label or an entry of a list.
+static bool IsRunningTextLine(const PreHTML& line) {
+  constexpr int kShortestTextLine = 40;
+  const int type = line.GetLineType();
+  return !IsHeadingType(type) && !IsContentsHeadingType(type) && type != kTypeNumberedBullet &&
+         type != kTypeBlank && static_cast<int>(Trimmed(View(line)).size()) >= kShortestTextLine;
+}
+
+// The chapter found directly above line (with only blank lines between) is an empty chapter of
+// the body, not an entry of a contents list: it follows the chapter before it by one, is not
+// the first chapter, and stands under running text, the end of the chapter before it, while
+// both lines are titles ("15.  Loading Files" over "16.  Modules" after a paragraph). The
+// entries of a contents list follow one another from the first; steps of a list end as
+// sentences.
+static bool FollowsEmptyChapter(Context& ctx, FileControl& fc, const PreHTML& found,
+                                const PreHTML& line) {
+  const int number = line.GetSectionNumber(0);
+  if (found.GetLineType() != kTypeHeading1 || found.GetSectionNumber(0) + 1 != number ||
+      found.GetSectionNumber(0) <= fc.GetInt(PolicyId::FirstSectionNumber) ||
+      SectionLevelState(ctx, 0).lastNumber != found.GetSectionNumber(0) ||
+      !HasTitleShape(found) || !HasTitleShape(line) || !IsPlainChapterNumber(line))
+    return false;
+  const PreHTML* above = dynamic_cast<const PreHTML*>(found.GetPrevious());
+  while (above != nullptr && IsBlankLine(above))
+    above = dynamic_cast<const PreHTML*>(above->GetPrevious());
+  return above != nullptr && IsRunningTextLine(*above);
+}
+
 int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int depth,
                           int contentsLike, int report, PreHTML* previous) {
   PreHTML* found = previous;
@@ -164,7 +195,10 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
       found != nullptr &&
       (found->GetLineType() == kTypeHeading1 || found->GetLineType() == kTypeNumberedBullet);
   if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
-      found->GetIndent() == line.GetIndent()) {
+      found->GetIndent() == line.GetIndent() && FollowsEmptyChapter(ctx, fc, *found, line)) {
+    fc.GetHeadingState().acceptedBy = LineRule::ChapterAfterEmptyChapter;
+  } else if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
+             found->GetIndent() == line.GetIndent()) {
     result = kHeadingConsecutiveChapters;
     if (found->GetLineType() == kTypeHeading1) {
       WithdrawLastChapter(ctx, depth);
@@ -557,6 +591,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
 
   // Numbered headings.
   if (tracker.Allows(Permission::NumberedHeadings) == 0) return 0;
+  state.acceptedBy = LineRule::NumberedHeading;
   SectionNumberFields numbers;
   numbers.fill(-1);
   int depth = 0;

@@ -1646,6 +1646,8 @@ bool LineAnalyser::IsEntryInitial() const {
 bool LineAnalyser::HeadingOrBullet() {
   LineRule headingRule = LineRule::NumberedHeading;
   int heading = NumberedHeading();
+  if (heading != 0)
+    headingRule = fc_.GetHeadingState().acceptedBy;
   if (heading == 0) {
     heading = AppendixHeading();
     headingRule = LineRule::AppendixHeading;

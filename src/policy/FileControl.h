@@ -13,6 +13,7 @@
 #include "policy/PolicySection.h"
 #include "policy/PolicyTable.h"
 #include "policy/TextCommandSet.h"
+#include "text/LineRules.h"
 #include "text/StringList.h"
 #include "text/TextPosition.h"
 #include "text/TextString.h"
@@ -101,6 +102,8 @@ class FileControl {
     int listUnderUnderlined = 0;
     // Some level heading has been accepted.
     int headingAccepted = 0;
+    // The rule by which the heading-candidate test took its last numbered line.
+    LineRule acceptedBy = LineRule::NumberedHeading;
     // The line type of the last heading the line analysis found (0: none yet).
     int lastHeadingType = 0;
     // The letter of the last lettered appendix heading ("Appendix B", "B.2."); 0: none so far.

@@ -37,6 +37,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "CapitalsInRun",
     "EmbeddedHeading",
     "ConsecutiveChapters",
+    "ChapterAfterEmptyChapter",
     "UnderlinedHeading",
     "TitleBlockJoined",
     "OverlineOfHeading",

@@ -150,6 +150,12 @@ const OutlineCase kOutlineCases[] = {
      "the two chapters of a document that has only two are headings with their sections, though "
      "too few chapters stand at the margin for their column to be learnt",
      {"1 The", "1 1", "2 1.1", "2 1.2", "1 2", "2 2.1", "2 2.2"}},
+    {"empty-chapter.txt",
+     "a chapter with no text of its own, directly followed by the next chapter, is a heading, "
+     "and so is every chapter and section after it",
+     {"1 The", "1 1", "2 1.1", "2 1.2", "1 2", "2 2.1", "2 2.2", "1 3", "2 3.1", "2 3.2", "1 4",
+      "1 5", "2 5.1", "2 5.2", "1 6", "2 6.1", "2 6.2", "1 7", "2 7.1", "2 7.2", "1 8", "2 8.1",
+      "2 8.2"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
@@ -437,4 +443,13 @@ TEST(DocumentHeadings, TitleWrappedOntoASecondLineIsAHeading) {
   for (const RtfHeading& heading : HeadingParagraphs(rtf))
     found |= SectionNumberOf(heading) == "19.6.1.1";
   EXPECT_TRUE(found);
+}
+
+// The chapter after an empty chapter is taken by the rule that sees the empty chapter end the
+// chapter before it: a run of contents entries is still refused.
+TEST(DocumentHeadings, AChapterAfterAnEmptyChapterSaysWhy) {
+  TempFolder dir("headings");
+  ExpectRules(LineDecisionsOf(kFixtures / "empty-chapter.txt", dir),
+              {{66, LineRule::NumberedHeading}, {68, LineRule::ChapterAfterEmptyChapter},
+               {89, LineRule::NumberedHeading}});
 }
