@@ -519,6 +519,29 @@ static bool AtChaptersColumn(const PreHTML& line, const FileControl::HeadingStat
          TitleColumnOf(line, wordIndex) == state.lastChapterTitleColumn;
 }
 
+// The character that ends the number at wordIndex: '.' in "9. Tools", ' ' in "9 Tools".
+static char NumberEndOf(const PreHTML& line, int wordIndex) {
+  const int titleColumn = TitleColumnOf(line, wordIndex);
+  std::size_t at = static_cast<std::size_t>(titleColumn);
+  const std::string_view text = View(line);
+  while (at > 0 && at <= text.size() && text[at - 1] == ' ')
+    --at;
+  return at > 0 && at < text.size() && text[at - 1] == '.' ? '.' : ' ';
+}
+
+// The title after a restarted number is written as the chapters' titles are: its number ends
+// as theirs do ("1." after "9."), and the title opens with a letter or a digit. The options of
+// a command listed under a chapter ("1 -q ...", "2 -d ..." under "9. Tools") are numbered
+// otherwise.
+static bool WrittenAsTheChapters(const PreHTML& line, const FileControl::HeadingState& state,
+                                 int wordIndex) {
+  const std::string_view text = View(line);
+  const std::size_t title = static_cast<std::size_t>(TitleColumnOf(line, wordIndex));
+  return title < text.size() && IsAsciiLetterOrDigit(text[title]) &&
+         (state.lastChapterNumberEnd == 0 ||
+          NumberEndOf(line, wordIndex) == state.lastChapterNumberEnd);
+}
+
 // The numbering of the chapters starts again: a chapter numbered as the first section, after
 // higher chapters, set apart at the chapters' column with a title's shape, begins a new part
 // of the document (the next release of a list of changes, an appendix numbered on its own:
@@ -531,7 +554,8 @@ static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line
   return state.headingAccepted != 0 && state.inContentsList == 0 &&
          number == fc.GetInt(PolicyId::FirstSectionNumber) &&
          SectionLevelState(ctx, 0).lastNumber > number &&
-         AtChaptersColumn(line, state, wordIndex) && StandsApart(line) && HasTitleShape(line);
+         AtChaptersColumn(line, state, wordIndex) && StandsApart(line) && HasTitleShape(line) &&
+         WrittenAsTheChapters(line, state, wordIndex);
 }
 
 bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
@@ -616,6 +640,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   // once taken, the numbers go on from it.
   const bool restart = !inContentsSection && depth == 0 &&
                        RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex);
+  if (restart) state.acceptedBy = LineRule::NumberingStartsAgain;
   const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, depth);
   int result = kHeadingNoObjection;
   int tooSmall = 0;
@@ -735,6 +760,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   if (type == kTypeHeading1) {
     state.lastChapterIndent = GetIndent();
     state.lastChapterTitleColumn = TitleColumnOf(*this, wordIndex);
+    state.lastChapterNumberEnd = NumberEndOf(*this, wordIndex);
   }
   if (!analysis) return type;
 

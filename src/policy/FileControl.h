@@ -93,6 +93,8 @@ class FileControl {
     // where its title starts after its number; -1: no chapter taken.
     int lastChapterIndent = -1;
     int lastChapterTitleColumn = -1;
+    // The character after the last chapter's number ('.' in "9. Tools", ' ' in "9 Tools").
+    char lastChapterNumberEnd = 0;
     // The underlined headings the pass has taken, and the level of the last; whether a
     // numbered heading has been taken since it, and whether the numbered lines after it were
     // found to be a list inside its section.

@@ -38,6 +38,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "EmbeddedHeading",
     "ConsecutiveChapters",
     "ChapterAfterEmptyChapter",
+    "NumberingStartsAgain",
     "UnderlinedHeading",
     "TitleBlockJoined",
     "OverlineOfHeading",

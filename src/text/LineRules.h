@@ -47,6 +47,7 @@ enum class LineRule : std::uint8_t {
   EmbeddedHeading,       // a heading run into its paragraph
   ConsecutiveChapters,   // a chapter withdrawn: the next chapter follows too close
   ChapterAfterEmptyChapter,  // a chapter directly after an empty chapter that follows text
+  NumberingStartsAgain,  // a chapter numbered 1 again, written and set as the chapters are
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
   TitleBlockJoined,      // a line of a title block joined into the underlined heading below
   OverlineOfHeading,     // a rule line above a heading belongs to it

@@ -156,6 +156,12 @@ const OutlineCase kOutlineCases[] = {
      {"1 The", "1 1", "2 1.1", "2 1.2", "1 2", "2 2.1", "2 2.2", "1 3", "2 3.1", "2 3.2", "1 4",
       "1 5", "2 5.1", "2 5.2", "1 6", "2 6.1", "2 6.2", "1 7", "2 7.1", "2 7.2", "1 8", "2 8.1",
       "2 8.2"}},
+    {"options-numbered-in-a-chapter.txt",
+     "the options of a command numbered from 1 under a chapter, written otherwise than the "
+     "chapters (\"1 -q\" under \"9.\"), start no new numbering: the chapters after them are "
+     "headings",
+     {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8", "1 9", "1 10", "1 11",
+      "1 12", "1 13"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
@@ -365,6 +371,11 @@ TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
       "Notes on the Box Store", "1. New Shelves", "2. New Labels", "2.1. Ink",      "2.2. Seals",    "3. Changes to the Rules",
       "1. New Shelves", "2. New Labels", "1. New Shelves", "2. New Labels"};
   EXPECT_EQ(titles, expected);
+  // Why: a chapter numbered 1 again, written and set as the chapters are, by its own rule.
+  ExpectRules(LineDecisionsOf(kFixtures / "numbering-starts-again.txt", dir),
+              {{6, LineRule::NumberedHeading},
+               {56, LineRule::NumberingStartsAgain},
+               {82, LineRule::NumberingStartsAgain}});
 }
 
 // Questions set out from the answer above them, with no blank line between, over a blank line,
