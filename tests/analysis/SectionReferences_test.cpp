@@ -10,6 +10,8 @@
 #include "policy/FileControl.h"
 #include "rtf/RtfHelpers.h"
 #include "support/ContextFixture.h"
+#include "text/LineRules.h"
+#include "text/StatementTypes.h"
 #include "text/ProductIdentity.h"
 
 namespace {
@@ -124,6 +126,37 @@ TEST_F(SectionReferencesTest, OtherWordsStayAsTheyAre) {
 TEST_F(SectionReferencesTest, AMissingHeadingIsReportedForEachOccurrence) {
   EXPECT_EQ(Convert("3.4 and again 3.4"), "3.4 and again 3.4");
   EXPECT_EQ(CountMessages("WARNING: Can't find section for possible hyperlink \"3.4\""), 2);
+}
+
+// A number that names no heading is no reference worth a warning where it is one of a pair
+// or a range of numbers, or the number of the heading line it opens; a pair whose numbers name
+// headings is still linked.
+TEST_F(SectionReferencesTest, PairsRangesAndAHeadingsOwnNumberGiveNoWarning) {
+  const struct {
+    const char* line;
+    int type;
+    int links;
+  } kCases[] = {
+      {"fixed in 3.4 and 4.3 of the library", kTypeUntyped, 0},
+      {"from 3.4.1 through 4.5.2 the format", kTypeUntyped, 0},
+      {"either 4.3 or 3.4 will do", kTypeUntyped, 0},
+      {"3.4 When the -X option is given", kTypeUnderlinedHeading2, 0},
+      {"  3.4. What is new", kTypeHeading2, 0},
+      {"see 2.1 and 3.4 below", kTypeUntyped, 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    messages.clear();
+    PreHTML line;
+    line.SetText(c.line);
+    line.SetLineType(c.type, LineRule::None);
+    EXPECT_EQ(line.ConvertReferences(fc, ctx), c.links);
+    EXPECT_EQ(CountMessages("WARNING: Can't find section"), 0);
+  }
+  // A number that follows other words is still reported.
+  messages.clear();
+  (void)Convert("see 3.4 and the next");
+  EXPECT_EQ(CountMessages("WARNING: Can't find section for possible hyperlink \"3.4\""), 1);
 }
 
 TEST_F(SectionReferencesTest, NothingHappensOutsideTheOutputPassOrWithoutNumberedHeadings) {
