@@ -573,6 +573,19 @@ bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& firs
          IsBlankLine(last.GetNext());
 }
 
+// A step of a numbered list set in under a paragraph: its text ends as a sentence or a clause
+// ("1. Move the cursor to the line marked --->.", "2. Type:"), it is set in from the margin,
+// and the line above it, over blank lines, is running text set no further in. Such steps number
+// from 1 again under each paragraph; a chapter's title ends no sentence.
+static bool IsStepUnderProse(const PreHTML& line) {
+  if (line.GetIndent() <= 0 || HasTitleShape(line))
+    return false;
+  const PreHTML* above = dynamic_cast<const PreHTML*>(line.GetPrevious());
+  while (above != nullptr && IsBlankLine(above))
+    above = dynamic_cast<const PreHTML*>(above->GetPrevious());
+  return above != nullptr && above->GetIndent() <= line.GetIndent() && IsRunningTextLine(*above);
+}
+
 // The numbered lines that follow an underlined section heading deeper than themselves, the
 // first numbered 1, are the steps of a list inside that section ("Compression details" over
 // "----" and then "1. Allocate ...", "2. Specify ...", "8. Aborting."), not chapters above
@@ -616,6 +629,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   // Numbered headings.
   if (tracker.Allows(Permission::NumberedHeadings) == 0) return 0;
   state.acceptedBy = LineRule::NumberedHeading;
+  state.refusedBy = LineRule::None;
   SectionNumberFields numbers;
   numbers.fill(-1);
   int depth = 0;
@@ -633,6 +647,11 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   const bool titledList = state.inContentsList != 0 && state.contentsTitled != 0;
   if (!inContentsSection && !titledList && IsListUnderUnderlinedSection(state, numbers, depth)) {
     state.listUnderUnderlined = 1;
+    return 0;
+  }
+
+  if (!inContentsSection && depth == 0 && IsStepUnderProse(*this)) {
+    state.refusedBy = LineRule::ListStepUnderProse;
     return 0;
   }
 

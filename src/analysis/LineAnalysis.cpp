@@ -1645,6 +1645,7 @@ bool LineAnalyser::IsEntryInitial() const {
 
 bool LineAnalyser::HeadingOrBullet() {
   LineRule headingRule = LineRule::NumberedHeading;
+  fc_.GetHeadingState().refusedBy = LineRule::None;
   int heading = NumberedHeading();
   if (heading != 0)
     headingRule = fc_.GetHeadingState().acceptedBy;
@@ -1699,7 +1700,9 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (bullet == 0)
     return false;
-  SetType(bullet, LineRule::Bullet);
+  SetType(bullet, fc_.GetHeadingState().refusedBy == LineRule::ListStepUnderProse
+                      ? LineRule::ListStepUnderProse
+                      : LineRule::Bullet);
   line_.SetFlag(kFlagPreformatted, false);
   line_.SetPreformattedKind(0);
   (void)MarkBulletBlankLines(fc_, line_);

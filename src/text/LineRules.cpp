@@ -56,6 +56,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "BoxEdge",
     "Bullet",
     "BulletByIndent",
+    "ListStepUnderProse",
     "BulletContinuation",
     "BulletTextAfterBlank",
     "BulletContinuationAfterBlank",

@@ -69,6 +69,7 @@ enum class LineRule : std::uint8_t {
   // ---- Lists, definitions and quotations ----
   Bullet,                // a bullet mark the bullet test accepts
   BulletByIndent,        // a bullet character whose text the next line continues
+  ListStepUnderProse,    // a numbered step ending as a sentence, set in under running text
   BulletContinuation,    // a line under a bullet, set in at least as far
   BulletTextAfterBlank,  // after blank lines, a line at the text column of a marked bullet
   BulletContinuationAfterBlank,  // after blank lines, a line at a continuation's indent

@@ -162,6 +162,10 @@ const OutlineCase kOutlineCases[] = {
      "headings",
      {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8", "1 9", "1 10", "1 11",
       "1 12", "1 13"}},
+    {"steps-under-prose.txt",
+     "numbered steps set in under a paragraph, ending as sentences and numbered from 1 again "
+     "under each paragraph, are no chapters",
+     {"1 Welcome"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
