@@ -573,12 +573,33 @@ bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& firs
          IsBlankLine(last.GetNext());
 }
 
+// The text after the number is written as a sentence, not as a title in capitals ending with a
+// full stop ("5. Conveying Modified Source Versions."): more of its longer words after the first
+// start with a small letter than with a capital ("Move the cursor to the line marked --->.").
+static bool IsWrittenAsASentence(const PreHTML& line) {
+  constexpr std::size_t kLongWord = 4;
+  const std::string_view text = Trimmed(View(line));
+  int lower = 0;
+  int upper = 0;
+  int word = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (end - at >= kLongWord && word >= 2) {
+      lower += IsAsciiLower(text[at]) ? 1 : 0;
+      upper += IsAsciiUpper(text[at]) ? 1 : 0;
+    }
+    if (end > at) ++word;
+    at = end + 1;
+  }
+  return lower > upper;
+}
+
 // A step of a numbered list set in under a paragraph: its text ends as a sentence or a clause
 // ("1. Move the cursor to the line marked --->.", "2. Type:"), it is set in from the margin,
 // and the line above it, over blank lines, is running text set no further in. Such steps number
 // from 1 again under each paragraph; a chapter's title ends no sentence.
 static bool IsStepUnderProse(const PreHTML& line) {
-  if (line.GetIndent() <= 0 || HasTitleShape(line))
+  if (line.GetIndent() <= 0 || HasTitleShape(line) || !IsWrittenAsASentence(line))
     return false;
   const PreHTML* above = dynamic_cast<const PreHTML*>(line.GetPrevious());
   while (above != nullptr && IsBlankLine(above))
