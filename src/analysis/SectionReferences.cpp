@@ -89,48 +89,6 @@ static bool MayHoldReference(const char* text, int length) {
   return false;
 }
 
-// The words that join two numbers into a pair or a range ("4.9 and 6.4", "2.6.2 through 6.5.2").
-static constexpr std::string_view kJoiningWords[] = {"and", "or", "through", "thru", "to"};
-
-static bool IsJoiningWord(std::string_view word) {
-  return std::find(std::begin(kJoiningWords), std::end(kJoiningWords), word) !=
-         std::end(kJoiningWords);
-}
-
-// The word of text that starts at or after from (blanks skipped); empty at the end.
-static std::string_view WordAfter(const char* text, int length, int from) {
-  while (from < length && IsBlankByte(text[from])) ++from;
-  int end = from;
-  while (end < length && !IsBlankByte(text[end])) ++end;
-  return {text + from, static_cast<std::size_t>(end - from)};
-}
-
-// The word of text that ends at or before to (blanks skipped); empty at the start.
-static std::string_view WordBefore(const char* text, int to) {
-  while (to > 0 && IsBlankByte(text[to - 1])) --to;
-  int start = to;
-  while (start > 0 && !IsBlankByte(text[start - 1])) --start;
-  return {text + start, static_cast<std::size_t>(to - start)};
-}
-
-static bool StartsWithDigit(std::string_view word) {
-  while (!word.empty() && (word.front() == '(' || word.front() == '[')) word.remove_prefix(1);
-  return !word.empty() && word.front() >= '0' && word.front() <= '9';
-}
-
-// A number of a pair or a range of numbers ("4.9 and 6.4", "2.6.2 through 6.5.2"), versions
-// as often as sections: one that names no heading is not worth a warning.
-static bool InPairOrRange(const char* text, int length, int wordStart, int end) {
-  const std::string_view after = WordAfter(text, length, end);
-  if (IsJoiningWord(after) &&
-      StartsWithDigit(WordAfter(text, length, static_cast<int>(after.data() - text) +
-                                                   static_cast<int>(after.size()))))
-    return true;
-  const std::string_view before = WordBefore(text, wordStart);
-  return IsJoiningWord(before) &&
-         StartsWithDigit(WordBefore(text, static_cast<int>(before.data() - text)));
-}
-
 // The first word of a heading line is the heading's own number, no reference to another.
 static bool IsOwnHeadingNumber(const PreHTML& line, const char* text, int wordStart) {
   if (!IsHeadingType(line.GetLineType()) && !IsContentsHeadingType(line.GetLineType()))
@@ -236,7 +194,6 @@ int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
     const int kind = kTypeHeading1 + reference.CountChar(separator);
     if (kind > kTypeHeading6) continue;
     if (ctx.FindSectionReference(fc, kind, reference, work.localPart, work.domainPart) == 0) {
-      if (InPairOrRange(text, length, wordStart, end)) continue;
       work.message.Assign("WARNING: Can't find section for possible hyperlink \"");
       work.message.Append(reference);
       work.message.AppendChar('"');
