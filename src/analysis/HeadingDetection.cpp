@@ -147,6 +147,37 @@ static bool IsNextChapterApart(Context& ctx, const PreHTML& line) {
          IsWrappedTitleTail(line, *below, below->GetIndent());
 }
 
+static bool HasTitleShape(const PreHTML& line);
+
+// A line of running text: no heading, entry or item, and long enough to be a line of a
+// paragraph rather than a label or an entry of a list.
+static bool IsRunningTextLine(const PreHTML& line) {
+  constexpr int kShortestTextLine = 40;
+  const int type = line.GetLineType();
+  return !IsHeadingType(type) && !IsContentsHeadingType(type) && type != kTypeNumberedBullet &&
+         type != kTypeBlank && static_cast<int>(Trimmed(View(line)).size()) >= kShortestTextLine;
+}
+
+// The chapter found directly above line (with only blank lines between) is an empty chapter of
+// the body, not an entry of a contents list: it follows the chapter before it by one, is not
+// the first chapter, and stands under running text, the end of the chapter before it, while
+// both lines are titles ("15.  Loading Files" over "16.  Modules" after a paragraph). The
+// entries of a contents list follow one another from the first; steps of a list end as
+// sentences.
+static bool FollowsEmptyChapter(Context& ctx, FileControl& fc, const PreHTML& found,
+                                const PreHTML& line) {
+  const int number = line.GetSectionNumber(0);
+  if (found.GetLineType() != kTypeHeading1 || found.GetSectionNumber(0) + 1 != number ||
+      found.GetSectionNumber(0) <= fc.GetInt(PolicyId::FirstSectionNumber) ||
+      SectionLevelState(ctx, 0).lastNumber != found.GetSectionNumber(0) ||
+      !HasTitleShape(found) || !HasTitleShape(line) || !IsPlainChapterNumber(line))
+    return false;
+  const PreHTML* above = dynamic_cast<const PreHTML*>(found.GetPrevious());
+  while (above != nullptr && IsBlankLine(above))
+    above = dynamic_cast<const PreHTML*>(above->GetPrevious());
+  return above != nullptr && IsRunningTextLine(*above);
+}
+
 int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int depth,
                           int contentsLike, int report, PreHTML* previous) {
   PreHTML* found = previous;
@@ -164,7 +195,10 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
       found != nullptr &&
       (found->GetLineType() == kTypeHeading1 || found->GetLineType() == kTypeNumberedBullet);
   if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
-      found->GetIndent() == line.GetIndent()) {
+      found->GetIndent() == line.GetIndent() && FollowsEmptyChapter(ctx, fc, *found, line)) {
+    fc.GetHeadingState().acceptedBy = LineRule::ChapterAfterEmptyChapter;
+  } else if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
+             found->GetIndent() == line.GetIndent()) {
     result = kHeadingConsecutiveChapters;
     if (found->GetLineType() == kTypeHeading1) {
       WithdrawLastChapter(ctx, depth);
@@ -359,6 +393,17 @@ static void WordOfLine(const TextString& text, int index, TextString& out) {
   }
 }
 
+// The column the headings of a level keep to. The chapters of a document with too few of them
+// for their column to be learnt (two chapters) stand where their sections do, or at the margin:
+// measured against the unset column (-1) every chapter at the margin stood one column too far
+// in, and was refused while its sections were headings. Deeper levels keep the unset column,
+// which refuses stray numbers set in (the rows of a table of versions).
+static int ExpectedHeadingIndent(const FileControl::RecognisedHeadings& details, int depth) {
+  const int learnt = details.headings[depth].indent;
+  if (learnt >= 0 || depth != 0) return learnt;
+  return std::max(details.headings[1].indent, 0);
+}
+
 // A line that should become an underlined heading: its indent must agree with the level's
 // underlined headings so far, or lie near the centre of the page.
 static bool UnderlinedIndentAcceptable(Context& ctx, FileControl& fc, const PreHTML& line,
@@ -474,6 +519,29 @@ static bool AtChaptersColumn(const PreHTML& line, const FileControl::HeadingStat
          TitleColumnOf(line, wordIndex) == state.lastChapterTitleColumn;
 }
 
+// The character that ends the number at wordIndex: '.' in "9. Tools", ' ' in "9 Tools".
+static char NumberEndOf(const PreHTML& line, int wordIndex) {
+  const int titleColumn = TitleColumnOf(line, wordIndex);
+  std::size_t at = static_cast<std::size_t>(titleColumn);
+  const std::string_view text = View(line);
+  while (at > 0 && at <= text.size() && text[at - 1] == ' ')
+    --at;
+  return at > 0 && at < text.size() && text[at - 1] == '.' ? '.' : ' ';
+}
+
+// The title after a restarted number is written as the chapters' titles are: its number ends
+// as theirs do ("1." after "9."), and the title opens with a letter or a digit. The options of
+// a command listed under a chapter ("1 -q ...", "2 -d ..." under "9. Tools") are numbered
+// otherwise.
+static bool WrittenAsTheChapters(const PreHTML& line, const FileControl::HeadingState& state,
+                                 int wordIndex) {
+  const std::string_view text = View(line);
+  const std::size_t title = static_cast<std::size_t>(TitleColumnOf(line, wordIndex));
+  return title < text.size() && IsAsciiLetterOrDigit(text[title]) &&
+         (state.lastChapterNumberEnd == 0 ||
+          NumberEndOf(line, wordIndex) == state.lastChapterNumberEnd);
+}
+
 // The numbering of the chapters starts again: a chapter numbered as the first section, after
 // higher chapters, set apart at the chapters' column with a title's shape, begins a new part
 // of the document (the next release of a list of changes, an appendix numbered on its own:
@@ -486,7 +554,8 @@ static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line
   return state.headingAccepted != 0 && state.inContentsList == 0 &&
          number == fc.GetInt(PolicyId::FirstSectionNumber) &&
          SectionLevelState(ctx, 0).lastNumber > number &&
-         AtChaptersColumn(line, state, wordIndex) && StandsApart(line) && HasTitleShape(line);
+         AtChaptersColumn(line, state, wordIndex) && StandsApart(line) && HasTitleShape(line) &&
+         WrittenAsTheChapters(line, state, wordIndex);
 }
 
 bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
@@ -502,6 +571,40 @@ bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& firs
   return second.GetLineType() == kTypeBulletContinuation && second.GetIndent() == titleColumn &&
          last.GetIndent() == titleColumn && !tail.empty() && tail.back() == '?' &&
          IsBlankLine(last.GetNext());
+}
+
+// The text after the number is written as a sentence, not as a title in capitals ending with a
+// full stop ("5. Conveying Modified Source Versions."): more of its longer words after the first
+// start with a small letter than with a capital ("Move the cursor to the line marked --->.").
+static bool IsWrittenAsASentence(const PreHTML& line) {
+  constexpr std::size_t kLongWord = 4;
+  const std::string_view text = Trimmed(View(line));
+  int lower = 0;
+  int upper = 0;
+  int word = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (end - at >= kLongWord && word >= 2) {
+      lower += IsAsciiLower(text[at]) ? 1 : 0;
+      upper += IsAsciiUpper(text[at]) ? 1 : 0;
+    }
+    if (end > at) ++word;
+    at = end + 1;
+  }
+  return lower > upper;
+}
+
+// A step of a numbered list set in under a paragraph: its text ends as a sentence or a clause
+// ("1. Move the cursor to the line marked --->.", "2. Type:"), it is set in from the margin,
+// and the line above it, over blank lines, is running text set no further in. Such steps number
+// from 1 again under each paragraph; a chapter's title ends no sentence.
+static bool IsStepUnderProse(const PreHTML& line) {
+  if (line.GetIndent() <= 0 || HasTitleShape(line) || !IsWrittenAsASentence(line))
+    return false;
+  const PreHTML* above = dynamic_cast<const PreHTML*>(line.GetPrevious());
+  while (above != nullptr && IsBlankLine(above))
+    above = dynamic_cast<const PreHTML*>(above->GetPrevious());
+  return above != nullptr && above->GetIndent() <= line.GetIndent() && IsRunningTextLine(*above);
 }
 
 // The numbered lines that follow an underlined section heading deeper than themselves, the
@@ -546,6 +649,8 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
 
   // Numbered headings.
   if (tracker.Allows(Permission::NumberedHeadings) == 0) return 0;
+  state.acceptedBy = LineRule::NumberedHeading;
+  state.refusedBy = LineRule::None;
   SectionNumberFields numbers;
   numbers.fill(-1);
   int depth = 0;
@@ -566,10 +671,16 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
     return 0;
   }
 
+  if (!inContentsSection && depth == 0 && IsStepUnderProse(*this)) {
+    state.refusedBy = LineRule::ListStepUnderProse;
+    return 0;
+  }
+
   // A chapter that starts the numbering again is not measured against the chapters before it;
   // once taken, the numbers go on from it.
   const bool restart = !inContentsSection && depth == 0 &&
                        RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex);
+  if (restart) state.acceptedBy = LineRule::NumberingStartsAgain;
   const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, depth);
   int result = kHeadingNoObjection;
   int tooSmall = 0;
@@ -629,7 +740,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
     }
     type = kTypeContentsHeading1 + depth;
   } else {
-    const int expected = details.headings[depth].indent;
+    const int expected = ExpectedHeadingIndent(details, depth);
     const int difference = checkIndent ? GetIndent() - expected : 0;
     const bool fits =
         depth > 0 ? difference >= -2 && difference <= 1
@@ -689,6 +800,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   if (type == kTypeHeading1) {
     state.lastChapterIndent = GetIndent();
     state.lastChapterTitleColumn = TitleColumnOf(*this, wordIndex);
+    state.lastChapterNumberEnd = NumberEndOf(*this, wordIndex);
   }
   if (!analysis) return type;
 

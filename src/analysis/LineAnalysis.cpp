@@ -1644,7 +1644,10 @@ bool LineAnalyser::IsEntryInitial() const {
 
 bool LineAnalyser::HeadingOrBullet() {
   LineRule headingRule = LineRule::NumberedHeading;
+  fc_.GetHeadingState().refusedBy = LineRule::None;
   int heading = NumberedHeading();
+  if (heading != 0)
+    headingRule = fc_.GetHeadingState().acceptedBy;
   if (heading == 0) {
     heading = AppendixHeading();
     headingRule = LineRule::AppendixHeading;
@@ -1696,7 +1699,9 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (bullet == 0)
     return false;
-  SetType(bullet, LineRule::Bullet);
+  SetType(bullet, fc_.GetHeadingState().refusedBy == LineRule::ListStepUnderProse
+                      ? LineRule::ListStepUnderProse
+                      : LineRule::Bullet);
   line_.SetLayoutMark(false, 0, LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;

@@ -89,6 +89,15 @@ static bool MayHoldReference(const char* text, int length) {
   return false;
 }
 
+// The first word of a heading line is the heading's own number, no reference to another.
+static bool IsOwnHeadingNumber(const PreHTML& line, const char* text, int wordStart) {
+  if (!IsHeadingType(line.GetLineType()) && !IsContentsHeadingType(line.GetLineType()))
+    return false;
+  for (int i = 0; i < wordStart; ++i)
+    if (!IsBlankByte(text[i])) return false;
+  return true;
+}
+
 // The link to the heading a reference names, in the output format; false when the format
 // keeps the reference as it is.
 static bool BuildReferenceLink(FileControl& fc, Context& ctx, int format, int kind,
@@ -180,6 +189,7 @@ int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
         HasMorePartsThanHeadings(ctx, reference, separator))
       continue;
     if (!IsReferenceInRange(ctx, fc, reference, separator)) continue;
+    if (IsOwnHeadingNumber(*this, text, wordStart)) continue;
 
     const int kind = kTypeHeading1 + reference.CountChar(separator);
     if (kind > kTypeHeading6) continue;

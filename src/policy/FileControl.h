@@ -13,6 +13,7 @@
 #include "policy/PolicySection.h"
 #include "policy/PolicyTable.h"
 #include "policy/TextCommandSet.h"
+#include "text/LineRules.h"
 #include "text/StringList.h"
 #include "text/TextPosition.h"
 #include "text/TextString.h"
@@ -92,6 +93,8 @@ class FileControl {
     // where its title starts after its number; -1: no chapter taken.
     int lastChapterIndent = -1;
     int lastChapterTitleColumn = -1;
+    // The character after the last chapter's number ('.' in "9. Tools", ' ' in "9 Tools").
+    char lastChapterNumberEnd = 0;
     // The underlined headings the pass has taken, and the level of the last; whether a
     // numbered heading has been taken since it, and whether the numbered lines after it were
     // found to be a list inside its section.
@@ -101,6 +104,10 @@ class FileControl {
     int listUnderUnderlined = 0;
     // Some level heading has been accepted.
     int headingAccepted = 0;
+    // The rule by which the heading-candidate test took its last numbered line, and the rule by
+    // which it refused it as something else (None: refused as no heading of any kind).
+    LineRule acceptedBy = LineRule::NumberedHeading;
+    LineRule refusedBy = LineRule::None;
     // The line type of the last heading the line analysis found (0: none yet).
     int lastHeadingType = 0;
     // The letter of the last lettered appendix heading ("Appendix B", "B.2."); 0: none so far.

@@ -46,6 +46,8 @@ enum class LineRule : std::uint8_t {
   CapitalsInRun,         // capitals withdrawn: an entry of a run of short lines alike
   EmbeddedHeading,       // a heading run into its paragraph
   ConsecutiveChapters,   // a chapter withdrawn: the next chapter follows too close
+  ChapterAfterEmptyChapter,  // a chapter directly after an empty chapter that follows text
+  NumberingStartsAgain,  // a chapter numbered 1 again, written and set as the chapters are
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
   TitleBlockJoined,      // a line of a title block joined into the underlined heading below
   OverlineOfHeading,     // a rule line above a heading belongs to it
@@ -67,6 +69,7 @@ enum class LineRule : std::uint8_t {
   // ---- Lists, definitions and quotations ----
   Bullet,                // a bullet mark the bullet test accepts
   BulletByIndent,        // a bullet character whose text the next line continues
+  ListStepUnderProse,    // a numbered step ending as a sentence, set in under running text
   BulletContinuation,    // a line under a bullet, set in at least as far
   BulletTextAfterBlank,  // after blank lines, a line at the text column of a marked bullet
   BulletContinuationAfterBlank,  // after blank lines, a line at a continuation's indent

@@ -10,6 +10,8 @@
 #include "policy/FileControl.h"
 #include "rtf/RtfHelpers.h"
 #include "support/ContextFixture.h"
+#include "text/LineRules.h"
+#include "text/StatementTypes.h"
 #include "text/ProductIdentity.h"
 
 namespace {
@@ -124,6 +126,33 @@ TEST_F(SectionReferencesTest, OtherWordsStayAsTheyAre) {
 TEST_F(SectionReferencesTest, AMissingHeadingIsReportedForEachOccurrence) {
   EXPECT_EQ(Convert("3.4 and again 3.4"), "3.4 and again 3.4");
   EXPECT_EQ(CountMessages("WARNING: Can't find section for possible hyperlink \"3.4\""), 2);
+}
+
+// The number that opens a heading line is the heading's own, no reference worth a warning; a
+// pair of numbers in the text is still linked.
+TEST_F(SectionReferencesTest, AHeadingsOwnNumberGivesNoWarning) {
+  const struct {
+    const char* line;
+    int type;
+    int links;
+  } kCases[] = {
+      {"3.4 When the -X option is given", kTypeUnderlinedHeading2, 0},
+      {"  3.4. What is new", kTypeHeading2, 0},
+      {"see 2.1 and 2.1 below", kTypeUntyped, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    messages.clear();
+    PreHTML line;
+    line.SetText(c.line);
+    line.SetLineType(c.type, LineRule::None);
+    EXPECT_EQ(line.ConvertReferences(fc, ctx), c.links);
+    EXPECT_EQ(CountMessages("WARNING: Can't find section"), 0);
+  }
+  // A number that follows other words is still reported.
+  messages.clear();
+  (void)Convert("see 3.4 and the next");
+  EXPECT_EQ(CountMessages("WARNING: Can't find section for possible hyperlink \"3.4\""), 1);
 }
 
 TEST_F(SectionReferencesTest, NothingHappensOutsideTheOutputPassOrWithoutNumberedHeadings) {

@@ -146,6 +146,26 @@ const OutlineCase kOutlineCases[] = {
      "the numbered steps of a list under an underlined section are no chapters above it; the "
      "sections are headings",
      {"2 The", "3 Overview", "3 Taking", "3 Putting", "3 Lost", "3 Broken", "3 The", "3 Opening"}},
+    {"two-chapters.txt",
+     "the two chapters of a document that has only two are headings with their sections, though "
+     "too few chapters stand at the margin for their column to be learnt",
+     {"1 The", "1 1", "2 1.1", "2 1.2", "1 2", "2 2.1", "2 2.2"}},
+    {"empty-chapter.txt",
+     "a chapter with no text of its own, directly followed by the next chapter, is a heading, "
+     "and so is every chapter and section after it",
+     {"1 The", "1 1", "2 1.1", "2 1.2", "1 2", "2 2.1", "2 2.2", "1 3", "2 3.1", "2 3.2", "1 4",
+      "1 5", "2 5.1", "2 5.2", "1 6", "2 6.1", "2 6.2", "1 7", "2 7.1", "2 7.2", "1 8", "2 8.1",
+      "2 8.2"}},
+    {"options-numbered-in-a-chapter.txt",
+     "the options of a command numbered from 1 under a chapter, written otherwise than the "
+     "chapters (\"1 -q\" under \"9.\"), start no new numbering: the chapters after them are "
+     "headings",
+     {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8", "1 9", "1 10", "1 11",
+      "1 12", "1 13"}},
+    {"steps-under-prose.txt",
+     "numbered steps set in under a paragraph, ending as sentences and numbered from 1 again "
+     "under each paragraph, are no chapters",
+     {"1 Welcome"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
@@ -355,6 +375,11 @@ TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
       "Notes on the Box Store", "1. New Shelves", "2. New Labels", "2.1. Ink",      "2.2. Seals",    "3. Changes to the Rules",
       "1. New Shelves", "2. New Labels", "1. New Shelves", "2. New Labels"};
   EXPECT_EQ(titles, expected);
+  // Why: a chapter numbered 1 again, written and set as the chapters are, by its own rule.
+  ExpectRules(LineDecisionsOf(kFixtures / "numbering-starts-again.txt", dir),
+              {{6, LineRule::NumberedHeading},
+               {56, LineRule::NumberingStartsAgain},
+               {82, LineRule::NumberingStartsAgain}});
 }
 
 // Questions set out from the answer above them, with no blank line between, over a blank line,
@@ -433,4 +458,13 @@ TEST(DocumentHeadings, TitleWrappedOntoASecondLineIsAHeading) {
   for (const RtfHeading& heading : HeadingParagraphs(rtf))
     found |= SectionNumberOf(heading) == "19.6.1.1";
   EXPECT_TRUE(found);
+}
+
+// The chapter after an empty chapter is taken by the rule that sees the empty chapter end the
+// chapter before it: a run of contents entries is still refused.
+TEST(DocumentHeadings, AChapterAfterAnEmptyChapterSaysWhy) {
+  TempFolder dir("headings");
+  ExpectRules(LineDecisionsOf(kFixtures / "empty-chapter.txt", dir),
+              {{66, LineRule::NumberedHeading}, {68, LineRule::ChapterAfterEmptyChapter},
+               {89, LineRule::NumberedHeading}});
 }

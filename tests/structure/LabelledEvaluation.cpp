@@ -349,8 +349,9 @@ LabelledScore ScoreLabelled(const std::vector<Label>& labels,
     ++score.found;
     if (label.forms != 0)
       ++score.formFound;
-    const int expected =
-        std::clamp(label.level + score.levelOffset, 1, kDeepestHeadingLevel);
+    // No level lies above Heading 1: a label that the offset would set there stands at the
+    // level of the labels below it, which a flat outline shows, not at its own.
+    const int expected = label.level + score.levelOffset;
     const bool title = (label.forms & kTitleForm) != 0;
     const bool atLevel = title ? titleAlone || foundLevel[i] <= std::max(1, 2 + score.levelOffset)
                                : foundLevel[i] == expected;

@@ -144,4 +144,30 @@ TEST(LabelledEvaluation, TakesTheOutlineUpToAShiftOfAllLevels) {
   EXPECT_EQ(alone.atLevel, 1);
 }
 
+// A flat outline, every heading at one level, keeps no label deeper than another: the labels
+// above the level the most of them were found at are not at their level, nor those below it.
+TEST(LabelledEvaluation, AFlatOutlineIsNotAtItsLevels) {
+  const char labels[] =
+      "# a specification: chapters, sections, subsections\n"
+      "8\t1\t1. Getting started\n"
+      "12\t2\tInstalling\n"
+      "15\t2\t  Chapter\xC2\xA0" "2. Questions\n"
+      "17\t3\tREQUIREMENTS:\n";
+  const LabelFile file = ReadLabels(labels, kDocument);
+  ASSERT_TRUE(file.error.empty()) << file.error;
+  std::vector<OutputParagraph> output = Converted();
+  for (OutputParagraph& paragraph : output) {
+    if (paragraph.IsHeading())
+      paragraph.outlineLevel = 1;
+  }
+  output[2].outlineLevel = 0;  // no contents entry
+  output[8].outlineLevel = 1;  // REQUIREMENTS: found
+  output[9].outlineLevel = 0;
+  const LabelledScore score =
+      ScoreLabelled(file.labels, output, PlaceParagraphs(kDocument, output));
+  EXPECT_EQ(score.found, 4);
+  EXPECT_EQ(score.levelOffset, -1);
+  EXPECT_EQ(score.atLevel, 2);  // the two sections only
+}
+
 }  // namespace
