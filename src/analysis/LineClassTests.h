@@ -29,7 +29,7 @@ inline constexpr int kCodeKind = 10;
 // The last "Indent position(s)" entry; -1 when there is none.
 int LastIndentPosition(const FileControl& fc);
 
-// A line whose type is not decided yet: untyped, or still unset.
+// A line whose type is undecided: untyped, or still unset.
 bool IsUntyped(int type);
 
 // Whether word (with the mark of punctuation after it) ends a sentence: a word of letters, or

@@ -30,7 +30,7 @@ mode_t ModeOf(const std::string& path) {
 }  // namespace
 
 // Whatever stands at the exact name a temporary file is drawn under (a file of someone's, a
-// link to a file of the user's, a link that leads nowhere yet) is passed over, never opened:
+// link to a file of the user's, a dangling link) is passed over, never opened:
 // the temporary file is made new under the next name, and what was planted stays as it was.
 TEST(TemporaryFiles, ExclusiveCreationPassesOverWhateverStandsAtTheName) {
   TempFolder dir("tmpfiles");
