@@ -334,6 +334,58 @@ TEST(KeyboardGui, AccessKeysReachTheControlsOfASheet) {
   EXPECT_EQ(SavedValue(settings, "\\AddURLPrefix"), "No") << settings;
 }
 
+// Ctrl+PageDown and Ctrl+PageUp change the page of a sheet wherever the focus is: the access
+// key of a check box of the Viewers page does nothing once the next page shows, and toggles
+// the box again once Ctrl+PageUp brought the Viewers page back.
+TEST(KeyboardGui, ControlPageKeysChangeTheSheetsPage) {
+  REQUIRE_GUI();
+  if (!HasKeyTools())
+    GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
+  constexpr int kSettingsSheet = 688;
+  constexpr int kViewersCommand = 32782;
+  constexpr int kUrlPrefix = 1452;
+  constexpr int kOk = 1;
+  TempFolder folder("keyboardgui-sheet-pages");
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const std::string report = folder.File("report.txt");
+  const gui::GuiRun inspected = gui::RunKelvane(
+      folder, {},
+      gui::PictureEnvironment(folder.File("sheet.png"), kSettingsSheet) + " KELVANE_INSPECT=" +
+          gui::Quote(report) + " KELVANE_INSPECT_COMMAND=" + std::to_string(kViewersCommand));
+  ASSERT_EQ(inspected.status, 0) << inspected.err;
+  const gui::Inspection shown = gui::ReadInspection(report);
+  const auto check = shown.windowKeys.find(kUrlPrefix);
+  const auto ok = shown.windowKeys.find(kOk);
+  ASSERT_TRUE(check != shown.windowKeys.end() && ok != shown.windowKeys.end()) << ReadBytes(report);
+  const std::string checkKey = "alt+" + KeyName(check->second);
+  const std::string okKey = "alt+" + KeyName(ok->second);
+  struct PageCase {
+    const char* name;
+    std::string keys;
+    const char* saved;  // the setting "AddURLPrefix" once the sheet closed
+  };
+  const PageCase cases[] = {
+      {"next-page", "ctrl+Next " + checkKey + " ctrl+Prior " + okKey, "Yes"},
+      {"next-and-back", "ctrl+Next ctrl+Prior " + checkKey + " " + okKey, "No"},
+  };
+  for (const PageCase& p : cases) {
+    SCOPED_TRACE(p.name);
+    TempFolder run("keyboardgui-sheet-pages-run");
+    gui::WriteSettings(run, gui::kQuietSettings);
+    const std::string done = run.File("keys-done");
+    const std::string environment = gui::EnvironmentWords(
+        {{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}, {"KELVANE_KEYS_DONE", done}});
+    const KeyCase c{p.name, environment.c_str(), "^Program Settings", p.keys.c_str(), "Kelvane$",
+                    "alt+s v"};
+    std::string log;
+    const std::string result = SendKeys(
+        run, c, std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-" + p.name + ".png", log);
+    ASSERT_EQ(result, "gone") << log;
+    const std::string settings = ReadBytes(run.File("config/kelvane/settings"));
+    EXPECT_EQ(SavedValue(settings, "\\AddURLPrefix"), p.saved) << settings;
+  }
+}
+
 // Enter in "File(s) to convert" converts what was typed there, under a name that follows it:
 // after a drop of b/beta.txt (b/beta.rtf written), the full path of a/alpha.txt typed into
 // the field and Enter write a/alpha.rtf, and no beta.rtf in a/, although overwriting is on.

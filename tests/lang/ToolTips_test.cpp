@@ -244,7 +244,7 @@ TEST_F(ToolTipTextsTest, FrenchAndGermanTranslateEveryMenuAndTooltip) {
     int index;
     const char* text;
   };
-  const Case cases[] = {{kLanguageFrench, 10, "&Fichier"}, {kLanguageGerman, 131, "Englisch"}};
+  const Case cases[] = {{kLanguageFrench, 10, "&Fichier"}, {kLanguageGerman, 131, "&Englisch"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     SelectMenuLanguage(kLanguageEnglish);

@@ -341,8 +341,10 @@ TEST_F(StatementReader, MetaTagsAndHelpTagsAreRecordedInTheAnalysisPass) {
                        "$_$_HELP_CHAPTER Start, 3\n",
                        1)
                   .empty());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Meta Tag line - Content Type=text/plain\nMeta Tag line - robots=none\n");
+  // The program's message callback takes the trace; nothing reaches the standard output.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(CountMessages("Meta Tag line - Content Type=text/plain"), 1);
+  EXPECT_EQ(CountMessages("Meta Tag line - robots=none"), 1);
   ASSERT_EQ(s.ctx.MetaTags.GetCount(), 2);
   EXPECT_EQ(Str(s.ctx.MetaTags.GetItem(0)->name), "Content Type");
   EXPECT_EQ(Str(s.ctx.MetaTags.GetItem(1)->value), "none");
