@@ -107,4 +107,17 @@ TEST(DocumentLayout, ProgramCallsAloneAreWrittenAsCode) {
   EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
 }
 
+// Values one a line under an option, each numbered one past the value above it, keep their
+// lines when the region is written as two-column text; the text of the option stays beside
+// the first value.
+TEST(DocumentLayout, NumberedValuesOfAnOptionKeepTheirLines) {
+  TempFolder dir("document-layout-option-values");
+  const std::string rtf = ConvertQuietly(kFixtures / "option-values.txt", dir);
+  const std::size_t option = rtf.find("{-f Format:}\\tab");
+  ASSERT_NE(option, std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{1 PNG (Default)}\\line 2 JPEG\\line 3 TIFF\n\\par", option),
+            std::string::npos)
+      << rtf.substr(option, 120);
+}
+
 }  // namespace
