@@ -349,6 +349,7 @@ class LineAnalyser {
   void JoinBlankLinesToCode(int count);
   void CodeSample();
   void CommentOverCommand();
+  void CommandLines();
   void IntroducedExample();
   void HangingByIndent();
   void FixedHangingPositions();
@@ -1976,6 +1977,49 @@ void LineAnalyser::CommentOverCommand() {
   line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
 }
 
+// Whether text (trimmed) calls a program: a name of lower-case letters and digits, then an
+// option ("-pi") or a quoted argument ("'s|old|new|g'"), and no prose.
+static bool IsProgramCall(std::string_view text) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos || blank + 1 >= text.size() || !IsAsciiLower(text[0]) ||
+      !std::all_of(text.begin(), text.begin() + blank,
+                   [](char c) { return IsAsciiLower(c) || IsAsciiDigit(c); }))
+    return false;
+  const char argument = text[blank + 1];
+  return (argument == '-' || argument == '\'') && IsCommandLine(text);
+}
+
+// Two or more program calls at one indent, alone between blank lines ("perl -pi -e
+// 's|old|new|g' *.conf      # or" over the same command given a list of files), are commands
+// even at the indent of the text around them: they keep their lines and are written as code,
+// so that the marks in them ('|') do not cut them into the cells of a table.
+void LineAnalyser::CommandLines() {
+  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
+      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_) ||
+      !IsProgramCall(Trimmed(View(line_.GetTidy()))))
+    return;
+  PreHTML* first = &line_;
+  for (PreHTML* above = previous_; !IsBlankOrMissing(above);
+       above = AsLine(above->GetPrevious())) {
+    if (above->GetIndent() != line_.GetIndent() || above->GetLineType() != kTypeUntyped ||
+        above->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagSampleCode) ||
+        !IsProgramCall(Trimmed(View(above->GetTidy()))))
+      return;
+    first = above;
+  }
+  if (first == &line_)
+    return;
+  for (PreHTML* command = first; command != &line_; command = AsLine(command->GetNext())) {
+    command->SetLineType(kTypeUntyped, LineRule::CommandLines);
+    command->SetFlag(kFlagSampleCode, true);
+    command->SetRollOut(fc_, true, LayoutRule::CommandLines);
+    command->SetLayoutMark(true, kCodeKind, LayoutRule::CommandLines);
+  }
+  SetType(kTypeUntyped, LineRule::CommandLines);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommandLines);
+}
+
 void LineAnalyser::CodeSample() {
   if (tracker_->Allows(Permission::CodeSamples) == 0 || !detectors_.codeSamples)
     return;
@@ -2683,6 +2727,7 @@ void LineAnalyser::Classify() {
   QuotedText();
   CodeSample();
   CommentOverCommand();
+  CommandLines();
   IntroducedExample();
   HangingByIndent();
   FixedHangingPositions();

@@ -479,7 +479,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void WriteParsedTableRow(int lineIndex, int force);
   void WriteTwoColumnRow(int lineIndex);
   // The line break put in template cell column before a further line joins it.
-  void AddCellLineBreak(int parseType, int column);
+  void AddCellLineBreak(int parseType, int column, bool keepBreak = false);
   static void SetRowLineCounts(TableCellList& row, int value);
 
   // ---- Region dispatch and output (PreFormDispatch.cpp, PreFormOutput.cpp) ----

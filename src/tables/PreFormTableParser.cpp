@@ -2,8 +2,11 @@
 // table rows or as two-column paragraphs, or only tried for the two-column verdict.
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "analysis/PreHTML.h"
+#include "text/CharacterUtils.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "rtf/RTFFile.h"
@@ -221,14 +224,14 @@ void PreForm::WriteParsedRow(int parseType, int lineIndex, int force) {
   }
 }
 
-void PreForm::AddCellLineBreak(int parseType, int column) {
+void PreForm::AddCellLineBreak(int parseType, int column, bool keepBreak) {
   if (parseType == kParseTrial)
     return;
   TableCell* cell = row_.GetCell(column);
   if (cell == nullptr || cell->lineBreaks == 0)
     return;
   if (parseType == kParseTwoColumn)
-    cell->text.Append(" ");
+    cell->text.Append(keepBreak && rtfOutput ? "\\line " : " ");
   else if (rtfOutput)
     cell->text.Append("\\par ");
 }
@@ -472,6 +475,27 @@ void PreForm::ParseTable(int parseType) {
     for (int k = 0; k < count; ++k)
       row_.GetCell(k)->CopyFrom(*workRow.GetCell(k));
   };
+  // The break above line i in two-column text is the author's own, not a wrap, when the line
+  // is a value numbered one past the value at its column on the line above ("1 PNG (Default)"
+  // over "2 JPEG"): values one a line keep their lines where wrapped text runs on.
+  auto numberAt = [](std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && IsAsciiDigit(text[end]))
+      ++end;
+    if (end == at || end - at > 3 || end >= text.size() || text[end] != ' ' ||
+        (at > 0 && text[at - 1] != ' '))
+      return -1;
+    return std::stoi(std::string(text.substr(at, end - at)));
+  };
+  auto authorsBreak = [&](int i) {
+    if (parseType != kParseTwoColumn || i == 0 || GetLine(i - 1)->blank)
+      return false;
+    const std::string_view text(GetLine(i)->work.GetText());
+    const std::size_t at = text.find_first_not_of(' ');
+    const std::string_view above(GetLine(i - 1)->work.GetText());
+    const int number = at == std::string_view::npos ? -1 : numberAt(text, at);
+    return number > 0 && at < above.size() && numberAt(above, at) == number - 1;
+  };
   int lastWritten = -1;
   // A line with text in one cell only (f) continues that cell of the row, on a line of its own.
   auto joinOneCell = [&](int i, int f) {
@@ -480,7 +504,7 @@ void PreForm::ParseTable(int parseType) {
       lastWritten = i - 1;
     }
     noteFilled();
-    AddCellLineBreak(parseType, f);
+    AddCellLineBreak(parseType, f, authorsBreak(i));
     row_.GetCell(f)->text.Append(workRow.GetCell(f)->text);
     ++row_.GetCell(f)->lineBreaks;
   };
@@ -571,7 +595,7 @@ void PreForm::ParseTable(int parseType) {
         flush(i);
       noteFilled();
       for (int k = 0; k < count; ++k) {
-        AddCellLineBreak(parseType, k);
+        AddCellLineBreak(parseType, k, authorsBreak(i));
         TableCell& cell = *row_.GetCell(k);
         const TableCell& work = *workRow.GetCell(k);
         if (parseType == kParseTrial) {

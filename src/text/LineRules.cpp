@@ -82,6 +82,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "ColumnLayout",
     "OpensDrawing",
     "CommentOverCommand",
+    "CommandLines",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -111,6 +112,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "Example",
     "CodeJoinsAbove",
     "CommentOverCommand",
+    "CommandLines",
     "MailHeader",
     "MailHeaderBlock",
     "FencedByRules",

@@ -99,6 +99,7 @@ enum class LineRule : std::uint8_t {
   ColumnLayout,          // a line of a block laid out in columns
   OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
   CommentOverCommand,    // a comment line and the command under it, between blank lines
+  CommandLines,          // lines of commands alone between blank lines, at one indent
 
   kCount
 };
@@ -136,6 +137,7 @@ enum class LayoutRule : std::uint8_t {
   Example,            // a line of an example set deeper than the sentence introducing it
   CodeJoinsAbove,     // an indented line between code lines belongs to the code
   CommentOverCommand, // a comment line ("# ...") and the command under it
+  CommandLines,       // two or more commands alone between blank lines, at one indent
 
   // ---- Drawings, blocks and columns ----
   MailHeader,         // a mail or news header line

@@ -1,6 +1,6 @@
 // Layout that is not prose stays as laid out, and prose runs on: values one a line, a comment
-// over its command, set at the indent of the text around them, keep their lines; a sentence
-// whose line starts with a mark of a word keeps running.
+// over its command, calls of a program, set at the indent of the text around them, keep their
+// lines; a sentence whose line starts with a mark of a word keeps running.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +73,51 @@ TEST(DocumentLayout, ACommentOverItsCommandIsWrittenAsCode) {
   const std::size_t group = rtf.rfind("\\pard\\plain ", code);
   ASSERT_NE(group, std::string::npos);
   EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+}
+
+// Calls of a program alone between blank lines, at the indent of the prose around them, are
+// commands: typed and marked by their rule and written as code, one line each, with the '|' of
+// their arguments kept in the line instead of cutting it into the cells of a table.
+TEST(DocumentLayout, ProgramCallsAloneAreWrittenAsCode) {
+  TempFolder dir("document-layout-program-calls");
+  const fs::path input = kFixtures / "examples-at-prose-indent.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  for (const int line : {18, 19}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::CommandLines) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, LayoutRule::CommandLines) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  // Short lines of a legend and the lines of a list are no program calls.
+  for (const int line : {21, 22, 27, 28}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_NE(decision->rule, LineRule::CommandLines) << line;
+  }
+  TempFolder rtfDir("document-layout-program-calls-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  const std::size_t code = rtf.find("   perl -pi -e 's|old|new|g' *.conf      # or\\par\n"
+                                    "   perl -pi -e 's|old|new|g' `find . -name");
+  ASSERT_NE(code, std::string::npos) << rtf;
+  EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
+  const std::size_t group = rtf.rfind("\\pard\\plain ", code);
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+}
+
+// Values one a line under an option, each numbered one past the value above it, keep their
+// lines when the region is written as two-column text; the text of the option stays beside
+// the first value.
+TEST(DocumentLayout, NumberedValuesOfAnOptionKeepTheirLines) {
+  TempFolder dir("document-layout-option-values");
+  const std::string rtf = ConvertQuietly(kFixtures / "option-values.txt", dir);
+  const std::size_t option = rtf.find("{-f Format:}\\tab");
+  ASSERT_NE(option, std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{1 PNG (Default)}\\line 2 JPEG\\line 3 TIFF\n\\par", option),
+            std::string::npos)
+      << rtf.substr(option, 120);
 }
 
 }  // namespace
