@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string_view>
 
 #include "engine/HeadingLinks.h"
 #include "analysis/PreHTML.h"
+#include "analysis/TextViews.h"
 #include "text/ProtectedSpans.h"
 #include "engine/SectionNumbers.h"
 #include "analysis/UrlWords.h"
@@ -87,6 +89,100 @@ static bool MayHoldReference(const char* text, int length) {
     from = dot + 1;
   }
   return false;
+}
+
+// The word of text that starts at or after from (blanks skipped); empty at the end.
+static std::string_view WordAfter(const char* text, int length, int from) {
+  while (from < length && IsBlankByte(text[from])) ++from;
+  int end = from;
+  while (end < length && !IsBlankByte(text[end])) ++end;
+  return {text + from, static_cast<std::size_t>(end - from)};
+}
+
+// The word of text that ends at or before to (blanks skipped); empty at the start.
+static std::string_view WordBefore(const char* text, int to) {
+  while (to > 0 && IsBlankByte(text[to - 1])) --to;
+  int start = to;
+  while (start > 0 && !IsBlankByte(text[start - 1])) --start;
+  return {text + start, static_cast<std::size_t>(to - start)};
+}
+
+// word without the brackets that open it and the punctuation that closes it ("(see" gives
+// "see", "Release:" gives "Release").
+static std::string_view BareWord(std::string_view word) {
+  while (!word.empty() && (word.front() == '(' || word.front() == '[')) word.remove_prefix(1);
+  while (!word.empty() && std::string_view(":,;)]").find(word.back()) != std::string_view::npos)
+    word.remove_suffix(1);
+  return word;
+}
+
+static bool IsOneOfNoCase(std::string_view word, std::initializer_list<std::string_view> words) {
+  return std::any_of(words.begin(), words.end(),
+                     [word](std::string_view w) { return EqualsNoCase(word, w); });
+}
+
+// A word that makes the number after it a version, never a section ("versions 2.0 and 2.2",
+// "Release: 7.4", "Revision 1.5").
+static bool IsVersionWord(std::string_view word) {
+  return IsOneOfNoCase(BareWord(word),
+                       {"version", "versions", "release", "releases", "revision", "v"});
+}
+
+// A word that makes the numbers after it names of sections ("see 2.1 and 3.4", "Section 4.9").
+static bool IsSectionWord(std::string_view word) {
+  return IsOneOfNoCase(BareWord(word), {"section", "sections", "chapter", "chapters", "see"});
+}
+
+// A word that joins two numbers into a pair or a range ("4.9 and 6.4", "1.2 to 1.4").
+static bool IsJoiningWord(std::string_view word) {
+  return IsOneOfNoCase(word, {"and", "or", "through", "thru", "to"});
+}
+
+// Whether word, one number of a pair, would be linked: it is a section number of a heading
+// the document has.
+static bool NamesAHeading(FileControl& fc, Context& ctx, std::string_view word) {
+  TextString number;
+  TextString bare;
+  number.AssignBytes(word.data(), static_cast<int>(word.size()));
+  TrimReferenceWord(number, bare);
+  if (bare.IsEmpty() || bare.GetText()[0] < '0' || bare.GetText()[0] > '9') return false;
+  const char separator = bare.ContainsChar('-') ? '-' : '.';
+  const int kind = kTypeHeading1 + bare.CountChar(separator);
+  if (bare.CountChar(separator) == 0 || kind > kTypeHeading6) return false;
+  TextString filePart;
+  TextString extension;
+  return ctx.FindSectionReference(fc, kind, bare, filePart, extension) != 0;
+}
+
+static bool StartsWithDigit(std::string_view word) {
+  word = BareWord(word);
+  return !word.empty() && word.front() >= '0' && word.front() <= '9';
+}
+
+// Whether the number that names no heading, the word from wordStart to end, is no reference
+// worth a warning: it follows a version word, or it is one of a pair or a range of numbers
+// ("4.9 and 6.4", "from 1.2 to 1.4", "2.6.2 through 6.5.2") that no section word leads and of
+// which no number names a heading, as versions, times and values are written. A pair led by a
+// section word ("see 2.1 and 3.4"), or one whose other number names a heading ("2.1 and 3.4"),
+// refers to sections: a number of it that names none is a reference that went missing.
+static bool IsNoReference(FileControl& fc, Context& ctx, const char* text, int length,
+                          int wordStart, int end) {
+  const std::string_view before = WordBefore(text, wordStart);
+  if (IsVersionWord(before)) return true;
+  std::string_view first;  // the pair's first number, and the other number
+  std::string_view other;
+  const std::string_view after = WordAfter(text, length, end);
+  if (IsJoiningWord(after)) {
+    first = {text + wordStart, static_cast<std::size_t>(end - wordStart)};
+    other = WordAfter(text, length, static_cast<int>(after.data() - text + after.size()));
+  } else if (IsJoiningWord(before)) {
+    other = WordBefore(text, static_cast<int>(before.data() - text));
+    first = other;
+  }
+  if (!StartsWithDigit(other)) return false;
+  const std::string_view lead = WordBefore(text, static_cast<int>(first.data() - text));
+  if (IsSectionWord(lead)) return false;
+  return IsVersionWord(lead) || !NamesAHeading(fc, ctx, other);
 }
 
 // The first word of a heading line is the heading's own number, no reference to another.
@@ -194,6 +290,7 @@ int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
     const int kind = kTypeHeading1 + reference.CountChar(separator);
     if (kind > kTypeHeading6) continue;
     if (ctx.FindSectionReference(fc, kind, reference, work.localPart, work.domainPart) == 0) {
+      if (IsNoReference(fc, ctx, text, length, wordStart, end)) continue;
       work.message.Assign("WARNING: Can't find section for possible hyperlink \"");
       work.message.Append(reference);
       work.message.AppendChar('"');

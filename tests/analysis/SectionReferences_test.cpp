@@ -155,6 +155,45 @@ TEST_F(SectionReferencesTest, AHeadingsOwnNumberGivesNoWarning) {
   EXPECT_EQ(CountMessages("WARNING: Can't find section for possible hyperlink \"3.4\""), 1);
 }
 
+// A number that names no heading is reported where it reads as a reference to a section: alone,
+// led by a section word, or in a pair with a number that names a heading. A version, and a pair
+// or a range of numbers none of which names a heading, are no references. The document has the
+// headings 2.1 and 3, chapters 1-4 and sections 1-5.
+TEST_F(SectionReferencesTest, AMissingSectionIsReportedWhereTheNumberReadsAsAReference) {
+  const struct {
+    const char* line;
+    int warnings;
+    int links;
+  } kCases[] = {
+      // Reported: references whose section is missing.
+      {"section 4.3 says", 1, 0},
+      {"see 4.3 and 3.4 below", 2, 0},
+      {"(see 4.3 or 3.4)", 2, 0},
+      {"Sections 4.3 through 4.5 say", 2, 0},
+      {"See 2.1 and 3.4", 1, 1},
+      {"as 2.1 and 3.4 say", 1, 1},
+      {"as 3.4 and 2.1 say", 1, 1},
+      {"the 4.3 there", 1, 0},
+      // Not reported: versions, and pairs and ranges of numbers that name no heading.
+      {"fixed in 3.4 and 4.3 of the library", 0, 0},
+      {"either 4.3 or 3.4 will do", 0, 0},
+      {"from 1.2 to 1.4 hours", 0, 0},
+      {"values 3.4 through 4.5 are kept", 0, 0},
+      {"versions 4.3 and 4.4 differ", 0, 0},
+      {"for release 1.1, rex for release 1.2", 0, 0},
+      {"Release:    4.3", 0, 0},
+      {"document SDN.401, Revision 1.2, 12 July", 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    messages.clear();
+    int links = 0;
+    (void)Convert(c.line, &links);
+    EXPECT_EQ(CountMessages("WARNING: Can't find section for possible hyperlink"), c.warnings);
+    EXPECT_EQ(links, c.links);
+  }
+}
+
 TEST_F(SectionReferencesTest, NothingHappensOutsideTheOutputPassOrWithoutNumberedHeadings) {
   SetPass(0, 1, 0);
   EXPECT_EQ(Convert("see 2.1"), "see 2.1");
