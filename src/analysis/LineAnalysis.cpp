@@ -725,6 +725,26 @@ static bool IsRunningText(std::string_view text) {
   return text.back() == '.' && !text.ends_with("..");
 }
 
+// The wrapped end of the entry above it: a line directly under a line of the contents list,
+// with no blank line between, set in at the column where that entry's title starts, that goes
+// on with the entry (the entry stops short of a sentence's end, or the line opens with a small
+// letter). Such a line ending as a sentence ("    closed for the night.") is no running text
+// between the entries, which would end the list inside itself.
+static bool ContinuesContentsEntry(const PreHTML& line) {
+  const PreHTML* above = AsLine(line.GetPrevious());
+  if (above == nullptr || !above->HasFlag(kFlagContentsList))
+    return false;
+  const std::string_view entry = Trimmed(View(*above));
+  const std::string_view text = Trimmed(View(line));
+  if (entry.empty() || text.empty())
+    return false;
+  const LineWords words = WordsOf(View(*above));
+  if (words.secondColumn < 0 || above->GetIndent() + words.secondColumn != line.GetIndent())
+    return false;
+  return IsAsciiLower(text.front()) ||
+         std::string_view(".?!:").find(entry.back()) == std::string_view::npos;
+}
+
 // An unnumbered entry of a titled contents list, set in under the entry above it or beside
 // another such entry ("2. Requests" over "    Query Version"): it goes on with the
 // list as a numbered entry would, so that the list does not end inside itself and leave its
@@ -771,7 +791,8 @@ void LineAnalyser::ContentsList() {
   // would run to the end of the document, and every later line would be a contents entry.
   // A list that no title began is a run of numbered lines; running text between them shows
   // that they head the text, not list it ("1. Is it compliant?" over "    Yes. It is.").
-  const bool runningText = state.contentsTitled == 0 && IsRunningText(View(line_));
+  const bool runningText = state.contentsTitled == 0 && IsRunningText(View(line_)) &&
+                           !ContinuesContentsEntry(line_);
   if ((last > 0 && gap > kContentsListGap) || runningText) {
     state.inContentsList = 0;
     line_.SetFlag(kFlagContentsList, false);

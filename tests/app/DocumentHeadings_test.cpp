@@ -166,6 +166,12 @@ const OutlineCase kOutlineCases[] = {
      "numbered steps set in under a paragraph, ending as sentences and numbered from 1 again "
      "under each paragraph, are no chapters",
      {"1 Welcome"}},
+    {"contents-in-titled-groups.txt",
+     "a contents list in groups under titles in capitals, whose entries wrap onto a second line, "
+     "is a contents list to its end: the questions of the body are the headings, each once",
+     {"1 Questions", "2 1.1", "2 1.2", "2 1.3", "2 2.1", "2 2.2", "2 2.3", "2 2.4", "2 2.5",
+      "2 2.6", "2 2.7", "2 3.1", "2 3.2", "2 3.3", "2 3.4", "2 3.5", "2 3.6", "2 3.7", "2 3.8",
+      "2 3.9", "2 3.10"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
@@ -467,4 +473,20 @@ TEST(DocumentHeadings, AChapterAfterAnEmptyChapterSaysWhy) {
   ExpectRules(LineDecisionsOf(kFixtures / "empty-chapter.txt", dir),
               {{66, LineRule::NumberedHeading}, {68, LineRule::ChapterAfterEmptyChapter},
                {89, LineRule::NumberedHeading}});
+}
+
+// Every entry of a contents list set out in groups under titles in capitals is an entry of the
+// list, the entries of its later groups too: an entry wrapped onto a second line that ends as
+// a sentence ("       kept in step.") is no running text between entries, which would end
+// the list inside itself and leave its later entries to be taken for headings.
+TEST(DocumentHeadings, EveryGroupOfAContentsListIsPartOfIt) {
+  TempFolder dir("headings");
+  const std::vector<LineDecision> decisions =
+      LineDecisionsOf(kFixtures / "contents-in-titled-groups.txt", dir);
+  for (int line : {9, 15, 16, 23, 24, 26, 27, 32, 39}) {
+    SCOPED_TRACE(line);
+    const LineDecision* entry = DecisionOfLine(decisions, line);
+    ASSERT_NE(entry, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(IsContentsHeadingType(entry->type)) << DumpLineDecisions(decisions);
+  }
 }
