@@ -256,6 +256,17 @@ static void AbsorbOverline(FileControl& fc, LineContext& beforePrevious) {
     Retype(fc, beforePrevious, kTypeHeaderNull, LineRule::OverlineOfHeading);
 }
 
+// The rule over a framed title belongs to it, as an overline does, whatever the rule's own test
+// made of it: kept as laid out, it would stand over the heading as a row of its characters.
+static void AbsorbFrameTop(FileControl& fc, LineContext& beforePrevious, const PreHTML& heading) {
+  PreHTML* rule = beforePrevious.line;
+  if (rule == nullptr || rule != heading.GetPrevious() || !rule->HasFlag(kFlagRuleLine))
+    return;
+  rule->SetRollOut(fc, false, LayoutRule::Heading);
+  rule->SetLayoutMark(false, 0, LayoutRule::Heading);
+  Retype(fc, beforePrevious, kTypeHeaderNull, LineRule::OverlineOfHeading);
+}
+
 // The lines of a title block set directly above an underlined heading line ("What's New in
 // IDLE 3.12.0" and "(since 3.11.0)" above "Released on 2023-10-02" over "====="): at most
 // kTitleBlockLines short untyped lines with a blank line, or nothing, above them. Returns how
@@ -407,6 +418,30 @@ static bool IsUnderlinedExactly(const PreHTML& heading, const LineContext& curre
   return IsBlankOrMissing(above) || above->HasFlag(kFlagRuleLine);
 }
 
+// A title framed by two like rules: the rule directly above it is the same row of one character
+// as the rule directly below it, at the same indent ("~~~~" over "   Lesson 1.5: EDITING TEXT -
+// APPENDING" over "~~~~"), and the line between them is a short one, no sentence, centred
+// between the rules' ends or set in capitals. The author drew the rules across the page, not
+// under the title's text alone, but framed that one line as a title.
+static bool IsFramedTitle(const PreHTML& heading, const LineContext& current) {
+  constexpr int kLongestTitle = 60;
+  constexpr int kCentringSlack = 3;
+  const PreHTML* above = AsLine(heading.GetPrevious());
+  if (above == nullptr || current.line == nullptr || !above->HasFlag(kFlagRuleLine) ||
+      above->GetIndent() != current.indent)
+    return false;
+  const std::string_view rule = Trimmed(View(current.line->GetTidy()));
+  const std::string_view title = Trimmed(View(heading));
+  if (Trimmed(View(above->GetTidy())) != rule || title.empty() ||
+      static_cast<int>(title.size()) > kLongestTitle || IsSentence(title))
+    return false;
+  const int left = heading.GetIndent() - current.indent;
+  const int right = current.length - heading.GetLineLength();
+  if (left <= 0 || right < 0)
+    return false;
+  return std::abs(left - right) <= kCentringSlack || heading.HasNoLowerCase();
+}
+
 // Whether a line stands apart from the text above it, as an underlined line does: the line
 // directly above is blank or missing, a rule (an overline), a heading or a line already taken
 // into one, or the line closes a title block. Below a line of a paragraph or of code a rule is
@@ -449,7 +484,8 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     const int numberedHint = NumberedUnderlineHint(fc, mark, repeated);
     // The user who said underlined headings are not expected is taken at his word.
     const bool exact = repeated && !fc.IsSet(PolicyId::ExpectUnderlinedHeadings) &&
-                       IsUnderlinedExactly(*heading, current, next, mark);
+                       (IsUnderlinedExactly(*heading, current, next, mark) ||
+                        IsFramedTitle(*heading, current));
     if (numberedHint < 0 && !exact)
       return false;
     if (numberedHint >= 0)
@@ -471,7 +507,10 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     heading->SetRollOut(fc, false, LayoutRule::Heading);
     heading->SetLayoutMark(false, 0, LayoutRule::Heading);
   }
-  Retype(fc, previous, type, LineRule::UnderlinedHeading);
+  const bool framed = IsFramedTitle(*heading, current);
+  Retype(fc, previous, type, framed ? LineRule::FramedTitle : LineRule::UnderlinedHeading);
+  if (framed && IsUnderlinedHeadingType(type))
+    AbsorbFrameTop(fc, beforePrevious, *heading);
   if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
     JoinTitleBlock(*heading);
   if (ctx->AnalysisPass)
@@ -626,7 +665,8 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
 
   const bool close = previous.line != nullptr && StandsApartAbove(*previous.line) &&
                      (EndsCloseTo(current, previous) ||
-                      UnderlinesBlockAbove(current, previous, beforePrevious));
+                      UnderlinesBlockAbove(current, previous, beforePrevious) ||
+                      (repeated && IsFramedTitle(*previous.line, current)));
   if (IsDecoratedHeadingType(previous.type) && previous.line != nullptr) {
     if (repeated)
       NoteNumberedUnderline(fc, previous.type, text[0]);

@@ -47,6 +47,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "QuestionOverLines",
     "TitleAtTop",
     "MarginTitleAbove",
+    "FramedTitle",
     "UnderlineOfHeading",
     "UnderlineOfNewHeading",
     "UnderlineOfText",

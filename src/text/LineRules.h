@@ -56,6 +56,7 @@ enum class LineRule : std::uint8_t {
   QuestionOverLines,     // a numbered item whose question ends two lines below it is a heading
   TitleAtTop,            // the first line of text of a document that reads as its title
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
+  FramedTitle,           // a title alone between two like rules across the page, as underlined
 
   // ---- Underlines and rules ----
   UnderlineOfHeading,    // the underline of a heading already typed

@@ -164,14 +164,18 @@ const OutlineCase kOutlineCases[] = {
       "1 12", "1 13"}},
     {"steps-under-prose.txt",
      "numbered steps set in under a paragraph, ending as sentences and numbered from 1 again "
-     "under each paragraph, are no chapters",
-     {"1 Welcome"}},
+     "under each paragraph, are no chapters; the lesson titles framed by rules are the headings",
+     {"1 Welcome", "3 Lesson", "3 Lesson", "3 Lesson", "3 Lesson"}},
     {"contents-in-titled-groups.txt",
      "a contents list in groups under titles in capitals, whose entries wrap onto a second line, "
      "is a contents list to its end: the questions of the body are the headings, each once",
      {"1 Questions", "2 1.1", "2 1.2", "2 1.3", "2 2.1", "2 2.2", "2 2.3", "2 2.4", "2 2.5",
       "2 2.6", "2 2.7", "2 3.1", "2 3.2", "2 3.3", "2 3.4", "2 3.5", "2 3.6", "2 3.7", "2 3.8",
       "2 3.9", "2 3.10"}},
+    {"lesson-titles-between-rules.txt",
+     "titles centred between two rules of '~' across the page are the headings of a lesson; "
+     "its numbered steps are none",
+     {"3 Lesson", "3 Lesson", "3 Lesson", "3 SUMMARY", "3 Lesson", "3 SUMMARY"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
@@ -488,5 +492,28 @@ TEST(DocumentHeadings, EveryGroupOfAContentsListIsPartOfIt) {
     const LineDecision* entry = DecisionOfLine(decisions, line);
     ASSERT_NE(entry, nullptr) << DumpLineDecisions(decisions);
     EXPECT_TRUE(IsContentsHeadingType(entry->type)) << DumpLineDecisions(decisions);
+  }
+}
+
+// A title framed by rules of '~' across the page is a heading by its own rule, the rule above
+// it is taken into it, and the steps of the lesson under it stay items of a list.
+TEST(DocumentHeadings, ATitleFramedByRulesIsAHeadingAndItsStepsAreNot) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("lesson-titles-between-rules.txt", dir);
+  const std::vector<std::string> titles = HeadingTexts(rtf);
+  ASSERT_FALSE(titles.empty());
+  EXPECT_EQ(titles.front(), "Lesson 1.1: LABELLING A BOX");
+  EXPECT_EQ(rtf.find("~~~~~"), std::string::npos);
+  const std::vector<LineDecision> decisions =
+      LineDecisionsOf(kFixtures / "lesson-titles-between-rules.txt", dir);
+  ExpectRules(decisions, {{12, LineRule::OverlineOfHeading},
+                          {13, LineRule::FramedTitle},
+                          {14, LineRule::UnderlineOfNewHeading},
+                          {69, LineRule::FramedTitle}});
+  for (int step : {18, 23, 26, 36, 41, 43}) {
+    SCOPED_TRACE(step);
+    const LineDecision* decision = DecisionOfLine(decisions, step);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(IsHeadingType(decision->type)) << DumpLineDecisions(decisions);
   }
 }
