@@ -112,6 +112,7 @@ TEST(LongRunGui, MainDialogIsRepaintedWhileARunGoes) {
         folder, gui::EnvironmentWords({{"KELVANE_TEST_ACTIONS", actions}}), kLongRunSteps,
         {before, go, during, result}, " -bs");
     ASSERT_TRUE(std::filesystem::exists(result)) << run.said << run.log;
+    ASSERT_EQ(run.said.find("no cover"), std::string::npos) << run.said;
     if (run.said.find("late") != std::string::npos)
       continue;
     ASSERT_NE(run.said.find("during"), std::string::npos) << run.said << run.log;
