@@ -23,6 +23,20 @@
 
 static constexpr const char* kFallbackLogName = "kelvane.log";
 
+namespace {
+// Counts a run as going for the scope's life, also when it is left early.
+class RunCount {
+ public:
+  explicit RunCount(int& depth) : depth_(depth) { ++depth_; }
+  ~RunCount() { --depth_; }
+  RunCount(const RunCount&) = delete;
+  RunCount& operator=(const RunCount&) = delete;
+
+ private:
+  int& depth_;
+};
+}  // namespace
+
 BaseDialog::BaseDialog(DesktopPlatform& platform, StatusDialog& status)
     : platform_(platform), status_(status) {
   for (auto& set : sets_)
@@ -43,6 +57,9 @@ int BaseDialog::GetOutputFormat() const { return ::GetOutputFormat(); }
 
 void BaseDialog::CreateContext() {
   context_ = std::make_unique<Context>(GetProductId(), ::GetOutputFormat());
+  // A run holds the interface thread from start to end; the windows are painted as it goes,
+  // also through the long stretches in which it reports nothing.
+  context_->BusyCallback = [this] { status_.WhileBusy(); };
 }
 
 // ---- Program settings ----
@@ -131,7 +148,16 @@ void SplitInputText(const std::string& input, std::string& folder, std::string& 
   spec = input.substr(cut);
 }
 
+void BaseDialog::DoWaitingRequests() {
+  while (!IsRunning() && !waiting_.empty()) {
+    const std::function<void()> request = std::move(waiting_.front());
+    waiting_.pop_front();
+    request();
+  }
+}
+
 int BaseDialog::RunConversion() {
+  const RunCount running(runDepth_);
   SaveSettings();
   ApplyToContext();
   platform_.SetWaitCursor(true);
@@ -513,6 +539,7 @@ void BaseDialog::AnalyseInput(const std::string& inputName) {
   ctx.Commands.contentsPassEnabled = 0;
   ctx.Commands.outputPassEnabled = 0;
   UserPolicies().MergePolicies(SheetChanges(), 1);
+  const RunCount running(runDepth_);
   RTFFile writer(ctx);
   const TextString name(inputName.c_str());
   status_.BeginRun();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,6 +100,11 @@ class BaseDialog : public DialogEventHandler {
   void HookStatusLog(FileControl& set);
   // "Conversion failed" and, a line each, the first errors the last run reported.
   std::string FailureText() const;
+  // A run (a conversion or an analysis) is going. It holds the interface thread, but while it
+  // lets the windows paint, the window system can still hand the dialog what does not wait
+  // for the user's input (the window's close request, dropped files): such a request must
+  // not start a second run inside the first, nor close the dialog under it.
+  bool IsRunning() const { return runDepth_ > 0; }
 
   // ---- Policy files and the option sheets ----
   // 1 when the policy file was loaded; 0 for an empty name or a file that cannot be read.
@@ -215,6 +221,13 @@ class BaseDialog : public DialogEventHandler {
   std::function<void(const char*)> StatusLog();
   // A run that failed says so in the status window, and in a box while that is hidden.
   void ReportFailedRun();
+  // Keeps a request that came while a run goes, to be done once it has ended.
+  void WaitForRunEnd(std::function<void()> request) { waiting_.push_back(std::move(request)); }
+  // Does what waited for the run's end, in the order it came, while no run goes (a request
+  // that starts a run lets the ones after it wait for that run in turn).
+  void DoWaitingRequests();
+  // The dialog closed: what waited for it is dropped.
+  void ForgetWaitingRequests() { waiting_.clear(); }
   // A viewer started on a file (step 2 on of the three OpenFileInViewer members).
   void StartViewer(const std::string& fileName, std::string viewerCommand,
                    int (BaseDialog::*lookup)(std::string&));
@@ -237,6 +250,9 @@ class BaseDialog : public DialogEventHandler {
   int noFilesFound_ = 0;
   std::string runErrors_;  // "\n\r" before each error line kept
   int runErrorCount_ = 0;
+  // Runs going, and the requests that wait for their end.
+  int runDepth_ = 0;
+  std::deque<std::function<void()>> waiting_;
   // Last: the sheets point at the policy sets and go first.
   std::unique_ptr<MainDialogSheets> sheets_;
 };

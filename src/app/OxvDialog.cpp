@@ -294,6 +294,18 @@ void OxvDialog::OnFirstShow() {
 bool OxvDialog::OnDialogEvent(int controlId, DialogEvent event) {
   if (window_ == nullptr)
     return true;
+  if (IsRunning()) {
+    // The run holds the dialog: the event waits until it has ended (a close request is
+    // refused now, and the window closes then).
+    WaitForRunEnd([this, controlId, event] { (void)OnDialogEvent(controlId, event); });
+    return false;
+  }
+  const bool answer = HandleDialogEvent(controlId, event);
+  DoWaitingRequests();
+  return answer;
+}
+
+bool OxvDialog::HandleDialogEvent(int controlId, DialogEvent event) {
   if (event == DialogEvent::MenuCommand) {
     (void)OnMenuCommand(controlId);
     return true;
@@ -307,6 +319,7 @@ bool OxvDialog::OnDialogEvent(int controlId, DialogEvent event) {
     if (!PrepareToClose())
       return false;
     window_->EndModal(controlId == 1 || event == DialogEvent::Ok ? 1 : 2);
+    ForgetWaitingRequests();
   }
   return true;
 }

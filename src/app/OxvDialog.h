@@ -85,6 +85,8 @@ class OxvDialog : public BaseDialog {
   // The first time the window shows: the policy file is loaded and the conversion type
   // follows it.
   void OnFirstShow();
+  // What OnDialogEvent does with an event while no run goes.
+  bool HandleDialogEvent(int controlId, DialogEvent event);
   // Check marks of the Settings menu from the settings, and of the Language menu for a
   // language (whose name the settings keep).
   void CheckSettingsItems();

@@ -353,6 +353,11 @@ bool OxvDialog::ChooseInputFiles() {
 void OxvDialog::OnFilesDropped(const std::vector<std::string>& paths) {
   if (paths.empty())
     return;
+  if (IsRunning()) {
+    // Converted once the run in progress has ended, not inside it.
+    WaitForRunEnd([this, paths] { OnFilesDropped(paths); });
+    return;
+  }
   if (paths.size() == 1) {
     std::string folder, name;
     SplitAtLastSeparator(paths.front(), folder, name);
@@ -365,6 +370,7 @@ void OxvDialog::OnFilesDropped(const std::vector<std::string>& paths) {
   RefreshTitle();
   MarkInputChanged();
   (void)Convert();
+  DoWaitingRequests();
 }
 
 // ---- Convert and View ----

@@ -128,6 +128,21 @@ void StatusDialog::UpdateWindow() {
   updatedOnce_ = true;
 }
 
+void StatusDialog::WhileBusy() {
+  if (platform_ == nullptr)
+    return;
+  const std::int64_t now = platform_->Milliseconds();
+  if (updatedOnce_ && now - lastUpdate_ < kPaceMilliseconds)
+    return;
+  if (window_ != nullptr && (wholeTextDue_ || !unput_.empty())) {
+    UpdateWindow();
+    return;
+  }
+  platform_->PaintWindows();
+  lastUpdate_ = now;
+  updatedOnce_ = true;
+}
+
 void StatusDialog::EndRun() {
   paced_ = false;
   ShowPendingLines();

@@ -25,8 +25,8 @@ class StatusDialog : public DialogEventHandler {
   static constexpr int kShownPieces = 9;
   // Pixels between the default position and the work area's right and bottom edges.
   static constexpr int kCornerMargin = 30;
-  // During a run the window is brought up to date when a message comes this long after the
-  // last update, and at the run's end.
+  // During a run the windows are painted (and this one brought up to date) when a message
+  // comes, or the run goes on, this long after they last were, and at the run's end.
   static constexpr std::int64_t kPaceMilliseconds = 100;
 
   StatusDialog() = default;
@@ -55,6 +55,10 @@ class StatusDialog : public DialogEventHandler {
   void EndRun();
   // Brings the window up to date at once, also during a run (before a box stands over it).
   void ShowPendingLines();
+  // Called again and again while a run works (also when it reports nothing): at the pace
+  // above, the window shows the lines it lacks and every window paints what it lacks, a part
+  // that another window uncovered included. The user's input still waits for the run's end.
+  void WhileBusy();
   // "Save to file": asks for a name and writes every kept line. 1 when written.
   int SaveStatusLog();
   // Applies the dialog texts of a language (the language last applied is remembered).

@@ -438,12 +438,22 @@ class WindowLinesGuard {
 };
 }  // namespace
 
+// The busy callback, now and then: not at every statement, as it may cost far more than a
+// statement's work.
+static void NoteStatementRead(Context& ctx) {
+  if (!ctx.BusyCallback || --ctx.StatementsUntilBusyCall > 0)
+    return;
+  ctx.StatementsUntilBusyCall = Context::kStatementsPerBusyCall;
+  ctx.BusyCallback();
+}
+
 int RunLineWindow(int analysis, OutFile& reader, FileControl& fc, Context& ctx,
                   TextFile* listFile, OutFile* lineSink) {
   LineWindow window;
   const WindowLinesGuard forget(ctx);
   const int location = PassLocation(analysis, ctx);
   while (reader.GetNextStatement(window.Current(), fc, ctx, 1)) {
+    NoteStatementRead(ctx);
     ++window.InputLinesHeld;
     ProcessDefinitionTag(fc, ctx, window.Current(), window.Counters);
     ReportReadNotices(analysis, reader, fc, ctx, &window.Current());

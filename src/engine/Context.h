@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/BlockList.h"
@@ -165,6 +166,13 @@ class Context : public PolicyContext {
   StringList InputSpecs;
   StringList InputPolicyFiles;
   StringList InputSteeringLines;
+
+  // Called once every kStatementsPerBusyCall statements that a pass reads, while set: a
+  // program that runs the engine on its interface thread keeps its windows painted there.
+  // It stays set from run to run until changed; the engine never changes it.
+  std::function<void()> BusyCallback;
+  int StatementsUntilBusyCall = 0;
+  static constexpr int kStatementsPerBusyCall = 64;
 
   // Run-level state.
   int FileCounter = 0;

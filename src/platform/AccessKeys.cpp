@@ -1,6 +1,7 @@
 #include "platform/AccessKeys.h"
 
 #include <cstddef>
+#include <deque>
 
 char32_t AccessKeyOf(char32_t c) {
   if (c >= U'a' && c <= U'z')
@@ -126,6 +127,71 @@ std::u32string Shown(const std::u32string& characters, std::size_t mark) {
   return shown;
 }
 
+// The position of a letter of key: at the start of a word when one is, else the first.
+std::size_t PositionOfKey(const std::u32string& characters, char32_t key) {
+  std::size_t first = kNoMark;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (AccessKeyOf(characters[i]) != key)
+      continue;
+    if (StartsWord(characters, i))
+      return i;
+    if (first == kNoMark)
+      first = i;
+  }
+  return first;
+}
+
+// Gives label `keyless` a key by moving others: the shortest chain of labels, each taking the
+// key of the next, whose last moves to a free letter of its own text. Only keys chosen here
+// move (movable); a text's own mark and the window's keys taken before stay where they
+// are. false when no chain exists.
+bool MakeRoom(std::size_t keyless, const std::vector<PlainText>& plain,
+              std::vector<std::size_t>& marks, const std::vector<bool>& movable,
+              std::u32string& taken) {
+  const std::size_t count = plain.size();
+  // The label that holds a key, found by the key.
+  const auto holder = [&](char32_t key) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (marks[i] != kNoMark && AccessKeyOf(plain[i].characters[marks[i]]) == key)
+        return i;
+    }
+    return kNoMark;
+  };
+  // Breadth first, so that as few labels as possible change their keys.
+  std::vector<std::size_t> from(count, kNoMark);
+  std::vector<char32_t> via(count, 0);  // the key a label gives to the one before it
+  std::vector<bool> seen(count, false);
+  std::deque<std::size_t> queue{keyless};
+  seen[keyless] = true;
+  while (!queue.empty()) {
+    const std::size_t label = queue.front();
+    queue.pop_front();
+    for (const char32_t c : plain[label].characters) {
+      const char32_t key = AccessKeyOf(c);
+      if (key == 0)
+        continue;
+      if (!IsTaken(taken, key)) {
+        // The end of the chain: each label takes the key the next one leaves.
+        taken.push_back(key);
+        char32_t next = key;
+        for (std::size_t at = label; at != kNoMark; at = from[at]) {
+          marks[at] = PositionOfKey(plain[at].characters, next);
+          next = via[at];
+        }
+        return true;
+      }
+      const std::size_t other = holder(key);
+      if (other == kNoMark || !movable[other] || seen[other])
+        continue;
+      seen[other] = true;
+      from[other] = label;
+      via[other] = key;
+      queue.push_back(other);
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels,
@@ -146,12 +212,25 @@ std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels
     taken.push_back(key);
     marks[i] = own;
   }
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    if (!labels[i].takesKey || marks[i] != kNoMark)
-      continue;
-    marks[i] = ChooseKey(plain[i].characters, taken);
-    if (marks[i] != kNoMark)
+  // Each turn is served whole before the next.
+  std::vector<bool> movable(labels.size(), false);
+  for (const KeyTurn turn : {KeyTurn::MainAction, KeyTurn::Shown, KeyTurn::Hidden}) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (labels[i].turn != turn || !labels[i].takesKey || marks[i] != kNoMark)
+        continue;
+      marks[i] = ChooseKey(plain[i].characters, taken);
+      if (marks[i] == kNoMark)
+        continue;
       taken.push_back(AccessKeyOf(plain[i].characters[marks[i]]));
+      movable[i] = true;
+    }
+    // A text whose letters were all taken by the texts before it gets a key when those can
+    // take other letters of theirs.
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (labels[i].turn == turn && labels[i].takesKey && marks[i] == kNoMark &&
+          MakeRoom(i, plain, marks, movable, taken))
+        movable[i] = true;
+    }
   }
   std::vector<MarkedLabel> marked;
   marked.reserve(labels.size());

@@ -20,9 +20,14 @@ char32_t AccessKeyOf(char32_t c);
 char32_t ShownAccessKey(std::u32string_view shown);
 
 // One labelled control of a window, in the order the window shows them.
+// When a label is served: the window's main action (its default button) first, then the
+// other shown labels, the hidden ones last.
+enum class KeyTurn : int { MainAction, Shown, Hidden };
+
 struct AccessKeyLabel {
   std::u32string_view text;  // as the program gives it
   bool takesKey;             // false: shown without a key (a note, a group's caption)
+  KeyTurn turn = KeyTurn::Shown;
 };
 
 // What the toolkit is given for a label: the key's letter marked by one '&', every literal
@@ -36,8 +41,11 @@ struct MarkedLabel {
 // (the keys of what the window shows beside these labels: buttons the toolkit labels
 // itself, the frame around a page). A text's own mark is kept when its key is still free;
 // every other text takes the first letter of one of its words whose key is free, else any
-// free letter of it, else no key. Own marks are served before the other texts, each group in
-// the labels' order. On return taken holds the given keys too.
+// free letter of it. Own marks are served before the other texts; then each turn in its
+// order, and within it the labels in theirs. A text that finds every letter taken then gets
+// one of them when the texts that hold them can take other free letters of their own (as few
+// of them change as can), before the next turn is served; only a text none of whose letters
+// can be freed so shows no key. On return taken holds the given keys too.
 // A label that takes no key is shown without its mark; its literal ampersands are shown.
 std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels,
                                           std::u32string& taken);

@@ -92,6 +92,11 @@ class DesktopPlatform {
   virtual WindowRect GetWorkArea() const = 0;
   // The wait cursor over every window while on is true.
   virtual void SetWaitCursor(bool on) = 0;
+  // Lets every window paint what it lacks (a part another window uncovered, a changed
+  // text) while a conversion holds the interface thread. The user's input (keys, clicks)
+  // is not handled here: it waits for the event loop. What the window system hands the
+  // windows otherwise (a close request, dropped files) may arrive inside this call.
+  virtual void PaintWindows() = 0;
 
   // ---- Questions ----
   virtual int ShowMessageBox(const std::string& text, const std::string& caption,

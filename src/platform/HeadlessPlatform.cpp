@@ -197,6 +197,12 @@ void HeadlessDialog::Show(bool show) {
     (void)handler_->OnDialogEvent(0, show ? DialogEvent::Shown : DialogEvent::Hidden);
 }
 
+void HeadlessDialog::RepaintNow() {
+  ++repaints_;
+  if (owner_ != nullptr && owner_->duringPaint)
+    owner_->duringPaint();
+}
+
 void HeadlessDialog::Move(int left, int top) {
   rect_.left = left;
   rect_.top = top;
@@ -638,6 +644,12 @@ HeadlessDialog* HeadlessPlatform::FindDialog(int templateId) const {
 }
 
 void HeadlessPlatform::SetWaitCursor(bool on) { waitCursorDepth += on ? 1 : -1; }
+
+void HeadlessPlatform::PaintWindows() {
+  ++windowPaints;
+  if (duringPaint)
+    duringPaint();
+}
 
 int HeadlessPlatform::ShowMessageBox(const std::string& text, const std::string& caption,
                                      MessageIcon icon, MessageButtons buttons) {

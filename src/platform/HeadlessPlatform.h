@@ -122,7 +122,8 @@ class HeadlessDialog : public DialogWindow {
   std::string GetTitle() const override { return title_; }
   WindowRect GetRect() const override { return rect_; }
   void Move(int left, int top) override;
-  void RepaintNow() override { ++repaints_; }
+  // Counts the repaint and runs the platform's duringPaint.
+  void RepaintNow() override;
   int RunModal() override;
   void EndModal(int code) override;
   void AcceptDroppedFiles(bool accept) override { acceptsDrops_ = accept; }
@@ -342,6 +343,8 @@ class HeadlessPlatform : public DesktopPlatform {
                                                            DialogWindow* parent) override;
   WindowRect GetWorkArea() const override { return workArea; }
   void SetWaitCursor(bool on) override;
+  // Counts the call and runs duringPaint.
+  void PaintWindows() override;
   int ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                      MessageButtons buttons) override;
   bool ChooseFiles(const FileChooserRequest& request, std::vector<std::string>& paths) override;
@@ -360,7 +363,8 @@ class HeadlessPlatform : public DesktopPlatform {
                        const std::string& item, int timeoutMs, int& error) override;
   std::string ModuleFileName() const override { return moduleFileName; }
   bool FileExists(const std::string& path) const override;
-  std::int64_t Milliseconds() const override { return clock; }
+  // The clock's reading; each reading moves it on by clockStep.
+  std::int64_t Milliseconds() const override { return clock += clockStep; }
   bool IsUnattended() const override { return unattended; }
   SettingsStore& Settings() override { return settings; }
   void SetInterfaceCodePage(int codePage) override { interfaceCodePage = codePage; }
@@ -389,9 +393,13 @@ class HeadlessPlatform : public DesktopPlatform {
   int ddeError = kDdeNoConversationEstablished;
   std::function<void()> duringDdeRequest;  // runs inside each request
   std::function<void()> duringMessageBox;  // runs inside each message box, as it shows
+  // Runs whenever the program lets its windows paint (PaintWindows, a window's RepaintNow),
+  // where the window system may hand the windows its own events.
+  std::function<void()> duringPaint;
   std::string moduleFileName = "/usr/bin/kelvane";
-  // The clock's reading; it moves only when a test moves it.
-  std::int64_t clock = 0;
+  // The clock's reading; it moves only when a test moves it, or sets a step.
+  mutable std::int64_t clock = 0;
+  std::int64_t clockStep = 0;
   // Nested modal dialogs: the answer of RunModal by template id.
   std::map<int, std::function<int(HeadlessDialog&)>> modalScripts;
   MemorySettingsStore settings;
@@ -416,4 +424,5 @@ class HeadlessPlatform : public DesktopPlatform {
   // The newest living sheet of a template; null when none.
   HeadlessSheet* FindSheet(int templateId) const;
   int waitCursorDepth = 0;
+  int windowPaints = 0;  // how often PaintWindows ran
 };

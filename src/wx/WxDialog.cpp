@@ -622,7 +622,11 @@ void WxDialog::AssignAccessKeys() {
   for (const int id : captioned_) {
     const Control& control = controls_.at(id);
     texts.push_back(CodePoints(control.text));
-    labels.push_back({texts.back(), control.takesKey});
+    // The main action keeps a key however many of its letters the controls before it take.
+    const KeyTurn turn = !control.window->IsShown()                          ? KeyTurn::Hidden
+                         : control.window == static_cast<wxWindow*>(defaultButton_) ? KeyTurn::MainAction
+                                                                               : KeyTurn::Shown;
+    labels.push_back({texts.back(), control.takesKey, turn});
   }
   std::u32string taken = TakenKeys();
   const std::vector<MarkedLabel> marked = ::AssignAccessKeys(labels, taken);
@@ -709,10 +713,15 @@ bool WxDialog::IsEnabled(int id) const {
 }
 
 void WxDialog::ShowControl(int id, bool show) {
-  if (wxWindow* w = Find(id)) {
-    w->Show(show);
-    window_->Layout();
-  }
+  wxWindow* w = Find(id);
+  if (w == nullptr)
+    return;
+  const bool changed = w->IsShown() != show;
+  w->Show(show);
+  window_->Layout();
+  // Hidden controls are served last: a control that shows or hides may change the keys.
+  if (changed && FindControl(id)->takesKey)
+    AssignAccessKeys();
 }
 
 bool WxDialog::IsControlShown(int id) const {

@@ -157,6 +157,8 @@ bool WxPlatform::FileExists(const std::string& path) const {
   return GetFileKind(path.c_str()) == FileKind::Regular;
 }
 
+void WxPlatform::PaintWindows() { PaintPending(); }
+
 std::int64_t WxPlatform::Milliseconds() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())

@@ -21,6 +21,7 @@ class WxPlatform : public DesktopPlatform {
                                                            DialogWindow* parent) override;
   WindowRect GetWorkArea() const override;
   void SetWaitCursor(bool on) override;
+  void PaintWindows() override;
   int ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                      MessageButtons buttons) override;
   bool ChooseFiles(const FileChooserRequest& request, std::vector<std::string>& paths) override;

@@ -52,6 +52,29 @@ const KeyCase kCases[] = {
     {"all letters taken", U"abc",
      {{U"cab", true}, {U"Cab & bac", true}},
      {U"cab", U"Cab && bac"}, U"abc"},
+    // A text whose letters are all taken gets one when its holder has another free letter;
+    // through a chain of holders when need be, the shortest, the rest keeping their keys.
+    {"holder moves to a free letter", U"",
+     {{U"ab", true}, {U"a", true}},
+     {U"a&b", U"&a"}, U"ab"},
+    {"chain of holders", U"",
+     {{U"ab", true}, {U"bc", true}, {U"xy", true}, {U"a", true}},
+     {U"a&b", U"b&c", U"&xy", U"&a"}, U"abxc"},
+    // The main action is served first, hidden controls after the shown ones, when a letter
+    // is short too.
+    {"hidden served last", U"",
+     {{U"ab", true, KeyTurn::Hidden}, {U"a", true}},
+     {U"a&b", U"&a"}, U"ab"},
+    {"shown first when one letter is left", U"",
+     {{U"t", true, KeyTurn::Hidden}, {U"xt", true}, {U"x", true}},
+     {U"t", U"x&t", U"&x"}, U"xt"},
+    {"main action first", U"c",
+     {{U"Conversion", true}, {U"Convert", true, KeyTurn::MainAction}},
+     {U"Co&nversion", U"C&onvert"}, U"con"},
+    // Neither a text's own mark nor a key the window took before is moved for another.
+    {"own mark and taken key stay", U"b",
+     {{U"&ab", true}, {U"ab", true}},
+     {U"&ab", U"ab"}, U"ba"},
     // A text's own mark is kept, before the others take theirs; a taken one is dropped.
     {"own mark kept and served first", U"",
      {{U"Files", true}, {U"&Folder", true}},

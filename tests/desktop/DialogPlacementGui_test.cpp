@@ -1,5 +1,6 @@
 // Where the real program's dialogs open under a window manager: centred over the window they
-// come from, however often they are opened and wherever that window stands.
+// come from, however often they are opened and wherever that window stands; the link
+// dictionary editor in the place of the sheet that opened it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "GuiRun.h"
+#include "Inspection.h"
 #include "WindowManagerRun.h"
 
 namespace {
@@ -67,4 +69,70 @@ TEST(DialogPlacementGui, DialogsOpenCentredOverTheMainDialog) {
     EXPECT_NEAR(dialog[0].CentreX(), main[0].CentreX(), 8) << run.said;
     EXPECT_NEAR(dialog[0].CentreY(), main[0].CentreY(), 30) << run.said;
   }
+}
+
+namespace {
+
+// The configuration sheet is opened on its Link Dictionary page ($1: the keys of the menu
+// command), moved away from the screen's middle and its place printed; the key of "Edit..."
+// ($2) opens the editor, whose place is printed and which is pictured ($3).
+constexpr const char* kEditorSteps = R"script(
+main=$(find_window "Kelvane$")
+[ -n "$main" ] || { echo "no main dialog"; finish; }
+sleep 1
+keys "$main" $1
+sheet=$(find_window "^Configuration Files")
+[ -n "$sheet" ] || { echo "no sheet"; finish; }
+sleep 0.5
+xdotool windowmove --sync "$sheet" 620 380
+sleep 0.5
+place sheet "$sheet"
+keys "$sheet" "$2"
+editor=$(find_window "^Link Dictionary Edit")
+[ -n "$editor" ] || { echo "no editor"; finish; }
+sleep 0.5
+place editor "$editor"
+import -window root "$3"
+keys "$editor" Escape
+wait_gone "^Link Dictionary Edit"
+)script";
+
+}  // namespace
+
+// The link dictionary editor takes the place of the sheet that opened it (hidden while the
+// editor runs), wherever the user moved the sheet: not the middle of the screen.
+TEST(DialogPlacementGui, LinkDictionaryEditorOpensOverItsSheet) {
+  REQUIRE_WINDOW_MANAGER();
+  constexpr int kLinkDictionaryCommand = 32861;
+  constexpr int kEditButton = 1762;
+  TempFolder folder("dialogplacementgui-editor");
+  const std::string dictionary = folder.File("links.txt");
+  WriteBytes(dictionary, "! Links\n");
+  // The default policy file names the dictionary: "Edit..." can be pressed at once.
+  const std::string policy = folder.File("links.pol");
+  WriteBytes(policy, "Link Dictionary file: " + dictionary + "\n");
+  gui::WriteSettings(folder, gui::kQuietSettings + "SOFTWARE\\Norvane\\Kelvane\\DefaultPolicy\\Used\tYes\n" +
+                                 "SOFTWARE\\Norvane\\Kelvane\\DefaultPolicy\\File\t" + policy + "\n");
+  // The key of "Edit..." on the page, as the program gives it.
+  const std::string report = folder.File("report.txt");
+  const gui::GuiRun inspected = gui::RunKelvane(
+      folder, {},
+      "KELVANE_INSPECT=" + gui::Quote(report) +
+          " KELVANE_INSPECT_COMMAND=" + std::to_string(kLinkDictionaryCommand));
+  ASSERT_EQ(inspected.status, 0) << inspected.err;
+  const gui::Inspection shown = gui::ReadInspection(report);
+  const auto edit = shown.windowKeys.find(kEditButton);
+  ASSERT_NE(edit, shown.windowKeys.end()) << ReadBytes(report);
+
+  const std::string picture = std::string(KELVANE_BINARY_DIR) + "/kelvane-placed-link-editor.png";
+  const gui::WindowManagerRun run = gui::RunUnderWindowManager(
+      folder, "", kEditorSteps, {"alt+c f l", "alt+" + edit->second, picture});
+  const std::vector<gui::ScreenPlace> sheet = gui::PlacesSaid(run.said, "sheet");
+  const std::vector<gui::ScreenPlace> editor = gui::PlacesSaid(run.said, "editor");
+  ASSERT_EQ(sheet.size(), 1u) << run.said << run.log;
+  ASSERT_EQ(editor.size(), 1u) << run.said << run.log;
+  // The sheet stands well away from the screen's middle (1280 x 1024).
+  EXPECT_GT(sheet[0].CentreX() - 640, 100) << run.said;
+  EXPECT_NEAR(editor[0].CentreX(), sheet[0].CentreX(), 8) << run.said;
+  EXPECT_NEAR(editor[0].CentreY(), sheet[0].CentreY(), 30) << run.said;
 }

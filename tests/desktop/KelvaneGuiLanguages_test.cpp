@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "GuiRun.h"
 #include "Inspection.h"
@@ -32,6 +34,18 @@ constexpr ShownLanguage kShownLanguages[] = {
     {"Swedish", kLanguageSwedish}, {"Russian", kLanguageRussian},
     {"Dutch", kLanguageDutch},
 };
+
+// The letters of a UTF-8 text, each as its own text.
+std::vector<std::string> Utf8Letters(const std::string& text) {
+  std::vector<std::string> letters;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && !letters.empty())
+      letters.back().push_back(c);
+    else
+      letters.emplace_back(1, c);
+  }
+  return letters;
+}
 
 int CodePageOf(int language) { return language == kLanguageRussian ? 1251 : 1252; }
 
@@ -104,6 +118,14 @@ TEST(KelvaneGuiLanguages, MainDialogShowsTheTextsOfEachLanguage) {
       EXPECT_EQ(found->second, text) << "menu entry " << path;
     }
     EXPECT_EQ(shown.entries.size(), entries.size());
+    // The main action has an access key of its own, however many of its letters the
+    // controls before it and the menus take, and no key is shown twice.
+    EXPECT_NE(shown.keys.count(1015), 0u) << "\"" << shown.controls.at(1015).second << "\"";
+    std::set<std::string> keys;
+    for (const std::string& key : Utf8Letters(shown.takenKeys))
+      keys.insert(key);
+    for (const auto& [id, key] : shown.keys)
+      EXPECT_TRUE(keys.insert(key).second) << "a second control with the key " << key << ": " << id;
     gui::ExpectPictureOfAWindow(picture, 300, 400);
   }
 }

@@ -97,6 +97,65 @@ TEST_F(MainDialogFiles, DroppingNothingChangesNothing) {
   EXPECT_TRUE(platform.messages.empty());
 }
 
+// ---- Requests that come while a run goes ----
+
+// A run lets the windows paint as it goes, and the window system may then hand the dialog a
+// drop or a close request. Neither acts inside the run: the drop is converted and the window
+// closed once it has ended, in the order they came.
+TEST_F(MainDialogFiles, DropAndCloseDuringARunWaitForItsEnd) {
+  const std::string first = WriteText("a/first.txt", kSampleText);
+  const std::string second = WriteText("b/second.txt", kSampleText);
+  bool delivered = false;
+  bool running = false;
+  bool secondConvertedInside = true;
+  bool closeAllowed = true;
+  bool closedInside = true;
+  OxvDialog& main = MakeDialog();
+  RunDialog([&](HeadlessDialog& window) {
+    platform.duringPaint = [&] {
+      if (delivered)
+        return;
+      delivered = true;
+      running = main.IsRunning();
+      EXPECT_TRUE(window.DropFiles({second}));
+      secondConvertedInside = Exists("b/second.rtf");
+      closeAllowed = window.Fire(0, DialogEvent::CloseRequest);
+      closedInside = !window.IsInModalLoop();
+    };
+    ASSERT_TRUE(window.DropFiles({first}));
+    EXPECT_TRUE(Exists("b/second.rtf")) << "the waiting drop was not converted";
+    EXPECT_EQ(window.GetText(1122), second);
+    EXPECT_FALSE(window.IsInModalLoop()) << "the waiting close request was dropped";
+  });
+  ASSERT_TRUE(delivered);
+  EXPECT_TRUE(running);
+  EXPECT_FALSE(secondConvertedInside) << "a second run started inside the first";
+  EXPECT_FALSE(closeAllowed);
+  EXPECT_FALSE(closedInside) << "the dialog closed under the run";
+  EXPECT_TRUE(Exists("a/first.rtf"));
+  EXPECT_FALSE(main.IsRunning());
+  EXPECT_EQ(main.GetLastOutputFile(), "second.rtf");
+}
+
+// The windows are painted while a run goes on without a message to show: a long document
+// whose passes report nothing for thousands of lines.
+TEST_F(MainDialogFiles, WindowsArePaintedThroughoutALongRun) {
+  std::string text = "A LONG DOCUMENT\n\n";
+  for (int i = 0; i < 3000; ++i)
+    text += "This is one more line of a paragraph that goes on and on without a break.\n";
+  const std::string input = WriteText("long.txt", text);
+  OxvDialog& main = MakeDialog();
+  main.SetInputFile(input);
+  // Every reading of the clock is a second later: each chance to paint is taken.
+  platform.clockStep = 1000;
+  int paintsWhileRunning = 0;
+  platform.duringPaint = [&] { paintsWhileRunning += main.IsRunning() ? 1 : 0; };
+  ASSERT_EQ(main.RunConversion(), 1);
+  // Three passes over 3,000 lines: far more paints than the run's few messages give.
+  EXPECT_GT(platform.windowPaints, 100);
+  EXPECT_GT(paintsWhileRunning, 100);
+}
+
 // ---- The input chooser ----
 
 TEST_F(MainDialogFiles, ChooserTakesOneFileOrAListLikeADrop) {

@@ -91,10 +91,12 @@ finish() {
 
 // Runs the steps (shell commands after the prelude above) with the program on a display of
 // its own. environment: words that set variables for the program and the script; args: the
-// script's own arguments ($1 ...). A step that finds no window should call finish.
+// script's own arguments ($1 ...); serverOptions: more options of the display server, each
+// after a blank. A step that finds no window should call finish.
 inline WindowManagerRun RunUnderWindowManager(const TempFolder& folder, const std::string& environment,
                                               const std::string& steps,
-                                              const std::vector<std::string>& args = {}) {
+                                              const std::vector<std::string>& args = {},
+                                              const std::string& serverOptions = "") {
 #ifdef KELVANE_DESKTOP_PROGRAM
   std::filesystem::create_directories(folder.path / "home");
   const std::string script = folder.File("window-manager-run.sh");
@@ -112,7 +114,7 @@ inline WindowManagerRun RunUnderWindowManager(const TempFolder& folder, const st
       EnvironmentWords({{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"},
                         {"KELVANE_KEYS_DONE", done}}) +
       " " + environment + " xvfb-run -a -n " + std::to_string(firstDisplay) + " -f " +
-      Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' sh " + Quote(script) + " " +
+      Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24" + serverOptions + "' sh " + Quote(script) + " " +
       Quote(KELVANE_DESKTOP_PROGRAM) + " " + Quote(output);
   for (const std::string& arg : args)
     command += " " + Quote(arg);
@@ -124,6 +126,7 @@ inline WindowManagerRun RunUnderWindowManager(const TempFolder& folder, const st
   (void)environment;
   (void)steps;
   (void)args;
+  (void)serverOptions;
   return {};
 #endif
 }
