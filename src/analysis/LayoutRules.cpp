@@ -509,6 +509,21 @@ static bool HoldsTabAfterText(const TextString& raw) {
   return text.find('\t') != std::string_view::npos;
 }
 
+// Where the first two blanks in a row stand in s[from, size), else size. Every second byte is
+// looked at: a pair holds the byte looked at, so a byte that is no blank rules out both pairs
+// it could be part of.
+static int FindBlankPair(const char* s, int from, int size) {
+  for (int k = from + 1; k < size; k += 2) {
+    if (s[k] != ' ')
+      continue;
+    if (s[k - 1] == ' ')
+      return k - 1;
+    if (k + 1 < size && s[k + 1] == ' ')
+      return k;
+  }
+  return size;
+}
+
 // The columns a line's text starts at: its first character and every character after a run of
 // at least two blanks (one blank separates words within a cell). At most ColumnStarts::kMax
 // are kept. A line whose text holds a tab (in the line as read, before tabs were expanded) has
@@ -528,9 +543,11 @@ static const ColumnStarts& StartsOf(const PreHTML& line) {
   const char* s = text.GetText();
   int blanks = 2;  // the line's first character starts a column
   bool wordCharacter = true;
-  for (int i = 0; i < length && starts.count < ColumnStarts::kMax; ++i) {
+  int i = 0;
+  while (i < length && starts.count < ColumnStarts::kMax) {
     if (s[i] == ' ') {
       ++blanks;
+      ++i;
       continue;
     }
     if (blanks >= 2) {
@@ -540,6 +557,11 @@ static const ColumnStarts& StartsOf(const PreHTML& line) {
     }
     wordCharacter = wordCharacter || IsAsciiLetterOrDigit(static_cast<unsigned char>(s[i]));
     blanks = 0;
+    ++i;
+    // A cell known to hold a letter or digit ends only at two blanks: the words between,
+    // each after one blank, start no column.
+    if (wordCharacter)
+      i = FindBlankPair(s, i, length);
   }
   starts.symbolCell = starts.symbolCell || !wordCharacter;
   return starts;
