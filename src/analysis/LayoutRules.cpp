@@ -85,6 +85,9 @@ static LayoutCounts CountLayout(std::string_view text) {
   // Inside a run of '+' that follows a letter or digit ("C++", "a+b"): a name or a sum, no
   // corner of a drawing.
   bool wordPlus = false;
+  // A lone blank, the run between two words, adds only to the longest run: it is noted and
+  // counted once at the end.
+  bool loneBlank = false;
   std::size_t i = 0;
   while (i < size) {
     const char c = bytes[i];
@@ -97,7 +100,10 @@ static LayoutCounts CountLayout(std::string_view text) {
       std::size_t end = i + 1;
       while (end < size && bytes[end] == ' ')
         ++end;
-      CountRun(local, static_cast<int>(end - i));
+      if (end - i == 1)
+        loneBlank = true;
+      else
+        CountRun(local, static_cast<int>(end - i));
       i = end;
       continue;
     }
@@ -111,6 +117,8 @@ static LayoutCounts CountLayout(std::string_view text) {
     marks += c != '+' && hasNext && bytes[i + 1] == c;
     ++i;
   }
+  if (loneBlank)
+    CountRun(local, 1);
   local.marks = marks;
   return local;
 }
