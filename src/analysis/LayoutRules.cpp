@@ -85,6 +85,9 @@ static LayoutCounts CountLayout(std::string_view text) {
   // Inside a run of '+' that follows a letter or digit ("C++", "a+b"): a name or a sum, no
   // corner of a drawing.
   bool wordPlus = false;
+  // A lone blank, the run between two words, adds only to the longest run: it is noted and
+  // counted once at the end.
+  bool loneBlank = false;
   std::size_t i = 0;
   while (i < size) {
     const char c = bytes[i];
@@ -97,7 +100,10 @@ static LayoutCounts CountLayout(std::string_view text) {
       std::size_t end = i + 1;
       while (end < size && bytes[end] == ' ')
         ++end;
-      CountRun(local, static_cast<int>(end - i));
+      if (end - i == 1)
+        loneBlank = true;
+      else
+        CountRun(local, static_cast<int>(end - i));
       i = end;
       continue;
     }
@@ -111,6 +117,8 @@ static LayoutCounts CountLayout(std::string_view text) {
     marks += c != '+' && hasNext && bytes[i + 1] == c;
     ++i;
   }
+  if (loneBlank)
+    CountRun(local, 1);
   local.marks = marks;
   return local;
 }
@@ -509,6 +517,21 @@ static bool HoldsTabAfterText(const TextString& raw) {
   return text.find('\t') != std::string_view::npos;
 }
 
+// Where the first two blanks in a row stand in s[from, size), else size. Every second byte is
+// looked at: a pair holds the byte looked at, so a byte that is no blank rules out both pairs
+// it could be part of.
+static int FindBlankPair(const char* s, int from, int size) {
+  for (int k = from + 1; k < size; k += 2) {
+    if (s[k] != ' ')
+      continue;
+    if (s[k - 1] == ' ')
+      return k - 1;
+    if (k + 1 < size && s[k + 1] == ' ')
+      return k;
+  }
+  return size;
+}
+
 // The columns a line's text starts at: its first character and every character after a run of
 // at least two blanks (one blank separates words within a cell). At most ColumnStarts::kMax
 // are kept. A line whose text holds a tab (in the line as read, before tabs were expanded) has
@@ -528,9 +551,11 @@ static const ColumnStarts& StartsOf(const PreHTML& line) {
   const char* s = text.GetText();
   int blanks = 2;  // the line's first character starts a column
   bool wordCharacter = true;
-  for (int i = 0; i < length && starts.count < ColumnStarts::kMax; ++i) {
+  int i = 0;
+  while (i < length && starts.count < ColumnStarts::kMax) {
     if (s[i] == ' ') {
       ++blanks;
+      ++i;
       continue;
     }
     if (blanks >= 2) {
@@ -540,6 +565,11 @@ static const ColumnStarts& StartsOf(const PreHTML& line) {
     }
     wordCharacter = wordCharacter || IsAsciiLetterOrDigit(static_cast<unsigned char>(s[i]));
     blanks = 0;
+    ++i;
+    // A cell known to hold a letter or digit ends only at two blanks: the words between,
+    // each after one blank, start no column.
+    if (wordCharacter)
+      i = FindBlankPair(s, i, length);
   }
   starts.symbolCell = starts.symbolCell || !wordCharacter;
   return starts;

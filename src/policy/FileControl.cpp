@@ -5,6 +5,7 @@
 #include "policy/LinkDictionary.h"
 #include "policy/PolicyContext.h"
 #include "policy/TableAnalysisPolicies.h"
+#include "text/StatementFile.h"
 #include "text/ProductIdentity.h"
 
 static constexpr const char* kPlaceholderVersion = "Qvarnel ?.?";
@@ -47,6 +48,7 @@ int FileControl::SlotOf(PolicyId id, PolicyKind kind, const char* method) {
 template <class P, std::size_t N>
 P& FileControl::PolicyOfKind(std::array<P, N>& policies, P& spare, PolicyId id, PolicyKind kind,
                              const char* method) {
+  ++policyChanges_;
   const int slot = SlotOf(id, kind, method);
   if (slot >= 0 && static_cast<std::size_t>(slot) < N) return policies[slot];
   // A fresh spare each time: what a wrong caller wrote last time does not leak into the next.
@@ -215,6 +217,8 @@ void FileControl::RecomputeBulletsActive() {
 
 // The message policies go to the Context's handler; there is none to serve without a Context.
 void FileControl::ResetPolicies(int keep) {
+  // Nothing reads the derived values while the set changes: counted once, up front.
+  ++policyChanges_;
   if (!keep) FreeOwnedObjects();
   policyList_.ResetToDefaults();
   ruleSet_ = 0;
@@ -266,6 +270,7 @@ void FileControl::AttachContext(PolicyContext* context) {
 }
 
 void FileControl::CopyPolicies(const FileControl& source) {
+  ++policyChanges_;
   ResetPolicies(0);
   ruleSet_ = source.ruleSet_;
   indentOpenMarkup_ = source.indentOpenMarkup_;
@@ -317,6 +322,7 @@ void FileControl::CopyPolicies(const FileControl& source) {
 }
 
 void FileControl::MergePolicies(const FileControl& source, int level) {
+  ++policyChanges_;
   if (source.ruleSetSet_) {
     ruleSet_ = source.ruleSet_;
     if (level) ruleSetSet_ = 1;

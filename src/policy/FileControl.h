@@ -24,6 +24,7 @@ class LinkDictionary;
 class PreForm;
 class Statement;
 class StatementFile;
+struct StatementReadRules;
 class TableAnalysisPolicies;
 class TableDataDefinition;
 enum class TablePolicyId : std::uint8_t;
@@ -224,8 +225,25 @@ class FileControl {
   // keep empty keys and take no part in reads, copies and merges.
   bool IsRegistered(PolicyId id) const;
 
-  PolicyList& GetPolicyList() { return policyList_; }
+  PolicyList& GetPolicyList() {
+    ++policyChanges_;
+    return policyList_;
+  }
   const PolicyList& GetPolicyList() const { return policyList_; }
+
+  // Counts the writable references handed out to the policies (Policy, Int and its kin, the
+  // non-const GetPolicyList) and the changes of the whole set (ResetPolicies, CopyPolicies,
+  // MergePolicies). What is derived from the policies and kept with this count still holds
+  // while the count is the same; a caller that writes through a reference it kept from
+  // before must not rely on such a value meanwhile.
+  unsigned GetPolicyChangeCount() const { return policyChanges_; }
+  // The read settings derived from this set (ReadRulesOf keeps them here), with the change
+  // count they were derived at; rules is null until the first derivation.
+  struct DerivedReadRules {
+    std::unique_ptr<StatementReadRules> rules;
+    unsigned changeCount = 0;
+  };
+  DerivedReadRules& GetDerivedReadRules() { return derivedReadRules_; }
 
   // ---- Special settings ----
   int GetRuleSet() const { return ruleSet_; }
@@ -528,6 +546,8 @@ class FileControl {
   std::array<FontPolicy, kFontPolicyCount> fonts_;
   std::array<ListPolicy, kListPolicyCount> lists_;
   PolicyList policyList_;
+  unsigned policyChanges_ = 0;
+  DerivedReadRules derivedReadRules_;
   // Stand-ins handed out after a misuse was reported (see Int and its kin).
   struct SparePolicies {
     IntPolicy ints;

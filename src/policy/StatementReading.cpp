@@ -1,5 +1,8 @@
 #include "policy/StatementReading.h"
 
+#include <memory>
+
+#include "policy/CorePolicy.h"
 #include "policy/PolicyContext.h"
 #include "policy/FileControl.h"
 #include "policy/PolicySection.h"
@@ -10,7 +13,7 @@
 static constexpr int kPreserveAllWhiteSpacePolicy = 100;
 static constexpr int kReadWarningLevel = 10;
 
-InputRules InputRulesOf(FileControl& fc) {
+InputRules InputRulesOf(const FileControl& fc) {
   InputRules rules;
   rules.pageMarkers = fc.GetInt(PolicyId::InputFileHasPageMarkers) != 0;
   rules.pageMarkerSize = fc.GetInt(PolicyId::PageMarkerSizeInLines);
@@ -26,16 +29,37 @@ InputRules InputRulesOf(FileControl& fc) {
   return rules;
 }
 
-StatementReadRules ReadRulesOf(FileControl& fc) {
+// The read settings that come from the policies alone. Only const readers are used: a
+// writable reference would count as a change of the set.
+static StatementReadRules PolicyReadRulesOf(const FileControl& fc) {
   StatementReadRules rules;
   rules.input = InputRulesOf(fc);
   rules.preserveStructureWithPre = fc.GetInt(PolicyId::PreserveFileStructureUsingPRE) != 0;
   rules.directivePrefix = fc.GetText(PolicyId::DirectiveDelimiter).GetText();
   rules.tabSize = fc.GetInt(PolicyId::TABSize);
-  rules.expandTabs = fc.GetPolicyList()
-                         .GetSection(kTextFormattingSection)
-                         .GetBool(kPreserveAllWhiteSpacePolicy) == 0;
-  if (const PolicyContext* ctx = fc.pGetPolicyContext()) {
+  const CorePolicy* preserve =
+      fc.GetPolicyList().GetSection(kTextFormattingSection).Find(kPreserveAllWhiteSpacePolicy);
+  rules.expandTabs = preserve == nullptr || preserve->typeCode != kBoolPolicy ||
+                     static_cast<const BoolPolicy*>(preserve)->value == 0;
+  return rules;
+}
+
+StatementReadRules ReadRulesOf(FileControl& fc) {
+  // The policies are read once for as long as none of them can have changed: a pass reads
+  // them for every statement.
+  FileControl::DerivedReadRules& derived = fc.GetDerivedReadRules();
+  if (derived.rules == nullptr || derived.changeCount != fc.GetPolicyChangeCount()) {
+    const StatementReadRules fresh = PolicyReadRulesOf(fc);
+    if (derived.rules == nullptr)
+      derived.rules = std::make_unique<StatementReadRules>(fresh);
+    else
+      *derived.rules = fresh;
+    derived.changeCount = fc.GetPolicyChangeCount();
+  }
+  StatementReadRules rules = *derived.rules;
+  const PolicyContext* ctx = fc.pGetPolicyContext();
+  rules.input.analysisPass = ctx && ctx->AnalysisPass != 0;
+  if (ctx != nullptr) {
     rules.plainTextOutput = ctx->GetOutputType() == kOutputPlainText;
     rules.htmlInput = ctx->Commands.sourceIsHtml != 0;
   }

@@ -11,7 +11,7 @@ class TextCommandHost;
 // read here, the text layer takes them as plain values.
 
 // The input rules of the policy set fc (the pass from its Context, when it has one).
-InputRules InputRulesOf(FileControl& fc);
+InputRules InputRulesOf(const FileControl& fc);
 
 // The read settings of the policy set fc.
 StatementReadRules ReadRulesOf(FileControl& fc);

@@ -106,3 +106,40 @@ TEST(StatementReading, ReportsWhatTheReaderMet) {
 }
 
 }  // namespace
+
+// The read settings are derived from the policies once and kept while they stay as they are:
+// each way of changing a policy between two statements reaches the next statement.
+TEST(StatementReading, APolicyChangedBetweenStatementsTakesEffectAtTheNext) {
+  PolicyRead set;
+  const std::string path = TempPath("statementreading", "policy-change.txt");
+  WriteBytes(path, "a\tb\na\tb\na\tb\na\tb\na\tb\na\tb\n");
+  StatementFile file;
+  ASSERT_TRUE(file.OpenForRead(path.c_str(), 0));
+  Statement s;
+  const auto next = [&] {
+    s.SetEmpty();
+    EXPECT_TRUE(ReadStatement(file, s, set.fc, set.ctx, nullptr));
+    return std::string(s.GetText(), s.GetLength());
+  };
+  EXPECT_EQ(next(), "a       b");
+  // Through a writable reference.
+  set.fc.Int(PolicyId::TABSize).value = 4;
+  EXPECT_EQ(next(), "a   b");
+  // Through a policy line, as a CHANGE_POLICY directive sets it.
+  TextString line("TAB size: 2");
+  int category = 0;
+  ASSERT_EQ(set.fc.LoadPolicyLine(line, category, 0), FileControl::kPolicyLineDone);
+  EXPECT_EQ(next(), "a b");
+  // By a layer merged over the set.
+  FileControl layer;
+  layer.Int(PolicyId::TABSize).value = 6;
+  layer.Int(PolicyId::TABSize).set = 1;
+  set.fc.MergePolicies(layer, 1);
+  EXPECT_EQ(next(), "a     b");
+  // Through the sectioned policies.
+  ASSERT_TRUE(set.fc.GetPolicyList().GetSection(kTextFormattingSection).SetBool(100, 1, 1));
+  EXPECT_EQ(next(), "a\tb");
+  // By a copy of another set.
+  set.fc.CopyPolicies(layer);
+  EXPECT_EQ(next(), "a     b");
+}
