@@ -839,6 +839,10 @@ void LineAnalyser::PreformattedMark() {
   const int score = line_.PreformattedScore(fc_, effective_, 0, &scoreMeasure_);
   if (score <= 0)
     return;
+  if (LaidOutByWordBarsAlone(fc_, line_, effective_, &scoreMeasure_)) {
+    line_.SetLayoutMark(false, 0, LayoutRule::BarsInProse);
+    return;
+  }
   line_.SetLayoutMark(true, score, LayoutRule::Score);
 }
 

@@ -97,6 +97,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "None",
     "Score",
     "ScoreReviewed",
+    "BarsInProse",
     "TooLongOrHtml",
     "TypedOtherwise",
     "ContinuedAsText",

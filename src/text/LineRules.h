@@ -118,6 +118,7 @@ enum class LayoutRule : std::uint8_t {
   // ---- The layout score ----
   Score,              // the line's own layout: blank runs, table marks, alignment, indent
   ScoreReviewed,      // the score weighed again once the line's type is known
+  BarsInProse,        // a sentence whose '|' stand inside its words ("s|a|b|") runs on
   TooLongOrHtml,      // a line too long to lay out, or in an HTML section, is not rolled out
   TypedOtherwise,     // a line the analysis typed as no plain text is not rolled out
   ContinuedAsText,    // the line above a continuation is text, not rolled out

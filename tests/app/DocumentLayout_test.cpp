@@ -120,4 +120,35 @@ TEST(DocumentLayout, NumberedValuesOfAnOptionKeepTheirLines) {
       << rtf.substr(option, 120);
 }
 
+// A '|' inside a word of a sentence ("s|||", "s|a|b|") is a character of the text: an answer
+// that mentions them after an example at the same indent runs on as one paragraph, each line
+// under the rule that kept it from being laid out, while a table drawn with bars beside it
+// keeps its rows.
+TEST(DocumentLayout, BarsInTheWordsOfASentenceLetItRunOn) {
+  TempFolder dir("document-layout-bars-in-prose");
+  const fs::path input = kFixtures / "bars-in-faq-answer.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  for (const int line : {11, 12, 13, 14}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(decision->laidOut) << DumpLineDecisions(decisions);
+  }
+  EXPECT_EQ(DecisionOfLine(decisions, 12)->layout, LayoutRule::BarsInProse)
+      << DumpLineDecisions(decisions);
+  for (const int line : {16, 17, 18, 19}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_TRUE(decision->laidOut) << line;
+  }
+  TempFolder rtfDir("document-layout-bars-in-prose-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  EXPECT_NE(rtf.find("any character will do, \n"
+                     "and s||| with bars is handy when the pattern holds slashes of its own. \n"
+                     "Write the pattern as s|a|b| and the slashes inside need no escapes, so \n"
+                     "paths such as"),
+            std::string::npos)
+      << rtf;
+}
+
 }  // namespace
