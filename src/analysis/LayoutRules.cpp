@@ -501,8 +501,30 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
     top->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
 }
 
+// An arrow head alone on the line directly above a drawing's first line ('^' over the 'k' of
+// a cross of keys), standing over a mark of that line, is the drawing's own top line: apart,
+// it would run into the sentence above or stand as a paragraph of its own, and the drawing
+// would lose its shape.
+static void JoinArrowHeadAbove(FileControl& fc, PreHTML& first) {
+  PreHTML* above = AsLine(first.GetPrevious());
+  if (above == nullptr || above->HasFlag(kFlagRollOut | kFlagUserRegion | kFlagUserHtml) ||
+      !IsLayoutType(above->GetLineType()))
+    return;
+  const std::string_view head = View(above->GetTidy());
+  const std::size_t at = head.find_first_not_of(' ');
+  if (at == std::string_view::npos || head[at] != '^' ||
+      head.find_first_not_of(' ', at + 1) != std::string_view::npos)
+    return;
+  const std::string_view marks = View(first.GetTidy());
+  if (at >= marks.size() || marks[at] == ' ')
+    return;
+  above->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
+  JoinRollOut(fc, *above, kRollOutBlockKind, LayoutRule::ArrowHeadOverDrawing);
+}
+
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   JoinDrawingOpening(fc, *this);
+  JoinArrowHeadAbove(fc, *this);
 
   // The lines of an example are those deeper than the sentence that introduced it: that
   // sentence is no part of the code.

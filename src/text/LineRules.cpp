@@ -63,6 +63,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "RuleSetList",
     "RollOutEndsBullet",
     "FencedListing",
+    "TickedListing",
     "Definition",
     "DefinitionContinuation",
     "DefinitionInUserRegion",
@@ -83,6 +84,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "OpensDrawing",
     "CommentOverCommand",
     "CommandLines",
+    "NumberedRow",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -108,6 +110,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "OpenCode",
     "BlankInCode",
     "FencedListing",
+    "TickedListing",
     "CommentMargin",
     "SourceLine",
     "Example",
@@ -123,9 +126,11 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "RuleClosesDrawing",
     "RuleOpensDrawing",
     "OpensDrawing",
+    "ArrowHeadOverDrawing",
     "CaptionOverBlock",
     "LabelsOverDrawing",
     "ColumnLayout",
+    "NumberedRow",
     "TwoColumnList",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
