@@ -1694,6 +1694,10 @@ static bool HoldsDotLeader(std::string_view text) {
 
 static bool IsNumberedRow(const PreHTML& line, const PreHTML* above, const PreHTML* below) {
   const std::string_view text = View(line.GetTidy());
+  // Most lines open with no digit, and are measured no further.
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos || !IsAsciiDigit(text[first]))
+    return false;
   const RowColumns columns = ColumnsOf(text);
   if (columns.count < 2 || !OpensWithRowNumber(text, columns) || HoldsDotLeader(text))
     return false;
