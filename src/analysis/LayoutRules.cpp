@@ -253,6 +253,62 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
   return score;
 }
 
+// ---- Bars in the words of a sentence ----
+
+static bool IsRuleStroke(char c) {
+  return c == '-' || c == '+' || c == '=' || c == '_' || c == '~';
+}
+
+// The marks CountLayout counts for the '|' of text (one a bar, one more for a bar doubled),
+// when every '|' stands in a word that holds a letter or a digit and none meets a rule
+// character; -1 when any '|' stands otherwise (alone between blanks, at a stroke).
+static int WordBarMarks(std::string_view text) {
+  int marks = 0;
+  std::size_t at = text.find('|');
+  while (at != std::string_view::npos) {
+    std::size_t start = at;
+    while (start > 0 && text[start - 1] != ' ')
+      --start;
+    std::size_t end = at;
+    while (end < text.size() && text[end] != ' ')
+      ++end;
+    const std::string_view word = text.substr(start, end - start);
+    if (std::none_of(word.begin(), word.end(), [](char c) { return IsAsciiLetterOrDigit(c); }))
+      return -1;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (word[i] != '|')
+        continue;
+      if ((i > 0 && IsRuleStroke(word[i - 1])) ||
+          (i + 1 < word.size() && IsRuleStroke(word[i + 1])))
+        return -1;
+      marks += 1 + (i + 1 < word.size() && word[i + 1] == '|' ? 1 : 0);
+    }
+    at = text.find('|', end);
+  }
+  return marks;
+}
+
+bool LaidOutByWordBarsAlone(FileControl& fc, const PreHTML& line, const PreHTML* previous,
+                            PreformattedMeasure* measure) {
+  const std::string_view markup = Trimmed(View(line.GetMarkup()));
+  if (markup.find('|') == std::string_view::npos || !ReadsAsProse(View(line.GetTidy())))
+    return false;
+  const int barMarks = WordBarMarks(markup);
+  if (barMarks <= 0)
+    return false;
+  // The line scored again with the counts of its markup less its bars.
+  const LayoutCounts counts = MeasuredLayout(line.GetMarkup(), measure);
+  PreformattedMeasure withoutBars;
+  withoutBars.layoutTaken = true;
+  withoutBars.marks = std::max(counts.marks - barMarks, 0);
+  withoutBars.runs2 = counts.runs2;
+  withoutBars.runs3 = counts.runs3;
+  withoutBars.runs4 = counts.runs4;
+  withoutBars.runs5 = counts.runs5;
+  withoutBars.longest = counts.longest;
+  return line.PreformattedScore(fc, previous, 0, &withoutBars) <= 0;
+}
+
 // ---- Roll-out mark ----
 
 // Puts the mark back where its markup stands (from column on, else anywhere in the line).
@@ -453,8 +509,30 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
     top->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
 }
 
+// An arrow head alone on the line directly above a drawing's first line ('^' over the 'k' of
+// a cross of keys), standing over a mark of that line, is the drawing's own top line: apart,
+// it would run into the sentence above or stand as a paragraph of its own, and the drawing
+// would lose its shape.
+static void JoinArrowHeadAbove(FileControl& fc, PreHTML& first) {
+  PreHTML* above = AsLine(first.GetPrevious());
+  if (above == nullptr || above->HasFlag(kFlagRollOut | kFlagUserRegion | kFlagUserHtml) ||
+      !IsLayoutType(above->GetLineType()))
+    return;
+  const std::string_view head = View(above->GetTidy());
+  const std::size_t at = head.find_first_not_of(' ');
+  if (at == std::string_view::npos || head[at] != '^' ||
+      head.find_first_not_of(' ', at + 1) != std::string_view::npos)
+    return;
+  const std::string_view marks = View(first.GetTidy());
+  if (at >= marks.size() || marks[at] == ' ')
+    return;
+  above->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
+  JoinRollOut(fc, *above, kRollOutBlockKind, LayoutRule::ArrowHeadOverDrawing);
+}
+
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   JoinDrawingOpening(fc, *this);
+  JoinArrowHeadAbove(fc, *this);
 
   // The lines of an example are those deeper than the sentence that introduced it: that
   // sentence is no part of the code.
@@ -779,6 +857,14 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
     const int score = line.PreformattedScore(fc, effectivePrevious, 0, measure);
     if (score <= 0 && !line.HasFlag(kFlagPreformatted))
       return;
+    const LayoutRule given = line.GetLayoutRule();
+    if ((given == LayoutRule::None || given == LayoutRule::Score ||
+         given == LayoutRule::BarsInProse) &&
+        LaidOutByWordBarsAlone(fc, line, effectivePrevious, measure)) {
+      line.SetRollOut(fc, false, LayoutRule::BarsInProse);
+      line.SetLayoutMark(false, 0, LayoutRule::BarsInProse);
+      return;
+    }
     // A mark the analysis gave with its reason (7 mail header, 10 code) outweighs the score,
     // and keeps its rule.
     const int kind = line.GetPreformattedKind();

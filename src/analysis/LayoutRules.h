@@ -41,6 +41,14 @@ struct PreformattedMeasure {
   bool mostlySymbols = false;
 };
 
+// Whether line scores as laid out (after previous) only by the '|' of its words: a line that
+// reads as prose, each of whose '|' stands in a word that holds a letter or a digit and meets
+// no rule character ("s|||", "s|a|b|", "|:mksession|"), and which without those bars would
+// score 0. Such bars are characters of a sentence, no borders of a table (BarsInProse).
+// measure (may be null) is the record of the line's scoring against previous.
+bool LaidOutByWordBarsAlone(FileControl& fc, const PreHTML& line, const PreHTML* previous,
+                            PreformattedMeasure* measure);
+
 // Rows of a column layout are one pre-formatted run: an untyped line whose columns (its first
 // character and each character after two or more blanks) are those of the row above it, three
 // or more with at most one cell empty on either, across at most one blank line, or a line

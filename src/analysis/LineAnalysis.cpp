@@ -344,6 +344,7 @@ class LineAnalyser {
   bool LooksForCode() const;
   bool OpenCode();
   bool ClosesFencedListing();
+  bool ClosesTickedListing();
   bool CommentMargin();
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
@@ -860,6 +861,10 @@ void LineAnalyser::PreformattedMark() {
   const int score = line_.PreformattedScore(fc_, effective_, 0, &scoreMeasure_);
   if (score <= 0)
     return;
+  if (LaidOutByWordBarsAlone(fc_, line_, effective_, &scoreMeasure_)) {
+    line_.SetLayoutMark(false, 0, LayoutRule::BarsInProse);
+    return;
+  }
   line_.SetLayoutMark(true, score, LayoutRule::Score);
 }
 
@@ -1658,6 +1663,83 @@ bool LineAnalyser::EmbeddedHeading() {
 
 // A line that opens with a single letter and a dot where the text of a bracketed entry runs on
 // ("R. Zhang, ...") starts with an author's initial.
+// The pre-formatted kind of a row of a block of columns headed by numbers.
+static constexpr int kNumberedRowKind = 7;
+// The longest number that heads a row of columns ("12", "1.2", "4s", "8n").
+static constexpr std::size_t kRowNumberLength = 6;
+
+// The columns of text (tidy, with its leading blanks): where its first word starts and where
+// text starts after a run of two blanks or more. At most kMax are kept.
+struct RowColumns {
+  static constexpr int kMax = 8;
+  int at[kMax] = {};
+  int count = 0;
+};
+static RowColumns ColumnsOf(std::string_view text) {
+  RowColumns columns;
+  int blanks = 2;
+  for (std::size_t i = 0; i < text.size() && columns.count < RowColumns::kMax; ++i) {
+    if (text[i] == ' ') {
+      ++blanks;
+      continue;
+    }
+    if (blanks >= 2)
+      columns.at[columns.count++] = static_cast<int>(i);
+    blanks = 0;
+  }
+  return columns;
+}
+
+// Whether the first column of text (tidy) is a number: a digit, then digits, letters or dots,
+// no longer than kRowNumberLength, ending in no dot ("12", "1.2", "8n"; not "3." of a list).
+static bool OpensWithRowNumber(std::string_view text, const RowColumns& columns) {
+  const std::string_view rest = text.substr(static_cast<std::size_t>(columns.at[0]));
+  const std::string_view word = rest.substr(0, rest.find(' '));
+  return !word.empty() && word.size() <= kRowNumberLength && IsAsciiDigit(word[0]) &&
+         word.back() != '.' && std::all_of(word.begin(), word.end(), [](char c) {
+           return IsAsciiLetterOrDigit(c) || c == '.';
+         });
+}
+
+// Whether line is a row of a block of columns headed by numbers, as the encoding of a
+// protocol lays out its fields ("2     CARD16     length" over "12               unused"):
+// a number, then text set off from it by two blanks or more, with a line directly above or
+// below it, at its indent, that is a row of three columns or more also headed by a number and
+// that starts a column where the line's text starts. Such a row is neither a heading nor an
+// item of a list, whatever its number continues, and keeps its columns.
+// Whether text holds dot leaders ("Title . . . . 11", "Title ...... 11"): an entry of a
+// contents list.
+static bool HoldsDotLeader(std::string_view text) {
+  return text.find(" . .") != std::string_view::npos || text.find("...") != std::string_view::npos;
+}
+
+static bool IsNumberedRow(const PreHTML& line, const PreHTML* above, const PreHTML* below) {
+  const std::string_view text = View(line.GetTidy());
+  // Most lines open with no digit, and are measured no further.
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos || !IsAsciiDigit(text[first]))
+    return false;
+  const RowColumns columns = ColumnsOf(text);
+  if (columns.count < 2 || !OpensWithRowNumber(text, columns) || HoldsDotLeader(text))
+    return false;
+  const auto alignsWith = [&](const PreHTML* other) {
+    if (other == nullptr || other->GetLineType() == kTypeBlank ||
+        other->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagContentsList))
+      return false;
+    const std::string_view row = View(other->GetTidy());
+    const RowColumns rowColumns = ColumnsOf(row);
+    if (rowColumns.count < 3 || rowColumns.at[0] != columns.at[0] ||
+        !OpensWithRowNumber(row, rowColumns) || HoldsDotLeader(row))
+      return false;
+    for (int i = 1; i < rowColumns.count; ++i) {
+      if (rowColumns.at[i] == columns.at[1])
+        return true;
+    }
+    return false;
+  };
+  return alignsWith(above) || alignsWith(below);
+}
+
 bool LineAnalyser::IsEntryInitial() const {
   const std::string_view first = words_.first;
   return first.size() == 2 && IsAsciiLetter(first[0]) && first[1] == '.' &&
@@ -1665,6 +1747,13 @@ bool LineAnalyser::IsEntryInitial() const {
 }
 
 bool LineAnalyser::HeadingOrBullet() {
+  if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
+      fc_.GetHeadingState().inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
+    line_.SetLayoutMark(true, std::max(line_.GetPreformattedKind(), kNumberedRowKind),
+                        LayoutRule::NumberedRow);
+    SetType(kTypeUntyped, LineRule::NumberedRow);
+    return false;
+  }
   LineRule headingRule = LineRule::NumberedHeading;
   fc_.GetHeadingState().refusedBy = LineRule::None;
   int heading = NumberedHeading();
@@ -1912,6 +2001,79 @@ bool LineAnalyser::ClosesFencedListing() {
     code.SetFlag(kFlagSampleCode, true);
     code.SetRollOut(fc_, true, LayoutRule::FencedListing);
     code.SetLayoutMark(true, kCodeKind, LayoutRule::FencedListing);
+  }
+  return true;
+}
+
+// The fence of a listing drawn with backticks: a run of three or more at the start of text
+// (trimmed), alone ("```") or followed by the name of the listing's language ("```sh").
+// Returns the run's length, 0 when text is no such fence; bare tells whether the run stands
+// alone, as a closing fence does. Runs of tildes are left to the fences of rules: a row of
+// them separates the parts of many a text.
+static int TickedFenceLength(std::string_view text, bool& bare) {
+  constexpr std::size_t kShortestTickedFence = 3;
+  bare = false;
+  if (text.empty() || text[0] != '`')
+    return 0;
+  const std::size_t run = std::min(text.find_first_not_of(text[0]), text.size());
+  if (run < kShortestTickedFence)
+    return 0;
+  const std::string_view rest = text.substr(run);
+  // A language name is one word without the fence's character ("```sh", "~~~ python").
+  const std::string_view name = Trimmed(rest);
+  if (name.find(' ') != std::string_view::npos || name.find(text[0]) != std::string_view::npos)
+    return 0;
+  bare = name.empty();
+  return static_cast<int>(run);
+}
+
+// A listing between two fences of backticks ("```sh" over commands, "```" under
+// them), the fences at one indent: when this line is the closing fence (the run alone, at
+// least as long as the opening's), the fences and every line between them, blank lines
+// included, are one block of program text, each line as written. The author drew the fences
+// round it, so neither the lines' shape nor the indent of the text around it matters: a
+// command ends its line instead of running into the closing fence. A fence that closed a
+// listing above opens none. The analysis pass counts the lines as they read. Returns true
+// when the line closed a listing.
+bool LineAnalyser::ClosesTickedListing() {
+  if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
+      tracker_->Allows(Permission::CodeSamples) == 0)
+    return false;
+  const std::string_view fence = Trimmed(View(line_.GetTidy()));
+  bool bare = false;
+  const int length = TickedFenceLength(fence, bare);
+  if (length == 0 || !bare)
+    return false;
+  PreHTML* listing[kFencedListingReach] = {};
+  int count = 0;
+  PreHTML* opening = AsLine(line_.GetPrevious());
+  for (; opening != nullptr && count < kFencedListingReach; opening = AsLine(opening->GetPrevious())) {
+    const std::string_view text = Trimmed(View(opening->GetTidy()));
+    bool openingBare = false;
+    const int openingLength = TickedFenceLength(text, openingBare);
+    if (openingLength > 0 && text[0] == fence[0] && opening->GetIndent() == current_.indent) {
+      if (opening->GetLineRule() == LineRule::TickedListing || openingLength > length)
+        return false;
+      break;
+    }
+    const int type = opening->GetLineType();
+    if (type == kTypeNull || type == kTypeIgnored || opening->GetTaggedType() != kTagNone ||
+        opening->HasFlag(kFlagUserRegion | kFlagUserHtml))
+      return false;
+    listing[count++] = opening;
+  }
+  if (opening == nullptr || count == 0 || count == kFencedListingReach)
+    return false;
+  listing[count++] = opening;
+  listing[count++] = &line_;
+  for (int i = 0; i < count; ++i) {
+    PreHTML& code = *listing[i];
+    if (code.GetLineType() != kTypeBlank)
+      code.SetLineType(kTypeUntyped, LineRule::TickedListing);
+    code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
+    code.SetFlag(kFlagSampleCode, true);
+    code.SetRollOut(fc_, true, LayoutRule::TickedListing);
+    code.SetLayoutMark(true, kCodeKind, LayoutRule::TickedListing);
   }
   return true;
 }
@@ -2725,7 +2887,7 @@ void LineAnalyser::Classify() {
   TitleOverBlock();
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
-  if (ClosesFencedListing()) {
+  if (ClosesFencedListing() || ClosesTickedListing()) {
     Finish();
     RollOut();
     return;

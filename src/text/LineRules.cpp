@@ -64,6 +64,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "RuleSetList",
     "RollOutEndsBullet",
     "FencedListing",
+    "TickedListing",
     "Definition",
     "DefinitionContinuation",
     "DefinitionInUserRegion",
@@ -84,6 +85,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "OpensDrawing",
     "CommentOverCommand",
     "CommandLines",
+    "NumberedRow",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -98,6 +100,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "None",
     "Score",
     "ScoreReviewed",
+    "BarsInProse",
     "TooLongOrHtml",
     "TypedOtherwise",
     "ContinuedAsText",
@@ -108,6 +111,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "OpenCode",
     "BlankInCode",
     "FencedListing",
+    "TickedListing",
     "CommentMargin",
     "SourceLine",
     "Example",
@@ -123,9 +127,11 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "RuleClosesDrawing",
     "RuleOpensDrawing",
     "OpensDrawing",
+    "ArrowHeadOverDrawing",
     "CaptionOverBlock",
     "LabelsOverDrawing",
     "ColumnLayout",
+    "NumberedRow",
     "TwoColumnList",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),

@@ -77,6 +77,7 @@ enum class LineRule : std::uint8_t {
   RuleSetList,           // a line of a list that a rule set opened
   RollOutEndsBullet,     // a line rolled out as pre-formatted continues no bullet
   FencedListing,         // a line of a listing between two fences, and the fences, kept as code
+  TickedListing,         // a line between two fences of backticks ("```sh" .. "```"), and the fences
   Definition,            // a term and its definition separator
   DefinitionContinuation,  // a line that continues a definition
   DefinitionInUserRegion,  // a definition inside a user region is text
@@ -101,6 +102,7 @@ enum class LineRule : std::uint8_t {
   OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
   CommentOverCommand,    // a comment line and the command under it, between blank lines
   CommandLines,          // lines of commands alone between blank lines, at one indent
+  NumberedRow,           // a number set off from its text in a row of columns: no heading, no item
 
   kCount
 };
@@ -119,6 +121,7 @@ enum class LayoutRule : std::uint8_t {
   // ---- The layout score ----
   Score,              // the line's own layout: blank runs, table marks, alignment, indent
   ScoreReviewed,      // the score weighed again once the line's type is known
+  BarsInProse,        // a sentence whose '|' stand inside its words ("s|a|b|") runs on
   TooLongOrHtml,      // a line too long to lay out, or in an HTML section, is not rolled out
   TypedOtherwise,     // a line the analysis typed as no plain text is not rolled out
   ContinuedAsText,    // the line above a continuation is text, not rolled out
@@ -133,6 +136,7 @@ enum class LayoutRule : std::uint8_t {
   OpenCode,           // a line of a piece of program source left open above
   BlankInCode,        // a blank line inside a piece of program source
   FencedListing,      // a line of a listing between two fences, and the fences
+  TickedListing,      // a line between two fences of backticks, and the fences
   CommentMargin,      // a line on the '*' margin of a comment
   SourceLine,         // a line that reads as program source
   Example,            // a line of an example set deeper than the sentence introducing it
@@ -150,9 +154,11 @@ enum class LayoutRule : std::uint8_t {
   RuleClosesDrawing,  // a rule directly under a drawing closes it
   RuleOpensDrawing,   // a rule directly over a drawing's strokes opens it
   OpensDrawing,       // a line above a drawing, in its paragraph, is one of its lines
+  ArrowHeadOverDrawing,  // an arrow head alone over a mark of a drawing's first line
   CaptionOverBlock,   // a caption and the rule under it join the block below
   LabelsOverDrawing,  // a row of labels over a drawing whose words start under them
   ColumnLayout,       // a line of a block laid out in columns
+  NumberedRow,        // a row of columns headed by a number ("12        unused")
   TwoColumnList,      // a row of a list of short terms and their descriptions
 
   kCount

@@ -120,4 +120,115 @@ TEST(DocumentLayout, NumberedValuesOfAnOptionKeepTheirLines) {
       << rtf.substr(option, 120);
 }
 
+// A '|' inside a word of a sentence ("s|||", "s|a|b|") is a character of the text: an answer
+// that mentions them after an example at the same indent runs on as one paragraph, each line
+// under the rule that kept it from being laid out, while a table drawn with bars beside it
+// keeps its rows.
+TEST(DocumentLayout, BarsInTheWordsOfASentenceLetItRunOn) {
+  TempFolder dir("document-layout-bars-in-prose");
+  const fs::path input = kFixtures / "bars-in-faq-answer.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  for (const int line : {11, 12, 13, 14}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(decision->laidOut) << DumpLineDecisions(decisions);
+  }
+  EXPECT_EQ(DecisionOfLine(decisions, 12)->layout, LayoutRule::BarsInProse)
+      << DumpLineDecisions(decisions);
+  for (const int line : {16, 17, 18, 19}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_TRUE(decision->laidOut) << line;
+  }
+  TempFolder rtfDir("document-layout-bars-in-prose-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  EXPECT_NE(rtf.find("any character will do, \n"
+                     "and s||| with bars is handy when the pattern holds slashes of its own. \n"
+                     "Write the pattern as s|a|b| and the slashes inside need no escapes, so \n"
+                     "paths such as"),
+            std::string::npos)
+      << rtf;
+}
+
+// A listing between two fences of backticks, with or without a language name after the opening
+// one, at the indent of the prose, at the margin and inside an item of a list, keeps its lines
+// and is written as code: a long command ends its line instead of running into the closing
+// fence. The prose between the listings runs on.
+TEST(DocumentLayout, ALineBetweenFencesOfBackticksIsCode) {
+  TempFolder dir("document-layout-ticked-fences");
+  const fs::path input = kFixtures / "ticked-fences.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  for (const int line : {8, 9, 10, 15, 16, 17, 18, 19, 23, 24, 25, 30, 31, 32}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, LayoutRule::TickedListing) << DumpLineDecisions(decisions);
+  }
+  for (const int line : {4, 12, 13, 21, 34}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_FALSE(decision->laidOut) << line;
+  }
+  TempFolder rtfDir("document-layout-ticked-fences-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  const std::size_t code =
+      rtf.find("mkfs -t ext4 -L data -O metadata_csum,64bit -E lazy_itable_init=0 <device>\\par\n"
+               "   ```\\par");
+  ASSERT_NE(code, std::string::npos) << rtf;
+  const std::size_t group = rtf.rfind("\\pard\\plain ", code);
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+}
+
+// A cross of arrow keys drawn beside a column of explanations keeps its shape: the '^' alone
+// over the 'k' is the drawing's top line, not a paragraph of its own or the end of the
+// sentence above.
+TEST(DocumentLayout, AnArrowHeadOverADrawingIsItsTopLine) {
+  TempFolder dir("document-layout-arrow-keys");
+  const fs::path input = kFixtures / "arrow-keys-beside-text.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const LineDecision* head = DecisionOfLine(decisions, 5);
+  ASSERT_NE(head, nullptr) << DumpLineDecisions(decisions);
+  EXPECT_TRUE(head->laidOut) << DumpLineDecisions(decisions);
+  EXPECT_EQ(head->layout, LayoutRule::ArrowHeadOverDrawing) << DumpLineDecisions(decisions);
+  const LineDecision* sentence = DecisionOfLine(decisions, 4);
+  ASSERT_NE(sentence, nullptr);
+  EXPECT_FALSE(sentence->laidOut);
+  TempFolder rtfDir("document-layout-arrow-keys-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  EXPECT_NE(rtf.find("        ^\\par\n        k              Hint:"), std::string::npos) << rtf;
+}
+
+// Rows of a protocol's encoding headed by byte counts keep their columns: a row whose count
+// would continue the chapters' numbering ("12   unused" after chapter 11) is no heading and no
+// item of a list, and the chapter that really follows is still one.
+TEST(DocumentLayout, ARowHeadedByANumberIsNoHeading) {
+  TempFolder dir("document-layout-numbered-rows");
+  const fs::path input = kFixtures / "numbered-rows.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  for (const int line : {57, 66}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->type, kTypeUntyped) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::NumberedRow) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  for (const int line : {56, 58}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_TRUE(decision->laidOut) << line;
+  }
+  const LineDecision* chapter = DecisionOfLine(decisions, 68);
+  ASSERT_NE(chapter, nullptr);
+  EXPECT_EQ(chapter->rule, LineRule::NumberedHeading) << DumpLineDecisions(decisions);
+  TempFolder rtfDir("document-layout-numbered-rows-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  EXPECT_EQ(rtf.find("{12\\tab}unused"), std::string::npos) << rtf;
+  EXPECT_EQ(rtf.find("outlinelevel0\\sb240\\sa120\\keepn\\widctlpar \\f161\\fs28\\b\\i0{12 "),
+            std::string::npos);
+}
+
 }  // namespace
