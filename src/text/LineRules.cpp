@@ -49,6 +49,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "MarginTitleAbove",
     "UnderlineOfHeading",
     "UnderlineOfNewHeading",
+    "TitleRowUnderText",
     "UnderlineOfText",
     "RuleLine",
     "RuleInDrawnBlock",
