@@ -7,6 +7,7 @@
 
 #include "analysis/EmphasisMarks.h"
 #include "analysis/PreHTML.h"
+#include "analysis/TextViews.h"
 #include "text/ProtectedSpans.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
@@ -288,8 +289,18 @@ static bool HoldsTwice(const TextString& text, char c) {
   return std::memchr(after, c, static_cast<std::size_t>(end - after)) != nullptr;
 }
 
+// A row of rule characters and blanks, three or more ("***************" under a title,
+// "* * *", "____"): an underline or a rule, which holds no word to emphasise.
+static bool IsRowOfMarks(const TextString& line) {
+  constexpr std::size_t kShortestRow = 3;
+  const std::string_view row = Trimmed(View(line));
+  return row.size() >= kShortestRow && row.find_first_not_of("*_-=~+./ ") == std::string_view::npos;
+}
+
 void TidyEmphasisLine(FileControl& fc, Context& ctx, TextString& line, PreHTML* lineObject) {
   if (!line.ContainsChar('*') && !line.ContainsChar('_'))
+    return;
+  if (IsRowOfMarks(line))
     return;
   const bool inPass = ctx.CodeLocation >= kLocationAnalysis && ctx.CodeLocation <= kLocationOutput;
   if (!inPass || (ctx.AnalysisPass != 0 && fc.InTaggedUserTable != 0))
@@ -411,13 +422,6 @@ static bool HoldsMarkup(std::string_view text, const TextString& opening,
   const std::string_view close(closing.GetText(), static_cast<std::size_t>(closing.GetLength()));
   return (!open.empty() && text.find(open) != std::string_view::npos) ||
          (!close.empty() && text.find(close) != std::string_view::npos);
-}
-
-static std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // What the search back for the start of a phrase found.

@@ -547,23 +547,31 @@ static bool LiesWithin(const PreHTML& line, const PreHTML& rule) {
   return line.GetIndent() >= rule.GetIndent() && line.GetLineLength() <= rule.GetLineLength();
 }
 
-// A rule that repeats a rule above it with only lines of text between them, each within the
-// rules' columns, closes a listing that the two rules fence ("-------" over "-foo(buf,
-// size);" and "+foo(obj->buf);" over "-------"): the lines between are kept as laid out, line
-// for line. A box whose text runs out past its rules is a drawing, left to the drawing's
-// tests. last is the line directly above the closing rule; fence its text. The opening rule
-// lies within the window.
-static void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence) {
+// The rule that opens a listing fenced by rules, when a rule repeating fence would close it:
+// a rule of the same text above last (the line directly above the closing rule) with only
+// lines of text between them, no blank line. Null when there is none. The opening rule lies
+// within the window.
+static PreHTML* FindOpeningFence(PreHTML& last, std::string_view fence) {
   constexpr int kFenceReach = 30;
   PreHTML* opening = AsLine(last.GetPrevious());
   for (int n = 0; n < kFenceReach && opening != nullptr; ++n) {
     if (IsBlankOrMissing(opening))
-      return;
+      return nullptr;
     if (opening->HasFlag(kFlagRuleLine) && Trimmed(View(opening->GetTidy())) == fence)
-      break;
+      return opening;
     opening = AsLine(opening->GetPrevious());
   }
-  if (opening == nullptr || !opening->HasFlag(kFlagRuleLine))
+  return nullptr;
+}
+
+// A rule that repeats a rule above it with only lines of text between them, each within the
+// rules' columns, closes a listing that the two rules fence ("-------" over "-foo(buf,
+// size);" and "+foo(obj->buf);" over "-------"): the lines between are kept as laid out, line
+// for line. A box whose text runs out past its rules is a drawing, left to the drawing's
+// tests. last is the line directly above the closing rule; fence its text.
+static void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence) {
+  PreHTML* opening = FindOpeningFence(last, fence);
+  if (opening == nullptr)
     return;
   for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
     if (!LiesWithin(*inside, *opening))
@@ -573,6 +581,14 @@ static void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view f
     if (IsUntyped(inside->GetLineType()))
       MarkDrawnLine(fc, *inside, LayoutRule::FencedByRules);
   }
+}
+
+// A row of '*', the first underline level, under a line that has text directly above it is
+// still that line's underline: the title of a document or chapter set directly under a line
+// of text, a block of more than two lines or a long line ("Getting Started" over
+// "***************"). A row that repeats a row above it closes a fenced listing instead.
+static bool IsTitleRowUnderText(PreHTML& title, std::string_view row, bool repeated) {
+  return repeated && row.front() == '*' && FindOpeningFence(title, row) == nullptr;
 }
 
 // Whether side is a row of a box that rule closes, drawn with the rule's own character: it
@@ -663,10 +679,12 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       return kNotClassified;
   }
 
-  const bool close = previous.line != nullptr && StandsApartAbove(*previous.line) &&
-                     (EndsCloseTo(current, previous) ||
-                      UnderlinesBlockAbove(current, previous, beforePrevious) ||
-                      (repeated && IsFramedTitle(*previous.line, current)));
+  const bool near = previous.line != nullptr &&
+                    (EndsCloseTo(current, previous) ||
+                     UnderlinesBlockAbove(current, previous, beforePrevious) ||
+                     (repeated && IsFramedTitle(*previous.line, current)));
+  const bool apart = previous.line != nullptr && StandsApartAbove(*previous.line);
+  const bool close = near && apart;
   if (IsDecoratedHeadingType(previous.type) && previous.line != nullptr) {
     if (repeated)
       NoteNumberedUnderline(fc, previous.type, text[0]);
@@ -684,11 +702,12 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
     return kNotClassified;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
+  const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.line, text, repeated);
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&
       TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next, text[0],
-                           repeated, close)) {
+                           repeated, close || titleRow)) {
     EndUnderlinedText(previous);
-    rule = LineRule::UnderlineOfNewHeading;
+    rule = titleRow ? LineRule::TitleRowUnderText : LineRule::UnderlineOfNewHeading;
     return kUnderlinesPrevious;
   }
   // A rule that closes a drawing, directly under its last line and over a blank line,

@@ -50,6 +50,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "FramedTitle",
     "UnderlineOfHeading",
     "UnderlineOfNewHeading",
+    "TitleRowUnderText",
     "UnderlineOfText",
     "RuleLine",
     "RuleInDrawnBlock",

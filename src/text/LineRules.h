@@ -61,6 +61,7 @@ enum class LineRule : std::uint8_t {
   // ---- Underlines and rules ----
   UnderlineOfHeading,    // the underline of a heading already typed
   UnderlineOfNewHeading, // the underline that made the line above an underlined heading
+  TitleRowUnderText,     // a row of '*' that underlines a title with text directly above it
   UnderlineOfText,       // the underline of underlined text that is no heading
   RuleLine,              // a rule line that underlines nothing
   RuleInDrawnBlock,      // a rule that opens or closes a drawn block is a line of the block

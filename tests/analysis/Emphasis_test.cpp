@@ -423,6 +423,18 @@ TEST_F(EmphasisTest, LoneMarksOverLinesPairWithNothing) {
   }
 }
 
+// A row of marks under a title or across the page holds no word to emphasise: it is left as it
+// is, with no message for each of its marks.
+TEST_F(EmphasisTest, ARowOfMarksIsNoEmphasis) {
+  for (const char* row : {"***************", "   * * * * *", "*_*_*_*_*", "____"}) {
+    SCOPED_TRACE(row);
+    Add("Getting Started", kTypeHeading1);
+    messages.clear();
+    EXPECT_EQ(Tidy(Add(row)), row);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+  }
+}
+
 // A line being written pairs no end mark with the lines before it: they are written already.
 TEST_F(EmphasisTest, LineBeingWrittenPairsNothingBack) {
   Add("x", kTypeHeading1);

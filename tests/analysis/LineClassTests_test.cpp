@@ -671,6 +671,49 @@ TEST_F(LineClassTest, ARuleUnderALineOfABlockIsNoUnderline) {
   }
 }
 
+// A row of '*', the first underline level, underlines the line above it even with text
+// directly above that line: a title set under a paragraph, a title block of three lines or a
+// long line is a heading. A row that repeats a row above it closes a fenced listing.
+TEST_F(LineClassTest, ARowOfStarsUnderALineOfABlockUnderlinesATitle) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, int>> above;  // lines above the underlined one
+    int result;
+    int type;
+    LineRule rule;
+  } kCases[] = {
+      {"the last line of a paragraph",
+       {{"", kTypeBlank}, {"The text of a paragraph that goes on", kTypeUntyped},
+        {"and on over three", kTypeUntyped}, {"lines of text.", kTypeUntyped}},
+       kUnderlinesPrevious, kTypeUnderlinedHeading1, LineRule::TitleRowUnderText},
+      {"a title block of three lines",
+       {{"", kTypeBlank}, {"Label Store", kTypeUntyped}, {"User's Guide", kTypeUntyped},
+        {"Release 2.1", kTypeUntyped}},
+       kUnderlinesPrevious, kTypeUnderlinedHeading1, LineRule::TitleRowUnderText},
+      {"a long line",
+       {{"Label Store 2.1: the guide for the users of the office network, second edition",
+         kTypeUntyped}},
+       kUnderlinesPrevious, kTypeUnderlinedHeading1, LineRule::TitleRowUnderText},
+      {"a title set apart", {{"", kTypeBlank}},
+       kUnderlinesPrevious, kTypeUnderlinedHeading1, LineRule::UnderlineOfNewHeading},
+      {"the last line of a listing fenced by rows of '*'",
+       {{"", kTypeBlank}, {"***********", kTypeLine}, {"run it", kTypeUntyped}},
+       kTypeLine, kTypeUntyped, LineRule::RuleLine},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    lines.clear();
+    for (const auto& [text, type] : c.above) {
+      PreHTML& above = Add(text, type);
+      above.SetFlag(kFlagRuleLine, type == kTypeLine);
+    }
+    PreHTML& line = Add("Release 1.2");
+    EXPECT_EQ(Underline(nullptr, &line, Add("***********"), nullptr), c.result);
+    EXPECT_EQ(line.GetLineType(), c.type);
+    EXPECT_EQ(LineRuleName(underlineRule), LineRuleName(c.rule));
+  }
+}
+
 // A rule over a line set in from the rule's start and ending within it is a fraction's bar:
 // the bar and the numerator above it are kept as a drawing, and nothing is underlined. A line
 // below that starts where the rule starts, or runs past its end, is text under a heading.

@@ -72,6 +72,11 @@ const ShapeCase kShapeCases[] = {
      "a centred first line above a blank line is the title; the centred lines below it are not, "
      "and the underlined title below them is a heading though it follows lines kept as laid out",
      {"1 Label Store, Release 1.2", "3 Copyright and Other Notices", "3 Building and Installing"}},
+    {"title-row-under-text.txt",
+     "a title over a row of '*' is a heading at the first level though a block of three lines "
+     "stands directly above it",
+     {"1 Getting Started", "2 Installing", "2 Running", "2 Printing", "2 Settings", "2 Trouble",
+      "2 Removing"}},
 };
 
 }  // namespace
