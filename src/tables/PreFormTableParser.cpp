@@ -374,15 +374,16 @@ void PreForm::WriteTwoColumnRow(int /*index*/) {
     return;
   first->text.Trim();
   WriteLine(*this, "{");
+  // The term and its text on one line of the source, as they stand on one line of the page:
+  // a reader of the source who drops the control words still sees them as one line, with the
+  // blank before the tab (where it shows nothing) between them.
   cellLine.Assign(first->text);
-  cellLine.Append("\\tab");
-  WriteLine(*this, cellLine);
+  cellLine.Append(first->text.IsEmpty() ? "\\tab " : " \\tab ");
   if (second != nullptr) {
     second->text.Trim();
-    WriteLine(*this, second->text);
-  } else {
-    WriteLine(*this, "");
+    cellLine.Append(second->text);
   }
+  WriteLine(*this, cellLine);
   WriteLine(*this, "\\par}");
 }
 

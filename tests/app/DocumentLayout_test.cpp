@@ -109,15 +109,14 @@ TEST(DocumentLayout, ProgramCallsAloneAreWrittenAsCode) {
 
 // Values one a line under an option, each numbered one past the value above it, keep their
 // lines when the region is written as two-column text; the text of the option stays beside
-// the first value.
+// the first value, on the same line of the RTF source as on the page, so that a reader of the
+// source sees "-f Format: 1 PNG (Default)" as one line.
 TEST(DocumentLayout, NumberedValuesOfAnOptionKeepTheirLines) {
   TempFolder dir("document-layout-option-values");
   const std::string rtf = ConvertQuietly(kFixtures / "option-values.txt", dir);
-  const std::size_t option = rtf.find("{-f Format:}\\tab");
-  ASSERT_NE(option, std::string::npos) << rtf;
-  EXPECT_NE(rtf.find("{1 PNG (Default)}\\line 2 JPEG\\line 3 TIFF\n\\par", option),
-            std::string::npos)
-      << rtf.substr(option, 120);
+  const std::string row =
+      "\n{-f Format:} \\tab {1 PNG (Default)}\\line 2 JPEG\\line 3 TIFF\n\\par}";
+  EXPECT_NE(rtf.find(row), std::string::npos) << rtf;
 }
 
 }  // namespace
