@@ -126,6 +126,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "LabelsOverDrawing",
     "ColumnLayout",
     "TwoColumnList",
+    "NumberedValue",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

@@ -153,6 +153,7 @@ enum class LayoutRule : std::uint8_t {
   LabelsOverDrawing,  // a row of labels over a drawing whose words start under them
   ColumnLayout,       // a line of a block laid out in columns
   TwoColumnList,      // a row of a list of short terms and their descriptions
+  NumberedValue,      // a value numbered one past the value above it keeps its line in its cell
 
   kCount
 };
