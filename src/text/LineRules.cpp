@@ -83,6 +83,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "OpensDrawing",
     "CommentOverCommand",
     "CommandLines",
+    "Legend",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -127,6 +128,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "ColumnLayout",
     "TwoColumnList",
     "NumberedValue",
+    "Legend",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

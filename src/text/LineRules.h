@@ -100,6 +100,7 @@ enum class LineRule : std::uint8_t {
   OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
   CommentOverCommand,    // a comment line and the command under it, between blank lines
   CommandLines,          // lines of commands alone between blank lines, at one indent
+  Legend,                // a line of a legend of short key lines ("R: read by the server")
 
   kCount
 };
@@ -154,6 +155,7 @@ enum class LayoutRule : std::uint8_t {
   ColumnLayout,       // a line of a block laid out in columns
   TwoColumnList,      // a row of a list of short terms and their descriptions
   NumberedValue,      // a value numbered one past the value above it keeps its line in its cell
+  Legend,             // a legend of short key lines is text, each line its own
 
   kCount
 };

@@ -119,4 +119,39 @@ TEST(DocumentLayout, NumberedValuesOfAnOptionKeepTheirLines) {
   EXPECT_NE(rtf.find(row), std::string::npos) << rtf;
 }
 
+// A legend of short key lines directly under a table, at the table's indent or at the margin,
+// is no row of it: its lines are text typed by their rule, each a line of its own, neither
+// cut into the table's cells nor run together.
+TEST(DocumentLayout, ALegendUnderATableKeepsItsLines) {
+  TempFolder dir("document-layout-legend");
+  const fs::path input = kFixtures / "legend-under-table.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  for (const int line : {11, 12, 13, 14, 23, 24, 25, 26}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::Legend) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, LayoutRule::Legend) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(decision->laidOut);
+  }
+  // The rows of the tables stay rows.
+  for (const int line : {10, 22}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_TRUE(decision->laidOut) << line;
+  }
+  TempFolder rtfDir("document-layout-legend-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* entry : {"R: read by the server", "W: written by the client", "S: set once",
+                            "U: user input"}) {
+    SCOPED_TRACE(entry);
+    std::size_t count = 0;
+    for (std::size_t at = rtf.find(std::string("\n") + entry + "\\par"); at != std::string::npos;
+         at = rtf.find(std::string("\n") + entry + "\\par", at + 1))
+      ++count;
+    EXPECT_EQ(count, 2u) << rtf;
+  }
+  EXPECT_EQ(rtf.find("set once\\par U:"), std::string::npos);
+}
+
 }  // namespace
