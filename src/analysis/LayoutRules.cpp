@@ -821,6 +821,90 @@ void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
   }
 }
 
+// ---- Legends ----
+
+// The longest key of a legend line ("R", "W", "U1").
+static constexpr int kLegendKeyLength = 3;
+// The lines of a legend in a row before they are taken for one.
+static constexpr int kLegendLines = 3;
+// How many lines above its last a legend may have: it bounds the lines a line looks back
+// over, so that the work per line does not grow with the document.
+static constexpr int kLegendReach = 16;
+
+// Whether line is a line of a legend: a plain line of one short key, a colon, a blank and a
+// short text with a word in it ("R: read by the server"), no longer than two thirds of the
+// page, whose sentence does not run on into the line below (it ends in no ',', ';' or '-').
+static bool IsLegendLine(const FileControl& fc, const PreHTML& line) {
+  if (line.GetLineType() != kTypeUntyped ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
+    return false;
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::size_t colon = text.find(':');
+  if (colon == 0 || colon == std::string_view::npos || colon > kLegendKeyLength ||
+      colon + 2 >= text.size() || text[colon + 1] != ' ' || text[colon + 2] == ' ' ||
+      static_cast<int>(text.size()) * 3 > fc.GetInt(PolicyId::PageWidth) * 2)
+    return false;
+  if (!std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
+                   [](char c) { return IsAsciiLetterOrDigit(static_cast<unsigned char>(c)); }))
+    return false;
+  const std::string_view rest = text.substr(colon + 2);
+  const char last = rest.back();
+  return last != ',' && last != ';' && last != '-' &&
+         std::any_of(rest.begin(), rest.end(),
+                     [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); });
+}
+
+// Whether line is missing, blank or holds only blanks.
+static bool IsBlankOrMissing(const PreHTML* line) {
+  return line == nullptr || line->GetLineType() == kTypeBlank ||
+         Trimmed(View(line->GetTidy())).empty();
+}
+
+static bool IsLaidOut(const PreHTML& line) {
+  return line.HasFlag(kFlagPreformatted | kFlagRollOut);
+}
+
+void KeepLegendLines(FileControl& fc, PreHTML& line) {
+  if (!IsLegendLine(fc, line))
+    return;
+  if (!IsBlankOrMissing(AsLine(line.GetNext())))
+    return;
+  PreHTML* first = &line;
+  int count = 1;
+  PreHTML* above = AsLine(line.GetPrevious());
+  for (; above != nullptr && count <= kLegendReach; above = AsLine(above->GetPrevious())) {
+    if (above->GetIndent() != line.GetIndent() || !IsLegendLine(fc, *above))
+      break;
+    first = above;
+    ++count;
+  }
+  if (count < kLegendLines || count > kLegendReach)
+    return;
+  // A legend laid out directly under a table or a drawing was taken into it for its position
+  // alone: it leaves it. A legend the analysis laid out on its own shape, after a blank line
+  // or text, stays laid out; one it left as text keeps its breaks, and the text line above it
+  // ends there.
+  const bool aboveBlank = IsBlankOrMissing(above);
+  bool anyLaidOut = false;
+  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
+    anyLaidOut = anyLaidOut || IsLaidOut(*member);
+    if (member == &line)
+      break;
+  }
+  if (anyLaidOut && (aboveBlank || !IsLaidOut(*above) || !IsLaidOut(*first)))
+    return;
+  if (!aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped)
+    above->SetFlag(kFlagParagraphEnd, true);
+  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
+    member->SetLineType(kTypeUntyped, LineRule::Legend);
+    member->SetRollOut(fc, false, LayoutRule::Legend);
+    member->SetLayoutMark(false, 0, LayoutRule::Legend);
+    member->SetFlag(kFlagParagraphEnd, true);
+    if (member == &line)
+      break;
+  }
+}
+
 // ---- Review after classification ----
 
 // The types whose pre-formatted mark the review weighs again.

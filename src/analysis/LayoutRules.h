@@ -67,6 +67,13 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line);
 // index and are never joined.
 void JoinTwoColumnList(FileControl& fc, PreHTML& line);
 
+// A legend of short key lines ("R: read by the server" over "W: written by the client"), three
+// or more at one indent ending at a blank line, keeps its lines: each line ends its paragraph
+// (Legend). A legend directly under a table or a drawing, which took it in for its position,
+// leaves it; one the analysis laid out on its own shape after a blank line stays laid out.
+// Acts at the legend's last line.
+void KeepLegendLines(FileControl& fc, PreHTML& line);
+
 // The pre-formatted mark reviewed once the line's type is known; acts only while the Context
 // is at the analysis stage of a line. A line over 110 bytes, or any line in an HTML section,
 // loses its roll-out mark and kind. A line of type -3, 0-3, 220, 230 or 1032 is scored again

@@ -7,6 +7,7 @@
 #include "rtf/RegionWriter.h"
 #include "tables/TableCell.h"
 #include "text/StoredText.h"
+#include "text/LineRules.h"
 #include "text/StatementTypes.h"
 #include "text/TextPosition.h"
 #include "text/TextStats.h"
@@ -49,6 +50,9 @@ struct PreFormLine {
   int firstCellEmpty = 0;
   int lastCellEmpty = 0;
   int tagReported = 0;  // an unbalanced tag delimiter of the line has been reported
+  // The rule that kept the line's break in the cell it joins (two-column text), instead of
+  // running it on after the line above: None when it runs on.
+  LayoutRule keptBreak = LayoutRule::None;
   // The cells of the line's latest raw split, kept in the region's list: valid while
   // splitStamp is the region's current one.
   int splitStamp = 0;
@@ -478,8 +482,9 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void WriteParsedRow(int parseType, int lineIndex, int force);
   void WriteParsedTableRow(int lineIndex, int force);
   void WriteTwoColumnRow(int lineIndex);
-  // The line break put in template cell column before a further line joins it.
-  void AddCellLineBreak(int parseType, int column, bool keepBreak = false);
+  // The line break put in template cell column before a further line joins it: a break the
+  // author's layout keeps (keptBy not None) stays a line break in two-column text.
+  void AddCellLineBreak(int parseType, int column, LayoutRule keptBy = LayoutRule::None);
   static void SetRowLineCounts(TableCellList& row, int value);
 
   // ---- Region dispatch and output (PreFormDispatch.cpp, PreFormOutput.cpp) ----

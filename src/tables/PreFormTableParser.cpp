@@ -224,14 +224,14 @@ void PreForm::WriteParsedRow(int parseType, int lineIndex, int force) {
   }
 }
 
-void PreForm::AddCellLineBreak(int parseType, int column, bool keepBreak) {
+void PreForm::AddCellLineBreak(int parseType, int column, LayoutRule keptBy) {
   if (parseType == kParseTrial)
     return;
   TableCell* cell = row_.GetCell(column);
   if (cell == nullptr || cell->lineBreaks == 0)
     return;
   if (parseType == kParseTwoColumn)
-    cell->text.Append(keepBreak && rtfOutput ? "\\line " : " ");
+    cell->text.Append(keptBy != LayoutRule::None && rtfOutput ? "\\line " : " ");
   else if (rtfOutput)
     cell->text.Append("\\par ");
 }
@@ -374,15 +374,16 @@ void PreForm::WriteTwoColumnRow(int /*index*/) {
     return;
   first->text.Trim();
   WriteLine(*this, "{");
+  // The term and its text on one line of the source, as they stand on one line of the page:
+  // a reader of the source who drops the control words still sees them as one line, with the
+  // blank before the tab (where it shows nothing) between them.
   cellLine.Assign(first->text);
-  cellLine.Append("\\tab");
-  WriteLine(*this, cellLine);
+  cellLine.Append(first->text.IsEmpty() ? "\\tab " : " \\tab ");
   if (second != nullptr) {
     second->text.Trim();
-    WriteLine(*this, second->text);
-  } else {
-    WriteLine(*this, "");
+    cellLine.Append(second->text);
   }
+  WriteLine(*this, cellLine);
   WriteLine(*this, "\\par}");
 }
 
@@ -487,14 +488,18 @@ void PreForm::ParseTable(int parseType) {
       return -1;
     return std::stoi(std::string(text.substr(at, end - at)));
   };
-  auto authorsBreak = [&](int i) {
+  // The rule that keeps the break above line i, recorded with the line.
+  auto keptBreak = [&](int i) {
     if (parseType != kParseTwoColumn || i == 0 || GetLine(i - 1)->blank)
-      return false;
+      return LayoutRule::None;
     const std::string_view text(GetLine(i)->work.GetText());
     const std::size_t at = text.find_first_not_of(' ');
     const std::string_view above(GetLine(i - 1)->work.GetText());
     const int number = at == std::string_view::npos ? -1 : numberAt(text, at);
-    return number > 0 && at < above.size() && numberAt(above, at) == number - 1;
+    if (number <= 0 || at >= above.size() || numberAt(above, at) != number - 1)
+      return LayoutRule::None;
+    GetLine(i)->keptBreak = LayoutRule::NumberedValue;
+    return LayoutRule::NumberedValue;
   };
   int lastWritten = -1;
   // A line with text in one cell only (f) continues that cell of the row, on a line of its own.
@@ -504,7 +509,7 @@ void PreForm::ParseTable(int parseType) {
       lastWritten = i - 1;
     }
     noteFilled();
-    AddCellLineBreak(parseType, f, authorsBreak(i));
+    AddCellLineBreak(parseType, f, keptBreak(i));
     row_.GetCell(f)->text.Append(workRow.GetCell(f)->text);
     ++row_.GetCell(f)->lineBreaks;
   };
@@ -595,7 +600,7 @@ void PreForm::ParseTable(int parseType) {
         flush(i);
       noteFilled();
       for (int k = 0; k < count; ++k) {
-        AddCellLineBreak(parseType, k, authorsBreak(i));
+        AddCellLineBreak(parseType, k, keptBreak(i));
         TableCell& cell = *row_.GetCell(k);
         const TableCell& work = *workRow.GetCell(k);
         if (parseType == kParseTrial) {

@@ -87,6 +87,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "CommentOverCommand",
     "CommandLines",
     "NumberedRow",
+    "Legend",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -134,6 +135,8 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "ColumnLayout",
     "NumberedRow",
     "TwoColumnList",
+    "NumberedValue",
+    "Legend",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

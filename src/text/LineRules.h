@@ -104,6 +104,7 @@ enum class LineRule : std::uint8_t {
   CommentOverCommand,    // a comment line and the command under it, between blank lines
   CommandLines,          // lines of commands alone between blank lines, at one indent
   NumberedRow,           // a number set off from its text in a row of columns: no heading, no item
+  Legend,                // a line of a legend of short key lines ("R: read by the server")
 
   kCount
 };
@@ -161,6 +162,8 @@ enum class LayoutRule : std::uint8_t {
   ColumnLayout,       // a line of a block laid out in columns
   NumberedRow,        // a row of columns headed by a number ("12        unused")
   TwoColumnList,      // a row of a list of short terms and their descriptions
+  NumberedValue,      // a value numbered one past the value above it keeps its line in its cell
+  Legend,             // a legend of short key lines is text, each line its own
 
   kCount
 };

@@ -109,15 +109,49 @@ TEST(DocumentLayout, ProgramCallsAloneAreWrittenAsCode) {
 
 // Values one a line under an option, each numbered one past the value above it, keep their
 // lines when the region is written as two-column text; the text of the option stays beside
-// the first value.
+// the first value, on the same line of the RTF source as on the page, so that a reader of the
+// source sees "-f Format: 1 PNG (Default)" as one line.
 TEST(DocumentLayout, NumberedValuesOfAnOptionKeepTheirLines) {
   TempFolder dir("document-layout-option-values");
   const std::string rtf = ConvertQuietly(kFixtures / "option-values.txt", dir);
-  const std::size_t option = rtf.find("{-f Format:}\\tab");
-  ASSERT_NE(option, std::string::npos) << rtf;
-  EXPECT_NE(rtf.find("{1 PNG (Default)}\\line 2 JPEG\\line 3 TIFF\n\\par", option),
-            std::string::npos)
-      << rtf.substr(option, 120);
+  const std::string row =
+      "\n{-f Format:} \\tab {1 PNG (Default)}\\line 2 JPEG\\line 3 TIFF\n\\par}";
+  EXPECT_NE(rtf.find(row), std::string::npos) << rtf;
+}
+
+// A legend of short key lines directly under a table, at the table's indent or at the margin,
+// is no row of it: its lines are text typed by their rule, each a line of its own, neither
+// cut into the table's cells nor run together.
+TEST(DocumentLayout, ALegendUnderATableKeepsItsLines) {
+  TempFolder dir("document-layout-legend");
+  const fs::path input = kFixtures / "legend-under-table.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  for (const int line : {11, 12, 13, 14, 23, 24, 25, 26}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::Legend) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, LayoutRule::Legend) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(decision->laidOut);
+  }
+  // The rows of the tables stay rows.
+  for (const int line : {10, 22}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_TRUE(decision->laidOut) << line;
+  }
+  TempFolder rtfDir("document-layout-legend-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* entry : {"R: read by the server", "W: written by the client", "S: set once",
+                            "U: user input"}) {
+    SCOPED_TRACE(entry);
+    std::size_t count = 0;
+    for (std::size_t at = rtf.find(std::string("\n") + entry + "\\par"); at != std::string::npos;
+         at = rtf.find(std::string("\n") + entry + "\\par", at + 1))
+      ++count;
+    EXPECT_EQ(count, 2u) << rtf;
+  }
+  EXPECT_EQ(rtf.find("set once\\par U:"), std::string::npos);
 }
 
 // A '|' inside a word of a sentence ("s|||", "s|a|b|") is a character of the text: an answer

@@ -249,6 +249,30 @@ TEST_F(TableParserTest, TwoColumnTextWritesHangingParagraphs) {
   EXPECT_EQ(CountStarting(out, "\\par}"), 2);
 }
 
+// Values one a line under a term, each numbered one past the value at its column above, keep
+// their lines in the term's text, and the rule that kept each break is recorded with its line;
+// a line that runs on a description has no such rule.
+TEST_F(TableParserTest, NumberedValuesKeepTheirBreaksByTheirRule) {
+  AddAll({"-f Format:      1 PNG (Default)", "                2 JPEG", "                3 TIFF",
+          "-q              run without", "                messages"});
+  region->Analyse();
+  ASSERT_EQ(region->GetColumnCount(), 2);
+  (void)Take();
+  region->ParseTable(PreForm::kParseTwoColumn);
+  std::string out;
+  for (const std::string& line : Take())
+    out += line + "\n";
+  EXPECT_NE(out.find("{1 PNG (Default)}\\line 2 JPEG\\line 3 TIFF\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("{run without} messages\n"), std::string::npos) << out;
+  const LayoutRule kept[] = {LayoutRule::None, LayoutRule::NumberedValue,
+                             LayoutRule::NumberedValue, LayoutRule::None, LayoutRule::None};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(region->GetLine(i)->keptBreak, kept[i])
+        << LayoutRuleName(region->GetLine(i)->keptBreak);
+  }
+}
+
 TEST_F(TableParserTest, TrialKeepsTwoColumnTextOnlyWithOneLineFirstCells) {
   struct Case {
     std::vector<std::string> texts;
