@@ -683,6 +683,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   TextString addedOutput_;  // AddLine's work text for a line's output rendering
   int tableBorder_ = 0;  // the border flag the table's opening chose
   int twoColumnTrial_ = 0;  // the two-column trial holds so far
+  bool rowKeepsBreak_ = false;  // the two-column row being built keeps an author's line break
   // The columns of the first slice, as its analysis left them.
   std::vector<PreFormColumnFields> sliceColumns_;
 

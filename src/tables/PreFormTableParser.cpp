@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "analysis/PreHTML.h"
 #include "text/CharacterUtils.h"
@@ -230,8 +231,11 @@ void PreForm::AddCellLineBreak(int parseType, int column, LayoutRule keptBy) {
   TableCell* cell = row_.GetCell(column);
   if (cell == nullptr || cell->lineBreaks == 0)
     return;
-  if (parseType == kParseTwoColumn)
-    cell->text.Append(keptBy != LayoutRule::None && rtfOutput ? "\\line " : " ");
+  if (parseType == kParseTwoColumn) {
+    const bool kept = keptBy != LayoutRule::None && rtfOutput;
+    cell->text.Append(kept ? "\\line " : " ");
+    rowKeepsBreak_ = rowKeepsBreak_ || kept;
+  }
   else if (rtfOutput)
     cell->text.Append("\\par ");
 }
@@ -358,6 +362,7 @@ void PreForm::WriteParsedTableRow(int index, int force) {
 }
 
 void PreForm::WriteTwoColumnRow(int /*index*/) {
+  const bool keepsBreak = std::exchange(rowKeepsBreak_, false);
   TableCell* first = row_.GetCell(0);
   if (first == nullptr)
     return;
@@ -374,17 +379,18 @@ void PreForm::WriteTwoColumnRow(int /*index*/) {
     return;
   first->text.Trim();
   WriteLine(*this, "{");
-  // The term and its text on one line of the source, as they stand on one line of the page:
-  // a reader of the source who drops the control words still sees them as one line, with the
-  // blank before the tab (where it shows nothing) between them.
+  // The term and its text on one line of the source, as they stand on one line of the page.
+  // The author's blanks between them are the tab: no blank of the writer's own is added.
   cellLine.Assign(first->text);
-  cellLine.Append(first->text.IsEmpty() ? "\\tab " : " \\tab ");
+  cellLine.Append("\\tab ");
   if (second != nullptr) {
     second->text.Trim();
     cellLine.Append(second->text);
   }
   WriteLine(*this, cellLine);
-  WriteLine(*this, "\\par}");
+  // Lines the author broke are set flush left: a justified line that ends in a break is spread
+  // over the whole width ("1      PNG      (Default)").
+  WriteLine(*this, keepsBreak ? "\\ql\\par}" : "\\par}");
 }
 
 // ---- The parser ----

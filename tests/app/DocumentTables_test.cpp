@@ -145,7 +145,7 @@ TEST(DocumentTables, AColumnListStaysOneRegion) {
   EXPECT_EQ(Count(rtf, "\\jclisttab"), 1) << "the list is cut into several regions";
   for (const char* name : {"Kalle Olavi Niemitalo", "Kamal Paul Nigam", "Kim Hansen",
                            "Kirk Kelsey", "Larry McVoy", "Lars Hecking"})
-    EXPECT_NE(rtf.find("{" + std::string(name) + "} \\tab "), std::string::npos) << name;
+    EXPECT_NE(rtf.find("{" + std::string(name) + "}\\tab "), std::string::npos) << name;
 }
 
 // The rows of a column layout whose entries are parted by blank lines and whose descriptions
