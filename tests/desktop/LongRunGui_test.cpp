@@ -1,5 +1,5 @@
-// A long conversion started from the real main dialog, under a window manager: the run holds
-// the program's one thread from start to end, yet the main dialog is painted again where
+// A long conversion started from the real main dialog, under a window manager: although the run
+// holds the program's one thread from start to end, the main dialog is painted again where
 // another window uncovered it while the run goes.
 #include <gtest/gtest.h>
 
