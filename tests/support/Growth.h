@@ -23,7 +23,7 @@
 // would pick out exactly such an undercount.
 //
 // A test that measures growth this way belongs to a suite whose name ends in "Growth": CTest
-// runs those tests alone (see tests/RunGrowthTestsAlone.cmake), so that the other tests of a
+// runs those tests alone (see tests/RunTestsAlone.cmake), so that the other tests of a
 // parallel run neither share the processor's caches with it nor skew its ratio.
 struct GrowthClock {
   using duration = std::chrono::microseconds;
