@@ -42,7 +42,8 @@ struct WindowManagerRun {
   std::string log;
 };
 
-// The start of every script: the window manager is started and awaited, then the program
+// The start of every script: the window manager is started (with its own defaults: a
+// configuration that sets nothing) and awaited, then the program
 // (arguments 1 and 2: the program and the file of its output; the rest are the script's own).
 // The script's steps may call:
 //   find_window TITLE      prints the first shown window whose title matches (waited for)
@@ -54,7 +55,8 @@ struct WindowManagerRun {
 // The waits only keep a broken run from hanging the test.
 inline constexpr const char* kWindowManagerPrelude = R"script(
 program="$1"; output="$2"; shift 2
-openbox --config-file /dev/null >/dev/null 2>&1 &
+printf '<openbox_config xmlns="http://openbox.org/3.4/rc"/>\n' >"$HOME/openbox-rc.xml"
+openbox --config-file "$HOME/openbox-rc.xml" >/dev/null 2>&1 &
 wm=$!
 tries=0
 while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && [ $tries -lt 100 ]; do
