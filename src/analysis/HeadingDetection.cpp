@@ -663,10 +663,19 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   SetSectionSeparator(separator);
   const int recognised = fc.GetRecognisedHeadings().count;
   if (!analysis && recognised > 0 && depth >= recognised) return 0;
+  // A chapter that starts the numbering again is not measured against the chapters before it;
+  // once taken, the numbers go on from it.
+  const bool restart = !inContentsSection && depth == 0 &&
+                       RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex);
+  if (restart) state.acceptedBy = LineRule::NumberingStartsAgain;
+
   // A step of such a list is neither a heading nor the start of a contents list, and moves no
-  // numbering on; the entries of a list its title began are entries still.
+  // numbering on; the entries of a list its title began are entries still. A chapter that
+  // starts the numbering again under an underlined part title ("PART TWO" over "====", then
+  // "1. Introduction" after chapter 3 of part one) opens that part's chapters, no list.
   const bool titledList = state.inContentsList != 0 && state.contentsTitled != 0;
-  if (!inContentsSection && !titledList && IsListUnderUnderlinedSection(state, numbers, depth)) {
+  if (!inContentsSection && !titledList && !restart &&
+      IsListUnderUnderlinedSection(state, numbers, depth)) {
     state.listUnderUnderlined = 1;
     return 0;
   }
@@ -675,12 +684,6 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
     state.refusedBy = LineRule::ListStepUnderProse;
     return 0;
   }
-
-  // A chapter that starts the numbering again is not measured against the chapters before it;
-  // once taken, the numbers go on from it.
-  const bool restart = !inContentsSection && depth == 0 &&
-                       RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex);
-  if (restart) state.acceptedBy = LineRule::NumberingStartsAgain;
   const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, depth);
   int result = kHeadingNoObjection;
   int tooSmall = 0;

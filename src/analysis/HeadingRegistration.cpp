@@ -2,6 +2,8 @@
 // of the Context, and the anchors of tables.
 #include "analysis/HeadingRegistration.h"
 
+#include <vector>
+
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
@@ -92,4 +94,67 @@ void AddTableAnchorEntry(Context& ctx, FileControl& control, PreHTML* line,
   if (line == nullptr)
     return;
   ctx.AddAnchorEntry(control, text, LinePosition(ctx, *line));
+}
+
+// A heading that can title a part of numbered chapters: one of another kind than theirs.
+static bool CanTitleAPart(int kind) {
+  return IsUnderlinedHeadingType(kind) || IsKeyPhraseHeadingType(kind) ||
+         kind == kTypeCapitalisedHeading;
+}
+
+// The number of a chapter's heading ("3" of "3. Labels"); -1 when it opens with no digit.
+static int ChapterNumberOf(const HeadingEntry& entry) {
+  const char* number = entry.sectionNumber.GetText();
+  if (*number < '0' || *number > '9')
+    return -1;
+  int value = 0;
+  for (; *number >= '0' && *number <= '9' && value < 100000; ++number)
+    value = value * 10 + (*number - '0');
+  return value;
+}
+
+void MarkPartTitles(Context& ctx, int firstNumber) {
+  ctx.PartTitles.clear();
+  ctx.NumberedLevelShift = 0;
+  const HeadingList& list = ctx.Headings;
+  int title = -1;       // the last heading that can title a part, no numbered heading after it
+  int firstTitle = -1;  // the one directly before the first chapter
+  int lastChapter = -1;
+  bool chapterSeen = false;
+  std::vector<int> titles;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const HeadingEntry& entry = *list.GetEntry(i);
+    if (CanTitleAPart(entry.kind)) {
+      title = i;
+      continue;
+    }
+    if (!IsLevelHeadingType(entry.kind))
+      continue;
+    if (entry.kind == kTypeHeading1) {
+      const int number = ChapterNumberOf(entry);
+      if (!chapterSeen)
+        firstTitle = title;
+      else if (title >= 0 && number == firstNumber && lastChapter > number)
+        titles.push_back(title);
+      chapterSeen = true;
+      lastChapter = number;
+    }
+    title = -1;
+  }
+  if (titles.empty())
+    return;
+  if (firstTitle >= 0)
+    ctx.PartTitles.push_back(list.GetEntry(firstTitle)->position);
+  for (const int t : titles)
+    ctx.PartTitles.push_back(list.GetEntry(t)->position);
+  ctx.NumberedLevelShift = 1;
+}
+
+bool IsPartTitle(const Context& ctx, const PreHTML& line) {
+  const TextPosition& at = line.GetStartPosition();
+  for (const TextPosition& title : ctx.PartTitles) {
+    if (title.GetLine() == at.GetLine() && title.GetColumn() == at.GetColumn())
+      return true;
+  }
+  return false;
 }

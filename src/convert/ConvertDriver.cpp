@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/HeadingLinks.h"
+#include "analysis/HeadingRegistration.h"
 #include "analysis/DirectivePreamble.h"
 #include "engine/OutputMode.h"
 #include "policy/ValueConversions.h"
@@ -567,6 +568,7 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
     outputSet.ReportProgress("---- Making Second Pass ----");
     if (!RunContentsPass(contentsSet, ctx, inputName, source))
       return FailConversion(outputSet, "ERROR: Failed to complete contents pass");
+    MarkPartTitles(ctx, outputSet.GetInt(PolicyId::FirstSectionNumber));
     CheckNumberedHeadings(userSet, outputSet, ctx);
   }
 

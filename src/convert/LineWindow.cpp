@@ -36,6 +36,9 @@ static int WriteLeavingLine(LineWindow& window, PreHTML& line, FileControl& fc, 
                             TextFile* listFile, OutFile* lineSink) {
   if (window.Failed)
     return 0;
+  if (IsOutputPass(ctx) && !ctx.PartTitles.empty() && IsHeadingType(line.GetLineType()) &&
+      IsPartTitle(ctx, line))
+    line.SetLineType(line.GetLineType(), LineRule::PartTitle);
   if (lineSink != nullptr && IsOutputPass(ctx) && !lineSink->WriteOut(line, fc, ctx)) {
     window.Failed = 1;
     return 0;

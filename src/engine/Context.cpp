@@ -85,6 +85,8 @@ void Context::ResetForFile(const TextString& fileName) {
   ContentsRequested = 0;
   ContentsOverride = 0;
   for (HeadingList* list : {&Anchors, &ContentsLines, &Headings}) ResetHeadingList(*list);
+  PartTitles.clear();
+  NumberedLevelShift = 0;
 
   for (TextString& info : DocumentInfo) info.Assign(kUnknownDocInfo);
   FirstHeadingText.SetEmpty();

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/BlockList.h"
 #include "engine/DefineList.h"
@@ -233,6 +234,11 @@ class Context : public PolicyContext {
   HeadingList Anchors;
   HeadingList ContentsLines;
   HeadingList Headings;
+  // The headings that title the parts of a document whose chapters are numbered from 1 again
+  // in every part (MarkPartTitles), in document order, and how many levels the numbered
+  // headings stand below their type's level for it (1 with part titles, else 0).
+  std::vector<TextPosition> PartTitles;
+  int NumberedLevelShift = 0;
   MetaTagList MetaTags;
   // The list file of the pass that writes one (not owned): messages on lines are noted for it.
   TextFile* ListFile = nullptr;

@@ -716,6 +716,11 @@ void RTFFile::WriteHeading(FileControl& fc, OutputStep& step) {
   TextString& text = *copy_;
   const int type = step.type;
   const int level = ClampHeadingLevel(HeadingLevelFromType(type));
+  // A part title heads its part's chapters, which stand a level below their number's depth.
+  const int outlineLevel =
+      line.GetLineRule() == LineRule::PartTitle
+          ? 1
+          : ClampHeadingLevel(level + (IsLevelHeadingType(type) ? ctx_.NumberedLevelShift : 0));
   if (fc.GetInt(PolicyId::MakeWindowsHelpSourceFile)) {
     (void)WriteRaw(fc, this, "{\\page}");
     lastPageBreakLine_ = line.GetStartPosition().GetColumn();
@@ -742,7 +747,8 @@ void RTFFile::WriteHeading(FileControl& fc, OutputStep& step) {
     return;
   }
 
-  const int styleIndex = std::min<int>(StyleSheet::kHeading1 + level - 1, StyleSheet::kHeading6);
+  const int styleIndex =
+      std::min<int>(StyleSheet::kHeading1 + outlineLevel - 1, StyleSheet::kHeading6);
   TextString format;
   BuildParagraphFormat(fc, *this, styleIndex, ctx_.Styles.GetRecord(styleIndex), format);
   stepWork_.Assign("{");

@@ -48,6 +48,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "TitleAtTop",
     "MarginTitleAbove",
     "FramedTitle",
+    "PartTitle",
     "UnderlineOfHeading",
     "UnderlineOfNewHeading",
     "TitleRowUnderText",

@@ -57,6 +57,7 @@ enum class LineRule : std::uint8_t {
   TitleAtTop,            // the first line of text of a document that reads as its title
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
   FramedTitle,           // a title alone between two like rules across the page, as underlined
+  PartTitle,             // a heading over chapters numbered from 1 again titles their part
 
   // ---- Underlines and rules ----
   UnderlineOfHeading,    // the underline of a heading already typed

@@ -142,6 +142,12 @@ const OutlineCase kOutlineCases[] = {
      "a part whose chapters are numbered from 1 again, set apart at the chapters' column as "
      "titles, goes on with headings; the steps of a numbered list in a chapter do not",
      {"1 Notes", "1 1", "1 2", "2 2.1", "2 2.2", "1 3", "1 1", "1 2", "1 1", "1 2"}},
+    {"parts-numbered-again.txt",
+     "parts underlined with '=', each with chapters numbered from 1 again and their sections, "
+     "stand above their chapters, and the sections below them; every part's chapters are "
+     "headings, not a list under the part's underlined title",
+     {"1 The", "1 PART", "2 1", "3 1.1", "3 1.2", "2 2", "3 2.1", "2 3", "1 PART", "2 1",
+      "3 1.1", "3 1.2", "2 2", "1 PART", "2 1", "3 1.1"}},
     {"numbered-steps-under-underlined-sections.txt",
      "the numbered steps of a list under an underlined section are no chapters above it; the "
      "sections are headings",
@@ -390,6 +396,20 @@ TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
               {{6, LineRule::NumberedHeading},
                {56, LineRule::NumberingStartsAgain},
                {82, LineRule::NumberingStartsAgain}});
+}
+
+// A heading of another kind directly over a chapter numbered from 1 again titles a part, and
+// so does the one over the document's first chapter; the document's title stays what it is.
+TEST(DocumentHeadings, HeadingsOverChaptersNumberedAgainTitleTheirParts) {
+  TempFolder dir("headings");
+  ExpectRules(LineDecisionsOf(kFixtures / "parts-numbered-again.txt", dir),
+              {{1, LineRule::TitleAtTop},
+               {6, LineRule::PartTitle},
+               {12, LineRule::NumberedHeading},
+               {51, LineRule::PartTitle},
+               {57, LineRule::NumberingStartsAgain},
+               {83, LineRule::PartTitle},
+               {89, LineRule::NumberingStartsAgain}});
 }
 
 // Questions set out from the answer above them, with no blank line between, over a blank line,
