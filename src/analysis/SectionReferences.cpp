@@ -19,6 +19,7 @@
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyTable.h"
+#include "text/CharacterUtils.h"
 #include "text/ProductIdentity.h"
 #include "text/StatementTypes.h"
 
@@ -130,7 +131,46 @@ static bool IsVersionWord(std::string_view word) {
 
 // A word that makes the numbers after it names of sections ("see 2.1 and 3.4", "Section 4.9").
 static bool IsSectionWord(std::string_view word) {
-  return IsOneOfNoCase(BareWord(word), {"section", "sections", "chapter", "chapters", "see"});
+  return IsOneOfNoCase(BareWord(word),
+                       {"section", "sections", "subsection", "subsections", "chapter", "chapters",
+                        "paragraph", "paragraphs", "clause", "clauses", "appendix", "part",
+                        "parts", "item", "items", "step", "steps", "sec", "see", "cf"});
+}
+
+// The words that stand before a number in a sentence without naming what it counts: articles,
+// prepositions, conjunctions, the forms of "be" and adverbs ("in 4.3", "the 4.3 there", "is
+// 2.5", "3.4 and again 3.4", "4.3 through 4.5").
+static bool IsFunctionWord(std::string_view word) {
+  return IsOneOfNoCase(
+      word, {"a",      "an",    "the",    "in",     "of",    "on",      "at",      "to",
+             "from",   "by",    "under",  "per",    "into",  "within",  "with",    "without",
+             "after",  "before", "above", "below",  "via",   "for",     "like",    "about",
+             "than",   "between", "and",  "or",     "nor",   "but",     "as",      "also",
+             "then",   "is",    "are",    "was",    "were",  "be",      "been",    "its",
+             "their",  "this",  "that",   "these",  "those", "each",    "every",   "all",
+             "both",   "either", "neither", "only", "not",   "until",   "since",   "up",
+             "over",   "here",  "there",  "where",  "which", "when",    "it",      "we",
+             "again",  "even",  "just",   "now",    "still", "once",    "already", "namely",
+             "through", "thru", "versus", "vs"}) ||
+         (word.size() > 3 && word.substr(word.size() - 2) == "ly");  // "especially 4.3"
+}
+
+// A name or a noun written before a number ("Debian 1.1", "(gcc 4.9", "GNU/Linux 7.4", "HTTP
+// 1.1", "Figure 9.3", "the first 2.5 ms"): a word that opens with a letter, is made of letters,
+// digits and '+', '-', '_' or '/', ends with no punctuation, and is no section word nor a word
+// of the sentence's grammar. The number after it counts that thing (its releases, a figure, an
+// amount), no section of the document; a number after a section word, a preposition, "is" or
+// an adverb ("see 4.3", "in 4.3", "is 4.3") may be one.
+static bool IsProductName(std::string_view word) {
+  while (!word.empty() && word.front() == '(') word.remove_prefix(1);
+  if (word.empty() || !IsAsciiLetter(word.front())) return false;
+  for (const char c : word) {
+    if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '_' &&
+        c != '/')
+      return false;
+  }
+  const char last = word.back();
+  return last != '-' && last != '/' && !IsSectionWord(word) && !IsFunctionWord(word);
 }
 
 // A word that joins two numbers into a pair or a range ("4.9 and 6.4", "1.2 to 1.4").
@@ -160,7 +200,7 @@ static bool StartsWithDigit(std::string_view word) {
 }
 
 // Whether the number that names no heading, the word from wordStart to end, is no reference
-// worth a warning: it follows a version word, or it is one of a pair or a range of numbers
+// worth a warning: it follows a version word or a name, or it is one of a pair or a range of numbers
 // ("4.9 and 6.4", "from 1.2 to 1.4", "2.6.2 through 6.5.2") that no section word leads and of
 // which no number names a heading, as versions, times and values are written. A pair led by a
 // section word ("see 2.1 and 3.4"), or one whose other number names a heading ("2.1 and 3.4"),
@@ -168,7 +208,7 @@ static bool StartsWithDigit(std::string_view word) {
 static bool IsNoReference(FileControl& fc, Context& ctx, const char* text, int length,
                           int wordStart, int end) {
   const std::string_view before = WordBefore(text, wordStart);
-  if (IsVersionWord(before)) return true;
+  if (IsVersionWord(before) || IsProductName(before)) return true;
   std::string_view first;  // the pair's first number, and the other number
   std::string_view other;
   const std::string_view after = WordAfter(text, length, end);
@@ -182,7 +222,7 @@ static bool IsNoReference(FileControl& fc, Context& ctx, const char* text, int l
   if (!StartsWithDigit(other)) return false;
   const std::string_view lead = WordBefore(text, static_cast<int>(first.data() - text));
   if (IsSectionWord(lead)) return false;
-  return IsVersionWord(lead) || !NamesAHeading(fc, ctx, other);
+  return IsVersionWord(lead) || IsProductName(lead) || !NamesAHeading(fc, ctx, other);
 }
 
 // The first word of a heading line is the heading's own number, no reference to another.

@@ -174,6 +174,10 @@ TEST_F(SectionReferencesTest, AMissingSectionIsReportedWhereTheNumberReadsAsARef
       {"as 2.1 and 3.4 say", 1, 1},
       {"as 3.4 and 2.1 say", 1, 1},
       {"the 4.3 there", 1, 0},
+      {"described in 4.3 above", 1, 0},
+      {"See subsection 4.3 and 3.4", 2, 0},
+      {"In 4.3 the boxes", 1, 0},
+      {"the default is 4.3 here", 1, 0},
       // Not reported: versions, and pairs and ranges of numbers that name no heading.
       {"fixed in 3.4 and 4.3 of the library", 0, 0},
       {"either 4.3 or 3.4 will do", 0, 0},
@@ -183,6 +187,15 @@ TEST_F(SectionReferencesTest, AMissingSectionIsReportedWhereTheNumberReadsAsARef
       {"for release 1.1, rex for release 1.2", 0, 0},
       {"Release:    4.3", 0, 0},
       {"document SDN.401, Revision 1.2, 12 July", 0, 0},
+      {"sizes 2.2 to 2.4 fit", 0, 0},
+      {"2.6.2 through 4.5.2 are kept", 0, 0},
+      // Not reported: a number after a name counts that thing's releases.
+      {"* buzz (Debian 1.1) was the spaceman", 0, 0},
+      {"built with gcc 4.3 and later", 0, 0},
+      {"Description: Debian GNU/Linux 4.3 (wheezy)", 0, 0},
+      {"HTTP 1.1 permits the transfer", 0, 0},
+      {"S %box V-1.5 Store Server 4.3.1", 0, 0},
+      {"the Debian 3.4 and 4.3 releases", 0, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.line);
