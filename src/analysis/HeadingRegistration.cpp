@@ -117,11 +117,10 @@ void MarkPartTitles(Context& ctx, int firstNumber) {
   ctx.PartTitles.clear();
   ctx.NumberedLevelShift = 0;
   const HeadingList& list = ctx.Headings;
-  int title = -1;       // the last heading that can title a part, no numbered heading after it
-  int firstTitle = -1;  // the one directly before the first chapter
+  int title = -1;  // the last heading that can title a part, no numbered heading after it
   int lastChapter = -1;
-  bool chapterSeen = false;
-  std::vector<int> titles;
+  bool numberedAgain = false;  // some part title stands over a chapter numbered again
+  std::vector<int> titles;     // the headings directly over a first chapter
   for (int i = 0; i < list.GetCount(); ++i) {
     const HeadingEntry& entry = *list.GetEntry(i);
     if (CanTitleAPart(entry.kind)) {
@@ -132,19 +131,16 @@ void MarkPartTitles(Context& ctx, int firstNumber) {
       continue;
     if (entry.kind == kTypeHeading1) {
       const int number = ChapterNumberOf(entry);
-      if (!chapterSeen)
-        firstTitle = title;
-      else if (title >= 0 && number == firstNumber && lastChapter > number)
+      if (title >= 0 && number == firstNumber) {
         titles.push_back(title);
-      chapterSeen = true;
+        numberedAgain = numberedAgain || lastChapter > number;
+      }
       lastChapter = number;
     }
     title = -1;
   }
-  if (titles.empty())
+  if (!numberedAgain)
     return;
-  if (firstTitle >= 0)
-    ctx.PartTitles.push_back(list.GetEntry(firstTitle)->position);
   for (const int t : titles)
     ctx.PartTitles.push_back(list.GetEntry(t)->position);
   ctx.NumberedLevelShift = 1;

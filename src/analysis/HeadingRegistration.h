@@ -28,11 +28,11 @@ void AddTableAnchorEntry(Context& ctx, FileControl& control, PreHTML* line,
 // Finds the part titles of a document whose chapters are numbered from firstNumber again in
 // every part, from the heading list the contents pass made: a heading of another kind than the
 // numbered ones (underlined, in capitals, opened by a key phrase) that stands directly before a
-// chapter numbered firstNumber after a higher chapter, with no numbered heading between them,
-// titles the part that chapter opens; the one directly before the document's first chapter
-// then titles the first part. With one part title or more, Context::PartTitles holds their
-// positions and the numbered headings stand a level lower (Context::NumberedLevelShift 1), so
-// that the chapters come out under their part, not beside or above it.
+// chapter numbered firstNumber, with no numbered heading between them, titles the part that
+// chapter opens, once one such chapter follows a higher chapter (the numbering starts again).
+// Then Context::PartTitles holds their positions and the numbered headings stand a level lower
+// (Context::NumberedLevelShift 1), so that the chapters come out under their part, not beside
+// or above it.
 void MarkPartTitles(Context& ctx, int firstNumber);
 // Whether line is a heading that MarkPartTitles found to title a part.
 bool IsPartTitle(const Context& ctx, const PreHTML& line);

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/HeadingRegistration.h"
+#include "engine/Context.h"
+#include "engine/HeadingList.h"
+#include "policy/FileControl.h"
+#include "support/ContextFixture.h"
+#include "text/StatementTypes.h"
+
+namespace {
+
+struct Heading {
+  int type;
+  const char* text;
+};
+
+struct PartsCase {
+  const char* shows;
+  std::vector<Heading> headings;  // in document order, one a line from line 1
+  std::vector<int> partTitleLines;
+};
+
+const PartsCase kCases[] = {
+    {"parts in capitals, the first over chapter 1 and the next over chapter 1 again",
+     {{kTypeUnderlinedHeading1, "The Box Store Rules"},
+      {kTypeCapitalisedHeading, "PART ONE"},
+      {kTypeHeading1, "1. Shelves"},
+      {kTypeHeading2, "1.1 Scope"},
+      {kTypeHeading1, "2. Labels"},
+      {kTypeCapitalisedHeading, "PART TWO"},
+      {kTypeHeading1, "1. Entries"},
+      {kTypeHeading2, "1.1 Scope"},
+      {kTypeKeyPhraseHeading1, "Part Three"},
+      {kTypeHeading1, "1. Loans"}},
+     {2, 6, 9}},
+    {"a first part with no title of its own: the document's title heads it",
+     {{kTypeUnderlinedHeading1, "The Box Store Rules"},
+      {kTypeHeading1, "1. Shelves"},
+      {kTypeHeading1, "2. Labels"},
+      {kTypeUnderlinedHeading2, "Lending"},
+      {kTypeHeading1, "1. Loans"}},
+     {1, 4}},
+    {"chapters numbered again with no heading over them (releases set apart by rules)",
+     {{kTypeUnderlinedHeading1, "Notes"},
+      {kTypeHeading1, "1. Shelves"},
+      {kTypeHeading1, "2. Labels"},
+      {kTypeHeading1, "1. Shelves"}},
+     {}},
+    {"a heading between chapters that go on numbering is no part title",
+     {{kTypeHeading1, "1. Shelves"},
+      {kTypeCapitalisedHeading, "NOTES"},
+      {kTypeHeading1, "2. Labels"}},
+     {}},
+    {"a section between the heading and the chapter numbered again",
+     {{kTypeHeading1, "1. Shelves"},
+      {kTypeHeading1, "2. Labels"},
+      {kTypeCapitalisedHeading, "NOTES"},
+      {kTypeHeading2, "2.1 Ink"},
+      {kTypeHeading1, "1. Shelves"}},
+     {}},
+    {"a chapter 1 after a chapter 1 starts nothing again",
+     {{kTypeHeading1, "1. Shelves"},
+      {kTypeCapitalisedHeading, "NOTES"},
+      {kTypeHeading1, "1. Shelves"}},
+     {}},
+};
+
+class PartTitlesTest : public ContextFixture {};
+
+TEST_F(PartTitlesTest, HeadingsDirectlyOverChaptersNumberedAgainTitleParts) {
+  for (const PartsCase& c : kCases) {
+    SCOPED_TRACE(c.shows);
+    ctx.ResetForFile(TextString());
+    ctx.Headings.duplicateCheckOff = 1;
+    int line = 1;
+    const TextString none;
+    for (const Heading& h : c.headings) {
+      const TextString text(h.text);
+      ctx.Headings.AddHeading(ctx, fc, h.type, text, text, text, TextPosition(0, line++), none,
+                              none, none);
+    }
+    MarkPartTitles(ctx, 1);
+    std::vector<int> lines;
+    for (const TextPosition& at : ctx.PartTitles) lines.push_back(at.GetColumn());
+    EXPECT_EQ(lines, c.partTitleLines);
+    EXPECT_EQ(ctx.NumberedLevelShift, c.partTitleLines.empty() ? 0 : 1);
+  }
+}
+
+}  // namespace
