@@ -349,11 +349,12 @@ LabelledScore ScoreLabelled(const std::vector<Label>& labels,
     ++score.found;
     if (label.forms != 0)
       ++score.formFound;
-    // No level lies above Heading 1: a label that the offset would set there stands at the
-    // level of the labels below it, which a flat outline shows, not at its own.
+    // The title stands at its level, the offset applied, or above it; no level lies above
+    // Heading 1, so a title that the offset would set there stands at Heading 1 beside the top
+    // sections. Beside sections found at Heading 2 or deeper it is not at its level.
     const int expected = label.level + score.levelOffset;
     const bool title = (label.forms & kTitleForm) != 0;
-    const bool atLevel = title ? titleAlone || foundLevel[i] <= std::max(1, 2 + score.levelOffset)
+    const bool atLevel = title ? titleAlone || foundLevel[i] <= std::max(1, expected)
                                : foundLevel[i] == expected;
     if (atLevel) {
       ++score.atLevel;

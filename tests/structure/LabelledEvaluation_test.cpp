@@ -170,4 +170,26 @@ TEST(LabelledEvaluation, AFlatOutlineIsNotAtItsLevels) {
   EXPECT_EQ(score.atLevel, 2);  // the two sections only
 }
 
+// The title stands above the top sections: found at their level, where a level above them
+// was there to take, it is not at its level. Only at Heading 1 can it stand no higher.
+TEST(LabelledEvaluation, ATitleBesideItsSectionsIsNotAtItsLevel) {
+  const LabelFile file = ReadLabels(kLabels, kDocument);
+  std::vector<OutputParagraph> output = Converted();
+  output[2].outlineLevel = 0;  // no contents entry
+  // The sections at Heading 2 (offset 0): the title is at its level at Heading 1 only.
+  output[4].outlineLevel = 2;
+  output[6].outlineLevel = 3;
+  output[7].outlineLevel = 2;
+  output[9].outlineLevel = 2;
+  for (const int title : {1, 2}) {
+    SCOPED_TRACE(title);
+    output[0].outlineLevel = title;
+    const LabelledScore score =
+        ScoreLabelled(file.labels, output, PlaceParagraphs(kDocument, output));
+    EXPECT_EQ(score.levelOffset, 0);
+    EXPECT_EQ(score.found, 5);
+    EXPECT_EQ(score.atLevel, title == 1 ? 5 : 4);
+  }
+}
+
 }  // namespace
