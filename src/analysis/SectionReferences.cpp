@@ -225,13 +225,31 @@ static bool IsNoReference(FileControl& fc, Context& ctx, const char* text, int l
   return IsVersionWord(lead) || IsProductName(lead) || !NamesAHeading(fc, ctx, other);
 }
 
-// The first word of a heading line is the heading's own number, no reference to another.
-static bool IsOwnHeadingNumber(const PreHTML& line, const char* text, int wordStart) {
-  if (!IsHeadingType(line.GetLineType()) && !IsContentsHeadingType(line.GetLineType()))
-    return false;
+// Whether the word from wordStart opens the line, blanks aside.
+static bool OpensTheLine(const char* text, int wordStart) {
   for (int i = 0; i < wordStart; ++i)
     if (!IsBlankByte(text[i])) return false;
   return true;
+}
+
+// The first word of a heading line is the heading's own number, no reference to another.
+static bool IsOwnHeadingNumber(const PreHTML& line, const char* text, int wordStart) {
+  return (IsHeadingType(line.GetLineType()) || IsContentsHeadingType(line.GetLineType())) &&
+         OpensTheLine(text, wordStart);
+}
+
+// A number that opens a line of another type as the number of a heading or of a numbered
+// paragraph does is that line's own, though no heading was taken there: closed by a full stop
+// or a colon ("5.1. The rights granted ...", "3.5.2.1: Length"), or followed by a word that
+// opens with a capital ("4.9 When the -X option ..."). A number that opens a line and runs on
+// as a sentence ("3.4.3 of [RFC6116].", "3.1, etch"), or stands alone on it ("5.2.3.4."), is a
+// reference that a line break split from the words before it.
+static bool IsNumberOfItsLine(const char* text, int length, int wordStart, int end) {
+  if (!OpensTheLine(text, wordStart)) return false;
+  const std::string_view next = WordAfter(text, length, end);
+  if (next.empty()) return false;  // "5.2.3.4." alone ends the sentence of the line above
+  const char last = text[end - 1];
+  return last == '.' || last == ':' || IsAsciiUpper(next.front());
 }
 
 // The link to the heading a reference names, in the output format; false when the format
@@ -330,7 +348,9 @@ int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
     const int kind = kTypeHeading1 + reference.CountChar(separator);
     if (kind > kTypeHeading6) continue;
     if (ctx.FindSectionReference(fc, kind, reference, work.localPart, work.domainPart) == 0) {
-      if (IsNoReference(fc, ctx, text, length, wordStart, end)) continue;
+      if (IsNoReference(fc, ctx, text, length, wordStart, end) ||
+          IsNumberOfItsLine(text, length, wordStart, end))
+        continue;
       work.message.Assign("WARNING: Can't find section for possible hyperlink \"");
       work.message.Append(reference);
       work.message.AppendChar('"');

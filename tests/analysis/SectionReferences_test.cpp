@@ -155,6 +155,31 @@ TEST_F(SectionReferencesTest, AHeadingsOwnNumberGivesNoWarning) {
   EXPECT_EQ(CountMessages("WARNING: Can't find section for possible hyperlink \"3.4\""), 1);
 }
 
+// A number that opens a line of text as a heading's or a numbered paragraph's number does is
+// that line's own, though no heading was taken there; one that runs on as a sentence is a
+// reference a line break moved to the start of the line.
+TEST_F(SectionReferencesTest, ANumberOpeningItsLineAsAHeadingDoesGivesNoWarning) {
+  const struct {
+    const char* line;
+    int warnings;
+  } kCases[] = {
+      {"3.4. The rights granted under this book end", 0},
+      {"  4.3: Length of a label", 0},
+      {"3.4 When the -X option is given", 0},
+      {"3.4 of the book says so", 1},
+      {"3.4, and the next", 1},
+      {"  3.4.", 1},
+      {"  (3.4) says so", 1},
+      {"as in 3.4. The next", 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    messages.clear();
+    EXPECT_EQ(Convert(c.line), c.line);
+    EXPECT_EQ(CountMessages("WARNING: Can't find section for possible hyperlink"), c.warnings);
+  }
+}
+
 // A number that names no heading is reported where it reads as a reference to a section: alone,
 // led by a section word, or in a pair with a number that names a heading. A version, and a pair
 // or a range of numbers none of which names a heading, are no references. The document has the
