@@ -155,35 +155,11 @@ TEST_F(SectionReferencesTest, AHeadingsOwnNumberGivesNoWarning) {
   EXPECT_EQ(CountMessages("WARNING: Can't find section for possible hyperlink \"3.4\""), 1);
 }
 
-// A number that opens a line of text as a heading's or a numbered paragraph's number does is
-// that line's own, though no heading was taken there; one that runs on as a sentence is a
-// reference a line break moved to the start of the line.
-TEST_F(SectionReferencesTest, ANumberOpeningItsLineAsAHeadingDoesGivesNoWarning) {
-  const struct {
-    const char* line;
-    int warnings;
-  } kCases[] = {
-      {"3.4. The rights granted under this book end", 0},
-      {"  4.3: Length of a label", 0},
-      {"3.4 When the -X option is given", 0},
-      {"3.4 of the book says so", 1},
-      {"3.4, and the next", 1},
-      {"  3.4.", 1},
-      {"  (3.4) says so", 1},
-      {"as in 3.4. The next", 1},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.line);
-    messages.clear();
-    EXPECT_EQ(Convert(c.line), c.line);
-    EXPECT_EQ(CountMessages("WARNING: Can't find section for possible hyperlink"), c.warnings);
-  }
-}
-
 // A number that names no heading is reported where it reads as a reference to a section: alone,
-// led by a section word, or in a pair with a number that names a heading. A version, and a pair
-// or a range of numbers none of which names a heading, are no references. The document has the
-// headings 2.1 and 3, chapters 1-4 and sections 1-5.
+// led by a section word, or in a pair with a number that names a heading. A version, a number
+// after a name, a pair or a range of numbers none of which names a heading, and the number a
+// line opens with as a heading's does, are no references. The document has the headings 2.1
+// and 3, chapters 1-4 and sections 1-5.
 TEST_F(SectionReferencesTest, AMissingSectionIsReportedWhereTheNumberReadsAsAReference) {
   const struct {
     const char* line;
@@ -199,6 +175,12 @@ TEST_F(SectionReferencesTest, AMissingSectionIsReportedWhereTheNumberReadsAsARef
       {"as 2.1 and 3.4 say", 1, 1},
       {"as 3.4 and 2.1 say", 1, 1},
       {"the 4.3 there", 1, 0},
+      // A number opening its line and running on as a sentence, or alone on it, is a reference
+      // a line break moved there.
+      {"3.4 of the book says so", 1, 0},
+      {"3.4, and the next", 1, 0},
+      {"  (3.4) says so", 1, 0},
+      {"  3.4.", 1, 0},
       {"described in 4.3 above", 1, 0},
       {"See subsection 4.3 and 3.4", 2, 0},
       {"In 4.3 the boxes", 1, 0},
@@ -212,6 +194,11 @@ TEST_F(SectionReferencesTest, AMissingSectionIsReportedWhereTheNumberReadsAsARef
       {"for release 1.1, rex for release 1.2", 0, 0},
       {"Release:    4.3", 0, 0},
       {"document SDN.401, Revision 1.2, 12 July", 0, 0},
+      // Not reported: a number that opens its line as a heading's or a numbered paragraph's
+      // does, though no heading was taken there.
+      {"3.4. The rights granted under this book end", 0, 0},
+      {"  4.3: Length of a label", 0, 0},
+      {"3.4 When the -X option is given", 0, 0},
       {"sizes 2.2 to 2.4 fit", 0, 0},
       {"2.6.2 through 4.5.2 are kept", 0, 0},
       // Not reported: a number after a name counts that thing's releases.
