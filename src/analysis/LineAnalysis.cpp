@@ -357,6 +357,7 @@ class LineAnalyser {
   void OneLineEntry();
   void OneLineEntriesAbove(const PreHTML& entry);
   bool Underline();
+  bool RowsUnderBullet();
   void BulletContinuation();
   bool QuestionOverLines();
   bool JoinIntoHeading();
@@ -863,6 +864,10 @@ void LineAnalyser::PreformattedMark() {
     return;
   if (LaidOutByWordBarsAlone(fc_, line_, effective_, &scoreMeasure_)) {
     line_.SetLayoutMark(false, 0, LayoutRule::BarsInProse);
+    return;
+  }
+  if (BulletLeavesRows(fc_, line_, effective_)) {
+    line_.SetLayoutMark(false, 0, LayoutRule::BulletLeavesRows);
     return;
   }
   line_.SetLayoutMark(true, score, LayoutRule::Score);
@@ -1776,8 +1781,12 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (heading == 0 && EmbeddedHeading())
     return true;
+  // A line under a laid-out block is no bullet of its own, unless it left the block's rows as
+  // one (BulletLeavesRows).
+  const bool afterBlock =
+      effectiveRecord_.rollOut && line_.GetLayoutRule() != LayoutRule::BulletLeavesRows;
   int bullet = 0;
-  if (!effectiveRecord_.rollOut && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
+  if (!afterBlock && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
 
   if (heading == kTypeHeading1 && headingRule == LineRule::NumberedHeading &&
@@ -2504,11 +2513,46 @@ static PreHTML* BeforeBulletBlankLines(PreHTML* line) {
   return line;
 }
 
+// The bullet whose item line (its own line, a line that continues it, or a blank line in it)
+// ends; null when none is found within a few lines.
+static const PreHTML* BulletOver(const PreHTML* line) {
+  // An item's text is a few lines: the bound keeps the walk from growing with the document.
+  constexpr int kItemReach = 12;
+  for (int n = 0; line != nullptr && n < kItemReach; ++n, line = AsLine(line->GetPrevious())) {
+    const int type = line->GetLineType();
+    if (IsMarkedBulletType(type))
+      return line;
+    if (type != kTypeBulletContinuation && type != kTypeBulletBlankWithComment &&
+        !IsBulletBlankType(type))
+      return nullptr;
+  }
+  return nullptr;
+}
+
+// A line under a bullet, set in as its text would be, whose columns the line below it repeats
+// ("value    meaning" over "0        nothing is kept") is the first row of a table under the
+// bullet, not its text: it stays untyped and laid out, so that its rows are written as rows
+// instead of being run into the bullet's sentence. The rows below follow it as laid out.
+bool LineAnalyser::RowsUnderBullet() {
+  if (next_ == nullptr || !AreRowsAlike(line_, *next_))
+    return false;
+  // Rows at the indent of the bullet itself are more items of its list, not a table in it.
+  const PreHTML* bullet = BulletOver(effective_);
+  if (bullet == nullptr || current_.indent <= bullet->GetIndent())
+    return false;
+  SetType(kTypeUntyped, LineRule::RowsUnderBullet);
+  line_.SetLayoutMark(true, std::max(line_.GetPreformattedKind(), kMailHeaderKind),
+                      LayoutRule::RowsUnderBullet);
+  return true;
+}
+
 void LineAnalyser::BulletContinuation() {
   if (!Untyped() || InUserRegion())
     return;
   const LineContext& eff = effectiveRecord_;
   const int indent = current_.indent;
+  if ((eff.isBullet || eff.isBulletBlankLine) && RowsUnderBullet())
+    return;
   if (eff.isBullet) {
     // A bullet that ends in its page number after a dot leader is a contents entry ("D.
     // Changes .... 53"), whole on its line: the entry below it is no continuation.

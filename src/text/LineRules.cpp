@@ -88,6 +88,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "CommandLines",
     "NumberedRow",
     "Legend",
+    "RowsUnderBullet",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -137,6 +138,8 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "TwoColumnList",
     "NumberedValue",
     "Legend",
+    "RowsUnderBullet",
+    "BulletLeavesRows",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

@@ -265,4 +265,79 @@ TEST(DocumentLayout, ARowHeadedByANumberIsNoHeading) {
             std::string::npos);
 }
 
+// A table of values directly under a bullet line, set in as the bullet's text, at several
+// indents and with a mark after its heading ("meaning ~"), keeps its rows: its first row is
+// typed by its rule, every row is laid out and written as a row, the bullet's sentence ends
+// before it, and the bullets after it open items of their own.
+TEST(DocumentLayout, AValueTableUnderABulletKeepsItsRows) {
+  TempFolder dir("document-layout-value-table-under-bullet");
+  const fs::path input = kFixtures / "value-table-under-bullet.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  struct Table {
+    int first;  // the heading row
+    int last;
+    int bulletBelow;
+  };
+  const Table tables[] = {{9, 12, 13}, {19, 21, 22}, {29, 31, 32}, {41, 44, 45}};
+  for (const Table& table : tables) {
+    SCOPED_TRACE(table.first);
+    const LineDecision* heading = DecisionOfLine(decisions, table.first);
+    ASSERT_NE(heading, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(heading->rule, LineRule::RowsUnderBullet) << DumpLineDecisions(decisions);
+    for (int line = table.first; line <= table.last; ++line) {
+      const LineDecision* row = DecisionOfLine(decisions, line);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->type, kTypeUntyped) << line << "\n" << DumpLineDecisions(decisions);
+      EXPECT_TRUE(row->laidOut) << line << "\n" << DumpLineDecisions(decisions);
+    }
+    const LineDecision* bullet = DecisionOfLine(decisions, table.bulletBelow);
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->type, kTypeBullet) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(bullet->laidOut) << DumpLineDecisions(decisions);
+  }
+  TempFolder rtfDir("document-layout-value-table-under-bullet-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* expected :
+       {"\\tab}The value is read in this way:\\par}}", "{value}\\tab {meaning ~}\n\\par}",
+        "{2}\\tab {every line is kept}\n\\par}", "{~/.keeper}\\tab {always}\n\\par}",
+        "{S}\\tab {the file was skipped}\n\\par}",
+        "\\tab}The next bullet says something else about the option and \n"}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(rtf.find(expected), std::string::npos) << rtf;
+  }
+  EXPECT_EQ(rtf.find("way: \nvalue"), std::string::npos);
+}
+
+// A bullet line directly under the rows of a table that the analysis laid out, whose own
+// columns are not the rows', is an item of the list and no row of the table: it is typed as a
+// bullet under its rule instead of being cut into the table's cells.
+TEST(DocumentLayout, ABulletNeverJoinsTheRowsAboveIt) {
+  TempFolder dir("document-layout-bullet-under-value-table");
+  const fs::path input = kFixtures / "bullet-under-value-table.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const LineDecision* bullet = DecisionOfLine(decisions, 11);
+  ASSERT_NE(bullet, nullptr) << DumpLineDecisions(decisions);
+  EXPECT_EQ(bullet->type, kTypeBullet) << DumpLineDecisions(decisions);
+  EXPECT_EQ(bullet->layout, LayoutRule::BulletLeavesRows) << DumpLineDecisions(decisions);
+  EXPECT_FALSE(bullet->laidOut);
+  for (const int line : {12, 13}) {
+    const LineDecision* text = DecisionOfLine(decisions, line);
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->laidOut) << line << "\n" << DumpLineDecisions(decisions);
+  }
+  for (const int line : {7, 8, 9, 10}) {
+    const LineDecision* row = DecisionOfLine(decisions, line);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->laidOut) << line;
+  }
+  TempFolder rtfDir("document-layout-bullet-under-value-table-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  EXPECT_NE(rtf.find("{2}\\tab {every line is kept}\n\\par}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\tab}The next bullet says something else about the option and \n"
+                     "wraps onto a second line.\\par}}"),
+            std::string::npos)
+      << rtf;
+  EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
+}
+
 }  // namespace
