@@ -2144,6 +2144,23 @@ static bool IsCommandLine(std::string_view text) {
   return !text.empty() && !IsScriptComment(text) && ShowsCodeSign(text) && !ReadsAsProse(text);
 }
 
+// The blank line between two pieces of a script ("# comment" over a command, a blank line,
+// "# comment" over another command) is a line of the script: first is the first line of the
+// lower piece, and when the line above the single blank line over it is a line of code kept
+// as laid out, the blank line is kept with them, so that the two pieces are written as one
+// listing with the author's blank line between them instead of running together as one.
+static void JoinBlankBetweenCode(FileControl& fc, const PreHTML& first) {
+  PreHTML* blank = AsLine(first.GetPrevious());
+  if (blank == nullptr || blank->GetLineType() != kTypeBlank || blank->HasFlag(kFlagRollOut))
+    return;
+  const PreHTML* above = AsLine(blank->GetPrevious());
+  if (above == nullptr || !above->HasFlag(kFlagSampleCode) || !above->HasFlag(kFlagRollOut) ||
+      above->HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return;
+  blank->SetRollOut(fc, true, LayoutRule::BlankBetweenCode);
+  blank->SetLayoutMark(true, kCodeKind, LayoutRule::BlankBetweenCode);
+}
+
 // A comment line ("# Count the lines of every log.") directly over a command at its indent
 // ("awk 'END { print NR }' *.log"), the two alone between blank lines, is a piece of a script
 // even at the indent of the text around it and in a text that expects no code: both keep their
@@ -2164,6 +2181,7 @@ void LineAnalyser::CommentOverCommand() {
   comment.SetFlag(kFlagSampleCode, true);
   comment.SetRollOut(fc_, true, LayoutRule::CommentOverCommand);
   comment.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+  JoinBlankBetweenCode(fc_, comment);
   SetType(kTypeUntyped, LineRule::CommentOverCommand);
   line_.SetFlag(kFlagSampleCode, true);
   line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
@@ -2201,6 +2219,7 @@ void LineAnalyser::CommandLines() {
   }
   if (first == &line_)
     return;
+  JoinBlankBetweenCode(fc_, *first);
   for (PreHTML* command = first; command != &line_; command = AsLine(command->GetNext())) {
     command->SetLineType(kTypeUntyped, LineRule::CommandLines);
     command->SetFlag(kFlagSampleCode, true);

@@ -121,6 +121,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "CodeJoinsAbove",
     "CommentOverCommand",
     "CommandLines",
+    "BlankBetweenCode",
     "MailHeader",
     "MailHeaderBlock",
     "FencedByRules",

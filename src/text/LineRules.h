@@ -146,6 +146,7 @@ enum class LayoutRule : std::uint8_t {
   CodeJoinsAbove,     // an indented line between code lines belongs to the code
   CommentOverCommand, // a comment line ("# ...") and the command under it
   CommandLines,       // two or more commands alone between blank lines, at one indent
+  BlankBetweenCode,   // a blank line between two pieces of a script
 
   // ---- Drawings, blocks and columns ----
   MailHeader,         // a mail or news header line

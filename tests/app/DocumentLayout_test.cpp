@@ -340,4 +340,40 @@ TEST(DocumentLayout, ABulletNeverJoinsTheRowsAboveIt) {
   EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
 }
 
+// Pieces of a script set apart by a blank line (a comment over its command, program calls),
+// at the indent of the prose and deeper, keep that blank line: it is laid out under its rule
+// with the pieces, so that they are written as one listing with an empty line between them
+// instead of two listings that run together on the page.
+TEST(DocumentLayout, ABlankLineBetweenPiecesOfAScriptIsKept) {
+  TempFolder dir("document-layout-code-blocks-apart");
+  const fs::path input = kFixtures / "code-blocks-apart.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  for (const int line : {10, 13, 22}) {
+    SCOPED_TRACE(line);
+    const LineDecision* blank = DecisionOfLine(decisions, line);
+    ASSERT_NE(blank, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(blank->laidOut) << DumpLineDecisions(decisions);
+    EXPECT_EQ(blank->layout, LayoutRule::BlankBetweenCode) << DumpLineDecisions(decisions);
+  }
+  // The blank lines between a listing and the prose around it are no lines of the listing.
+  for (const int line : {7, 16, 19, 25}) {
+    const LineDecision* blank = DecisionOfLine(decisions, line);
+    ASSERT_NE(blank, nullptr);
+    EXPECT_FALSE(blank->laidOut) << line << "\n" << DumpLineDecisions(decisions);
+  }
+  TempFolder rtfDir("document-layout-code-blocks-apart-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* expected :
+       {"   awk 'END \\'7b print NR \\'7d' *.log\\par\n\\par\n   # Remove the blank lines",
+        "   sed '/./,$!d' file\\par\n\\par\n   perl -pi -e",
+        "   head -n 20 server.log\\par\n\\par\n      # Keep the last lines"}) {
+    SCOPED_TRACE(expected);
+    const std::size_t at = rtf.find(expected);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    const std::size_t group = rtf.rfind("\\pard\\plain ", at);
+    ASSERT_NE(group, std::string::npos);
+    EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+  }
+}
+
 }  // namespace
