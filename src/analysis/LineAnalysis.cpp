@@ -1706,18 +1706,19 @@ static bool OpensWithRowNumber(std::string_view text, const RowColumns& columns)
          });
 }
 
-// Whether line is a row of a block of columns headed by numbers, as the encoding of a
-// protocol lays out its fields ("2     CARD16     length" over "12               unused"):
-// a number, then text set off from it by two blanks or more, with a line directly above or
-// below it, at its indent, that is a row of three columns or more also headed by a number and
-// that starts a column where the line's text starts. Such a row is neither a heading nor an
-// item of a list, whatever its number continues, and keeps its columns.
 // Whether text holds dot leaders ("Title . . . . 11", "Title ...... 11"): an entry of a
 // contents list.
 static bool HoldsDotLeader(std::string_view text) {
   return text.find(" . .") != std::string_view::npos || text.find("...") != std::string_view::npos;
 }
 
+// Whether line is a row of a block of columns headed by numbers, as the encoding of a
+// protocol lays out its fields ("2     CARD16     length" over "12               unused"):
+// a number, then text set off from it by two blanks or more, with a line directly above or
+// below it, at its indent, also headed by a number, the two rows sharing a column after the
+// first and one of them of three columns or more. The first row of such a block stands under
+// a heading as well as the others do. Such a row is neither a heading nor an item of a list,
+// whatever its number continues, and keeps its columns.
 static bool IsNumberedRow(const PreHTML& line, const PreHTML* above, const PreHTML* below) {
   const std::string_view text = View(line.GetTidy());
   // Most lines open with no digit, and are measured no further.
@@ -1733,11 +1734,17 @@ static bool IsNumberedRow(const PreHTML& line, const PreHTML* above, const PreHT
       return false;
     const std::string_view row = View(other->GetTidy());
     const RowColumns rowColumns = ColumnsOf(row);
-    if (rowColumns.count < 3 || rowColumns.at[0] != columns.at[0] ||
-        !OpensWithRowNumber(row, rowColumns) || HoldsDotLeader(row))
+    if (rowColumns.count < 2 || std::max(rowColumns.count, columns.count) < 3 ||
+        rowColumns.at[0] != columns.at[0] || !OpensWithRowNumber(row, rowColumns) ||
+        HoldsDotLeader(row))
       return false;
-    for (int i = 1; i < rowColumns.count; ++i) {
-      if (rowColumns.at[i] == columns.at[1])
+    // The line's text starts at a column of the other row or, under a row of two columns,
+    // the other's text at a column of the line.
+    const bool otherHasFewer = rowColumns.count < 3;
+    const RowColumns& fewer = otherHasFewer ? rowColumns : columns;
+    const RowColumns& more = otherHasFewer ? columns : rowColumns;
+    for (int i = 1; i < more.count; ++i) {
+      if (more.at[i] == fewer.at[1])
         return true;
     }
     return false;

@@ -237,12 +237,14 @@ TEST(DocumentLayout, AnArrowHeadOverADrawingIsItsTopLine) {
 
 // Rows of a protocol's encoding headed by byte counts keep their columns: a row whose count
 // would continue the chapters' numbering ("12   unused" after chapter 11) is no heading and no
-// item of a list, and the chapter that really follows is still one.
+// item of a list, and the chapter that really follows is still one. So is the first row of a
+// block directly under a chapter's heading, or under it across a blank line, whose own columns
+// hold those of the row below: it leaves the chapter above it a heading.
 TEST(DocumentLayout, ARowHeadedByANumberIsNoHeading) {
   TempFolder dir("document-layout-numbered-rows");
   const fs::path input = kFixtures / "numbered-rows.txt";
   const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
-  for (const int line : {57, 66}) {
+  for (const int line : {57, 66, 74, 75, 76, 80, 81, 82}) {
     SCOPED_TRACE(line);
     const LineDecision* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
@@ -255,9 +257,12 @@ TEST(DocumentLayout, ARowHeadedByANumberIsNoHeading) {
     ASSERT_NE(decision, nullptr);
     EXPECT_TRUE(decision->laidOut) << line;
   }
-  const LineDecision* chapter = DecisionOfLine(decisions, 68);
-  ASSERT_NE(chapter, nullptr);
-  EXPECT_EQ(chapter->rule, LineRule::NumberedHeading) << DumpLineDecisions(decisions);
+  for (const int line : {68, 73, 78, 84}) {
+    const LineDecision* chapter = DecisionOfLine(decisions, line);
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(chapter->rule, LineRule::NumberedHeading) << line << "\n"
+                                                        << DumpLineDecisions(decisions);
+  }
   TempFolder rtfDir("document-layout-numbered-rows-rtf");
   const std::string rtf = ConvertQuietly(input, rtfDir);
   EXPECT_EQ(rtf.find("{12\\tab}unused"), std::string::npos) << rtf;
