@@ -2539,8 +2539,9 @@ static PreHTML* BeforeBulletBlankLines(PreHTML* line) {
   return line;
 }
 
-// The bullet whose item line (its own line, a line that continues it, or a blank line in it)
-// ends; null when none is found within a few lines.
+// The bullet line belongs to: line itself when it is a bullet, else the bullet above the
+// continuation and blank lines of its item that lead up to line; null when none is found
+// within a few lines.
 static const PreHTML* BulletOver(const PreHTML* line) {
   // An item's text is a few lines: the bound keeps the walk from growing with the document.
   constexpr int kItemReach = 12;
@@ -2555,6 +2556,10 @@ static const PreHTML* BulletOver(const PreHTML* line) {
   return nullptr;
 }
 
+// The pre-formatted kind of the first row of a table under a bullet: that of a row of a
+// column layout, which the rows below it follow.
+static constexpr int kRowUnderBulletKind = 7;
+
 // A line under a bullet, set in as its text would be, whose columns the line below it repeats
 // ("value    meaning" over "0        nothing is kept") is the first row of a table under the
 // bullet, not its text: it stays untyped and laid out, so that its rows are written as rows
@@ -2567,7 +2572,7 @@ bool LineAnalyser::RowsUnderBullet() {
   if (bullet == nullptr || current_.indent <= bullet->GetIndent())
     return false;
   SetType(kTypeUntyped, LineRule::RowsUnderBullet);
-  line_.SetLayoutMark(true, std::max(line_.GetPreformattedKind(), kMailHeaderKind),
+  line_.SetLayoutMark(true, std::max(line_.GetPreformattedKind(), kRowUnderBulletKind),
                       LayoutRule::RowsUnderBullet);
   return true;
 }
