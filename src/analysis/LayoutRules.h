@@ -60,7 +60,7 @@ bool BulletLeavesRows(const FileControl& fc, const PreHTML& line, const PreHTML*
 // more, each after a run of two blanks or more (at most two columns apart; three or more as a
 // column layout has them), the first cell of a two-column row a short term that ends no
 // sentence and the other cell holding a letter or a digit. Reads the lines' texts alone, so
-// that a line not analysed yet (the next) can be weighed.
+// that the line below, which the analysis has not reached, can be weighed.
 bool AreRowsAlike(const PreHTML& line, const PreHTML& other);
 
 // Rows of a column layout are one pre-formatted run: an untyped line whose columns (its first
