@@ -777,13 +777,10 @@ static bool IsSectionNumber(std::string_view term) {
          std::all_of(term.begin(), term.end(), [](char c) { return IsAsciiDigit(c) || c == '.'; });
 }
 
-// Whether line is a row of a two-column list: a plain line of two columns, a short term and a
-// description with a letter or a digit, set apart by blanks that end no sentence. On success
-// description holds the column where the description starts.
-static bool IsTwoColumnRow(const PreHTML& line, int& description) {
-  if (!IsJoinableType(line.GetLineType()) || IsBlankLine(line) ||
-      line.HasFlag(kFlagUserRegion | kFlagUserHtml))
-    return false;
+// Whether line's text is two columns, a short term and a description with a letter or a
+// digit, set apart by blanks that end no sentence. On success description holds the column
+// where the description starts. Reads the text alone, not the line's type.
+static bool HasTwoColumnCells(const PreHTML& line, int& description) {
   const ColumnStarts& starts = StartsOf(line);
   if (starts.count != 2)
     return false;
@@ -797,6 +794,30 @@ static bool IsTwoColumnRow(const PreHTML& line, int& description) {
     return false;
   description = starts.at[1];
   return true;
+}
+
+// Whether line is a row of a two-column list: a plain line whose text is two columns
+// (HasTwoColumnCells).
+static bool IsTwoColumnRow(const PreHTML& line, int& description) {
+  return IsJoinableType(line.GetLineType()) && !IsBlankLine(line) &&
+         !line.HasFlag(kFlagUserRegion | kFlagUserHtml) && HasTwoColumnCells(line, description);
+}
+
+bool AreRowsAlike(const PreHTML& line, const PreHTML& other) {
+  constexpr unsigned kUserFlags = kFlagUserRegion | kFlagUserHtml;
+  if (line.HasFlag(kUserFlags) || other.HasFlag(kUserFlags) ||
+      line.GetIndent() != other.GetIndent())
+    return false;
+  const ColumnStarts& a = StartsOf(line);
+  const ColumnStarts& b = StartsOf(other);
+  if (a.count < 2 || a.count != b.count || a.symbolCell || b.symbolCell)
+    return false;
+  if (a.count >= kRowColumns)
+    return SameLayout(a, b);
+  int lineColumn = 0;
+  int otherColumn = 0;
+  return HasTwoColumnCells(line, lineColumn) && HasTwoColumnCells(other, otherColumn) &&
+         lineColumn == otherColumn;
 }
 
 void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
@@ -819,6 +840,25 @@ void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
     JoinRollOut(fc, *row, std::max(row->GetPreformattedKind(), kRollOutBlockKind),
                 LayoutRule::TwoColumnList);
   }
+}
+
+// ---- A bullet under rows ----
+
+bool BulletLeavesRows(const FileControl& fc, const PreHTML& line, const PreHTML* previous) {
+  if (previous == nullptr || !previous->HasFlag(kFlagRollOut))
+    return false;
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::size_t word = text.find_first_not_of(' ', 1);
+  if (text.size() < 3 || text[1] != ' ' || fc.IsBulletChar(text[0]) == 0 ||
+      word == std::string_view::npos ||
+      !IsAsciiLetterOrDigit(static_cast<unsigned char>(text[word])) || !ReadsAsProse(text))
+    return false;
+  // The line above is a row of words in columns, not a line of a drawing or of a list, and
+  // the line's own columns are not the row's.
+  const ColumnStarts& row = StartsOf(*previous);
+  return row.count >= 2 && !row.symbolCell &&
+         CountLayout(View(previous->GetMarkup())).marks == 0 &&
+         !HoldsDrawingMark(View(*previous)) && !AreRowsAlike(line, *previous);
 }
 
 // ---- Legends ----
@@ -947,6 +987,13 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
         LaidOutByWordBarsAlone(fc, line, effectivePrevious, measure)) {
       line.SetRollOut(fc, false, LayoutRule::BarsInProse);
       line.SetLayoutMark(false, 0, LayoutRule::BarsInProse);
+      return;
+    }
+    if ((given == LayoutRule::None || given == LayoutRule::Score ||
+         given == LayoutRule::BulletLeavesRows) &&
+        BulletLeavesRows(fc, line, effectivePrevious)) {
+      line.SetRollOut(fc, false, LayoutRule::BulletLeavesRows);
+      line.SetLayoutMark(false, 0, LayoutRule::BulletLeavesRows);
       return;
     }
     // A mark the analysis gave with its reason (7 mail header, 10 code) outweighs the score,

@@ -49,6 +49,20 @@ struct PreformattedMeasure {
 bool LaidOutByWordBarsAlone(FileControl& fc, const PreHTML& line, const PreHTML* previous,
                             PreformattedMeasure* measure);
 
+// Whether a line opening with a bullet mark and a sentence ("- The next bullet says ..."),
+// directly under a row of words in columns rolled out as laid out (previous), is an item of a
+// list rather than a row of the table above: the row is no line of a drawing (no strokes, no
+// drawing marks), and the line's columns are not the row's. Such a line never joins the rows
+// above it (BulletLeavesRows).
+bool BulletLeavesRows(const FileControl& fc, const PreHTML& line, const PreHTML* previous);
+
+// Whether line and other are rows of one table: at one indent, with the same columns, two or
+// more, each after a run of two blanks or more (at most two columns apart; three or more as a
+// column layout has them), the first cell of a two-column row a short term that ends no
+// sentence and the other cell holding a letter or a digit. Reads the lines' texts alone, so
+// that the line below, which the analysis has not reached, can be weighed.
+bool AreRowsAlike(const PreHTML& line, const PreHTML& other);
+
 // Rows of a column layout are one pre-formatted run: an untyped line whose columns (its first
 // character and each character after two or more blanks) are those of the row above it, three
 // or more with at most one cell empty on either, across at most one blank line, or a line

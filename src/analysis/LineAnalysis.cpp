@@ -357,6 +357,7 @@ class LineAnalyser {
   void OneLineEntry();
   void OneLineEntriesAbove(const PreHTML& entry);
   bool Underline();
+  bool RowsUnderBullet();
   void BulletContinuation();
   bool QuestionOverLines();
   bool JoinIntoHeading();
@@ -863,6 +864,10 @@ void LineAnalyser::PreformattedMark() {
     return;
   if (LaidOutByWordBarsAlone(fc_, line_, effective_, &scoreMeasure_)) {
     line_.SetLayoutMark(false, 0, LayoutRule::BarsInProse);
+    return;
+  }
+  if (BulletLeavesRows(fc_, line_, effective_)) {
+    line_.SetLayoutMark(false, 0, LayoutRule::BulletLeavesRows);
     return;
   }
   line_.SetLayoutMark(true, score, LayoutRule::Score);
@@ -1701,18 +1706,19 @@ static bool OpensWithRowNumber(std::string_view text, const RowColumns& columns)
          });
 }
 
-// Whether line is a row of a block of columns headed by numbers, as the encoding of a
-// protocol lays out its fields ("2     CARD16     length" over "12               unused"):
-// a number, then text set off from it by two blanks or more, with a line directly above or
-// below it, at its indent, that is a row of three columns or more also headed by a number and
-// that starts a column where the line's text starts. Such a row is neither a heading nor an
-// item of a list, whatever its number continues, and keeps its columns.
 // Whether text holds dot leaders ("Title . . . . 11", "Title ...... 11"): an entry of a
 // contents list.
 static bool HoldsDotLeader(std::string_view text) {
   return text.find(" . .") != std::string_view::npos || text.find("...") != std::string_view::npos;
 }
 
+// Whether line is a row of a block of columns headed by numbers, as the encoding of a
+// protocol lays out its fields ("2     CARD16     length" over "12               unused"):
+// a number, then text set off from it by two blanks or more, with a line directly above or
+// below it, at its indent, also headed by a number, the two rows sharing a column after the
+// first and one of them of three columns or more. The first row of such a block stands under
+// a heading as well as the others do. Such a row is neither a heading nor an item of a list,
+// whatever its number continues, and keeps its columns.
 static bool IsNumberedRow(const PreHTML& line, const PreHTML* above, const PreHTML* below) {
   const std::string_view text = View(line.GetTidy());
   // Most lines open with no digit, and are measured no further.
@@ -1728,11 +1734,17 @@ static bool IsNumberedRow(const PreHTML& line, const PreHTML* above, const PreHT
       return false;
     const std::string_view row = View(other->GetTidy());
     const RowColumns rowColumns = ColumnsOf(row);
-    if (rowColumns.count < 3 || rowColumns.at[0] != columns.at[0] ||
-        !OpensWithRowNumber(row, rowColumns) || HoldsDotLeader(row))
+    if (rowColumns.count < 2 || std::max(rowColumns.count, columns.count) < 3 ||
+        rowColumns.at[0] != columns.at[0] || !OpensWithRowNumber(row, rowColumns) ||
+        HoldsDotLeader(row))
       return false;
-    for (int i = 1; i < rowColumns.count; ++i) {
-      if (rowColumns.at[i] == columns.at[1])
+    // The line's text starts at a column of the other row or, under a row of two columns,
+    // the other's text at a column of the line.
+    const bool otherHasFewer = rowColumns.count < 3;
+    const RowColumns& fewer = otherHasFewer ? rowColumns : columns;
+    const RowColumns& more = otherHasFewer ? columns : rowColumns;
+    for (int i = 1; i < more.count; ++i) {
+      if (more.at[i] == fewer.at[1])
         return true;
     }
     return false;
@@ -1776,8 +1788,12 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (heading == 0 && EmbeddedHeading())
     return true;
+  // A line under a laid-out block is no bullet of its own, unless it left the block's rows as
+  // one (BulletLeavesRows).
+  const bool afterBlock =
+      effectiveRecord_.rollOut && line_.GetLayoutRule() != LayoutRule::BulletLeavesRows;
   int bullet = 0;
-  if (!effectiveRecord_.rollOut && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
+  if (!afterBlock && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
 
   if (heading == kTypeHeading1 && headingRule == LineRule::NumberedHeading &&
@@ -2135,6 +2151,23 @@ static bool IsCommandLine(std::string_view text) {
   return !text.empty() && !IsScriptComment(text) && ShowsCodeSign(text) && !ReadsAsProse(text);
 }
 
+// The blank line between two pieces of a script ("# comment" over a command, a blank line,
+// "# comment" over another command) is a line of the script: first is the first line of the
+// lower piece, and when the line above the single blank line over it is a line of code kept
+// as laid out, the blank line is kept with them, so that the two pieces are written as one
+// listing with the author's blank line between them instead of running together as one.
+static void JoinBlankBetweenCode(FileControl& fc, const PreHTML& first) {
+  PreHTML* blank = AsLine(first.GetPrevious());
+  if (blank == nullptr || blank->GetLineType() != kTypeBlank || blank->HasFlag(kFlagRollOut))
+    return;
+  const PreHTML* above = AsLine(blank->GetPrevious());
+  if (above == nullptr || !above->HasFlag(kFlagSampleCode) || !above->HasFlag(kFlagRollOut) ||
+      above->HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return;
+  blank->SetRollOut(fc, true, LayoutRule::BlankBetweenCode);
+  blank->SetLayoutMark(true, kCodeKind, LayoutRule::BlankBetweenCode);
+}
+
 // A comment line ("# Count the lines of every log.") directly over a command at its indent
 // ("awk 'END { print NR }' *.log"), the two alone between blank lines, is a piece of a script
 // even at the indent of the text around it and in a text that expects no code: both keep their
@@ -2155,6 +2188,7 @@ void LineAnalyser::CommentOverCommand() {
   comment.SetFlag(kFlagSampleCode, true);
   comment.SetRollOut(fc_, true, LayoutRule::CommentOverCommand);
   comment.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+  JoinBlankBetweenCode(fc_, comment);
   SetType(kTypeUntyped, LineRule::CommentOverCommand);
   line_.SetFlag(kFlagSampleCode, true);
   line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
@@ -2192,6 +2226,7 @@ void LineAnalyser::CommandLines() {
   }
   if (first == &line_)
     return;
+  JoinBlankBetweenCode(fc_, *first);
   for (PreHTML* command = first; command != &line_; command = AsLine(command->GetNext())) {
     command->SetLineType(kTypeUntyped, LineRule::CommandLines);
     command->SetFlag(kFlagSampleCode, true);
@@ -2504,11 +2539,51 @@ static PreHTML* BeforeBulletBlankLines(PreHTML* line) {
   return line;
 }
 
+// The bullet line belongs to: line itself when it is a bullet, else the bullet above the
+// continuation and blank lines of its item that lead up to line; null when none is found
+// within a few lines.
+static const PreHTML* BulletOver(const PreHTML* line) {
+  // An item's text is a few lines: the bound keeps the walk from growing with the document.
+  constexpr int kItemReach = 12;
+  for (int n = 0; line != nullptr && n < kItemReach; ++n, line = AsLine(line->GetPrevious())) {
+    const int type = line->GetLineType();
+    if (IsMarkedBulletType(type))
+      return line;
+    if (type != kTypeBulletContinuation && type != kTypeBulletBlankWithComment &&
+        !IsBulletBlankType(type))
+      return nullptr;
+  }
+  return nullptr;
+}
+
+// The pre-formatted kind of the first row of a table under a bullet: that of a row of a
+// column layout, which the rows below it follow.
+static constexpr int kRowUnderBulletKind = 7;
+
+// A line under a bullet, set in as its text would be, whose columns the line below it repeats
+// ("value    meaning" over "0        nothing is kept") is the first row of a table under the
+// bullet, not its text: it stays untyped and laid out, so that its rows are written as rows
+// instead of being run into the bullet's sentence. The rows below follow it as laid out.
+bool LineAnalyser::RowsUnderBullet() {
+  if (next_ == nullptr || !AreRowsAlike(line_, *next_))
+    return false;
+  // Rows at the indent of the bullet itself are more items of its list, not a table in it.
+  const PreHTML* bullet = BulletOver(effective_);
+  if (bullet == nullptr || current_.indent <= bullet->GetIndent())
+    return false;
+  SetType(kTypeUntyped, LineRule::RowsUnderBullet);
+  line_.SetLayoutMark(true, std::max(line_.GetPreformattedKind(), kRowUnderBulletKind),
+                      LayoutRule::RowsUnderBullet);
+  return true;
+}
+
 void LineAnalyser::BulletContinuation() {
   if (!Untyped() || InUserRegion())
     return;
   const LineContext& eff = effectiveRecord_;
   const int indent = current_.indent;
+  if ((eff.isBullet || eff.isBulletBlankLine) && RowsUnderBullet())
+    return;
   if (eff.isBullet) {
     // A bullet that ends in its page number after a dot leader is a contents entry ("D.
     // Changes .... 53"), whole on its line: the entry below it is no continuation.

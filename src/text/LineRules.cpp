@@ -89,6 +89,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "CommandLines",
     "NumberedRow",
     "Legend",
+    "RowsUnderBullet",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -121,6 +122,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "CodeJoinsAbove",
     "CommentOverCommand",
     "CommandLines",
+    "BlankBetweenCode",
     "MailHeader",
     "MailHeaderBlock",
     "FencedByRules",
@@ -138,6 +140,8 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "TwoColumnList",
     "NumberedValue",
     "Legend",
+    "RowsUnderBullet",
+    "BulletLeavesRows",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

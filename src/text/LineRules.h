@@ -106,6 +106,7 @@ enum class LineRule : std::uint8_t {
   CommandLines,          // lines of commands alone between blank lines, at one indent
   NumberedRow,           // a number set off from its text in a row of columns: no heading, no item
   Legend,                // a line of a legend of short key lines ("R: read by the server")
+  RowsUnderBullet,       // a row of columns under a bullet, over a row alike: a table, no text
 
   kCount
 };
@@ -146,6 +147,7 @@ enum class LayoutRule : std::uint8_t {
   CodeJoinsAbove,     // an indented line between code lines belongs to the code
   CommentOverCommand, // a comment line ("# ...") and the command under it
   CommandLines,       // two or more commands alone between blank lines, at one indent
+  BlankBetweenCode,   // a blank line between two pieces of a script
 
   // ---- Drawings, blocks and columns ----
   MailHeader,         // a mail or news header line
@@ -165,6 +167,8 @@ enum class LayoutRule : std::uint8_t {
   TwoColumnList,      // a row of a list of short terms and their descriptions
   NumberedValue,      // a value numbered one past the value above it keeps its line in its cell
   Legend,             // a legend of short key lines is text, each line its own
+  RowsUnderBullet,    // rows of columns under a bullet ("0        nothing is kept") are a table
+  BulletLeavesRows,   // a bullet directly under laid-out rows opens an item, no row of them
 
   kCount
 };

@@ -237,12 +237,14 @@ TEST(DocumentLayout, AnArrowHeadOverADrawingIsItsTopLine) {
 
 // Rows of a protocol's encoding headed by byte counts keep their columns: a row whose count
 // would continue the chapters' numbering ("12   unused" after chapter 11) is no heading and no
-// item of a list, and the chapter that really follows is still one.
+// item of a list, and the chapter that really follows is still one. So is the first row of a
+// block directly under a chapter's heading, or under it across a blank line, whose own columns
+// hold those of the row below: it leaves the chapter above it a heading.
 TEST(DocumentLayout, ARowHeadedByANumberIsNoHeading) {
   TempFolder dir("document-layout-numbered-rows");
   const fs::path input = kFixtures / "numbered-rows.txt";
   const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
-  for (const int line : {57, 66}) {
+  for (const int line : {57, 66, 74, 75, 76, 80, 81, 82}) {
     SCOPED_TRACE(line);
     const LineDecision* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
@@ -255,14 +257,128 @@ TEST(DocumentLayout, ARowHeadedByANumberIsNoHeading) {
     ASSERT_NE(decision, nullptr);
     EXPECT_TRUE(decision->laidOut) << line;
   }
-  const LineDecision* chapter = DecisionOfLine(decisions, 68);
-  ASSERT_NE(chapter, nullptr);
-  EXPECT_EQ(chapter->rule, LineRule::NumberedHeading) << DumpLineDecisions(decisions);
+  for (const int line : {68, 73, 78, 84}) {
+    const LineDecision* chapter = DecisionOfLine(decisions, line);
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(chapter->rule, LineRule::NumberedHeading) << line << "\n"
+                                                        << DumpLineDecisions(decisions);
+  }
   TempFolder rtfDir("document-layout-numbered-rows-rtf");
   const std::string rtf = ConvertQuietly(input, rtfDir);
   EXPECT_EQ(rtf.find("{12\\tab}unused"), std::string::npos) << rtf;
   EXPECT_EQ(rtf.find("outlinelevel0\\sb240\\sa120\\keepn\\widctlpar \\f161\\fs28\\b\\i0{12 "),
             std::string::npos);
+}
+
+// A table of values directly under a bullet line, set in as the bullet's text, at several
+// indents and with a mark after its heading ("meaning ~"), keeps its rows: its first row is
+// typed by its rule, every row is laid out and written as a row, the bullet's sentence ends
+// before it, and the bullets after it open items of their own.
+TEST(DocumentLayout, AValueTableUnderABulletKeepsItsRows) {
+  TempFolder dir("document-layout-value-table-under-bullet");
+  const fs::path input = kFixtures / "value-table-under-bullet.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  struct Table {
+    int first;  // the heading row
+    int last;
+    int bulletBelow;
+  };
+  const Table tables[] = {{9, 12, 13}, {19, 21, 22}, {29, 31, 32}, {41, 44, 45}};
+  for (const Table& table : tables) {
+    SCOPED_TRACE(table.first);
+    const LineDecision* heading = DecisionOfLine(decisions, table.first);
+    ASSERT_NE(heading, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(heading->rule, LineRule::RowsUnderBullet) << DumpLineDecisions(decisions);
+    for (int line = table.first; line <= table.last; ++line) {
+      const LineDecision* row = DecisionOfLine(decisions, line);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->type, kTypeUntyped) << line << "\n" << DumpLineDecisions(decisions);
+      EXPECT_TRUE(row->laidOut) << line << "\n" << DumpLineDecisions(decisions);
+    }
+    const LineDecision* bullet = DecisionOfLine(decisions, table.bulletBelow);
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->type, kTypeBullet) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(bullet->laidOut) << DumpLineDecisions(decisions);
+  }
+  TempFolder rtfDir("document-layout-value-table-under-bullet-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* expected :
+       {"\\tab}The value is read in this way:\\par}}", "{value}\\tab {meaning ~}\n\\par}",
+        "{2}\\tab {every line is kept}\n\\par}", "{~/.keeper}\\tab {always}\n\\par}",
+        "{S}\\tab {the file was skipped}\n\\par}",
+        "\\tab}The next bullet says something else about the option and \n"}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(rtf.find(expected), std::string::npos) << rtf;
+  }
+  EXPECT_EQ(rtf.find("way: \nvalue"), std::string::npos);
+}
+
+// A bullet line directly under the rows of a table that the analysis laid out, whose own
+// columns are not the rows', is an item of the list and no row of the table: it is typed as a
+// bullet under its rule instead of being cut into the table's cells.
+TEST(DocumentLayout, ABulletNeverJoinsTheRowsAboveIt) {
+  TempFolder dir("document-layout-bullet-under-value-table");
+  const fs::path input = kFixtures / "bullet-under-value-table.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const LineDecision* bullet = DecisionOfLine(decisions, 11);
+  ASSERT_NE(bullet, nullptr) << DumpLineDecisions(decisions);
+  EXPECT_EQ(bullet->type, kTypeBullet) << DumpLineDecisions(decisions);
+  EXPECT_EQ(bullet->layout, LayoutRule::BulletLeavesRows) << DumpLineDecisions(decisions);
+  EXPECT_FALSE(bullet->laidOut);
+  for (const int line : {12, 13}) {
+    const LineDecision* text = DecisionOfLine(decisions, line);
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->laidOut) << line << "\n" << DumpLineDecisions(decisions);
+  }
+  for (const int line : {7, 8, 9, 10}) {
+    const LineDecision* row = DecisionOfLine(decisions, line);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->laidOut) << line;
+  }
+  TempFolder rtfDir("document-layout-bullet-under-value-table-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  EXPECT_NE(rtf.find("{2}\\tab {every line is kept}\n\\par}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\tab}The next bullet says something else about the option and \n"
+                     "wraps onto a second line.\\par}}"),
+            std::string::npos)
+      << rtf;
+  EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
+}
+
+// Pieces of a script set apart by a blank line (a comment over its command, program calls),
+// at the indent of the prose and deeper, keep that blank line: it is laid out under its rule
+// with the pieces, so that they are written as one listing with an empty line between them
+// instead of two listings that run together on the page.
+TEST(DocumentLayout, ABlankLineBetweenPiecesOfAScriptIsKept) {
+  TempFolder dir("document-layout-code-blocks-apart");
+  const fs::path input = kFixtures / "code-blocks-apart.txt";
+  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  for (const int line : {10, 13, 22}) {
+    SCOPED_TRACE(line);
+    const LineDecision* blank = DecisionOfLine(decisions, line);
+    ASSERT_NE(blank, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(blank->laidOut) << DumpLineDecisions(decisions);
+    EXPECT_EQ(blank->layout, LayoutRule::BlankBetweenCode) << DumpLineDecisions(decisions);
+  }
+  // The blank lines between a listing and the prose around it are no lines of the listing.
+  for (const int line : {7, 16, 19, 25}) {
+    const LineDecision* blank = DecisionOfLine(decisions, line);
+    ASSERT_NE(blank, nullptr);
+    EXPECT_FALSE(blank->laidOut) << line << "\n" << DumpLineDecisions(decisions);
+  }
+  TempFolder rtfDir("document-layout-code-blocks-apart-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* expected :
+       {"   awk 'END \\'7b print NR \\'7d' *.log\\par\n\\par\n   # Remove the blank lines",
+        "   sed '/./,$!d' file\\par\n\\par\n   perl -pi -e",
+        "   head -n 20 server.log\\par\n\\par\n      # Keep the last lines"}) {
+    SCOPED_TRACE(expected);
+    const std::size_t at = rtf.find(expected);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    const std::size_t group = rtf.rfind("\\pard\\plain ", at);
+    ASSERT_NE(group, std::string::npos);
+    EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+  }
 }
 
 }  // namespace
