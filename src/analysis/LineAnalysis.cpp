@@ -1108,9 +1108,6 @@ static bool IsBracketedNote(std::string_view text) {
          text.substr(1, text.size() - 2).find_first_of(kClose) == std::string_view::npos;
 }
 
-// The blanks that part two columns of a table row.
-inline constexpr std::string_view kColumnGap = "   ";
-
 // Whether text holds two words of letters or more and none of more than two letters: codes
 // and abbreviations ("O  PR", "DTR TA"), which no title is made of.
 static bool HoldsOnlyCodes(std::string_view text) {
@@ -1441,13 +1438,6 @@ static PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank) {
   if (above == nullptr || Trimmed(View(*above)).empty())
     return nullptr;
   return above;
-}
-
-// Whether text ends a sentence: a full stop, colon, question or exclamation mark after a small
-// letter.
-static bool EndsSentence(std::string_view text) {
-  return text.size() >= 2 && std::string_view(".:?!").find(text.back()) != std::string_view::npos &&
-         IsAsciiLower(text[text.size() - 2]);
 }
 
 // Whether text is below half the page width, the measure of a short line.

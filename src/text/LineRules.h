@@ -49,6 +49,8 @@ enum class LineRule : std::uint8_t {
   ChapterAfterEmptyChapter,  // a chapter directly after an empty chapter that follows text
   NumberingStartsAgain,  // a chapter numbered 1 again, written and set as the chapters are
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
+  UnderlinedAfterText,   // a title underlined exactly under the last line of the text above it
+  UnderlinedWrappedItem, // the last line of a numbered title wrapped over lines, underlined whole
   TitleBlockJoined,      // a line of a title block joined into the underlined heading below
   OverlineOfHeading,     // a rule line above a heading belongs to it
   RuleAboveHeading,      // the rule line above a numbered or key-phrase heading belongs to it
@@ -62,6 +64,7 @@ enum class LineRule : std::uint8_t {
   UnderlineOfHeading,    // the underline of a heading already typed
   UnderlineOfNewHeading, // the underline that made the line above an underlined heading
   TitleRowUnderText,     // a row of '*' that underlines a title with text directly above it
+  UnderlineOverText,     // an exact underline with running text directly below it, no fraction bar
   UnderlineOfText,       // the underline of underlined text that is no heading
   RuleLine,              // a rule line that underlines nothing
   RuleInDrawnBlock,      // a rule that opens or closes a drawn block is a line of the block

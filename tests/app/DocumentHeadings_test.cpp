@@ -517,3 +517,40 @@ TEST(DocumentHeadings, ATitleFramedByRulesIsAHeadingAndItsStepsAreNot) {
     EXPECT_FALSE(IsHeadingType(decision->type)) << DumpLineDecisions(decisions);
   }
 }
+
+// Every question of a FAQ underlined with '~' exactly as long as its text is a heading, in
+// whatever way it meets the text around it: a long question whose answer starts directly under
+// its underline (the underline is no fraction bar over the answer's first line), a question
+// directly under the last sentence of the answer above it, and a question wrapped onto a
+// second line at its title's column, underlined as long as its longer line or its last line
+// (one heading, not a list item with its continuation). No underline is written as text.
+TEST(DocumentHeadings, QuestionsUnderlinedWithTildesAreHeadingsInEveryShape) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("tilde-underlined-questions.txt", dir);
+  const std::vector<std::string> titles = HeadingTexts(rtf);
+  ASSERT_EQ(titles.size(), 35u);  // the title and 34 questions
+  for (std::size_t i = 1; i < titles.size(); ++i) {
+    SCOPED_TRACE(titles[i]);
+    EXPECT_EQ(titles[i].rfind(std::to_string(i) + ". ", 0), 0u);
+    EXPECT_EQ(titles[i].back(), '?');
+  }
+  EXPECT_EQ(titles[8], "8. How do I ask for a box that another reader has taken out of the store?");
+  EXPECT_EQ(titles[19], "19. How do I mend a torn label so that the keeper will still accept it?");
+  EXPECT_EQ(titles[27],
+            "27. How do I report a box that is on the wrong shelf and has no label at all?");
+  EXPECT_EQ(rtf.find("~~~"), std::string::npos);
+  // The answer above a question that follows it directly still ends its paragraph there.
+  const std::size_t answer = rtf.find("the first row nearest the window.");
+  ASSERT_NE(answer, std::string::npos);
+  EXPECT_LT(rtf.find("\\par", answer), rtf.find("14. How do I find", answer));
+  // Why: each shape by the rule that sees it.
+  ExpectRules(LineDecisionsOf(kFixtures / "tilde-underlined-questions.txt", dir),
+              {{43, LineRule::UnderlinedHeading},
+               {44, LineRule::UnderlineOverText},
+               {72, LineRule::UnderlinedAfterText},
+               {99, LineRule::TitleBlockJoined},
+               {100, LineRule::UnderlinedWrappedItem},
+               {122, LineRule::UnderlineOverText},
+               {142, LineRule::TitleBlockJoined},
+               {143, LineRule::UnderlinedWrappedItem}});
+}
