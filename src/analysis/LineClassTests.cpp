@@ -478,11 +478,20 @@ static bool IsUnderlinedExactly(const PreHTML& heading, const LineContext& curre
   return IsBlankOrMissing(above) || above->HasFlag(kFlagRuleLine);
 }
 
+// Whether a title set at the start of the rules that frame it reads as one: it ends with no
+// stop, colon or comma that a sentence or a label ends with, and sets no columns apart.
+static bool ReadsAsTitleAtRuleStart(std::string_view title) {
+  return std::string_view(".:,;").find(title.back()) == std::string_view::npos &&
+         title.find(kColumnGap) == std::string_view::npos;
+}
+
 // A title framed by two like rules: the rule directly above it is the same row of one character
 // as the rule directly below it, at the same indent ("~~~~" over "   Lesson 1.5: EDITING TEXT -
 // APPENDING" over "~~~~"), and the line between them is a short one, no sentence, centred
-// between the rules' ends or set in capitals. The author drew the rules across the page, not
-// under the title's text alone, but framed that one line as a title.
+// between the rules' ends or set in capitals; or the line is set at the rules' start, reads as
+// a title, and each rule, of the same character, reaches its end ("=====" over "The Box Store
+// Handbook" over "====="). The author drew the rules longer than the title's text, but framed
+// that one line as a title.
 static bool IsFramedTitle(const PreHTML& heading, const LineContext& current) {
   constexpr int kLongestTitle = 60;
   constexpr int kCentringSlack = 3;
@@ -491,15 +500,19 @@ static bool IsFramedTitle(const PreHTML& heading, const LineContext& current) {
       above->GetIndent() != current.indent)
     return false;
   const std::string_view rule = Trimmed(View(current.line->GetTidy()));
+  const std::string_view top = Trimmed(View(above->GetTidy()));
   const std::string_view title = Trimmed(View(heading));
-  if (Trimmed(View(above->GetTidy())) != rule || title.empty() ||
+  if (top.empty() || rule.empty() || top.front() != rule.front() || title.empty() ||
       static_cast<int>(title.size()) > kLongestTitle || IsSentence(title))
     return false;
   const int left = heading.GetIndent() - current.indent;
   const int right = current.length - heading.GetLineLength();
-  if (left <= 0 || right < 0)
+  if (left < 0 || right < 0)
     return false;
-  return std::abs(left - right) <= kCentringSlack || heading.HasNoLowerCase();
+  // At the rules' start, each rule reaches the title's end, whatever its own length.
+  if (left == 0)
+    return above->GetLineLength() >= heading.GetLineLength() && ReadsAsTitleAtRuleStart(title);
+  return top == rule && (std::abs(left - right) <= kCentringSlack || heading.HasNoLowerCase());
 }
 
 // Whether a line stands apart from the text above it, as an underlined line does: the line

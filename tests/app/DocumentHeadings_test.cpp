@@ -554,3 +554,23 @@ TEST(DocumentHeadings, QuestionsUnderlinedWithTildesAreHeadingsInEveryShape) {
                {142, LineRule::TitleBlockJoined},
                {143, LineRule::UnderlinedWrappedItem}});
 }
+
+// A title between two rows of '=' is a heading, at the top and further down: set at the rows'
+// start with rows longer than it, centred between rows across the page, or between rows of
+// their own lengths that each reach its end. A sentence and a header of columns between such
+// rows are no headings.
+TEST(DocumentHeadings, TitlesBetweenRowsOfEqualsSignsAreHeadings) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("titles-between-rows-of-equals.txt", dir);
+  const std::vector<std::string> expected = {"The Box Store Handbook", "Lending Boxes",
+                                             "Bringing Boxes Back", "Losing and Mending"};
+  EXPECT_EQ(HeadingTexts(rtf), expected);
+  EXPECT_NE(rtf.find("Second edition, for the keepers"), std::string::npos);
+  ExpectRules(LineDecisionsOf(kFixtures / "titles-between-rows-of-equals.txt", dir),
+              {{1, LineRule::OverlineOfHeading},
+               {2, LineRule::FramedTitle},
+               {3, LineRule::UnderlineOfNewHeading},
+               {11, LineRule::FramedTitle},
+               {19, LineRule::FramedTitle},
+               {27, LineRule::FramedTitle}});
+}
