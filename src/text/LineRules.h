@@ -57,6 +57,7 @@ enum class LineRule : std::uint8_t {
   JoinedIntoHeading,     // a line that continues a heading's title is joined into it
   QuestionOverLines,     // a numbered item whose question ends two lines below it is a heading
   TitleAtTop,            // the first line of text of a document that reads as its title
+  TitleOverFrontMatter,  // the first line of a manual, over its author and date or version lines
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
   FramedTitle,           // a title alone between two like rules across the page, as underlined
 
@@ -64,6 +65,7 @@ enum class LineRule : std::uint8_t {
   UnderlineOfHeading,    // the underline of a heading already typed
   UnderlineOfNewHeading, // the underline that made the line above an underlined heading
   TitleRowUnderText,     // a row of '*' that underlines a title with text directly above it
+  RowUnderTitleAtTop,    // a row under the document's title at the top, longer than the title
   UnderlineOverText,     // an exact underline with running text directly below it, no fraction bar
   UnderlineOfText,       // the underline of underlined text that is no heading
   RuleLine,              // a rule line that underlines nothing

@@ -574,3 +574,34 @@ TEST(DocumentHeadings, TitlesBetweenRowsOfEqualsSignsAreHeadings) {
                {19, LineRule::FramedTitle},
                {27, LineRule::FramedTitle}});
 }
+
+// The title on a document's first line is a heading: over a row of '*' or '-' longer than it,
+// and at the head of a manual's front matter, over its author and its date or version lines,
+// with a rule among them, or with the abstract directly below them. The lines under the title
+// stay out of its heading.
+TEST(DocumentHeadings, TitlesOnTheFirstLineAreHeadings) {
+  TempFolder dir("headings");
+  const struct {
+    const char* fixture;
+    LineRule titleRule;
+    int row;  // the line of the row under the title, 0 for none
+  } kCases[] = {
+      {"title-over-long-row-of-stars.txt", LineRule::TitleAtTop, 2},
+      {"title-over-long-row-of-dashes.txt", LineRule::TitleAtTop, 2},
+      {"manual-title-over-author-and-version.txt", LineRule::TitleOverFrontMatter, 0},
+      {"manual-title-by-author.txt", LineRule::TitleOverFrontMatter, 0},
+      {"manual-title-rule-and-date.txt", LineRule::TitleOverFrontMatter, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    const std::vector<std::string> titles = HeadingTexts(Convert(c.fixture, dir));
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front().find("The Box Store"), 0u) << titles.front();
+    EXPECT_EQ(titles.front().find_first_of("*-,"), std::string::npos) << titles.front();
+    const std::vector<LineDecision> decisions = LineDecisionsOf(kFixtures / c.fixture, dir);
+    ExpectRules(decisions, {{1, c.titleRule}});
+    if (c.row > 0) {
+      ExpectRules(decisions, {{c.row, LineRule::RowUnderTitleAtTop}});
+    }
+  }
+}
