@@ -1452,7 +1452,8 @@ inline constexpr int kFrontLines = 4;
 // an underlined title block.
 static bool IsRowText(std::string_view text) {
   constexpr std::size_t kShortestRow = 3;
-  return text.size() >= kShortestRow && std::string_view("*=-~_").find(text[0]) != std::string_view::npos &&
+  constexpr std::string_view kRowMarks = "*=-~_";
+  return text.size() >= kShortestRow && kRowMarks.find(text[0]) != std::string_view::npos &&
          text.find_first_not_of(text[0]) == std::string_view::npos;
 }
 
@@ -1491,12 +1492,13 @@ void LineAnalyser::TitleOverFrontMatter() {
 // title's underline, drawn longer than the title. The title is made a heading; the row goes
 // with it.
 bool LineAnalyser::RowUnderTitleAtTop() {
+  constexpr std::string_view kRowMarks = "*=-~";
   PreHTML* title = previous_;
   const std::string_view row = Trimmed(View(line_));
-  if (title == nullptr || row.empty() || std::string_view("*=-~").find(row.front()) ==
-                                             std::string_view::npos ||
-      !line_.HasFlag(kFlagRuleLine) || !HasTitleShape(fc_, *title) ||
-      line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
+  if (title == nullptr || row.empty() || kRowMarks.find(row.front()) == std::string_view::npos ||
+      !line_.HasFlag(kFlagRuleLine) || !HasTitleShape(fc_, *title))
+    return false;
+  if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
     return false;
   MakeTitle(fc_, *title);
   SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);

@@ -850,10 +850,10 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
   const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.line, text, repeated);
+  const LineRule headingRule = afterText ? LineRule::UnderlinedAfterText : LineRule::UnderlinedHeading;
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&
       TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next, text[0],
-                           repeated, close || titleRow,
-                           afterText ? LineRule::UnderlinedAfterText : LineRule::UnderlinedHeading)) {
+                           repeated, close || titleRow, headingRule)) {
     EndUnderlinedText(previous);
     rule = titleRow   ? LineRule::TitleRowUnderText
            : overText ? LineRule::UnderlineOverText
