@@ -333,6 +333,8 @@ class LineAnalyser {
   bool CapitalisedHeading();
   void MarginTitleAbove();
   void TitleOverBlock();
+  void TitleOverFrontMatter();
+  bool RowUnderTitleAtTop();
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   int KeyPhraseHeading();
@@ -1113,9 +1115,6 @@ static bool IsBracketedNote(std::string_view text) {
          text.substr(1, text.size() - 2).find_first_of(kClose) == std::string_view::npos;
 }
 
-// The blanks that part two columns of a table row.
-inline constexpr std::string_view kColumnGap = "   ";
-
 // Whether text holds two words of letters or more and none of more than two letters: codes
 // and abbreviations ("O  PR", "DTR TA"), which no title is made of.
 static bool HoldsOnlyCodes(std::string_view text) {
@@ -1393,8 +1392,8 @@ static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
 }
 
 // Makes a line the document's title: a heading at the first level, written as one.
-static void MakeTitle(FileControl& fc, PreHTML& title) {
-  title.SetLineType(kTypeUnderlinedHeading1, LineRule::TitleAtTop);
+static void MakeTitle(FileControl& fc, PreHTML& title, LineRule rule = LineRule::TitleAtTop) {
+  title.SetLineType(kTypeUnderlinedHeading1, rule);
   title.SetRollOut(fc, false, LayoutRule::Heading);
   title.SetFlag(kFlagMailHeader, false);
   title.SetLayoutMark(false, 0, LayoutRule::Heading);
@@ -1424,6 +1423,93 @@ void LineAnalyser::TitleOverBlock() {
   }
 }
 
+// The fewest digits of a year in a date line ("12 March 2003", "2003-03-12").
+inline constexpr int kYearDigits = 4;
+
+// Whether text holds a date or a version: a run of exactly four digits (a year) or a number
+// with a dot between two digits ("1.4").
+static bool HoldsDateOrVersion(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsAsciiDigit(text[i]))
+      continue;
+    std::size_t end = i;
+    while (end < text.size() && IsAsciiDigit(text[end]))
+      ++end;
+    const bool version = end + 1 < text.size() && text[end] == '.' && IsAsciiDigit(text[end + 1]);
+    if (version || end - i == kYearDigits)
+      return true;
+    i = end;
+  }
+  return false;
+}
+
+// Whether a line is one of the short lines of a manual's front matter: below half the page
+// width, ending no sentence and setting no columns apart (an author, an address, a date).
+static bool IsShortFrontText(const FileControl& fc, std::string_view text) {
+  return !text.empty() && 2 * CharacterCount(text) < fc.GetInt(PolicyId::PageWidth) &&
+         !EndsSentence(text) && text.find(kColumnGap) == std::string_view::npos;
+}
+
+// The farthest a date or version line stands below the title of a manual, in lines.
+inline constexpr int kFrontLines = 4;
+
+// Whether text is a row of one character that may underline: what may make the block above it
+// an underlined title block.
+static bool IsRowText(std::string_view text) {
+  constexpr std::size_t kShortestRow = 3;
+  constexpr std::string_view kRowMarks = "*=-~_";
+  return text.size() >= kShortestRow && kRowMarks.find(text[0]) != std::string_view::npos &&
+         text.find_first_not_of(text[0]) == std::string_view::npos;
+}
+
+// The title of a manual over its front matter: the first line of text, of a title's shape,
+// over a few short lines (an author, an address), rules and blank lines, the last of which,
+// this line, gives a date or a version ("  The Box Store Keeper's Guide" over "  Anna Lind,
+// anna@example.org" over "  v1.4, 12 March 2003"). The front matter may run straight into
+// the abstract below it, so the date line, not the end of the block, shows the title; it ends
+// the front matter when a blank line or the abstract follows it. Another short line below it
+// goes on with the block, and a row under it may underline the whole block as one title
+// ("What's New in 3.12" over "(since 3.11)" over "Released on 2023-10-02" over "====="), which
+// the underline decides.
+void LineAnalyser::TitleOverFrontMatter() {
+  const std::string_view text = Trimmed(View(line_));
+  if (!IsShortFrontText(fc_, text) || !HoldsDateOrVersion(text))
+    return;
+  if (next_ != nullptr && !IsBlankOrMissing(next_)) {
+    const std::string_view below = Trimmed(View(*next_));
+    if (IsRowText(below) || IsShortFrontText(fc_, below))
+      return;
+  }
+  PreHTML* above = previous_;
+  for (int n = 0; n < kFrontLines && above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
+    if (HasTitleShape(fc_, *above)) {
+      MakeTitle(fc_, *above, LineRule::TitleOverFrontMatter);
+      return;
+    }
+    if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
+        !IsShortFrontText(fc_, Trimmed(View(*above))))
+      return;
+  }
+}
+
+// A row of one character directly under the document's title at the top, from the title's
+// start, or before it, to its end or beyond ("The Box Store Handbook" over forty '*'): the
+// title's underline, drawn longer than the title. The title is made a heading; the row goes
+// with it.
+bool LineAnalyser::RowUnderTitleAtTop() {
+  constexpr std::string_view kRowMarks = "*=-~";
+  PreHTML* title = previous_;
+  const std::string_view row = Trimmed(View(line_));
+  if (title == nullptr || row.empty() || kRowMarks.find(row.front()) == std::string_view::npos ||
+      !line_.HasFlag(kFlagRuleLine) || !HasTitleShape(fc_, *title))
+    return false;
+  if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
+    return false;
+  MakeTitle(fc_, *title);
+  SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);
+  return true;
+}
+
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
 // half the page width, below three quarters of it in a simple file, or at most the "Short line
 // length".
@@ -1446,13 +1532,6 @@ static PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank) {
   if (above == nullptr || Trimmed(View(*above)).empty())
     return nullptr;
   return above;
-}
-
-// Whether text ends a sentence: a full stop, colon, question or exclamation mark after a small
-// letter.
-static bool EndsSentence(std::string_view text) {
-  return text.size() >= 2 && std::string_view(".:?!").find(text.back()) != std::string_view::npos &&
-         IsAsciiLower(text[text.size() - 2]);
 }
 
 // Whether text is below half the page width, the measure of a short line.
@@ -2527,6 +2606,8 @@ bool LineAnalyser::Underline() {
     SetType(kTypeHeaderNull, rule);
     return true;
   }
+  if (result == kTypeLine && RowUnderTitleAtTop())
+    return true;
   if (result != kNotClassified)
     SetType(result, rule);
   return false;
@@ -2961,6 +3042,7 @@ void LineAnalyser::Classify() {
     return;
   }
   TitleOverBlock();
+  TitleOverFrontMatter();
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
   if (ClosesFencedListing() || ClosesTickedListing()) {

@@ -274,7 +274,63 @@ static void AbsorbFrameTop(FileControl& fc, LineContext& beforePrevious, const P
 constexpr int kTitleBlockLines = 2;
 constexpr int kTitleBlockWidth = 60;
 
+// An item of a list opened by a number, a letter or a Roman numeral ("a.  Finding an Unlinked
+// Open File"). Underlined whole with one character it is the title of a section so numbered,
+// not an item: no item of a list is underlined.
+static bool IsLabelledItemType(int type) {
+  return type >= kTypeNumberedBullet && type <= kTypeUpperRomanBullet;
+}
+
+// Whether the line directly above a title ends the text of the section before it: it is set in
+// further than the title and ends a sentence (the last line of an answer set in under its
+// question, above the next question). A title underlined exactly may follow such a line with
+// no blank line between them. A line of a paragraph at the title's own indent may go on into
+// it, and a date or a name in a block of lines over a title ends no section.
+static bool EndsTextAbove(const PreHTML& above, const PreHTML& title) {
+  return above.GetIndent() > title.GetIndent() && EndsSentence(Trimmed(View(above)));
+}
+
+// The lines above a heading line that continues a numbered item, up to the item itself, when
+// the item opens a block of at most kTitleBlockLines + 1 lines with a blank line, nothing or
+// the end of the text before it above it ("8. How do I ask for a box that another reader" over
+// "   has taken out?"): a numbered title wrapped onto further lines. 0 when there is no such
+// item.
+static int ItemBlockAbove(const PreHTML& heading) {
+  int count = 0;
+  for (const PreHTML* above = AsLine(heading.GetPrevious()); above != nullptr;
+       above = AsLine(above->GetPrevious())) {
+    ++count;
+    if (IsLabelledItemType(above->GetLineType())) {
+      const PreHTML* top = AsLine(above->GetPrevious());
+      return top == nullptr || Trimmed(View(*top)).empty() || EndsTextAbove(*top, *above) ? count
+                                                                                           : 0;
+    }
+    if (count == kTitleBlockLines || above->GetLineType() != kTypeBulletContinuation)
+      return 0;
+  }
+  return 0;
+}
+
+// Whether a rule underlines a numbered title wrapped onto further lines, whole: the heading
+// line continues a numbered item (ItemBlockAbove), and the rule starts at the item's column and
+// ends exactly where the item's longest line or its last line ends.
+static bool UnderlinesItemBlock(const PreHTML& heading, const LineContext& current) {
+  const int lines = ItemBlockAbove(heading);
+  if (lines == 0 || current.line == nullptr)
+    return false;
+  const PreHTML* item = &heading;
+  int longest = heading.GetLineLength();
+  for (int n = 0; n < lines; ++n) {
+    item = AsLine(item->GetPrevious());
+    longest = std::max(longest, item->GetLineLength());
+  }
+  return current.indent == item->GetIndent() &&
+         (current.length == longest || current.length == heading.GetLineLength());
+}
+
 static int TitleBlockAbove(const PreHTML& heading) {
+  if (heading.GetLineType() == kTypeBulletContinuation)
+    return ItemBlockAbove(heading);
   int count = 0;
   for (const PreHTML* above = AsLine(heading.GetPrevious());; above = AsLine(above->GetPrevious())) {
     if (above == nullptr || Trimmed(View(*above)).empty())
@@ -299,16 +355,20 @@ static void PrependJoined(TextString& into, const TextString& text) {
   TextString joined(text);
   joined.Trim();
   joined.AppendChar(' ');
-  joined.Append(into);
+  // The line's own indent stands before its text, not between the words of the title.
+  const std::string_view rest = LeftTrimmed(View(into));
+  joined.AppendBytes(rest.data(), static_cast<int>(rest.size()));
   into.Assign(joined);
 }
 
 // The heading takes in the lines of its title block, in order: one heading paragraph holds the
 // whole title, and the lines above it are left empty (their raw copies stay, as for the lines
 // a heading takes in below it).
-static void JoinTitleBlock(PreHTML& heading) {
+// lines is the block's count of lines above the heading (TitleBlockAbove, or ItemBlockAbove as
+// it was before the heading was typed).
+static void JoinTitleBlock(PreHTML& heading, int lines) {
   PreHTML* above = &heading;
-  for (int n = TitleBlockAbove(heading); n > 0; --n) {
+  for (int n = lines; n > 0; --n) {
     above = AsLine(above->GetPrevious());
     PrependJoined(heading, *above);
     PrependJoined(heading.GetMarkup(), above->GetMarkup());
@@ -418,11 +478,20 @@ static bool IsUnderlinedExactly(const PreHTML& heading, const LineContext& curre
   return IsBlankOrMissing(above) || above->HasFlag(kFlagRuleLine);
 }
 
+// Whether a title set at the start of the rules that frame it reads as one: it ends with no
+// stop, colon or comma that a sentence or a label ends with, and sets no columns apart.
+static bool ReadsAsTitleAtRuleStart(std::string_view title) {
+  return std::string_view(".:,;").find(title.back()) == std::string_view::npos &&
+         title.find(kColumnGap) == std::string_view::npos;
+}
+
 // A title framed by two like rules: the rule directly above it is the same row of one character
 // as the rule directly below it, at the same indent ("~~~~" over "   Lesson 1.5: EDITING TEXT -
 // APPENDING" over "~~~~"), and the line between them is a short one, no sentence, centred
-// between the rules' ends or set in capitals. The author drew the rules across the page, not
-// under the title's text alone, but framed that one line as a title.
+// between the rules' ends or set in capitals; or the line is set at the rules' start, reads as
+// a title, and each rule, of the same character, reaches its end ("=====" over "The Box Store
+// Handbook" over "====="). The author drew the rules longer than the title's text, but framed
+// that one line as a title.
 static bool IsFramedTitle(const PreHTML& heading, const LineContext& current) {
   constexpr int kLongestTitle = 60;
   constexpr int kCentringSlack = 3;
@@ -431,15 +500,19 @@ static bool IsFramedTitle(const PreHTML& heading, const LineContext& current) {
       above->GetIndent() != current.indent)
     return false;
   const std::string_view rule = Trimmed(View(current.line->GetTidy()));
+  const std::string_view top = Trimmed(View(above->GetTidy()));
   const std::string_view title = Trimmed(View(heading));
-  if (Trimmed(View(above->GetTidy())) != rule || title.empty() ||
+  if (top.empty() || rule.empty() || top.front() != rule.front() || title.empty() ||
       static_cast<int>(title.size()) > kLongestTitle || IsSentence(title))
     return false;
   const int left = heading.GetIndent() - current.indent;
   const int right = current.length - heading.GetLineLength();
-  if (left <= 0 || right < 0)
+  if (left < 0 || right < 0)
     return false;
-  return std::abs(left - right) <= kCentringSlack || heading.HasNoLowerCase();
+  // At the rules' start, each rule reaches the title's end, whatever its own length.
+  if (left == 0)
+    return above->GetLineLength() >= heading.GetLineLength() && ReadsAsTitleAtRuleStart(title);
+  return top == rule && (std::abs(left - right) <= kCentringSlack || heading.HasNoLowerCase());
 }
 
 // Whether a line stands apart from the text above it, as an underlined line does: the line
@@ -456,11 +529,23 @@ static bool StandsApartAbove(const PreHTML& heading) {
          type == kTypeHeaderNull || type == kTypeIgnored || TitleBlockAbove(heading) > 0;
 }
 
-// An item of a list opened by a number, a letter or a Roman numeral ("a.  Finding an Unlinked
-// Open File"). Underlined whole with one character it is the title of a section so numbered,
-// not an item: no item of a list is underlined.
-static bool IsLabelledItemType(int type) {
-  return type >= kTypeNumberedBullet && type <= kTypeUpperRomanBullet;
+// A title underlined exactly with '=', '-' or '~', directly under the last line of the section
+// above it, set in further and ending a sentence ("   ... where the book is kept." over "8. How
+// do I ask for a box?" over as many '~'): the author left out the blank line over the title,
+// and the title set out from the text, with an underline drawn for it alone, shows it to be
+// one.
+static bool UnderlinedAfterText(const PreHTML& heading, const LineContext& current, char mark,
+                                bool repeated) {
+  if (!repeated || std::string_view("=-~").find(mark) == std::string_view::npos ||
+      current.line == nullptr || heading.GetIndent() != current.indent)
+    return false;
+  const std::string_view title = Trimmed(View(heading));
+  const int span = current.length - std::max(current.indent, 0);
+  // The header of a table's columns ("Constant        Property        Value") is no title.
+  if (CharacterCount(title) != span || title.find(kColumnGap) != std::string_view::npos)
+    return false;
+  const PreHTML* above = AsLine(heading.GetPrevious());
+  return !IsBlankOrMissing(above) && EndsTextAbove(*above, heading);
 }
 
 // Tries to make the effective previous line an underlined heading; true when it was given to
@@ -468,13 +553,15 @@ static bool IsLabelledItemType(int type) {
 static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
                                  LineContext& beforePrevious, LineContext& previous,
                                  const LineContext& current, const LineContext& next, char mark,
-                                 bool repeated, bool close) {
+                                 bool repeated, bool close, LineRule headingRule) {
   Context* ctx = fc.pGetContext();
   PreHTML* heading = previous.line;
   if (ctx == nullptr || heading == nullptr || !close)
     return false;
+  const bool wrappedItem = repeated && previous.type == kTypeBulletContinuation &&
+                           UnderlinesItemBlock(*heading, current);
   if (!IsUntyped(previous.type) && previous.type != kTypeDefinition &&
-      !(repeated && IsLabelledItemType(previous.type)))
+      !(repeated && IsLabelledItemType(previous.type)) && !wrappedItem)
     return false;
   if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
     return false;
@@ -501,6 +588,8 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   const std::string_view word = FirstWord(LeftTrimmed(View(*heading)));
   TextString candidate;
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
+  // The lines of a wrapped item are counted while the heading line is still its continuation.
+  const int itemLines = wrappedItem ? ItemBlockAbove(*heading) : 0;
   const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, hint, 1);
   if (IsUnderlinedHeadingType(type)) {
     // A heading is written as one, not kept line for line with roll-out lines above it.
@@ -508,11 +597,14 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     heading->SetLayoutMark(false, 0, LayoutRule::Heading);
   }
   const bool framed = IsFramedTitle(*heading, current);
-  Retype(fc, previous, type, framed ? LineRule::FramedTitle : LineRule::UnderlinedHeading);
+  Retype(fc, previous, type,
+         framed        ? LineRule::FramedTitle
+         : wrappedItem ? LineRule::UnderlinedWrappedItem
+                       : headingRule);
   if (framed && IsUnderlinedHeadingType(type))
     AbsorbFrameTop(fc, beforePrevious, *heading);
   if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
-    JoinTitleBlock(*heading);
+    JoinTitleBlock(*heading, wrappedItem ? itemLines : TitleBlockAbove(*heading));
   if (ctx->AnalysisPass)
     ++CalculationStatistics(statistics).underlinedHeadings;
   AbsorbOverline(fc, beforePrevious);
@@ -539,6 +631,55 @@ static bool IsFractionBar(const LineContext& current, const LineContext& next) {
   if (next.line == nullptr || IsBlankOrMissing(next.line))
     return false;
   return next.indent > current.indent && next.length <= current.length;
+}
+
+// The fewest words of running text.
+constexpr int kRunningTextWords = 3;
+
+bool EndsSentence(std::string_view text) {
+  return text.size() >= 2 && std::string_view(".:?!").find(text.back()) != std::string_view::npos &&
+         IsAsciiLower(text[text.size() - 2]);
+}
+
+// The number of words of letters in text (runs of letters, whatever stands between them).
+static int LetterWords(std::string_view text) {
+  int words = 0;
+  bool inWord = false;
+  for (const char c : text) {
+    const bool letter = IsAsciiLetter(c);
+    words += letter && !inWord ? 1 : 0;
+    inWord = letter;
+  }
+  return words;
+}
+
+// Whether the line under a rule reads as running text, no denominator and no row of a table:
+// it sets no columns apart, and it ends a sentence ("   Yes, at the desk.") or holds words and
+// spans more than half the rule (the first line of an answer set in under its question). A
+// denominator is a short formula ("n - 1" under "-------------").
+static bool ReadsAsTextUnderRule(const LineContext& rule, const PreHTML& below) {
+  const std::string_view text = Trimmed(View(below));
+  if (text.find(kColumnGap) != std::string_view::npos)
+    return false;
+  if (EndsSentence(text))
+    return true;
+  const int ruleSpan = rule.length - std::max(rule.indent, 0);
+  return LetterWords(text) >= kRunningTextWords && 2 * CharacterCount(text) > ruleSpan;
+}
+
+// A rule that underlines the title above it exactly, with a line of running text directly
+// below it set in from its start ("8. How do I ask for a box that another reader has taken?"
+// over as many '~' over "   The keeper writes each box ..."): the text of the section starts
+// without a blank line, and the rule is the title's underline, no fraction bar.
+static bool UnderlinesOverText(const LineContext& current, const LineContext& previous,
+                               const LineContext& next, bool repeated) {
+  if (!repeated || previous.line == nullptr || next.line == nullptr ||
+      previous.line->GetIndent() != current.indent)
+    return false;
+  const std::string_view title = Trimmed(View(*previous.line));
+  const int span = current.length - std::max(current.indent, 0);
+  return CharacterCount(title) == span && title.find(kColumnGap) == std::string_view::npos &&
+         ReadsAsTextUnderRule(current, *next.line);
 }
 
 // Whether a line lies within the columns of a rule: it starts no further left and ends no
@@ -682,8 +823,12 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   const bool near = previous.line != nullptr &&
                     (EndsCloseTo(current, previous) ||
                      UnderlinesBlockAbove(current, previous, beforePrevious) ||
-                     (repeated && IsFramedTitle(*previous.line, current)));
-  const bool apart = previous.line != nullptr && StandsApartAbove(*previous.line);
+                     (repeated && IsFramedTitle(*previous.line, current)) ||
+                     (repeated && UnderlinesItemBlock(*previous.line, current)));
+  const bool afterText = previous.line != nullptr && !StandsApartAbove(*previous.line) &&
+                         UnderlinedAfterText(*previous.line, current, text[0], repeated);
+  const bool apart =
+      previous.line != nullptr && (StandsApartAbove(*previous.line) || afterText);
   const bool close = near && apart;
   if (IsDecoratedHeadingType(previous.type) && previous.line != nullptr) {
     if (repeated)
@@ -695,7 +840,9 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   }
   if (repeated && previous.line != nullptr && !StandsApartAbove(*previous.line))
     KeepFencedListing(fc, *previous.line, text);
-  if (IsFractionBar(current, next)) {
+  const bool fractionShape = IsFractionBar(current, next);
+  const bool overText = fractionShape && UnderlinesOverText(current, previous, next, repeated);
+  if (fractionShape && !overText) {
     MarkDrawnLine(fc, line, LayoutRule::FractionBar);
     if (previous.line != nullptr && IsUntyped(previous.type) && close)
       MarkDrawnLine(fc, *previous.line, LayoutRule::FractionBar);
@@ -703,11 +850,14 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
   const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.line, text, repeated);
+  const LineRule headingRule = afterText ? LineRule::UnderlinedAfterText : LineRule::UnderlinedHeading;
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&
       TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next, text[0],
-                           repeated, close || titleRow)) {
+                           repeated, close || titleRow, headingRule)) {
     EndUnderlinedText(previous);
-    rule = titleRow ? LineRule::TitleRowUnderText : LineRule::UnderlineOfNewHeading;
+    rule = titleRow   ? LineRule::TitleRowUnderText
+           : overText ? LineRule::UnderlineOverText
+                      : LineRule::UnderlineOfNewHeading;
     return kUnderlinesPrevious;
   }
   // A rule that closes a drawing, directly under its last line and over a blank line,

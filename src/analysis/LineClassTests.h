@@ -37,6 +37,10 @@ bool IsUntyped(int type);
 // A dotted name ("MIT.EDU.") ends none.
 bool EndsSentenceWord(std::string_view word);
 
+// Whether text ends a sentence: a full stop, colon, question or exclamation mark after a small
+// letter.
+bool EndsSentence(std::string_view text);
+
 // True for the contents-list tag (241) and the directive tag types 1001-1045; false for any
 // other type up to 1000. A type above 1045 is taken as tagged, and reported through handler
 // (when given) as "UNSUPPORTED CASE: Probably tagged type in IsTaggedType" at level 10.

@@ -10,6 +10,9 @@
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The blanks that part two columns of a table row.
+inline constexpr std::string_view kColumnGap = "   ";
+
 // The bytes of the blank that starts at i: 1 for a blank or a tab, 2 for a no-break space in
 // UTF-8 (C2 A0, as generated documents set it between a section number and its title), else 0.
 // Words are split at either.

@@ -49,12 +49,15 @@ enum class LineRule : std::uint8_t {
   ChapterAfterEmptyChapter,  // a chapter directly after an empty chapter that follows text
   NumberingStartsAgain,  // a chapter numbered 1 again, written and set as the chapters are
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
+  UnderlinedAfterText,   // a title underlined exactly under the last line of the text above it
+  UnderlinedWrappedItem, // the last line of a numbered title wrapped over lines, underlined whole
   TitleBlockJoined,      // a line of a title block joined into the underlined heading below
   OverlineOfHeading,     // a rule line above a heading belongs to it
   RuleAboveHeading,      // the rule line above a numbered or key-phrase heading belongs to it
   JoinedIntoHeading,     // a line that continues a heading's title is joined into it
   QuestionOverLines,     // a numbered item whose question ends two lines below it is a heading
   TitleAtTop,            // the first line of text of a document that reads as its title
+  TitleOverFrontMatter,  // the first line of a manual, over its author and date or version lines
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
   FramedTitle,           // a title alone between two like rules across the page, as underlined
   PartTitle,             // a heading over chapters numbered from 1 again titles their part
@@ -63,6 +66,8 @@ enum class LineRule : std::uint8_t {
   UnderlineOfHeading,    // the underline of a heading already typed
   UnderlineOfNewHeading, // the underline that made the line above an underlined heading
   TitleRowUnderText,     // a row of '*' that underlines a title with text directly above it
+  RowUnderTitleAtTop,    // a row under the document's title at the top, longer than the title
+  UnderlineOverText,     // an exact underline with running text directly below it, no fraction bar
   UnderlineOfText,       // the underline of underlined text that is no heading
   RuleLine,              // a rule line that underlines nothing
   RuleInDrawnBlock,      // a rule that opens or closes a drawn block is a line of the block

@@ -743,6 +743,73 @@ TEST_F(LineClassTest, ARuleOverALineWithinItIsAFractionBar) {
   }
 }
 
+// A rule that underlines the title above it exactly, over a line set in from its start and
+// ending within it, is the title's underline when that line reads as running text (it ends a
+// sentence, or holds three words or more over more than half the rule): the text of the
+// section starts under it. A short formula, or a row of columns, under it makes it a
+// fraction's bar.
+TEST_F(LineClassTest, ARuleOverRunningTextUnderlinesTheTitleAboveIt) {
+  const struct {
+    const char* below;
+    bool underline;
+  } kCases[] = {
+      {"   Yes, it is so.", true},
+      {"   sum of the rows", true},
+      {"    n - 1", false},
+      {"   the sum", false},
+      {"   rows   cells", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.below);
+    lines.clear();
+    Add("", kTypeBlank);
+    PreHTML& above = Add("  Counting the rows");
+    PreHTML& rule = Add("  -----------------");
+    PreHTML& below = Add(c.below);
+    const int result = Underline(nullptr, &above, rule, &below);
+    EXPECT_EQ(result, c.underline ? kUnderlinesPrevious : kNotClassified);
+    EXPECT_EQ(rule.HasFlag(kFlagPreformatted), !c.underline);
+    EXPECT_EQ(LineRuleName(underlineRule),
+              LineRuleName(c.underline ? LineRule::UnderlineOverText : LineRule::None));
+  }
+}
+
+// A title underlined exactly directly under the last line of the text above it is a heading
+// when that line is set in further and ends a sentence (the end of an answer over the next
+// question); a line at the title's indent, one that ends no sentence (a date over a title) and
+// a header of columns leave the rule a rule.
+TEST_F(LineClassTest, ATitleSetOutUnderTheTextAboveItIsUnderlined) {
+  const struct {
+    const char* above;
+    const char* title;
+    bool heading;
+  } kCases[] = {
+      {"   the keeper keeps it at the desk.", "8. Who keeps it?", true},
+      {"   Is it kept at the desk?", "Keeping boxes", true},
+      {"the keeper keeps it at the desk.", "8. Who keeps it?", false},
+      {"   September 1981", "8. Who keeps it?", false},
+      {"   the keeper keeps it at the desk.", "Name   Value", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.above) + " / " + c.title);
+    lines.clear();
+    // The paragraph above is too long for a block of title lines.
+    Add("", kTypeBlank);
+    const std::string indent(std::string_view(c.above).find_first_not_of(' '), ' ');
+    Add((indent + "The boxes go back on their shelves at the end of the day").c_str());
+    Add((indent + "and the book is closed; ask the desk who the keeper is").c_str());
+    Add(c.above);
+    PreHTML& title = Add(c.title);
+    const std::string rule(std::string_view(c.title).size(), '~');
+    const int result = Underline(nullptr, &title, Add(rule.c_str()), nullptr);
+    EXPECT_EQ(result == kUnderlinesPrevious, c.heading);
+    EXPECT_EQ(IsUnderlinedHeadingType(title.GetLineType()), c.heading);
+    if (c.heading) {
+      EXPECT_EQ(LineRuleName(title.GetLineRule()), LineRuleName(LineRule::UnderlinedAfterText));
+    }
+  }
+}
+
 // An item of a list opened by a number, a letter or a Roman numeral, underlined whole with one
 // character, is a section's title; an item opened by a bullet character, or underlined with
 // a mixed rule, stays an item.

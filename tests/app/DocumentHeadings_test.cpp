@@ -537,3 +537,91 @@ TEST(DocumentHeadings, ATitleFramedByRulesIsAHeadingAndItsStepsAreNot) {
     EXPECT_FALSE(IsHeadingType(decision->type)) << DumpLineDecisions(decisions);
   }
 }
+
+// Every question of a FAQ underlined with '~' exactly as long as its text is a heading, in
+// whatever way it meets the text around it: a long question whose answer starts directly under
+// its underline (the underline is no fraction bar over the answer's first line), a question
+// directly under the last sentence of the answer above it, and a question wrapped onto a
+// second line at its title's column, underlined as long as its longer line or its last line
+// (one heading, not a list item with its continuation). No underline is written as text.
+TEST(DocumentHeadings, QuestionsUnderlinedWithTildesAreHeadingsInEveryShape) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("tilde-underlined-questions.txt", dir);
+  const std::vector<std::string> titles = HeadingTexts(rtf);
+  ASSERT_EQ(titles.size(), 35u);  // the title and 34 questions
+  for (std::size_t i = 1; i < titles.size(); ++i) {
+    SCOPED_TRACE(titles[i]);
+    EXPECT_EQ(titles[i].rfind(std::to_string(i) + ". ", 0), 0u);
+    EXPECT_EQ(titles[i].back(), '?');
+  }
+  EXPECT_EQ(titles[8], "8. How do I ask for a box that another reader has taken out of the store?");
+  EXPECT_EQ(titles[19], "19. How do I mend a torn label so that the keeper will still accept it?");
+  EXPECT_EQ(titles[27],
+            "27. How do I report a box that is on the wrong shelf and has no label at all?");
+  EXPECT_EQ(rtf.find("~~~"), std::string::npos);
+  // The answer above a question that follows it directly still ends its paragraph there.
+  const std::size_t answer = rtf.find("the first row nearest the window.");
+  ASSERT_NE(answer, std::string::npos);
+  EXPECT_LT(rtf.find("\\par", answer), rtf.find("14. How do I find", answer));
+  // Why: each shape by the rule that sees it.
+  ExpectRules(LineDecisionsOf(kFixtures / "tilde-underlined-questions.txt", dir),
+              {{43, LineRule::UnderlinedHeading},
+               {44, LineRule::UnderlineOverText},
+               {72, LineRule::UnderlinedAfterText},
+               {99, LineRule::TitleBlockJoined},
+               {100, LineRule::UnderlinedWrappedItem},
+               {122, LineRule::UnderlineOverText},
+               {142, LineRule::TitleBlockJoined},
+               {143, LineRule::UnderlinedWrappedItem}});
+}
+
+// A title between two rows of '=' is a heading, at the top and further down: set at the rows'
+// start with rows longer than it, centred between rows across the page, or between rows of
+// their own lengths that each reach its end. A sentence and a header of columns between such
+// rows are no headings.
+TEST(DocumentHeadings, TitlesBetweenRowsOfEqualsSignsAreHeadings) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("titles-between-rows-of-equals.txt", dir);
+  const std::vector<std::string> expected = {"The Box Store Handbook", "Lending Boxes",
+                                             "Bringing Boxes Back", "Losing and Mending"};
+  EXPECT_EQ(HeadingTexts(rtf), expected);
+  EXPECT_NE(rtf.find("Second edition, for the keepers"), std::string::npos);
+  ExpectRules(LineDecisionsOf(kFixtures / "titles-between-rows-of-equals.txt", dir),
+              {{1, LineRule::OverlineOfHeading},
+               {2, LineRule::FramedTitle},
+               {3, LineRule::UnderlineOfNewHeading},
+               {11, LineRule::FramedTitle},
+               {19, LineRule::FramedTitle},
+               {27, LineRule::FramedTitle}});
+}
+
+// The title on a document's first line is a heading: over a row of '*' or '-' longer than it,
+// and at the head of a manual's front matter, over its author and its date or version lines,
+// with a rule among them, or with the abstract directly below them. The lines under the title
+// stay out of its heading.
+TEST(DocumentHeadings, TitlesOnTheFirstLineAreHeadings) {
+  TempFolder dir("headings");
+  const struct {
+    const char* fixture;
+    LineRule titleRule;
+    int row;  // the line of the row under the title, 0 for none
+  } kCases[] = {
+      {"title-over-long-row-of-stars.txt", LineRule::TitleAtTop, 2},
+      {"title-over-long-row-of-dashes.txt", LineRule::TitleAtTop, 2},
+      {"manual-title-over-author-and-version.txt", LineRule::TitleOverFrontMatter, 0},
+      {"manual-title-by-author.txt", LineRule::TitleOverFrontMatter, 0},
+      {"manual-title-rule-and-date.txt", LineRule::TitleOverFrontMatter, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    const std::vector<std::string> titles = HeadingTexts(Convert(c.fixture, dir));
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front().find("The Box Store"), 0u) << titles.front();
+    EXPECT_EQ(titles.front().find_first_of("*-,"), std::string::npos) << titles.front();
+    const std::vector<LineDecision> decisions = LineDecisionsOf(kFixtures / c.fixture, dir);
+    ExpectRules(decisions, {{1, c.titleRule}});
+    if (c.row > 0) {
+      ExpectRules(decisions, {{c.row, LineRule::RowUnderTitleAtTop}});
+    }
+  }
+}
