@@ -39,11 +39,15 @@ static bool UnderlinesHeading(const PreHTML& line) {
   return IsLevelHeadingType(above->GetLineType()) || IsUnderlinedHeadingType(above->GetLineType());
 }
 
-// An untyped line right after a roll-out line, both deeply indented: the block goes on.
-static bool FollowsRollOutLine(const PreHTML& line, int deepIndent) {
+// An untyped line right after a roll-out line, both deeply indented: the block goes on. The
+// line itself is looked at first: most lines are not deeply indented, and the line above is
+// then not looked up. Inlined: it is asked twice for every line scored.
+[[gnu::always_inline]] static inline bool FollowsRollOutLine(const PreHTML& line,
+                                                             int deepIndent) {
+  if (!IsUntyped(line.GetLineType()) || line.GetIndent() < deepIndent)
+    return false;
   const PreHTML* above = AsLine(line.GetPrevious());
-  return above != nullptr && above->HasFlag(kFlagRollOut) && IsUntyped(line.GetLineType()) &&
-         line.GetIndent() >= deepIndent && above->GetIndent() >= deepIndent;
+  return above != nullptr && above->HasFlag(kFlagRollOut) && above->GetIndent() >= deepIndent;
 }
 
 // What the markup rendering shows of a table or diagram.
