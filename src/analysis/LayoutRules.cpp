@@ -1,6 +1,8 @@
 #include "analysis/LayoutRules.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -37,11 +39,15 @@ static bool UnderlinesHeading(const PreHTML& line) {
   return IsLevelHeadingType(above->GetLineType()) || IsUnderlinedHeadingType(above->GetLineType());
 }
 
-// An untyped line right after a roll-out line, both deeply indented: the block goes on.
-static bool FollowsRollOutLine(const PreHTML& line, int deepIndent) {
+// An untyped line right after a roll-out line, both deeply indented: the block goes on. The
+// line itself is looked at first: most lines are not deeply indented, and the line above is
+// then not looked up. Inlined: it is asked twice for every line scored.
+[[gnu::always_inline]] static inline bool FollowsRollOutLine(const PreHTML& line,
+                                                             int deepIndent) {
+  if (!IsUntyped(line.GetLineType()) || line.GetIndent() < deepIndent)
+    return false;
   const PreHTML* above = AsLine(line.GetPrevious());
-  return above != nullptr && above->HasFlag(kFlagRollOut) && IsUntyped(line.GetLineType()) &&
-         line.GetIndent() >= deepIndent && above->GetIndent() >= deepIndent;
+  return above != nullptr && above->HasFlag(kFlagRollOut) && above->GetIndent() >= deepIndent;
 }
 
 // What the markup rendering shows of a table or diagram.
@@ -75,6 +81,36 @@ struct LayoutByteTable {
 };
 static constexpr LayoutByteTable kLayoutBytes;
 
+// The bytes of word (eight bytes as a little-endian load gives them) that equal c: the
+// high bit of each such byte set, every other bit clear. No byte carries into the next.
+static std::uint64_t BytesEqual(std::uint64_t word, unsigned char c) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t x = word ^ (0x0101010101010101ULL * c);
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Whether the eight bytes at text[at] hold no table mark and no blank next to another blank
+// (within them, or across their first or last byte), and so add to the counts at most a lone
+// blank, which lone is then set for.
+static bool PlainEight(std::string_view text, std::size_t at, bool& lone) {
+  std::uint64_t word;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  if ((BytesEqual(word, '|') | BytesEqual(word, '+') | BytesEqual(word, '-') |
+       BytesEqual(word, '=')) != 0)
+    return false;
+  const std::uint64_t blanks = BytesEqual(word, ' ');
+  if (blanks == 0)
+    return true;
+  constexpr std::uint64_t kFirst = 0x80;
+  constexpr std::uint64_t kLast = 0x80ULL << 56;
+  if ((blanks & (blanks >> 8)) != 0 ||
+      ((blanks & kFirst) != 0 && at > 0 && text[at - 1] == ' ') ||
+      ((blanks & kLast) != 0 && at + 8 < text.size() && text[at + 8] == ' '))
+    return false;
+  lone = true;
+  return true;
+}
+
 static LayoutCounts CountLayout(std::string_view text) {
   // Counted in locals (the result's memory may alias the text's bytes); a blank run is
   // counted once, where it ends.
@@ -89,7 +125,20 @@ static LayoutCounts CountLayout(std::string_view text) {
   // counted once at the end.
   bool loneBlank = false;
   std::size_t i = 0;
+  // Where the bytes are looked at one by one: up to the end of eight that were not plain.
+  std::size_t byBytes = 0;
   while (i < size) {
+    // Words and the lone blanks between them, eight bytes a step (the bytes of a word are
+    // numbered from its low end only on a little-endian machine).
+    if constexpr (std::endian::native == std::endian::little) {
+      if (i >= byBytes && i + 8 <= size) {
+        if (PlainEight(text, i, loneBlank)) {
+          i += 8;
+          continue;
+        }
+        byBytes = i + 8;
+      }
+    }
     const char c = bytes[i];
     const unsigned char kind = kLayoutBytes.kinds[static_cast<unsigned char>(c)];
     if (kind == kLayoutPlain) {
@@ -108,7 +157,7 @@ static LayoutCounts CountLayout(std::string_view text) {
       continue;
     }
     // Set at every mark, so that it holds for the '+' before this one (the only byte it is
-    // read after).
+    // read after: eight bytes passed over hold no mark).
     wordPlus = c == '+' && i > 0 &&
                (IsAsciiLetterOrDigit(bytes[i - 1]) || (bytes[i - 1] == '+' && wordPlus));
     const bool hasNext = i + 1 < size;

@@ -293,7 +293,8 @@ class LineAnalyser {
   void Run();
 
  private:
-  int Policy(PolicyId id) const { return fc_.GetInt(id); }
+  // Inlined as GetInt is, so that each policy test reads its value with one load.
+  [[gnu::always_inline]] int Policy(PolicyId id) const { return fc_.GetInt(id); }
   int Type() const { return line_.GetLineType(); }
   void SetType(int type, LineRule rule) { line_.SetLineType(type, rule); }
   bool Untyped() const { return Type() == kTypeUntyped || Type() == kTagNone; }

@@ -77,8 +77,6 @@ int LastIndentPosition(const FileControl& fc) {
   return last;
 }
 
-bool IsUntyped(int type) { return type == kTypeUntyped || type == kTagNone; }
-
 // ---- Type codes ----
 
 bool IsTaggedType(LogErrorHandler* handler, int type) {

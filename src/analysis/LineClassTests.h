@@ -30,7 +30,7 @@ inline constexpr int kCodeKind = 10;
 int LastIndentPosition(const FileControl& fc);
 
 // A line whose type is undecided: untyped, or still unset.
-bool IsUntyped(int type);
+inline bool IsUntyped(int type) { return type == kTypeUntyped || type == kTagNone; }
 
 // Whether word (with the mark of punctuation after it) ends a sentence: a word of letters, or
 // one closed by a bracket or a quote, before a full stop, a question or an exclamation mark.

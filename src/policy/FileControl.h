@@ -611,8 +611,10 @@ class FileControl {
 };
 
 // The row's slot indexes the array of its kind (the table sizes each array by its kind's
-// count), so the value is read without the checks of the policy accessors.
-inline int FileControl::GetInt(PolicyId id) const {
+// count), so the value is read without the checks of the policy accessors. Always inlined:
+// with the id known where it is called, the kind and slot are known there too and the read
+// is one load, also in the large functions where the compiler would keep a call.
+[[gnu::always_inline]] inline int FileControl::GetInt(PolicyId id) const {
   if (!IsKnownPolicy(id))
     return MisusedGetInt(id);
   const PolicySlotRef ref = kPolicySlotRefs[static_cast<std::size_t>(id)];
@@ -628,7 +630,7 @@ inline int FileControl::GetInt(PolicyId id) const {
   return MisusedGetInt(id);
 }
 
-inline const TextString& FileControl::GetText(PolicyId id) const {
+[[gnu::always_inline]] inline const TextString& FileControl::GetText(PolicyId id) const {
   if (!IsKnownPolicy(id))
     return MisusedGetText(id);
   const PolicySlotRef ref = kPolicySlotRefs[static_cast<std::size_t>(id)];
@@ -646,7 +648,7 @@ inline const TextString& FileControl::GetText(PolicyId id) const {
 
 // As GetInt: the kind's array is read through the slot. An unknown id goes to Policy, which
 // reports it.
-inline int FileControl::IsSet(PolicyId id) const {
+[[gnu::always_inline]] inline int FileControl::IsSet(PolicyId id) const {
   if (!IsKnownPolicy(id))
     return Policy(id).set;
   const PolicySlotRef ref = kPolicySlotRefs[static_cast<std::size_t>(id)];

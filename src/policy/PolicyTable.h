@@ -384,14 +384,12 @@ struct PolicySlotRef {
   PolicyKind kind;
   std::uint16_t slot;
 };
-extern const std::array<PolicySlotRef, kPolicyCount> kPolicySlotRefs;
 
 // The row whose key equals key ignoring ASCII case and surrounding blanks and tabs
 // (either spelling of the contents font); null when no policy has that key. Bisection over
 // an index sorted at compile time.
 const PolicyRow* FindPolicyRow(std::string_view key);
 
-// The choice texts of the three list policies.
-extern const std::string_view kPaperSizeChoices;
-extern const std::string_view kHtmlVersionChoices;
-extern const std::string_view kLanguageChoices;  // 78 names, "None" first
+// The rows themselves, kPolicyRows and kPolicySlotRefs, and the choice texts of the three list
+// policies (kPaperSizeChoices, kHtmlVersionChoices, kLanguageChoices: 78 names, "None" first).
+#include "policy/PolicyRows.h"

@@ -152,10 +152,19 @@ class LineBars {
  public:
   LineBars(const char* bytes, int length) : bytes_(bytes), length_(length) {}
   // Called for the positions of the line in turn, from 0: whether the character at j is a
-  // '|' of the text.
-  bool InToken(int j);
+  // '|' of the text. Inline for the bytes that are neither a bar nor a quote (most of them,
+  // and the call is made for every byte of a region's lines): they change nothing.
+  bool InToken(int j) {
+    const char c = bytes_[j];
+    if (c != '|' && c != '\'' && c != '"')
+      return false;
+    return BarOrQuoteInToken(j);
+  }
 
  private:
+  // InToken for a bar or a quote at j.
+  bool BarOrQuoteInToken(int j);
+
   const char* bytes_;
   int length_;
   char quote_ = 0;

@@ -126,7 +126,7 @@ static bool IsRuleChar(char c) {
   return c == '+' || c == '-' || c == '|' || c == '=' || c == '_' || c == '~';
 }
 
-bool LineBars::InToken(int j) {
+bool LineBars::BarOrQuoteInToken(int j) {
   const char c = bytes_[j];
   if (c == '\'' || c == '"') {
     if (quote_ == c) {

@@ -1294,6 +1294,16 @@ TEST_F(LineClassTest, PreformattedScoreOfALineAlone) {
       // A name or a sum with '+' in a sentence draws nothing.
       {"C++. Other C++ wrappers have been created from time to time. See, for example:", 0, 0},
       {"Add a+b+c+d to the total.", 0, 0},
+      // Long lines are read eight bytes a step: gaps and bars count wherever they fall,
+      // across the end of eight bytes as well as inside them.
+      {"abcdefg  hijklmn  opqrstu  vwxyzab  cdefghi  jk", 0, 7},
+      {"abcdefgh  ijklmn  opqrst  uvwxyzab  cdefgh  ijk", 0, 7},
+      {"abcdefg  hijklmn  opqrstu  vwxyzab  cdefghijklmn", 0, 3},
+      {"a bcdefgh ijklmno pqrstuv wxyzabc defghij klmnopq", 0, 0},
+      {"abcdefgh|ijklmnop|qrstuvwx|yzabcdef|ghijk", 0, 7},
+      {"abcdefgh|ijklmnop|qrstuvwx|yzabcdefghijk", 0, 0},
+      {"abcdefg--hijklmnop--qrstuvw", 0, 0},
+      {"abcdefg--hijklmnop--qrstuvw--xyzabcde--fghijkl", 0, 7},
       {"                                                  indented", 0, 2},
       {"                      indented", 0, 1},
       {"a   b", 1, 7},
