@@ -119,7 +119,9 @@ void PreHTML::TidyLine(const LineContext* previous, FileControl& fc, Context& ct
       break;
   }
   lineLength_ = length_;
-  plain_.Assign(*this);
+  // ConvertLine sets the plain rendering itself.
   if (ctx.SuppressTidyConversion == 0 && outputType != kOutputPlainText && !keepAsTyped)
     ConvertLine(fc, ctx, 1, 1);
+  else
+    plain_.Assign(*this);
 }

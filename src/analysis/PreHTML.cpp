@@ -316,21 +316,34 @@ int PreHTML::GetHangingIndent() const {
 }
 
 void PreHTML::ConvertLine(FileControl& fc, Context& ctx, int stopEarly, int trim) {
-  if (ctx.LineStage != kLineStageConversion)
+  if (ctx.LineStage != kLineStageConversion || ctx.GetOutputType() == kOutputPlainText) {
+    plain_.Assign(*this);
     return;
+  }
   const int outputType = ctx.GetOutputType();
-  if (outputType == kOutputPlainText)
-    return;
-  if (outputType == kOutputHtml && fc.IsNonLatin1Encoding() == 0)
+  const bool mac = outputType == kOutputHtml && fc.IsNonLatin1Encoding() == 0;
+  const bool unsupported = outputType < kOutputHtml || outputType > kOutputTextMarkersDropped;
+  // The plain rendering keeps the text as it came when the conversion stops early. Most lines
+  // meet no step that changes the text first: their copy waits for the stop test, and is
+  // mostly not needed, as the plain rendering then takes the trimmed text.
+  const bool copied = mac || unsupported || ContainsChar('\x1B') || ctx.EscapeLineDrawing != 0;
+  if (copied)
+    plain_.Assign(*this);
+  if (mac)
     ConvertMacCharacters();
-  if (outputType < kOutputHtml || outputType > kOutputTextMarkersDropped)
+  if (unsupported)
     fc.ReportMessage("UNSUPPORTED CASE: Output Format in ConvertLine (1)", 10);
   // Every pass reads the line as the analysis did: a numbered heading set in bold by terminal
   // escapes ("ESC[1m1.  Introduction ESC[0m") is found, kept and written by the later passes
-  // only when they too see its number first.
-  ConvertEscapeSequences(fc, ctx);
-  if (stopEarly != 0 && fc.GetStopMark() != 0)
+  // only when they too see its number first. Without the copy above the text holds no escape
+  // and no line-drawing mode is on: there is nothing to convert.
+  if (copied)
+    ConvertEscapeSequences(fc, ctx);
+  if (stopEarly != 0 && fc.GetStopMark() != 0) {
+    if (!copied)
+      plain_.Assign(*this);
     return;
+  }
   if (trim != 0) {
     // The trimmed text is copied at once: the bytes up to the first NUL (as a copy of the
     // text would keep), less the blanks and tabs at both ends.

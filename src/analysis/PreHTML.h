@@ -170,12 +170,12 @@ class PreHTML : public Statement {
   // untyped. rule is noted as the rule of the line's layout mark when the mark is set, or when
   // a mark the line had is cleared.
   void SetRollOut(FileControl& fc, bool on, LayoutRule rule);
-  // The conversion step before analysis; acts only at the Context's line stage 1 and never
-  // for plain-text output. HTML output converts Mac punctuation (not for the non-Latin-1
-  // encodings); an output type outside 0-3 is reported; the analysis pass (or the Context's
-  // request) converts terminal escape sequences; then, unless stopEarly while the policy
-  // set's stop mark is set, the plain rendering takes the text (trimmed with trim) and the
-  // first-word length is set.
+  // The conversion step before analysis: the plain rendering becomes a copy of the text as it
+  // came, and at the Context's line stage 1, except for plain-text output, HTML output converts
+  // Mac punctuation (not for the non-Latin-1 encodings); an output type outside 0-3 is reported;
+  // the analysis pass (or the Context's request) converts terminal escape sequences; then,
+  // unless stopEarly while the policy set's stop mark is set, the plain rendering takes the
+  // text (trimmed with trim) and the first-word length is set.
   void ConvertLine(FileControl& fc, Context& ctx, int stopEarly, int trim);
   // Converts the terminal escape sequences of the text under the Context's escape state;
   // when anything was converted the text is set again (SetText). Messages about unknown

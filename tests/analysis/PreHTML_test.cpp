@@ -600,28 +600,31 @@ TEST_F(PreHTMLConvertLine, SetsThePlainRenderingAndTheFirstWordLength) {
   }
 }
 
+// Outside the conversion stage, and when it stops early, the plain rendering is the text as it
+// came: untrimmed, whatever the rendering held before.
 TEST_F(PreHTMLConvertLine, ActsOnlyAtTheConversionStage) {
   PreHTML line;
   line.SetText("  word more");
-  line.GetPlain().Assign("untouched");
   for (const int stage : {kLineStageNone, kLineStageAnalysis, kLineStageOutput}) {
     ctx.LineStage = stage;
+    line.GetPlain().Assign("stale");
     line.ConvertLine(fc, ctx, 0, 1);
-    EXPECT_STREQ(line.GetPlain().GetText(), "untouched");
+    EXPECT_STREQ(line.GetPlain().GetText(), "  word more");
     EXPECT_EQ(line.GetFirstWordLength(), -1);
   }
 }
 
 TEST_F(PreHTMLConvertLine, StopsEarlyOnlyWhileTheStopMarkIsSet) {
   PreHTML line;
-  line.SetText("word more");
-  line.GetPlain().Assign("untouched");
+  line.SetText("  word more  ");
+  line.GetPlain().Assign("stale");
   line.ConvertLine(fc, ctx, 1, 1);
   EXPECT_STREQ(line.GetPlain().GetText(), "word more");
-  line.GetPlain().Assign("untouched");
+  EXPECT_EQ(line.GetFirstWordLength(), 4);
+  line.GetPlain().Assign("stale");
   fc.SetStopMark(1);
   line.ConvertLine(fc, ctx, 1, 1);
-  EXPECT_STREQ(line.GetPlain().GetText(), "untouched");
+  EXPECT_STREQ(line.GetPlain().GetText(), "  word more  ");
 }
 
 TEST_F(PreHTMLConvertLine, ConvertsEscapeSequencesInEveryPass) {
