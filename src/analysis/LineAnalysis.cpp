@@ -1473,6 +1473,10 @@ static bool IsRowText(std::string_view text) {
 // ("What's New in 3.12" over "(since 3.11)" over "Released on 2023-10-02" over "====="), which
 // the underline decides.
 void LineAnalyser::TitleOverFrontMatter() {
+  // The title stands within the first lines and the date line at most kFrontLines below it,
+  // so every later line is passed over before its text is measured.
+  if (LineNumberOf(line_.GetStartPosition()) > kTitleLines + kFrontLines)
+    return;
   const std::string_view text = Trimmed(View(line_));
   if (!IsShortFrontText(fc_, text) || !HoldsDateOrVersion(text))
     return;
