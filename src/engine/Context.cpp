@@ -214,14 +214,6 @@ bool Context::ReportOnPassLine(int location, const char* text, int level) {
   return true;
 }
 
-Tracker& Context::GetPassTracker(int location) {
-  switch (location) {
-    case kLocationAnalysis: return Trackers[0];
-    case kLocationContents: return Trackers[1];
-    default: return Trackers[2];
-  }
-}
-
 Tracker* Context::pGetTracker() {
   if (CodeLocation < kLocationAnalysis || CodeLocation > kLocationOutput) {
     LogHandler.SetMessageText("PROGRAM ERROR: Unknown Code location in Context::pGetTracker");

@@ -116,8 +116,12 @@ class Context : public PolicyContext {
   // (level 10) and the output tracker is returned; never null.
   Tracker* pGetTracker();
   // The tracker of a pass (kLocationAnalysis .. kLocationOutput) without the location check;
-  // any other value gives the output tracker.
-  Tracker& GetPassTracker(int location);
+  // any other value gives the output tracker. Inline: every line of every pass asks for it.
+  Tracker& GetPassTracker(int location) {
+    return location == kLocationAnalysis   ? Trackers[0]
+           : location == kLocationContents ? Trackers[1]
+                                           : Trackers[2];
+  }
 
   // ---- Keyword tables ----
   void BuildTagNames(const FileControl* control, const char* prefix) override;
