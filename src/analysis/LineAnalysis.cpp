@@ -961,8 +961,19 @@ void LineAnalyser::Centring() {
 
 // Words that announce a heading number after them ("Chapter 3", "Section 2.1").
 static bool NamesASection(std::string_view word) {
-  return ContainsNoCase(word, "Chapter") || ContainsNoCase(word, "Subject") ||
-         ContainsNoCase(word, "Section");
+  // One walk for the three words, each seven letters long, looked for where their first
+  // letter stands.
+  constexpr std::size_t kNameLength = 7;
+  for (std::size_t i = 0; i + kNameLength <= word.size(); ++i) {
+    const char first = FoldCase(word[i]);
+    if (first != 'c' && first != 's')
+      continue;
+    const std::string_view rest = word.substr(i + 1, kNameLength - 1);
+    if (first == 'c' ? EqualsNoCase(rest, "hapter")
+                     : EqualsNoCase(rest, "ubject") || EqualsNoCase(rest, "ection"))
+      return true;
+  }
+  return false;
 }
 
 // A word that opens a bracket ("(Section 5.8.1.2)") begins a cross-reference in running text,
@@ -996,8 +1007,13 @@ bool LineAnalyser::HasTitleAfterFirstWord() const {
 // without one finds no number: the bytes it trims off the word's ends are no digits, and a
 // number must start with one.
 static bool MayHoldSectionNumber(std::string_view word) {
-  const std::string_view text = TextOf(word);
-  return std::any_of(text.begin(), text.end(), IsAsciiDigit);
+  for (const char c : word) {
+    if (c == '\0')
+      return false;
+    if (IsAsciiDigit(c))
+      return true;
+  }
+  return false;
 }
 
 // TestHeadingCandidate of the word (as a numbered heading, with the heading word as its work
