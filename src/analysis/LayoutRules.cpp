@@ -960,7 +960,7 @@ static bool IsLegendLine(const FileControl& fc, const PreHTML& line) {
 // Whether line is missing, blank or holds only blanks.
 static bool IsBlankOrMissing(const PreHTML* line) {
   return line == nullptr || line->GetLineType() == kTypeBlank ||
-         Trimmed(View(line->GetTidy())).empty();
+         HoldsBlanksAlone(View(line->GetTidy()));
 }
 
 static bool IsLaidOut(const PreHTML& line) {

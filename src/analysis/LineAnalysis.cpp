@@ -220,7 +220,7 @@ static int ListItemNumber(FileControl& /*fc*/, Context& /*ctx*/, const PreHTML& 
 // (tags included) remains.
 static bool HasTextBesidesHtmlTags(FileControl& /*fc*/, Context& /*ctx*/,
                                    const TextString& markup) {
-  return !Trimmed(View(markup)).empty();
+  return !HoldsBlanksAlone(View(markup));
 }
 
 // The end-of-list tag of a line is left to the output stage; no message arises here.
@@ -633,7 +633,7 @@ bool LineAnalyser::UntaggedLine() {
 }
 
 bool LineAnalyser::BlankLine() {
-  hasText_ = !Trimmed(View(line_)).empty();
+  hasText_ = !HoldsBlanksAlone(View(line_));
   if (hasText_)
     return false;
   const bool afterBullet = effectiveRecord_.isBullet || effectiveRecord_.isBulletBlankLine;
@@ -705,9 +705,9 @@ static bool EndsInLeaderedPageNumber(std::string_view text) {
 // The line with text above line, passing over one blank line at most; null when there is none.
 static const PreHTML* TextLineAbove(const PreHTML& line) {
   const PreHTML* above = AsLine(line.GetPrevious());
-  if (above != nullptr && Trimmed(View(*above)).empty())
+  if (above != nullptr && HoldsBlanksAlone(View(*above)))
     above = AsLine(above->GetPrevious());
-  return above != nullptr && !Trimmed(View(*above)).empty() ? above : nullptr;
+  return above != nullptr && !HoldsBlanksAlone(View(*above)) ? above : nullptr;
 }
 
 // A title in a list: a few words that end no sentence ("Label Usage").
@@ -1095,7 +1095,7 @@ int LineAnalyser::AppendixHeading() {
     return 0;
   const LineWords words = WordsOf(View(work_.leftTrimmed));
   const bool named = EqualsNoCase(words.first, "Appendix");
-  const bool alone = next_ == nullptr || Trimmed(View(*next_)).empty();
+  const bool alone = next_ == nullptr || HoldsBlanksAlone(View(*next_));
   if (state.headingAccepted == 0 && !(named && alone))
     return 0;
   const std::string_view label = named ? words.second : words.first;
@@ -1275,7 +1275,7 @@ bool LineAnalyser::CapitalisedHeading() {
 
 // Whether a line is blank or missing: what sets a title apart.
 static bool IsBlankOrMissing(const PreHTML* line) {
-  return line == nullptr || Trimmed(View(*line)).empty();
+  return line == nullptr || HoldsBlanksAlone(View(*line));
 }
 
 // The line is set out to the left of the text line directly above it and stands over a blank
@@ -1547,10 +1547,10 @@ static bool IsShortLine(const FileControl& fc, int length) {
 // when there is none. acrossBlank tells which.
 static PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank) {
   PreHTML* above = AsLine(line.GetPrevious());
-  acrossBlank = above != nullptr && Trimmed(View(*above)).empty();
+  acrossBlank = above != nullptr && HoldsBlanksAlone(View(*above));
   if (acrossBlank)
     above = AsLine(above->GetPrevious());
-  if (above == nullptr || Trimmed(View(*above)).empty())
+  if (above == nullptr || HoldsBlanksAlone(View(*above)))
     return nullptr;
   return above;
 }
@@ -1578,7 +1578,7 @@ static bool IsEntryLine(const FileControl& fc, const PreHTML& line, int indent) 
 // or an entry line too, not the longer lines of a paragraph whose last line it is.
 static bool StartsNoParagraph(const FileControl& fc, const PreHTML& line) {
   const PreHTML* above = AsLine(line.GetPrevious());
-  return above == nullptr || Trimmed(View(*above)).empty() ||
+  return above == nullptr || HoldsBlanksAlone(View(*above)) ||
          IsEntryLine(fc, *above, line.GetIndent());
 }
 
@@ -1586,7 +1586,7 @@ static bool StartsNoParagraph(const FileControl& fc, const PreHTML& line) {
 // blank, still unread, or an entry line too.
 static bool EndsNoParagraph(const FileControl& fc, const PreHTML& line) {
   const PreHTML* below = AsLine(line.GetNext());
-  return below == nullptr || Trimmed(View(*below)).empty() ||
+  return below == nullptr || HoldsBlanksAlone(View(*below)) ||
          IsEntryLine(fc, *below, line.GetIndent());
 }
 
@@ -1599,7 +1599,7 @@ static bool FollowsLineOfItsOwn(const PreHTML& line) {
   if (above == nullptr || !acrossBlank || above->GetIndent() != line.GetIndent())
     return false;
   const PreHTML* first = AsLine(above->GetPrevious());
-  return first == nullptr || Trimmed(View(*first)).empty();
+  return first == nullptr || HoldsBlanksAlone(View(*first));
 }
 
 // Whether line is one of the headings in capitals noted before this line was analysed.
@@ -1629,7 +1629,7 @@ void LineAnalyser::WithdrawCapitalsInRun(const CapitalsNoted& noted) {
            here.GetColumn() - at.GetColumn() <= kRunReach;
   };
   const bool near = std::any_of(std::begin(noted), std::end(noted), isNear);
-  if (!near || line_.GetTaggedType() != kTagNone || Trimmed(View(line_)).empty())
+  if (!near || line_.GetTaggedType() != kTagNone || HoldsBlanksAlone(View(line_)))
     return;
   bool gap = false;
   PreHTML* above = LineAbove(line_, gap);
@@ -2020,7 +2020,7 @@ bool LineAnalyser::OpenCode() {
       line_.GetTaggedType() != kTagNone || InUserRegion())
     return false;
   CodeNesting nesting = previous_->GetCodeNesting();
-  if (Trimmed(View(line_)).empty()) {
+  if (HoldsBlanksAlone(View(line_))) {
     ++nesting.blanks;
     line_.SetCodeNesting(nesting);
     return false;
@@ -2104,7 +2104,7 @@ bool LineAnalyser::ClosesFencedListing() {
   if (opening == nullptr || count == 0 || count == kFencedListingReach)
     return false;
   const PreHTML* above = AsLine(opening->GetPrevious());
-  if (above != nullptr && !Trimmed(View(*above)).empty())
+  if (above != nullptr && !HoldsBlanksAlone(View(*above)))
     return false;
   if (count == 1 && !ShowsCodeSign(View(listing[0]->GetTidy())))
     return false;
@@ -2410,7 +2410,7 @@ static bool SignedLineBelow(const PreHTML& line, const PreHTML* next) {
 // Whether line opens a paragraph: the line below it goes on at its indent, or at the column of
 // its second word as the lines of a hanging paragraph do, and reads as prose.
 static bool OpensParagraph(const PreHTML& line, const PreHTML* next) {
-  if (next == nullptr || Trimmed(View(*next)).empty())
+  if (next == nullptr || HoldsBlanksAlone(View(*next)))
     return false;
   const LineWords words = WordsOf(View(line));
   const int indent = next->GetIndent();

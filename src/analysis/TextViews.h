@@ -37,6 +37,10 @@ inline std::string_view LeftTrimmed(std::string_view text) {
   return text.substr(start);
 }
 
+// Whether text holds blanks alone (or nothing): Trimmed(text) would be empty, found without
+// looking for where its text ends.
+inline bool HoldsBlanksAlone(std::string_view text) { return LeftTrimmed(text).empty(); }
+
 inline std::string_view Trimmed(std::string_view text) {
   text = LeftTrimmed(text);
   std::size_t end = text.size();

@@ -41,4 +41,14 @@ TEST(TextViews, CharacterCountHoldsAtEveryOffset) {
   }
 }
 
+// Blanks alone are spaces and tabs; a text with any other byte, wherever it stands, holds more.
+TEST(TextViews, HoldsBlanksAloneAgreesWithTrimmed) {
+  for (const char* text : {"", " ", "\t", " \t  \t", "a", "  a", "a  ", " \ta\t ", "\f", " \r"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(HoldsBlanksAlone(text), Trimmed(text).empty());
+  }
+  EXPECT_TRUE(HoldsBlanksAlone(" \t "));
+  EXPECT_FALSE(HoldsBlanksAlone("   \f"));
+}
+
 }  // namespace
