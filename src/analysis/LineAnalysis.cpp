@@ -138,21 +138,41 @@ struct SeparatorStartTable {
 };
 static constexpr SeparatorStartTable kSeparatorStarts;
 
+// The first byte at or after i that may start a blank (kSeparatorStarts), or the text's
+// size. Four bytes a step: the bounds are asked once for the four.
+static std::size_t SeparatorFrom(std::string_view text, std::size_t i) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  for (; i + 4 <= size; i += 4) {
+    if (kSeparatorStarts.starts[bytes[i]])
+      return i;
+    if (kSeparatorStarts.starts[bytes[i + 1]])
+      return i + 1;
+    if (kSeparatorStarts.starts[bytes[i + 2]])
+      return i + 2;
+    if (kSeparatorStarts.starts[bytes[i + 3]])
+      return i + 3;
+  }
+  while (i < size && !kSeparatorStarts.starts[bytes[i]])
+    ++i;
+  return i;
+}
+
 static LineWords WordsOf(std::string_view text) {
   text = LeftTrimmed(text);
   LineWords words;
   std::size_t i = 0;
-  const auto mayBeBlank = [](char c) {
-    return kSeparatorStarts.starts[static_cast<unsigned char>(c)];
-  };
   auto nextWord = [&](std::string_view& word) -> int {
     for (std::size_t n = 0; i < text.size() && (n = BlankBytesAt(text, i)) > 0;)
       i += n;
     if (i >= text.size())
       return -1;
     const std::size_t start = i;
-    while (i < text.size() && (!mayBeBlank(text[i]) || BlankBytesAt(text, i) == 0))
-      ++i;
+    // A byte that may start a blank and starts none (a 0xC2 of another character) is
+    // part of the word.
+    i = SeparatorFrom(text, i);
+    while (i < text.size() && BlankBytesAt(text, i) == 0)
+      i = SeparatorFrom(text, i + 1);
     word = text.substr(start, i - start);
     return static_cast<int>(start);
   };
