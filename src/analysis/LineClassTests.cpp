@@ -69,12 +69,12 @@ static bool InAnalysisPass(const FileControl& fc) {
 
 int LastIndentPosition(const FileControl& fc) {
   const FileControl::IndentPositions& indent = fc.GetIndentPositions();
-  int last = -1;
-  for (int i = 0; i < indent.count && i < FileControl::kMaxPositions; ++i) {
+  // Looked for from the end: the first entry met is the last one.
+  for (int i = std::min(indent.count, FileControl::kMaxPositions) - 1; i >= 0; --i) {
     if (indent.positions[i] >= 0)
-      last = indent.positions[i];
+      return indent.positions[i];
   }
-  return last;
+  return -1;
 }
 
 // ---- Type codes ----
