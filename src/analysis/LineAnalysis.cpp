@@ -269,8 +269,10 @@ static void RegisterMailHeading(FileControl& fc, Context& ctx, const TextString&
 // ---- The analysis of one line ----
 
 bool EndsInDotLeaderPageNumber(std::string_view text) {
-  text = Trimmed(text);
+  // Only the text's end is read: blanks before its start would add no dot.
   std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1]))
+    --end;
   const std::size_t digitsEnd = end;
   while (end > 0 && IsAsciiDigit(text[end - 1]))
     --end;
