@@ -31,7 +31,9 @@ inline std::string_view View(const TextString& text) {
   return {text.GetText(), static_cast<std::size_t>(text.GetLength())};
 }
 
-inline std::string_view LeftTrimmed(std::string_view text) {
+// Inlined at every use: most texts are left at their first byte, where a call would cost
+// more than the look.
+[[gnu::always_inline]] inline std::string_view LeftTrimmed(std::string_view text) {
   const std::size_t size = text.size();
   if (size == 0 || !IsBlank(text[0]))
     return text;
@@ -64,7 +66,8 @@ inline std::string_view LeftTrimmed(std::string_view text) {
 // looking for where its text ends.
 inline bool HoldsBlanksAlone(std::string_view text) { return LeftTrimmed(text).empty(); }
 
-inline std::string_view Trimmed(std::string_view text) {
+// Inlined at every use: for most texts the call would cost more than the trimming.
+[[gnu::always_inline]] inline std::string_view Trimmed(std::string_view text) {
   text = LeftTrimmed(text);
   std::size_t end = text.size();
   while (end > 0 && IsBlank(text[end - 1]))
