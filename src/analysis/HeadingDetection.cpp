@@ -23,7 +23,7 @@
 // Passing over it would withdraw every chapter whose title runs on to a second line.
 static bool IsSpacingLine(const PreHTML& line) {
   const int type = line.GetLineType();
-  if (type == kTypeNull) return Trimmed(View(line.GetRawCopy())).empty();
+  if (type == kTypeNull) return HoldsBlanksAlone(View(line.GetRawCopy()));
   return type == kTypeBlank || type == kTypeIgnored || type == kTypeHeaderNull;
 }
 
@@ -76,7 +76,7 @@ static void WithdrawLastChapter(Context& ctx, int depth) {
 }
 
 static bool IsBlankLine(const Statement* line) {
-  return line == nullptr || Trimmed(View(*line)).empty();
+  return line == nullptr || HoldsBlanksAlone(View(*line));
 }
 
 // The column where the title of line starts: after the word at wordIndex (from 1) and the
@@ -457,7 +457,7 @@ bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleCo
   const auto* after = dynamic_cast<const PreHTML*>(tail.GetNext());
   const std::string_view text = Trimmed(View(tail));
   if (heading.GetLineLength() < kFullLine || text.empty() ||
-      (after != nullptr && !Trimmed(View(*after)).empty()))
+      (after != nullptr && !HoldsBlanksAlone(View(*after))))
     return false;
   // A question goes on from its first line to its question mark, whatever the case of the word
   // it wraps at ("24. The licence says ... So" over "    what do I need to do?").

@@ -81,12 +81,27 @@ struct LayoutByteTable {
 };
 static constexpr LayoutByteTable kLayoutBytes;
 
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
 // The bytes of word (eight bytes as a little-endian load gives them) that equal c: the
 // high bit of each such byte set, every other bit clear. No byte carries into the next.
 static std::uint64_t BytesEqual(std::uint64_t word, unsigned char c) {
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t x = word ^ (0x0101010101010101ULL * c);
+  const std::uint64_t x = word ^ (kEveryByte * c);
   return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Not 0 when x holds a byte 0. A borrow may mark bytes above that one too: good only for
+// asking whether there is one, and cheaper than BytesEqual for it.
+static std::uint64_t HoldsZeroByte(std::uint64_t x) {
+  return (x - kEveryByte) & ~x & 0x8080808080808080ULL;
+}
+
+// Whether the eight bytes of word hold a table mark: '|', '+', '-' or '='. '-' (0x2D) and
+// '=' (0x3D) differ in one bit alone, and no other byte becomes '=' with that bit set.
+static bool HoldsLayoutMark(std::uint64_t word) {
+  return (HoldsZeroByte(word ^ (kEveryByte * '|')) | HoldsZeroByte(word ^ (kEveryByte * '+')) |
+          HoldsZeroByte((word | (kEveryByte * 0x10)) ^ (kEveryByte * '='))) != 0;
 }
 
 // Whether the eight bytes at text[at] hold no table mark and no blank next to another blank
@@ -95,8 +110,7 @@ static std::uint64_t BytesEqual(std::uint64_t word, unsigned char c) {
 static bool PlainEight(std::string_view text, std::size_t at, bool& lone) {
   std::uint64_t word;
   std::memcpy(&word, text.data() + at, sizeof word);
-  if ((BytesEqual(word, '|') | BytesEqual(word, '+') | BytesEqual(word, '-') |
-       BytesEqual(word, '=')) != 0)
+  if (HoldsLayoutMark(word))
     return false;
   const std::uint64_t blanks = BytesEqual(word, ' ');
   if (blanks == 0)
@@ -946,7 +960,7 @@ static bool IsLegendLine(const FileControl& fc, const PreHTML& line) {
 // Whether line is missing, blank or holds only blanks.
 static bool IsBlankOrMissing(const PreHTML* line) {
   return line == nullptr || line->GetLineType() == kTypeBlank ||
-         Trimmed(View(line->GetTidy())).empty();
+         HoldsBlanksAlone(View(line->GetTidy()));
 }
 
 static bool IsLaidOut(const PreHTML& line) {

@@ -138,21 +138,41 @@ struct SeparatorStartTable {
 };
 static constexpr SeparatorStartTable kSeparatorStarts;
 
+// The first byte at or after i that may start a blank (kSeparatorStarts), or the text's
+// size. Four bytes a step: the bounds are asked once for the four.
+static std::size_t SeparatorFrom(std::string_view text, std::size_t i) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  for (; i + 4 <= size; i += 4) {
+    if (kSeparatorStarts.starts[bytes[i]])
+      return i;
+    if (kSeparatorStarts.starts[bytes[i + 1]])
+      return i + 1;
+    if (kSeparatorStarts.starts[bytes[i + 2]])
+      return i + 2;
+    if (kSeparatorStarts.starts[bytes[i + 3]])
+      return i + 3;
+  }
+  while (i < size && !kSeparatorStarts.starts[bytes[i]])
+    ++i;
+  return i;
+}
+
 static LineWords WordsOf(std::string_view text) {
   text = LeftTrimmed(text);
   LineWords words;
   std::size_t i = 0;
-  const auto mayBeBlank = [](char c) {
-    return kSeparatorStarts.starts[static_cast<unsigned char>(c)];
-  };
   auto nextWord = [&](std::string_view& word) -> int {
     for (std::size_t n = 0; i < text.size() && (n = BlankBytesAt(text, i)) > 0;)
       i += n;
     if (i >= text.size())
       return -1;
     const std::size_t start = i;
-    while (i < text.size() && (!mayBeBlank(text[i]) || BlankBytesAt(text, i) == 0))
-      ++i;
+    // A byte that may start a blank and starts none (a 0xC2 of another character) is
+    // part of the word.
+    i = SeparatorFrom(text, i);
+    while (i < text.size() && BlankBytesAt(text, i) == 0)
+      i = SeparatorFrom(text, i + 1);
     word = text.substr(start, i - start);
     return static_cast<int>(start);
   };
@@ -220,7 +240,7 @@ static int ListItemNumber(FileControl& /*fc*/, Context& /*ctx*/, const PreHTML& 
 // (tags included) remains.
 static bool HasTextBesidesHtmlTags(FileControl& /*fc*/, Context& /*ctx*/,
                                    const TextString& markup) {
-  return !Trimmed(View(markup)).empty();
+  return !HoldsBlanksAlone(View(markup));
 }
 
 // The end-of-list tag of a line is left to the output stage; no message arises here.
@@ -249,8 +269,10 @@ static void RegisterMailHeading(FileControl& fc, Context& ctx, const TextString&
 // ---- The analysis of one line ----
 
 bool EndsInDotLeaderPageNumber(std::string_view text) {
-  text = Trimmed(text);
+  // Only the text's end is read: blanks before its start would add no dot.
   std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1]))
+    --end;
   const std::size_t digitsEnd = end;
   while (end > 0 && IsAsciiDigit(text[end - 1]))
     --end;
@@ -633,7 +655,7 @@ bool LineAnalyser::UntaggedLine() {
 }
 
 bool LineAnalyser::BlankLine() {
-  hasText_ = !Trimmed(View(line_)).empty();
+  hasText_ = !HoldsBlanksAlone(View(line_));
   if (hasText_)
     return false;
   const bool afterBullet = effectiveRecord_.isBullet || effectiveRecord_.isBulletBlankLine;
@@ -705,9 +727,9 @@ static bool EndsInLeaderedPageNumber(std::string_view text) {
 // The line with text above line, passing over one blank line at most; null when there is none.
 static const PreHTML* TextLineAbove(const PreHTML& line) {
   const PreHTML* above = AsLine(line.GetPrevious());
-  if (above != nullptr && Trimmed(View(*above)).empty())
+  if (above != nullptr && HoldsBlanksAlone(View(*above)))
     above = AsLine(above->GetPrevious());
-  return above != nullptr && !Trimmed(View(*above)).empty() ? above : nullptr;
+  return above != nullptr && !HoldsBlanksAlone(View(*above)) ? above : nullptr;
 }
 
 // A title in a list: a few words that end no sentence ("Label Usage").
@@ -961,8 +983,19 @@ void LineAnalyser::Centring() {
 
 // Words that announce a heading number after them ("Chapter 3", "Section 2.1").
 static bool NamesASection(std::string_view word) {
-  return ContainsNoCase(word, "Chapter") || ContainsNoCase(word, "Subject") ||
-         ContainsNoCase(word, "Section");
+  // One walk for the three words, each seven letters long, looked for where their first
+  // letter stands.
+  constexpr std::size_t kNameLength = 7;
+  for (std::size_t i = 0; i + kNameLength <= word.size(); ++i) {
+    const char first = FoldCase(word[i]);
+    if (first != 'c' && first != 's')
+      continue;
+    const std::string_view rest = word.substr(i + 1, kNameLength - 1);
+    if (first == 'c' ? EqualsNoCase(rest, "hapter")
+                     : EqualsNoCase(rest, "ubject") || EqualsNoCase(rest, "ection"))
+      return true;
+  }
+  return false;
 }
 
 // A word that opens a bracket ("(Section 5.8.1.2)") begins a cross-reference in running text,
@@ -996,8 +1029,13 @@ bool LineAnalyser::HasTitleAfterFirstWord() const {
 // without one finds no number: the bytes it trims off the word's ends are no digits, and a
 // number must start with one.
 static bool MayHoldSectionNumber(std::string_view word) {
-  const std::string_view text = TextOf(word);
-  return std::any_of(text.begin(), text.end(), IsAsciiDigit);
+  for (const char c : word) {
+    if (c == '\0')
+      return false;
+    if (IsAsciiDigit(c))
+      return true;
+  }
+  return false;
 }
 
 // TestHeadingCandidate of the word (as a numbered heading, with the heading word as its work
@@ -1079,7 +1117,7 @@ int LineAnalyser::AppendixHeading() {
     return 0;
   const LineWords words = WordsOf(View(work_.leftTrimmed));
   const bool named = EqualsNoCase(words.first, "Appendix");
-  const bool alone = next_ == nullptr || Trimmed(View(*next_)).empty();
+  const bool alone = next_ == nullptr || HoldsBlanksAlone(View(*next_));
   if (state.headingAccepted == 0 && !(named && alone))
     return 0;
   const std::string_view label = named ? words.second : words.first;
@@ -1259,7 +1297,7 @@ bool LineAnalyser::CapitalisedHeading() {
 
 // Whether a line is blank or missing: what sets a title apart.
 static bool IsBlankOrMissing(const PreHTML* line) {
-  return line == nullptr || Trimmed(View(*line)).empty();
+  return line == nullptr || HoldsBlanksAlone(View(*line));
 }
 
 // The line is set out to the left of the text line directly above it and stands over a blank
@@ -1531,10 +1569,10 @@ static bool IsShortLine(const FileControl& fc, int length) {
 // when there is none. acrossBlank tells which.
 static PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank) {
   PreHTML* above = AsLine(line.GetPrevious());
-  acrossBlank = above != nullptr && Trimmed(View(*above)).empty();
+  acrossBlank = above != nullptr && HoldsBlanksAlone(View(*above));
   if (acrossBlank)
     above = AsLine(above->GetPrevious());
-  if (above == nullptr || Trimmed(View(*above)).empty())
+  if (above == nullptr || HoldsBlanksAlone(View(*above)))
     return nullptr;
   return above;
 }
@@ -1562,7 +1600,7 @@ static bool IsEntryLine(const FileControl& fc, const PreHTML& line, int indent) 
 // or an entry line too, not the longer lines of a paragraph whose last line it is.
 static bool StartsNoParagraph(const FileControl& fc, const PreHTML& line) {
   const PreHTML* above = AsLine(line.GetPrevious());
-  return above == nullptr || Trimmed(View(*above)).empty() ||
+  return above == nullptr || HoldsBlanksAlone(View(*above)) ||
          IsEntryLine(fc, *above, line.GetIndent());
 }
 
@@ -1570,7 +1608,7 @@ static bool StartsNoParagraph(const FileControl& fc, const PreHTML& line) {
 // blank, still unread, or an entry line too.
 static bool EndsNoParagraph(const FileControl& fc, const PreHTML& line) {
   const PreHTML* below = AsLine(line.GetNext());
-  return below == nullptr || Trimmed(View(*below)).empty() ||
+  return below == nullptr || HoldsBlanksAlone(View(*below)) ||
          IsEntryLine(fc, *below, line.GetIndent());
 }
 
@@ -1583,7 +1621,7 @@ static bool FollowsLineOfItsOwn(const PreHTML& line) {
   if (above == nullptr || !acrossBlank || above->GetIndent() != line.GetIndent())
     return false;
   const PreHTML* first = AsLine(above->GetPrevious());
-  return first == nullptr || Trimmed(View(*first)).empty();
+  return first == nullptr || HoldsBlanksAlone(View(*first));
 }
 
 // Whether line is one of the headings in capitals noted before this line was analysed.
@@ -1613,7 +1651,7 @@ void LineAnalyser::WithdrawCapitalsInRun(const CapitalsNoted& noted) {
            here.GetColumn() - at.GetColumn() <= kRunReach;
   };
   const bool near = std::any_of(std::begin(noted), std::end(noted), isNear);
-  if (!near || line_.GetTaggedType() != kTagNone || Trimmed(View(line_)).empty())
+  if (!near || line_.GetTaggedType() != kTagNone || HoldsBlanksAlone(View(line_)))
     return;
   bool gap = false;
   PreHTML* above = LineAbove(line_, gap);
@@ -2004,7 +2042,7 @@ bool LineAnalyser::OpenCode() {
       line_.GetTaggedType() != kTagNone || InUserRegion())
     return false;
   CodeNesting nesting = previous_->GetCodeNesting();
-  if (Trimmed(View(line_)).empty()) {
+  if (HoldsBlanksAlone(View(line_))) {
     ++nesting.blanks;
     line_.SetCodeNesting(nesting);
     return false;
@@ -2088,7 +2126,7 @@ bool LineAnalyser::ClosesFencedListing() {
   if (opening == nullptr || count == 0 || count == kFencedListingReach)
     return false;
   const PreHTML* above = AsLine(opening->GetPrevious());
-  if (above != nullptr && !Trimmed(View(*above)).empty())
+  if (above != nullptr && !HoldsBlanksAlone(View(*above)))
     return false;
   if (count == 1 && !ShowsCodeSign(View(listing[0]->GetTidy())))
     return false;
@@ -2394,7 +2432,7 @@ static bool SignedLineBelow(const PreHTML& line, const PreHTML* next) {
 // Whether line opens a paragraph: the line below it goes on at its indent, or at the column of
 // its second word as the lines of a hanging paragraph do, and reads as prose.
 static bool OpensParagraph(const PreHTML& line, const PreHTML* next) {
-  if (next == nullptr || Trimmed(View(*next)).empty())
+  if (next == nullptr || HoldsBlanksAlone(View(*next)))
     return false;
   const LineWords words = WordsOf(View(line));
   const int indent = next->GetIndent();

@@ -69,12 +69,12 @@ static bool InAnalysisPass(const FileControl& fc) {
 
 int LastIndentPosition(const FileControl& fc) {
   const FileControl::IndentPositions& indent = fc.GetIndentPositions();
-  int last = -1;
-  for (int i = 0; i < indent.count && i < FileControl::kMaxPositions; ++i) {
+  // Looked for from the end: the first entry met is the last one.
+  for (int i = std::min(indent.count, FileControl::kMaxPositions) - 1; i >= 0; --i) {
     if (indent.positions[i] >= 0)
-      last = indent.positions[i];
+      return indent.positions[i];
   }
-  return last;
+  return -1;
 }
 
 // ---- Type codes ----
@@ -300,7 +300,7 @@ static int ItemBlockAbove(const PreHTML& heading) {
     ++count;
     if (IsLabelledItemType(above->GetLineType())) {
       const PreHTML* top = AsLine(above->GetPrevious());
-      return top == nullptr || Trimmed(View(*top)).empty() || EndsTextAbove(*top, *above) ? count
+      return top == nullptr || HoldsBlanksAlone(View(*top)) || EndsTextAbove(*top, *above) ? count
                                                                                            : 0;
     }
     if (count == kTitleBlockLines || above->GetLineType() != kTypeBulletContinuation)
@@ -331,7 +331,7 @@ static int TitleBlockAbove(const PreHTML& heading) {
     return ItemBlockAbove(heading);
   int count = 0;
   for (const PreHTML* above = AsLine(heading.GetPrevious());; above = AsLine(above->GetPrevious())) {
-    if (above == nullptr || Trimmed(View(*above)).empty())
+    if (above == nullptr || HoldsBlanksAlone(View(*above)))
       return count;
     if (count == kTitleBlockLines || !IsUntyped(above->GetLineType()) ||
         above->GetLength() > kTitleBlockWidth)
@@ -407,7 +407,7 @@ static bool IsDoubleUnderlinedTitle(const PreHTML& heading, char mark) {
     return false;
   for (const PreHTML* above = AsLine(heading.GetPrevious()); above != nullptr;
        above = AsLine(above->GetPrevious())) {
-    if (!Trimmed(View(*above)).empty())
+    if (!HoldsBlanksAlone(View(*above)))
       return false;
   }
   return true;
@@ -450,7 +450,7 @@ static int NumberedUnderlineHint(const FileControl& fc, char mark, bool repeated
 
 // Whether a line is blank or missing: what stands around a title set apart.
 static bool IsBlankOrMissing(const PreHTML* line) {
-  return line == nullptr || Trimmed(View(*line)).empty() || View(*line) == "\f";
+  return line == nullptr || HoldsBlanksAlone(View(*line)) || View(*line) == "\f";
 }
 
 // A title underlined exactly: a rule of '=', '-' or '~' that starts where the title starts and

@@ -371,6 +371,10 @@ TEST(EndsInDotLeaderPageNumber, NeedsThreeDotsBeforeTheNumber) {
       {"   1.1  Scope   12", false},           // no leader
       {"...", false},
       {"", false},
+      // A leader that runs back to the indent: the blanks before it add no dot.
+      {"   . . .7", true},
+      {"    .. 7", false},
+      {"  \t  12  ", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);

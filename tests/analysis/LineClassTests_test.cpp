@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -156,6 +158,31 @@ TEST_F(LineClassTest, LineRecordClassTests) {
   ctx.GetPassTracker(kLocationAnalysis).openListCount = 1;
   line.SetLineType(kTagEndList, LineRule::None);
   EXPECT_TRUE(Record(&line).isListLine);
+}
+
+// The last entry set among the first count, wherever unset entries (-1) stand.
+TEST_F(LineClassTest, LastIndentPositionIsTheLastEntrySet) {
+  struct Case {
+    int count;
+    int positions[FileControl::kMaxPositions];
+    int last;
+  } const kCases[] = {
+      {1, {0, -1, -1, -1, -1, -1}, 0},
+      {3, {0, 4, 8, -1, -1, -1}, 8},
+      {3, {0, 8, -1, -1, -1, -1}, 8},
+      {3, {0, -1, 8, -1, -1, -1}, 8},
+      {2, {0, 4, 8, -1, -1, -1}, 4},    // entries past the count are not read
+      {0, {0, 4, -1, -1, -1, -1}, -1},
+      {1, {-1, -1, -1, -1, -1, -1}, -1},
+      {9, {0, 2, 4, 6, 8, 10}, 10},     // a count past the room reads the room
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.count);
+    FileControl::IndentPositions& indent = fc.GetIndentPositions();
+    indent.count = c.count;
+    std::copy(std::begin(c.positions), std::end(c.positions), std::begin(indent.positions));
+    EXPECT_EQ(LastIndentPosition(fc), c.last);
+  }
 }
 
 // ---- Embedded headings ----

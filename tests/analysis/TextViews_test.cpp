@@ -41,4 +41,32 @@ TEST(TextViews, CharacterCountHoldsAtEveryOffset) {
   }
 }
 
+// Indents of every length across the eight-byte steps, of spaces with a tab before, within or
+// after them, end at the first byte that is neither.
+TEST(TextViews, LeftTrimmedPassesEveryIndent) {
+  for (std::size_t lead = 0; lead < 20; ++lead) {
+    for (const char* tail : {"", "x", "x  y ", "\tx", " \t\tx", "\xC2\xA0x", "\n"}) {
+      for (std::size_t tab = 0; tab <= lead; tab += 7) {
+        std::string text = std::string(lead, ' ') + tail;
+        if (tab < lead)
+          text[tab] = '\t';
+        SCOPED_TRACE(text);
+        const std::size_t start = text.find_first_not_of(" \t");
+        const std::string expected = start == std::string::npos ? "" : text.substr(start);
+        EXPECT_EQ(LeftTrimmed(text), expected);
+      }
+    }
+  }
+}
+
+// Blanks alone are spaces and tabs; a text with any other byte, wherever it stands, holds more.
+TEST(TextViews, HoldsBlanksAloneAgreesWithTrimmed) {
+  for (const char* text : {"", " ", "\t", " \t  \t", "a", "  a", "a  ", " \ta\t ", "\f", " \r"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(HoldsBlanksAlone(text), Trimmed(text).empty());
+  }
+  EXPECT_TRUE(HoldsBlanksAlone(" \t "));
+  EXPECT_FALSE(HoldsBlanksAlone("   \f"));
+}
+
 }  // namespace
