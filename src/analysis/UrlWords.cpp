@@ -23,7 +23,6 @@ static constexpr char kBackspace = '\x08';
 // ---- Small text helpers ----
 
 static bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
-static bool IsHighByte(char c) { return static_cast<unsigned char>(c) > 127; }
 static char FoldAscii(char c) { return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 static bool SameNoCase(char a, char b) { return FoldAscii(a) == FoldAscii(b); }
 
@@ -32,8 +31,22 @@ static int FindText(const TextString& text, const char* s, int from, bool ignore
   int pos = -1;
   return text.Find(from, s, &pos, ignoreCase ? 0 : 1, 0) ? pos : -1;
 }
-static int PositionNoCase(const TextString& text, const char* s, int from = 0) {
-  return FindText(text, s, from, true);
+// Where s first stands in text at or after from, ASCII case ignored; -1 when it does not. The
+// texts searched are words and the patterns a few bytes long: a walk comparing at each place
+// costs less than setting up a general search.
+static int PositionNoCase(const TextString& text, std::string_view s, int from = 0) {
+  const int length = text.GetLength();
+  const int n = static_cast<int>(s.size());
+  if (from < 0 || from > length || n == 0) return -1;
+  const char* bytes = text.GetText();
+  const char first = FoldAscii(s.front());
+  for (int at = from; at + n <= length; ++at) {
+    if (FoldAscii(bytes[at]) != first) continue;
+    int k = 1;
+    while (k < n && SameNoCase(bytes[at + k], s[static_cast<std::size_t>(k)])) ++k;
+    if (k == n) return at;
+  }
+  return -1;
 }
 // Where s last stands in text (ASCII case ignored); -1 when it does not.
 static int FindLastNoCase(const TextString& text, const char* s) {
@@ -56,10 +69,6 @@ static bool RemoveFirst(TextString& text, const char* s) {
   if (at < 0) return false;
   text.ReplaceSpan(at, static_cast<int>(std::string_view(s).size()), "");
   return true;
-}
-static bool EndsWithAt(const TextString& text, int end, std::string_view s) {
-  const int n = static_cast<int>(s.size());
-  return end >= n && std::string_view(text.GetText() + end - n, s.size()) == s;
 }
 // Replaces the first occurrence of part in word by replacement, into out; false (out
 // untouched) when word does not hold part.
@@ -174,51 +183,80 @@ static bool RefusedForCommas(const TextString& word) {
 }
 
 // What a trim strips from the ends of a candidate: bytes of the two sets, bytes above 127 when
-// asked, and the entities "&amp;", "&gt;" and "&lt;" at the end when asked.
+// asked, and the entities "&amp;", "&gt;" and "&lt;" at the end when asked. Each set is a
+// table of the bytes it holds.
 struct TrimRule {
-  std::string_view leading;
-  std::string_view trailing;
-  bool highBytes;
-  bool trailingEntities;
+  std::array<bool, 256> leading{};
+  std::array<bool, 256> trailing{};
+  bool trailingEntities = false;
+
+  constexpr TrimRule(std::string_view leadingSet, std::string_view trailingSet, bool highBytes,
+                     bool entities)
+      : trailingEntities(entities) {
+    for (const char c : leadingSet) leading[static_cast<unsigned char>(c)] = true;
+    for (const char c : trailingSet) trailing[static_cast<unsigned char>(c)] = true;
+    for (std::size_t b = 128; highBytes && b < 256; ++b) leading[b] = trailing[b] = true;
+  }
 };
 
-// Strips the rule's bytes from both ends, repeatedly, while more than one byte remains.
-static void TrimEnds(TextString& candidate, const TrimRule& rule) {
-  const auto strips = [&rule](std::string_view set, char c) {
-    return set.find(c) != std::string_view::npos || (rule.highBytes && IsHighByte(c));
-  };
+static constexpr TrimRule kWebTrim{"\"([{", "!\"').;]}", true, true};
+static constexpr TrimRule kEmailTrim{"\"(<[{", "\").>]}", false, false};
+
+static bool EndsWithBytes(std::string_view text, std::size_t end, std::string_view s) {
+  if (end < s.size()) return false;
+  for (std::size_t k = 0; k < s.size(); ++k)
+    if (text[end - s.size() + k] != s[k]) return false;
+  return true;
+}
+
+// The span [begin, end) of text left when the rule's bytes are stripped from both ends,
+// repeatedly, while more than one byte remains.
+static std::pair<int, int> TrimmedSpan(std::string_view text, const TrimRule& rule) {
+  static constexpr std::string_view kEntities[] = {"&amp;", "&gt;", "&lt;"};
+  const auto byte = [&text](int at) { return static_cast<unsigned char>(text[static_cast<std::size_t>(at)]); };
   int begin = 0;
-  int end = candidate.GetLength();
+  int end = static_cast<int>(text.size());
   bool again = true;
   while (again && end - begin > 1) {
     again = false;
-    if (strips(rule.leading, candidate.CharAt(begin))) {
+    if (rule.leading[byte(begin)]) {
       ++begin;
       again = true;
       continue;
     }
     // Each entity ends in a semicolon.
-    const bool entityEnd = rule.trailingEntities && candidate.CharAt(end - 1) == ';';
-    for (const std::string_view entity : {std::string_view("&amp;"), std::string_view("&gt;"),
-                                          std::string_view("&lt;")}) {
-      if (!entityEnd || end - begin <= static_cast<int>(entity.size()) ||
-          !EndsWithAt(candidate, end, entity))
-        continue;
-      end -= static_cast<int>(entity.size());
-      again = true;
-      break;
+    if (rule.trailingEntities && byte(end - 1) == ';') {
+      for (const std::string_view entity : kEntities) {
+        if (end - begin <= static_cast<int>(entity.size()) ||
+            !EndsWithBytes(text, static_cast<std::size_t>(end), entity))
+          continue;
+        end -= static_cast<int>(entity.size());
+        again = true;
+        break;
+      }
     }
-    if (!again && strips(rule.trailing, candidate.CharAt(end - 1))) {
+    if (!again && rule.trailing[byte(end - 1)]) {
       --end;
       again = true;
     }
   }
+  return {begin, end};
+}
+
+// Strips the rule's bytes from both ends of candidate, repeatedly, while more than one byte
+// remains.
+static void TrimEnds(TextString& candidate, const TrimRule& rule) {
+  const auto [begin, end] = TrimmedSpan(
+      std::string_view(candidate.GetText(), static_cast<std::size_t>(candidate.GetLength())), rule);
   candidate.KeepSubstring(begin, end - begin);
 }
 
-// Strips what surrounds an address: quotes, brackets, closing punctuation and high bytes.
-static void TrimWebCandidate(TextString& candidate) {
-  TrimEnds(candidate, {"\"([{", "!\"').;]}", true, true});
+// The candidate of a web address in word: the word (up to a NUL byte in it) without the quotes,
+// brackets, closing punctuation and high bytes around it, and without the prefixes below.
+static void TakeWebCandidate(const TextString& word, TextString& candidate) {
+  const std::string_view text(word.GetText(), std::strlen(word.GetText()));
+  const auto [begin, end] = TrimmedSpan(text, kWebTrim);
+  candidate.AssignBytes(text.data() + begin, end - begin);
   // Each text looked for below holds a colon or an ampersand, which most words lack.
   if (!candidate.ContainsChar(':') && !candidate.ContainsChar('&')) return;
   RemoveFirst(candidate, "URL:");
@@ -252,6 +290,14 @@ static constexpr SchemeRow kSchemeRows[] = {
     {"gopher.", 11, 3, kUrlGopherSite, PolicyId::CreateGopherLinks, false, kUrlRefusedGopher, true},
     {"telnet.", 11, 4, kUrlTelnetSite, PolicyId::CreateTelnetLinks, false, kUrlRefusedTelnet, true},
 };
+
+// Which rows' texts hold a colon.
+static constexpr auto kSchemeColons = [] {
+  std::array<bool, std::size(kSchemeRows)> colons{};
+  for (std::size_t r = 0; r < colons.size(); ++r)
+    colons[r] = std::string_view(kSchemeRows[r].text).find(':') != std::string_view::npos;
+  return colons;
+}();
 
 // The scheme put in front of the target of a link found without one.
 static const char* SchemeOfType(int type) {
@@ -292,8 +338,7 @@ int PreHTML::TidyHTTPWord(FileControl& fc, int& converted, TextString& rewritten
   }
 
   UrlWorkTexts& work = UrlWork();
-  work.candidate.Assign(*this);
-  TrimWebCandidate(work.candidate);
+  TakeWebCandidate(*this, work.candidate);
   const TextString& candidate = work.candidate;
   const int length = candidate.GetLength();
   // Each scheme without a colon ends in a dot, and a dotted site name holds two: a word whose
@@ -304,11 +349,15 @@ int PreHTML::TidyHTTPWord(FileControl& fc, int& converted, TextString& rewritten
   int type = kUrlNone;
   bool matched = false;
   int changed = 0;
-  work.testedHost.Assign(candidate);
-  work.correctedHost.Assign(candidate);
+  // The domain check is handed a copy of the candidate, made only when a check is due.
+  const auto validDomain = [&](int kind) {
+    work.testedHost.Assign(candidate);
+    return ctx->IsValidDomain(work.testedHost, kind, work.correctedHost, changed) != 0;
+  };
   // Most candidates hold no colon, so the schemes that name one cannot stand in them.
-  for (const SchemeRow& row : kSchemeRows) {
-    if ((!colon && std::strchr(row.text, ':') != nullptr) || length < row.minLength)
+  for (std::size_t r = 0; r < std::size(kSchemeRows); ++r) {
+    const SchemeRow& row = kSchemeRows[r];
+    if ((!colon && kSchemeColons[r]) || length < row.minLength)
       continue;
     const int at = PositionNoCase(candidate, row.text);
     if (at < 0) continue;
@@ -321,15 +370,14 @@ int PreHTML::TidyHTTPWord(FileControl& fc, int& converted, TextString& rewritten
       if (at > 7 || (scheme >= 0 && scheme <= 2)) return row.refusedType;
     }
     const bool check = !row.explicitScheme || fc.GetInt(PolicyId::CheckDomainNameSyntax) != 0;
-    if (check &&
-        ctx->IsValidDomain(work.testedHost, row.checkKind, work.correctedHost, changed) == 0)
+    if (check && !validDomain(row.checkKind))
       return row.refusedWhenCheckFails ? row.refusedType : kUrlNone;
     type = row.type;
     break;
   }
   if (!matched && fc.GetInt(PolicyId::CreateFTPLinks) != 0 &&
       fc.GetInt(PolicyId::OnlyAllowExplicitFTPLinks) == 0 && MayBeDottedSite(candidate) &&
-      ctx->IsValidDomain(work.testedHost, 2, work.correctedHost, changed) != 0)
+      validDomain(2))
     type = kUrlDottedFtpSite;
   if (type == kUrlNone) return kUrlNone;
 
@@ -370,7 +418,7 @@ static bool HasLetterOrDigit(const TextString& text) { return !text.HasNoLetters
 
 // Strips quotes and brackets around an address.
 static void TrimEmailCandidate(TextString& candidate) {
-  TrimEnds(candidate, {"\"(<[{", "\").>]}", false, false});
+  TrimEnds(candidate, kEmailTrim);
 }
 
 // The reasons an address is refused once it looked like one.
@@ -483,7 +531,7 @@ int PreHTML::TidyEmailWord(FileControl& fc, int& converted, TextString& rewritte
 
 // ---- News-group words ----
 
-static constexpr const char* kKnownHierarchies[] = {
+static constexpr std::string_view kKnownHierarchies[] = {
     "alt.", "rec.", "sci.", "soc.", "comp.", "misc.", "news.", "humanities.",
 };
 
@@ -527,7 +575,7 @@ static bool IsKnownGroupStart(FileControl& fc, std::string_view word, GroupShape
     ++shape.count;
     return true;
   }
-  for (const char* hierarchy : kKnownHierarchies) {
+  for (const std::string_view hierarchy : kKnownHierarchies) {
     if (StartsWithNoCase(word, hierarchy)) {
       ++shape.count;
       return true;
@@ -540,6 +588,22 @@ static bool IsKnownGroupStart(FileControl& fc, std::string_view word, GroupShape
   return groups.Find(first, nullptr);
 }
 
+// The bytes no group name holds: ! * + / ; < = > |.
+static bool IsGroupRefusedByte(char c) {
+  switch (c) {
+    case '!':
+    case '*':
+    case '+':
+    case '/':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '|': return true;
+    default: return false;
+  }
+}
+
 static GroupShape ShapeOfGroup(FileControl& fc, const TextString& word) {
   GroupShape shape;
   CheckGroupPunctuation(word, shape);
@@ -549,7 +613,7 @@ static GroupShape ShapeOfGroup(FileControl& fc, const TextString& word) {
   bool firstDot = true;
   for (int i = 0; i < length && shape.valid; ++i) {
     const char c = text[i];
-    if (std::string_view("!*+/;<=>|").find(c) != std::string_view::npos) {
+    if (IsGroupRefusedByte(c)) {
       shape.valid = false;
       break;
     }

@@ -20,14 +20,6 @@
 
 // ---- Link text ----
 
-static bool StartsWithView(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-static bool EndsWithView(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 static char FoldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 static bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -69,42 +61,75 @@ static std::string WithoutMarkup(std::string_view line) {
   return text;
 }
 
+// Whether text starts with prefix, compared byte by byte: the texts are a few bytes long.
+static bool StartsWithBytes(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size())
+    return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (text[i] != prefix[i])
+      return false;
+  }
+  return true;
+}
+
+static bool EndsWithBytes(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         StartsWithBytes(text.substr(text.size() - suffix.size()), suffix);
+}
+
 // Strips what may stand before a link: brackets, quotes, "&lt;" and scheme-like prefixes that
-// are not part of the address.
+// are not part of the address ("mailto:", "snews:", "HREF=\"", "news:", "&lt;", "URL:" and
+// the single bytes ' ( < [ ` {). No two of them start with the same byte, so the first byte
+// tells which one may stand there.
 static std::string_view SkipLeading(std::string_view text) {
-  static constexpr std::string_view kPrefixes[] = {
-      "mailto:", "snews:", "HREF=\"", "news:", "&lt;", "URL:", "'", "(", "<", "[", "`", "{",
-  };
-  bool again = true;
-  while (again && !text.empty()) {
-    again = false;
-    for (const std::string_view prefix : kPrefixes) {
-      if (!StartsWithView(text, prefix))
-        continue;
-      text.remove_prefix(prefix.size());
-      again = true;
-      break;
+  while (!text.empty()) {
+    std::string_view prefix;
+    switch (text.front()) {
+      case 'm': prefix = "mailto:"; break;
+      case 's': prefix = "snews:"; break;
+      case 'H': prefix = "HREF=\""; break;
+      case 'n': prefix = "news:"; break;
+      case '&': prefix = "&lt;"; break;
+      case 'U': prefix = "URL:"; break;
+      case '\'':
+      case '(':
+      case '<':
+      case '[':
+      case '`':
+      case '{': prefix = text.substr(0, 1); break;
+      default: return text;
     }
+    if (!StartsWithBytes(text, prefix))
+      return text;
+    text.remove_prefix(prefix.size());
   }
   return text;
 }
 
-// Strips punctuation and possessives after a link; longer endings are tried first so that
-// "&gt;" goes whole rather than losing its ";".
+// Strips punctuation and possessives after a link: "&lt;", "&gt;", "'s" and the single bytes
+// ' ) , . : ; < > ? ] ` }. A ";" goes with the "&lt;" or "&gt;" it ends, else alone.
 static std::string_view DropTrailing(std::string_view text) {
-  static constexpr std::string_view kSuffixes[] = {
-      "&lt;", "&gt;", "'s", "'", ")", ",", ".", ":", ";", "<", ">", "?", "]", "`", "}",
-  };
-  bool again = true;
-  while (again && !text.empty()) {
-    again = false;
-    for (const std::string_view suffix : kSuffixes) {
-      if (!EndsWithView(text, suffix))
-        continue;
-      text.remove_suffix(suffix.size());
-      again = true;
-      break;
+  while (!text.empty()) {
+    std::size_t drop = 0;
+    switch (text.back()) {
+      case ';': drop = EndsWithBytes(text, "&lt;") || EndsWithBytes(text, "&gt;") ? 4 : 1; break;
+      case 's': drop = EndsWithBytes(text, "'s") ? 2 : 0; break;
+      case '\'':
+      case ')':
+      case ',':
+      case '.':
+      case ':':
+      case '<':
+      case '>':
+      case '?':
+      case ']':
+      case '`':
+      case '}': drop = 1; break;
+      default: break;
     }
+    if (drop == 0)
+      return text;
+    text.remove_suffix(drop);
   }
   return text;
 }
@@ -141,19 +166,48 @@ static bool IsTooShortForItsScheme(std::string_view text) {
   return false;
 }
 
+// Whether a link text is refused for what it holds: one of ! ( ) * { }, an "&lt;" or "&gt;",
+// square brackets outside a web address, or an odd number of double quotes. One walk over
+// the text looks for all of them.
 static bool HoldsRefusedText(std::string_view text, int mode) {
-  if (text.find_first_of("!()*{}") != std::string_view::npos)
-    return true;
-  if (text.find("&lt;") != std::string_view::npos || text.find("&gt;") != std::string_view::npos)
-    return true;
-  return mode != kDetectWebAddress && text.find_first_of("[]") != std::string_view::npos;
+  const bool bracketsRefused = mode != kDetectWebAddress;
+  int quotes = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case '!':
+      case '(':
+      case ')':
+      case '*':
+      case '{':
+      case '}': return true;
+      case '[':
+      case ']':
+        if (bracketsRefused)
+          return true;
+        break;
+      case '&': {
+        const std::string_view rest = text.substr(i + 1);
+        if (StartsWithBytes(rest, "lt;") || StartsWithBytes(rest, "gt;"))
+          return true;
+        break;
+      }
+      case '"': ++quotes; break;
+      default: break;
+    }
+  }
+  return quotes % 2 != 0;
 }
 
 int DetectUrls(int mode, const TextString& word, TextString& linkText, int htmlOutput) {
   if (word.IsEmpty())
     return 1;
   std::string_view line(word.GetText(), static_cast<std::size_t>(word.GetLength()));
-  line = line.substr(0, line.find_first_of("\r\n"));
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\r' || line[i] == '\n') {
+      line = line.substr(0, i);
+      break;
+    }
+  }
   std::string unmarked;
   if (htmlOutput != 0 && line.find('<') != std::string_view::npos &&
       line.find('>') != std::string_view::npos) {
@@ -164,12 +218,10 @@ int DetectUrls(int mode, const TextString& word, TextString& linkText, int htmlO
   text = SettleQuotes(text);
   if (text.empty() || IsTooShortForItsScheme(text))
     return 0;
-  const bool oneAt = std::count(word.GetText(), word.GetText() + word.GetLength(), '@') == 1;
-  if (text.front() == '"' && !oneAt)
+  if (text.front() == '"' &&
+      std::count(word.GetText(), word.GetText() + word.GetLength(), '@') != 1)
     return 0;
   if (HoldsRefusedText(text, mode))
-    return 0;
-  if (std::count(text.begin(), text.end(), '"') % 2 != 0)
     return 0;
   linkText.AssignBytes(text.data(), static_cast<int>(text.size()));
   return 1;

@@ -175,21 +175,6 @@ static bool HasHighByte(const char* text) {
   return false;
 }
 
-// Whether any of length bytes of text is above 127, eight bytes at a time.
-static bool HasHighByte(const char* text, std::size_t length) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  std::uint64_t seen = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text + i, 8);
-    seen |= word;
-  }
-  for (; i < length; ++i)
-    seen |= static_cast<unsigned char>(text[i]);
-  return (seen & kHighBits) != 0;
-}
-
 bool RTFFile::IsUtf8Input(FileControl& fc) const {
   return ctx_.Utf8Input != 0 || fc.GetText(PolicyId::CharacterEncoding).Compare("utf-8", 0, 0);
 }
@@ -254,7 +239,7 @@ int RTFFile::WriteLine(FileControl& fc, TextFile* file, const char* text, int no
     const std::size_t length = std::strlen(text);
     const char* prepared = text;
     int preparedLength = static_cast<int>(length);
-    if (HasHighByte(text, length) || HasControlByte(text, length)) {
+    if (HasControlOrHighByte(text, length)) {
       lineWork_.Assign(text);
       PrepareCharacters(fc);
       prepared = lineWork_.GetText();

@@ -166,27 +166,45 @@ static bool IsControlByte(char c) {
   return static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r';
 }
 
-bool HasControlByte(const char* text, std::size_t length) {
-  // Eight bytes at a time: a word with no byte below 32 needs no closer look, and only the
-  // words that hold one (a line end, mostly) are looked at byte by byte.
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+// Whether a byte of text's length bytes passes exact. Eight bytes at a time: a word the screen
+// passes over holds no such byte, and only the words it flags are looked at byte by byte.
+template <typename Screen, typename Exact>
+static bool AnyByte(const char* text, std::size_t length, Screen screen, Exact exact) {
   std::size_t i = 0;
   for (; i + 8 <= length; i += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, text + i, 8);
-    if (((word - kOnes * 0x20) & ~word & kHighBits) == 0)
+    if (!screen(word))
       continue;
     for (std::size_t k = i; k < i + 8; ++k) {
-      if (IsControlByte(text[k]))
+      if (exact(text[k]))
         return true;
     }
   }
   for (; i < length; ++i) {
-    if (IsControlByte(text[i]))
+    if (exact(text[i]))
       return true;
   }
   return false;
+}
+
+static constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
+static constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+bool HasControlByte(const char* text, std::size_t length) {
+  // A byte below 32 borrows under the subtraction and sets its high bit there.
+  return AnyByte(
+      text, length,
+      [](std::uint64_t word) { return ((word - kEachByte * 0x20) & ~word & kHighBits) != 0; },
+      IsControlByte);
+}
+
+bool HasControlOrHighByte(const char* text, std::size_t length) {
+  // A byte above 127 has its high bit set already; one below 32 sets it under the subtraction.
+  return AnyByte(
+      text, length,
+      [](std::uint64_t word) { return ((word | (word - kEachByte * 0x20)) & kHighBits) != 0; },
+      [](char c) { return IsControlByte(c) || static_cast<unsigned char>(c) >= 0x80; });
 }
 
 void MapControlBytes(TextString& text, TextString& work) {

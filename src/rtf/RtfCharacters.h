@@ -33,6 +33,9 @@ int Windows1252Byte(int codePoint);
 
 // Whether the length bytes of text hold a control byte (below 32) other than CR and LF.
 bool HasControlByte(const char* text, std::size_t length);
+// Whether any of length bytes of text is a control byte or above 127: what the character
+// preparation of a written line may change.
+bool HasControlOrHighByte(const char* text, std::size_t length);
 
 // Writes each control byte of text other than the line ends CR and LF in its RTF form: a tab
 // becomes "\tab "; every other one (form feed, backspace, escape, ...) has none that text

@@ -216,19 +216,54 @@ constexpr std::string_view kLineEndBefore[kLineEnds] = {"\\b0}", "\\i0}", "\\ul0
 bool Needs(const RtfTidyNeeds& needs, LineEnd end) { return (needs.lineEnds & (1u << end)) != 0; }
 }  // namespace
 
+// Whether line ends with s, compared byte by byte: s is a few bytes long.
+static bool EndsWithBytes(std::string_view line, std::string_view s) {
+  if (line.size() < s.size())
+    return false;
+  const char* tail = line.data() + (line.size() - s.size());
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    if (tail[k] != s[k])
+      return false;
+  }
+  return true;
+}
+
+// The line ends of one line: a pattern is compared only where the line's last byte is its own.
+static void NoteLineEnd(std::string_view line, RtfTidyNeeds& needs) {
+  if (line.empty())
+    return;
+  for (int k = 0; k < kLineEnds; ++k) {
+    if (kLineEndBefore[k].back() == line.back() && EndsWithBytes(line, kLineEndBefore[k]))
+      needs.lineEnds |= 1u << k;
+  }
+}
+
+// Whether text holds "\cell": each backslash is a place to compare.
+static bool HoldsCellWord(std::string_view text) {
+  constexpr std::string_view kCell = "\\cell";
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (end - p >= static_cast<std::ptrdiff_t>(kCell.size())) {
+    p = static_cast<const char*>(
+        std::memchr(p, '\\', static_cast<std::size_t>(end - p) - (kCell.size() - 1)));
+    if (p == nullptr)
+      return false;
+    if (p[1] == 'c' && p[2] == 'e' && p[3] == 'l' && p[4] == 'l')
+      return true;
+    ++p;
+  }
+  return false;
+}
+
 void NoteTidyNeeds(std::string_view text, RtfTidyNeeds& needs) {
   std::size_t lineStart = 0;
   for (std::size_t at = text.find('\n'); at != std::string_view::npos;
        at = text.find('\n', at + 1)) {
     // No pattern holds a line feed, so the line before this one plays no part.
-    const std::string_view line = text.substr(lineStart, at - lineStart);
-    for (int k = 0; k < kLineEnds; ++k) {
-      if (line.ends_with(kLineEndBefore[k]))
-        needs.lineEnds |= 1u << k;
-    }
+    NoteLineEnd(text.substr(lineStart, at - lineStart), needs);
     lineStart = at + 1;
   }
-  if (!needs.cells && text.find("\\cell") != std::string_view::npos)
+  if (!needs.cells && HoldsCellWord(text))
     needs.cells = true;
 }
 

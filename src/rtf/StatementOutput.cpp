@@ -177,13 +177,10 @@ bool JoinsNextLine(const TextString& text, const TextString& next, bool utf8) {
 
 static bool IsAnyHeading(int type) { return IsHeadingType(type); }
 
-// A plain loop: small enough to be inlined, where each list becomes a few comparisons.
-static inline bool IsOneOf(int type, std::initializer_list<int> types) {
-  for (const int listed : types) {
-    if (listed == type)
-      return true;
-  }
-  return false;
+// Whether type is one of types: the list unfolds into as many comparisons.
+template <typename... Types>
+static bool IsOneOf(int type, Types... types) {
+  return ((type == types) || ...);
 }
 
 static bool InRange(int type, int first, int last) { return type >= first && type <= last; }
@@ -226,7 +223,7 @@ static int ComparableStyle(int code) { return code == kParagraphCentred ? kParag
 // directive lines whose work is done elsewhere. A header's underline (-2) has been made part
 // of its heading, so its text is not written either.
 static bool IsWrittenType(int type) {
-  if (IsOneOf(type, {kTypeIgnored, kTypeNull, kTypeHeaderNull, kTypeEndOfFile}))
+  if (IsOneOf(type, kTypeIgnored, kTypeNull, kTypeHeaderNull, kTypeEndOfFile))
     return false;
   if (InRange(type, kTagEndIgnore, kTagNewFile) || InRange(type, kTagEndHtml, kTagResetBlock) ||
       InRange(type, kTagDefineVariable, kTagResetTextFragment) || type == kTagBeginUserTaggedTable ||
@@ -238,16 +235,16 @@ static bool IsWrittenType(int type) {
 // The classification is kept for the next statement except for lines that carry no text of
 // their own.
 static bool KeepsClassification(int type) {
-  return !(IsOneOf(type, {kTypeHeaderNull, kTypeIgnored, kTagBeginList, kTagBeginTable,
-                          kTagBeginContents, kTagBeginUserTaggedTable, kTypeNull}) ||
+  return !(IsOneOf(type, kTypeHeaderNull, kTypeIgnored, kTagBeginList, kTagBeginTable,
+                   kTagBeginContents, kTagBeginUserTaggedTable, kTypeNull) ||
            InRange(type, kTagBeginDiagram, kTagBeginCommaDelimitedTable));
 }
 
 // Line types the per-type table does not know: reported, and the line written as it is.
 static bool IsUnknownLineType(int type) {
-  if (IsOneOf(type, {kTagDefineBlock, kTagEndBlock, kTagDefineHtmlFragment,
-                     kTagDefineTextFragment, kTagAlarmDefinition, kTagFormatDefinition,
-                     kTagGraphDefinition}))
+  if (IsOneOf(type, kTagDefineBlock, kTagEndBlock, kTagDefineHtmlFragment,
+              kTagDefineTextFragment, kTagAlarmDefinition, kTagFormatDefinition,
+              kTagGraphDefinition))
     return true;
   // Mail and news header lines outside a region are written as text.
   if (type == kTypeMailHeader)
@@ -275,10 +272,10 @@ void RTFFile::ClassifyStatement(const PreHTML* line, FileControl& fc,
   const Tracker& tracker = ctx_.GetPassTracker(kLocationOutput);
 
   out.quotation = type == kTypeQuoted;
-  out.hanging = IsOneOf(type, {kTypeHangingParagraph, kTypeHangingContinuation, kTypeDefinition,
-                               kTypeDefinitionContinuation});
+  out.hanging = IsOneOf(type, kTypeHangingParagraph, kTypeHangingContinuation, kTypeDefinition,
+                        kTypeDefinitionContinuation);
   out.blank = IsBlankLikeType(type);
-  out.pageBreak = IsOneOf(type, {kTypeFormFeed, kTypeLine, kTagLine, kTagNewPage});
+  out.pageBreak = IsOneOf(type, kTypeFormFeed, kTypeLine, kTagLine, kTagNewPage);
   out.bullet = IsAnyBulletType(type) || type == kTagBeginList || type == kTagListItem ||
                (type == kTagEndList && tracker.listDepth > 1);
   out.heading = IsLevelHeadingType(type) || IsUnderlinedHeadingType(type) ||
@@ -290,7 +287,7 @@ void RTFFile::ClassifyStatement(const PreHTML* line, FileControl& fc,
 
   const bool raw = line->HasFlag(kFlagRawOutput);
   if (!fc.CollectingRegion && type != kTypeEndOfFile && !raw) {
-    if (IsOneOf(type, {kTypeBlank, kTypeHangingContinuation, kTypeBullet, kTypeDefinitionContinuation}) ||
+    if (IsOneOf(type, kTypeBlank, kTypeHangingContinuation, kTypeBullet, kTypeDefinitionContinuation) ||
         InRange(type, kTypeBulletContinuation, kTypeBulletBlankWithComment)) {
       out.level = styleLevel_;
     } else if (type == kTypeLine || type == kTagLine) {
@@ -318,8 +315,8 @@ void RTFFile::ClassifyStatement(const PreHTML* line, FileControl& fc,
 
   if (line->HasFlag(kFlagShortLine) && !out.bullet && !out.heading &&
       !InRange(type, kTypeBlank, kTypeLine) &&
-      !IsOneOf(type, {kTypeQuoted, kTagLine, kTagNewPage}) && !next.inUserRegion &&
-      !IsOneOf(next.type, {kTypeFormFeed, kTypeNewParagraph, kTypeLine, kTagLine, kTagNewPage}))
+      !IsOneOf(type, kTypeQuoted, kTagLine, kTagNewPage) && !next.inUserRegion &&
+      !IsOneOf(next.type, kTypeFormFeed, kTypeNewParagraph, kTypeLine, kTagLine, kTagNewPage))
     out.shortLine = previous.shortLine || next.type != kTypeBlank;
 
   if (IsTaggedType(nullptr, type)) {
@@ -347,7 +344,7 @@ void RTFFile::ClassifyStatement(const PreHTML* line, FileControl& fc,
 
   switch (fc.GetInt(PolicyId::UseOfRTFStyles)) {
     case 2:
-      if (!IsOneOf(out.styleCode, {kParagraphHeadingText, kParagraphPreformatted, kParagraphCustom}))
+      if (!IsOneOf(out.styleCode, kParagraphHeadingText, kParagraphPreformatted, kParagraphCustom))
         out.styleCode = kParagraphBody;
       break;
     case 3:
@@ -410,8 +407,8 @@ void RTFFile::ChangeStyle(FileControl& fc, int oldCode, int newCode, int level) 
                                !ownParagraphOpen && prior_.styleBefore == kParagraphHeadingText);
         close.Assign(afterHeading ? "}}" : "\\par}}");
       } else if (newCode == kParagraphBullet) {
-        const bool joined = IsOneOf(before.styleCode, {kParagraphHeadingText, kParagraphQuotes,
-                                                       kParagraphShortLine}) ||
+        const bool joined = IsOneOf(before.styleCode, kParagraphHeadingText, kParagraphQuotes,
+                                    kParagraphShortLine) ||
                             before.shortLine;
         close.Assign(joined ? "}}" : "\\par}}");
       } else if (newCode == kParagraphQuotes) {
@@ -448,8 +445,8 @@ void RTFFile::ChangeStyle(FileControl& fc, int oldCode, int newCode, int level) 
   if (fc.GetInt(PolicyId::InputFileContainsJapaneseCharacters))
     opening.Append("\\loch\\af5\\hich\\af5\\dbch\\f16 ");
   // Headings, bullets, pre-formatted text and tables write their own opening.
-  if (!IsOneOf(newCode, {kParagraphHeadingText, kParagraphBullet, kParagraphPreformatted,
-                         kParagraphTable}))
+  if (!IsOneOf(newCode, kParagraphHeadingText, kParagraphBullet, kParagraphPreformatted,
+               kParagraphTable))
     (void)WriteRaw(fc, this, opening.GetText());
   styleCode_ = newCode;
   styleLevel_ = level;
@@ -538,7 +535,7 @@ static void LinkContentsEntry(FileControl& fc, Context& ctx, int type, TextStrin
 
 static PreHTML* NextSignificantLine(PreHTML& line) {
   for (Statement* next = line.GetNext(); next != nullptr; next = next->GetNext()) {
-    if (!IsOneOf(next->GetLineType(), {kTypeNull, kTypeHeaderNull, kTypeIgnored}))
+    if (!IsOneOf(next->GetLineType(), kTypeNull, kTypeHeaderNull, kTypeIgnored))
       return static_cast<PreHTML*>(next);
   }
   return nullptr;
@@ -647,10 +644,10 @@ void RTFFile::WriteBlankLine(FileControl& fc, OutputStep& step) {
   } else {
     if (before.heading || before.bullet || before.hanging) {
       write = write && records.previous.type == kTypeBulletContinuation;
-    } else if (IsOneOf(records.previous.type, {kTypeHeaderNull, kTypeLine}) ||
+    } else if (IsOneOf(records.previous.type, kTypeHeaderNull, kTypeLine) ||
                (records.next.type == kTypeLine && !records.next.rollOut)) {
       write = false;
-    } else if (IsOneOf(records.previous.type, {kTypeBlank, kTypeBulletBlank, kTypeBulletBlankWithTags}) ||
+    } else if (IsOneOf(records.previous.type, kTypeBlank, kTypeBulletBlank, kTypeBulletBlankWithTags) ||
                records.nextNonBlank.type == kTypeNewParagraph) {
       if (!before.blank && records.nextNonBlank.type == kTypeNewParagraph)
         write = step.write && fc.GetRuleSet() == 0;
@@ -663,7 +660,7 @@ void RTFFile::WriteBlankLine(FileControl& fc, OutputStep& step) {
       write = false;
   }
   if (styleCode_ != step.cls.styleCode && styleCode_ != step.nextCls.styleCode &&
-      IsOneOf(styleCode_, {kParagraphQuotes, kParagraphPreformatted, kParagraphTable}))
+      IsOneOf(styleCode_, kParagraphQuotes, kParagraphPreformatted, kParagraphTable))
     write = false;
   step.write = write;
   if (!write)
@@ -1095,8 +1092,8 @@ int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& c
   step.preformatted = !fc.AutoCentringActive && (line->HasFlag(kFlagNeverWrap) || tableLine);
   if (step.tagType == kTagEndRegion)
     step.preformatted = false;
-  if (step.preformatted && IsOneOf(step.tagType, {kTagToc, kTagLinkPoint, kTagBeginList,
-                                                  kTagEndList, kTagListItem})) {
+  if (step.preformatted && IsOneOf(step.tagType, kTagToc, kTagLinkPoint, kTagBeginList,
+                                   kTagEndList, kTagListItem)) {
     fc.ReportMessage("TAG ERROR: Missing \"End Table\" tag detected", 10);
     step.preformatted = false;
   }
@@ -1131,8 +1128,8 @@ int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& c
   // 10. Start of a region.
   if (!fc.AutoCentringActive && !fc.CollectingRegion && step.preformatted && !delimited &&
       step.type != kTypeEndOfFile &&
-      (tableLine || (!IsOneOf(step.type, {kTagBeginTable, kTagBeginUserTaggedTable, kTypeIgnored,
-                                          kTypeNull, kTypeHeaderNull}) &&
+      (tableLine || (!IsOneOf(step.type, kTagBeginTable, kTagBeginUserTaggedTable, kTypeIgnored,
+                              kTypeNull, kTypeHeaderNull) &&
                      records.previous.type != kTypeHeaderNull))) {
     const int minimum = fc.GetInt(PolicyId::MinimumAutomaticPRESize);
     bool starts = true;

@@ -42,6 +42,15 @@ TEST(DetectUrls, CutsTheLinkTextOutOfAWord) {
       {kMail, "mailto:someone@example.com.", 0, 1, "someone@example.com"},
       {kNews, "news:comp.lang.misc", 0, 1, "comp.lang.misc"},
       {kNews, "snews:comp.lang.misc", 0, 1, "comp.lang.misc"},
+      // Marks stacked on both ends go one after the other.
+      {kWeb, "(<http://www.example.com/>).", 0, 1, "http://www.example.com/"},
+      {kWeb, "`'http://www.example.com/'`", 0, 1, "http://www.example.com/"},
+      // A prefix's first byte alone is no prefix; an "s" or ";" alone ends no possessive or
+      // entity.
+      {kWeb, "mail.example.com", 0, 1, "mail.example.com"},
+      {kWeb, "http://www.example.com/docs", 0, 1, "http://www.example.com/docs"},
+      {kWeb, "http://www.example.com/lt;", 0, 1, "http://www.example.com/lt"},
+      {kWeb, "http://www.example.com/&gt;&lt;", 0, 1, "http://www.example.com/"},
       // Only the first line counts.
       {kWeb, "http://www.example.com/\nmore", 0, 1, "http://www.example.com/"},
       // Square brackets inside: web addresses keep them, other kinds are refused.
@@ -60,11 +69,15 @@ TEST(DetectUrls, CutsTheLinkTextOutOfAWord) {
       {kWeb, "http://example.com/a*b", 0, 0, ""},
       {kWeb, "http://example.com/(a)", 0, 0, ""},
       {kWeb, "http://example.com/a&lt;b", 0, 0, ""},
+      {kWeb, "http://example.com/a&gt;b", 0, 0, ""},
+      {kWeb, "http://example.com/a{b", 0, 0, ""},
+      {kWeb, "http://example.com/a&amp;b", 0, 1, "http://example.com/a&amp;b"},
       // Quotes: a pair at both ends goes; one quote keeps the longer side.
       {kWeb, "\"http://www.example.com/\"", 0, 1, "http://www.example.com/"},
       {kWeb, "\"http://www.example.com/", 0, 1, "http://www.example.com/"},
       {kWeb, "http://www.example.com/\"x", 0, 1, "http://www.example.com/"},
       {kWeb, "http://a.com/\"x\"y", 0, 1, "http://a.com/\"x\"y"},
+      {kWeb, "http://a.com/\"x\"y\"z", 0, 0, ""},  // an odd number of quotes inside
       {kMail, "\"x\"y@example.com", 0, 1, "\"x\"y@example.com"},
       {kMail, "\"x\"y", 0, 0, ""},  // a quoted start needs one "@"
       // Nothing left.

@@ -79,6 +79,11 @@ constexpr WordCase kWordCases[] = {
     {kHttp, "HTTPS://www.example.org/x", kUrlHttp, "HTTPS://www.example.org/x", "", ""},
     {kHttp, "\"telnet://host.example.com\"", kUrlTelnet, "telnet://host.example.com", "\"", "\""},
     {kHttp, "gopher.example.com", kUrlGopherSite, "gopher://gopher.example.com/", "", ""},
+    // An entity or high bytes around the address are trimmed like punctuation; the scheme's
+    // case does not matter.
+    {kHttp, "www.example.com&amp;", kUrlWww, "http://www.example.com/", "", "&amp;"},
+    {kHttp, "\xabwww.example.com\xbb", kUrlWww, "http://www.example.com/", "\xab", "\xbb"},
+    {kHttp, "WwW.example.com", kUrlWww, "http://WwW.example.com/", "", ""},
     // Refused web words.
     {kHttp, "abcdefghwww.example.com", kUrlRefusedWww, nullptr, nullptr, nullptr},
     {kHttp, "gopher.example.zz", kUrlRefusedGopher, nullptr, nullptr, nullptr},
@@ -310,11 +315,12 @@ TEST_F(UrlWordsTest, ShortWordsContentsLinesAndOtherPassesAreLeftAlone) {
 }
 
 TEST_F(UrlWordsTest, RefusalsAreReportedAsInfo) {
-  Convert("abcdefghwww.example.com 1joe@example.com foo.bar program.exe");
+  Convert("abcdefghwww.example.com 1joe@example.com foo.bar program.exe setup.DLL");
   EXPECT_TRUE(HasMessage("INFO: Ignoring potential www URL \"abcdefghwww.example.com\""));
   EXPECT_TRUE(HasMessage("INFO: Ignoring potential email URL \"1joe@example.com\""));
   EXPECT_TRUE(HasMessage("INFO: Ignoring \"newsgroup\" foo.bar"));
   EXPECT_FALSE(HasMessage("program.exe"));
+  EXPECT_FALSE(HasMessage("setup.DLL"));
 }
 
 // A word that the quiet walk, splitting at blanks only, refuses and the full walk links is not

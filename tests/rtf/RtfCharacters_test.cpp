@@ -97,6 +97,23 @@ TEST(HasControlByte, FindsEveryControlByteWhereverItStands) {
   }
 }
 
+// The same eight-byte screen for the bytes a written line's preparation changes: a control byte
+// or one above 127, among printable bytes and line ends.
+TEST(HasControlOrHighByte, FindsEveryControlOrHighByteWhereverItStands) {
+  for (int byte = 1; byte < 256; ++byte) {
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string text = "ab~\x7F\ncd\r\n !xy efgh ijk";
+      text[at] = static_cast<char>(byte);
+      bool expected = false;
+      for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        expected |= b >= 0x80 || (b < 0x20 && c != '\n' && c != '\r');
+      }
+      EXPECT_EQ(HasControlOrHighByte(text.data(), text.size()), expected) << byte << " at " << at;
+    }
+  }
+}
+
 TEST(Windows1252Byte, KnowsTheCodePageAndNothingElse) {
   struct Row {
     int codePoint;

@@ -165,6 +165,11 @@ TEST(TidyRtfText, MakesEachReplacementInOrder) {
       {"{\\ul local socket\\ul0}\nto", "{\\ul local socket\\ul0} \nto"},
       {"a\\line\\cell b", "a\\cell b"},
       {"a\\par\\cell b", "a\\cell b"},
+      {"a\\line\\cell", "a\\cell"},  // "\cell" as the text's last bytes
+      {"\\\\cel\\line\\par\\cel", "\\\\cel\\line\\par\\cel"},
+      // A line end is looked for only before a line feed.
+      {"x\\b0}", "x\\b0}"},
+      {"x\\b0}y\n", "x\\b0}y\n"},
       {"end  \n", "end \n"},
       {"end    \n", "end   \n"},  // one pass takes one blank
       {"\\par \nx", "\\par\nx"},
