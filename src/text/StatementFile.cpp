@@ -123,13 +123,13 @@ bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& r
       continue;
     }
     split_ = 0;
-    const StringListEntry* line = recentLines_.GetItem(recentLines_.GetCount() - 1);
+    const TextString& line = *NewestLine();
     if (splitPosition_ > 0) {
-      workText_.Assign(line->text);
+      workText_.Assign(line);
       SplitLine(out);
       out.Append(workText_);
     } else {
-      out.Append(line->text);
+      out.Append(line);
     }
     const bool lineGoesOn = overLong && !split_;
     if (lineGoesOn && out.GetLength() - lengthOnEntry < maxStatementLength_) {

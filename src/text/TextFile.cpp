@@ -281,19 +281,42 @@ bool TextFile::ReadLine(TextString& out, int* overLong) {
 }
 
 const char* TextFile::GetLastLine() const {
-  const StringListEntry* newest = recentLines_.GetItem(recentLines_.GetCount() - 1);
-  return newest ? newest->text.GetText() : "";
+  const TextString* newest = NewestLine();
+  return newest ? newest->GetText() : "";
+}
+
+const TextString* TextFile::NewestLine() const {
+  if (recentCount_ == 0) return nullptr;
+  return &recentLines_[static_cast<std::size_t>((recentFirst_ + recentCount_ - 1) % kKeepLimit)];
 }
 
 const char* TextFile::GetRecentLine(int n) const {
-  const StringListEntry* entry = recentLines_.GetItem(n - 1);
-  return entry ? entry->text.GetText() : nullptr;
+  if (n <= 0 || n > recentCount_) return nullptr;
+  return recentLines_[static_cast<std::size_t>((recentFirst_ + n - 1) % kKeepLimit)].GetText();
+}
+
+// The slot of the line about to be kept. Past the limit the oldest lines go in a block
+// (entries 0..kTrimEnd of the list): trimming in blocks keeps the cost per line constant.
+// The new line takes the oldest slot, which is among those dropped.
+static TextString& NextRecentSlot(std::unique_ptr<TextString[]>& ring, int& first, int& count) {
+  if (!ring) ring = std::make_unique<TextString[]>(TextFile::kKeepLimit);
+  TextString& slot = ring[static_cast<std::size_t>((first + count) % TextFile::kKeepLimit)];
+  if (count < TextFile::kKeepLimit) {
+    ++count;
+  } else {
+    first = (first + TextFile::kTrimEnd + 1) % TextFile::kKeepLimit;
+    count = count + 1 - (TextFile::kTrimEnd + 1);
+  }
+  return slot;
 }
 
 void TextFile::KeepLine(const char* text) {
-  recentLines_.Append(text);
-  // Trimming in blocks keeps the cost per line constant.
-  if (recentLines_.GetCount() > keepLimit_) recentLines_.RemoveRange(0, trimEnd_);
+  NextRecentSlot(recentLines_, recentFirst_, recentCount_).Assign(text);
+}
+
+void TextFile::KeepReadLine() {
+  NextRecentSlot(recentLines_, recentFirst_, recentCount_)
+      .AssignBytes(lineBuffer_.GetText(), lineBuffer_.GetLength());
 }
 
 int TextFile::NextByte() {
@@ -546,7 +569,7 @@ bool TextFile::ReadNextLine(int* overLong) {
     }
     DropNulBytes(lineBuffer_);
   }
-  KeepLine(lineBuffer_.GetText());
+  KeepReadLine();
   ++linesRead_;
   return true;
 }

@@ -140,7 +140,7 @@ class TextFile {
   // ---- Recent lines ----
   // The n-th kept line (1 = oldest kept); null when n <= 0 or beyond the count.
   const char* GetRecentLine(int n) const;
-  const StringList& GetRecentLines() const { return recentLines_; }
+  int GetRecentLineCount() const { return recentCount_; }
   // The newest line read, empty when none.
   const char* GetLastLine() const;
 
@@ -197,6 +197,11 @@ class TextFile {
   bool DetectUnmarkedUtf16();
   // Appends a delivered line to the recent lines, trimming the oldest when over the limit.
   void KeepLine(const char* text);
+  // The same for the line just read into lineBuffer_, which holds no NUL byte: its length
+  // is known, so it is copied without being measured.
+  void KeepReadLine();
+  // The newest kept line; null when none is kept.
+  const TextString* NewestLine() const;
   // The next byte of the top file (EOF at its end), read through its buffer.
   int NextByte();
   // Steps back over the last byte taken (at most two in a row).
@@ -229,10 +234,13 @@ class TextFile {
   int linesRead_ = 0;
   int limit1_ = 62;
   int limit2_ = 15000;
-  StringList recentLines_;
-  int keepLimit_ = kKeepLimit;
+  // The recent lines: a ring of kKeepLimit texts (made with the first line kept) whose room
+  // every later line reuses, so keeping a line allocates nothing; the oldest kept line is
+  // at recentFirst_.
+  std::unique_ptr<TextString[]> recentLines_;
+  int recentFirst_ = 0;
+  int recentCount_ = 0;
   int setting_ = 20;
-  int trimEnd_ = kTrimEnd;
   int counters_[6] = {};
   const StatementSource* source_ = nullptr;
   StringList* sink_ = nullptr;

@@ -331,10 +331,8 @@ int TextString::Assign(const char* text) {
   return AssignBytes(text, ClampedLength(text));
 }
 
-int TextString::Assign(const TextString& text) {
+int TextString::AssignText(const TextString& text) {
   if (&text == this || text.length_ == 0) return Assign(text.GetText());
-  // The terminator at length_ bounds the search for a NUL byte inside the text (on short
-  // texts the library's strlen costs less than its memchr).
   const int n = static_cast<int>(std::strlen(text.buffer_));
   return n == 0 ? Clear() : AssignBytes(text.buffer_, n);
 }
@@ -345,25 +343,20 @@ int TextString::Clear() {
   return 1;
 }
 
-// AssignBytes where the text must grow first. Kept apart (and out of line) so that the
-// common assignment, which fits, stays a short function.
-[[gnu::noinline]] static int AssignGrowing(TextString& s, const char* source, int n) {
-  if (PointsInto(source, s.GetBuffer(), s.GetCapacity() + 2)) {
+int TextString::AssignBytesGrowing(const char* source, int n) {
+  if (n < 0 || (source == nullptr && n > 0)) return 0;
+  if (n <= capacity_) {
+    // No source and no bytes: the empty text.
+    SetEmpty();
+    return 1;
+  }
+  if (PointsInto(source, buffer_, capacity_ + 2)) {
     // Growing would free the source before it is copied.
     const std::string copy(source, static_cast<size_t>(n));
-    return s.AssignBytes(copy.data(), n);
+    return AssignBytes(copy.data(), n);
   }
-  if (!s.Reserve(n)) return 0;
-  return s.AssignBytes(source, n);
-}
-
-int TextString::AssignBytes(const char* source, int n) {
-  if (n < 0 || (source == nullptr && n > 0)) return 0;
-  if (n > capacity_) return AssignGrowing(*this, source, n);
-  if (n > 0) std::memmove(buffer_, source, static_cast<size_t>(n));
-  length_ = n;
-  buffer_[n] = '\0';
-  return 1;
+  if (!Reserve(n)) return 0;
+  return AssignBytes(source, n);
 }
 
 int TextString::AssignSubstring(const char* source, int offset, int count) {

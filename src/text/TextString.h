@@ -59,7 +59,20 @@ class TextString {
   // ---- Construction and assignment ----
   int Assign(const char* text);
   // As Assign(text.GetText()): the copy stops at a NUL byte of text.
-  int Assign(const TextString& text);
+  int Assign(const TextString& text) {
+    // A text that fits is copied inline: a line is copied several times on its way.
+    if (&text != this && text.length_ > 0) {
+      // The terminator at length_ bounds the search for a NUL byte inside the text.
+      const int n = static_cast<int>(std::strlen(text.buffer_));
+      if (n > 0 && n <= capacity_) {
+        std::memcpy(buffer_, text.buffer_, static_cast<std::size_t>(n));
+        length_ = n;
+        buffer_[n] = '\0';
+        return 1;
+      }
+    }
+    return AssignText(text);
+  }
   // Empty text, allocating the initial buffer when there is none.
   int Clear();
   // Empty text without touching the allocation.
@@ -68,7 +81,15 @@ class TextString {
     if (buffer_) buffer_[0] = '\0';
   }
   // Exactly n bytes (NUL bytes included) and a terminator.
-  int AssignBytes(const char* source, int n);
+  int AssignBytes(const char* source, int n) {
+    if (source != nullptr && n >= 0 && n <= capacity_) {
+      std::memmove(buffer_, source, static_cast<std::size_t>(n));
+      length_ = n;
+      buffer_[n] = '\0';
+      return 1;
+    }
+    return AssignBytesGrowing(source, n);
+  }
   // count bytes from source + offset; count < 0 means to the end of source. An offset
   // before the start or past the end of source is clamped to it.
   int AssignSubstring(const char* source, int offset, int count);
@@ -217,6 +238,10 @@ class TextString {
 
   // ContainsChar of a lower-case letter: it or its capital.
   bool ContainsLetter(char c) const;
+  // Assign of a text that does not fit, is empty or is this one.
+  int AssignText(const TextString& text);
+  // AssignBytes of a text that does not fit, or of no source.
+  int AssignBytesGrowing(const char* source, int n);
 
   // Takes over other's text (its length and capacity already copied) and leaves other
   // without a buffer.

@@ -356,9 +356,9 @@ TEST(TextFile, KeepsTheNewestLinesInBlocks) {
   ASSERT_TRUE(file.OpenForRead(path.c_str(), 0));
   int overLong = 0;
   for (int i = 1; i <= 100; ++i) ASSERT_TRUE(file.ReadNextLine(&overLong));
-  EXPECT_EQ(file.GetRecentLines().GetCount(), 100);
+  EXPECT_EQ(file.GetRecentLineCount(), 100);
   ASSERT_TRUE(file.ReadNextLine(&overLong));
-  EXPECT_EQ(file.GetRecentLines().GetCount(), 10);
+  EXPECT_EQ(file.GetRecentLineCount(), 10);
   EXPECT_STREQ(file.GetRecentLine(1), "line 92");
   EXPECT_STREQ(file.GetRecentLine(10), "line 101");
   EXPECT_EQ(file.GetRecentLine(0), nullptr);

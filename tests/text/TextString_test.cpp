@@ -146,6 +146,58 @@ TEST(TextString, AssignHandlesItsOwnBuffer) {
   EXPECT_EQ(Bytes(s), "xyzxyz");
 }
 
+// A copy of a text ends at its first NUL byte; a copy of bytes keeps them all. Both fill a
+// target that has room in place, grow one that has none (a moved-from text has no buffer at
+// all) and leave the text alone when it is their own.
+TEST(TextString, AssignmentsCutAtNulOrKeepEveryByte) {
+  const std::string fits(254, 'f');
+  const std::string over(255, 'o');
+  const std::string nulInside = std::string("ab\0cd", 5);
+  const std::string nulFirst = std::string("\0xy", 3);
+  struct Case {
+    const std::string* source;
+    bool targetMovedFrom;
+    const char* copyExpected;  // of Assign(const TextString&); null: the source itself
+    int capacity;
+  };
+  const Case cases[] = {
+      {&fits, false, nullptr, 254},      {&over, false, nullptr, 510},
+      {&fits, true, nullptr, 254},       {&over, true, nullptr, 510},
+      {&nulInside, false, "ab", 254},    {&nulInside, true, "ab", 254},
+      {&nulFirst, false, "", 254},       {&nulFirst, true, "", 254},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.source->size() << (c.targetMovedFrom ? " moved" : ""));
+    const TextString source = FromBytes(*c.source);
+    TextString target("old text");
+    if (c.targetMovedFrom) TextString taken(std::move(target));
+    EXPECT_TRUE(target.Assign(source));
+    EXPECT_EQ(Bytes(target), c.copyExpected ? std::string(c.copyExpected) : *c.source);
+    EXPECT_EQ(target.GetText()[target.GetLength()], '\0');
+    EXPECT_EQ(target.GetCapacity(), c.capacity);
+
+    TextString bytes("old text");
+    if (c.targetMovedFrom) TextString taken(std::move(bytes));
+    EXPECT_TRUE(bytes.AssignBytes(c.source->data(), static_cast<int>(c.source->size())));
+    EXPECT_EQ(Bytes(bytes), *c.source);
+    EXPECT_EQ(bytes.GetText()[bytes.GetLength()], '\0');
+  }
+
+  TextString self = FromBytes(nulInside);
+  EXPECT_TRUE(self.Assign(self));
+  EXPECT_EQ(Bytes(self), nulInside);
+  TextString none("old");
+  EXPECT_TRUE(none.AssignBytes(nullptr, 0));
+  EXPECT_EQ(Bytes(none), "");
+  EXPECT_FALSE(none.AssignBytes(nullptr, 3));
+  EXPECT_FALSE(none.AssignBytes("abc", -1));
+  TextString moved("old");
+  TextString taken(std::move(moved));
+  EXPECT_TRUE(moved.AssignBytes(nullptr, 0));
+  EXPECT_EQ(Bytes(moved), "");
+  EXPECT_EQ(moved.GetCapacity(), 254);
+}
+
 TEST(TextString, SelfAppendAcrossGrowth) {
   TextString s(std::string(200, 'q').c_str());
   s.Append(s.GetText());  // the source is freed by the growth unless re-pointed
