@@ -1,10 +1,7 @@
 #include "analysis/BulletWords.h"
 
 #include <array>
-#include <bit>
 #include <cassert>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "analysis/TagRecognition.h"
@@ -13,6 +10,7 @@
 #include "policy/FileControl.h"
 #include "policy/RuleSets.h"
 #include "text/CharacterUtils.h"
+#include "text/BlankRuns.h"
 #include "text/StatementTypes.h"
 
 static bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -59,25 +57,9 @@ static void RemoveInlineTags(const FileControl& fc, const TextString& text, Text
 }
 
 // Offset of the first byte of text that is neither a blank nor a tab (the size when none
-// is). Lines are mostly indented with blanks: they are passed over eight at a time.
+// is).
 static std::size_t SkipBlanks(std::string_view text) {
-  std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    while (i + 8 <= text.size()) {
-      std::uint64_t bytes;
-      std::memcpy(&bytes, text.data() + i, sizeof bytes);
-      const std::uint64_t other = bytes ^ kBlanks;
-      if (other != 0) {
-        i += static_cast<std::size_t>(std::countr_zero(other)) / 8;
-        break;
-      }
-      i += 8;
-    }
-  }
-  while (i < text.size() && IsBlankOrTab(text[i]))
-    ++i;
-  return i;
+  return LeadingBlanks(text.data(), text.size());
 }
 
 // The first word of text, leading blanks skipped.
