@@ -1,5 +1,6 @@
 #include "analysis/BulletWords.h"
 
+#include <array>
 #include <cassert>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "policy/FileControl.h"
 #include "policy/RuleSets.h"
 #include "text/CharacterUtils.h"
+#include "text/BlankRuns.h"
 #include "text/StatementTypes.h"
 
 static bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -54,15 +56,60 @@ static void RemoveInlineTags(const FileControl& fc, const TextString& text, Text
   }
 }
 
+// Offset of the first byte of text that is neither a blank nor a tab (the size when none
+// is).
+static std::size_t SkipBlanks(std::string_view text) {
+  return LeadingBlanks(text.data(), text.size());
+}
+
 // The first word of text, leading blanks skipped.
 static std::string_view FirstWord(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size() && IsBlankOrTab(text[start]))
-    ++start;
+  const std::size_t start = SkipBlanks(text);
   std::size_t end = start;
   while (end < text.size() && !IsBlankOrTab(text[end]))
     ++end;
   return text.substr(start, end - start);
+}
+
+// The first word of a text as SplitBulletWord takes it, with the marks it looks for in it.
+struct FirstWordScan {
+  std::string_view word;
+  bool markup = false;  // a '<'
+  bool entity = false;  // a '&'
+  bool mark = false;    // the byte given to ScanFirstWord
+};
+
+// The bits of a byte that ScanFirstWord notes: markup, entity and the end of a word.
+enum WordByte : unsigned char { kMarkupByte = 1, kEntityByte = 2, kWordEnd = 4 };
+static constexpr std::array<unsigned char, 256> kWordBytes = [] {
+  std::array<unsigned char, 256> bytes{};
+  bytes[static_cast<unsigned char>('<')] = kMarkupByte;
+  bytes[static_cast<unsigned char>('&')] = kEntityByte;
+  bytes[static_cast<unsigned char>(' ')] = kWordEnd;
+  bytes[static_cast<unsigned char>('\t')] = kWordEnd;
+  return bytes;
+}();
+
+// FirstWord in one pass that also notes whether the word holds '<', '&' or mark.
+static FirstWordScan ScanFirstWord(std::string_view text, char mark) {
+  const std::size_t start = SkipBlanks(text);
+  unsigned seen = 0;
+  bool marked = false;
+  std::size_t end = start;
+  for (; end < text.size(); ++end) {
+    const char c = text[end];
+    const unsigned bits = kWordBytes[static_cast<unsigned char>(c)];
+    if (bits & kWordEnd)
+      break;
+    seen |= bits;
+    marked |= c == mark;
+  }
+  FirstWordScan scan;
+  scan.word = text.substr(start, end - start);
+  scan.markup = (seen & kMarkupByte) != 0;
+  scan.entity = (seen & kEntityByte) != 0;
+  scan.mark = marked;
+  return scan;
 }
 
 static std::string_view View(const TextString& text) {
@@ -82,11 +129,9 @@ static bool MayHoldInlineTags(const FileControl& fc, const TextString& text) {
 // superscript or subscript tag ends the word early ("<SUP>1</SUP>Text" gives its bullet
 // alone), and "&nbsp;" counts as a blank. The word is cut out of a rewritten copy of the line
 // that word itself holds, so text must not lie in word.
-static void SplitBulletWord(std::string_view text, TextString& word) {
-  const std::string_view first = FirstWord(text);
-  const bool markup = first.find('<') != std::string_view::npos;
-  const bool entity = first.find('&') != std::string_view::npos;
-  if (!markup && !entity) {
+static void SplitBulletWord(std::string_view text, const FirstWordScan& scan, TextString& word) {
+  const std::string_view first = scan.word;
+  if (!scan.markup && !scan.entity) {
     word.AssignBytes(first.data(), static_cast<int>(first.size()));
     return;
   }
@@ -115,16 +160,29 @@ static void SplitBulletWord(std::string_view text, TextString& word) {
 }
 
 // The bullet word of line before its SUP and SUB tags are removed; word must not be line.
-static void ExtractBulletWord(const FileControl& fc, const TextString& line, TextString& word) {
+// Returns whether the word may hold a '<'.
+static bool ExtractBulletWord(const FileControl& fc, const TextString& line, TextString& word) {
   assert(&word != &line && "the bullet word is built apart from its line");
-  // The line's own bytes serve unless in-line tags have to be taken out first.
-  if (!MayHoldInlineTags(fc, line)) {
-    SplitBulletWord(View(line), word);
-    return;
+  const TextString& opener = fc.GetText(PolicyId::StartTagDelimiter);
+  const char tagStart = opener.CharAt(0);
+  const FirstWordScan scan = ScanFirstWord(View(line), tagStart);
+  // The line's own bytes serve unless in-line tags have to be taken out first. Every tag
+  // taken out starts where its delimiter's first byte stands; after the first word that is
+  // past the blank that ends the word, so the word stays as it is. A delimiter that starts
+  // with a blank or a letter (whose other case a tag search also matches) is looked for over
+  // the whole line.
+  const bool wordDecides = tagStart != ' ' && tagStart != '\t' && !IsAsciiLetter(tagStart);
+  const bool tagged = wordDecides ? scan.mark && MayHoldInlineTags(fc, line)
+                                  : MayHoldInlineTags(fc, line);
+  if (!tagged) {
+    SplitBulletWord(View(line), scan, word);
+    return scan.markup;
   }
   TextString untagged;
   RemoveInlineTags(fc, line, untagged);
-  SplitBulletWord(View(untagged), word);
+  const FirstWordScan untaggedScan = ScanFirstWord(View(untagged), '\0');
+  SplitBulletWord(View(untagged), untaggedScan, word);
+  return untaggedScan.markup;
 }
 
 // Puts a bullet word that follows leading markup at the front of the line.
@@ -232,10 +290,10 @@ int TidyBulletLine(FileControl& fc, Context& ctx, TextString& line, int allowNum
   if (!allowNumbered && !allowRoman && !allowAlphabetic)
     return kTypeUntyped;
 
-  ExtractBulletWord(fc, line, bulletWord);
+  const bool markup = ExtractBulletWord(fc, line, bulletWord);
   if (ctx.OutputPass && fc.GetInt(PolicyId::ListMarkupCode) == 0)
     MoveBulletWordToFront(fc, line, bulletWord);
-  if (bulletWord.ContainsChar('<')) {
+  if (markup && bulletWord.ContainsChar('<')) {
     for (const char* tag : {"<SUP>", "</SUP>", "<SUB>", "</SUB>"})
       (void)bulletWord.ReplaceAll(tag, "", 0, 1);
   }

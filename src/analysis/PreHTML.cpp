@@ -12,6 +12,7 @@
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/PolicyTable.h"
+#include "text/BlankRuns.h"
 #include "text/ProductIdentity.h"
 
 static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -147,10 +148,7 @@ void PreHTML::TakeGeometry() {
   while (end > 0 && IsBlank(text[end - 1]))
     --end;
   lineLength_ = end;
-  int indent = 0;
-  while (indent < end && IsBlank(text[indent]))
-    ++indent;
-  indent_ = end == 0 ? 0 : indent;
+  indent_ = static_cast<int>(LeadingBlanks(text, static_cast<std::size_t>(end)));
 }
 
 void PreHTML::SetText(const char* text) {
@@ -351,20 +349,16 @@ void PreHTML::ConvertLine(FileControl& fc, Context& ctx, int stopEarly, int trim
     int end = static_cast<int>(std::strlen(source));
     while (end > 0 && IsBlank(source[end - 1]))
       --end;
-    int begin = 0;
-    while (begin < end && IsBlank(source[begin]))
-      ++begin;
+    const int begin = static_cast<int>(LeadingBlanks(source, static_cast<std::size_t>(end)));
     plain_.AssignBytes(source + begin, end - begin);
   } else {
     plain_.Assign(*this);
   }
   const char* text = plain_.GetText();
-  int start = 0;
-  while (start < plain_.GetLength() && IsBlank(text[start]))
-    ++start;
-  int end = start;
-  while (end < plain_.GetLength() && !IsBlank(text[end]))
-    ++end;
+  const int length = plain_.GetLength();
+  const int start = static_cast<int>(LeadingBlanks(text, static_cast<std::size_t>(length)));
+  const int end = static_cast<int>(
+      NextBlank(text, static_cast<std::size_t>(start), static_cast<std::size_t>(length)));
   SetFirstWordLength(end - start);
 }
 

@@ -87,12 +87,17 @@ void StatementFile::TakeRemainderPart(Statement& out) {
 bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& rules,
                                      InputRuleState& state) {
   const int lengthOnEntry = out.GetLength();
+  // Whether out may hold a CR: a line read as plain text holds none (a CR ends it), so a
+  // statement made of such lines alone is not searched for one.
+  bool mayHoldCR = lengthOnEntry > 0;
   bool complete = false;
   if (remainderPending_) {
     TakeRemainderPart(out);
     complete = !split_;
+    mayHoldCR = true;
   } else if (HasPendingPiece()) {
     complete = TakePendingPiece(out, rules, state);
+    mayHoldCR = true;
   }
 
   while (!complete) {
@@ -101,6 +106,7 @@ bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& r
       // in the pieces read next.
       out.Append(carry_);
       carry_.SetEmpty();
+      mayHoldCR = true;
     }
     int overLong = 0;
     if (!ReadNextLine(&overLong)) {
@@ -111,6 +117,7 @@ bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& r
       }
       if (HasPendingPiece()) {
         complete = TakePendingPiece(out, rules, state);
+        mayHoldCR = true;
         continue;
       }
       // Text held back for a line that never came (a soft break or a piece on the last
@@ -123,6 +130,10 @@ bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& r
       continue;
     }
     split_ = 0;
+    // The mode the line was read in (a byte-order mark found on the first line has the line
+    // read again in its encoding).
+    if (source_ != nullptr || IsUtf16() || utf8_ || raw_)
+      mayHoldCR = true;
     const TextString& line = *NewestLine();
     if (splitPosition_ > 0) {
       workText_.Assign(line);
@@ -165,7 +176,8 @@ bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& r
   }
 
   if (!IsUtf16LE() && !IsUtf8()) {
-    BlankByte(out, '\r');
+    if (mayHoldCR)
+      BlankByte(out, '\r');
     if (rules.plainTextOutput) BlankByte(out, '\xA0');
   }
   return complete;

@@ -76,11 +76,18 @@ TEST_F(TidyBulletLineTest, ClassifiesTheBulletWord) {
       {"&nbsp;2) spaced", kTypeNumberedBullet, "2)"},
       {"3.&nbsp;spaced", kTypeNumberedBullet, "3."},
       {"   a) indented", kTypeLowerAlphaBullet, "a)"},
+      {"          iv) ten blanks", kTypeLowerRomanBullet, "iv)"},
+      {"        \t  b) blanks, a tab and blanks", kTypeLowerAlphaBullet, "b)"},
+      {"\t\t\t\t\t\t\t\t\t3. nine tabs", kTypeNumberedBullet, "3."},
+      {"                ", kTypeUntyped, ""},
       // Superscript bullets are split from the text after them and lose their tags.
       {"<SUP>1)</SUP>Text", kTypeNumberedBullet, "1)"},
       {"<SUB>b.</SUB>Text", kTypeLowerAlphaBullet, "b."},
       // In-line tags do not count.
       {"[[FONT x]]2. Item", kTypeNumberedBullet, "2."},
+      {"2.[[FONT x]] Item", kTypeNumberedBullet, "2."},
+      {"2.[[FONT x]]Item", kTypeUntyped, "2.Item"},
+      {"2. Item [[FONT x]]", kTypeNumberedBullet, "2."},
       {"", kTypeUntyped, ""},
   };
   for (const BulletCase& c : kCases) {

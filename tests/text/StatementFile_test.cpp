@@ -38,6 +38,13 @@ std::vector<std::string> ReadBytesAsStatements(const std::string& bytes,
   return ReadStatements(file, rules);
 }
 
+// Opens file on a temporary file named name that holds bytes.
+void OpenOn(StatementFile& file, const std::string& name, const std::string& bytes) {
+  const std::string path = TempPath(name);
+  WriteBytes(path, bytes);
+  ASSERT_TRUE(file.OpenForRead(path.c_str(), 0));
+}
+
 using Lines = std::vector<std::string>;
 
 struct ReadCase {
@@ -243,15 +250,43 @@ TEST(StatementFile, SkipsLinesAndSplitsLongLines) {
 }
 
 TEST(StatementFile, RawCopyIsTheLineBeforeTabExpansion) {
-  const std::string path = TempPath("raw.txt");
-  WriteBytes(path, "a\tb\r\n");
   StatementFile file;
-  ASSERT_TRUE(file.OpenForRead(path.c_str(), 0));
+  OpenOn(file, "raw.txt", "a\tb\r\n");
   InputRuleState state;
   Statement s;
   ASSERT_TRUE(file.ReadStatementWith(s, {}, state));
   EXPECT_STREQ(s.GetText(), "a       b");
   EXPECT_STREQ(s.GetRawCopy().GetText(), "a\tb");
+}
+
+// A line read from a file never holds a CR (one ends it); a CR that reaches a statement
+// another way (lines held in memory, a piece put in by the reader's owner) becomes a blank.
+TEST(StatementFile, CarriageReturnsInsideAStatementBecomeBlanks) {
+  {
+    SCOPED_TRACE("lines in memory");
+    Statement first;
+    first.Assign("x\ry");
+    const StatementSource source = {&first};
+    StatementFile file;
+    file.SetSource(&source);
+    ASSERT_TRUE(file.OpenForRead(nullptr, 0));
+    EXPECT_EQ(ReadStatements(file, {}), (Lines{"x y"}));
+  }
+  {
+    SCOPED_TRACE("a piece put in");
+    StatementFile file;
+    OpenOn(file, "piece-cr.txt", "plain\nlast\n");
+    InputRuleState state;
+    Statement s;
+    const auto next = [&] {
+      s.SetEmpty();
+      return file.ReadStatementWith(s, {}, state) ? std::string(s.GetText()) : "(end)";
+    };
+    EXPECT_EQ(next(), "plain");
+    file.InsertPendingPiece(0, "p\rq");
+    EXPECT_EQ(next(), "p q");
+    EXPECT_EQ(next(), "last");
+  }
 }
 
 TEST(StatementFile, EveryEncodingFixtureGivesTheSameStatements) {
