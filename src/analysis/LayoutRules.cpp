@@ -145,12 +145,13 @@ static LayoutCounts CountLayout(std::string_view text) {
     // Words and the lone blanks between them, eight bytes a step (the bytes of a word are
     // numbered from its low end only on a little-endian machine).
     if constexpr (std::endian::native == std::endian::little) {
-      if (i >= byBytes && i + 8 <= size) {
-        if (PlainEight(text, i, loneBlank)) {
+      if (i >= byBytes) {
+        while (i + 8 <= size && PlainEight(text, i, loneBlank))
           i += 8;
-          continue;
-        }
-        byBytes = i + 8;
+        if (i + 8 <= size)
+          byBytes = i + 8;
+        else if (i >= size)
+          break;
       }
     }
     const char c = bytes[i];

@@ -64,7 +64,9 @@ inline std::string_view View(const TextString& text) {
 
 // Whether text holds blanks alone (or nothing): Trimmed(text) would be empty, found without
 // looking for where its text ends.
-inline bool HoldsBlanksAlone(std::string_view text) { return LeftTrimmed(text).empty(); }
+[[gnu::always_inline]] inline bool HoldsBlanksAlone(std::string_view text) {
+  return LeftTrimmed(text).empty();
+}
 
 // Inlined at every use: for most texts the call would cost more than the trimming.
 [[gnu::always_inline]] inline std::string_view Trimmed(std::string_view text) {

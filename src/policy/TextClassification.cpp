@@ -226,10 +226,17 @@ static CharacterClassCounts CountForSymbolTest(const unsigned char* bytes, int l
     const int to = length - from > kPackChunk ? from + kPackChunk : length;
     std::uint64_t packed = 0;
     int i = from;
-    // Four bytes a step: the loop's own test is paid once for the four.
-    for (; i + 4 <= to; i += 4)
+    // Eight bytes a step, then four: the loop's own test is paid once for the eight.
+    for (; i + 8 <= to; i += 8)
+      packed += (kSymbolPack.add[bytes[i]] + kSymbolPack.add[bytes[i + 1]]) +
+                (kSymbolPack.add[bytes[i + 2]] + kSymbolPack.add[bytes[i + 3]]) +
+                (kSymbolPack.add[bytes[i + 4]] + kSymbolPack.add[bytes[i + 5]]) +
+                (kSymbolPack.add[bytes[i + 6]] + kSymbolPack.add[bytes[i + 7]]);
+    if (i + 4 <= to) {
       packed += kSymbolPack.add[bytes[i]] + kSymbolPack.add[bytes[i + 1]] +
                 kSymbolPack.add[bytes[i + 2]] + kSymbolPack.add[bytes[i + 3]];
+      i += 4;
+    }
     for (; i < to; ++i)
       packed += kSymbolPack.add[bytes[i]];
     symbols += static_cast<int>(packed & kPackMask);
