@@ -924,6 +924,9 @@ static RegionRule StrokeRuleOf(const PreForm& region, bool textBlock) {
 // ("+-|NAS|-|", "|-|HGW|"): boxes joined by lines. The rows of a table put a blank or its
 // text against a bar, and a negative number ("|-1 |") is no stroke.
 static bool JoinsStrokes(std::string_view text) {
+  // Both joins hold a '|', which most lines lack.
+  if (text.find('|') == std::string_view::npos)
+    return false;
   if (std::none_of(text.begin(), text.end(), [](char c) { return IsAsciiLetter(c); }))
     return false;
   for (std::size_t j = 0; j + 1 < text.size(); ++j) {
