@@ -396,9 +396,17 @@ static void FindMarks(FileControl& fc, const TextString& text, int from, const c
   // Most lines hold no mark: the spans are looked for once one is found.
   bool spansSought = false;
   bool haveSpan = false;
+  // The marks are a byte or two: the library's search of the text's bytes finds them without
+  // a general search set up for each.
+  const std::string_view bytes(text.GetText(), static_cast<std::size_t>(text.GetLength()));
+  const std::string_view wanted(mark);
+  const auto next = [&bytes, &wanted](int at) {
+    if (at < 0 || static_cast<std::size_t>(at) > bytes.size() || wanted.empty()) return -1;
+    const std::size_t place = bytes.find(wanted, static_cast<std::size_t>(at));
+    return place == std::string_view::npos ? -1 : static_cast<int>(place);
+  };
   int at = from;
-  int found = -1;
-  while (text.Find(at, mark, &found, 1, 0) && found >= 0) {
+  for (int found = next(at); found >= 0; found = next(at)) {
     // The spans are walked from the start of the text: from may lie inside one (a field
     // that a conversion put before a recorded column), whose marks are not the text's.
     if (!spansSought) {

@@ -1017,6 +1017,13 @@ void PreHTML::DoOutputWordConversions(FileControl& fc, Context& ctx, int blanksO
   if (format == kOutputPlainText || ctx.OutputPass == 0) return;
   if (IsContentsHeadingType(GetLineType())) return;
   if (GetLength() == 0) return;
+  // The walk goes from one word holding a byte any conversion looks for to the next: the
+  // words between are kept as they are. A line without such a byte is not walked, and outside
+  // HTML (whose links are looked for after the walk) nothing else is done with it.
+  const int length = GetLength();
+  ConvertibleBytes convertible(GetText(), length);
+  int next = convertible.NextFrom(0);
+  if (next >= length && format != kOutputHtml) return;
 
   PreHTML& word = WordObjectOf(ctx);
   UrlWorkTexts& work = word.UrlWork();
@@ -1032,16 +1039,11 @@ void PreHTML::DoOutputWordConversions(FileControl& fc, Context& ctx, int blanksO
   TextString& out = work.lineOut;
   out.SetEmpty();
   SkippedSpans skipped(*this, fc, angles);
-  const int length = GetLength();
   int copied = 0;
   int overstruck = 0;
   int spanStart = 0;
   int spanEnd = 0;
-  // The walk goes from one word holding a byte any conversion looks for to the next: the
-  // words between are kept as they are. A line without such a byte is not walked.
   const bool blanks = blanksOnly != 0;
-  ConvertibleBytes convertible(GetText(), length);
-  int next = convertible.NextFrom(0);
   if (next < length) skipped.Next(0, spanStart, spanEnd);
   for (int pos = next < length ? 0 : length; pos < length;) {
     if (pos >= spanStart) {

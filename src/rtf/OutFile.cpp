@@ -315,16 +315,22 @@ void OutFile::UpdateLineContexts(PreHTML& line, FileControl& fc, LineContext& la
       lastReal = previous;
   }
   FillLineContext(fc, current, &line);
-  auto* following = static_cast<PreHTML*>(line.GetNext());
-  FillLineContext(fc, next, following);
+  auto* const after = static_cast<PreHTML*>(line.GetNext());
+  FillLineContext(fc, next, after);
   // The window holds the lines ahead, so this walk is bounded by its size.
+  auto* following = after;
   while (following != nullptr) {
     const int type = following->GetLineType();
     if (type != kTypeBlank && type != kTypeIgnored && type != kTypeNull)
       break;
     following = static_cast<PreHTML*>(following->GetNext());
   }
-  FillLineContext(fc, nextNonBlank, following);
+  // A context is read from its line alone: the next line, when it is the next one with text,
+  // gives the same context twice.
+  if (following == after)
+    nextNonBlank = next;
+  else
+    FillLineContext(fc, nextNonBlank, following);
 }
 
 const FontSpec* OutFile::GetActiveFont(FileControl& fc) const {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <typeinfo>
 
 #include "analysis/BulletWords.h"
 #include "analysis/LineClassTests.h"
@@ -1000,7 +1001,10 @@ void RTFFile::WriteTaggedLine(FileControl& fc, OutputStep& step) {
 // ---- The statement ----
 
 int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& ctx) {
-  auto* line = dynamic_cast<PreHTML*>(&statement);
+  // The statements written are line objects themselves: the exact type is compared first,
+  // and the search through the class hierarchy is left for any other.
+  auto* line = typeid(statement) == typeid(PreHTML) ? static_cast<PreHTML*>(&statement)
+                                                    : dynamic_cast<PreHTML*>(&statement);
   if (line == nullptr) {
     fc.ReportMessage("PROGRAM ERROR: WriteOutStatement needs a line object", 10);
     return 0;

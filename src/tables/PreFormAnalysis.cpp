@@ -789,18 +789,31 @@ static bool IsGridOfCells(const PreForm& region) {
 // could be either, it stays as drawn.
 static bool IsDrawnWithArrows(const PreForm& region) {
   const int count = region.GetLineCount();
-  bool arrow = false;
-  bool strokes = false;
-  for (int i = 0; i < count && !(arrow && strokes); ++i) {
+  const auto drawn = [&region](int i) {
     const PreFormLine& line = *region.GetLine(i);
-    if (line.blank || line.type == kTagChangePolicy)
+    return !line.blank && line.type != kTagChangePolicy;
+  };
+  const auto textOf = [&region](int i) {
+    const TextString& work = region.GetLine(i)->work;
+    return std::string_view(work.GetText(), static_cast<std::size_t>(work.GetLength()));
+  };
+  // The strokes are looked for first: most regions have none, and then no arrow counts.
+  bool strokes = false;
+  for (int i = 0; i < count && !strokes; ++i) {
+    if (!drawn(i))
       continue;
-    const std::string_view text(line.work.GetText(), static_cast<std::size_t>(line.work.GetLength()));
-    arrow = arrow || HoldsDrawnArrow(text) || HoldsVerticalArrowHead(region, i);
+    const std::string_view text = textOf(i);
     for (const std::string_view mark : {"|", "+-", "-+", "+=", "=+"})
       strokes = strokes || text.find(mark) != std::string_view::npos;
   }
-  return arrow && strokes && !IsGridOfCells(region);
+  if (!strokes)
+    return false;
+  bool arrow = false;
+  for (int i = 0; i < count && !arrow; ++i) {
+    if (drawn(i))
+      arrow = HoldsDrawnArrow(textOf(i)) || HoldsVerticalArrowHead(region, i);
+  }
+  return arrow && !IsGridOfCells(region);
 }
 
 // ---- Vertical strokes ----
@@ -821,6 +834,9 @@ struct StrokeLayout {
 // word (LineBars), which are characters of the text.
 static void StrokesOf(std::string_view text, std::vector<std::size_t>& strokes) {
   strokes.clear();
+  // Most lines hold no '|' at all: they need no walk of their tokens.
+  if (text.find('|') == std::string_view::npos)
+    return;
   const int length = static_cast<int>(text.size());
   LineBars bars(text.data(), length);
   for (int j = 0; j < length; ++j) {
@@ -908,6 +924,9 @@ static RegionRule StrokeRuleOf(const PreForm& region, bool textBlock) {
 // ("+-|NAS|-|", "|-|HGW|"): boxes joined by lines. The rows of a table put a blank or its
 // text against a bar, and a negative number ("|-1 |") is no stroke.
 static bool JoinsStrokes(std::string_view text) {
+  // Both joins hold a '|', which most lines lack.
+  if (text.find('|') == std::string_view::npos)
+    return false;
   if (std::none_of(text.begin(), text.end(), [](char c) { return IsAsciiLetter(c); }))
     return false;
   for (std::size_t j = 0; j + 1 < text.size(); ++j) {

@@ -413,6 +413,10 @@ TEST_F(UrlWordsFormatTest, HtmlMakesAnchorsForMailAndNewsOnly) {
   EXPECT_NE(flags & kFlagUrl, 0u);
   Convert(kOutputHtml, "no links here", &seen, &flags);
   EXPECT_EQ(flags & kFlagUrl, 0u);
+  // A link the line holds already is marked too, though no word of it is walked.
+  EXPECT_EQ(Convert(kOutputHtml, "<A HREF=\"news:local\">", &seen, &flags),
+            "<A HREF=\"news:local\">");
+  EXPECT_NE(flags & kFlagUrl, 0u);
   seen.clear();
   EXPECT_EQ(Convert(kOutputHtml, "see www.example.com <img src=www.example.net>", &seen),
             "see www.example.com <img src=www.example.net>");

@@ -466,6 +466,21 @@ TEST(WriteOutStatement, ABlankLineAfterAMailHeaderOpensTheNextParagraphBare) {
   EXPECT_LT(bare, body.find("Body text."));
 }
 
+// A line object of a class made from the line's is written as a line; any other statement is
+// refused.
+TEST(WriteOutStatement, OnlyALineObjectIsTaken) {
+  struct MarkedLine : PreHTML {};
+  StatementRun run;
+  Statement plain;
+  EXPECT_EQ(run.rtf.WriteOutStatement(plain, run.fc, run.ctx), 0);
+  EXPECT_TRUE(run.HasMessage("PROGRAM ERROR: WriteOutStatement needs a line object"));
+  run.messages.clear();
+  MarkedLine marked;
+  EXPECT_EQ(run.rtf.WriteOutStatement(marked, run.fc, run.ctx), 0);
+  EXPECT_FALSE(run.HasMessage("PROGRAM ERROR: WriteOutStatement needs a line object"));
+  EXPECT_TRUE(run.HasMessage("PROGRAM ERROR:  File not open in call to WriteOutStatement!"));
+}
+
 TEST(WriteOutStatement, WithoutAnOpenDocumentNothingIsWritten) {
   StatementRun run;
   PreHTML& line = run.Add(kTypeUntyped, "text");

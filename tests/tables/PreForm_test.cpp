@@ -790,6 +790,11 @@ TEST_F(PreFormTest, ArrowsAmongStrokesMakeADiagramUnlessTheyStandInAGrid) {
         "Carol    27    Hull"},
        0,
        Rule::None},
+      {"arrows between columns of words, with no stroke anywhere",
+       {"Name     =>   Town", "Alice    =>   Leeds", "Bob      =>   York",
+        "Carol    =>   Hull"},
+       0,
+       Rule::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
