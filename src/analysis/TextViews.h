@@ -1,10 +1,10 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "text/BlankRuns.h"
 #include "text/CharacterUtils.h"
 #include "text/TextString.h"
 
@@ -34,32 +34,9 @@ inline std::string_view View(const TextString& text) {
 // Inlined at every use: most texts are left at their first byte, where a call would cost
 // more than the look.
 [[gnu::always_inline]] inline std::string_view LeftTrimmed(std::string_view text) {
-  const std::size_t size = text.size();
-  if (size == 0 || !IsBlank(text[0]))
+  if (text.empty() || !IsBlank(text[0]))
     return text;
-  std::size_t start = 0;
-  // An indent of spaces eight bytes a step: the first byte that is no space is the lowest
-  // byte of the step that differs from one (the low byte is the first on a little-endian
-  // machine). A tab among the blanks is passed over byte by byte.
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kSpaces = 0x2020202020202020u;
-    while (start + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + start, sizeof word);
-      const std::uint64_t other = word ^ kSpaces;
-      if (other == 0) {
-        start += 8;
-        continue;
-      }
-      start += static_cast<std::size_t>(std::countr_zero(other)) / 8;
-      if (text[start] != '\t')
-        return text.substr(start);
-      break;
-    }
-  }
-  while (start < size && IsBlank(text[start]))
-    ++start;
-  return text.substr(start);
+  return text.substr(LeadingBlanks(text.data(), text.size()));
 }
 
 // Whether text holds blanks alone (or nothing): Trimmed(text) would be empty, found without
