@@ -30,8 +30,8 @@
 // ("rfc2616,rfc791") limits the run to those documents; KELVANE_STRUCTURE_POLICY names a
 // policy file to convert with in place of the default settings.
 //
-// The labelled documents (corpus labelled/ and labelled-2/, each: docs/*.txt with their headings labelled by hand in
-// labels/*.tsv) are measured against their labels (see LabelledEvaluation.h). Each heading
+// The labelled documents (corpus labelled/ and labelled-2/, each docs/*.txt with its headings
+// labelled by hand in labels/*.tsv) are measured against their labels (see LabelledEvaluation.h). Each heading
 // paragraph is placed at the input line it begins at, by finding its words in the input in
 // order, and a label is found when a heading paragraph begins at its line. The columns:
 //   labels   headings labelled
