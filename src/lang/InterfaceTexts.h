@@ -28,7 +28,7 @@ enum LanguageId : int {
 
 // Sizes of the tables and the first language-file id of each (the dialog table's ids are its
 // indices).
-inline constexpr int kMessageTextCount = 120;
+inline constexpr int kMessageTextCount = 145;
 inline constexpr int kDialogTextCount = 1000;
 inline constexpr int kToolTipTextCount = 550;
 inline constexpr int kMenuTextCount = 210;
@@ -134,7 +134,7 @@ const char* GetMessageText(int index);
 // Dialog text 0-999; kMissingText above. Never fills the table.
 const char* GetDialogText(int index);
 
-// Language-file setters. SetMessageText takes ids 15000-15119 and turns the two-character
+// Language-file setters. SetMessageText takes ids 15000-15144 and turns the two-character
 // sequences "\n" and "\r" into a line feed and a carriage return; SetDialogTextEntry takes
 // ids 0-999 and shows an untranslated marker of the text as "**: ". Other ids are ignored.
 void SetMessageText(int id, std::string_view text);

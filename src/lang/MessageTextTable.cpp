@@ -97,7 +97,12 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {117, "Files are all empty"},
     {118, "No RTF viewer found"},
     {119, "No program to view RTF files was found.\nChoose one on the 'Viewers' page, which opens now."},
+    {140, "Files converted: nnn, skipped: sss, failed: fff"},
+    {141, "ERROR: Policy file \"xxxxxx\" could not be used whole"},
+    {142, "Policy in force: xxxxxx"},
+    {143, "Policy in force: xxxxxx (the default policy file)"},
+    {144, "Policy in force: none loaded (built-in policies)"},
 };
-static_assert(std::size(kEnglishMessageTexts) == 91, "one row per English message text");
+static_assert(std::size(kEnglishMessageTexts) == 96, "one row per English message text");
 
 std::span<const TextRow> EnglishMessageTexts() { return kEnglishMessageTexts; }

@@ -21,7 +21,7 @@ TEST_F(InterfaceTextsTest, TablesStartEmptyWithTheirSizesAndLanguages) {
     int language;
   };
   const Case cases[] = {
-      {"messages", MessageTexts(), 120, -2},
+      {"messages", MessageTexts(), kMessageTextCount, -2},
       {"dialog", DialogTexts(), 1000, 0},
       {"tooltips", ToolTipTexts(), 550, -2},
       {"menus", MenuTexts(), 210, 0},
@@ -44,7 +44,7 @@ TEST_F(InterfaceTextsTest, FirstMessageLookupFillsEnglish) {
   EXPECT_STREQ(GetMessageText(7), "");
   EXPECT_STREQ(GetMessageText(119), "No program to view RTF files was found.\nChoose one on the "
                                     "'Viewers' page, which opens now.");
-  EXPECT_STREQ(GetMessageText(120), "???");
+  EXPECT_STREQ(GetMessageText(kMessageTextCount), "???");
 }
 
 TEST_F(InterfaceTextsTest, DialogLookupNeverFills) {
@@ -132,7 +132,7 @@ TEST_F(InterfaceTextsTest, MarkerIsReplacedOncePerMarkerAndText) {
 
 TEST_F(InterfaceTextsTest, SettersTakeOnlyTheirIds) {
   SetMessageText(14999, "low");
-  SetMessageText(15120, "high");
+  SetMessageText(15000 + kMessageTextCount, "high");
   SetMessageText(15000, "first\\nsecond\\rthird\\x");
   EXPECT_STREQ(GetMessageText(0), "first\nsecond\rthird\\x");
   // The first lookup filled English without clearing what the setter put.

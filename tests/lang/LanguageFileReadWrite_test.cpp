@@ -89,7 +89,7 @@ TEST_F(LanguageFileTest, LineSetsTheEntryItsIdSelects) {
 TEST_F(LanguageFileTest, LinesWithoutAUsableIdChangeNothing) {
   const char* const lines[] = {
       "1200  : beyond the dialog texts", "4999  : x", "9999  : beyond the tooltips",
-      "15120  : beyond the messages",    "word  : x", "  : no id",
+      "15145  : beyond the messages",    "word  : x", "  : no id",
       "-5  : negative",                  "0  : zero", "61 no colon",
       "! 61 : a comment",                "",          "6x1 : mixed",
       "99999999999999999999 : too big",
