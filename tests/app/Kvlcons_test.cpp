@@ -625,6 +625,21 @@ TEST(Kvlcons, OverLongLineIsReportedOnceWithItsNumber) {
   }
 }
 
+// A line of 100,000 euro signs without a blank is longer than the longest statement: it is
+// cut between characters, never inside one, so every euro sign arrives and none becomes
+// marks of another code page.
+TEST(Kvlcons, EveryCharacterOfAHugeLineWithoutBlanksArrives) {
+  TempFolder dir("cons");
+  std::string line;
+  for (int i = 0; i < 100000; ++i) line += "\xE2\x82\xAC";
+  WriteBytes(dir.File("euros.txt"), "Euros:\n" + line + "\n");
+  const ConsoleResult r = RunConsole({dir.File("euros.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string rtf = ReadAll(dir.path / "euros.rtf");
+  EXPECT_EQ(Occurrences(rtf, "\\u8364"), 100000);
+  EXPECT_EQ(Occurrences(rtf, "\\'e2"), 0);
+}
+
 // A binary file is refused with one plain message, saying what it is, instead of being
 // converted into garbage with a message for nearly every line; a text with printer codes
 // converts as before, and so does a text whose pages are padded with NUL bytes: they are left
