@@ -449,9 +449,14 @@ static void CheckNumberedHeadings(FileControl& userSet, FileControl& outputSet, 
 static bool CheckInputContent(FileControl& fc, const TextString& inputName) {
   const FileContent content = InspectFile(inputName.GetText());
   if (content.verdict.binary) {
-    TextString message("ERROR: File looks binary (");
+    // A file whose characters read as UTF-16 of no byte order that can be told is no more
+    // converted than a binary one, but the message says what to do about it.
+    const bool maybeUtf16 = content.verdict.maybeUtf16;
+    TextString message(maybeUtf16 ? "ERROR: File may be UTF-16 without a byte-order mark ("
+                                  : "ERROR: File looks binary (");
     message.Append(content.verdict.reason.c_str());
-    message.Append("), not text: ");
+    message.Append(maybeUtf16 ? "), not converted (save it with a byte-order mark): "
+                              : "), not text: ");
     message.Append(inputName);
     fc.ReportMessage(message.GetText(), 10);
     return false;

@@ -15,14 +15,14 @@ namespace {
 
 enum class Mark { None, Utf16LE, Utf16BE, Utf8 };
 
-Mark ByteOrderMarkOf(const TextString& line) {
-  const auto byte = [&line](int i) { return static_cast<unsigned char>(line.CharAt(i)); };
-  if (line.GetLength() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) return Mark::Utf16LE;
-  if (line.GetLength() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) return Mark::Utf16BE;
-  if (line.GetLength() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
-    return Mark::Utf8;
+Mark ByteOrderMarkOf(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return Mark::Utf16LE;
+  if (bytes.starts_with("\xFE\xFF")) return Mark::Utf16BE;
+  if (bytes.starts_with("\xEF\xBB\xBF")) return Mark::Utf8;
   return Mark::None;
 }
+
+bool HasByteOrderMark(std::string_view bytes) { return ByteOrderMarkOf(bytes) != Mark::None; }
 
 }  // namespace
 
@@ -490,7 +490,8 @@ static void DropLineEnd(TextString& line, int unitSize, int bigEndian) {
 }
 
 bool TextFile::DetectByteOrderMark() {
-  const Mark mark = ByteOrderMarkOf(lineBuffer_);
+  const Mark mark = ByteOrderMarkOf(
+      std::string_view(lineBuffer_.GetText(), static_cast<std::size_t>(lineBuffer_.GetLength())));
   if (mark == Mark::None) return false;
   utf16LE_ = mark == Mark::Utf16LE ? 1 : 0;
   utf16BE_ = mark == Mark::Utf16BE ? 1 : 0;
@@ -505,17 +506,17 @@ bool TextFile::DetectUnmarkedUtf16() {
   if (NextByte() == EOF) return false;
   UnreadByte();
   const InputBuffer& in = inputBuffers_.back();
-  const std::string_view head(in.bytes.get() + in.begin,
-                              std::min<std::size_t>(static_cast<std::size_t>(in.end - in.begin),
-                                                    kBinaryCheckBytes));
+  static_assert(InputBuffer::kSize >= kEncodingSampleBytes, "one read holds the sample");
+  const std::string_view sample(
+      in.bytes.get() + in.begin,
+      std::min<std::size_t>(static_cast<std::size_t>(in.end - in.begin), kEncodingSampleBytes));
   // A file with a mark is read by its mark.
-  TextString start;
-  (void)start.AssignBytes(head.data(), static_cast<int>(std::min<std::size_t>(head.size(), 3)));
-  if (ByteOrderMarkOf(start) != Mark::None) return false;
-  const Utf16Order order = GuessUtf16Order(head);
-  if (order == Utf16Order::kNone) return false;
-  utf16LE_ = order == Utf16Order::kLittleEndian ? 1 : 0;
-  utf16BE_ = order == Utf16Order::kBigEndian ? 1 : 0;
+  if (HasByteOrderMark(sample)) return false;
+  const UnmarkedEncoding encoding = GuessUnmarkedEncoding(sample).encoding;
+  if (encoding != UnmarkedEncoding::kUtf16LE && encoding != UnmarkedEncoding::kUtf16BE)
+    return false;
+  utf16LE_ = encoding == UnmarkedEncoding::kUtf16LE ? 1 : 0;
+  utf16BE_ = encoding == UnmarkedEncoding::kUtf16BE ? 1 : 0;
   return true;
 }
 

@@ -38,8 +38,9 @@ std::string DescribeFileError(int error);
 // the record of the run under way (RunFiles), so that no output replaces it. The encoding is
 // recognised from the first line of the file opened: FF FE is UTF-16 little-endian, FE FF
 // UTF-16 big-endian (both turned into UTF-8), EF BB BF UTF-8; a file without a mark whose
-// first bytes are UTF-16 by their NUL bytes (GuessUtf16Order, text/BinaryContent.h) is UTF-16 of that byte order;
-// anything else is single-byte text. Every line arrives as bytes
+// first bytes read as UTF-16 of one byte order, by their NUL bytes or by their units
+// (GuessUnmarkedEncoding, text/BinaryContent.h), is UTF-16 of that order; anything else
+// (also a file whose byte order cannot be told) is single-byte text. Every line arrives as bytes
 // without its line end (LF, CR LF or a lone CR, or the UTF-16 forms of them; a CR LF pair
 // split between two reads of the file is still one line end); the byte-order mark is never
 // part of a line. A physical line longer than 9,999 bytes arrives in pieces of 10,000 bytes,
@@ -193,7 +194,8 @@ class TextFile {
   // encoding and opens the top file again from its start.
   bool DetectByteOrderMark();
   // Before the first line of a file is read: takes a file without a mark whose first bytes
-  // are UTF-16 by their NUL bytes as UTF-16 of that byte order. True when it did.
+  // read as UTF-16 of one byte order (GuessUnmarkedEncoding) as UTF-16 of that order. True
+  // when it did.
   bool DetectUnmarkedUtf16();
   // Appends a delivered line to the recent lines, trimming the oldest when over the limit.
   void KeepLine(const char* text);

@@ -23,6 +23,7 @@
 #include "policy/ErrorHandler.h"
 #include "support/BoundedRun.h"
 #include "support/TestFiles.h"
+#include "support/Utf16Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -622,6 +623,21 @@ TEST(Kvlcons, OverLongLineIsReportedOnceWithItsNumber) {
         << r.err;
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
   }
+}
+
+// A line of 100,000 euro signs without a blank is longer than the longest statement: it is
+// cut between characters, never inside one, so every euro sign arrives and none becomes
+// marks of another code page.
+TEST(Kvlcons, EveryCharacterOfAHugeLineWithoutBlanksArrives) {
+  TempFolder dir("cons");
+  std::string line;
+  for (int i = 0; i < 100000; ++i) line += "\xE2\x82\xAC";
+  WriteBytes(dir.File("euros.txt"), "Euros:\n" + line + "\n");
+  const ConsoleResult r = RunConsole({dir.File("euros.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string rtf = ReadAll(dir.path / "euros.rtf");
+  EXPECT_EQ(Occurrences(rtf, "\\u8364"), 100000);
+  EXPECT_EQ(Occurrences(rtf, "\\'e2"), 0);
 }
 
 // A binary file is refused with one plain message, saying what it is, instead of being
@@ -1237,6 +1253,44 @@ TEST(Kvlcons, Utf16WithoutAMarkConvertsLikeTheSameTextWithOne) {
     EXPECT_EQ(rtf[1], rtf[0]);
     EXPECT_NE(rtf[0].find("world"), std::string::npos);
   }
+}
+
+// UTF-16 without a mark in a script whose text has few NUL bytes (Chinese, Russian, Greek)
+// converts like the same text with its mark, in either byte order, with no word about NUL
+// bytes. A file whose characters read as UTF-16 of no byte order that can be told is refused
+// with a message that says it may be UTF-16 without a mark, and no RTF is written.
+TEST(Kvlcons, Utf16OfAnyScriptWithoutAMarkConvertsLikeTheSameTextWithOne) {
+  const auto convert = [](const std::string& bytes, const std::string& folder) {
+    TempFolder dir(folder);
+    WriteBytes(dir.File("doc.txt"), bytes);
+    const ConsoleResult r = RunConsole({dir.File("doc.txt")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("NUL"), std::string::npos) << r.err;
+    return ReadAll(dir.path / "doc.rtf");
+  };
+  for (const ScriptText& text : kScriptTexts) {
+    for (const bool bigEndian : {false, true}) {
+      SCOPED_TRACE(std::string(text.script) + (bigEndian ? " big-endian" : " little-endian"));
+      const std::string marked = convert(Utf16Bytes(text.text, bigEndian, true), "marked");
+      EXPECT_EQ(convert(Utf16Bytes(text.text, bigEndian, false), "unmarked"), marked);
+      EXPECT_NE(marked.find(text.firstCharacterRtf), std::string::npos) << marked;
+      EXPECT_NE(marked.find("Unicode"), std::string::npos) << marked;
+    }
+  }
+  TempFolder dir("undecided");
+  const std::string input = dir.File("doc.txt");
+  const std::string oneLine = Utf16Bytes(u"这是 一个 没有 换行 的 中文 文本", false, false);
+  WriteBytes(input, oneLine);
+  const ConsoleResult r = RunConsole({input});
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(Occurrences(r.err, "ERROR: File may be UTF-16 without a byte-order mark (its "
+                               "characters read as UTF-16, but its first " +
+                                   std::to_string(oneLine.size()) +
+                                   " bytes hold no UTF-16 line end), not converted (save it "
+                                   "with a byte-order mark): " + input),
+            1)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir.path / "doc.rtf"));
 }
 
 // Two inputs whose outputs take one name (the same name in two folders sent to one output
