@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/DirectoryLister.h"
+#include "platform/TemporaryFiles.h"
 #include "text/PathUtils.h"
 
 namespace {
@@ -140,7 +141,8 @@ void WildcardFileList::ListFolder(const TextString& wildcardPath, int subFolders
     // name, as a search for that name would return it.
     bool taken = literal_ ? entry.name == nameBytes
                           : shortName && name.Compare(entry.name.c_str(), 0, 0);
-    if (!taken && validWildcard) {
+    // A temporary file that a killed run left behind is no document to convert.
+    if (!taken && validWildcard && !IsTemporaryFileName(entry.name)) {
       SplitPath(TextString(entry.name.c_str()), entryFolder, entryBase, entryExtension);
       entryBase.Append(entryExtension);
       taken = MatchSetWildcard(entryBase.GetText()) == 1;

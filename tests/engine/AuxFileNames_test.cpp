@@ -61,6 +61,11 @@ TEST_F(AuxFileNamesTest, BaseNameAndExtension) {
       {"a.txt", "report", "", "/o/*.rtf", "report", ".rtf"},  // "*" keeps the base
       {"a.txt", "report", "", "/o/final.rtf", "final", ".rtf"},
       {"a.txt", "", "/o/x.doc", "/o/y.*", "y", ".doc"},
+      // A name whose only dot leads it is all base name; a later dot still starts the
+      // extension.
+      {".plan", "", "", "", ".plan", ".rtf"},
+      {"/d/.kelvane-x", "", "", "", ".kelvane-x", ".rtf"},
+      {".plan.txt", "", "", "", ".plan", ".rtf"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.input << " " << c.baseSetting << " "
