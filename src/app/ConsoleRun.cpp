@@ -102,9 +102,10 @@ static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx
     keys.push_back(OutputNameKey(ItemText(ctx.InputFiles, i).GetText()));
   std::map<std::string, int> writers;
   std::vector<ConversionOutput> outputs;
+  ConversionPlanner planner(sets.user, sets.policyFile, ctx);
   for (int i = 0; i < count; ++i) {
-    PlanConversionOutputs(sets.user, sets.policyFile, ctx, ItemText(ctx.InputFiles, i),
-                          ItemText(ctx.InputSpecs, i), ctx.Commands.outputSpec, outputs);
+    planner.Plan(ItemText(ctx.InputFiles, i), ItemText(ctx.InputSpecs, i),
+                 ctx.Commands.outputSpec, outputs);
     for (const ConversionOutput& output : outputs) {
       std::string key = OutputNameKey(output.name.GetText());
       if (key != keys[static_cast<std::size_t>(i)])

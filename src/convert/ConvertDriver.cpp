@@ -202,7 +202,7 @@ int RunAnalysisPass(FileControl& fc, Context& ctx, const TextString& inputName,
   reader.CloseAll();
   if (utf16) {
     TextString folder, baseName, extension;
-    SplitPath(inputName, folder, baseName, extension);
+    SplitFileName(inputName, folder, baseName, extension);
     TextString message("WARNING: File ");
     message.Append(baseName);
     message.Append(extension);
@@ -234,7 +234,7 @@ int RunContentsPass(FileControl& fc, Context& ctx, const TextString& inputName,
   // Split files are named after the output; a pass run on its own names them after the input.
   if (ctx.OutputBaseName.IsEmpty()) {
     TextString folder, extension;
-    SplitPath(inputName, folder, ctx.OutputBaseName, extension);
+    SplitFileName(inputName, folder, ctx.OutputBaseName, extension);
   }
   if (ctx.OutputExtension.IsEmpty())
     ctx.OutputExtension = fc.GetWorkingExtension();
@@ -261,7 +261,9 @@ int RunContentsPass(FileControl& fc, Context& ctx, const TextString& inputName,
 static void OutputTarget(const Context& ctx, const TextString& outputName, TextString& target) {
   const SplitFileRecord* first = ctx.SplitFiles.GetItem(0);
   if (first != nullptr && !first->fileName.IsEmpty()) {
-    ExtractFolder(outputName, target);
+    // The folder of a file of this system: a backslash in the output's name is part of it.
+    TextString baseName, extension;
+    SplitFileName(outputName, target, baseName, extension);
     target.Append(first->fileName);
     return;
   }
@@ -521,7 +523,7 @@ static bool WritesToFile(const Context& ctx, const StringList* sink) {
   return sink == nullptr && !ctx.Commands.consoleOutput;
 }
 
-// The files of one conversion named by working and names, as PlanConversionOutputs lists
+// The files of one conversion named by working and names, as ConversionPlanner::Plan lists
 // them. working's output folder becomes names' (as the pass sets have it).
 static void ListOutputs(FileControl& working, Context& ctx, const TextString& inputName,
                         const AuxFileNames& names, bool toFile,
@@ -559,14 +561,20 @@ static void ListOutputs(FileControl& working, Context& ctx, const TextString& in
   }
 }
 
-void PlanConversionOutputs(const FileControl& userSet, const FileControl& policyFileSet,
-                           Context& ctx, const TextString& inputName,
-                           const TextString& inputSpec, const TextString& outputPattern,
-                           std::vector<ConversionOutput>& outputs) {
-  const std::unique_ptr<FileControl> working = MakeWorkingSet(userSet, policyFileSet, ctx);
+ConversionPlanner::ConversionPlanner(const FileControl& userSet,
+                                     const FileControl& policyFileSet, Context& ctx)
+    : working_(MakeWorkingSet(userSet, policyFileSet, ctx)), ctx_(ctx) {}
+
+ConversionPlanner::~ConversionPlanner() = default;
+
+void ConversionPlanner::Plan(const TextString& inputName, const TextString& inputSpec,
+                             const TextString& outputPattern,
+                             std::vector<ConversionOutput>& outputs) {
+  // The names are derived as ConvertFile derives them, before the output folder is set.
+  SetTextPolicy(*working_, PolicyId::OutputDirectory, TextString());
   AuxFileNames names;
-  DeriveAuxFileNames(inputName, inputSpec, outputPattern, *working, ctx, names);
-  ListOutputs(*working, ctx, inputName, names, WritesToFile(ctx, nullptr), outputs);
+  DeriveAuxFileNames(inputName, inputSpec, outputPattern, *working_, ctx_, names);
+  ListOutputs(*working_, ctx_, inputName, names, WritesToFile(ctx_, nullptr), outputs);
 }
 
 // False, after naming both, when two files of the conversion would take one name: the later
@@ -612,7 +620,7 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
   AuxFileNames names;
   MakeAuxFileNames(inputName, inputSpec, outputPattern, *working, ctx, names);
   TextString inputFolder, inputBase, inputExtension;
-  SplitPath(inputName, inputFolder, inputBase, inputExtension);
+  SplitFileName(inputName, inputFolder, inputBase, inputExtension);
   TextString announcedFolder(inputFolder);
   // The file is announced relative to the output folder.
   (void)announcedFolder.ReplaceFrom(0, names.outputFolder.GetText(), "", 1, 1, nullptr, nullptr,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "text/TextFile.h"
@@ -23,7 +24,7 @@ class StringList;
 // input lines; sink (null: write the file) receives the output lines. The input and the
 // output are never the same file: such an output is refused before anything is written. Nor
 // is an output that this run wrote from another input (RunFiles), nor two files of the
-// conversion (or one and the run's log) under one name (PlanConversionOutputs): that input is
+// conversion (or one and the run's log) under one name (ConversionPlanner): that input is
 // refused before anything is read. The files of the conversion (document, list, statistics,
 // policy and help files) are held under temporary names until its end and then put in place
 // together: a run ended half-way leaves the earlier set whole, and so does a conversion that
@@ -69,16 +70,29 @@ struct ConversionOutput {
   TextString name;
 };
 
-// The files the conversion of inputName (found through inputSpec, sent to outputPattern)
-// writes to disk, in the order it opens them, as ConvertInputFile names them from userSet
-// and policyFileSet before its passes (the run's log, which the conversion writes into, comes
-// first): its list, statistics and policy files, its document and its help project and
-// contents files, each that is asked for. Nothing on disk is touched. A directive of the
-// document that asks for more files is not seen.
-void PlanConversionOutputs(const FileControl& userSet, const FileControl& policyFileSet,
-                           Context& ctx, const TextString& inputName,
-                           const TextString& inputSpec, const TextString& outputPattern,
-                           std::vector<ConversionOutput>& outputs);
+// The files the conversions of a run write to disk, input by input, as ConvertInputFile names
+// them from userSet and policyFileSet before its passes. Nothing on disk is touched. A
+// directive of a document that asks for more files is not seen.
+class ConversionPlanner {
+ public:
+  ConversionPlanner(const FileControl& userSet, const FileControl& policyFileSet, Context& ctx);
+  ~ConversionPlanner();
+  // The policy set and the Context are shared with the run: no copies.
+  ConversionPlanner(const ConversionPlanner&) = delete;
+  ConversionPlanner& operator=(const ConversionPlanner&) = delete;
+
+  // The files the conversion of inputName (found through inputSpec, sent to outputPattern)
+  // writes, in the order it opens them (the run's log, which the conversion writes into,
+  // comes first): its list, statistics and policy files, its document and its help project
+  // and contents files, each that is asked for.
+  void Plan(const TextString& inputName, const TextString& inputSpec,
+            const TextString& outputPattern, std::vector<ConversionOutput>& outputs);
+
+ private:
+  // The user's choices under the policy file's, made once for every input.
+  std::unique_ptr<FileControl> working_;
+  Context& ctx_;
+};
 
 // True when the two names denote the same file: equal ignoring ASCII case, or resolving to
 // the same existing file (links and relative forms included).

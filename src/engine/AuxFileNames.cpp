@@ -63,7 +63,7 @@ void DeriveAuxFileNames(const TextString& inputName, const TextString& inputPatt
   names = AuxFileNames();
   const CommandSettings& commands = ctx.Commands;
   TextString inputBase, inputExtension;
-  SplitPath(inputName, names.inputFolder, inputBase, inputExtension);
+  SplitFileName(inputName, names.inputFolder, inputBase, inputExtension);
   // A name whose only dot leads it (".plan") is a hidden file's base name, not an extension:
   // its outputs are ".plan.rtf" and ".plan.lis", never ".rtf".
   if (inputBase.IsEmpty()) {

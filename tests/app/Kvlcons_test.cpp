@@ -1027,7 +1027,8 @@ TEST(Kvlcons, ListFileThatCannotBeWrittenWholeKeepsTheEarlierOne) {
 TEST(Kvlcons, FileNamesAreTakenAsGiven) {
   TempFolder dir("cons");
   const std::vector<std::string> kNames = {"a[1].txt", "a?b.txt", "50%.txt", "a*b.txt",
-                                           "it's \"quoted\".txt", "say\"hi\".txt"};
+                                           "it's \"quoted\".txt", "say\"hi\".txt",
+                                           "back\\slash.txt"};
   for (const std::string& name : kNames)
     fs::copy_file(kFixture, dir.path / name);
   // What "a*b.txt" would match as a pattern.
@@ -1388,7 +1389,8 @@ TEST(Kvlcons, NamesWithAnUnpairedQuoteConvert) {
 TEST(Kvlcons, MessagesNeverReachAFileThatTookAStandardDescriptor) {
   TempFolder dir("cons");
   const fs::path input = dir.path / "doc.txt";
-  fs::copy_file(kFixture, input);
+  // The output pass says something about its third line while the document is open.
+  WriteBytes(input.string(), "Title\n\nMail to HOSTMASTER@SRI- about it.\n");
   const std::string inputText = ReadAll(input);
   const std::vector<std::vector<int>> kClosed = {{1, 2}, {0, 1, 2}, {2}};
   for (const std::vector<int>& closed : kClosed) {
@@ -1406,7 +1408,7 @@ TEST(Kvlcons, MessagesNeverReachAFileThatTookAStandardDescriptor) {
     EXPECT_EQ(ReadAll(dir.path / "doc.rtf").rfind("{\\rtf1", 0), 0u);
     for (const char* output : {"doc.rtf", "doc.lis1", "doc.lis"}) {
       const std::string text = ReadAll(dir.path / output);
-      for (const char* message : {"Processing", "Generating", "Pass ----"})
+      for (const char* message : {"Processing", "Generating", "Pass ----", "- INFO:"})
         EXPECT_EQ(text.find(message), std::string::npos) << output << ": " << message;
     }
   }
