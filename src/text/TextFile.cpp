@@ -61,6 +61,8 @@ std::string DescribeFileError(int error) {
     case 0: return "unknown reason";
     case kRefusedReadByRun: return "it is a file this run reads";
     case kRefusedWrittenByRun: return "this run wrote it from another input";
+    case kRefusedDevice: return "it is a device or lies among the devices, not a file";
+    case kRefusedTwiceInConversion: return "another file of the same conversion has that name";
     default: return std::strerror(error);
   }
 }
@@ -156,6 +158,10 @@ bool TextFile::OpenReplacement(const char* name) {
   console_ = 0;
   open_ = 0;
   if (!name || !*name) return false;
+  if (IsDeviceName(name)) {
+    openError_ = kRefusedDevice;
+    return false;
+  }
   std::string target;
   if (!ReplacementTarget(name, target)) {
     openError_ = errno;
@@ -172,6 +178,7 @@ bool TextFile::OpenReplacement(const char* name) {
     return false;
   }
   binaryOutput_ = 0;
+  writeError_ = 0;
   PushFile(handle, temporary.c_str());
   replacedName_ = std::move(target);
   temporaryName_ = std::move(temporary);
@@ -189,7 +196,13 @@ TextFile::Replacement TextFile::FinishReplacement(bool keep) {
   std::FILE* handle = IsReplacing() ? GetTopHandle() : nullptr;
   errno = 0;
   bool written = handle == nullptr || (std::fflush(handle) == 0 && !std::ferror(handle));
-  if (!written) replacementError_ = errno;
+  // A write that failed earlier left its mark on the stream, and its reason here.
+  if (!written) replacementError_ = errno != 0 ? errno : writeError_;
+  // The complete file is given its permissions on its descriptor, before it is closed.
+  if (written && handle != nullptr && keep && !SetFinalMode(handle, replacedName_.c_str())) {
+    written = false;
+    replacementError_ = errno;
+  }
   // Closed here, so that a close that fails (the last buffer refused) is seen too.
   if (handle != nullptr) {
     handles_.back() = nullptr;
@@ -204,8 +217,11 @@ TextFile::Replacement TextFile::FinishReplacement(bool keep) {
   const std::string target = std::move(replacedName_);
   temporaryName_.clear();
   replacedName_.clear();
+  // A file of a conversion that cannot be kept fails the conversion: none of its files
+  // replaces an earlier one.
   if (!keep || !written) {
     DiscardTemporaryFile(temporary.c_str());
+    if (keep && batch_ != nullptr) batch_->MarkFailed();
     return keep ? Replacement::kWriteFailed : Replacement::kDropped;
   }
   // What the run read since the file was opened (an include, a styles file) is no output's
@@ -213,11 +229,13 @@ TextFile::Replacement TextFile::FinishReplacement(bool keep) {
   if (const int refusal = RunRefusal(target.c_str())) {
     DiscardTemporaryFile(temporary.c_str());
     replacementError_ = refusal;
+    if (batch_ != nullptr) batch_->MarkFailed();
     return Replacement::kRenameFailed;
   }
   if (batch_ != nullptr) {
-    batch_->Hold(temporary, target);
-    return Replacement::kReplaced;
+    if (batch_->Hold(temporary, target)) return Replacement::kReplaced;
+    replacementError_ = kRefusedTwiceInConversion;
+    return Replacement::kRenameFailed;
   }
   if (ReplaceWithFile(temporary.c_str(), target.c_str())) return Replacement::kReplaced;
   replacementError_ = errno;
@@ -589,7 +607,10 @@ bool FlushLines(TextFile* file) {
   if (file->IsConsole()) return std::fflush(stdout) == 0;
   std::FILE* handle = file->GetTopHandle();
   if (!file->IsOpen() || !handle) return false;
-  return std::fflush(handle) == 0 && !std::ferror(handle);
+  errno = 0;
+  if (std::fflush(handle) == 0 && !std::ferror(handle)) return true;
+  file->NoteWriteError(errno);
+  return false;
 }
 
 bool WriteLineUnflushed(TextFile* file, const char* text) {
@@ -603,5 +624,8 @@ bool WriteLineUnflushed(TextFile* file, const char* text) {
     return std::fputs(line, stdout) >= 0 && std::fputc('\n', stdout) != EOF;
   std::FILE* handle = file->GetTopHandle();
   if (!file->IsOpen() || !handle) return false;
-  return std::fputs(line, handle) >= 0 && std::fputc('\n', handle) != EOF;
+  errno = 0;
+  if (std::fputs(line, handle) >= 0 && std::fputc('\n', handle) != EOF) return true;
+  file->NoteWriteError(errno);
+  return false;
 }

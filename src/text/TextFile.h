@@ -27,6 +27,8 @@ enum ReadNotice : unsigned {
 enum FileRefusal : int {
   kRefusedReadByRun = -1,     // it is a file the run reads (RunFiles)
   kRefusedWrittenByRun = -2,  // the run wrote it from another input earlier
+  kRefusedDevice = -3,        // a device, or a name among the devices (IsDeviceName)
+  kRefusedTwiceInConversion = -4,  // another file of the same conversion has that name
 };
 // The reason for error (an errno or a FileRefusal) in words; "unknown reason" for 0.
 std::string DescribeFileError(int error);
@@ -85,13 +87,16 @@ class TextFile {
   // Opens name for writing as a whole: the lines go to a temporary file in name's folder,
   // which FinishReplacement puts in name's place (platform/TemporaryFiles.h); a symbolic link
   // of that name is replaced, never followed. False, with nothing open and GetOpenError saying
-  // why, when name cannot be replaced (a folder, a device, a read-only file), its folder takes
+  // why, when name cannot be replaced (a folder, a read-only file), is a device or lies among
+  // the devices, or a link there (kRefusedDevice, platform/FileSystem.h), its folder takes
   // no new file, or it is a file the run under way reads or wrote (a FileRefusal).
   [[nodiscard]] bool OpenReplacement(const char* name);
   // Ends what OpenReplacement opened. The file is closed; with keep, when every write reached
   // it, it takes the place of the file it replaces (or is held for the batch given by
   // SetReplacementBatch, which puts it there); otherwise it is removed, and an earlier file of
-  // that name stays as it was.
+  // that name stays as it was. A file kept but not written whole, refused, or of a name the
+  // batch holds already fails the batch (ReplacementBatch::MarkFailed): its conversion
+  // replaces none of its files.
   enum class Replacement {
     kNone,          // no replacement was open (whatever was open is closed)
     kReplaced,      // the new file is in place, or held by the batch
@@ -106,6 +111,11 @@ class TextFile {
   // The system's reason (an errno) for the last FinishReplacement whose write or rename
   // failed; 0 when it gave none or nothing failed.
   int GetReplacementError() const { return replacementError_; }
+  // Keeps the system's reason (an errno) of the first write to the open replacement that
+  // failed, for FinishReplacement to give when the stream no longer knows it.
+  void NoteWriteError(int error) {
+    if (writeError_ == 0) writeError_ = error;
+  }
   // The name of the file that the open replacement will replace; empty when none is open.
   const std::string& GetReplacedName() const { return replacedName_; }
   bool IsReplacing() const { return !temporaryName_.empty(); }
@@ -260,6 +270,7 @@ class TextFile {
   // empty when none is open.
   std::string replacedName_;
   int replacementError_ = 0;
+  int writeError_ = 0;  // see NoteWriteError
   std::string temporaryName_;
   // The replacement was opened by OpenForWrite: closing puts it in place.
   bool finishOnClose_ = false;
