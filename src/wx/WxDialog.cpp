@@ -669,12 +669,15 @@ void WxDialog::AssignAccessKeys() {
 void WxDialog::HandGroupKeysToFields() {
   // The toolkit gives a group's caption no field of its own to move to: it is told which.
   using FrameLabel = void* (*)(void*);
+  using SetTextWithMnemonic = void (*)(void*, const char*);
   using SetMnemonicWidget = void (*)(void*, void*);
   static const auto frameLabel =
       reinterpret_cast<FrameLabel>(dlsym(RTLD_DEFAULT, "gtk_frame_get_label_widget"));
+  static const auto setTextWithMnemonic = reinterpret_cast<SetTextWithMnemonic>(
+      dlsym(RTLD_DEFAULT, "gtk_label_set_text_with_mnemonic"));
   static const auto setMnemonicWidget =
       reinterpret_cast<SetMnemonicWidget>(dlsym(RTLD_DEFAULT, "gtk_label_set_mnemonic_widget"));
-  if (frameLabel == nullptr || setMnemonicWidget == nullptr)
+  if (frameLabel == nullptr || setTextWithMnemonic == nullptr || setMnemonicWidget == nullptr)
     return;
   for (const auto& [id, control] : controls_) {
     if (control.namedField == 0)
@@ -682,8 +685,21 @@ void WxDialog::HandGroupKeysToFields() {
     wxWindow* field = Find(control.namedField);
     void* label = control.window->GetHandle() != nullptr ? frameLabel(control.window->GetHandle())
                                                          : nullptr;
-    if (field != nullptr && label != nullptr && field->GetHandle() != nullptr)
-      setMnemonicWidget(label, field->GetHandle());
+    if (field == nullptr || label == nullptr || field->GetHandle() == nullptr)
+      continue;
+    // The caption as the toolkit marks a key: "_" before the letter, "__" for an underscore.
+    wxString marked;
+    const wxString shown = control.window->GetLabel();
+    for (std::size_t i = 0; i < shown.length(); ++i) {
+      if (shown[i] == '&' && i + 1 < shown.length()) {
+        ++i;
+        marked += shown[i] == '&' ? wxString("&") : wxString("_") + shown[i];
+        continue;
+      }
+      marked += shown[i] == '_' ? wxString("__") : wxString(shown[i]);
+    }
+    setTextWithMnemonic(label, marked.utf8_str().data());
+    setMnemonicWidget(label, field->GetHandle());
   }
 }
 

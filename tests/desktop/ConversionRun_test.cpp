@@ -86,6 +86,25 @@ TEST_F(ConversionRun, EveryMessageOfTheRunReachesTheStatusWindow) {
   }
 }
 
+// A styles file the run cannot use is said once in a run, however often the policy file that
+// names it is read (for the run's set and for the policy file's set).
+TEST_F(ConversionRun, UnusableStylesFileIsReportedOnceInARun) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  std::filesystem::create_directories(folder.path / "styles.sty");
+  const std::string policy =
+      WriteText("run.pol", "Style file : " + folder.File("styles.sty") + "\n");
+  OxvDialog& main = MakeDialog();
+  main.SetPolicyFileName(policy);
+  (void)main.LoadPolicyFile(1);
+  main.SetInputFile(input);
+  status().ClearStatus();
+  (void)main.RunConversion();
+  const std::string lines = StatusLines();
+  const std::size_t first = lines.find("styles file");
+  ASSERT_NE(first, std::string::npos) << lines;
+  EXPECT_EQ(lines.find("styles file", first + 1), std::string::npos) << lines;
+}
+
 // In every language the status window's lines about an existing output are the language's
 // own, and name the overwrite check box as the main dialog shows it there.
 TEST_F(ConversionRun, ExistingOutputLinesSpeakTheInterfaceLanguage) {

@@ -270,6 +270,8 @@ TEST(KeyboardGui, AccessKeysReachTheMainDialogsControls) {
   constexpr int kMainDialog = 102;
   constexpr int kInputTypeLabel = 1005;
   constexpr int kUseSourceFolders = 9110;
+  constexpr int kOutputFolderGroup = 1352;
+  constexpr int kOutputFolderChooser = 1291;
   for (const std::string language : {"English", "German"}) {
     SCOPED_TRACE(language);
     TempFolder folder("keyboardgui-keys");
@@ -288,8 +290,12 @@ TEST(KeyboardGui, AccessKeysReachTheMainDialogsControls) {
     };
     const std::string checkKey = keyOf(kUseSourceFolders);
     const std::string labelKey = keyOf(kInputTypeLabel);
+    const std::string groupKey = keyOf(kOutputFolderGroup);
     ASSERT_FALSE(checkKey.empty()) << "the check box shows no key\n" << ReadBytes(report);
     ASSERT_FALSE(labelKey.empty()) << "the label shows no key\n" << ReadBytes(report);
+    // A button that opens a chooser, and the group caption that names an unlabelled field.
+    ASSERT_FALSE(groupKey.empty()) << "the group shows no key\n" << ReadBytes(report);
+    EXPECT_FALSE(keyOf(kOutputFolderChooser).empty()) << ReadBytes(report);
 
     const std::string done = folder.File("keys-done");
     const std::string environment = gui::EnvironmentWords(
