@@ -43,6 +43,7 @@ static constexpr ControlTemplate kMainControls[] = {
     {1505, CK::ComboEdit, kControlEditable, "", 1508},
     {1506, CK::Button, 0, "Choose...", 1508},
     {1520, CK::Button, 0, "Reset", 1508},
+    {kMainPolicyInForce, CK::Label, 0, "", 1508},
     {1016, CK::CheckBox, 0, "Perform simple conversion", 0},
     {9100, CK::CheckBox, 0, "May overwrite existing files", 0},
     {1015, CK::Button, kControlButtonRow | kControlDefault, "Convert File(s)...", 0},

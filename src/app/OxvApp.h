@@ -19,13 +19,19 @@ class OxvApp {
   int InitInstance(const std::vector<std::string>& args, const std::string& settingsProblem = {});
 
   DesktopPlatform& GetPlatform() { return platform_; }
+  // A file argument that names no file (nor any file through its wildcards) was dropped.
+  void NoteMissingFile() { ++missingFiles_; }
+  int MissingFiles() const { return missingFiles_; }
 
  private:
   DesktopPlatform& platform_;
+  int missingFiles_ = 0;
 };
 
 // The interactive main dialog, or the conversion of the command line's files. The exit
-// status as InitInstance gives it.
+// status as InitInstance gives it: a command line whose file arguments name no file ends
+// non-zero, unattended at once, else after the main dialog unless the user converted
+// something there.
 int RunApplication(OxvApp& app, OxvDialog& dialog);
 
 // Takes the program's arguments one by one into the main dialog.

@@ -97,6 +97,11 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {117, "Files are all empty"},
     {118, "No RTF viewer found"},
     {119, "No program to view RTF files was found.\nChoose one on the 'Viewers' page, which opens now."},
+    {140, "Files converted: nnn, skipped: sss, failed: fff"},
+    {141, "ERROR: Policy file \"xxxxxx\" could not be used whole"},
+    {142, "Policy in force: xxxxxx"},
+    {143, "Policy in force: xxxxxx (the default policy file)"},
+    {144, "Policy in force: none loaded (built-in policies)"},
     {190, "Open File"},
     {191, "Open Files"},
     {192, "Save File"},
@@ -159,6 +164,6 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {249, "The 'Text Command File' feature allows you to define manipulations that should be performed to the source text on input (e.g. lines to ignore, or text to be substituted).  You can also use this to tell the software that certain lines are headings, list items etc"},
     {250, "** This is the last tip. Now read them all again :-) **"},
 };
-static_assert(std::size(kEnglishMessageTexts) == 151, "one row per English message text");
+static_assert(std::size(kEnglishMessageTexts) == 156, "one row per English message text");
 
 std::span<const TextRow> EnglishMessageTexts() { return kEnglishMessageTexts; }

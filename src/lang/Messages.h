@@ -70,6 +70,11 @@ enum MessageIndex : int {
   kMsgFilesAllEmpty = 117,
   kMsgCaptionNoRtfViewer = 118,
   kMsgNoRtfViewer = 119,
+  kMsgRunTally = 140,            // nnn, sss, fff: converted, skipped and failed files
+  kMsgPolicyNotWhole = 141,      // xxxxxx: the policy file
+  kMsgPolicyInForce = 142,       // xxxxxx: the policy file's name
+  kMsgPolicyInForceDefault = 143,  // xxxxxx: the default policy file's name
+  kMsgPolicyInForceNone = 144,
   kMsgChooserOpenFile = 190,     // titles of the choosers that are given none
   kMsgChooserOpenFiles = 191,
   kMsgChooserSaveFile = 192,

@@ -133,6 +133,20 @@ TEST(KelvaneGui, CommandLineRunThatFindsNoFileExitsNonZero) {
       << run.err;
 }
 
+// Unattended, names that match no file end the program at once with a non-zero status and
+// the box's text on standard error; the main dialog, which would wait for a user, does not
+// open (were it to, the step given here closes it, and the run ends with 0).
+TEST(KelvaneGui, UnattendedNamesThatMatchNoFileExitNonZero) {
+  REQUIRE_GUI();
+  TempFolder folder("gui");
+  WriteSettings(folder, kQuietSettings);
+  const std::string missing = folder.File("missing.txt");
+  const gui::GuiRun run = RunKelvane(folder, {missing}, "KELVANE_TEST_ACTIONS=close");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("Unable to locate file \"" + missing + "\""), std::string::npos)
+      << run.err;
+}
+
 // Each option sheet opened on the real program: its tabs are its pages in order, and its
 // picture (in the build folder) shows the window.
 struct SheetOnScreen {

@@ -21,7 +21,7 @@ TEST_F(InterfaceTextsTest, TablesStartEmptyWithTheirSizesAndLanguages) {
     int language;
   };
   const Case cases[] = {
-      {"messages", MessageTexts(), 251, -2},
+      {"messages", MessageTexts(), kMessageTextCount, -2},
       {"dialog", DialogTexts(), 1000, 0},
       {"tooltips", ToolTipTexts(), 550, -2},
       {"menus", MenuTexts(), 210, 0},
@@ -46,7 +46,7 @@ TEST_F(InterfaceTextsTest, FirstMessageLookupFillsEnglish) {
                                     "'Viewers' page, which opens now.");
   EXPECT_STREQ(GetMessageText(120), "");
   EXPECT_STREQ(GetMessageText(250), "** This is the last tip. Now read them all again :-) **");
-  EXPECT_STREQ(GetMessageText(251), "???");
+  EXPECT_STREQ(GetMessageText(kMessageTextCount), "???");
 }
 
 TEST_F(InterfaceTextsTest, DialogLookupNeverFills) {
@@ -134,7 +134,7 @@ TEST_F(InterfaceTextsTest, MarkerIsReplacedOncePerMarkerAndText) {
 
 TEST_F(InterfaceTextsTest, SettersTakeOnlyTheirIds) {
   SetMessageText(14999, "low");
-  SetMessageText(15251, "high");
+  SetMessageText(15000 + kMessageTextCount, "high");
   SetMessageText(15000, "first\\nsecond\\rthird\\x");
   EXPECT_STREQ(GetMessageText(0), "first\nsecond\rthird\\x");
   // The first lookup filled English without clearing what the setter put.
