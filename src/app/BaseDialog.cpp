@@ -4,15 +4,18 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/DialogTemplates.h"
 #include "app/EngineRun.h"
 #include "app/MainDialogSheets.h"
 #include "app/ShellServices.h"
 #include "app/StatusDialog.h"
 #include "engine/Context.h"
 #include "engine/InputSpecs.h"
+#include "lang/DialogTexts.h"
 #include "lang/InterfaceTexts.h"
 #include "lang/Messages.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/DialogTemplate.h"
 #include "platform/FileSystem.h"
 #include "platform/RunFiles.h"
 #include "policy/FileControl.h"
@@ -426,6 +429,19 @@ int BaseDialog::ConvertFileList(FileControl& runSet, const TextString& policyFil
 }
 
 // True when a name stands for several files (a pattern or a quoted list).
+// The line after an existing output's error: names the overwrite check box as the main dialog
+// shows it in the interface language.
+static std::string OverwriteHintLine() {
+  constexpr int kMayOverwriteCheck = 9100;
+  std::string label = ControlTextAsNamed(kDialogMain, kMayOverwriteCheck);
+  // Before any language filled the dialog texts the window shows its template's text.
+  for (const ControlTemplate& row : FindDialogTemplate(kDialogMain)->controls) {
+    if (label.empty() && row.id == kMayOverwriteCheck)
+      label = row.text;
+  }
+  return "======: " + MessageWithPlaceholder(kMsgEnableOverwriteLine, "xxxxxx", label);
+}
+
 static bool IsNamePattern(const TextString& name) {
   return name.ContainsChar('*') || name.ContainsChar('%') || name.Find(0, "\" \"", nullptr, 1, 0);
 }
@@ -466,11 +482,12 @@ FileOutcome BaseDialog::ConvertOneFile(const TextString& inputPath, const TextSt
     path.Append(extension);
     if (!baseName.IsEmpty() && GetFileKind(path.GetText()) == FileKind::Regular) {
       // The status window says why before the box stands over it, and the box names the file.
-      TextString line("ERROR: File already exists - ");
+      TextString line("ERROR: ");
+      line.Append(GetMessageText(kMsgOutputExistsLine));
+      line.Append(" ");
       line.Append(path);
       PolicyFilePolicies().ReportMessage(line.GetText(), 10);
-      PolicyFilePolicies().ReportMessage(
-          "======: Enable 'May overwrite existing files' or change output file name", 10);
+      PolicyFilePolicies().ReportMessage(OverwriteHintLine().c_str(), 10);
       // A run of several files goes on with the next; its closing lines count the skipped.
       if (tally_.files <= 1) {
         status_.ShowPendingLines();

@@ -32,9 +32,8 @@ int OxvApp::InitInstance(const std::vector<std::string>& args,
   CommandLine commandLine(*this, dialog);
   commandLine.ParseAll(args);
   int exitStatus = 0;
-  if (dialog.GetContext()->Commands.helpRequested) {
-    PrintUsage(*dialog.GetContext());
-  } else {
+  // A help qualifier printed the list of qualifiers as it was read: nothing more is done.
+  if (!dialog.GetContext()->Commands.helpRequested) {
     // English first, so that a language that defines fewer texts leaves none empty.
     dialog.SetLanguage(kLanguageEnglish);
     const int stored = LanguageIdFromName(dialog.Settings().language);
@@ -158,7 +157,10 @@ static bool IsFlagArgument(const std::string& argument) {
 void CommandLine::ParseAll(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const bool isLast = i + 1 == args.size();
-    if (IsFlagArgument(args[i]))
+    // "--help" and "-h" reach the qualifier parser as written, which takes them as "/?".
+    if (args[i] == "--help" || args[i] == "-h")
+      ParseParam(args[i], true, isLast);
+    else if (IsFlagArgument(args[i]))
       ParseParam(args[i].substr(1), true, isLast);
     else
       ParseParam(args[i], false, isLast);
@@ -180,7 +182,7 @@ static std::string FindArgumentFile(const std::string& fullPath) {
 void CommandLine::ParseParam(const std::string& text, bool isFlag, bool isLast) {
   DesktopPlatform& platform = app_.GetPlatform();
   if (isFlag) {
-    const std::string argument = "/" + text;
+    const std::string argument = text.starts_with('-') ? text : "/" + text;
     Context* ctx = dialog_.GetContext();
     if (ctx != nullptr && ParseCommandLine(*ctx, {argument}) > 0)
       LogToStatusWindow(("Failed to parse - " + argument).c_str());

@@ -42,7 +42,8 @@ class CommandLine {
   // Every argument in order. An argument is a flag when it starts with "-", or with "/" and
   // names no existing file or folder (absolute paths start with "/" here).
   void ParseAll(const std::vector<std::string>& args);
-  // One argument; for a flag, text is the argument without its "/" or "-".
+  // One argument; for a flag, text is the argument without its "/" or "-", except "--help"
+  // and "-h", which come whole (text starting with "-" goes to the parser as it is).
   void ParseParam(const std::string& text, bool isFlag, bool isLast);
 
  private:

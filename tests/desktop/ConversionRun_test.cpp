@@ -12,6 +12,8 @@
 
 #include "DesktopFixture.h"
 #include "engine/Context.h"
+#include "lang/InterfaceTexts.h"
+#include "lang/Messages.h"
 #include "policy/FileControl.h"
 #include "support/BoundedRun.h"
 
@@ -82,6 +84,55 @@ TEST_F(ConversionRun, EveryMessageOfTheRunReachesTheStatusWindow) {
     // The window shows it too, not only the kept lines.
     EXPECT_TRUE(Contains(status().GetWindow()->GetText(kStatusText), c.line)) << lines;
   }
+}
+
+// A styles file the run cannot use is said once in a run, however often the policy file that
+// names it is read (for the run's set and for the policy file's set).
+TEST_F(ConversionRun, UnusableStylesFileIsReportedOnceInARun) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  std::filesystem::create_directories(folder.path / "styles.sty");
+  const std::string policy =
+      WriteText("run.pol", "Style file : " + folder.File("styles.sty") + "\n");
+  OxvDialog& main = MakeDialog();
+  main.SetPolicyFileName(policy);
+  (void)main.LoadPolicyFile(1);
+  main.SetInputFile(input);
+  status().ClearStatus();
+  (void)main.RunConversion();
+  const std::string lines = StatusLines();
+  const std::size_t first = lines.find("styles file");
+  ASSERT_NE(first, std::string::npos) << lines;
+  EXPECT_EQ(lines.find("styles file", first + 1), std::string::npos) << lines;
+}
+
+// In every language the status window's lines about an existing output are the language's
+// own, and name the overwrite check box as the main dialog shows it there.
+TEST_F(ConversionRun, ExistingOutputLinesSpeakTheInterfaceLanguage) {
+  constexpr int kMayOverwriteText = 52;  // the main dialog's "May overwrite existing files"
+  const std::string input = WriteText("doc.txt", kSampleText);
+  const std::string output = WriteText("doc.rtf", "keep me");
+  OxvDialog& main = MakeDialog();
+  for (const int language : {kLanguageEnglish, kLanguageGerman, kLanguageFrench, kLanguageRussian}) {
+    SCOPED_TRACE(language);
+    main.SetLanguage(language);
+    status().ClearStatus();
+    main.SetInputFile(input);
+    EXPECT_EQ(main.RunConversion(), 0);
+    const std::string lines = StatusLines();
+    const std::string label = GetDialogText(kMayOverwriteText);
+    EXPECT_TRUE(Contains(lines, "ERROR: " + std::string(GetMessageText(kMsgOutputExistsLine)) +
+                                    " " + output))
+        << lines;
+    EXPECT_TRUE(Contains(lines, "======: " + MessageWithPlaceholder(kMsgEnableOverwriteLine,
+                                                                     "xxxxxx", label)))
+        << lines;
+    if (language != kLanguageEnglish) {
+      EXPECT_FALSE(Contains(lines, "already exists")) << lines;
+      EXPECT_FALSE(Contains(lines, "May overwrite")) << lines;
+    }
+  }
+  main.SetLanguage(kLanguageEnglish);
+  EXPECT_EQ(ReadBytes(output), "keep me");
 }
 
 // The box names the file, and the status window under it shows why, from this run: not the

@@ -58,7 +58,8 @@ TEST_F(StartUp, FirstStartWithoutABrowserAsksNothing) {
   EXPECT_TRUE(platform.sheets.empty());
   EXPECT_TRUE(mainDialogInputs.empty());
   EXPECT_TRUE(Contains(StatusLines(),
-                       "WARNING: Please use the Settings Menu to locate your browser manually"))
+                       "WARNING: No program to view the results was found: choose one on the "
+                       "'Viewers' page of the settings"))
       << StatusLines();
 }
 
@@ -73,15 +74,26 @@ TEST_F(StartUp, DdeThatHungLastTimeIsSwitchedOff) {
   EXPECT_EQ(stored, "No") << "saved when the main dialog went away";
 }
 
+// "/?" and the desktop's own "--help" and "-h" print the same list of qualifiers once,
+// convert nothing and open no window.
 TEST_F(StartUp, HelpQualifierConvertsNothingAndShowsNoDialog) {
   const std::string input = WriteText("doc.txt", kSampleText);
-  testing::internal::CaptureStdout();
-  const int status = Run({input, "/?"});
-  const std::string usage = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(mainDialogInputs.empty());
-  EXPECT_FALSE(fs::exists(folder.File("doc.rtf")));
-  EXPECT_FALSE(usage.empty());
+  std::string first;
+  for (const char* help : {"/?", "--help", "-h"}) {
+    SCOPED_TRACE(help);
+    testing::internal::CaptureStdout();
+    const int status = Run({input, help});
+    const std::string usage = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(mainDialogInputs.empty());
+    EXPECT_FALSE(fs::exists(folder.File("doc.rtf")));
+    EXPECT_NE(usage.find("/?"), std::string::npos) << usage;
+    // Once: the list is printed as the qualifier is read.
+    EXPECT_EQ(usage.find("Usage :"), usage.rfind("Usage :")) << usage;
+    if (first.empty())
+      first = usage;
+    EXPECT_EQ(usage, first);
+  }
 }
 
 TEST_F(StartUp, OneFileIsConvertedWithoutTheMainDialog) {
