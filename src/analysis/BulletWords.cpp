@@ -10,8 +10,8 @@
 #include "policy/FileControl.h"
 #include "policy/RuleSets.h"
 #include "text/CharacterUtils.h"
-#include "text/BlankRuns.h"
 #include "text/StatementTypes.h"
+#include "text/WordScans.h"
 
 static bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 static bool IsRomanLetter(char c) {

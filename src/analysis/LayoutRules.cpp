@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "analysis/DrawingMarks.h"
@@ -21,6 +20,7 @@
 #include "text/CharacterUtils.h"
 #include "text/StatementTypes.h"
 #include "text/TextString.h"
+#include "text/WordScans.h"
 
 // ---- Pre-formatted score ----
 
@@ -50,16 +50,6 @@ static bool UnderlinesHeading(const PreHTML& line) {
   return above != nullptr && above->HasFlag(kFlagRollOut) && above->GetIndent() >= deepIndent;
 }
 
-// What the markup rendering shows of a table or diagram.
-struct LayoutCounts {
-  int marks = 0;    // bars, pluses before more text, doubled '-', '=' and '|'
-  int runs2 = 0;    // blank runs of at least 2, 3, 4 and 5 blanks
-  int runs3 = 0;
-  int runs4 = 0;
-  int runs5 = 0;
-  int longest = 0;  // the longest blank run
-};
-
 static void CountRun(LayoutCounts& counts, int run) {
   counts.runs2 += run >= 2;
   counts.runs3 += run >= 3;
@@ -81,35 +71,18 @@ struct LayoutByteTable {
 };
 static constexpr LayoutByteTable kLayoutBytes;
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-
-// The bytes of word (eight bytes as a little-endian load gives them) that equal c: the
-// high bit of each such byte set, every other bit clear. No byte carries into the next.
-static std::uint64_t BytesEqual(std::uint64_t word, unsigned char c) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t x = word ^ (kEveryByte * c);
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
-// Not 0 when x holds a byte 0. A borrow may mark bytes above that one too: good only for
-// asking whether there is one, and cheaper than BytesEqual for it.
-static std::uint64_t HoldsZeroByte(std::uint64_t x) {
-  return (x - kEveryByte) & ~x & 0x8080808080808080ULL;
-}
-
 // Whether the eight bytes of word hold a table mark: '|', '+', '-' or '='. '-' (0x2D) and
 // '=' (0x3D) differ in one bit alone, and no other byte becomes '=' with that bit set.
 static bool HoldsLayoutMark(std::uint64_t word) {
-  return (HoldsZeroByte(word ^ (kEveryByte * '|')) | HoldsZeroByte(word ^ (kEveryByte * '+')) |
-          HoldsZeroByte((word | (kEveryByte * 0x10)) ^ (kEveryByte * '='))) != 0;
+  return (BytesBelow(word ^ (kEachByte * '|'), 1) | BytesBelow(word ^ (kEachByte * '+'), 1) |
+          BytesBelow((word | (kEachByte * 0x10)) ^ (kEachByte * '='), 1)) != 0;
 }
 
 // Whether the eight bytes at text[at] hold no table mark and no blank next to another blank
 // (within them, or across their first or last byte), and so add to the counts at most a lone
 // blank, which lone is then set for.
 static bool PlainEight(std::string_view text, std::size_t at, bool& lone) {
-  std::uint64_t word;
-  std::memcpy(&word, text.data() + at, sizeof word);
+  const std::uint64_t word = LoadWord(text.data() + at);
   if (HoldsLayoutMark(word))
     return false;
   const std::uint64_t blanks = BytesEqual(word, ' ');
@@ -125,7 +98,7 @@ static bool PlainEight(std::string_view text, std::size_t at, bool& lone) {
   return true;
 }
 
-static LayoutCounts CountLayout(std::string_view text) {
+LayoutCounts CountLayout(std::string_view text) {
   // Counted in locals (the result's memory may alias the text's bytes); a blank run is
   // counted once, where it ends.
   LayoutCounts local;

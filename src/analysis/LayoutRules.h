@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 class FileControl;
 class PreHTML;
 
@@ -7,6 +9,22 @@ class PreHTML;
 // and with which kind, from its own shape and that of its neighbours. PreHTML::PreformattedScore,
 // PreHTML::SetRollOut and PreHTML::ReviewRollOutLine are defined with these. Every rule
 // names itself (LayoutRule) with the mark it sets or clears.
+
+// What a text shows of a table or drawing (CountLayout).
+struct LayoutCounts {
+  int marks = 0;    // bars, pluses before more text, doubled '-', '=' and '|'
+  int runs2 = 0;    // blank runs of at least 2, 3, 4 and 5 blanks
+  int runs3 = 0;
+  int runs4 = 0;
+  int runs5 = 0;
+  int longest = 0;  // the longest blank run
+};
+
+// The counts of text: each '|'; each '+' with a byte after it, unless it follows a letter or
+// digit or such a '+' ("C++", "a+b": a name or a sum, no corner); each '-', '=' and '|'
+// followed by the same byte; every run of blanks once, the longest among them. Words and the
+// lone blanks between them are passed eight bytes at a time.
+LayoutCounts CountLayout(std::string_view text);
 
 // The pre-formatted kind of a mail or news header line and of its block.
 inline constexpr int kMailHeaderKind = 7;

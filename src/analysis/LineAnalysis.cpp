@@ -2,9 +2,7 @@
 #include "analysis/LineAnalyser.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "analysis/Emphasis.h"
@@ -28,6 +26,7 @@
 #include "text/StatementTypes.h"
 #include "text/TextPosition.h"
 #include "text/TextString.h"
+#include "text/WordScans.h"
 
 // ---- Mail and news header names ----
 
@@ -352,27 +351,13 @@ void LineAnalyser::UpdateTracker() {
   }
 }
 
-// Whether text holds a byte from 0x80 up: eight bytes are tested at a time.
-static bool HasHighByte(std::string_view text) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  std::size_t i = 0;
-  std::uint64_t seen = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, 8);
-    seen |= word;
-  }
-  for (; i < text.size(); ++i)
-    seen |= static_cast<unsigned char>(text[i]);
-  return (seen & kHighBits) != 0;
-}
-
 // The analysis pass gathers the evidence of code page 437 text for the policy calculation.
 void LineAnalyser::ConvertDosCharacters() {
   if (!analysisPass_ || fc_.IsSet(PolicyId::InputFileContainsDOSCharacters))
     return;
   // The conversion changes and counts only bytes from 0x80 up, which most lines lack.
-  if (!HasHighByte(View(line_.GetTidy())))
+  const std::string_view tidy = View(line_.GetTidy());
+  if (!HoldsHighByte(tidy.data(), tidy.size()))
     return;
   const bool rtf = ctx_.GetOutputType() == kOutputRtf;
   const bool tables = Policy(PolicyId::AttemptTABLEGeneration) != 0;

@@ -12,8 +12,8 @@
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/PolicyTable.h"
-#include "text/BlankRuns.h"
 #include "text/ProductIdentity.h"
+#include "text/WordScans.h"
 
 static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 
-#include "text/BlankRuns.h"
 #include "text/CharacterUtils.h"
 #include "text/TextString.h"
+#include "text/WordScans.h"
 
 // Read-only views of line texts for the line analysis and its tests: blanks are spaces and
 // tabs; case folding is ASCII only (bytes from 0x80 are neither letters nor cased).
@@ -56,26 +54,8 @@ inline std::string_view View(const TextString& text) {
 
 // The characters of a text: its bytes less the continuation bytes of UTF-8 sequences (0x80 to
 // 0xBF), so that a text with letters beyond ASCII measures as many columns as it shows.
-// Eight bytes at a time: a continuation byte has its top bit set and the next bit clear, so
-// x & ~(x << 1) keeps the top bit of exactly those bytes (the bit shifted into a byte's top bit
-// is its own next bit; the bit shifted out of it into the next byte is masked off).
 inline int CharacterCount(std::string_view text) {
-  constexpr std::uint64_t kTopBits = 0x8080808080808080u;
-  std::size_t continuations = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, text.data() + i, sizeof x);
-    // One bit per continuation byte at the low end of the byte; the multiply sums the eight
-    // bytes into the top one (at most 8, no carry), without a call for the bit count.
-    const std::uint64_t ones = (x & ~(x << 1) & kTopBits) >> 7;
-    continuations += static_cast<std::size_t>((ones * 0x0101010101010101u) >> 56);
-  }
-  for (; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    continuations += byte >= 0x80 && byte <= 0xBF ? 1 : 0;
-  }
-  return static_cast<int>(text.size() - continuations);
+  return static_cast<int>(text.size() - CountContinuationBytes(text.data(), text.size()));
 }
 
 inline char FoldCase(char c) { return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }

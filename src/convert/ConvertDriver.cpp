@@ -299,7 +299,9 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
   // Fonts, styles file and records, before anything can write a style.
   ctx.Styles.PrepareForOutput(fc);
   writer.SetSink(sink);
-  writer.SetRegionMaker(MakePreFormRegion);
+  // A writer given a maker of its own (one that notes each region's decision) keeps it.
+  if (writer.GetRegionMaker() == nullptr)
+    writer.SetRegionMaker(MakePreFormRegion);
 
   TextString target;
   OutputTarget(ctx, outputName, target);

@@ -50,8 +50,9 @@ class RTFFile : public OutFile, public TagOutput {
   ~RTFFile() override;
 
   // What makes the writer's pre-formatted regions (rtf/RegionWriter.h); the per-file driver
-  // gives it before the output pass.
+  // gives it before the output pass unless the writer has one.
   void SetRegionMaker(RegionMaker maker) { regionMaker_ = maker; }
+  RegionMaker GetRegionMaker() const { return regionMaker_; }
 
   // ---- Naming and opening ----
   // The output file name for baseName (a path; its extension, if any, is replaced): the

@@ -1,11 +1,11 @@
 #include "rtf/RtfCharacters.h"
 
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
 #include "text/CharacterUtils.h"
+#include "text/WordScans.h"
 
 // The box-drawing characters of code page 437, bytes 0xB3-0xDA in order: the Unicode code
 // point and the single-byte fallback.
@@ -172,9 +172,7 @@ template <typename Screen, typename Exact>
 static bool AnyByte(const char* text, std::size_t length, Screen screen, Exact exact) {
   std::size_t i = 0;
   for (; i + 8 <= length; i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text + i, 8);
-    if (!screen(word))
+    if (!screen(LoadWord(text + i)))
       continue;
     for (std::size_t k = i; k < i + 8; ++k) {
       if (exact(text[k]))
@@ -188,22 +186,15 @@ static bool AnyByte(const char* text, std::size_t length, Screen screen, Exact e
   return false;
 }
 
-static constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
-static constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
 bool HasControlByte(const char* text, std::size_t length) {
-  // A byte below 32 borrows under the subtraction and sets its high bit there.
   return AnyByte(
-      text, length,
-      [](std::uint64_t word) { return ((word - kEachByte * 0x20) & ~word & kHighBits) != 0; },
+      text, length, [](std::uint64_t word) { return BytesBelow(word, 0x20) != 0; },
       IsControlByte);
 }
 
 bool HasControlOrHighByte(const char* text, std::size_t length) {
-  // A byte above 127 has its high bit set already; one below 32 sets it under the subtraction.
   return AnyByte(
-      text, length,
-      [](std::uint64_t word) { return ((word | (word - kEachByte * 0x20)) & kHighBits) != 0; },
+      text, length, [](std::uint64_t word) { return BytesBelowOrHigh(word, 0x20) != 0; },
       [](char c) { return IsControlByte(c) || static_cast<unsigned char>(c) >= 0x80; });
 }
 

@@ -1,7 +1,9 @@
 #include "tables/PreForm.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -13,6 +15,71 @@
 #include "policy/TableGenerationPolicies.h"
 #include "policy/TableLayout.h"
 #include "text/StatementTypes.h"
+
+// Keep in order with the enumerators of RegionForm.
+static constexpr std::string_view kRegionFormNames[] = {
+    "None",
+    "Preformatted",
+    "Code",
+    "MailHeader",
+    "IndentedBlock",
+    "Table",
+    "TwoColumnText",
+    "UserTagged",
+    "Normal",
+    "InvertedPyramid",
+};
+static_assert(std::size(kRegionFormNames) ==
+                  static_cast<std::size_t>(RegionForm::InvertedPyramid) + 1,
+              "one name per region form");
+
+// Keep in order with the enumerators of RegionRule.
+static constexpr std::string_view kRegionRuleNames[] = {
+    "None",
+    "UserTagged",
+    "Delimited",
+    "Underwriter",
+    "InvertedPyramid",
+    "UserDiagram",
+    "BitTicks",
+    "WordOnRuler",
+    "ArrowsAmongStrokes",
+    "JoinedBoxes",
+    "ArrowHeadAtMark",
+    "SymbolColumns",
+    "BoxRoundText",
+    "MalformedTable",
+    "BoxedLines",
+    "StrokesOffGrid",
+    "StrokesInTextBlock",
+    "BoxDrawing",
+    "DiagramOfOneLine",
+    "UserCode",
+    "Code",
+    "MailHeader",
+    "MailHeaderWithoutSender",
+    "UserPre",
+    "EmptyFirstColumn",
+    "DeepIndent",
+    "OneColumn",
+    "UserTable",
+    "Table",
+    "TwoColumnRows",
+    "ScreenShot",
+    "NothingElse",
+};
+static_assert(std::size(kRegionRuleNames) == static_cast<std::size_t>(RegionRule::NothingElse) + 1,
+              "one name per region rule");
+
+std::string_view RegionFormName(RegionForm form) {
+  const auto index = static_cast<std::size_t>(form);
+  return index < std::size(kRegionFormNames) ? kRegionFormNames[index] : std::string_view("?");
+}
+
+std::string_view RegionRuleName(RegionRule rule) {
+  const auto index = static_cast<std::size_t>(rule);
+  return index < std::size(kRegionRuleNames) ? kRegionRuleNames[index] : std::string_view("?");
+}
 
 void PreFormColumn::Renew(int startPosition, int gapEndPosition, int boundaryPosition,
                           int columnScore) {

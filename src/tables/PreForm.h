@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rtf/RegionWriter.h"
@@ -228,6 +229,11 @@ enum class RegionRule : int {
   ScreenShot,       // rulers in a region of a document that shows screen shots
   NothingElse,      // no other rule applies: the region is text
 };
+
+// The form's and the rule's names as tests and dumps print them ("Preformatted",
+// "SymbolColumns"); "?" for a value outside the enumeration.
+std::string_view RegionFormName(RegionForm form);
+std::string_view RegionRuleName(RegionRule rule);
 
 // True for the rules by which the analysis finds a drawing.
 constexpr bool IsDrawingRule(RegionRule rule) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "text/StackList.h"
+#include "text/WordScans.h"
 
 // ---- Byte classes (ASCII only: bytes 0x80-0xFF are neither letters, digits nor cased) ----
 
@@ -659,23 +660,7 @@ bool TextString::ContainsLetter(char c) const {
 }
 
 int TextString::CountChar(char c) const {
-  // Eight bytes at a time: the bytes equal to c become 0 under the exclusive or, and each
-  // zero byte leaves exactly its high bit in marks; the marks are summed by one multiply.
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
-  int n = 0;
-  int i = 0;
-  for (; i + 8 <= length_; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, buffer_ + i, sizeof word);
-    const std::uint64_t x = word ^ pattern;
-    const std::uint64_t marks = ~(((x & kLow7) + kLow7) | x | kLow7);
-    n += static_cast<int>(((marks >> 7) * kOnes) >> 56);
-  }
-  for (; i < length_; ++i)
-    if (buffer_[i] == c) ++n;
-  return n;
+  return static_cast<int>(CountByte(buffer_, static_cast<std::size_t>(length_), c));
 }
 
 // ---- Editing ----

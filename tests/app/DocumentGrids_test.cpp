@@ -37,7 +37,7 @@ TEST(DocumentGrids, AStackOfBoxesArrivesLineForLine) {
 // the rows beside them belong to the grid's region, not to a list item run into a paragraph.
 TEST(DocumentGrids, AxisLabelsBesideAGridAreNoBullets) {
   TempFolder dir("document-grids-axis");
-  const std::vector<LineDecision> decisions =
+  const DocumentDecisions decisions =
       LineDecisionsOf(kFixtures / "grid-axis-labels.txt", dir);
   for (int line = 28; line <= 36; ++line) {
     const LineDecision* decision = DecisionOfLine(decisions, line);

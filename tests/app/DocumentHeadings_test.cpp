@@ -48,7 +48,7 @@ struct LineWhy {
 };
 
 // Each line of whys was decided by its rule; the dump of every decision shows where not.
-void ExpectRules(const std::vector<LineDecision>& decisions, std::initializer_list<LineWhy> whys) {
+void ExpectRules(const DocumentDecisions& decisions, std::initializer_list<LineWhy> whys) {
   for (const LineWhy& why : whys) {
     SCOPED_TRACE(why.line);
     const LineDecision* decision = DecisionOfLine(decisions, why.line);
@@ -242,7 +242,7 @@ TEST(DocumentHeadings, UnderlinedTextThatIsNoHeadingEndsItsParagraph) {
       << rtf.substr(at, title.size() + 40);
   EXPECT_EQ(Outline(rtf), kLabelsOutline);
   // The title stays text; its underline is taken as the underline of text, not of a heading.
-  const std::vector<LineDecision> decisions =
+  const DocumentDecisions decisions =
       LineDecisionsOf(kFixtures / "underlined-title.txt", dir);
   const LineDecision* text = DecisionOfLine(decisions, 61);
   const LineDecision* underline = DecisionOfLine(decisions, 62);
@@ -330,7 +330,7 @@ TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
 
   // Why: the line over the underline is the heading, the lines of its block above it are
   // joined into it, and the underline is the one that made the heading.
-  const std::vector<LineDecision> decisions =
+  const DocumentDecisions decisions =
       LineDecisionsOf(kFixtures / "underlined-title-blocks.txt", dir);
   const struct {
     int line;
@@ -506,7 +506,7 @@ TEST(DocumentHeadings, AChapterAfterAnEmptyChapterSaysWhy) {
 // the list inside itself and leave its later entries to be taken for headings.
 TEST(DocumentHeadings, EveryGroupOfAContentsListIsPartOfIt) {
   TempFolder dir("headings");
-  const std::vector<LineDecision> decisions =
+  const DocumentDecisions decisions =
       LineDecisionsOf(kFixtures / "contents-in-titled-groups.txt", dir);
   for (int line : {9, 15, 16, 23, 24, 26, 27, 32, 39}) {
     SCOPED_TRACE(line);
@@ -525,7 +525,7 @@ TEST(DocumentHeadings, ATitleFramedByRulesIsAHeadingAndItsStepsAreNot) {
   ASSERT_FALSE(titles.empty());
   EXPECT_EQ(titles.front(), "Lesson 1.1: LABELLING A BOX");
   EXPECT_EQ(rtf.find("~~~~~"), std::string::npos);
-  const std::vector<LineDecision> decisions =
+  const DocumentDecisions decisions =
       LineDecisionsOf(kFixtures / "lesson-titles-between-rules.txt", dir);
   ExpectRules(decisions, {{12, LineRule::OverlineOfHeading},
                           {13, LineRule::FramedTitle},
@@ -619,7 +619,7 @@ TEST(DocumentHeadings, TitlesOnTheFirstLineAreHeadings) {
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(titles.front().find("The Box Store"), 0u) << titles.front();
     EXPECT_EQ(titles.front().find_first_of("*-,"), std::string::npos) << titles.front();
-    const std::vector<LineDecision> decisions = LineDecisionsOf(kFixtures / c.fixture, dir);
+    const DocumentDecisions decisions = LineDecisionsOf(kFixtures / c.fixture, dir);
     ExpectRules(decisions, {{1, c.titleRule}});
     if (c.row > 0) {
       ExpectRules(decisions, {{c.row, LineRule::RowUnderTitleAtTop}});
@@ -706,7 +706,7 @@ TEST(DocumentHeadings, WholeDocumentsKeepTheirNumberedLevels) {
     }
     if (c.whys.empty())
       continue;
-    const std::vector<LineDecision> decisions = LineDecisionsOf(document, dir);
+    const DocumentDecisions decisions = LineDecisionsOf(document, dir);
     for (const LineWhy& why : c.whys) {
       SCOPED_TRACE(why.line);
       const LineDecision* decision = DecisionOfLine(decisions, why.line);

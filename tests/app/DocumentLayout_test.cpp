@@ -50,7 +50,7 @@ TEST(DocumentLayout, ASentenceBrokenAfterAShortLineRunsOn) {
 TEST(DocumentLayout, ACommentOverItsCommandIsWrittenAsCode) {
   TempFolder dir("document-layout-comment-over-command");
   const fs::path input = kFixtures / "examples-at-prose-indent.txt";
-  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {12, 13, 15, 16}) {
     SCOPED_TRACE(line);
     const LineDecision* decision = DecisionOfLine(decisions, line);
@@ -81,7 +81,7 @@ TEST(DocumentLayout, ACommentOverItsCommandIsWrittenAsCode) {
 TEST(DocumentLayout, ProgramCallsAloneAreWrittenAsCode) {
   TempFolder dir("document-layout-program-calls");
   const fs::path input = kFixtures / "examples-at-prose-indent.txt";
-  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {18, 19}) {
     SCOPED_TRACE(line);
     const LineDecision* decision = DecisionOfLine(decisions, line);
@@ -125,7 +125,7 @@ TEST(DocumentLayout, NumberedValuesOfAnOptionKeepTheirLines) {
 TEST(DocumentLayout, ALegendUnderATableKeepsItsLines) {
   TempFolder dir("document-layout-legend");
   const fs::path input = kFixtures / "legend-under-table.txt";
-  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {11, 12, 13, 14, 23, 24, 25, 26}) {
     SCOPED_TRACE(line);
     const LineDecision* decision = DecisionOfLine(decisions, line);
@@ -161,7 +161,7 @@ TEST(DocumentLayout, ALegendUnderATableKeepsItsLines) {
 TEST(DocumentLayout, BarsInTheWordsOfASentenceLetItRunOn) {
   TempFolder dir("document-layout-bars-in-prose");
   const fs::path input = kFixtures / "bars-in-faq-answer.txt";
-  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {11, 12, 13, 14}) {
     SCOPED_TRACE(line);
     const LineDecision* decision = DecisionOfLine(decisions, line);
@@ -192,7 +192,7 @@ TEST(DocumentLayout, BarsInTheWordsOfASentenceLetItRunOn) {
 TEST(DocumentLayout, ALineBetweenFencesOfBackticksIsCode) {
   TempFolder dir("document-layout-ticked-fences");
   const fs::path input = kFixtures / "ticked-fences.txt";
-  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {8, 9, 10, 15, 16, 17, 18, 19, 23, 24, 25, 30, 31, 32}) {
     SCOPED_TRACE(line);
     const LineDecision* decision = DecisionOfLine(decisions, line);
@@ -222,7 +222,7 @@ TEST(DocumentLayout, ALineBetweenFencesOfBackticksIsCode) {
 TEST(DocumentLayout, AnArrowHeadOverADrawingIsItsTopLine) {
   TempFolder dir("document-layout-arrow-keys");
   const fs::path input = kFixtures / "arrow-keys-beside-text.txt";
-  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   const LineDecision* head = DecisionOfLine(decisions, 5);
   ASSERT_NE(head, nullptr) << DumpLineDecisions(decisions);
   EXPECT_TRUE(head->laidOut) << DumpLineDecisions(decisions);
@@ -243,7 +243,7 @@ TEST(DocumentLayout, AnArrowHeadOverADrawingIsItsTopLine) {
 TEST(DocumentLayout, ARowHeadedByANumberIsNoHeading) {
   TempFolder dir("document-layout-numbered-rows");
   const fs::path input = kFixtures / "numbered-rows.txt";
-  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {57, 66, 74, 75, 76, 80, 81, 82}) {
     SCOPED_TRACE(line);
     const LineDecision* decision = DecisionOfLine(decisions, line);
@@ -277,7 +277,7 @@ TEST(DocumentLayout, ARowHeadedByANumberIsNoHeading) {
 TEST(DocumentLayout, AValueTableUnderABulletKeepsItsRows) {
   TempFolder dir("document-layout-value-table-under-bullet");
   const fs::path input = kFixtures / "value-table-under-bullet.txt";
-  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   struct Table {
     int first;  // the heading row
     int last;
@@ -319,7 +319,7 @@ TEST(DocumentLayout, AValueTableUnderABulletKeepsItsRows) {
 TEST(DocumentLayout, ABulletNeverJoinsTheRowsAboveIt) {
   TempFolder dir("document-layout-bullet-under-value-table");
   const fs::path input = kFixtures / "bullet-under-value-table.txt";
-  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   const LineDecision* bullet = DecisionOfLine(decisions, 11);
   ASSERT_NE(bullet, nullptr) << DumpLineDecisions(decisions);
   EXPECT_EQ(bullet->type, kTypeBullet) << DumpLineDecisions(decisions);
@@ -352,7 +352,7 @@ TEST(DocumentLayout, ABulletNeverJoinsTheRowsAboveIt) {
 TEST(DocumentLayout, ABlankLineBetweenPiecesOfAScriptIsKept) {
   TempFolder dir("document-layout-code-blocks-apart");
   const fs::path input = kFixtures / "code-blocks-apart.txt";
-  const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {10, 13, 22}) {
     SCOPED_TRACE(line);
     const LineDecision* blank = DecisionOfLine(decisions, line);

@@ -1,0 +1,213 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/PreHTML.h"
+#include "app/ConsoleRun.h"
+#include "engine/CommandLine.h"
+#include "engine/Context.h"
+#include "rtf/RTFFile.h"
+#include "rtf/RegionWriter.h"
+#include "tables/PreForm.h"
+#include "text/LineRules.h"
+#include "text/ProductIdentity.h"
+
+// Why each line of a converted text became what it is: the type the analysis gave each line
+// that reaches the writer, and the rule that gave it; whether it is kept as laid out, and the
+// layout rule that decided that; and for each pre-formatted region the form it is written in
+// and the rule that chose it. The tests read these records, and the program kvldump prints
+// them for any file (DumpLineDecisions): one dump for both.
+
+struct LineDecision {
+  int line = 0;   // the line number in the input (in its block, for a line of a definition)
+  int block = 0;  // 0 for the main text; -1 (and line -1) for a closing line after it
+  int type = 0;   // the StatementType code
+  LineRule rule = LineRule::None;
+  bool laidOut = false;  // kept as laid out: pre-formatted or rolled out
+  LayoutRule layout = LayoutRule::None;  // the rule of the last change of that mark
+  std::string text;  // the line's text as the writer receives it
+};
+
+// One pre-formatted region: its lines and the decision of its form. A region written in
+// slices keeps the decision of its first slice.
+struct RegionRecord {
+  int block = 0;
+  int firstLine = 0;
+  int lastLine = 0;
+  int lineCount = 0;
+  RegionForm form = RegionForm::None;  // None: the region was never processed
+  RegionRule rule = RegionRule::None;
+};
+
+struct DocumentDecisions {
+  std::vector<LineDecision> lines;     // in the order they were written
+  std::vector<RegionRecord> regions;   // in the order they were opened
+};
+
+// A region as the writer's own maker makes it, which notes its lines and decision.
+class RecordedRegion : public RegionWriter {
+ public:
+  RecordedRegion(std::unique_ptr<RegionWriter> region, std::vector<RegionRecord>& records)
+      : region_(std::move(region)), records_(records), open_(records.size()) {
+    records_.emplace_back();
+  }
+  void Restart(FileControl* fc, void* data, PreHTML* firstLine) override {
+    region_->Restart(fc, data, firstLine);
+    records_.emplace_back();
+    open_ = records_.size() - 1;
+  }
+  void AddLine(PreHTML* line) override {
+    region_->AddLine(line);
+    RegionRecord& record = records_[open_];
+    const int number = line->GetStartPosition().GetColumn();
+    if (record.lineCount++ == 0) {
+      record.block = line->GetStartPosition().GetLine();
+      record.firstLine = number;
+    }
+    record.lastLine = number;
+    NoteDecision();  // a long region writes its first slice while its lines arrive
+  }
+  int GetLineCount() const override { return region_->GetLineCount(); }
+  void Process(int specialFormatCode) override {
+    region_->Process(specialFormatCode);
+    NoteDecision();
+  }
+  int GetReportLevel() const override { return region_->GetReportLevel(); }
+  const TextString& GetReportText() const override { return region_->GetReportText(); }
+
+ private:
+  void NoteDecision() {
+    RegionRecord& record = records_[open_];
+    const auto* preForm = dynamic_cast<const PreForm*>(region_.get());
+    if (record.form != RegionForm::None || preForm == nullptr)
+      return;
+    record.form = preForm->GetDecision().form;
+    record.rule = preForm->GetDecision().rule;
+  }
+
+  std::unique_ptr<RegionWriter> region_;
+  std::vector<RegionRecord>& records_;
+  std::size_t open_;  // the index of the region's record
+};
+
+// An RTF writer that notes every line it is handed, and every region, before writing them as
+// usual.
+class LineDecisionRecorder : public RTFFile {
+ public:
+  LineDecisionRecorder(Context& ctx, DocumentDecisions& decisions)
+      : RTFFile(ctx), decisions_(decisions) {
+    SetRegionMaker(&MakeRecordedRegion);
+  }
+  int WriteOut(Statement& line, FileControl& fc, Context& ctx) override {
+    LineDecision decision;
+    if (const auto* analysed = dynamic_cast<const PreHTML*>(&line)) {
+      decision.block = analysed->GetStartPosition().GetLine();
+      decision.line = analysed->GetStartPosition().GetColumn();
+      decision.laidOut = analysed->HasFlag(kFlagPreformatted | kFlagRollOut);
+      decision.layout = analysed->GetLayoutRule();
+    }
+    decision.type = line.GetLineType();
+    decision.rule = line.GetLineRule();
+    decision.text = line.GetText() != nullptr ? line.GetText() : "";
+    decisions_.lines.push_back(std::move(decision));
+    return RTFFile::WriteOut(line, fc, ctx);
+  }
+
+ private:
+  static std::unique_ptr<RegionWriter> MakeRecordedRegion(RTFFile* writer, FileControl* fc,
+                                                          void* data, PreHTML* firstLine) {
+    auto region = MakePreFormRegion(writer, fc, data, firstLine);
+    auto* recorder = static_cast<LineDecisionRecorder*>(writer);
+    return std::make_unique<RecordedRegion>(std::move(region), recorder->decisions_.regions);
+  }
+
+  DocumentDecisions& decisions_;
+};
+
+// Converts input with the default settings as the console program does, the RTF written into
+// the folder output, and fills decisions with the decisions of the lines and regions written.
+// Each message of the conversion is handed to onMessage (when given). 1 when converted; 0
+// when the conversion failed (the messages say why) or the command line was refused.
+[[nodiscard]] inline int RecordDecisions(const std::filesystem::path& input,
+                                         const std::filesystem::path& output,
+                                         DocumentDecisions& decisions,
+                                         const std::function<void(const char*)>& onMessage = {}) {
+  auto ctx = std::make_unique<Context>(GetProductId(), GetOutputFormat());
+  ctx->ResetRunState();
+  const std::string outputQualifier = "/OUTPUT=" + (output / "*.rtf").string();
+  if (ParseCommandLine(*ctx, {input.string(), outputQualifier}) != 0)
+    return 0;
+  auto toCaller = [&onMessage](const char* text) {
+    if (onMessage)
+      onMessage(text);
+  };
+  ctx->GetLogErrorHandler().SetMessageCallback(toCaller);
+  ctx->GetLogErrorHandler().SetDiagnosticCallback([](const char*) {});
+  auto sets = std::make_unique<RunPolicySets>();
+  sets->user.AttachContext(ctx.get());
+  sets->policyFile.AttachContext(ctx.get());
+  sets->user.ApplyCommandSettings(*ctx);
+  LineDecisionRecorder recorder(*ctx, decisions);
+  const TextString name(input.string().c_str());
+  return ConvertOneFile(*sets, *ctx, name, name, recorder) == 1 ? 1 : 0;
+}
+
+// The decision of input line number line of the main text; null when no such line was written.
+inline const LineDecision* DecisionOfLine(const DocumentDecisions& decisions, int line) {
+  for (const LineDecision& decision : decisions.lines) {
+    if (decision.block == 0 && decision.line == line)
+      return &decision;
+  }
+  return nullptr;
+}
+
+// A line naming the columns, then one line per line written: '+' for a line of a definition's
+// block, the number, type code, rule, then '|' and the layout rule for a line kept as laid out
+// (else '.' and the rule that last cleared its mark), and the start of the text:
+//   "   12   113 UnderlinedHeading            . Heading            Installing"
+// and before the first line of each pre-formatted region one line with its lines, form and
+// rule:
+//   "region 40-52 (13 lines): Preformatted by SymbolColumns"
+inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
+  auto regionLine = [](const RegionRecord& r) {
+    char head[160];
+    std::snprintf(head, sizeof head, "%sregion %d-%d (%d lines): %s by %s\n",
+                  r.block > 0 ? "+" : "", r.firstLine, r.lastLine, r.lineCount,
+                  std::string(RegionFormName(r.form)).c_str(),
+                  std::string(RegionRuleName(r.rule)).c_str());
+    return std::string(head);
+  };
+  char names[160];
+  std::snprintf(names, sizeof names, "%5s %5s %-28s %c %-18s %s\n", "line", "type", "line rule",
+                '|', "layout rule", "text");
+  std::string dump = names;
+  std::size_t region = 0;
+  for (const LineDecision& d : decisions.lines) {
+    // Regions are recorded in the order their first lines were written.
+    for (; region < decisions.regions.size(); ++region) {
+      const RegionRecord& r = decisions.regions[region];
+      if (r.lineCount == 0)
+        continue;
+      if (r.block != d.block || r.firstLine != d.line)
+        break;
+      dump += regionLine(r);
+    }
+    char head[160];
+    std::snprintf(head, sizeof head, "%s%4d %5d %-28s %c %-18s ", d.block > 0 ? "+" : " ",
+                  d.line, d.type, std::string(LineRuleName(d.rule)).c_str(),
+                  d.laidOut ? '|' : '.', std::string(LayoutRuleName(d.layout)).c_str());
+    dump += head + d.text.substr(0, 60) + "\n";
+  }
+  // A region whose first line was not among the lines written still shows.
+  for (; region < decisions.regions.size(); ++region) {
+    if (decisions.regions[region].lineCount > 0)
+      dump += regionLine(decisions.regions[region]);
+  }
+  return dump;
+}
