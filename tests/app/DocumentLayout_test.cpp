@@ -108,15 +108,19 @@ TEST(DocumentLayout, ProgramCallsAloneAreWrittenAsCode) {
 }
 
 // Values one a line under an option, each numbered one past the value above it, keep their
-// lines when the region is written as two-column text; the text of the option stays beside
-// the first value, on the same line of the RTF source as on the page.
+// lines when the region is written as two-column text, also when they stand left of the first
+// value; the text of the option stays beside the first value, on the same line of the RTF
+// source as on the page.
 TEST(DocumentLayout, NumberedValuesOfAnOptionKeepTheirLines) {
   TempFolder dir("document-layout-option-values");
   const std::string rtf = ConvertQuietly(kFixtures / "option-values.txt", dir);
   // Flush left: a justified line that ends in a break would be spread over the whole width.
-  const std::string row =
-      "\n{-f Format:}\\tab {1 PNG (Default)}\\line 2 JPEG\\line 3 TIFF\n\\ql\\par}";
-  EXPECT_NE(rtf.find(row), std::string::npos) << rtf;
+  for (const char* row :
+       {"\n{-f Format:}\\tab {1 PNG (Default)}\\line 2 JPEG\\line 3 TIFF\n\\ql\\par}",
+        "\n{-i InputFormat:}\\tab {1 BMP (Default)}\\line 2 TIF\\line 3 HDR\n\\ql\\par}"}) {
+    SCOPED_TRACE(row);
+    EXPECT_NE(rtf.find(row), std::string::npos) << rtf;
+  }
 }
 
 // A legend of short key lines directly under a table, at the table's indent or at the margin,
