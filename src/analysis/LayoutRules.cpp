@@ -937,8 +937,9 @@ static constexpr int kLegendReach = 16;
 
 // Whether line is a line of a legend: a plain line of one short key, a colon, a blank and a
 // short text with a word in it ("R: read by the server"), no longer than two thirds of the
-// page, whose sentence does not run on into the line below (it ends in no ',', ';' or '-').
-static bool IsLegendLine(const FileControl& fc, const PreHTML& line) {
+// page (no longer than the page when wide is set), whose sentence does not run on into the
+// line below (it ends in no ',', ';' or '-').
+static bool IsLegendLine(const FileControl& fc, const PreHTML& line, bool wide) {
   if (line.GetLineType() != kTypeUntyped ||
       line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
     return false;
@@ -946,7 +947,8 @@ static bool IsLegendLine(const FileControl& fc, const PreHTML& line) {
   const std::size_t colon = text.find(':');
   if (colon == 0 || colon == std::string_view::npos || colon > kLegendKeyLength ||
       colon + 2 >= text.size() || text[colon + 1] != ' ' || text[colon + 2] == ' ' ||
-      static_cast<int>(text.size()) * 3 > fc.GetInt(PolicyId::PageWidth) * 2)
+      static_cast<int>(text.size()) * (wide ? 1 : 3) >
+          fc.GetInt(PolicyId::PageWidth) * (wide ? 1 : 2))
     return false;
   if (!std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
                    [](char c) { return IsAsciiLetterOrDigit(static_cast<unsigned char>(c)); }))
@@ -969,20 +971,24 @@ static bool IsLaidOut(const PreHTML& line) {
 }
 
 void KeepLegendLines(FileControl& fc, PreHTML& line) {
-  if (!IsLegendLine(fc, line))
+  if (!IsLegendLine(fc, line, true))
     return;
   if (!IsBlankOrMissing(AsLine(line.GetNext())))
     return;
   PreHTML* first = &line;
   int count = 1;
+  bool shortLines = IsLegendLine(fc, line, false);
   PreHTML* above = AsLine(line.GetPrevious());
   for (; above != nullptr && count <= kLegendReach; above = AsLine(above->GetPrevious())) {
-    if (above->GetIndent() != line.GetIndent() || !IsLegendLine(fc, *above))
+    if (above->GetIndent() != line.GetIndent() || !IsLegendLine(fc, *above, true))
       break;
+    shortLines = shortLines && IsLegendLine(fc, *above, false);
     first = above;
     ++count;
   }
-  if (count < kLegendLines || count > kLegendReach)
+  // A legend alone between blank lines may run to the page's width: no sentence runs through
+  // lines that each open with a key of their own.
+  if (count < kLegendLines || count > kLegendReach || (!shortLines && !IsBlankOrMissing(above)))
     return;
   // A legend laid out directly under a table or a drawing was taken into it for its position
   // alone: it leaves it. A legend the analysis laid out on its own shape, after a blank line

@@ -83,7 +83,7 @@ void JoinTwoColumnList(FileControl& fc, PreHTML& line);
 
 // A legend of short key lines ("R: read by the server" over "W: written by the client"), three
 // or more at one indent ending at a blank line, keeps its lines: each line ends its paragraph
-// (Legend). A legend directly under a table or a drawing, which took it in for its position,
+// (Legend). Alone between blank lines, its lines may run to the page's width. A legend directly under a table or a drawing, which took it in for its position,
 // leaves it; one the analysis laid out on its own shape after a blank line stays laid out.
 // Acts at the legend's last line.
 void KeepLegendLines(FileControl& fc, PreHTML& line);

@@ -125,12 +125,13 @@ TEST(DocumentLayout, NumberedValuesOfAnOptionKeepTheirLines) {
 
 // A legend of short key lines directly under a table, at the table's indent or at the margin,
 // is no row of it: its lines are text typed by their rule, each a line of its own, neither
-// cut into the table's cells nor run together.
+// cut into the table's cells nor run together. Alone between blank lines, its lines may run
+// to the page's width.
 TEST(DocumentLayout, ALegendUnderATableKeepsItsLines) {
   TempFolder dir("document-layout-legend");
   const fs::path input = kFixtures / "legend-under-table.txt";
   const std::vector<LineDecision> decisions = LineDecisionsOf(input, dir);
-  for (const int line : {11, 12, 13, 14, 23, 24, 25, 26}) {
+  for (const int line : {11, 12, 13, 14, 23, 24, 25, 26, 37, 38, 39, 40}) {
     SCOPED_TRACE(line);
     const LineDecision* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
@@ -156,6 +157,11 @@ TEST(DocumentLayout, ALegendUnderATableKeepsItsLines) {
     EXPECT_EQ(count, 2u) << rtf;
   }
   EXPECT_EQ(rtf.find("set once\\par U:"), std::string::npos);
+  for (const char* entry : {"R: info carried in the record and not over writable by the client\\par",
+                            "S: set once when the record is made, and never changed again\\par"}) {
+    SCOPED_TRACE(entry);
+    EXPECT_NE(rtf.find(std::string("\n") + entry), std::string::npos) << rtf;
+  }
 }
 
 // A '|' inside a word of a sentence ("s|||", "s|a|b|") is a character of the text: an answer
