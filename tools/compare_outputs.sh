@@ -8,8 +8,9 @@
 #                                             compare that with the record BASE
 #   compare_outputs.sh diff DIR1 DIR2         compare two records
 #
-# The documents are those of the shared corpus (../shared/corpus/{rfc,misc}/*.txt beside the
-# project, or $KELVANE_CORPUS) and every tests/fixtures/**/*.txt. Each is converted twice:
+# The documents are those of the shared corpus (../shared/corpus/ beside the project, or
+# $KELVANE_CORPUS: rfc/, misc/, general/, labelled/docs/ and labelled-2/docs/, each *.txt)
+# and every tests/fixtures/**/*.txt. Each is converted twice:
 #   plain  the document alone: RTF, stdout, stderr, exit code;
 #   diag   with /LIST, /LOG and a policy file asking for the diagnostics files: RTF, list
 #          files, statistics file, log file, stdout, stderr, exit code.
@@ -30,9 +31,11 @@ usage() {
 
 # Lists "name<TAB>path" for each document; name is unique and flat.
 documents() {
-  local f
-  for f in "$corpus"/rfc/*.txt "$corpus"/misc/*.txt; do
-    [ -f "$f" ] && printf 'corpus-%s\t%s\n' "$(basename "$(dirname "$f")")-$(basename "$f" .txt)" "$f"
+  local f set
+  for set in rfc misc general labelled/docs labelled-2/docs; do
+    for f in "$corpus/$set"/*.txt; do
+      [ -f "$f" ] && printf 'corpus-%s\t%s\n' "${set%/docs}-$(basename "$f" .txt)" "$f"
+    done
   done
   (cd "$project" && find tests/fixtures -name '*.txt' -type f | LC_ALL=C sort) |
     while read -r f; do

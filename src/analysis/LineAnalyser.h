@@ -1,0 +1,208 @@
+#pragma once
+
+#include <cstring>
+#include <string_view>
+
+#include "analysis/LineAnalysis.h"
+#include "analysis/LineContext.h"
+#include "analysis/LayoutRules.h"
+#include "analysis/PreHTML.h"
+#include "engine/Context.h"
+#include "policy/FileControl.h"
+#include "policy/PolicyCalculation.h"
+#include "text/LineRules.h"
+#include "text/TextPosition.h"
+#include "text/TextString.h"
+
+class Context;
+class Tracker;
+
+// The line analyser of PreHTML::AnalyseLine, internal to src/analysis: the class and the
+// helpers its step families share. The index, the set-up, steps 1-22 and the road are
+// defined in LineAnalysis.cpp; the headings, titles and bullets in LineAnalyserHeadings.cpp;
+// code, listings and command lines in LineAnalyserCode.cpp; paragraphs, definitions, rows and
+// continuations in LineAnalyserParagraphs.cpp.
+
+// The first three blank-separated words of a text and where the second and third start,
+// counted from the text's first non-blank byte (-1 when there is no such word).
+struct LineWords {
+  std::string_view first;
+  std::string_view second;
+  std::string_view third;
+  int secondColumn = -1;
+  int thirdColumn = -1;
+};
+
+// The first three words of text (after its leading blanks), separated by blanks, tabs or
+// no-break spaces.
+LineWords WordsOf(std::string_view text);
+
+inline void AssignView(TextString& out, std::string_view text) {
+  out.AssignBytes(text.data(), static_cast<int>(text.size()));
+}
+
+// A word as a copy of it into a text reads: its bytes before the first NUL.
+inline std::string_view TextOf(std::string_view word) {
+  const void* nul = word.empty() ? nullptr : std::memchr(word.data(), '\0', word.size());
+  return nul == nullptr ? word
+                        : word.substr(0, static_cast<std::size_t>(
+                                             static_cast<const char*>(nul) - word.data()));
+}
+
+// out becomes the word as TextOf reads it.
+inline void AssignText(TextString& out, std::string_view word) { AssignView(out, TextOf(word)); }
+
+// The line number of a position (the line within its block); -1 when unset.
+inline int LineNumberOf(const TextPosition& position) {
+  return position.IsSet() ? position.GetColumn() : -1;
+}
+
+// Whether a line is blank or missing: what sets a title apart.
+bool IsBlankOrMissing(const PreHTML* line);
+
+// Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
+// half the page width, below three quarters of it in a simple file, or at most the "Short line
+// length".
+bool IsShortLine(const FileControl& fc, int length);
+
+// The nearest line above line with text, directly above it or across one blank line; null
+// when there is none. acrossBlank tells which.
+PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank);
+
+// Where the last lines taken for headings in capitals stood before a line was analysed.
+using CapitalsNoted = decltype(FileControl::HeadingState::capitalisedHeadings);
+
+// One run of PreHTML::AnalyseLine: the line, its neighbours and what the steps found. Each
+// step returns true when the analysis of the line ends there.
+class LineAnalyser {
+ public:
+  LineAnalyser(PreHTML& line, FileControl& fc, Context& ctx)
+      : line_(line), fc_(fc), ctx_(ctx), work_(line.GetAnalysisWork()) {}
+  LineAnalyser(const LineAnalyser&) = delete;
+  LineAnalyser& operator=(const LineAnalyser&) = delete;
+
+  void Run();
+
+ private:
+  // The detectors that a rule set switches off for the whole line.
+  struct Detectors {
+    bool centring = true;
+    bool changeBars = true;
+    bool codeSamples = true;
+    bool definitions = true;
+    bool underlines = true;
+    bool mailHeaders = true;
+    bool preformatted = true;
+  };
+
+  // Inlined as GetInt is, so that each policy test reads its value with one load.
+  [[gnu::always_inline]] int Policy(PolicyId id) const { return fc_.GetInt(id); }
+  int Type() const { return line_.GetLineType(); }
+  void SetType(int type, LineRule rule) { line_.SetLineType(type, rule); }
+  bool Untyped() const { return Type() == kTypeUntyped || Type() == kTagNone; }
+  bool InUserRegion() const { return line_.HasFlag(kFlagUserRegion); }
+  CalculationStatistics Statistics() { return CalculationStatistics(ctx_.Statistics); }
+  void Report(const char* text) { line_.ReportLineMessage(ctx_, text, 10); }
+  // Re-types a neighbour and refreshes its record.
+  void Retype(LineContext& record, int type, LineRule rule);
+
+  void Prepare();
+  bool BlockDirectives();
+  void UpdateTracker();
+  void ConvertDosCharacters();
+  void FindHeadingTag();
+  void SplitWords();
+  void TakeTitles();
+  void BuildContexts();
+  bool TaggedLine();
+  bool UntaggedLine();
+  bool BlankLine();
+  bool FormFeed();
+  void ContentsList();
+  void MarkContentsListLine();
+  // Copies the text the words lie in, so that they outlive a change of the left-trimmed text.
+  void KeepWordsApart();
+  void ChangeBar();
+  void PreformattedMark();
+  void MailHeader();
+  void MailBlockEnd();
+  void Centring();
+  bool HasTitleAfterFirstWord() const;
+  int TestNumberedWord(std::string_view word, int wordIndex, int breakBefore);
+  bool FollowsRunningText() const;
+  bool SetOutOverBlank() const;
+  int NumberedHeading();
+  int AppendixHeading();
+  bool CapitalisedHeading();
+  void MarginTitleAbove();
+  void TitleOverBlock();
+  void TitleOverFrontMatter();
+  bool RowUnderTitleAtTop();
+  void WithdrawCapitalsInRun(const CapitalsNoted& noted);
+  void WithdrawCapitals(PreHTML& heading, int indent);
+  int KeyPhraseHeading();
+  bool EmbeddedHeading();
+  bool IsEntryInitial() const;
+  bool HeadingOrBullet();
+  void Definition();
+  void QuotedText();
+  bool LooksForCode() const;
+  bool OpenCode();
+  bool ClosesFencedListing();
+  bool ClosesTickedListing();
+  bool CommentMargin();
+  bool ContinuesCode(const CodeNesting& open) const;
+  void JoinBlankLinesToCode(int count);
+  void CodeSample();
+  void CommentOverCommand();
+  void CommandLines();
+  void IntroducedExample();
+  void HangingByIndent();
+  void FixedHangingPositions();
+  void OneLineEntry();
+  void OneLineEntriesAbove(const PreHTML& entry);
+  bool Underline();
+  bool RowsUnderBullet();
+  void BulletContinuation();
+  bool QuestionOverLines();
+  bool JoinIntoHeading();
+  void Continuation();
+  void RuleSetList();
+  void NewParagraph();
+  void LongToShort();
+  void ShortLine();
+  void Finish();
+  void RollOut();
+  void Classify();
+
+  PreHTML& line_;
+  FileControl& fc_;
+  Context& ctx_;
+  PreHTML::AnalysisWork& work_;
+  Tracker* tracker_ = nullptr;
+  bool analysisPass_ = false;
+  bool contentsPass_ = false;
+  bool hasText_ = false;  // the line holds a byte other than a blank or a tab
+  Detectors detectors_;
+
+  PreHTML* previous_ = nullptr;
+  PreHTML* effective_ = nullptr;
+  PreHTML* beforeEffective_ = nullptr;
+  PreHTML* twoBack_ = nullptr;
+  PreHTML* next_ = nullptr;
+  LineContext current_;
+  LineContext previousRecord_;
+  LineContext effectiveRecord_;
+  LineContext beforeEffectiveRecord_;
+  LineContext twoBackRecord_;
+  LineContext nextRecord_;
+  // What the first pre-formatted scoring measured, for the review in Finish: between the two
+  // no step changes the markup or tidy rendering of the line or of effective_ (a step that
+  // does, joining the line into a heading, ends the analysis); the text of effective_ changes
+  // only when an emphasis phrase is withdrawn (Underline).
+  PreformattedMeasure scoreMeasure_;
+  // The first three words of the left-trimmed text (SplitWords) and where the second and
+  // third start; they lie in work_.leftTrimmed, or in work_.wordSource once it has changed.
+  LineWords words_;
+};
+

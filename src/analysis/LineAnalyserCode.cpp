@@ -1,0 +1,513 @@
+#include "analysis/LineAnalyser.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "analysis/LineClassTests.h"
+#include "analysis/TextViews.h"
+#include "engine/Tracker.h"
+#include "policy/PolicyTable.h"
+#include "text/CharacterUtils.h"
+
+// ---- Steps 30-41: code, listings, command lines and examples ----
+
+// Blank lines a piece of program source left open may hold in a row.
+static constexpr int kBlankLinesInCode = 3;
+
+// Whether this pass marks lines of code.
+bool LineAnalyser::LooksForCode() const {
+  return tracker_->Allows(Permission::CodeSamples) != 0 && detectors_.codeSamples &&
+         !analysisPass_ && Policy(PolicyId::ExpectCodeSamples) != 0;
+}
+
+// Whether a line with text belongs to the program source left open above it: it stands
+// deeper than the line that opened it, or, at that line's column, is source itself (a closing
+// '}') or goes on with a comment ("*/", "* text"). Prose at the opening column stays prose: a
+// block whose '}' the text never shows leaves the text after it alone.
+bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
+  const int indent = current_.indent;
+  if (indent != open.indent)
+    return indent > open.indent;
+  if (open.inComment && View(work_.leftTrimmed).starts_with('*'))
+    return true;
+  return LooksLikeSourceCode(line_.GetTidy(), false);
+}
+
+// The blank lines right above a line that goes on with the program source above them stay
+// inside its region.
+void LineAnalyser::JoinBlankLinesToCode(int count) {
+  PreHTML* blank = previous_;
+  for (int i = 0; i < count && blank != nullptr && blank->GetLineType() == kTypeBlank; ++i) {
+    blank->SetRollOut(fc_, true, LayoutRule::BlankInCode);
+    blank->SetLayoutMark(true, kCodeKind, LayoutRule::BlankInCode);
+    blank = AsLine(blank->GetPrevious());
+  }
+}
+
+static bool IsFormFeedLine(const PreHTML* line) { return line != nullptr && View(*line) == "\f"; }
+
+// A piece of program source whose "/*" comment or '{' block is still open goes on over
+// blank lines, over a page break (the page's last line, the form feed and the next page's
+// first line) and over the prose of its comments: such a line is code whatever it looks like,
+// and the analysis of a line with text ends here. A blank line and a line of the page break
+// only carry the nesting on; the blank lines after a page break stay with the page's head.
+// More than kBlankLinesInCode blank lines in a row end the source, unless a page break
+// follows them: a page that ends inside the source fills its foot with blank lines.
+// Returns true when the line was taken as code.
+bool LineAnalyser::OpenCode() {
+  if (previous_ == nullptr || !previous_->GetCodeNesting().IsOpen() || !LooksForCode() ||
+      line_.GetTaggedType() != kTagNone || InUserRegion())
+    return false;
+  CodeNesting nesting = previous_->GetCodeNesting();
+  if (HoldsBlanksAlone(View(line_))) {
+    ++nesting.blanks;
+    line_.SetCodeNesting(nesting);
+    return false;
+  }
+  if (IsFormFeedLine(&line_) || IsFormFeedLine(next_) || IsFormFeedLine(previous_)) {
+    nesting.blanks = 0;
+    nesting.pageBreak = true;
+    line_.SetCodeNesting(nesting);
+    return false;
+  }
+  if (nesting.blanks > kBlankLinesInCode || !ContinuesCode(nesting))
+    return false;
+  if (!nesting.pageBreak)
+    JoinBlankLinesToCode(nesting.blanks);
+  SetType(kTypeUntyped, LineRule::OpenCode);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::OpenCode);
+  FollowCodeNesting(nesting, View(line_.GetTidy()));
+  nesting.blanks = 0;
+  nesting.pageBreak = false;
+  if (nesting.braces > 0 || nesting.inComment)
+    line_.SetCodeNesting(nesting);
+  return true;
+}
+
+// The lines a fenced listing may hold: a listing, its fences and the blank line above it
+// stay inside the window while the closing fence is analysed.
+static constexpr int kFencedListingReach = 30;
+
+// The character a fence of a listing is drawn with ('-', '=' or '~'), when text is a run of
+// ten or more of it alone; else 0.
+static char FenceCharacter(std::string_view text) {
+  constexpr std::size_t kShortestFence = 10;
+  text = Trimmed(text);
+  if (text.size() < kShortestFence || std::string_view("-=~").find(text[0]) == std::string_view::npos)
+    return 0;
+  return text.find_first_not_of(text[0]) == std::string_view::npos ? text[0] : 0;
+}
+
+// Whether a line between two fences may be a line of a listing: it holds text the analysis
+// kept whole (no line joined into another, no directive) and no run of two blanks inside its
+// text, which would set the columns of a table or the parts of a drawing apart.
+static bool MayBeListingLine(const PreHTML& line) {
+  const int type = line.GetLineType();
+  if (type == kTypeNull || type == kTypeIgnored || line.GetTaggedType() != kTagNone ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return false;
+  return Trimmed(View(line.GetTidy())).find("  ") == std::string_view::npos;
+}
+
+// A listing set between two fences of the same rule ("-----" over and under a diff, a
+// configuration, a command), the upper one after a blank line: when this line is the lower
+// fence, the fences and every line between them become one block of program text, each line
+// as typed. The lines between are taken back from whatever they were taken for (a heading
+// that the lower fence seemed to underline, a paragraph a line). A single line between counts
+// when it shows a sign of code: a title between an overline and an underline is a heading.
+// The analysis pass counts the lines as they read, so the policies it calculates stay those
+// the document gave before. Returns true when the line closed a listing.
+bool LineAnalyser::ClosesFencedListing() {
+  if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
+      tracker_->Allows(Permission::CodeSamples) == 0)
+    return false;
+  const std::string_view fence = Trimmed(View(line_.GetTidy()));
+  const char mark = FenceCharacter(fence);
+  if (mark == 0)
+    return false;
+  PreHTML* listing[kFencedListingReach] = {};
+  int count = 0;
+  PreHTML* opening = AsLine(line_.GetPrevious());
+  for (; opening != nullptr && count < kFencedListingReach; opening = AsLine(opening->GetPrevious())) {
+    const std::string_view text = Trimmed(View(opening->GetTidy()));
+    if (text.empty())
+      return false;
+    if (FenceCharacter(text) == mark && text.size() == fence.size() &&
+        opening->GetIndent() == current_.indent)
+      break;
+    if (!MayBeListingLine(*opening))
+      return false;
+    listing[count++] = opening;
+  }
+  if (opening == nullptr || count == 0 || count == kFencedListingReach)
+    return false;
+  const PreHTML* above = AsLine(opening->GetPrevious());
+  if (above != nullptr && !HoldsBlanksAlone(View(*above)))
+    return false;
+  if (count == 1 && !ShowsCodeSign(View(listing[0]->GetTidy())))
+    return false;
+  listing[count++] = opening;
+  listing[count++] = &line_;
+  for (int i = 0; i < count; ++i) {
+    PreHTML& code = *listing[i];
+    code.SetLineType(kTypeUntyped, LineRule::FencedListing);
+    code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
+    code.SetFlag(kFlagSampleCode, true);
+    code.SetRollOut(fc_, true, LayoutRule::FencedListing);
+    code.SetLayoutMark(true, kCodeKind, LayoutRule::FencedListing);
+  }
+  return true;
+}
+
+// The fence of a listing drawn with backticks: a run of three or more at the start of text
+// (trimmed), alone ("```") or followed by the name of the listing's language ("```sh").
+// Returns the run's length, 0 when text is no such fence; bare tells whether the run stands
+// alone, as a closing fence does. Runs of tildes are left to the fences of rules: a row of
+// them separates the parts of many a text.
+static int TickedFenceLength(std::string_view text, bool& bare) {
+  constexpr std::size_t kShortestTickedFence = 3;
+  bare = false;
+  if (text.empty() || text[0] != '`')
+    return 0;
+  const std::size_t run = std::min(text.find_first_not_of(text[0]), text.size());
+  if (run < kShortestTickedFence)
+    return 0;
+  const std::string_view rest = text.substr(run);
+  // A language name is one word without the fence's character ("```sh", "~~~ python").
+  const std::string_view name = Trimmed(rest);
+  if (name.find(' ') != std::string_view::npos || name.find(text[0]) != std::string_view::npos)
+    return 0;
+  bare = name.empty();
+  return static_cast<int>(run);
+}
+
+// A listing between two fences of backticks ("```sh" over commands, "```" under
+// them), the fences at one indent: when this line is the closing fence (the run alone, at
+// least as long as the opening's), the fences and every line between them, blank lines
+// included, are one block of program text, each line as written. The author drew the fences
+// round it, so neither the lines' shape nor the indent of the text around it matters: a
+// command ends its line instead of running into the closing fence. A fence that closed a
+// listing above opens none. The analysis pass counts the lines as they read. Returns true
+// when the line closed a listing.
+bool LineAnalyser::ClosesTickedListing() {
+  if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
+      tracker_->Allows(Permission::CodeSamples) == 0)
+    return false;
+  const std::string_view fence = Trimmed(View(line_.GetTidy()));
+  bool bare = false;
+  const int length = TickedFenceLength(fence, bare);
+  if (length == 0 || !bare)
+    return false;
+  PreHTML* listing[kFencedListingReach] = {};
+  int count = 0;
+  PreHTML* opening = AsLine(line_.GetPrevious());
+  for (; opening != nullptr && count < kFencedListingReach; opening = AsLine(opening->GetPrevious())) {
+    const std::string_view text = Trimmed(View(opening->GetTidy()));
+    bool openingBare = false;
+    const int openingLength = TickedFenceLength(text, openingBare);
+    if (openingLength > 0 && text[0] == fence[0] && opening->GetIndent() == current_.indent) {
+      if (opening->GetLineRule() == LineRule::TickedListing || openingLength > length)
+        return false;
+      break;
+    }
+    const int type = opening->GetLineType();
+    if (type == kTypeNull || type == kTypeIgnored || opening->GetTaggedType() != kTagNone ||
+        opening->HasFlag(kFlagUserRegion | kFlagUserHtml))
+      return false;
+    listing[count++] = opening;
+  }
+  if (opening == nullptr || count == 0 || count == kFencedListingReach)
+    return false;
+  listing[count++] = opening;
+  listing[count++] = &line_;
+  for (int i = 0; i < count; ++i) {
+    PreHTML& code = *listing[i];
+    if (code.GetLineType() != kTypeBlank)
+      code.SetLineType(kTypeUntyped, LineRule::TickedListing);
+    code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
+    code.SetFlag(kFlagSampleCode, true);
+    code.SetRollOut(fc_, true, LayoutRule::TickedListing);
+    code.SetLayoutMark(true, kCodeKind, LayoutRule::TickedListing);
+  }
+  return true;
+}
+
+// The column of the '*' margin that a line of a comment left open above a line sets: one
+// right of the "/*" that opens it ("/*" over " * text"), or that of the margin line above it;
+// -1 when above is no such line, or the comment closes on it.
+static int CommentMarginColumn(const PreHTML* above) {
+  if (above == nullptr)
+    return -1;
+  const std::string_view text = LeftTrimmed(View(above->GetTidy()));
+  const int indent = above->GetIndent();
+  CodeNesting nesting;
+  int column = -1;
+  if (StartsWithComment(text)) {
+    column = indent + 1;
+  } else if (above->GetLineRule() == LineRule::CommentMargin && text.starts_with('*')) {
+    nesting.inComment = true;
+    column = indent;
+  } else {
+    return -1;
+  }
+  FollowCodeNesting(nesting, text);
+  return nesting.inComment ? column : -1;
+}
+
+static void MarkCommentLine(FileControl& fc, PreHTML& line) {
+  line.SetLineType(kTypeUntyped, LineRule::CommentMargin);
+  line.SetFlag(kFlagSampleCode, true);
+  line.SetRollOut(fc, true, LayoutRule::CommentMargin);
+  line.SetLayoutMark(true, kCodeKind, LayoutRule::CommentMargin);
+}
+
+// A line whose first character is the '*' margin of a comment opened above it ("/*" over
+// " * To create a decoder class", " */") is a line of program source, whatever the policies
+// say of code: its '*' is no bullet, and the comment keeps its lines as written. The line
+// that opens the comment joins it. The analysis pass counts the lines as they read.
+// Returns true when the line was taken as a line of the comment.
+bool LineAnalyser::CommentMargin() {
+  if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
+      tracker_->Allows(Permission::CodeSamples) == 0 || !View(work_.leftTrimmed).starts_with('*'))
+    return false;
+  const int column = CommentMarginColumn(previous_);
+  if (column < 0 || column != current_.indent)
+    return false;
+  if (previous_->GetLineType() == kTypeUntyped && !previous_->HasFlag(kFlagSampleCode))
+    MarkCommentLine(fc_, *previous_);
+  MarkCommentLine(fc_, line_);
+  return true;
+}
+
+// Whether text (trimmed) is a comment line of a shell or a script: a '#' and a blank, then text.
+static bool IsScriptComment(std::string_view text) {
+  return text.size() > 2 && text[0] == '#' && text[1] == ' ';
+}
+
+// Whether text (trimmed) is a command: it shows a sign of code and does not read as prose.
+static bool IsCommandLine(std::string_view text) {
+  return !text.empty() && !IsScriptComment(text) && ShowsCodeSign(text) && !ReadsAsProse(text);
+}
+
+// The blank line between two pieces of a script ("# comment" over a command, a blank line,
+// "# comment" over another command) is a line of the script: first is the first line of the
+// lower piece, and when the line above the single blank line over it is a line of code kept
+// as laid out, the blank line is kept with them, so that the two pieces are written as one
+// listing with the author's blank line between them instead of running together as one.
+static void JoinBlankBetweenCode(FileControl& fc, const PreHTML& first) {
+  PreHTML* blank = AsLine(first.GetPrevious());
+  if (blank == nullptr || blank->GetLineType() != kTypeBlank || blank->HasFlag(kFlagRollOut))
+    return;
+  const PreHTML* above = AsLine(blank->GetPrevious());
+  if (above == nullptr || !above->HasFlag(kFlagSampleCode) || !above->HasFlag(kFlagRollOut) ||
+      above->HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return;
+  blank->SetRollOut(fc, true, LayoutRule::BlankBetweenCode);
+  blank->SetLayoutMark(true, kCodeKind, LayoutRule::BlankBetweenCode);
+}
+
+// A comment line ("# Count the lines of every log.") directly over a command at its indent
+// ("awk 'END { print NR }' *.log"), the two alone between blank lines, is a piece of a script
+// even at the indent of the text around it and in a text that expects no code: both keep their
+// lines and are written as code, so that the comment does not run into the command as one
+// sentence.
+void LineAnalyser::CommentOverCommand() {
+  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
+      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+    return;
+  PreHTML& comment = *previous_;
+  if (comment.GetIndent() != line_.GetIndent() || comment.GetLineType() != kTypeUntyped ||
+      comment.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
+      !IsBlankOrMissing(AsLine(comment.GetPrevious())) ||
+      !IsScriptComment(Trimmed(View(comment.GetTidy()))) ||
+      !IsCommandLine(Trimmed(View(line_.GetTidy()))))
+    return;
+  comment.SetLineType(kTypeUntyped, LineRule::CommentOverCommand);
+  comment.SetFlag(kFlagSampleCode, true);
+  comment.SetRollOut(fc_, true, LayoutRule::CommentOverCommand);
+  comment.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+  JoinBlankBetweenCode(fc_, comment);
+  SetType(kTypeUntyped, LineRule::CommentOverCommand);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+}
+
+// Whether text (trimmed) calls a program: a name of lower-case letters and digits, then an
+// option ("-pi") or a quoted argument ("'s|old|new|g'"), and no prose.
+static bool IsProgramCall(std::string_view text) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos || blank + 1 >= text.size() || !IsAsciiLower(text[0]) ||
+      !std::all_of(text.begin(), text.begin() + blank,
+                   [](char c) { return IsAsciiLower(c) || IsAsciiDigit(c); }))
+    return false;
+  const char argument = text[blank + 1];
+  return (argument == '-' || argument == '\'') && IsCommandLine(text);
+}
+
+// Two or more program calls at one indent, alone between blank lines ("perl -pi -e
+// 's|old|new|g' *.conf      # or" over the same command given a list of files), are commands
+// even at the indent of the text around them: they keep their lines and are written as code,
+// so that the marks in them ('|') do not cut them into the cells of a table.
+void LineAnalyser::CommandLines() {
+  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
+      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_) ||
+      !IsProgramCall(Trimmed(View(line_.GetTidy()))))
+    return;
+  PreHTML* first = &line_;
+  for (PreHTML* above = previous_; !IsBlankOrMissing(above);
+       above = AsLine(above->GetPrevious())) {
+    if (above->GetIndent() != line_.GetIndent() || above->GetLineType() != kTypeUntyped ||
+        above->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagSampleCode) ||
+        !IsProgramCall(Trimmed(View(above->GetTidy()))))
+      return;
+    first = above;
+  }
+  if (first == &line_)
+    return;
+  JoinBlankBetweenCode(fc_, *first);
+  for (PreHTML* command = first; command != &line_; command = AsLine(command->GetNext())) {
+    command->SetLineType(kTypeUntyped, LineRule::CommandLines);
+    command->SetFlag(kFlagSampleCode, true);
+    command->SetRollOut(fc_, true, LayoutRule::CommandLines);
+    command->SetLayoutMark(true, kCodeKind, LayoutRule::CommandLines);
+  }
+  SetType(kTypeUntyped, LineRule::CommandLines);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommandLines);
+}
+
+void LineAnalyser::CodeSample() {
+  if (tracker_->Allows(Permission::CodeSamples) == 0 || !detectors_.codeSamples)
+    return;
+  if (Type() != kTypeUntyped && Type() != kTypeQuoted)
+    return;
+  if (Policy(PolicyId::ExpectCodeSamples) == 0 && !analysisPass_)
+    return;
+  if (!LooksLikeSourceCode(line_.GetTidy(), false))
+    return;
+  if (analysisPass_) {
+    ++Statistics().codeLines;
+    return;
+  }
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::SourceLine);
+  // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
+  // it would lose its mark and split its block.
+  if (Type() == kTypeQuoted)
+    SetType(kTypeUntyped, LineRule::CodeNotQuoted);
+  // A line of code deeper than the document's text that leaves a comment or a '{' block open
+  // opens a piece of program source that goes on below it (OpenCode). So does a line that
+  // opens a comment at its start ("/*", "/**"), at whatever depth: the lines of the comment
+  // below it ("* To create ...") are source, not the items of a list.
+  const bool deeper = current_.indent > fc_.GetIndentPositions().positions[0];
+  if (!deeper && !StartsWithComment(View(work_.leftTrimmed)))
+    return;
+  CodeNesting nesting;
+  FollowCodeNesting(nesting, View(line_.GetTidy()));
+  if (!nesting.inComment && (nesting.braces == 0 || !deeper))
+    return;
+  nesting.indent = current_.indent;
+  line_.SetCodeNesting(nesting);
+}
+
+// Where the text of line starts: after the mark of an item or the label of a hanging
+// paragraph, whose lines go on there; else at its indent.
+static int TextColumn(const PreHTML& line) {
+  const int type = line.GetLineType();
+  if (!IsMarkedBulletType(type) && type != kTypeHangingParagraph)
+    return line.GetIndent();
+  const LineWords words = WordsOf(View(line));
+  return words.secondColumn < 0 ? line.GetIndent() : line.GetIndent() + words.secondColumn;
+}
+
+// The line that introduces an example starting at line: the line with text above it, directly
+// or across one blank line, when that line ends with ':' or '>' and its text stands less deep
+// than line; null otherwise. A line of code or of a pre-formatted block introduces nothing:
+// what stands under it belongs to its own block.
+static const PreHTML* ExampleIntroduction(const PreHTML& line) {
+  bool acrossBlank = false;
+  const PreHTML* above = LineAbove(line, acrossBlank);
+  if (above == nullptr || TextColumn(*above) >= line.GetIndent() ||
+      above->HasFlag(kFlagPreformatted | kFlagRollOut | kFlagSampleCode | kFlagUserRegion))
+    return nullptr;
+  const std::string_view text = Trimmed(View(*above));
+  return !text.empty() && (text.back() == ':' || text.back() == '>') ? above : nullptr;
+}
+
+// Whether the line directly below line, at its indent, shows a sign of code: the lines of
+// command output under a first line of plain words ("total 12" over a long file listing). A
+// rule under the line ("----- ------") underlines the heads of a table's columns instead.
+static bool SignedLineBelow(const PreHTML& line, const PreHTML* next) {
+  if (next == nullptr || next->GetIndent() != line.GetIndent())
+    return false;
+  const std::string_view text = Trimmed(View(next->GetTidy()));
+  const bool rule = text.find_first_not_of("-=_~+* ") == std::string_view::npos;
+  return !rule && ShowsCodeSign(text);
+}
+
+// Whether line opens a paragraph: the line below it goes on at its indent, or at the column of
+// its second word as the lines of a hanging paragraph do, and reads as prose.
+static bool OpensParagraph(const PreHTML& line, const PreHTML* next) {
+  if (next == nullptr || HoldsBlanksAlone(View(*next)))
+    return false;
+  const LineWords words = WordsOf(View(line));
+  const int indent = next->GetIndent();
+  return (indent == line.GetIndent() ||
+          (words.secondColumn >= 0 && indent == line.GetIndent() + words.secondColumn)) &&
+         ReadsAsProse(View(next->GetTidy()));
+}
+
+// The line of an example that the lines below it may go on with: the nearest line with text
+// above line, over as many as kBlankLinesInCode blank lines (counted into blanks), when it
+// belongs to an example; null otherwise.
+static const PreHTML* ExampleAbove(const PreHTML& line, int& blanks) {
+  blanks = 0;
+  const PreHTML* above = AsLine(line.GetPrevious());
+  while (above != nullptr && above->GetLineType() == kTypeBlank && blanks < kBlankLinesInCode) {
+    above = AsLine(above->GetPrevious());
+    ++blanks;
+  }
+  return above != nullptr && above->GetExampleIndent() >= 0 ? above : nullptr;
+}
+
+// An example set under the sentence that introduces it ("... type:", "for example>"), deeper
+// than that sentence: commands, a session, code or its output. Its lines stay as typed, one
+// pre-formatted block of program text, instead of being joined into the sentence or set as a
+// paragraph each. A line that starts with a mark of code ("# comment", "% command") or that
+// neither reads as prose nor opens a paragraph is a line of the example; the example starts
+// with such a line that shows a sign of code, or whose line directly below does, and goes on
+// with such lines deeper than the sentence, across blank lines. A first line that the pre-formatted test marked already
+// starts no example: a table introduced by its sentence stays a table.
+void LineAnalyser::IntroducedExample() {
+  if (!hasText_ || !Untyped() || InUserRegion() || !detectors_.codeSamples ||
+      tracker_->Allows(Permission::CodeSamples) == 0)
+    return;
+  // Only a line under an example or under its introduction can be a line of one: the lines
+  // around are looked at before the line's own words, which most lines never need.
+  int blanks = 0;
+  const PreHTML* above = ExampleAbove(line_, blanks);
+  const bool goesOn = above != nullptr && current_.indent > above->GetExampleIndent();
+  const PreHTML* intro = goesOn ? nullptr : ExampleIntroduction(line_);
+  if (!goesOn && (intro == nullptr || line_.HasFlag(kFlagPreformatted)))
+    return;
+  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  if (!StartsWithCodeMark(text) && (ReadsAsProse(text) || OpensParagraph(line_, next_)))
+    return;
+  int introIndent = -1;
+  if (goesOn) {
+    introIndent = above->GetExampleIndent();
+  } else if (ShowsCodeSign(text) || SignedLineBelow(line_, next_)) {
+    introIndent = TextColumn(*intro);
+    blanks = 0;
+  } else {
+    return;
+  }
+  line_.SetExampleIndent(introIndent);
+  // The analysis pass counts the lines as they read; the example shapes the later passes.
+  if (analysisPass_)
+    return;
+  JoinBlankLinesToCode(blanks);
+  line_.SetFlag(kFlagSampleCode, true);
+  line_.SetLayoutMark(true, kCodeKind, LayoutRule::Example);
+}

@@ -1,0 +1,1009 @@
+#include "analysis/LineAnalyser.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "analysis/LineClassTests.h"
+#include "analysis/ReferenceEntries.h"
+#include "analysis/TagRecognition.h"
+#include "analysis/TagServices.h"
+#include "analysis/TextViews.h"
+#include "engine/Tracker.h"
+#include "policy/HeadDetails.h"
+#include "policy/PolicyTable.h"
+#include "text/CharacterUtils.h"
+
+// ---- Steps 23-28: headings and bullets ----
+
+// Words that announce a heading number after them ("Chapter 3", "Section 2.1").
+static bool NamesASection(std::string_view word) {
+  // One walk for the three words, each seven letters long, looked for where their first
+  // letter stands.
+  constexpr std::size_t kNameLength = 7;
+  for (std::size_t i = 0; i + kNameLength <= word.size(); ++i) {
+    const char first = FoldCase(word[i]);
+    if (first != 'c' && first != 's')
+      continue;
+    const std::string_view rest = word.substr(i + 1, kNameLength - 1);
+    if (first == 'c' ? EqualsNoCase(rest, "hapter")
+                     : EqualsNoCase(rest, "ubject") || EqualsNoCase(rest, "ection"))
+      return true;
+  }
+  return false;
+}
+
+// A word that opens a bracket ("(Section 5.8.1.2)") begins a cross-reference in running text,
+// not a heading: the number after it names another section.
+static bool OpensBracket(std::string_view word) {
+  return !word.empty() && (word.front() == '(' || word.front() == '[');
+}
+
+// Whether word is one of the enabled numbering words of the six heading levels.
+static bool IsNumberingWord(const FileControl& fc, std::string_view word) {
+  for (const HeadDetails& level : fc.GetRecognisedHeadings().headings) {
+    for (int k = 0; k < 2; ++k) {
+      if (level.numberingWordEnabled[k] != 0 &&
+          EqualsNoCase(word, View(level.numberingWords[k])))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool LineAnalyser::HasTitleAfterFirstWord() const {
+  if (words_.secondColumn < 0)
+    return false;
+  const std::string_view rest = View(work_.leftTrimmed).substr(
+      std::min(static_cast<std::size_t>(words_.secondColumn),
+               static_cast<std::size_t>(work_.leftTrimmed.GetLength())));
+  return std::any_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetter(c); });
+}
+
+// Whether the word, as its copy reads, holds an ASCII digit. The heading number test of a word
+// without one finds no number: the bytes it trims off the word's ends are no digits, and a
+// number must start with one.
+static bool MayHoldSectionNumber(std::string_view word) {
+  for (const char c : word) {
+    if (c == '\0')
+      return false;
+    if (IsAsciiDigit(c))
+      return true;
+  }
+  return false;
+}
+
+// TestHeadingCandidate of the word (as a numbered heading, with the heading word as its work
+// text), or 0 at once for a word that holds no number.
+int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int breakBefore) {
+  if (!MayHoldSectionNumber(word))
+    return 0;
+  AssignText(work_.headingWord, word);
+  return line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, wordIndex, -1, breakBefore);
+}
+
+// The line follows two lines of text, with no blank line above it: a chapter number on it is
+// embedded in running text unless the line is set apart otherwise.
+bool LineAnalyser::FollowsRunningText() const {
+  return effectiveRecord_.type == kTypeUntyped && beforeEffectiveRecord_.type == kTypeUntyped &&
+         !analysisPass_ && Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
+}
+
+int LineAnalyser::NumberedHeading() {
+  const int breakBefore = FollowsRunningText() && !SetOutOverBlank() ? 0 : 1;
+  // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
+  int type = 0;
+  if (HasTitleAfterFirstWord())
+    type = TestNumberedWord(words_.first, 1, breakBefore);
+  if (type != 0)
+    return type;
+  if (Type() != kTypeUntyped && Type() != kTypeDefinition)
+    return 0;
+  if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0)
+    return 0;
+  const std::string_view first = words_.first;
+  if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
+    return 0;
+  type = TestNumberedWord(words_.second, 2, breakBefore);
+  if (type != 0 || !NamesASection(words_.second))
+    return type;
+  return TestNumberedWord(words_.third, 3, breakBefore);
+}
+
+// The depth of a lettered section label ("A" 0, "A.1" 1, "B.2.3." 2): -1 when label is not an
+// ASCII capital followed by dot-separated numbers, with a trailing '.' or ':' allowed. A bare
+// letter is a label only when named (after "Appendix") or followed by '.'.
+static int LetteredLabelDepth(std::string_view label, bool named) {
+  if (!label.empty() && (label.back() == '.' || label.back() == ':')) {
+    if (!named && label.size() == 2 && label.back() == ':')
+      return -1;
+    label.remove_suffix(1);
+  } else if (!named && label.size() == 1) {
+    return -1;
+  }
+  if (label.empty() || label[0] < 'A' || label[0] > 'Z')
+    return -1;
+  int depth = 0;
+  for (std::size_t i = 1; i < label.size(); ++i) {
+    if (label[i] != '.' || i + 1 == label.size() || !IsAsciiDigit(label[i + 1]))
+      return -1;
+    ++depth;
+    while (i + 1 < label.size() && IsAsciiDigit(label[i + 1]))
+      ++i;
+  }
+  return depth;
+}
+
+int LineAnalyser::AppendixHeading() {
+  // Appendices follow a document's numbered chapters: a lettered label is looked for only
+  // once numbered headings are recognised and one has been accepted, and only at column 0
+  // after a break, with a capitalised title, outside the contents list. The letters must
+  // run in order unless the line names the appendix, as lettered list items would not. A
+  // line that names its appendix and stands alone above a blank line ("Appendix A. Data
+  // Format") is a heading without an accepted chapter before it: the chapters of a document
+  // may be unnumbered titles.
+  FileControl::HeadingState& state = fc_.GetHeadingState();
+  if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 ||
+      state.inContentsList != 0 || ctx_.pGetTracker()->inContents != 0 ||
+      ctx_.pGetTracker()->Allows(Permission::NumberedHeadings) == 0)
+    return 0;
+  if (line_.GetIndent() != 0 || effectiveRecord_.type == kTypeUntyped || InUserRegion() ||
+      EndsInDotLeaderPageNumber(View(line_)))
+    return 0;
+  const LineWords words = WordsOf(View(work_.leftTrimmed));
+  const bool named = EqualsNoCase(words.first, "Appendix");
+  const bool alone = next_ == nullptr || HoldsBlanksAlone(View(*next_));
+  if (state.headingAccepted == 0 && !(named && alone))
+    return 0;
+  const std::string_view label = named ? words.second : words.first;
+  const int titleColumn = named ? words.thirdColumn : words.secondColumn;
+  if (titleColumn < 0)
+    return 0;
+  const int depth = LetteredLabelDepth(label, named);
+  if (depth < 0 || depth > kTypeHeading6 - kTypeHeading1)
+    return 0;
+  const char title = View(work_.leftTrimmed)[static_cast<std::size_t>(titleColumn)];
+  if (title < 'A' || title > 'Z')
+    return 0;
+  const char letter = label[0];
+  const char last = state.lastAppendixLetter;
+  const bool inOrder = last == 0 ? letter == 'A' : letter == last || letter == last + 1;
+  if (!named && !inOrder)
+    return 0;
+  state.lastAppendixLetter = letter;
+  return kTypeHeading1 + depth;
+}
+
+// A pre-formatted score above this marks a row of a table, a diagram or code (the list file
+// shows it as '+').
+inline constexpr int kStrongPreformattedKind = 5;
+
+// Whether text is one group in brackets ("[WPI]", "(TM)"): a note on the text around it.
+static bool IsBracketedNote(std::string_view text) {
+  constexpr std::string_view kOpen = "([{";
+  constexpr std::string_view kClose = ")]}";
+  if (text.size() < 2)
+    return false;
+  const std::size_t kind = kOpen.find(text.front());
+  return kind != std::string_view::npos && text.back() == kClose[kind] &&
+         text.substr(1, text.size() - 2).find_first_of(kClose) == std::string_view::npos;
+}
+
+// Whether text holds two words of letters or more and none of more than two letters: codes
+// and abbreviations ("O  PR", "DTR TA"), which no title is made of.
+static bool HoldsOnlyCodes(std::string_view text) {
+  constexpr std::size_t kLongestCode = 2;
+  int words = 0;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && IsAsciiLetter(text[i])) {
+      ++run;
+      continue;
+    }
+    if (run > kLongestCode)
+      return false;
+    words += run > 0 ? 1 : 0;
+    run = 0;
+  }
+  return words >= 2;
+}
+
+// Whether text opens with the mark of a list item, a dash or a star and a blank ("- PHP:").
+static bool OpensWithItemMark(std::string_view text) {
+  return text.size() > 2 && (text[0] == '-' || text[0] == '*') && text[1] == ' ';
+}
+
+// Lines in capitals that are plainly no heading: a row of a diagram or table, a formula or a
+// segment picture ("SND.UNA < SEG.ACK =< SND.NXT", "<SEQ=100><CTL=SYN>"), a contents entry
+// ("GLOSSARY ........ 79"), a note in brackets ("[WPI]" above the text of a glossary entry,
+// which it marks as a word of one place), a line whose words stand apart in columns ("TA
+// DELAY    THROUGHPUT", "PR:    120"), a line of codes ("O  PR") and an item of a list
+// ("  - PHP:" over the item's text).
+static bool IsCapitalsButNoHeading(const PreHTML& line) {
+  const std::string_view text = Trimmed(View(line));
+  return (line.HasFlag(kFlagPreformatted) &&
+          line.GetPreformattedKind() > kStrongPreformattedKind) ||
+         !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
+         IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
+         HoldsOnlyCodes(text) || OpensWithItemMark(text);
+}
+
+// A line in capitals with another line in capitals directly below it, set in as far, is the
+// first entry of a list of names ("UNKNOWN" over "VAX-11/725"), not a heading; centred lines
+// are left to the title tests.
+static bool BeginsListOfCapitals(const PreHTML& line, const PreHTML* next) {
+  if (next == nullptr || next->GetLineLength() <= 0 || line.HasFlag(kFlagCentred))
+    return false;
+  return next->GetIndent() == line.GetIndent() && next->HasNoLowerCase() &&
+         !next->HasNoLetters();
+}
+
+// The fewest columns by which a definition is set in under its term.
+inline constexpr int kDefinitionIndent = 3;
+
+// A line in capitals with a line of text directly below it, set in further, is the term of a
+// glossary entry ("ACK" over "          A control bit ..."), not a heading.
+static bool IsGlossaryTerm(const PreHTML& line, const PreHTML* next) {
+  if (next == nullptr || next->GetLineLength() <= 0 || line.HasFlag(kFlagCentred))
+    return false;
+  return next->GetIndent() >= line.GetIndent() + kDefinitionIndent && !next->HasNoLowerCase();
+}
+
+// A line in capitals directly above a table row set in further ("FTP" over "  Control    1000
+// (minimize delay)") is the label of the rows below it, not a heading: a heading stands apart
+// from a table, or has text under it.
+static bool LabelsTableRows(const PreHTML& line, const PreHTML* next) {
+  if (next == nullptr || next->GetLineLength() <= 0 || line.HasFlag(kFlagCentred) ||
+      next->GetIndent() <= line.GetIndent())
+    return false;
+  return Trimmed(View(*next)).find(kColumnGap) != std::string_view::npos;
+}
+
+// A line in capitals at an indent of its own where nearly all those the pass has taken for
+// headings so far share one indent: a label in the text ("        ACCEPT" closing a licence
+// whose titles stand at the margin), not a heading. Documents whose titles in capitals stand
+// at several indents ("    LISTEN STATE", "      SYN-RECEIVED") keep them all.
+static bool IsOffTheCapitalsIndent(Context& ctx, const PreHTML& line) {
+  constexpr int kFewestSamples = 3;
+  constexpr int kSharePercent = 85;
+  TextStats& indents = ctx.Statistics.capitalisedIndents;
+  const TextStatsEntry* usual = indents.GetByRank(1);
+  const int samples = indents.GetSamples();
+  if (usual == nullptr || usual->frequency < kFewestSamples || line.HasFlag(kFlagCentred))
+    return false;
+  return line.GetIndent() != usual->value && 100 * usual->frequency >= kSharePercent * samples;
+}
+
+static void NoteCapitalisedHeading(FileControl::HeadingState& state, const PreHTML& line) {
+  state.capitalisedHeadings[1] = state.capitalisedHeadings[0];
+  state.capitalisedHeadings[0] = line.GetStartPosition();
+}
+
+// Whether a line reads as a title in capitals: no small letter, a letter at least, none of
+// '/', '|' and a backslash, no user HTML or roll-out line, and none of the lines in capitals
+// that are plainly no heading.
+static bool IsCapitalsTitle(const PreHTML& line) {
+  return line.HasNoLowerCase() && line.ContainsNoneOf("/|\\") && !line.HasNoLetters() &&
+         !line.HasFlag(kFlagUserHtml | kFlagRollOut) && !IsCapitalsButNoHeading(line);
+}
+
+// Whether the line with text below a title in capitals at the margin is its body: set in
+// further, with small letters (a sentence, not another line of capitals or codes).
+static bool IsBodyBelow(const PreHTML& title, const PreHTML* body) {
+  return body != nullptr && body->GetLineLength() > 0 &&
+         body->GetIndent() >= title.GetIndent() + kDefinitionIndent && !body->HasNoLowerCase();
+}
+
+// A label in capitals that ends in a colon, at the margin (column 0), directly above its body
+// set in further ("REQUIREMENTS:" over "    A C compiler and ..."): the title of the section
+// below it. A glossary's terms stand so without the colon ("ACK" over "    A control bit"),
+// and terms set in with the text ("   SETUP:" in a paragraph's column) are items of a list.
+static bool IsMarginLabel(const PreHTML& line, const PreHTML* next) {
+  const std::string_view text = Trimmed(View(line));
+  return line.GetIndent() == 0 && !text.empty() && text.back() == ':' && IsBodyBelow(line, next);
+}
+
+bool LineAnalyser::CapitalisedHeading() {
+  if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
+      effectiveRecord_.type != kTypeBlank || !IsCapitalsTitle(line_))
+    return false;
+  const bool label = IsMarginLabel(line_, next_);
+  // A label at the margin is a heading even where the calculation turned headings in capitals
+  // off: the document lays its sections out so. The user's own "no" holds.
+  if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
+      (!label || fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
+    return false;
+  if (BeginsListOfCapitals(line_, next_) || (!label && IsGlossaryTerm(line_, next_)) ||
+      LabelsTableRows(line_, next_))
+    return false;
+  FileControl::HeadingState& state = fc_.GetHeadingState();
+  if (analysisPass_) {
+    ++Statistics().capitalisedHeadings;
+    NoteCapitalisedHeading(state, line_);
+    return false;
+  }
+  if (Policy(PolicyId::CheckIndentationForConsistency) != 0 && IsOffTheCapitalsIndent(ctx_, line_))
+    return false;
+  (void)ctx_.Statistics.capitalisedIndents.Add(line_.GetIndent());
+  NoteCapitalisedHeading(state, line_);
+  SetType(kTypeCapitalisedHeading, LineRule::CapitalisedHeading);
+  return true;
+}
+
+// Whether a line is blank or missing: what sets a title apart.
+bool IsBlankOrMissing(const PreHTML* line) {
+  return line == nullptr || HoldsBlanksAlone(View(*line));
+}
+
+// The line is set out to the left of the text line directly above it and stands over a blank
+// line: running text does not move out to a shallower column for one line and stop there, a
+// title set out from the answer before it does ("        ... the end of the answer." over
+// "     2. The next question" and a blank line).
+bool LineAnalyser::SetOutOverBlank() const {
+  return effective_ != nullptr && effective_ == previous_ &&
+         line_.GetIndent() < effectiveRecord_.indent && IsBlankOrMissing(next_);
+}
+
+// A title in capitals at the margin, set apart by blank lines, with the text of its section set
+// in further below the blank line ("DATA TRANSFER" over "   The data is ..."): the document
+// lays its sections out so, and the title is a heading even where the calculation turned
+// headings in capitals off (the user's own "no" holds). The body shows it, so the body line
+// makes the title two lines above it a heading; the analysis pass counted it already.
+void LineAnalyser::MarginTitleAbove() {
+  if (analysisPass_ || Policy(PolicyId::ExpectCapitalisedHeadings) != 0 ||
+      fc_.IsSet(PolicyId::ExpectCapitalisedHeadings) ||
+      tracker_->Allows(Permission::CapitalisedHeadings) == 0 || previous_ == nullptr ||
+      !IsBlankOrMissing(previous_))
+    return;
+  PreHTML* title = AsLine(previous_->GetPrevious());
+  if (title == nullptr || title->GetIndent() != 0 || title->GetLineType() != kTypeUntyped ||
+      !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitle(*title) ||
+      !IsBodyBelow(*title, &line_))
+    return;
+  title->SetLineType(kTypeCapitalisedHeading, LineRule::MarginTitleAbove);
+  title->SetFlag(kFlagShortLine, false);
+  title->SetLayoutMark(false, 0, LayoutRule::Heading);
+  (void)ctx_.Statistics.capitalisedIndents.Add(0);
+  NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
+}
+
+// ---- The title at the top ----
+
+// The farthest down a document's title stands: the lines above it, all blank, lie in the
+// window while it is analysed.
+inline constexpr int kTitleLines = 40;
+
+// The characters of a title besides letters and digits: no formula, assignment, address or
+// drawing ("urgency=medium", "<bug-tar@gnu.org>", "| Type |").
+inline constexpr std::string_view kTitlePunctuation = " -,.:;'\"/()[]&?!_#+";
+
+static bool IsTitleCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return IsAsciiLetterOrDigit(c) || byte >= 0x80 ||
+         kTitlePunctuation.find(c) != std::string_view::npos;
+}
+
+// A line's text without the editor's mode line set at its right end after a run of blanks
+// ("GNU make NEWS" of "GNU make NEWS      -*-indented-text-*-"): a note to the editor, not part
+// of the title's measure.
+static std::string_view WithoutModeLine(std::string_view text) {
+  constexpr std::string_view kMark = "-*-";
+  const std::size_t gap = text.rfind(kColumnGap);
+  if (gap == std::string_view::npos)
+    return text;
+  const std::string_view note = Trimmed(text.substr(gap));
+  if (note.size() <= 2 * kMark.size() || note.substr(0, kMark.size()) != kMark ||
+      note.substr(note.size() - kMark.size()) != kMark)
+    return text;
+  return Trimmed(text.substr(0, gap));
+}
+
+// Whether text reads as a title: it opens with a letter or digit, holds only the characters of
+// titles, no run of blanks that sets columns apart, two words of letters at least (not a
+// document number such as "RFC:  791"), and ends with no stop, colon or comma that a sentence
+// or a label ends with.
+static bool ReadsAsTitle(std::string_view text) {
+  if (text.empty() || !(IsAsciiLetterOrDigit(text.front()) ||
+                        static_cast<unsigned char>(text.front()) >= 0x80))
+    return false;
+  if (!std::all_of(text.begin(), text.end(), IsTitleCharacter) ||
+      text.find(kColumnGap) != std::string_view::npos ||
+      std::string_view(".:,;").find(text.back()) != std::string_view::npos)
+    return false;
+  int words = 0;
+  bool inWord = false;
+  for (const char c : text) {
+    const bool letter = IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+    words += letter && !inWord ? 1 : 0;
+    inWord = letter;
+  }
+  return words >= 2;
+}
+
+// Whether a title of width characters starting at indent fits a page of the given width as a
+// title does: shorter than three quarters of it (a longer line is a sentence), and set at the
+// margin or about the middle, its middle within a sixth of the page's middle (a block set at
+// the right, "UCSB Computer" over an address, is no title).
+static bool StandsAsTitle(int indent, int width, int pageWidth) {
+  constexpr int kMarginIndent = 4;
+  if (4 * width >= 3 * pageWidth)
+    return false;
+  return indent <= kMarginIndent || std::abs(2 * indent + width - pageWidth) <= pageWidth / 3;
+}
+
+static bool IsPageBreakOrBlank(const PreHTML* line) {
+  return IsBlankOrMissing(line) || View(*line) == "\f";
+}
+
+// Whether a line has the shape of the document's title: its first line of text (only blank
+// lines above it), read as a title and set at the margin or about the middle ("GNU make NEWS",
+// "X Display Manager Control Protocol", a centred "Kerberos Version 5, Release 1.20"), untyped
+// so far. The user's own "no" to a first line as heading holds.
+static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
+  if (fc.IsSet(PolicyId::UseFirstLineAsHeading) || line.HasFlag(kFlagMailHeader) ||
+      line.HasFlag(kFlagUserRegion) || LineNumberOf(line.GetStartPosition()) > kTitleLines ||
+      !(line.GetLineType() == kTypeUntyped || line.GetLineType() == kTagNone))
+    return false;
+  for (const PreHTML* above = AsLine(line.GetPrevious()); above != nullptr;
+       above = AsLine(above->GetPrevious())) {
+    if (!IsBlankOrMissing(above))
+      return false;
+  }
+  const std::string_view title = WithoutModeLine(Trimmed(View(line)));
+  return ReadsAsTitle(title) &&
+         StandsAsTitle(line.GetIndent(), CharacterCount(title), fc.GetInt(PolicyId::PageWidth));
+}
+
+// Whether a line below a title goes on with the title's block without running on from it as a
+// sentence would: set in further than the title or opening with a capital ("  History of
+// user-visible changes." and "  19 January 2020" below "GNU make NEWS"), and setting no
+// columns apart (not the header block of a memo, "Request for Comments: 1002      March,
+// 1987").
+static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
+  const std::string_view text = Trimmed(View(line));
+  return !text.empty() && (line.GetIndent() > title.GetIndent() || IsAsciiUpper(text.front())) &&
+         text.find(kColumnGap) == std::string_view::npos;
+}
+
+// Makes a line the document's title: a heading at the first level, written as one.
+static void MakeTitle(FileControl& fc, PreHTML& title, LineRule rule = LineRule::TitleAtTop) {
+  title.SetLineType(kTypeUnderlinedHeading1, rule);
+  title.SetRollOut(fc, false, LayoutRule::Heading);
+  title.SetFlag(kFlagMailHeader, false);
+  title.SetLayoutMark(false, 0, LayoutRule::Heading);
+}
+
+// The title at the head of a block of one or two lines that ends at this blank line or page
+// break: the block's end is known only once it is read, so the line that ends it makes the
+// title above it a heading.
+void LineAnalyser::TitleOverBlock() {
+  constexpr int kBlockLines = 2;
+  if (!IsPageBreakOrBlank(&line_))
+    return;
+  PreHTML* below = previous_;
+  for (int n = 0; n < kBlockLines && !IsBlankOrMissing(below); ++n) {
+    PreHTML* title = AsLine(below->GetPrevious());
+    if (title == nullptr || IsBlankOrMissing(title))
+      return;
+    if (HasTitleShape(fc_, *title)) {
+      for (const PreHTML* line = below; line != title; line = AsLine(line->GetPrevious())) {
+        if (!GoesOnWithTitle(*title, *line))
+          return;
+      }
+      MakeTitle(fc_, *title);
+      return;
+    }
+    below = title;
+  }
+}
+
+// The fewest digits of a year in a date line ("12 March 2003", "2003-03-12").
+inline constexpr int kYearDigits = 4;
+
+// Whether text holds a date or a version: a run of exactly four digits (a year) or a number
+// with a dot between two digits ("1.4").
+static bool HoldsDateOrVersion(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsAsciiDigit(text[i]))
+      continue;
+    std::size_t end = i;
+    while (end < text.size() && IsAsciiDigit(text[end]))
+      ++end;
+    const bool version = end + 1 < text.size() && text[end] == '.' && IsAsciiDigit(text[end + 1]);
+    if (version || end - i == kYearDigits)
+      return true;
+    i = end;
+  }
+  return false;
+}
+
+// Whether a line is one of the short lines of a manual's front matter: below half the page
+// width, ending no sentence and setting no columns apart (an author, an address, a date).
+static bool IsShortFrontText(const FileControl& fc, std::string_view text) {
+  return !text.empty() && 2 * CharacterCount(text) < fc.GetInt(PolicyId::PageWidth) &&
+         !EndsSentence(text) && text.find(kColumnGap) == std::string_view::npos;
+}
+
+// The farthest a date or version line stands below the title of a manual, in lines.
+inline constexpr int kFrontLines = 4;
+
+// Whether text is a row of one character that may underline: what may make the block above it
+// an underlined title block.
+static bool IsRowText(std::string_view text) {
+  constexpr std::size_t kShortestRow = 3;
+  constexpr std::string_view kRowMarks = "*=-~_";
+  return text.size() >= kShortestRow && kRowMarks.find(text[0]) != std::string_view::npos &&
+         text.find_first_not_of(text[0]) == std::string_view::npos;
+}
+
+// The title of a manual over its front matter: the first line of text, of a title's shape,
+// over a few short lines (an author, an address), rules and blank lines, the last of which,
+// this line, gives a date or a version ("  The Box Store Keeper's Guide" over "  Anna Lind,
+// anna@example.org" over "  v1.4, 12 March 2003"). The front matter may run straight into
+// the abstract below it, so the date line, not the end of the block, shows the title; it ends
+// the front matter when a blank line or the abstract follows it. Another short line below it
+// goes on with the block, and a row under it may underline the whole block as one title
+// ("What's New in 3.12" over "(since 3.11)" over "Released on 2023-10-02" over "====="), which
+// the underline decides.
+void LineAnalyser::TitleOverFrontMatter() {
+  // The title stands within the first lines and the date line at most kFrontLines below it,
+  // so every later line is passed over before its text is measured.
+  if (LineNumberOf(line_.GetStartPosition()) > kTitleLines + kFrontLines)
+    return;
+  const std::string_view text = Trimmed(View(line_));
+  if (!IsShortFrontText(fc_, text) || !HoldsDateOrVersion(text))
+    return;
+  if (next_ != nullptr && !IsBlankOrMissing(next_)) {
+    const std::string_view below = Trimmed(View(*next_));
+    if (IsRowText(below) || IsShortFrontText(fc_, below))
+      return;
+  }
+  PreHTML* above = previous_;
+  for (int n = 0; n < kFrontLines && above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
+    if (HasTitleShape(fc_, *above)) {
+      MakeTitle(fc_, *above, LineRule::TitleOverFrontMatter);
+      return;
+    }
+    if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
+        !IsShortFrontText(fc_, Trimmed(View(*above))))
+      return;
+  }
+}
+
+// A row of one character directly under the document's title at the top, from the title's
+// start, or before it, to its end or beyond ("The Box Store Handbook" over forty '*'): the
+// title's underline, drawn longer than the title. The title is made a heading; the row goes
+// with it.
+bool LineAnalyser::RowUnderTitleAtTop() {
+  constexpr std::string_view kRowMarks = "*=-~";
+  PreHTML* title = previous_;
+  const std::string_view row = Trimmed(View(line_));
+  if (title == nullptr || row.empty() || kRowMarks.find(row.front()) == std::string_view::npos ||
+      !line_.HasFlag(kFlagRuleLine) || !HasTitleShape(fc_, *title))
+    return false;
+  if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
+    return false;
+  MakeTitle(fc_, *title);
+  SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);
+  return true;
+}
+
+// Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
+// half the page width, below three quarters of it in a simple file, or at most the "Short line
+// length".
+bool IsShortLine(const FileControl& fc, int length) {
+  if (fc.GetInt(PolicyId::LookForShortLines) == 0)
+    return false;
+  const int width = fc.GetInt(PolicyId::PageWidth);
+  const int shortLength = fc.GetInt(PolicyId::ShortLineLength);
+  return 2 * length < width || (fc.GetInt(PolicyId::KeepItSimple) != 0 && 4 * length < 3 * width) ||
+         (shortLength > 0 && length <= shortLength);
+}
+
+// The nearest line above line with text, directly above it or across one blank line; null
+// when there is none. acrossBlank tells which.
+PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank) {
+  PreHTML* above = AsLine(line.GetPrevious());
+  acrossBlank = above != nullptr && HoldsBlanksAlone(View(*above));
+  if (acrossBlank)
+    above = AsLine(above->GetPrevious());
+  if (above == nullptr || HoldsBlanksAlone(View(*above)))
+    return nullptr;
+  return above;
+}
+
+// Whether text is below half the page width, the measure of a short line.
+static bool IsShortText(const FileControl& fc, std::string_view text) {
+  return 2 * static_cast<int>(text.size()) < fc.GetInt(PolicyId::PageWidth);
+}
+
+// A line of the shape of the entries of an index or a glossary list ("ABEND", "accumulator",
+// "address harvester"): plain text at indent, short, with a letter or digit, ending no
+// sentence.
+static bool IsEntryLine(const FileControl& fc, const PreHTML& line, int indent) {
+  const int type = line.GetLineType();
+  if (line.GetIndent() != indent || line.HasFlag(kFlagUserRegion) ||
+      !(type == kTypeUntyped || type == kTagNone || type == kTypeNewParagraph ||
+        type == kTypeCapitalisedHeading))
+    return false;
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  return !text.empty() && IsShortText(fc, text) && !EndsSentence(text) &&
+         std::any_of(text.begin(), text.end(), [](char c) { return IsAsciiLetterOrDigit(c); });
+}
+
+// Whether line, an entry line, stands alone or in a run: the line above it is blank, missing
+// or an entry line too, not the longer lines of a paragraph whose last line it is.
+static bool StartsNoParagraph(const FileControl& fc, const PreHTML& line) {
+  const PreHTML* above = AsLine(line.GetPrevious());
+  return above == nullptr || HoldsBlanksAlone(View(*above)) ||
+         IsEntryLine(fc, *above, line.GetIndent());
+}
+
+// Whether line, an entry line, ends its block or goes on with entries: the line below it is
+// blank, still unread, or an entry line too.
+static bool EndsNoParagraph(const FileControl& fc, const PreHTML& line) {
+  const PreHTML* below = AsLine(line.GetNext());
+  return below == nullptr || HoldsBlanksAlone(View(*below)) ||
+         IsEntryLine(fc, *below, line.GetIndent());
+}
+
+// Whether a line of one line's block stands at line's indent across a blank line above it:
+// what a run of entries set apart by blank lines has above each entry ("Bzzzt! Wrong." above
+// "C"), where a heading has a paragraph, a title set out or nothing.
+static bool FollowsLineOfItsOwn(const PreHTML& line) {
+  bool acrossBlank = false;
+  const PreHTML* above = LineAbove(line, acrossBlank);
+  if (above == nullptr || !acrossBlank || above->GetIndent() != line.GetIndent())
+    return false;
+  const PreHTML* first = AsLine(above->GetPrevious());
+  return first == nullptr || HoldsBlanksAlone(View(*first));
+}
+
+// Whether line is one of the headings in capitals noted before this line was analysed.
+static bool IsNotedCapitals(const PreHTML* line, const CapitalsNoted& noted) {
+  if (line == nullptr)
+    return false;
+  const TextPosition& at = line->GetStartPosition();
+  return std::any_of(std::begin(noted), std::end(noted), [&at](const TextPosition& position) {
+    return position.IsSet() && position.Compare(at) == 0;
+  });
+}
+
+// A heading in capitals stands apart from the lines around it. One that turns out to stand in
+// a run of short lines of its own shape is an entry of a list ("ABEND" between "abbrev" and
+// "accumulator" in the index of a glossary): the line just analysed withdraws it when the
+// heading stands between two entries, heads a run of two entries or more, or ends one where
+// the text goes back to a smaller indent, the run alike spaced (all with a blank line between,
+// or none). Capitals next to a sentence or a paragraph, set at an indent of their own, after
+// a run and above the text of their section, or heading short lines set apart below a
+// paragraph, stay headings.
+void LineAnalyser::WithdrawCapitalsInRun(const CapitalsNoted& noted) {
+  // The farthest such a heading stands above the line: three lines, each across a blank one.
+  constexpr int kRunReach = 6;
+  const TextPosition& here = line_.GetStartPosition();
+  const auto isNear = [&here](const TextPosition& at) {
+    return at.IsSet() && at.GetLine() == here.GetLine() &&
+           here.GetColumn() - at.GetColumn() <= kRunReach;
+  };
+  const bool near = std::any_of(std::begin(noted), std::end(noted), isNear);
+  if (!near || line_.GetTaggedType() != kTagNone || HoldsBlanksAlone(View(line_)))
+    return;
+  bool gap = false;
+  PreHTML* above = LineAbove(line_, gap);
+  if (above == nullptr)
+    return;
+  const int indent = above->GetIndent();
+  bool gapAbove = false;
+  PreHTML* twoAbove = LineAbove(*above, gapAbove);
+  const bool alike = twoAbove != nullptr && gapAbove == gap;
+  if (IsEntryLine(fc_, line_, indent) && EndsNoParagraph(fc_, line_)) {
+    if (IsNotedCapitals(above, noted) && twoAbove != nullptr &&
+        IsEntryLine(fc_, *twoAbove, indent) && StartsNoParagraph(fc_, *twoAbove))
+      WithdrawCapitals(*above, indent);
+    if (alike && IsNotedCapitals(twoAbove, noted) && IsEntryLine(fc_, *above, indent) &&
+        (!gap || FollowsLineOfItsOwn(*twoAbove)))
+      WithdrawCapitals(*twoAbove, indent);
+  } else if (line_.GetIndent() < indent && alike && IsNotedCapitals(above, noted) &&
+             IsEntryLine(fc_, *twoAbove, indent)) {
+    bool gapThree = false;
+    const PreHTML* threeAbove = LineAbove(*twoAbove, gapThree);
+    if (threeAbove != nullptr && gapThree == gap && IsEntryLine(fc_, *threeAbove, indent))
+      WithdrawCapitals(*above, indent);
+  }
+}
+
+// Makes a heading in capitals (in the analysis pass: a line counted as one) plain text again,
+// when it is a short line at indent.
+void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
+  const std::string_view text = Trimmed(View(heading.GetTidy()));
+  if (heading.GetIndent() != indent || !IsShortText(fc_, text))
+    return;
+  for (TextPosition& noted : fc_.GetHeadingState().capitalisedHeadings) {
+    if (noted.IsSet() && noted.Compare(heading.GetStartPosition()) == 0)
+      noted.Reset();
+  }
+  if (analysisPass_) {
+    --Statistics().capitalisedHeadings;
+    return;
+  }
+  if (heading.GetLineType() != kTypeCapitalisedHeading)
+    return;
+  ctx_.Statistics.capitalisedIndents.Remove(heading.GetIndent());
+  heading.SetLineType(kTypeUntyped, LineRule::CapitalsInRun);
+  heading.SetFlag(kFlagShortLine, IsShortLine(fc_, static_cast<int>(text.size())));
+}
+
+// The levels a key-phrase heading may have.
+inline constexpr int kLowestHeadingLevel = 1;
+inline constexpr int kHighestHeadingLevel = 6;
+
+// The level of one key-phrase pair: the number after its last comma; when that is missing or
+// negative, the pair's position. phrases receives the part before the comma.
+static int KeyPhraseLevel(std::string_view pair, int position, std::string_view& phrases) {
+  const std::size_t comma = pair.rfind(',');
+  phrases = pair.substr(0, comma == std::string_view::npos ? pair.size() : comma);
+  if (comma == std::string_view::npos)
+    return position;
+  const std::string_view number = Trimmed(pair.substr(comma + 1));
+  if (number.empty() || !std::all_of(number.begin(), number.end(), IsAsciiDigit))
+    return position;
+  int level = 0;
+  for (char c : number) {
+    level = level * 10 + (c - '0');
+    if (level > 1000)
+      break;  // far outside the heading levels: no need to read on
+  }
+  return level;
+}
+
+// Whether text begins with one of the '|'-separated phrases (case-sensitive). An empty
+// phrase, as a doubled or trailing '|' leaves, matches nothing.
+static bool BeginsWithPhrase(std::string_view text, std::string_view phrases) {
+  phrases = Trimmed(phrases);
+  while (true) {
+    const std::size_t bar = phrases.find('|');
+    const std::string_view phrase = phrases.substr(0, bar);
+    if (!phrase.empty() && text.starts_with(phrase))
+      return true;
+    if (bar == std::string_view::npos)
+      return false;
+    phrases.remove_prefix(bar + 1);
+  }
+}
+
+int LineAnalyser::KeyPhraseHeading() {
+  if (Type() != kTypeUntyped && Type() != kTypeNewParagraph)
+    return 0;
+  const TextString& policy = fc_.GetText(PolicyId::HeadingKeyPhrases);
+  if (policy.IsEmpty() || line_.HasFlag(kFlagUserHtml | kFlagRollOut))
+    return 0;
+  // The phrases are read as a tag once per policy value, not for every line.
+  if (!work_.keyPhraseSource.Equals(policy) || work_.keyPhraseSource.IsEmpty()) {
+    work_.keyPhraseSource.Assign(policy);
+    TextString tagText("HEADING_KEYPHRASES ");
+    tagText.Append(policy);
+    TextString keyword;
+    TextString message;
+    int level = -1;
+    work_.keyPhrases.SetEmpty();
+    if (RecogniseTag(fc_, ctx_, tagText, keyword, work_.keyPhrases, message, level) == 0)
+      work_.keyPhrases.SetEmpty();
+  }
+  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const int pairs = CountTagFields(work_.keyPhrases);
+  for (int n = 1; n <= pairs; ++n) {
+    if (!ReadTagText(work_.keyPhrases, n, work_.keyPhraseField))
+      continue;
+    std::string_view phrases;
+    const int level = KeyPhraseLevel(View(work_.keyPhraseField), n, phrases);
+    if (!BeginsWithPhrase(text, phrases))
+      continue;
+    if (level >= kLowestHeadingLevel && level <= kHighestHeadingLevel)
+      return kTypeKeyPhraseHeading1 + level - 1;
+    TextString& message = work_.scratch;
+    message.Assign("WARNING: Ignoring \"Heading key phrases\" entry with a level outside 1-6 : \"");
+    message.Append(work_.keyPhraseField);
+    message.Append("\"");
+    Report(message.GetText());
+  }
+  return 0;
+}
+
+bool LineAnalyser::EmbeddedHeading() {
+  if (Policy(PolicyId::ExpectEmbeddedHeadings) == 0 ||
+      line_.HasFlag(kFlagUserHtml | kFlagRollOut))
+    return false;
+  if (GetEmbeddedHeadingText(fc_, line_, work_.embeddedHeading) == 0)
+    return false;
+  if (analysisPass_) {
+    ++Statistics().embeddedHeadings;
+    return false;
+  }
+  SetType(kTypeEmbeddedHeading, LineRule::EmbeddedHeading);
+  return true;
+}
+
+// A line that opens with a single letter and a dot where the text of a bracketed entry runs on
+// ("R. Zhang, ...") starts with an author's initial.
+// The pre-formatted kind of a row of a block of columns headed by numbers.
+static constexpr int kNumberedRowKind = 7;
+// The longest number that heads a row of columns ("12", "1.2", "4s", "8n").
+static constexpr std::size_t kRowNumberLength = 6;
+
+// The columns of text (tidy, with its leading blanks): where its first word starts and where
+// text starts after a run of two blanks or more. At most kMax are kept.
+struct RowColumns {
+  static constexpr int kMax = 8;
+  int at[kMax] = {};
+  int count = 0;
+};
+static RowColumns ColumnsOf(std::string_view text) {
+  RowColumns columns;
+  int blanks = 2;
+  for (std::size_t i = 0; i < text.size() && columns.count < RowColumns::kMax; ++i) {
+    if (text[i] == ' ') {
+      ++blanks;
+      continue;
+    }
+    if (blanks >= 2)
+      columns.at[columns.count++] = static_cast<int>(i);
+    blanks = 0;
+  }
+  return columns;
+}
+
+// Whether the first column of text (tidy) is a number: a digit, then digits, letters or dots,
+// no longer than kRowNumberLength, ending in no dot ("12", "1.2", "8n"; not "3." of a list).
+static bool OpensWithRowNumber(std::string_view text, const RowColumns& columns) {
+  const std::string_view rest = text.substr(static_cast<std::size_t>(columns.at[0]));
+  const std::string_view word = rest.substr(0, rest.find(' '));
+  return !word.empty() && word.size() <= kRowNumberLength && IsAsciiDigit(word[0]) &&
+         word.back() != '.' && std::all_of(word.begin(), word.end(), [](char c) {
+           return IsAsciiLetterOrDigit(c) || c == '.';
+         });
+}
+
+// Whether text holds dot leaders ("Title . . . . 11", "Title ...... 11"): an entry of a
+// contents list.
+static bool HoldsDotLeader(std::string_view text) {
+  return text.find(" . .") != std::string_view::npos || text.find("...") != std::string_view::npos;
+}
+
+// Whether line is a row of a block of columns headed by numbers, as the encoding of a
+// protocol lays out its fields ("2     CARD16     length" over "12               unused"):
+// a number, then text set off from it by two blanks or more, with a line directly above or
+// below it, at its indent, also headed by a number, the two rows sharing a column after the
+// first and one of them of three columns or more. The first row of such a block stands under
+// a heading as well as the others do. Such a row is neither a heading nor an item of a list,
+// whatever its number continues, and keeps its columns.
+static bool IsNumberedRow(const PreHTML& line, const PreHTML* above, const PreHTML* below) {
+  const std::string_view text = View(line.GetTidy());
+  // Most lines open with no digit, and are measured no further.
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos || !IsAsciiDigit(text[first]))
+    return false;
+  const RowColumns columns = ColumnsOf(text);
+  if (columns.count < 2 || !OpensWithRowNumber(text, columns) || HoldsDotLeader(text))
+    return false;
+  const auto alignsWith = [&](const PreHTML* other) {
+    if (other == nullptr || other->GetLineType() == kTypeBlank ||
+        other->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagContentsList))
+      return false;
+    const std::string_view row = View(other->GetTidy());
+    const RowColumns rowColumns = ColumnsOf(row);
+    if (rowColumns.count < 2 || std::max(rowColumns.count, columns.count) < 3 ||
+        rowColumns.at[0] != columns.at[0] || !OpensWithRowNumber(row, rowColumns) ||
+        HoldsDotLeader(row))
+      return false;
+    // The line's text starts at a column of the other row or, under a row of two columns,
+    // the other's text at a column of the line.
+    const bool otherHasFewer = rowColumns.count < 3;
+    const RowColumns& fewer = otherHasFewer ? rowColumns : columns;
+    const RowColumns& more = otherHasFewer ? columns : rowColumns;
+    for (int i = 1; i < more.count; ++i) {
+      if (more.at[i] == fewer.at[1])
+        return true;
+    }
+    return false;
+  };
+  if (alignsWith(above) || alignsWith(below))
+    return true;
+  // The last row of a field whose values are listed under it, set in further ("2  CARD16
+  // index" over "         0 Mono", "         1 Left", then "13         unused"), aligns with
+  // the row above those values.
+  constexpr int kLongestValueList = 8;
+  const PreHTML* row = above;
+  for (int n = 0; n < kLongestValueList && row != nullptr && row->GetLineType() != kTypeBlank;
+       ++n) {
+    const std::string_view rowText = View(row->GetTidy());
+    const std::size_t rowFirst = rowText.find_first_not_of(' ');
+    if (rowFirst == std::string_view::npos || rowFirst <= first)
+      return rowFirst == first && n > 0 && alignsWith(row);
+    row = AsLine(row->GetPrevious());
+  }
+  return false;
+}
+
+bool LineAnalyser::IsEntryInitial() const {
+  const std::string_view first = words_.first;
+  return first.size() == 2 && IsAsciiLetter(first[0]) && first[1] == '.' &&
+         previous_ != nullptr && ContinuesEntryText(line_, *previous_);
+}
+
+bool LineAnalyser::HeadingOrBullet() {
+  if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
+      fc_.GetHeadingState().inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
+    line_.SetLayoutMark(true, std::max(line_.GetPreformattedKind(), kNumberedRowKind),
+                        LayoutRule::NumberedRow);
+    SetType(kTypeUntyped, LineRule::NumberedRow);
+    return false;
+  }
+  LineRule headingRule = LineRule::NumberedHeading;
+  fc_.GetHeadingState().refusedBy = LineRule::None;
+  int heading = NumberedHeading();
+  if (heading != 0)
+    headingRule = fc_.GetHeadingState().acceptedBy;
+  if (heading == 0) {
+    heading = AppendixHeading();
+    headingRule = LineRule::AppendixHeading;
+  }
+  if (heading == 0 && CapitalisedHeading())
+    return true;
+  if (heading == 0) {
+    heading = KeyPhraseHeading();
+    headingRule = LineRule::KeyPhraseHeading;
+  }
+  if (heading == 0 && HasTitleShape(fc_, line_) && IsPageBreakOrBlank(next_)) {
+    // The title heads the whole document: a contents list below it goes on.
+    MakeTitle(fc_, line_);
+    return true;
+  }
+  if (heading == 0 && EmbeddedHeading())
+    return true;
+  // A line under a laid-out block is no bullet of its own, unless it left the block's rows as
+  // one (BulletLeavesRows).
+  const bool afterBlock =
+      effectiveRecord_.rollOut && line_.GetLayoutRule() != LayoutRule::BulletLeavesRows;
+  int bullet = 0;
+  if (!afterBlock && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
+    bullet = line_.DetectBullet(fc_, ctx_.Statistics);
+
+  if (heading == kTypeHeading1 && headingRule == LineRule::NumberedHeading &&
+      FollowsRunningText())
+    headingRule = LineRule::NumberedTitleSetOut;
+  if (heading != 0) {
+    SetType(heading, headingRule);
+    fc_.GetHeadingState().lastHeadingType = heading;
+    line_.SetFlag(kFlagMailHeader, false);
+    line_.SetLayoutMark(false, 0, LayoutRule::Heading);
+    FileControl::HeadingState& state = fc_.GetHeadingState();
+    if (ctx_.OutputPass != 0 && (IsLevelHeadingType(heading) || IsUnderlinedHeadingType(heading)) &&
+        state.contentsSearchClosed == 0) {
+      state.inContentsList = 0;
+      state.contentsListEnded = 1;
+      line_.SetFlag(kFlagContentsList, false);
+    }
+    if (effectiveRecord_.type == kTypeLine)
+      Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
+    if (analysisPass_ && Policy(PolicyId::UseFirstHeadingAsTitle) != 0 &&
+        ctx_.FirstHeadingText.IsEmpty()) {
+      const LineWords words = WordsOf(View(line_));
+      const std::string_view rest =
+          words.secondColumn < 0 ? std::string_view()
+                                 : LeftTrimmed(View(line_)).substr(
+                                       static_cast<std::size_t>(words.secondColumn));
+      AssignView(ctx_.FirstHeadingText, Trimmed(rest));
+    }
+    return true;
+  }
+  if (bullet == 0)
+    return false;
+  const LineRule refused = fc_.GetHeadingState().refusedBy;
+  const bool listStep = refused == LineRule::ListStepUnderProse ||
+                        refused == LineRule::ListStepSetIn ||
+                        refused == LineRule::NumberedLinkTarget;
+  SetType(bullet, listStep ? refused : LineRule::Bullet);
+  line_.SetLayoutMark(false, 0, LayoutRule::Bullet);
+  (void)MarkBulletBlankLines(fc_, line_);
+  return true;
+}

@@ -1,0 +1,566 @@
+#include "analysis/LineAnalyser.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "analysis/BulletWords.h"
+#include "analysis/DrawingMarks.h"
+#include "analysis/EmphasisMarks.h"
+#include "analysis/HeadingDetection.h"
+#include "analysis/LineClassTests.h"
+#include "analysis/ReferenceEntries.h"
+#include "analysis/TextViews.h"
+#include "engine/Tracker.h"
+#include "policy/PolicyTable.h"
+#include "text/CharacterUtils.h"
+
+// ---- Steps 30-41: definitions, quotations, paragraphs, rows and continuations ----
+
+void LineAnalyser::Definition() {
+  if (tracker_->Allows(Permission::Definitions) == 0 || !detectors_.definitions)
+    return;
+  if (TestDefinitionLine(fc_, line_, effectiveRecord_.type) == kTypeDefinition)
+    SetType(kTypeDefinition, LineRule::Definition);
+}
+
+void LineAnalyser::QuotedText() {
+  if (tracker_->Allows(Permission::QuotedText) == 0 ||
+      Policy(PolicyId::LookForQuotedText) == 0 || !Untyped())
+    return;
+  constexpr std::size_t kQuoteSpan = 10;
+  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const std::size_t quote = text.substr(0, std::min(kQuoteSpan, text.size())).find('>');
+  bool quotes = true;
+  if (quote != std::string_view::npos) {
+    const std::string_view before = text.substr(0, quote);
+    // An arrow ("->", "==>", ":>") or the end of a tag is no quotation mark.
+    if (before.find('<') != std::string_view::npos ||
+        (quote > 0 && (text[quote - 1] == '-' || text[quote - 1] == '=' ||
+                       text[quote - 1] == ':')))
+      quotes = false;
+  }
+  if (!quotes)
+    return;
+  const bool marked = quote != std::string_view::npos && quote <= 4 &&
+                      static_cast<int>(quote) < line_.GetFirstWordLength();
+  const bool opens = !text.empty() && (text[0] == '!' || text[0] == ']');
+  if (!marked && !opens)
+    return;
+  if (text.size() == 1 && effectiveRecord_.type != kTypeQuoted &&
+      (next_ == nullptr || next_->IsEmpty()))
+    return;
+  SetType(kTypeQuoted, LineRule::QuotedText);
+}
+
+// The single bullet character a line's first word is, or 0.
+static char SingleBulletChar(const FileControl& fc, const LineWords& words) {
+  if (words.first.size() != 1 || fc.IsBulletChar(words.first[0]) == 0)
+    return 0;
+  return words.first[0];
+}
+
+void LineAnalyser::HangingByIndent() {
+  if (!Untyped() || Policy(PolicyId::NewParagraphOffset) >= 0 || effective_ == nullptr)
+    return;
+  const LineContext& eff = effectiveRecord_;
+  if (eff.indent >= current_.indent || eff.isBullet)
+    return;
+  // The indentation of program source follows its nesting: a statement under an "if" is no
+  // hanging paragraph.
+  if (effective_->HasFlag(kFlagSampleCode) || line_.HasFlag(kFlagSampleCode))
+    return;
+  if (!(eff.type == kTypeUntyped || eff.type == kTypeLine || eff.type == kTypeDefinition ||
+        eff.type == kTagLine || eff.rollOut))
+    return;
+  const LineWords words = WordsOf(View(*effective_));
+  if (words.secondColumn < 0 || eff.indent + words.secondColumn != current_.indent)
+    return;
+  // A contents entry that ends in its page number is complete: a deeper entry below it
+  // ("7. References ..... 6" over "   7.1. Normative ..... 6") is no continuation of it.
+  if (EndsInDotLeaderPageNumber(View(*effective_)))
+    return;
+  // The lines of a drawing line up under each other's strokes, not under the text after a
+  // label: its first stroke is no bullet and its box no hanging paragraph.
+  if (IsStrokeWord(words.first) || HoldsDrawingMark(View(*effective_)) ||
+      HoldsDrawingMark(View(line_)))
+    return;
+  // A row of cells under a label ("*    N1|3 |  |", the letters of an axis written down the
+  // side of a grid) belongs to its grid: the label is no bullet, the rows no paragraph.
+  if (HoldsCellRow(View(*effective_)) || HoldsCellRow(View(line_)))
+    return;
+  const char bullet = SingleBulletChar(fc_, words);
+  if (bullet == 0 || InUserRegion()) {
+    if (Policy(PolicyId::LookForHangingParagraphs) == 0)
+      return;
+    if (beforeEffectiveRecord_.rollOut && beforeEffectiveRecord_.type != kTypeBlank)
+      return;
+    const char first = work_.leftTrimmed.CharAt(0);
+    if (first == '=' || first == '-')
+      return;
+    const bool hangs = eff.type == kTypeUntyped || eff.type == kTypeDefinition ||
+                       (eff.rollOut && (beforeEffectiveRecord_.type == kTypeBlank ||
+                                        beforeEffectiveRecord_.type == kTypeUntyped));
+    if (!hangs)
+      return;
+    Retype(effectiveRecord_, kTypeHangingParagraph, LineRule::HangingByIndent);
+    SetType(kTypeHangingContinuation, LineRule::HangingByIndent);
+    OneLineEntriesAbove(*effective_);
+    if (analysisPass_) {
+      CalculationStatistics named = Statistics();
+      ++named.hangingParas;
+      named.hangingIndents.Add(current_.indent);
+    }
+    return;
+  }
+  if (tracker_->Allows(Permission::Lists) == 0 || Policy(PolicyId::LookForBullets) == 0)
+    return;
+  Retype(effectiveRecord_, kTypeBullet, LineRule::BulletByIndent);
+  SetType(kTypeBulletContinuation, LineRule::BulletByIndent);
+  if (analysisPass_)
+    Statistics().bulletChars.Add(static_cast<unsigned char>(bullet));
+}
+
+void LineAnalyser::FixedHangingPositions() {
+  if (InUserRegion() || words_.first.empty() ||
+      Policy(PolicyId::LookForHangingParagraphs) == 0)
+    return;
+  const FileControl::HangingPositions& hanging = fc_.GetHangingPositions();
+  if (hanging.count <= 0 || words_.secondColumn < 0 ||
+      words_.secondColumn <= static_cast<int>(words_.first.size()) + 3)
+    return;
+  // A stroke of a drawing that happens to stand at a hanging position is no label.
+  if (IsStrokeWord(words_.first) || HoldsDrawingMark(View(line_)))
+    return;
+  const int column = current_.indent + words_.secondColumn;
+  for (int i = 0; i < hanging.count && i < FileControl::kMaxPositions; ++i) {
+    if (hanging.positions[i] == column) {
+      SetType(kTypeHangingParagraph, LineRule::HangingPosition);
+      return;
+    }
+  }
+}
+
+// The line after a line ends its paragraph: it is blank, a form feed, or there is none.
+static bool EndsParagraph(const PreHTML* next) {
+  if (next == nullptr || next->GetLineType() == kTypeEndOfFile)
+    return true;
+  const std::string_view text = Trimmed(View(*next));
+  return text.empty() || text == "\f";
+}
+
+// Whether line is an entry of one line set out like the hanging entry neighbour. A line with a
+// fixed layout takes the hang only from a neighbour that has one too: it may be a row of a
+// table.
+static bool TakesHangOf(const PreHTML& line, const BracketLabel& entry,
+                        const PreHTML& neighbour) {
+  if (line.HasFlag(kFlagUserRegion) || (HasFixedLayout(line) && !HasFixedLayout(neighbour)) ||
+      !EndsParagraph(AsLine(line.GetNext())))
+    return false;
+  BracketLabel shape;
+  return FindBracketLabel(View(neighbour), shape) && SharesEntryLayout(entry, shape);
+}
+
+// An entry of one line in a list of hanging entries has no second line to show its hang: it
+// takes the treatment of the hanging entry above it. The walk up to that entry is taken only
+// for a line that opens with a bracketed label and ends its paragraph.
+void LineAnalyser::OneLineEntry() {
+  if (!Untyped() || Policy(PolicyId::LookForHangingParagraphs) == 0 || !EndsParagraph(next_))
+    return;
+  BracketLabel entry;
+  if (!FindBracketLabel(View(line_), entry))
+    return;
+  const PreHTML* neighbour = HangingEntryAbove(line_);
+  if (neighbour != nullptr && TakesHangOf(line_, entry, *neighbour))
+    SetType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
+}
+
+// Entries of one line that open a list take the treatment of the first hanging entry below
+// them. The walk stops at the first line that is no such entry.
+void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
+  for (PreHTML* above = EntryLineAbove(entry); above != nullptr;
+       above = EntryLineAbove(*above)) {
+    BracketLabel label;
+    if (above->GetLineType() != kTypeUntyped || !FindBracketLabel(View(*above), label) ||
+        !TakesHangOf(*above, label, entry))
+      return;
+    above->SetLineType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
+    // Its own review found it untyped and may have marked it pre-formatted (a label and a URL
+    // apart read as two columns); as an entry it is text, as a hanging line always is.
+    above->SetRollOut(fc_, false, LayoutRule::HangingEntry);
+  }
+}
+
+bool LineAnalyser::Underline() {
+  if (!detectors_.underlines)
+    return false;
+  FillLineContext(fc_, current_, &line_);
+  // An underline that turns out pre-formatted withdraws an emphasis phrase closing on the
+  // line, which puts its marks back into the text of lines above.
+  if (line_.GetOutputMark(kEmphasisEndMark) != 0)
+    scoreMeasure_.ForgetLineAbove();
+  LineRule rule = LineRule::None;
+  const int result =
+      TestUnderlineLine(fc_, ctx_.Statistics, line_, beforeEffectiveRecord_, effectiveRecord_,
+                        current_, nextRecord_, static_cast<int>(words_.first.size()), rule);
+  if (result == kUnderlinesPrevious) {
+    SetType(kTypeHeaderNull, rule);
+    return true;
+  }
+  if (result == kTypeLine && RowUnderTitleAtTop())
+    return true;
+  if (result != kNotClassified)
+    SetType(result, rule);
+  return false;
+}
+
+// The line reached from line by going back over bullet blank lines; null when none.
+static PreHTML* BeforeBulletBlankLines(PreHTML* line) {
+  while (line != nullptr && IsBulletBlankType(line->GetLineType()))
+    line = AsLine(line->GetPrevious());
+  return line;
+}
+
+// The bullet line belongs to: line itself when it is a bullet, else the bullet above the
+// continuation and blank lines of its item that lead up to line; null when none is found
+// within a few lines.
+static const PreHTML* BulletOver(const PreHTML* line) {
+  // An item's text is a few lines: the bound keeps the walk from growing with the document.
+  constexpr int kItemReach = 12;
+  for (int n = 0; line != nullptr && n < kItemReach; ++n, line = AsLine(line->GetPrevious())) {
+    const int type = line->GetLineType();
+    if (IsMarkedBulletType(type))
+      return line;
+    if (type != kTypeBulletContinuation && type != kTypeBulletBlankWithComment &&
+        !IsBulletBlankType(type))
+      return nullptr;
+  }
+  return nullptr;
+}
+
+// The pre-formatted kind of the first row of a table under a bullet: that of a row of a
+// column layout, which the rows below it follow.
+static constexpr int kRowUnderBulletKind = 7;
+
+// A line under a bullet, set in as its text would be, whose columns the line below it repeats
+// ("value    meaning" over "0        nothing is kept") is the first row of a table under the
+// bullet, not its text: it stays untyped and laid out, so that its rows are written as rows
+// instead of being run into the bullet's sentence. The rows below follow it as laid out.
+bool LineAnalyser::RowsUnderBullet() {
+  if (next_ == nullptr || !AreRowsAlike(line_, *next_))
+    return false;
+  // Rows at the indent of the bullet itself are more items of its list, not a table in it.
+  const PreHTML* bullet = BulletOver(effective_);
+  if (bullet == nullptr || current_.indent <= bullet->GetIndent())
+    return false;
+  SetType(kTypeUntyped, LineRule::RowsUnderBullet);
+  line_.SetLayoutMark(true, std::max(line_.GetPreformattedKind(), kRowUnderBulletKind),
+                      LayoutRule::RowsUnderBullet);
+  return true;
+}
+
+void LineAnalyser::BulletContinuation() {
+  if (!Untyped() || InUserRegion())
+    return;
+  const LineContext& eff = effectiveRecord_;
+  const int indent = current_.indent;
+  if ((eff.isBullet || eff.isBulletBlankLine) && RowsUnderBullet())
+    return;
+  if (eff.isBullet) {
+    // A bullet that ends in its page number after a dot leader is a contents entry ("D.
+    // Changes .... 53"), whole on its line: the entry below it is no continuation.
+    if (effective_ != nullptr && EndsInDotLeaderPageNumber(View(*effective_)))
+      return;
+    bool continues = indent >= eff.indent && eff.indent >= 0;
+    if (eff.type != kTypeBulletContinuation && eff.type != kTypeBulletBlankWithComment &&
+        Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0 && indent == 0 &&
+        eff.indent == Policy(PolicyId::NewParagraphOffset))
+      continues = true;
+    if (continues)
+      SetType(kTypeBulletContinuation, LineRule::BulletContinuation);
+    return;
+  }
+  if (!eff.isBulletBlankLine)
+    return;
+  const PreHTML* bullet = BeforeBulletBlankLines(effective_);
+  if (bullet == nullptr)
+    return;
+  const int type = bullet->GetLineType();
+  if (IsMarkedBulletType(type)) {
+    const LineWords words = WordsOf(View(*bullet));
+    if (words.secondColumn < 0 || words.thirdColumn < 0)
+      return;
+    const int textColumn = bullet->GetIndent() + static_cast<int>(words.first.size()) +
+                           words.thirdColumn - words.secondColumn;
+    if (textColumn == indent + 4)
+      SetType(kTypeBulletContinuation, LineRule::BulletTextAfterBlank);
+    return;
+  }
+  if ((type == kTypeBulletContinuation || type == kTypeBulletBlankWithComment) &&
+      bullet->GetIndent() == indent)
+    SetType(kTypeBulletContinuation, LineRule::BulletContinuationAfterBlank);
+}
+
+// The heading level (0-5) of a numbered or underlined heading type, else -1.
+static int JoinLevel(int type) {
+  if (IsLevelHeadingType(type))
+    return type - kTypeHeading1;
+  if (IsUnderlinedHeadingType(type))
+    return type - kTypeUnderlinedHeading1;
+  return -1;
+}
+
+static bool IsJoinedIntoType(int type) {
+  return IsLevelHeadingType(type) || IsUnderlinedHeadingType(type) ||
+         IsContentsHeadingType(type) || type == kTypeIgnored || type == kTypeHeaderNull ||
+         type == kTypeNull;
+}
+
+static void AppendJoined(TextString& into, const TextString& text) {
+  into.AppendChar(' ');
+  into.Append(text);
+}
+
+// Joins the text of line, in each of its renderings, into heading; line is left empty.
+static void JoinInto(PreHTML& heading, PreHTML& line) {
+  AppendJoined(heading, line);
+  AppendJoined(heading.GetMarkup(), line.GetMarkup());
+  AppendJoined(heading.GetTidy(), line.GetTidy());
+  AppendJoined(heading.GetPlain(), line.GetPlain());
+  AppendJoined(heading.GetRawCopy(), line.GetRawCopy());
+  line.SetEmpty();
+  line.GetMarkup().SetEmpty();
+  line.GetTidy().SetEmpty();
+  line.GetPlain().SetEmpty();
+}
+
+// A question wrapped over three lines is known only at its last line, when the line after it
+// shows the question ends: its first line was refused as a heading that runs on into its text
+// and became a numbered item. The item becomes the heading, and the two lines under it are
+// joined into its title.
+bool LineAnalyser::QuestionOverLines() {
+  if (analysisPass_ || !Untyped() || previous_ == nullptr || next_ == nullptr)
+    return false;
+  PreHTML* first = AsLine(previous_->GetPrevious());
+  if (first == nullptr || !IsQuestionOverThreeLines(ctx_, fc_, *first, *previous_, line_))
+    return false;
+  first->SetLineType(kTypeHeading1, LineRule::QuestionOverLines);
+  first->SetFlag(kFlagMailHeader, false);
+  first->SetLayoutMark(false, 0, LayoutRule::Heading);
+  fc_.GetHeadingState().lastHeadingType = kTypeHeading1;
+  JoinInto(*first, *previous_);
+  previous_->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);
+  JoinInto(*first, line_);
+  SetType(kTypeNull, LineRule::JoinedIntoHeading);
+  return true;
+}
+
+bool LineAnalyser::JoinIntoHeading() {
+  if (!Untyped() || previous_ == nullptr || previousRecord_.type == kTypeHeaderNull)
+    return false;
+  const LineContext& eff = effectiveRecord_;
+  if (effective_ == nullptr || !IsJoinedIntoType(eff.type))
+    return false;
+  // A contents entry that ends in its page number is whole: the line below is an entry of its
+  // own ("Footnotes ..... 179" under "16.8  Equal-cost multipath ..... 178").
+  if (EndsInDotLeaderPageNumber(View(*effective_)))
+    return false;
+  const LineWords words = WordsOf(View(*effective_));
+  if (words.secondColumn < 0)
+    return false;
+  const int column = eff.indent + words.secondColumn;
+  const int indent = current_.indent;
+  // The end of a numbered title wrapped onto this line belongs to the heading, at the title's
+  // column or at the number's, though it starts with a capital.
+  const bool titleTail = IsLevelHeadingType(eff.type) && effective_ == previous_ &&
+                         IsWrappedTitleTail(*effective_, line_, column);
+  if (!titleTail && std::abs(column - indent) >= 2)
+    return false;
+  if (!titleTail && !IsContentsHeadingType(eff.type)) {
+    // A wrapped title goes on at its title's column; text set one column short of it is the
+    // body of a numbered item whose number is one digit narrower than its neighbours' (the
+    // "means ..." under "1.5. \"Term\"" as under "1.10. \"Term\"").
+    const bool lowerStart = IsAsciiLower(work_.leftTrimmed.CharAt(0)) && indent == column;
+    const bool bothUpper =
+        line_.HasNoLowerCase() && effective_->HasNoLowerCase() && indent <= column;
+    if (!(lowerStart || bothUpper) || eff.type == kTypeNull || eff.type == kTypeIgnored)
+      return false;
+  }
+  PreHTML* heading = previous_;
+  while (heading != nullptr && (heading->GetLineType() == kTypeIgnored ||
+                                heading->GetLineType() == kTypeHeaderNull ||
+                                heading->GetLineType() == kTypeNull))
+    heading = AsLine(heading->GetPrevious());
+  // Only a heading takes in the lines that continue it.
+  if (heading == nullptr || !(IsLevelHeadingType(heading->GetLineType()) ||
+                              IsUnderlinedHeadingType(heading->GetLineType()) ||
+                              IsContentsHeadingType(heading->GetLineType())))
+    return false;
+  const int level = JoinLevel(heading->GetLineType());
+  if (analysisPass_) {
+    if (level >= 0)
+      ++ctx_.Statistics.headings[static_cast<std::size_t>(level)].joinedLines;
+    return false;
+  }
+  if (level >= 0 &&
+      fc_.GetRecognisedHeadings().headings[static_cast<std::size_t>(level)].noJoin != 0)
+    return false;
+  JoinInto(*heading, line_);
+  SetType(kTypeNull, LineRule::JoinedIntoHeading);
+  return true;
+}
+
+void LineAnalyser::Continuation() {
+  // A line of code continues no paragraph, as it opens none (HangingByIndent).
+  if (!Untyped() || line_.HasFlag(kFlagSampleCode))
+    return;
+  const LineContext& eff = effectiveRecord_;
+  const int indent = current_.indent;
+  const int offset = Policy(PolicyId::NewParagraphOffset);
+  switch (eff.type) {
+    case kTypeHangingParagraph: {
+      const LineWords words = WordsOf(View(*effective_));
+      if (indent > 0 && !InUserRegion() && words.secondColumn >= 0 &&
+          eff.indent + words.secondColumn == indent) {
+        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
+        return;
+      }
+      if (indent > 0 && eff.indent == indent)
+        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
+      return;
+    }
+    case kTypeHangingContinuation:
+      if (indent > 0 && eff.indent == indent)
+        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
+      return;
+    case kTypeDefinition:
+    case kTypeDefinitionContinuation: {
+      const bool continues = indent >= eff.indent ||
+                             (eff.type == kTypeDefinitionContinuation && indent == 0 &&
+                              eff.indent == offset);
+      if (!continues)
+        return;
+      if (!InUserRegion() && line_.GetPreformattedKind() < 5)
+        SetType(kTypeDefinitionContinuation, LineRule::DefinitionContinuation);
+      else if (InUserRegion() && eff.type == kTypeDefinition)
+        Retype(previousRecord_, kTypeUntyped, LineRule::DefinitionInUserRegion);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void LineAnalyser::RuleSetList() {
+  if (fc_.GetRuleSet() == 0 || tracker_->openListCount <= 0)
+    return;
+  if (Type() == kTypeBlank) {
+    SetType(kTypeBulletBlank, LineRule::RuleSetList);
+    return;
+  }
+  if (!Untyped())
+    return;
+  SetType(kTypeBulletContinuation, LineRule::RuleSetList);
+  if (effectiveRecord_.type != kTagListItem)
+    return;
+  TextString& word = work_.scratch;
+  const int bullet = TidyBulletLine(fc_, ctx_, line_, 1, 1, 1, word);
+  if (bullet != 0)
+    SetType(bullet, LineRule::RuleSetList);
+}
+
+// The types after which an indented line opens a new paragraph.
+static bool OpensParagraphAfter(int type) {
+  return type == kTypeUntyped || type == kTypeBlank || type == kTypeNewParagraph ||
+         IsLevelHeadingType(type) || IsUnderlinedHeadingType(type) ||
+         type == kTypeCapitalisedHeading || type == kTypeEmbeddedHeading ||
+         IsKeyPhraseHeadingType(type) || IsContentsHeadingType(type) ||
+         type == kTypeBulletBlank || type == kTypeBulletBlankWithTags ||
+         type == kTypeDefinition;
+}
+
+void LineAnalyser::NewParagraph() {
+  if (!Untyped() || Policy(PolicyId::LookForWhiteSpace) == 0)
+    return;
+  const LineContext& eff = effectiveRecord_;
+  const int indent = current_.indent;
+  const int offset = Policy(PolicyId::NewParagraphOffset);
+  const bool blankLines = Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
+  const bool shifted = (indent != eff.indent && eff.type != kTypeNewParagraph && offset >= 1 &&
+                        previous_ != nullptr) ||
+                       (!blankLines && eff.type == kTypeNewParagraph && indent == eff.indent);
+  if (!shifted || !(eff.indent == 0 || eff.indent == offset))
+    return;
+  const int previousType = previousRecord_.type;
+  if (!(previous_ != nullptr && (previousType == kTypeIgnored || previousType == kTypeHeaderNull ||
+                                 previousType == kTypeNull)) &&
+      !OpensParagraphAfter(eff.type))
+    return;
+  if (indent < 1 || indent > 9)
+    return;
+  if (next_ != nullptr) {
+    const int nextIndent = nextRecord_.indent;
+    const bool nextBack = nextIndent < indent && nextIndent >= 0;
+    const bool allEqual = nextIndent == indent && indent == offset && offset >= 1;
+    if (!nextBack && !allEqual)
+      return;
+  }
+  SetType(eff.type == kTypeHangingParagraph ? kTypeHangingContinuation : kTypeNewParagraph,
+          LineRule::IndentOpensParagraph);
+}
+
+void LineAnalyser::LongToShort() {
+  if (!Untyped() || Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0 || next_ == nullptr ||
+      effective_ == nullptr)
+    return;
+  // Lines of a table or another laid-out block differ in length by their cells; no paragraph
+  // ends between them.
+  if (line_.HasFlag(kFlagPreformatted) && line_.GetPreformattedKind() > 5)
+    return;
+  const int limit = Policy(PolicyId::PageWidth) * 2 / 3;
+  const auto length = [](const PreHTML& line) {
+    return static_cast<int>(Trimmed(View(line.GetTidy())).size());
+  };
+  if (length(line_) < limit && length(*effective_) > limit)
+    next_->SetLineType(kTypeNewParagraph, LineRule::AfterShortLine);
+}
+
+// The fewest words of a short line that breaks a sentence off.
+static constexpr int kSentenceStartWords = 3;
+
+// Whether text, a short line under a full line of text, breaks off a sentence that the line
+// below goes on with: three words or more of letters, digits, hyphens and apostrophes alone,
+// the last one ending in a letter (no clause ends there), over a line at the same indent that
+// starts with a word of lower-case letters, reads as prose and is no short line ("To keep the
+// marks use" over "the |:mksession| command. It writes ..."). The lines are one run of prose.
+// Short lines one under another (a list, steps of a procedure) keep their breaks.
+static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, const PreHTML& line,
+                              const PreHTML* above, const PreHTML& next) {
+  if (above == nullptr || above->HasFlag(kFlagPreformatted) ||
+      IsShortLine(fc, static_cast<int>(Trimmed(View(above->GetTidy())).size())))
+    return false;
+  if (text.empty() || !IsAsciiLetter(text.back()) || line.HasFlag(kFlagPreformatted) ||
+      next.HasFlag(kFlagPreformatted) || next.GetIndent() != line.GetIndent() ||
+      (next.GetLineType() != kTypeUntyped && next.GetLineType() != kTagNone))
+    return false;
+  const std::string_view below = Trimmed(View(next.GetTidy()));
+  const std::string_view firstWord = below.substr(0, below.find(' '));
+  if (firstWord.empty() || IsShortLine(fc, static_cast<int>(below.size())) ||
+      !std::all_of(firstWord.begin(), firstWord.end(), [](char c) { return IsAsciiLower(c); }))
+    return false;
+  const bool wordsAlone = std::all_of(text.begin(), text.end(), [](char c) {
+    return IsAsciiLetterOrDigit(c) || c == ' ' || c == '-' || c == '\'';
+  });
+  return wordsAlone && std::count(text.begin(), text.end(), ' ') + 1 >= kSentenceStartWords &&
+         text.find("  ") == std::string_view::npos && !ShowsCodeSign(text) &&
+         ReadsAsProse(below);
+}
+
+void LineAnalyser::ShortLine() {
+  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  if (!IsShortLine(fc_, static_cast<int>(text.size())))
+    return;
+  if (next_ != nullptr && BreaksSentenceOff(fc_, text, line_, effective_, *next_))
+    return;
+  line_.SetFlag(kFlagShortLine, true);
+}
