@@ -30,8 +30,6 @@ struct KnownFailure {
 };
 constexpr KnownFailure kKnownFailures[] = {
     {"docs/sed-faq.txt", 2537},
-    {"docs/vim-fold.txt", 92},
-    {"docs/systemd-readme.txt", 55},
 };
 
 bool KnownToFail(const LayoutPassage& passage) {
