@@ -1,16 +1,21 @@
 #include "app/BaseDialog.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 
+#include "app/DialogTemplates.h"
 #include "app/EngineRun.h"
 #include "app/MainDialogSheets.h"
 #include "app/ShellServices.h"
 #include "app/StatusDialog.h"
 #include "engine/Context.h"
 #include "engine/InputSpecs.h"
+#include "lang/DialogTexts.h"
 #include "lang/InterfaceTexts.h"
 #include "lang/Messages.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/DialogTemplate.h"
 #include "platform/FileSystem.h"
 #include "platform/RunFiles.h"
 #include "policy/FileControl.h"
@@ -22,6 +27,13 @@
 #include "text/TextFile.h"
 
 static constexpr const char* kFallbackLogName = "kelvane.log";
+
+// A name as the full path of the file it names from the current folder.
+static std::string AbsolutePath(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(name, error);
+  return error ? name : full.lexically_normal().string();
+}
 
 namespace {
 // Counts a run as going for the scope's life, also when it is left early.
@@ -86,18 +98,27 @@ void BaseDialog::SaveSettings() { SaveProgramSettings(settings_, platform_.Setti
 // enough to say why, and the status window holds them all.
 static constexpr int kKeptRunErrors = 4;
 
-static bool IsErrorLine(const char* text) {
-  while (*text == ' ')
-    ++text;
-  return std::strncmp(text, "ERROR", 5) == 0;
+static bool ReadsAsError(std::string_view text) {
+  return text.find("ERROR: ") != std::string_view::npos || text.ends_with(" ***");
 }
 
 std::function<void(const char*)> BaseDialog::StatusLog() {
   return [this](const char* text) {
-    if (text != nullptr && runErrorCount_ < kKeptRunErrors && IsErrorLine(text)) {
-      ++runErrorCount_;
-      runErrors_ += "\n\r";
-      runErrors_ += text;
+    // Errors as the run counts them (the handler has counted a message when it shows it):
+    // "ERROR: " after a place such as "Line 12 - " too, and a file the user named that could
+    // not be used ("** Failed to open ... ***").
+    // An error held back as a repeat is counted too: the text must also read as one.
+    const int errors = context_ != nullptr ? context_->GetLogErrorHandler().GetErrorCount() : 0;
+    const bool counted = errors != shownErrorCount_;
+    shownErrorCount_ = errors;
+    if (text != nullptr && counted && ReadsAsError(text)) {
+      if (runErrorCount_ < kKeptRunErrors) {
+        ++runErrorCount_;
+        runErrors_ += "\n\r";
+        runErrors_ += text;
+      }
+      if (keptPolicyProblems_ != nullptr)
+        keptPolicyProblems_->emplace_back(text);
     }
     LogToStatusWindow(text);
   };
@@ -113,7 +134,25 @@ void BaseDialog::HookStatusLog(FileControl& set) {
 }
 
 std::string BaseDialog::FailureText() const {
-  return GetMessageText(kMsgConversionFailed) + runErrors_;
+  std::string text = GetMessageText(kMsgConversionFailed);
+  if (tally_.files > 1)
+    text += "\n\r" + TallyText();
+  return text + runErrors_;
+}
+
+// Replaces the first occurrence of a placeholder by a number.
+static void PutNumber(std::string& text, const char* placeholder, int number) {
+  const std::size_t at = text.find(placeholder);
+  if (at != std::string::npos)
+    text.replace(at, std::strlen(placeholder), std::to_string(number));
+}
+
+std::string BaseDialog::TallyText() const {
+  std::string text = GetMessageText(kMsgRunTally);
+  PutNumber(text, "nnn", tally_.converted);
+  PutNumber(text, "sss", tally_.skipped);
+  PutNumber(text, "fff", tally_.failed);
+  return text;
 }
 
 int BaseDialog::ReadPolicyFileInto(FileControl& set, bool& problem) {
@@ -176,6 +215,7 @@ int BaseDialog::RunConversion() {
   lastOutputFile_.clear();
   runErrors_.clear();
   runErrorCount_ = 0;
+  tally_ = RunTally();
 
   Context& ctx = *context_;
   auto runSet = std::make_unique<FileControl>();
@@ -183,18 +223,32 @@ int BaseDialog::RunConversion() {
   PolicyFilePolicies().AttachContext(&ctx);
   ctx.GetLogErrorHandler().SetMessageCallback(StatusLog());
   ctx.GetLogErrorHandler().SetDiagnosticCallback(StatusLog());
-  ctx.GetLogErrorHandler().SetRepeatBound(true);
+  LogErrorHandler& handler = ctx.GetLogErrorHandler();
+  handler.SetRepeatBound(true);
+  // The window was cleared: what the loading of the policy file said before the run is said
+  // again when the run meets it, not held back as shown.
+  handler.EndRepeats();
+  const int errorsBefore = handler.GetErrorCount();
   for (FileControl* set : {&AnalysisPassPolicies(), &ContentsPassPolicies(), &SheetChanges(),
                            &PolicyFilePolicies(), &OutputPassPolicies(), &UserPolicies()})
     set->AttachContext(&ctx);
 
   if (settings_.alwaysReloadPolicy && !policyFileName_.empty()) {
     ctx.ClearDefinitionLists();
+    std::vector<std::string> problems;
+    keptPolicyProblems_ = &problems;
     for (FileControl* set : {runSet.get(), &PolicyFilePolicies()}) {
       bool problem = false;
       if (!ReadPolicyFileInto(*set, problem))
         LogToStatusWindow(("ERROR: Can't find master policy file " + policyFileName_).c_str());
     }
+    keptPolicyProblems_ = nullptr;
+    if (policyFileLoaded_)
+      policyProblems_ = std::move(problems);
+  } else if (policyFileLoaded_) {
+    // The policies were read before the run, which uses them as far as they could be read.
+    for (const std::string& line : policyProblems_)
+      runSet->ReportMessage(line.c_str(), 10);
   }
   if (policyFileLoaded_)
     runSet->CopyPolicies(PolicyFilePolicies());
@@ -211,20 +265,31 @@ int BaseDialog::RunConversion() {
   if (!runSet->LoadConfigFiles(policyFolder, failure))
     runSet->ReportMessage(failure.GetText(), 10);
   ctx.CodeLocation = savedLocation;
+  // A policy the run could not use whole (a value it could not read, a file it names that
+  // is missing) makes the run fail, as it does the console program's; the files are still
+  // converted with what could be used.
+  const bool policyIncomplete = handler.GetErrorCount() != errorsBefore;
+  if (policyIncomplete && policyFileLoaded_)
+    runSet->ReportMessage(
+        MessageWithPlaceholder(kMsgPolicyNotWhole, "xxxxxx", policyFileName_).c_str(), 10);
 
   ctx.ResetRunState();
   ctx.Commands.searchSubfolders = GetIncludeSubfolders();
   int failed = 0;
   status_.BeginRun();
   noFilesFound_ = !ConvertFileList(*runSet, TextString(policyFileName_.c_str()), failed);
-  ctx.GetLogErrorHandler().EndRepeats();
+  handler.EndRepeats();
   status_.EndRun();
   platform_.SetWaitCursor(false);
+  if (policyIncomplete && !noFilesFound_)
+    failed = 1;
   if (failed) {
     ReportFailedRun();
     return 0;
   }
   OutputPassPolicies().ReportProgress(GetMessageText(kMsgConversionComplete));
+  if (tally_.files > 1)
+    LogToStatusWindow(TallyText().c_str());
   if (settings_.autoDismissStatusDialog)
     status_.Hide();
   const int view = commandLineRun_ ? settings_.dropViewResults : settings_.autoDdeUpdates;
@@ -239,6 +304,8 @@ void BaseDialog::ReportFailedRun() {
   const std::string line = std::string("%%%%%%%%%%%%%%%%%%% ") +
                            GetMessageText(kMsgConversionFailed) + " %%%%%%%%%%%%%%%%%%";
   LogToStatusWindow(line.c_str());
+  if (tally_.files > 1)
+    LogToStatusWindow(TallyText().c_str());
   // A command-line start tells of the failure itself; a run from the dialog says it here
   // unless the status window shows it.
   if (!commandLineRun_ && !status_.IsShown())
@@ -318,7 +385,8 @@ int BaseDialog::ConvertFileList(FileControl& runSet, const TextString& policyFil
   }
 
   ctx.FileCounter = 0;
-  for (int i = 0; i < count && !failed; ++i) {
+  tally_.files = count;
+  for (int i = 0; i < count; ++i) {
     ++ctx.FileCounter;
     const TextString inputName(ctx.InputFiles.GetItem(i)->text);
     if (inputName.IsEmpty())
@@ -339,10 +407,21 @@ int BaseDialog::ConvertFileList(FileControl& runSet, const TextString& policyFil
     path.Append(extension);
     TextString fileName(baseName);
     fileName.Append(extension);
-    if (ConvertOneFile(path, fileName, lines, writer))
-      convertedOnce_ = 1;
-    else
-      failed = 1;
+    switch (ConvertOneFile(path, fileName, lines, writer)) {
+      case kFileConverted:
+        convertedOnce_ = 1;
+        convertedAnyFile_ = 1;
+        ++tally_.converted;
+        break;
+      case kFileSkipped:
+        ++tally_.skipped;
+        failed = 1;
+        break;
+      case kFileFailed:
+        ++tally_.failed;
+        failed = 1;
+        break;
+    }
   }
   if (logOpen)
     CloseRunLog(ctx.GetLogErrorHandler(), log);
@@ -350,12 +429,25 @@ int BaseDialog::ConvertFileList(FileControl& runSet, const TextString& policyFil
 }
 
 // True when a name stands for several files (a pattern or a quoted list).
+// The line after an existing output's error: names the overwrite check box as the main dialog
+// shows it in the interface language.
+static std::string OverwriteHintLine() {
+  constexpr int kMayOverwriteCheck = 9100;
+  std::string label = ControlTextAsNamed(kDialogMain, kMayOverwriteCheck);
+  // Before any language filled the dialog texts the window shows its template's text.
+  for (const ControlTemplate& row : FindDialogTemplate(kDialogMain)->controls) {
+    if (label.empty() && row.id == kMayOverwriteCheck)
+      label = row.text;
+  }
+  return "======: " + MessageWithPlaceholder(kMsgEnableOverwriteLine, "xxxxxx", label);
+}
+
 static bool IsNamePattern(const TextString& name) {
   return name.ContainsChar('*') || name.ContainsChar('%') || name.Find(0, "\" \"", nullptr, 1, 0);
 }
 
-int BaseDialog::ConvertOneFile(const TextString& inputPath, const TextString& fileName,
-                               StringList& lines, RTFFile& writer) {
+FileOutcome BaseDialog::ConvertOneFile(const TextString& inputPath, const TextString& fileName,
+                                       StringList& lines, RTFFile& writer) {
   TakeFromControls();
   Context& ctx = *context_;
   const int outputKind = GetOutputFormat();
@@ -390,16 +482,20 @@ int BaseDialog::ConvertOneFile(const TextString& inputPath, const TextString& fi
     path.Append(extension);
     if (!baseName.IsEmpty() && GetFileKind(path.GetText()) == FileKind::Regular) {
       // The status window says why before the box stands over it, and the box names the file.
-      TextString line("ERROR: File already exists - ");
+      TextString line("ERROR: ");
+      line.Append(GetMessageText(kMsgOutputExistsLine));
+      line.Append(" ");
       line.Append(path);
       PolicyFilePolicies().ReportMessage(line.GetText(), 10);
-      PolicyFilePolicies().ReportMessage(
-          "======: Enable 'May overwrite existing files' or change output file name", 10);
-      status_.ShowPendingLines();
-      ShowMessageText(platform_,
-                      MessageWithPlaceholder(kMsgOutputFileExists, "ffffff", path.GetText()),
-                      kMsgCaptionOutputFile);
-      return 0;
+      PolicyFilePolicies().ReportMessage(OverwriteHintLine().c_str(), 10);
+      // A run of several files goes on with the next; its closing lines count the skipped.
+      if (tally_.files <= 1) {
+        status_.ShowPendingLines();
+        ShowMessageText(platform_,
+                        MessageWithPlaceholder(kMsgOutputFileExists, "ffffff", path.GetText()),
+                        kMsgCaptionOutputFile);
+      }
+      return kFileSkipped;
     }
   }
 
@@ -421,11 +517,23 @@ int BaseDialog::ConvertOneFile(const TextString& inputPath, const TextString& fi
   UserPolicies().MergePolicies(SheetChanges(), 1);
   HookStatusLog(UserPolicies());
 
-  if (!RunEngineOnFile(PolicyFilePolicies(), UserPolicies(), AnalysisPassPolicies(),
-                       ContentsPassPolicies(), OutputPassPolicies(), ctx, inputPath,
-                       TextString(GetInputFile().c_str()),
-                       TextString(derivedOutputName_.c_str()), outputKind, writer, collector))
-    return 0;
+  // The document of this file: the run's first output name is kept for the run, and the
+  // name this conversion writes is taken aside, so that View shows the last document written.
+  const TextString runFirstOutput = ctx.FirstOutputFileName;
+  ctx.FirstOutputFileName.SetEmpty();
+  const int converted =
+      RunEngineOnFile(PolicyFilePolicies(), UserPolicies(), AnalysisPassPolicies(),
+                      ContentsPassPolicies(), OutputPassPolicies(), ctx, inputPath,
+                      TextString(GetInputFile().c_str()), TextString(derivedOutputName_.c_str()),
+                      outputKind, writer, collector);
+  const std::string written = ctx.FirstOutputFileName.GetText();
+  if (!runFirstOutput.IsEmpty())
+    ctx.FirstOutputFileName = runFirstOutput;
+  if (collector == nullptr && !written.empty() &&
+      GetFileKind(written.c_str()) == FileKind::Regular)
+    lastWrittenFile_ = AbsolutePath(written);
+  if (!converted)
+    return kFileFailed;
 
   TextString outFolder, outBase, outExtension;
   SplitPath(ctx.FirstOutputFileName, outFolder, outBase, outExtension);
@@ -441,10 +549,10 @@ int BaseDialog::ConvertOneFile(const TextString& inputPath, const TextString& fi
       line.Append(fileName);
       line.Append(" on the clipboard");
       PolicyFilePolicies().ReportMessage(line.GetText(), 10);
-      return 0;
+      return kFileFailed;
     }
   }
-  return 1;
+  return kFileConverted;
 }
 
 int BaseDialog::MakeOutputName(const std::string& inputName, std::string& outputName) {
@@ -477,6 +585,8 @@ int BaseDialog::LoadPolicyFile(int quiet) {
   if (policyFileName_.empty()) {
     PolicyFilePolicies().ResetPolicies(0);
     policyFileLoaded_ = 0;
+    policyInForce_.clear();
+    policyProblems_.clear();
     return 0;
   }
   if (GetFileKind(policyFileName_.c_str()) != FileKind::Regular) {
@@ -494,7 +604,10 @@ int BaseDialog::LoadPolicyFile(int quiet) {
     PolicyFilePolicies().ReportProgress(("Loading policy file " + policyFileName_).c_str());
   context_->ClearDefinitionLists();
   bool problem = false;
+  std::vector<std::string> problems;
+  keptPolicyProblems_ = &problems;
   const int read = ReadPolicyFileInto(PolicyFilePolicies(), problem);
+  keptPolicyProblems_ = nullptr;
   if (problem) {
     status_.Show();
     status_.BringToTop();
@@ -506,6 +619,8 @@ int BaseDialog::LoadPolicyFile(int quiet) {
     return 0;
   }
   policyFileLoaded_ = 1;
+  policyInForce_ = policyFileName_;
+  policyProblems_ = std::move(problems);
   PutToControls();
   TakeFromPolicies(PolicyFilePolicies());
   LoadFromPolicies(PolicyFilePolicies(), UserPolicies());
@@ -518,7 +633,15 @@ void BaseDialog::ReloadPolicyFile() {
     return;
   PolicyFilePolicies().AttachContext(context_.get());
   bool problem = false;
-  if (!ReadPolicyFileInto(PolicyFilePolicies(), problem)) {
+  std::vector<std::string> problems;
+  keptPolicyProblems_ = &problems;
+  const int read = ReadPolicyFileInto(PolicyFilePolicies(), problem);
+  keptPolicyProblems_ = nullptr;
+  if (read) {
+    policyInForce_ = policyFileName_;
+    policyProblems_ = std::move(problems);
+  }
+  if (!read) {
     LogToStatusWindow(("ERROR: Can't find policy file " + policyFileName_).c_str());
     return;
   }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ProgramSettings.h"
 #include "platform/DialogWindow.h"
@@ -25,6 +26,21 @@ enum ConversionType : int {
   kConversionWithHelpSource = 1,
   kConversionToClipboard = 2,
   kConversionConcatenated = 3,
+};
+
+// What became of one file of a run.
+enum FileOutcome : int {
+  kFileFailed = 0,
+  kFileConverted = 1,
+  kFileSkipped = 2,  // its output exists and may not be overwritten: left as it is
+};
+
+// The files of the last run: how many it found, and what became of them.
+struct RunTally {
+  int files = 0;
+  int converted = 0;
+  int skipped = 0;
+  int failed = 0;
 };
 
 // The input text split into its folder and the file names or pattern: before the first double
@@ -87,19 +103,29 @@ class BaseDialog : public DialogEventHandler {
   // ---- The conversion run ----
   // Converts the dialog's input. 1 unless a file failed.
   int RunConversion();
-  // Every file of the input specification; failed is set when a file fails. 0 when no file
-  // was found, else 1.
+  // Every file of the input specification, each whatever became of the one before (a file
+  // whose output exists is skipped, one that fails is counted); failed is set when a file
+  // failed or was skipped. 0 when no file was found, else 1.
   int ConvertFileList(FileControl& runSet, const TextString& policyFileName, int& failed);
-  // One file: inputPath its full path, fileName its name and extension. 1 on success.
-  int ConvertOneFile(const TextString& inputPath, const TextString& fileName, StringList& lines,
-                     RTFFile& writer);
+  // One file: inputPath its full path, fileName its name and extension. kFileSkipped when
+  // its output exists and may not be overwritten (the status window says so, and a box
+  // when it is the run's only file).
+  FileOutcome ConvertOneFile(const TextString& inputPath, const TextString& fileName,
+                             StringList& lines, RTFFile& writer);
   // The output name for an input name: its name with ".rtf"; "*" (result 0) for a list or
   // a pattern. Kept as the derived output name.
   int MakeOutputName(const std::string& inputName, std::string& outputName);
   // The dialog's settings into the set, and the status window as the Context's output.
   void HookStatusLog(FileControl& set);
-  // "Conversion failed" and, a line each, the first errors the last run reported.
+  // "Conversion failed", the count of converted, skipped and failed files of a run of
+  // several, and, a line each, the first errors the last run reported.
   std::string FailureText() const;
+  // The converted, skipped and failed files of the last run, as one line of the interface
+  // language.
+  std::string TallyText() const;
+  const RunTally& GetRunTally() const { return tally_; }
+  // Some run of this dialog converted a file.
+  int HasConvertedAnyFile() const { return convertedAnyFile_; }
   // A run (a conversion or an analysis) is going. It holds the interface thread, but while it
   // lets the windows paint, the window system can still hand the dialog what does not wait
   // for the user's input (the window's close request, dropped files): such a request must
@@ -185,6 +211,14 @@ class BaseDialog : public DialogEventHandler {
   void SetPolicyFileName(const std::string& name) { policyFileName_ = name; }
   const std::string& GetDerivedOutputName() const { return derivedOutputName_; }
   const std::string& GetLastOutputFile() const { return lastOutputFile_; }
+  // The full path of the last RTF a run of this dialog wrote, a failed conversion's kept
+  // document too; empty before the first.
+  const std::string& GetLastWrittenFile() const { return lastWrittenFile_; }
+  // The policy file whose policies are in force (loaded whole or in part); empty when the
+  // built-in policies are.
+  std::string GetPolicyInForce() const {
+    return policyFileLoaded_ ? policyInForce_ : std::string();
+  }
   void SetCommandLineRun(int on) { commandLineRun_ = on; }
   int IsCommandLineRun() const { return commandLineRun_; }
   int IsPolicyFileLoaded() const { return policyFileLoaded_; }
@@ -242,6 +276,14 @@ class BaseDialog : public DialogEventHandler {
   std::string inputSpec_;
   std::string derivedOutputName_;
   std::string lastOutputFile_;
+  std::string lastWrittenFile_;
+  std::string policyInForce_;
+  // The error lines the policy file in force reported when it was read: a run that does
+  // not read it again reports them as its own, since it uses the policy only in part.
+  std::vector<std::string> policyProblems_;
+  std::vector<std::string>* keptPolicyProblems_ = nullptr;  // while a policy file is read
+  RunTally tally_;
+  int convertedAnyFile_ = 0;
   int policyFileLoaded_ = 0;
   int convertedOnce_ = 0;
   int sheetChangesPending_ = 0;
@@ -250,6 +292,7 @@ class BaseDialog : public DialogEventHandler {
   int noFilesFound_ = 0;
   std::string runErrors_;  // "\n\r" before each error line kept
   int runErrorCount_ = 0;
+  int shownErrorCount_ = 0;  // the Context's count of errors when its last message showed
   // Runs going, and the requests that wait for their end.
   int runDepth_ = 0;
   std::deque<std::function<void()>> waiting_;

@@ -1,8 +1,10 @@
 #include "app/ConsoleRun.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ShellServices.h"
 #include "engine/CommandLine.h"
@@ -74,6 +76,60 @@ static TextString ItemText(const StringList& list, int i) {
   return entry != nullptr ? entry->text : TextString();
 }
 
+// True when input i was found by a wildcard, not named as it is.
+static bool FoundByWildcard(const Context& ctx, int i) {
+  return !ItemText(ctx.InputSpecs, i).Equals(ItemText(ctx.InputFiles, i));
+}
+
+// Which inputs to leave out (true), after an INFO line for each: a file found by a wildcard
+// that a conversion of this run writes (the RTF of an earlier run in the same folder, found
+// by "*") is an output, not an input. A file named as it is stays an input: the conversion
+// that would write it is refused instead.
+static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx) {
+  const int count = ctx.InputFiles.GetCount();
+  std::vector<bool> leftOut(static_cast<std::size_t>(count), false);
+  bool anyFound = false;
+  for (int i = 0; i < count && !anyFound; ++i)
+    anyFound = FoundByWildcard(ctx, i);
+  if (!anyFound)
+    return leftOut;
+  // The output names of every input, each with the first input whose conversion writes it.
+  // An input whose output is the input itself (a.rtf found by "*" would become a.rtf) is
+  // refused as such when converted; that is no reason to leave it out.
+  std::vector<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i)
+    keys.push_back(OutputNameKey(ItemText(ctx.InputFiles, i).GetText()));
+  std::map<std::string, int> writers;
+  std::vector<ConversionOutput> outputs;
+  ConversionPlanner planner(sets.user, sets.policyFile, ctx);
+  for (int i = 0; i < count; ++i) {
+    planner.Plan(ItemText(ctx.InputFiles, i), ItemText(ctx.InputSpecs, i),
+                 ctx.Commands.outputSpec, outputs);
+    for (const ConversionOutput& output : outputs) {
+      std::string key = OutputNameKey(output.name.GetText());
+      if (key != keys[static_cast<std::size_t>(i)])
+        (void)writers.emplace(std::move(key), i);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!FoundByWildcard(ctx, i))
+      continue;
+    const TextString name(ItemText(ctx.InputFiles, i));
+    const auto writer = writers.find(keys[static_cast<std::size_t>(i)]);
+    if (writer == writers.end())
+      continue;
+    leftOut[static_cast<std::size_t>(i)] = true;
+    TextString message("INFO: Left out ");
+    message.Append(name);
+    message.Append(": the conversion of ");
+    message.Append(ItemText(ctx.InputFiles, writer->second));
+    message.Append(" writes it");
+    sets.user.ReportMessage(message.GetText(), 10);
+  }
+  return leftOut;
+}
+
 void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
   std::vector<TextString> entries;
   SplitCommandWords(ctx.Commands.inputList, entries);
@@ -92,8 +148,20 @@ void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
     ++tally.filesFailed;
   }
 
+  const std::vector<bool> leftOut = LeaveOutFilesOfTheRun(sets, ctx);
+  // Every input is a file the run reads from now on, so that no conversion replaces an input
+  // that a later one reads (kvlcons a.txt b.txt /OUTPUT=b.txt).
+  if (RunFiles* run = ActiveRunFiles()) {
+    for (int i = 0; i < ctx.InputFiles.GetCount(); ++i) {
+      if (!leftOut[static_cast<std::size_t>(i)])
+        run->NoteRead(ItemText(ctx.InputFiles, i).GetText());
+    }
+  }
+
   RTFFile writer(ctx);
   for (int i = 0; i < ctx.InputFiles.GetCount(); ++i) {
+    if (leftOut[static_cast<std::size_t>(i)])
+      continue;
     const TextString inputName(ItemText(ctx.InputFiles, i));
     const TextString inputSpec(ItemText(ctx.InputSpecs, i));
     ++tally.filesFound;
@@ -114,6 +182,30 @@ static void ErrorLine(const char* text) {
   std::fflush(stderr);
 }
 
+// True, after saying which, when an output name of the command line is a device, a link to
+// one or a name among the devices (IsDeviceName): nothing is converted then.
+static bool NamesADevice(const CommandSettings& commands) {
+  const struct {
+    bool asked;
+    const TextString& name;
+    const char* message;
+  } kOutputs[] = {
+      {true, commands.outputSpec, "ERROR: Output name names a device, not a file: "},
+      {commands.logRequested != 0, commands.logFileName,
+       "ERROR: A log file cannot go to a device: "},
+      {commands.createPolicyFile != 0, commands.policyOutputFileName,
+       "ERROR: A policy file cannot go to a device: "},
+  };
+  bool refused = false;
+  for (const auto& output : kOutputs) {
+    if (!output.asked || !IsDeviceName(output.name.GetText()))
+      continue;
+    ErrorLine((output.message + std::string(output.name.GetText())).c_str());
+    refused = true;
+  }
+  return refused;
+}
+
 int RunConversion(const std::vector<std::string>& args) {
   // What the run reads and writes, so that no output replaces either.
   const RunFiles runFiles;
@@ -131,13 +223,10 @@ int RunConversion(const std::vector<std::string>& args) {
     ErrorLine("ERROR: Unrecognised or invalid qualifiers: nothing converted");
     return 1;
   }
-  // A device takes no document: "/dev/null.rtf" would be made as a file among the devices.
-  if (IsDeviceName(ctx->Commands.outputSpec.GetText())) {
-    ErrorLine(("ERROR: Output name names a device, not a file: " +
-               std::string(ctx->Commands.outputSpec.GetText()))
-                  .c_str());
+  // A device takes no file of a run: "/dev/null.rtf" would be made as a file among the
+  // devices, a log named "/dev/stderr" would take the place of the system's link.
+  if (NamesADevice(ctx->Commands))
     return 1;
-  }
   if (ctx->Commands.inputList.IsEmpty()) {
     ErrorLine("ERROR: No input file given");
     PrintUsage(*ctx);

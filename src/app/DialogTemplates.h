@@ -23,6 +23,9 @@ enum StatusControl : int {
   kStatusAutoClose = 1280,
 };
 
+// The main dialog's line under its policy-file field that names the policy in force.
+inline constexpr int kMainPolicyInForce = 1530;
+
 // The templates of the tips dialog and the about box (TipsAboutTemplates.cpp).
 std::span<const DialogTemplate> TipsAboutTemplates();
 

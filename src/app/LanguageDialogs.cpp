@@ -189,6 +189,9 @@ SelectLanguage::~SelectLanguage() {
 int SelectLanguage::RunModal() {
   window_ = main_.GetPlatform().CreateDialog(*FindDialogTemplate(kDialogSelectLanguage), parent_);
   window_->SetEventHandler(this);
+  // In the language in force: English at a first start, the user's own when the chooser is
+  // shown again.
+  ApplyDialogTexts(window_.get(), kDialogSelectLanguage);
   PutToControls();
   const int result = window_->RunModal();
   window_.reset();

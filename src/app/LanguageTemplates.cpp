@@ -8,17 +8,18 @@ static constexpr ControlTemplate kLanguageFilesControls[] = {
     {kLanguageFilesGroup, CK::Group, 0, "Load language \"skin\"", 0},
     {kLanguageFilesUse, CK::CheckBox, 0, "Use a language file", kLanguageFilesGroup},
     {kLanguageFilesName, CK::Edit, 0, "", kLanguageFilesGroup},
-    {kLanguageFilesBrowse, CK::Button, 0, "...", kLanguageFilesGroup},
+    {kLanguageFilesBrowse, CK::Button, 0, "Choose...", kLanguageFilesGroup},
     {kLanguageFilesExport, CK::Button, 0, "Export current language settings to file", 0},
     {1, CK::Button, kControlButtonRow | kControlDefault, "OK", 0},
     {2, CK::Button, kControlButtonRow, "Cancel", 0},
 };
 
-// Always shown in English: the chooser asks before any language is in force.
+// The chooser takes the dialog texts of the language in force (English at a first start); the
+// note names the menu as the menu bar shows it.
 static constexpr ControlTemplate kSelectLanguageControls[] = {
     {kSelectLanguagePrompt, CK::Label, 0, "Choose the language you'd like to use.", 0},
     {kSelectLanguageLater, CK::Label, 0,
-     "(you can change this later on the \"Languages\" menu)", 0},
+     "(you can change this later on the \"Language\" menu)", 0},
     {kSelectLanguageEnglish, CK::Radio, 0, "English", 0},
     {kSelectLanguageGerman, CK::Radio, 0, "German", 0},
     {kSelectLanguageSpanish, CK::Radio, 0, "Spanish", 0},

@@ -17,6 +17,7 @@
 #include "lang/Messages.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/FileSystem.h"
+#include "text/CodePageText.h"
 #include "text/PathUtils.h"
 #include "text/WildcardFileList.h"
 
@@ -31,9 +32,8 @@ int OxvApp::InitInstance(const std::vector<std::string>& args,
   CommandLine commandLine(*this, dialog);
   commandLine.ParseAll(args);
   int exitStatus = 0;
-  if (dialog.GetContext()->Commands.helpRequested) {
-    PrintUsage(*dialog.GetContext());
-  } else {
+  // A help qualifier printed the list of qualifiers as it was read: nothing more is done.
+  if (!dialog.GetContext()->Commands.helpRequested) {
     // English first, so that a language that defines fewer texts leaves none empty.
     dialog.SetLanguage(kLanguageEnglish);
     const int stored = LanguageIdFromName(dialog.Settings().language);
@@ -60,6 +60,18 @@ int RunApplication(OxvApp& app, OxvDialog& dialog) {
   if (!settings.defaultPolicyFile.empty())
     dialog.SetPolicyFileName(settings.defaultPolicyFile);
   const std::string input = dialog.GetInputFile();
+  const bool filesMissing = app.MissingFiles() > 0;
+  if ((input.empty() || input == " ") && filesMissing) {
+    // Every file the command line named is missing: the box said which. Unattended, nobody
+    // is there to pick another; otherwise the main dialog opens empty (as for a start with
+    // arguments, not with the input of the last use), and the run counts as failed unless
+    // the user converts something there.
+    if (platform.IsUnattended())
+      return 1;
+    dialog.SetCommandLineRun(1);
+    (void)dialog.RunModal();
+    return dialog.HasConvertedAnyFile() ? 0 : 1;
+  }
   if (input.empty() || input == " ") {
     // The tips wait until the user has chosen a language: a first start asks for that.
     if (settings.selectedLanguage && settings.showTipsOnStartup) {
@@ -88,6 +100,7 @@ int RunApplication(OxvApp& app, OxvDialog& dialog) {
     dialog.TakeFromPolicies(dialog.PolicyFilePolicies());
     dialog.PushPolicyFile(dialog.GetPolicyFileName());
   }
+  dialog.TakeSavedOverwrite();
   dialog.NoteOption(dialog.GetContext()->Commands);
   StatusDialog& status = dialog.GetStatusWindow();
   if (settings.dropViewStatusWindow) {
@@ -98,9 +111,16 @@ int RunApplication(OxvApp& app, OxvDialog& dialog) {
   dialog.PushInputFile(full);
   const int converted = dialog.RunConversion();
   if (!converted) {
-    // Why it failed, on standard error for whoever started the program and in the box.
+    // Why it failed: every line in the status window, the first errors in the box, and on
+    // standard error for whoever started the program (unattended, the box's text goes
+    // there itself).
+    status.Show();
+    status.BringToTop();
     std::string reason = dialog.FailureText();
-    std::fprintf(stderr, "%s\n", ReplaceBoxLineBreaks(reason).c_str());
+    if (!platform.IsUnattended())
+      std::fprintf(stderr, "%s\n",
+                   CodePageToUtf8(ReplaceBoxLineBreaks(reason), platform.GetInterfaceCodePage())
+                       .c_str());
     ShowMessageText(platform, reason, kMsgCaptionConvert);
   }
   // Unattended, a failure ends the program (its reason on standard error) rather than wait
@@ -137,7 +157,10 @@ static bool IsFlagArgument(const std::string& argument) {
 void CommandLine::ParseAll(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const bool isLast = i + 1 == args.size();
-    if (IsFlagArgument(args[i]))
+    // "--help" and "-h" reach the qualifier parser as written, which takes them as "/?".
+    if (args[i] == "--help" || args[i] == "-h")
+      ParseParam(args[i], true, isLast);
+    else if (IsFlagArgument(args[i]))
       ParseParam(args[i].substr(1), true, isLast);
     else
       ParseParam(args[i], false, isLast);
@@ -159,7 +182,7 @@ static std::string FindArgumentFile(const std::string& fullPath) {
 void CommandLine::ParseParam(const std::string& text, bool isFlag, bool isLast) {
   DesktopPlatform& platform = app_.GetPlatform();
   if (isFlag) {
-    const std::string argument = "/" + text;
+    const std::string argument = text.starts_with('-') ? text : "/" + text;
     Context* ctx = dialog_.GetContext();
     if (ctx != nullptr && ParseCommandLine(*ctx, {argument}) > 0)
       LogToStatusWindow(("Failed to parse - " + argument).c_str());
@@ -178,8 +201,9 @@ void CommandLine::ParseParam(const std::string& text, bool isFlag, bool isLast) 
   const std::string fullPath = std::filesystem::absolute(text, error).lexically_normal().string();
   const std::string found = FindArgumentFile(fullPath);
   if (found.empty()) {
+    app_.NoteMissingFile();
     platform.ShowMessageBox(MessageWithPlaceholder(kMsgFileNotLocated, "ffffff", text), "Kelvane",
-                            MessageIcon::None, MessageButtons::Ok);
+                            MessageIcon::Warning, MessageButtons::Ok);
     return;
   }
   if (dialog_.GetInputFile().empty()) {

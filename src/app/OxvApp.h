@@ -19,13 +19,19 @@ class OxvApp {
   int InitInstance(const std::vector<std::string>& args, const std::string& settingsProblem = {});
 
   DesktopPlatform& GetPlatform() { return platform_; }
+  // A file argument that names no file (nor any file through its wildcards) was dropped.
+  void NoteMissingFile() { ++missingFiles_; }
+  int MissingFiles() const { return missingFiles_; }
 
  private:
   DesktopPlatform& platform_;
+  int missingFiles_ = 0;
 };
 
 // The interactive main dialog, or the conversion of the command line's files. The exit
-// status as InitInstance gives it.
+// status as InitInstance gives it: a command line whose file arguments name no file ends
+// non-zero, unattended at once, else after the main dialog unless the user converted
+// something there.
 int RunApplication(OxvApp& app, OxvDialog& dialog);
 
 // Takes the program's arguments one by one into the main dialog.
@@ -36,7 +42,8 @@ class CommandLine {
   // Every argument in order. An argument is a flag when it starts with "-", or with "/" and
   // names no existing file or folder (absolute paths start with "/" here).
   void ParseAll(const std::vector<std::string>& args);
-  // One argument; for a flag, text is the argument without its "/" or "-".
+  // One argument; for a flag, text is the argument without its "/" or "-", except "--help"
+  // and "-h", which come whole (text starting with "-" goes to the parser as it is).
   void ParseParam(const std::string& text, bool isFlag, bool isLast);
 
  private:

@@ -188,7 +188,31 @@ void OxvDialog::PutToControls() {
   window_->SetText(kMainDelimiter, delimiter_);
   window_->SetSelection(kMainInputType, inputType_);
   window_->SetSelection(kMainConversionType, conversionType_);
+  RefreshPolicyInForce();
 }
+
+std::string OxvDialog::PolicyInForceText() const {
+  const std::string inForce = GetPolicyInForce();
+  if (inForce.empty())
+    return GetMessageText(kMsgPolicyInForceNone);
+  const std::size_t cut = inForce.find_last_of("/\\");
+  std::string name = cut == std::string::npos ? inForce : inForce.substr(cut + 1);
+  // A "&" of the name is shown, not taken for an access key.
+  for (std::size_t at = name.find('&'); at != std::string::npos; at = name.find('&', at + 2))
+    name.insert(at, 1, '&');
+  const bool isDefault = settings_.useDefaultPolicy && inForce == settings_.defaultPolicyFile;
+  return MessageWithPlaceholder(isDefault ? kMsgPolicyInForceDefault : kMsgPolicyInForce,
+                                "xxxxxx", name);
+}
+
+void OxvDialog::RefreshPolicyInForce() {
+  if (window_ == nullptr)
+    return;
+  const std::string text = PolicyInForceText();
+  if (window_->GetText(kMainPolicyInForce) != text)
+    window_->SetText(kMainPolicyInForce, text);
+}
+
 
 int OxvDialog::RunModal() {
   if (window_ == nullptr) {
@@ -237,7 +261,7 @@ void OxvDialog::OnInitDialog() {
                settings_.Recent(RecentList::OutDir).data());
   FillComboBox(window_.get(), kMainPolicyFile, kRecentNames,
                settings_.Recent(RecentList::Policy).data());
-  if (settings_.useDefaultPolicy)
+  if (UsesDefaultPolicy())
     policyFileName_ = settings_.defaultPolicyFile;
 
   Menu& menuBar = window_->CreateMenuBar();
@@ -278,8 +302,17 @@ void OxvDialog::OnInitDialog() {
 }
 
 void OxvDialog::OnFirstShow() {
-  if (!policyFileName_.empty())
-    (void)LoadPolicyFile(1);
+  // A command-line run loaded its policy file already, and its messages stay in view.
+  const bool loaded = IsPolicyFileLoaded() && GetPolicyInForce() == policyFileName_;
+  if (!policyFileName_.empty() && !loaded) {
+    // The file of the last use that cannot be loaded any more leaves the field; the default
+    // policy file stays named, as the settings keep it.
+    const bool isDefault = UsesDefaultPolicy() && policyFileName_ == settings_.defaultPolicyFile;
+    if (LoadPolicyFile(1))
+      PushPolicyFile(policyFileName_);
+    else if (!isDefault)
+      policyFileName_.clear();
+  }
   window_->CreateToolTipControl();
   if (settings_.displayToolTips) {
     SetDialogToolTips(kToolTipAdd, window_.get(), kDialogMain, true);
@@ -430,6 +463,7 @@ void OxvDialog::SetLanguage(int language) {
   CheckSettingsItems();
   CheckLanguageItem(language);
   FillMessageList(*window_, kMainInputType, kInputTypeTexts);
+  RefreshPolicyInForce();
   RefreshDependentControls();
 }
 
@@ -494,6 +528,20 @@ static void ReadYesNo(const SettingsStore& store, const std::string& key, const 
     flag = 0;
 }
 
+void OxvDialog::TakeSavedOverwrite() {
+  if (!settings_.rememberSettings)
+    return;
+  std::string stored;
+  RegReadString(platform_.Settings(), RegistryRoot::CurrentUser, ProductSettingsKey(),
+                kPrevOverwriteFiles, stored);
+  if (stored == "Yes")
+    mayOverwrite_ = 1;
+}
+
+bool OxvDialog::UsesDefaultPolicy() const {
+  return settings_.useDefaultPolicy && !settings_.defaultPolicyFile.empty();
+}
+
 void OxvDialog::ReadPreviousSettings() {
   const SettingsStore& store = platform_.Settings();
   const std::string key = ProductSettingsKey();
@@ -504,18 +552,17 @@ void OxvDialog::ReadPreviousSettings() {
       outputFileFromPrevious_ = 1;
     if (RegReadString(store, user, key, kPrevOutputDirectory, outputDir_))
       outputDirFromPrevious_ = 1;
-    RegReadString(store, user, key, kPrevPolicyFile, policyFileName_);
+    // The default policy file, when one is in use, is the policy of every start: the file
+    // last loaded in the dialog does not take its place.
+    if (!UsesDefaultPolicy())
+      RegReadString(store, user, key, kPrevPolicyFile, policyFileName_);
     ReadYesNo(store, key, kPrevOverwriteFiles, mayOverwrite_);
+  } else {
+    TakeSavedOverwrite();
   }
   ReadYesNo(store, key, kPrevSearchFolders, includeSubfolders_);
   PutToControls();
-  if (policyFileName_.empty())
-    return;
-  if (LoadPolicyFile(1))
-    PushPolicyFile(policyFileName_);
-  else
-    policyFileName_.clear();
-  PutToControls();
+  // The policy file of this start is loaded once, when the window first shows.
 }
 
 void OxvDialog::WritePreviousSettings() {

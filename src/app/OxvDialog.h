@@ -55,6 +55,16 @@ class OxvDialog : public BaseDialog {
   // start with arguments), and back.
   void ReadPreviousSettings();
   void WritePreviousSettings();
+  // The line under the policy-file field: the policy file in force (said to be the default
+  // one when it is), or that none is loaded.
+  std::string PolicyInForceText() const;
+  void RefreshPolicyInForce();
+  // A command-line run honours the saved "may overwrite existing files" of the last use
+  // when the settings are remembered: the stored "Yes" turns it on (a qualifier may have
+  // already), and a run never stores "No" over it because it did not read it.
+  void TakeSavedOverwrite();
+  // "Use a default policy file" is on and names a file.
+  bool UsesDefaultPolicy() const;
   // The title from the input field, and the enabled and shown states that follow the fields.
   void RefreshTitle();
   void RefreshDependentControls();
@@ -159,7 +169,7 @@ class OxvDialog : public BaseDialog {
   void BrowsePolicyFile();
   void ChoosePolicyEntry();
   // Loads the field's policy file: on success the name goes to the top of the recent list;
-  // on failure the field takes fallback.
+  // on failure the field takes fallback. An empty field unloads the policy file.
   void LoadFieldPolicyFile(const std::string& fallback);
   void ToggleSetting(int commandId, int& setting);
   void OpenLocalDocumentation();

@@ -370,8 +370,9 @@ bool OxvDialog::OnPolicyFieldEvent(int controlId, DialogEvent event) {
 void OxvDialog::LoadFieldPolicyFile(const std::string& fallback) {
   if (LoadPolicyFile(0))
     PushPolicyFile(policyFileName_);
-  else
+  else if (!policyFileName_.empty())
     policyFileName_ = fallback;
+  // An emptied field unloads the policy file: the built-in policies are in force.
   PutToControls();
 }
 

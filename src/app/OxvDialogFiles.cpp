@@ -412,13 +412,15 @@ int OxvDialog::Convert() {
 
 void OxvDialog::ViewResults() {
   TakeFromControls();
-  if (GetLastOutputFile().empty()) {
+  // The last document a run wrote, also when a later run failed (a failed conversion's
+  // kept document too).
+  if (GetLastWrittenFile().empty()) {
     if (inputFile_.empty())
       ShowMessageText(platform_, kMsgChooseFileFirst, kMsgCaptionInputFile);
     else
       ShowMessageText(platform_, kMsgConvertFirst, kMsgCaptionNoConversionYet);
     (void)Convert();
-    if (GetLastOutputFile().empty())
+    if (GetLastWrittenFile().empty())
       return;
   }
   std::string viewer = settings_.viewRtfCommand;
@@ -428,7 +430,7 @@ void OxvDialog::ViewResults() {
     ReportNoViewer();
     return;
   }
-  const std::string path = "\"" + GetOutputDir() + GetLastOutputFile() + "\"";
+  const std::string path = "\"" + GetLastWrittenFile() + "\"";
   int error = 0;
   if (!platform_.StartProcess(viewer, path, error))
     ShowLaunchFailure(platform_, viewer, path, error);

@@ -120,9 +120,10 @@ void OxvOptions::SetPolicyFile(const std::string& name) {
 void OxvOptions::LoadTyped(const std::string& name, std::string previous) {
   policyFile_ = name;
   owner_.SetPolicyFileName(policyFile_);
+  // An emptied name unloads the policy file (the load of no name resets its policies).
   if (owner_.LoadPolicyFile(0))
     SetPolicyFile(name);
-  else
+  else if (!name.empty())
     policyFile_ = previous;
   owner_.SetPolicyFileName(policyFile_);
   RefreshControls();
@@ -192,6 +193,9 @@ bool OxvOptions::OnDialogEvent(int controlId, DialogEvent event) {
       Browse();
       return true;
     case 1:
+      // Enter in the field presses OK while the field keeps the focus: what was typed there
+      // is taken as leaving the field takes it.
+      LeaveCombo();
       ReadComboStrings(window_.get(), kPolicyFileCombo, kRecentNames,
                        owner_.Settings().Recent(RecentList::Policy).data());
       window_->EndModal(1);

@@ -2,9 +2,7 @@
 
 #include <array>
 #include <memory>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "platform/DialogWindow.h"
 #include "text/StringList.h"
@@ -20,13 +18,9 @@ enum TipsControl : int {
   kTipsNext = 1769,
 };
 
-// The tips in order, English only: tip n is entry n - 1; the last entry is the end marker,
-// which carries no number.
-std::span<const std::string_view> TipTexts();
-
 // The painted area of the tips dialog: a grey band on the left with the program's icon in
-// it, the title "Did you know..."
-// over a grey rule, and the tip word-wrapped into at most ten lines.
+// it, the title "Did you know..." (in the interface language) over a grey rule, and the tip
+// word-wrapped into at most ten lines.
 class StartupTip : public Painter {
  public:
   static constexpr unsigned kBackgroundColour = 0xFFFFFF;
@@ -52,7 +46,7 @@ class StartupTip : public Painter {
   void Attach(DialogWindow* window, int controlId);
   // Wraps text into the lines (words the tenth line cannot take are dropped) and, unless
   // number equals count (the end marker) or all ten lines are used, ends the ninth line with
-  // "(tip <number>/<count - 1>)". Then asks for a repaint.
+  // "(tip <number>/<count - 1>)" in the interface language. Then asks for a repaint.
   void SetTip(const char* text, int number, int count);
 
   int GetLineCount() const { return linesInUse_; }
@@ -68,9 +62,10 @@ class StartupTip : public Painter {
   int controlId_ = 0;
 };
 
-// The modal "Did you know..." dialog of an interactive start: pages through the tips with
-// wrap-around and keeps the number of the tip shown last and the show-on-start-up switch in
-// the main dialog's settings.
+// The modal "Did you know..." dialog of an interactive start: pages through the tips (the
+// message texts from kMsgFirstTip on, in the interface language) with wrap-around and keeps
+// the number of the tip shown last and the show-on-start-up switch in the main dialog's
+// settings.
 class TipsDialog : public DialogEventHandler {
  public:
   // mainDialog (borrowed) holds the settings; parent may be null.

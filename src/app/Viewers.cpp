@@ -443,7 +443,7 @@ void BaseDialog::StartViewer(const std::string& fileName, std::string viewerComm
 void BaseDialog::ReportNoViewer() {
   // A conversion given on the command line waits on no question: the line says it.
   if (commandLineRun_) {
-    const std::string line = std::string("WARNING: ") + GetMessageText(kMsgLocateBrowser);
+    const std::string line = std::string("WARNING: ") + GetMessageText(kMsgNoViewerChosen);
     LogToStatusWindow(line.c_str());
     if (!status_.IsShown())
       std::fprintf(stderr, "%s\n", line.c_str());

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/HeadingLinks.h"
 #include "analysis/HeadingRegistration.h"
@@ -118,14 +120,18 @@ static bool OpenDiagnosticsFile(FileControl& fc, const TextString& name,
   return true;
 }
 
-// Opens the input of a pass; false after reporting when it cannot be read.
-// Why the output file could not be made, in the system's words; a missing folder is the
-// usual cause of "no such file" for a file being created, and is named as such.
-static void ReportOutputOpenFailure(FileControl& fc, int error) {
+// Why the output file name could not be made, in the system's words, and its name; a
+// missing folder is the usual cause of "no such file" for a file being created, and is named
+// as such.
+static void ReportOutputOpenFailure(FileControl& fc, int error, const TextString& name) {
   const std::string reason =
       error == ENOENT ? std::string("No such folder") : DescribeFileError(error);
-  fc.ReportMessage(("ERROR: Can't open output file : " + reason).c_str(), 10);
+  fc.ReportMessage(
+      ("ERROR: Can't open output file : " + reason + " - " + std::string(name.GetText())).c_str(),
+      10);
 }
+
+// Opens the input of a pass; false after reporting when it cannot be read.
 
 static bool OpenPassInput(FileControl& fc, const TextString& inputName,
                           const StatementSource* source, RTFFile& reader) {
@@ -196,7 +202,7 @@ int RunAnalysisPass(FileControl& fc, Context& ctx, const TextString& inputName,
   reader.CloseAll();
   if (utf16) {
     TextString folder, baseName, extension;
-    SplitPath(inputName, folder, baseName, extension);
+    SplitFileName(inputName, folder, baseName, extension);
     TextString message("WARNING: File ");
     message.Append(baseName);
     message.Append(extension);
@@ -228,7 +234,7 @@ int RunContentsPass(FileControl& fc, Context& ctx, const TextString& inputName,
   // Split files are named after the output; a pass run on its own names them after the input.
   if (ctx.OutputBaseName.IsEmpty()) {
     TextString folder, extension;
-    SplitPath(inputName, folder, ctx.OutputBaseName, extension);
+    SplitFileName(inputName, folder, ctx.OutputBaseName, extension);
   }
   if (ctx.OutputExtension.IsEmpty())
     ctx.OutputExtension = fc.GetWorkingExtension();
@@ -255,7 +261,9 @@ int RunContentsPass(FileControl& fc, Context& ctx, const TextString& inputName,
 static void OutputTarget(const Context& ctx, const TextString& outputName, TextString& target) {
   const SplitFileRecord* first = ctx.SplitFiles.GetItem(0);
   if (first != nullptr && !first->fileName.IsEmpty()) {
-    ExtractFolder(outputName, target);
+    // The folder of a file of this system: a backslash in the output's name is part of it.
+    TextString baseName, extension;
+    SplitFileName(outputName, target, baseName, extension);
     target.Append(first->fileName);
     return;
   }
@@ -319,7 +327,7 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
     writer.SetReplacementBatch(nullptr);
     ctx.RtfPass = 0;
     reader.CloseAll();
-    ReportOutputOpenFailure(fc, writer.GetOpenError());
+    ReportOutputOpenFailure(fc, writer.GetOpenError(), target);
     return 0;
   }
   RTFFile listFile(ctx);
@@ -449,9 +457,14 @@ static void CheckNumberedHeadings(FileControl& userSet, FileControl& outputSet, 
 static bool CheckInputContent(FileControl& fc, const TextString& inputName) {
   const FileContent content = InspectFile(inputName.GetText());
   if (content.verdict.binary) {
-    TextString message("ERROR: File looks binary (");
+    // A file whose characters read as UTF-16 of no byte order that can be told is no more
+    // converted than a binary one, but the message says what to do about it.
+    const bool maybeUtf16 = content.verdict.maybeUtf16;
+    TextString message(maybeUtf16 ? "ERROR: File may be UTF-16 without a byte-order mark ("
+                                  : "ERROR: File looks binary (");
     message.Append(content.verdict.reason.c_str());
-    message.Append("), not text: ");
+    message.Append(maybeUtf16 ? "), not converted (save it with a byte-order mark): "
+                              : "), not text: ");
     message.Append(inputName);
     fc.ReportMessage(message.GetText(), 10);
     return false;
@@ -469,8 +482,12 @@ static bool CheckInputContent(FileControl& fc, const TextString& inputName) {
   return true;
 }
 
-static int FailConversion(FileControl& outputSet, const char* message) {
-  outputSet.ReportMessage(message, 10);
+// Fails the conversion; message says which pass failed unless an error reported since the
+// conversion began (errorsBefore errors) said why already, naming the file.
+static int FailConversion(FileControl& outputSet, Context& ctx, int errorsBefore,
+                          const char* message) {
+  if (ctx.GetLogErrorHandler().GetErrorCount() == errorsBefore)
+    outputSet.ReportMessage(message, 10);
   return 0;
 }
 
@@ -494,26 +511,121 @@ static bool CheckOutputNotWrittenByRun(FileControl& fc, const TextString& target
   return false;
 }
 
-// ConvertInputFile without its guard against running out of memory.
-static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileControl& analysisSet,
-                       FileControl& contentsSet, FileControl& outputSet, Context& ctx,
-                       const TextString& inputName, const TextString& inputSpec,
-                       const TextString& outputPattern, int passThrough, RTFFile& writer,
-                       const StatementSource* source, StringList* sink, int passThrough2,
-                       ReplacementBatch& batch, TextString& target) {
-  const int programErrorsBefore = ctx.GetLogErrorHandler().GetProgramErrorCount();
-  const int errorsBefore = ctx.GetLogErrorHandler().GetErrorCount();
+// The set a conversion names its files with: the user's choices under the policy file's.
+static std::unique_ptr<FileControl> MakeWorkingSet(const FileControl& userSet,
+                                                   const FileControl& policyFileSet,
+                                                   Context& ctx) {
   auto working = std::make_unique<FileControl>();
   working->AttachContext(&ctx);
   working->ApplyCommandSettings(ctx);
   SetTextPolicy(*working, PolicyId::InputDirectory, TextString());
   SetTextPolicy(*working, PolicyId::OutputDirectory, TextString());
   MergeLayers(*working, userSet, policyFileSet, 0);
+  return working;
+}
+
+static bool WritesToFile(const Context& ctx, const StringList* sink) {
+  return sink == nullptr && !ctx.Commands.consoleOutput;
+}
+
+// The files of one conversion named by working and names, as ConversionPlanner::Plan lists
+// them. working's output folder becomes names' (as the pass sets have it).
+static void ListOutputs(FileControl& working, Context& ctx, const TextString& inputName,
+                        const AuxFileNames& names, bool toFile,
+                        std::vector<ConversionOutput>& outputs) {
+  outputs.clear();
+  const TextString& log = ctx.GetLogErrorHandler().GetLogFileName();
+  if (!log.IsEmpty())
+    outputs.push_back({"log file of this run", log});
+  if (!names.analysisListName.IsEmpty())
+    outputs.push_back({"diagnostics file", names.analysisListName});
+  if (!names.statisticsName.IsEmpty())
+    outputs.push_back({"statistics file", names.statisticsName});
+  SetTextPolicy(working, PolicyId::OutputDirectory, names.outputFolder);
+  if (ctx.Commands.createPolicyFile || working.GetInt(PolicyId::OutputPolicyFile)) {
+    TextString policy;
+    ResolveInOutputDirectory(working, working.MakePolicyFileName(inputName), policy);
+    outputs.push_back({"policy file", policy});
+  }
+  if (!toFile)
+    return;
+  TextString document(names.outputFolder);
+  document.Append(names.outputBaseName);
+  document.Append(names.outputExtension);
+  outputs.push_back({"document", document});
+  if (!names.outputListName.IsEmpty())
+    outputs.push_back({"list file", names.outputListName});
+  if (ctx.GetOutputType() != kOutputRtf || !working.GetInt(PolicyId::MakeWindowsHelpSourceFile))
+    return;
+  for (const auto& [role, extension] : {std::pair{"help project file", ".hpj"},
+                                        std::pair{"help contents file", ".cnt"}}) {
+    TextString companion(names.outputFolder);
+    companion.Append(names.outputBaseName);
+    companion.Append(extension);
+    outputs.push_back({role, companion});
+  }
+}
+
+ConversionPlanner::ConversionPlanner(const FileControl& userSet,
+                                     const FileControl& policyFileSet, Context& ctx)
+    : working_(MakeWorkingSet(userSet, policyFileSet, ctx)), ctx_(ctx) {}
+
+ConversionPlanner::~ConversionPlanner() = default;
+
+void ConversionPlanner::Plan(const TextString& inputName, const TextString& inputSpec,
+                             const TextString& outputPattern,
+                             std::vector<ConversionOutput>& outputs) {
+  // The names are derived as ConvertFile derives them, before the output folder is set.
+  SetTextPolicy(*working_, PolicyId::OutputDirectory, TextString());
+  AuxFileNames names;
+  DeriveAuxFileNames(inputName, inputSpec, outputPattern, *working_, ctx_, names);
+  ListOutputs(*working_, ctx_, inputName, names, WritesToFile(ctx_, nullptr), outputs);
+}
+
+// False, after naming both, when two files of the conversion would take one name: the later
+// would replace the earlier, which would be lost although announced.
+static bool CheckOutputsHaveNamesOfTheirOwn(FileControl& fc,
+                                           const std::vector<ConversionOutput>& outputs,
+                                           const TextString& inputName) {
+  std::vector<std::string> keys;
+  keys.reserve(outputs.size());
+  for (const ConversionOutput& output : outputs)
+    keys.push_back(OutputNameKey(output.name.GetText()));
+  for (std::size_t later = 1; later < outputs.size(); ++later) {
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      if (keys[earlier] != keys[later])
+        continue;
+      TextString message("ERROR: Not converted: ");
+      message.Append(inputName);
+      message.Append(": its ");
+      message.Append(outputs[later].role);
+      message.Append(" would take the name of the ");
+      message.Append(outputs[earlier].role);
+      message.Append(", ");
+      message.Append(outputs[later].name);
+      fc.ReportMessage(message.GetText(), 10);
+      return false;
+    }
+  }
+  return true;
+}
+
+// ConvertInputFile without its guard against running out of memory. complete is set once
+// every pass has completed: the conversion's files may then be put in place.
+static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileControl& analysisSet,
+                       FileControl& contentsSet, FileControl& outputSet, Context& ctx,
+                       const TextString& inputName, const TextString& inputSpec,
+                       const TextString& outputPattern, int passThrough, RTFFile& writer,
+                       const StatementSource* source, StringList* sink, int passThrough2,
+                       ReplacementBatch& batch, TextString& target, bool& complete) {
+  const int programErrorsBefore = ctx.GetLogErrorHandler().GetProgramErrorCount();
+  const int errorsBefore = ctx.GetLogErrorHandler().GetErrorCount();
+  const std::unique_ptr<FileControl> working = MakeWorkingSet(userSet, policyFileSet, ctx);
 
   AuxFileNames names;
   MakeAuxFileNames(inputName, inputSpec, outputPattern, *working, ctx, names);
   TextString inputFolder, inputBase, inputExtension;
-  SplitPath(inputName, inputFolder, inputBase, inputExtension);
+  SplitFileName(inputName, inputFolder, inputBase, inputExtension);
   TextString announcedFolder(inputFolder);
   // The file is announced relative to the output folder.
   (void)announcedFolder.ReplaceFrom(0, names.outputFolder.GetText(), "", 1, 1, nullptr, nullptr,
@@ -538,8 +650,12 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
   ctx.DocumentInfo[static_cast<std::size_t>(DocInfo::OutputFileName)] = outputShort;
   target = names.outputFolder;
   target.Append(outputShort);
-  if (sink == nullptr && !ctx.Commands.consoleOutput &&
-      !CheckOutputNotWrittenByRun(userSet, target, inputName))
+  const bool toFile = WritesToFile(ctx, sink);
+  if (toFile && !CheckOutputNotWrittenByRun(userSet, target, inputName))
+    return 0;
+  std::vector<ConversionOutput> outputs;
+  ListOutputs(*working, ctx, inputName, names, toFile, outputs);
+  if (!CheckOutputsHaveNamesOfTheirOwn(userSet, outputs, inputName))
     return 0;
   ctx.OutputBaseName = names.outputBaseName;
   ctx.OutputExtension = names.outputExtension;
@@ -550,7 +666,8 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
     analysisSet.ReportProgress("---- Making First Pass ----");
     if (!RunAnalysisPass(analysisSet, ctx, inputName, names.analysisListName,
                          names.statisticsName, source, &batch))
-      return FailConversion(outputSet, "ERROR: Failed to complete analysis pass");
+      return FailConversion(outputSet, ctx, errorsBefore,
+                            "ERROR: Failed to complete analysis pass");
   }
 
   outputSet.ResetFileState(0);
@@ -567,7 +684,8 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
     MergeLayers(contentsSet, userSet, policyFileSet, 1);
     outputSet.ReportProgress("---- Making Second Pass ----");
     if (!RunContentsPass(contentsSet, ctx, inputName, source))
-      return FailConversion(outputSet, "ERROR: Failed to complete contents pass");
+      return FailConversion(outputSet, ctx, errorsBefore,
+                            "ERROR: Failed to complete contents pass");
     MarkPartTitles(ctx, outputSet.GetInt(PolicyId::FirstSectionNumber));
     CheckNumberedHeadings(userSet, outputSet, ctx);
   }
@@ -576,12 +694,14 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
     outputSet.ReportProgress("---- Starting Output pass ----");
     if (!RunOutputPass(outputSet, ctx, inputName, target, names.outputListName, passThrough,
                        writer, source, sink, passThrough2, &batch))
-      return FailConversion(outputSet, "ERROR: Failed to complete output pass");
-    // The document is kept, but a conversion that met a fault of the program or had to
-    // mend its braces did not succeed.
-    if (writer.GetBraceRepairs() > 0)
-      return 0;
+      return FailConversion(outputSet, ctx, errorsBefore,
+                            "ERROR: Failed to complete output pass");
   }
+  complete = true;
+  // The document is kept, but a conversion that met a fault of the program or had to mend
+  // its braces did not succeed.
+  if (ctx.Commands.outputPassEnabled && writer.GetBraceRepairs() > 0)
+    return 0;
   // Nor did one that reported an error (an include or a list file it could not open): the
   // document is kept as written, and the run says it did not do all it was asked.
   const LogErrorHandler& handler = ctx.GetLogErrorHandler();
@@ -619,10 +739,11 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
   // The files of the conversion are held until its end and put in place together.
   ReplacementBatch batch;
   TextString target;
+  bool complete = false;
   try {
     converted = ConvertFile(userSet, policyFileSet, analysisSet, contentsSet, outputSet, ctx,
                             inputName, inputSpec, outputPattern, passThrough, writer, source,
-                            sink, passThrough2, batch, target);
+                            sink, passThrough2, batch, target, complete);
   } catch (const std::bad_alloc&) {
     // What the passes held is freed by now (the writer's document here), so the message and
     // the next file have room; the failed file leaves no part of a document behind.
@@ -631,6 +752,9 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
     ctx.ListFile = nullptr;
     ReportWithName(outputSet, "ERROR: out of memory converting ", inputName, 10);
   }
+  // A conversion that failed replaces none of its files: the earlier set stays whole.
+  if (!complete)
+    batch.Discard();
   if (!PutConversionFilesInPlace(outputSet, batch, inputName))
     converted = 0;
   // The messages of one file say what they left out before the next file's begin.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "text/TextFile.h"
 #include "text/TextString.h"
 
@@ -20,10 +23,13 @@ class StringList;
 // "*" left open). writer is the output writer; source (null: read inputName) supplies the
 // input lines; sink (null: write the file) receives the output lines. The input and the
 // output are never the same file: such an output is refused before anything is written. Nor
-// is an output that this run wrote from another input (RunFiles): that input is refused
-// before anything is read. The files of the conversion (document, list, statistics, policy
-// and help files) are held under temporary names until its end and then put in place
-// together: a run ended half-way leaves the earlier set whole.
+// is an output that this run wrote from another input (RunFiles), nor two files of the
+// conversion (or one and the run's log) under one name (ConversionPlanner): that input is
+// refused before anything is read. The files of the conversion (document, list, statistics,
+// policy and help files) are held under temporary names until its end and then put in place
+// together: a run ended half-way leaves the earlier set whole, and so does a conversion that
+// fails (a pass that cannot complete, a file that cannot be written whole, memory that runs
+// out), which replaces none of its files.
 // Returns 1 when every enabled pass completed, else 0 after reporting which pass failed. A
 // conversion whose passes completed returns 0 all the same when it reported a "PROGRAM ERROR"
 // or the writer had to repair the document's braces; its output is kept.
@@ -56,6 +62,37 @@ class StringList;
                                 int passThrough, RTFFile& writer, const StatementSource* source,
                                 StringList* sink, int passThrough2,
                                 ReplacementBatch* batch = nullptr);
+
+// One file a conversion writes: what it is to the user ("document", "list file", ...) and
+// its name.
+struct ConversionOutput {
+  const char* role;
+  TextString name;
+};
+
+// The files the conversions of a run write to disk, input by input, as ConvertInputFile names
+// them from userSet and policyFileSet before its passes. Nothing on disk is touched. A
+// directive of a document that asks for more files is not seen.
+class ConversionPlanner {
+ public:
+  ConversionPlanner(const FileControl& userSet, const FileControl& policyFileSet, Context& ctx);
+  ~ConversionPlanner();
+  // The policy set and the Context are shared with the run: no copies.
+  ConversionPlanner(const ConversionPlanner&) = delete;
+  ConversionPlanner& operator=(const ConversionPlanner&) = delete;
+
+  // The files the conversion of inputName (found through inputSpec, sent to outputPattern)
+  // writes, in the order it opens them (the run's log, which the conversion writes into,
+  // comes first): its list, statistics and policy files, its document and its help project
+  // and contents files, each that is asked for.
+  void Plan(const TextString& inputName, const TextString& inputSpec,
+            const TextString& outputPattern, std::vector<ConversionOutput>& outputs);
+
+ private:
+  // The user's choices under the policy file's, made once for every input.
+  std::unique_ptr<FileControl> working_;
+  Context& ctx_;
+};
 
 // True when the two names denote the same file: equal ignoring ASCII case, or resolving to
 // the same existing file (links and relative forms included).

@@ -470,8 +470,11 @@ int RunLineWindow(int analysis, OutFile& reader, FileControl& fc, Context& ctx,
   AnalysePrevious(window, fc, ctx, location);
 
   int ignore = fc.GetInt(PolicyId::LinesToIgnoreAtEndOfFile);
+  // A value read from a policy file is clamped, and reported, where it is read; one from
+  // elsewhere is reported by the first pass only.
   if (ignore > kMaxIgnoreEndLines) {
-    fc.ReportMessage("ERROR: Ignore end of file cannot be larger than 20", 10);
+    if (analysis)
+      fc.ReportMessage("ERROR: Ignore end of file cannot be larger than 20", 10);
     ignore = kMaxIgnoreEndLines;
   }
   if (ignore > 0)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "convert/ListFile.h"
+#include "policy/PolicyFileReader.h"
 #include "text/TextPosition.h"
 
 class Context;
@@ -17,8 +18,6 @@ class TextFile;
 // in: to the list file, the statistics, the contents registration or the writer, by pass.
 
 inline constexpr int kWindowSize = 40;
-// "Lines to ignore at end of file" is clamped to this.
-inline constexpr int kMaxIgnoreEndLines = 20;
 
 // Where the statements of one pass stand: the start position of each statement is
 // (blockNumber, lineInBlock), its end position (mainBlock, mainLine). Block 0 is the main

@@ -63,7 +63,13 @@ void DeriveAuxFileNames(const TextString& inputName, const TextString& inputPatt
   names = AuxFileNames();
   const CommandSettings& commands = ctx.Commands;
   TextString inputBase, inputExtension;
-  SplitPath(inputName, names.inputFolder, inputBase, inputExtension);
+  SplitFileName(inputName, names.inputFolder, inputBase, inputExtension);
+  // A name whose only dot leads it (".plan") is a hidden file's base name, not an extension:
+  // its outputs are ".plan.rtf" and ".plan.lis", never ".rtf".
+  if (inputBase.IsEmpty()) {
+    inputBase = inputExtension;
+    inputExtension.SetEmpty();
+  }
 
   // The folder a file was found in, below the folder its pattern names, is kept under the
   // output folder, so that a tree of inputs gives the same tree of outputs.

@@ -26,7 +26,8 @@ struct AuxFileNames {
 //   marks dropped) followed by the input's sub-folder below it. ctx's output folder, then the
 //   alternative output folder when its switch is on, take the place of the first part.
 // - Base name: "out" for the input name "in.asc" (any case, no folder); the input's when the
-//   output base-name setting is empty or "*"; else that setting.
+//   output base-name setting is empty or "*" (the whole name for a name whose only dot leads
+//   it: ".plan" gives ".plan.rtf"); else that setting.
 // - List files (list-file switches or diagnostics): input base name + ".lis1" (".ls1" with
 //   dosNames) and + ".lis"; statistics (listAndStatisticsFiles or diagnostics): + ".stats"
 //   (".sts"); each in the output folder worked out so far, and so named after the input even

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/Context.h"
+#include "platform/FileSystem.h"
 #include "text/PathUtils.h"
 #include "text/ProductIdentity.h"
 
@@ -263,6 +264,18 @@ static bool HasExtension(const TextString& extension, const char* wanted) {
   return extension.Compare(wanted, 0, 0);
 }
 
+// A name of an output qualifier that names a folder ("." and ".." among them) means that
+// folder: its files are made in it under their usual names. Such a name ends with a
+// separator afterwards.
+static TextString FolderMeant(const TextString& value) {
+  TextString meant(value);
+  if (value.IsEmpty() || value.GetText()[value.GetLength() - 1] == '/' ||
+      !IsFolder(value.GetText()))
+    return meant;
+  meant.AppendChar('/');
+  return meant;
+}
+
 static void TakeLogValue(Context& ctx, const TextString& value) {
   CommandSettings& commands = ctx.Commands;
   commands.logRequested = 1;
@@ -290,8 +303,9 @@ static void TakeLogValue(Context& ctx, const TextString& value) {
 
 // A policy-file name given as the output becomes a name with the program's own output
 // extension, so that the output never overwrites the policies nor lands in a wrongly typed file.
-static void TakeOutputValue(Context& ctx, const TextString& value) {
-  if (value.IsEmpty()) return;
+static void TakeOutputValue(Context& ctx, const TextString& written) {
+  if (written.IsEmpty()) return;
+  const TextString value = FolderMeant(written);
   CommandSettings& commands = ctx.Commands;
   SplitPath(value, commands.outputFolder, commands.outputBaseName, commands.outputExtension);
   if (!HasExtension(commands.outputExtension, kPolicyExtension)) {
@@ -327,7 +341,7 @@ static void ApplyQualifier(Context& ctx, Qualifier q, const TextString& value) {
     case Qualifier::List: commands.listFiles = 1; return;
     case Qualifier::CreatePolicy:
       commands.createPolicyFile = 1;
-      commands.policyOutputFileName.Assign(value);
+      commands.policyOutputFileName.Assign(FolderMeant(value));
       return;
     case Qualifier::Simple: commands.simpleFile = 1; return;
     case Qualifier::Subfolders: commands.searchSubfolders = 1; return;

@@ -31,8 +31,8 @@ static constexpr TextRow kEnglishDialogTexts[] = {
     {37, "Output filename"},
     {38, "Perform simple conversion"},
     {39, "View Results..."},
-    {40, "..."},
-    {41, "..."},
+    {40, "Choose..."},
+    {41, "Choose..."},
     {42, "Conversion Type"},
     {43, "Show preview pane >>>"},
     {44, "Hide preview pane >>>"},
@@ -109,7 +109,7 @@ static constexpr TextRow kEnglishDialogTexts[] = {
     {156, "Generate .lis log files"},
     {157, "Generate a sample policy file"},
     {158, "Filename"},
-    {159, "..."},
+    {159, "Choose..."},
     {165, "Preserve file structure using <PRE> markup"},
     {166, "Line and file structures"},
     {180, "Headings"},
@@ -294,7 +294,7 @@ static constexpr TextRow kEnglishDialogTexts[] = {
     {506, "BASEFONT (in pts)"},
     {507, "Delta font size"},
     {508, "Body text"},
-    {509, "..."},
+    {509, "Choose..."},
     {510, "Implementation"},
     {511, "Cascading Style Sheets (CSS)"},
     {512, "<FONT>...</FONT> tags"},
@@ -405,6 +405,19 @@ static constexpr TextRow kEnglishDialogTexts[] = {
     {703, "Use a language file"},
     {704, "Cancel"},
     {705, "OK"},
+    {800, "Choose your language"},
+    {801, "Choose the language you'd like to use."},
+    {802, "(you can change this later on the \"Language\" menu)"},
+    {803, "English"},
+    {804, "German"},
+    {805, "Spanish"},
+    {806, "Portuguese"},
+    {807, "Italian"},
+    {808, "Swedish"},
+    {809, "French"},
+    {810, "Russian"},
+    {811, "Dutch"},
+    {812, "Other (load a \"language skin\")"},
     {925, "Style Definition"},
     {926, "Style Definition File"},
     {927, "Browse..."},
@@ -424,7 +437,7 @@ static constexpr TextRow kEnglishDialogTexts[] = {
     {944, "Body"},
     {945, "Run the Help Compiler"},
 };
-static_assert(std::size(kEnglishDialogTexts) == 417, "one row per English dialog text");
+static_assert(std::size(kEnglishDialogTexts) == 430, "one row per English dialog text");
 
 // The steps of ApplyDialogTexts per dialog: the caption first where a dialog has one, then its
 // controls. Dialog 177 and 219 share the viewer texts.
@@ -768,6 +781,7 @@ static constexpr DialogTextStep kDialogTextSteps[] = {
     {195, 1499, 703},
     {195, 2, 704},
     {195, 1, 705},
+    {195, 1502, 40},
     // Dialog 202
     {202, kCaptionStep, 195},
     {202, 2015, 182},
@@ -805,6 +819,8 @@ static constexpr DialogTextStep kDialogTextSteps[] = {
     {204, 1713, 941},
     {204, 1761, 942},
     {204, 1715, 943},
+    {204, 1718, 40},
+    {204, 1722, 40},
     {204, 1719, 944},
     {204, 1598, 945},
     // Dialog 226
@@ -857,6 +873,21 @@ static constexpr DialogTextStep kDialogTextSteps[] = {
     {233, kCaptionStep, 265},
     {233, 1767, 266},
     {233, 2, 268},
+    // Dialog 196: the language chooser
+    {196, kCaptionStep, 800},
+    {196, 1510, 801},
+    {196, 1511, 802},
+    {196, 1514, 803},
+    {196, 1515, 804},
+    {196, 1516, 805},
+    {196, 1517, 806},
+    {196, 1577, 807},
+    {196, 1579, 808},
+    {196, 1578, 809},
+    {196, 1580, 810},
+    {196, 1518, 811},
+    {196, 1220, 812},
+    {196, 1, 689},
     // Dialog 235
     {235, kCaptionStep, 144},
     {235, 1510, 165},
@@ -869,7 +900,7 @@ static constexpr DialogTextStep kDialogTextSteps[] = {
     {235, 1109, 159},
     {235, 1513, 166},
 };
-static_assert(std::size(kDialogTextSteps) == 402, "one row per step");
+static_assert(std::size(kDialogTextSteps) == 419, "one row per step");
 
 std::span<const TextRow> EnglishDialogTexts() { return kEnglishDialogTexts; }
 std::span<const DialogTextStep> DialogTextSteps() { return kDialogTextSteps; }

@@ -48,3 +48,18 @@ void ApplyDialogTexts(DialogWindow* dialog, int dialogId) {
       SetControlText(dialog, step.controlId, step.textIndex);
   }
 }
+
+std::string ControlTextAsNamed(int dialogId, int controlId) {
+  for (const DialogTextStep& step : DialogTextSteps()) {
+    if (step.dialogId != dialogId || step.controlId != controlId)
+      continue;
+    std::string named;
+    for (const char* p = GetDialogText(step.textIndex); *p != '\0'; ++p) {
+      if (*p == '&' && p[1] != '\0')
+        ++p;
+      named.push_back(*p);
+    }
+    return named;
+  }
+  return {};
+}

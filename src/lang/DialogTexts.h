@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 class DialogWindow;
 
@@ -36,3 +37,8 @@ int SetDialogTexts(DialogWindow* dialog, int captionIndex);
 // The current texts of dialog dialogId onto the window; a step whose control the window lacks
 // is skipped, and an id without steps changes nothing.
 void ApplyDialogTexts(DialogWindow* dialog, int dialogId);
+
+// The text a control of dialog dialogId shows in the current language, as a message that
+// names it quotes it: its access-key mark left out ("&&" a plain "&"). Empty when the dialog
+// gives the control no text.
+std::string ControlTextAsNamed(int dialogId, int controlId);

@@ -27,8 +27,9 @@ enum LanguageId : int {
 };
 
 // Sizes of the tables and the first language-file id of each (the dialog table's ids are its
-// indices).
-inline constexpr int kMessageTextCount = 120;
+// indices). The message table holds the tips of the day from index 200 on, so that they come
+// in the interface language too.
+inline constexpr int kMessageTextCount = 251;
 inline constexpr int kDialogTextCount = 1000;
 inline constexpr int kToolTipTextCount = 550;
 inline constexpr int kMenuTextCount = 210;
@@ -128,13 +129,13 @@ void SelectMenuLanguage(int language);
 // dialog texts.
 void SelectInterfaceLanguage(int language);
 
-// Message text 0-119; kMissingText above. Fills the table with English when it has never been
+// Message text 0-250; kMissingText above. Fills the table with English when it has never been
 // filled.
 const char* GetMessageText(int index);
 // Dialog text 0-999; kMissingText above. Never fills the table.
 const char* GetDialogText(int index);
 
-// Language-file setters. SetMessageText takes ids 15000-15119 and turns the two-character
+// Language-file setters. SetMessageText takes ids 15000-15250 and turns the two-character
 // sequences "\n" and "\r" into a line feed and a carriage return; SetDialogTextEntry takes
 // ids 0-999 and shows an untranslated marker of the text as "**: ". Other ids are ignored.
 void SetMessageText(int id, std::string_view text);

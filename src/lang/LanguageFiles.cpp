@@ -75,6 +75,7 @@ static constexpr SectionRun kDialogSection[] = {
     {"!\n!- [All] Sheet titles\n!", 685, 690}, {"", 692, 692}, {"", 691, 691},
     {"", 693, 694},
     {"!\n!- [All] Load language skins\n!", 700, 705},
+    {"!\n!- [All] Choose your language\n!", 800, 812},
 };
 
 // The message section: comment blocks and message indices in the order written.
@@ -103,6 +104,9 @@ static constexpr SectionRun kMessageSection[] = {
     {"!\n!- file conversion types\n!", 104, 104}, {"", 107, 107}, {"", 100, 100},
     {"", 105, 105}, {"", 101, 102}, {"", 106, 106}, {"", 114, 114}, {"", 103, 103},
     {"", 110, 112},
+    {"!\n!- titles of the file and folder choosers\n!", 190, 193},
+    {"!\n!- status-window lines\n!", 194, 194}, {"", 196, 197},
+    {"!\n!- tip of the day: heading, numbering and the tips\n!", 198, 250},
 };
 
 static void WriteCommentLines(TextFile& file, std::string_view comment) {

@@ -7,7 +7,7 @@ class TextFile;
 
 // Language files: interface texts by id, one per line ("<id>  : <text>", "!" starts a
 // comment). Ids 1-999 are dialog texts, 5000-5549 tooltips, 10000-10209 menu texts and
-// 15000-15119 message texts; other ids are ignored.
+// 15000-15250 message texts; other ids are ignored.
 
 // One line of a language file into the tables: the part before the first "!" is kept and
 // trimmed of blanks and tabs; the part before its first ":" must be a decimal id above 0, and

@@ -70,7 +70,25 @@ enum MessageIndex : int {
   kMsgFilesAllEmpty = 117,
   kMsgCaptionNoRtfViewer = 118,
   kMsgNoRtfViewer = 119,
+  kMsgRunTally = 140,            // nnn, sss, fff: converted, skipped and failed files
+  kMsgPolicyNotWhole = 141,      // xxxxxx: the policy file
+  kMsgPolicyInForce = 142,       // xxxxxx: the policy file's name
+  kMsgPolicyInForceDefault = 143,  // xxxxxx: the default policy file's name
+  kMsgPolicyInForceNone = 144,
+  kMsgChooserOpenFile = 190,     // titles of the choosers that are given none
+  kMsgChooserOpenFiles = 191,
+  kMsgChooserSaveFile = 192,
+  kMsgChooserSelectFolder = 193,
+  kMsgNoViewerChosen = 194,      // a run of the command line found no viewer
+  kMsgOutputExistsLine = 196,    // between "ERROR: " and a blank before the path
+  kMsgEnableOverwriteLine = 197, // xxxxxx: the label of the overwrite check box
+  kMsgTipsHeading = 198,
+  kMsgTipNumber = 199,           // nnn: the tip's number, "/", the number of tips
+  kMsgFirstTip = 200,            // tip n is kMsgFirstTip + n - 1; the last is the end marker
 };
+
+// The tips and the end marker after them.
+inline constexpr int kTipEntries = 51;
 
 // Shows message text textIndex under caption captionIndex with the warning icon and an OK
 // button.

@@ -365,10 +365,17 @@ SettingsPolicyPage::SettingsPolicyPage(const PageDefinition& definition, BaseShe
     : SettingsPage(definition, sheet) {}
 
 void SettingsPolicyPage::LoadPolicies(FileControl& /*policies*/) {
+  // While the page is shown, a value the user changed and did not store yet stays: loading a
+  // typed default policy file reloads every page, this one included, before the page has
+  // stored its choices.
   if (PageServices* services = Services()) {
-    reload_ = services->GetSettingFlag(SettingFlag::AlwaysReloadPolicy);
-    use_ = services->GetSettingFlag(SettingFlag::UseDefaultPolicy);
-    file_ = use_ ? services->GetSettingText(SettingText::DefaultPolicyFile) : std::string();
+    const bool editing = window_ != nullptr;
+    if (!editing || !reloadFlag_)
+      reload_ = services->GetSettingFlag(SettingFlag::AlwaysReloadPolicy);
+    if (!editing || !useFlag_)
+      use_ = services->GetSettingFlag(SettingFlag::UseDefaultPolicy);
+    if (!editing || (!useFlag_ && !fileFlag_))
+      file_ = use_ ? services->GetSettingText(SettingText::DefaultPolicyFile) : std::string();
   }
   UpdateControls();
   PutToControls();
@@ -378,6 +385,11 @@ void SettingsPolicyPage::SavePolicies(FileControl& /*policies*/) {
   PageServices* services = Services();
   if (services == nullptr)
     return;
+  // A name typed and not yet left (Enter pressed OK in the field) counts as typed.
+  const std::string shown = file_;
+  (void)TakeFromControls();
+  if (file_ != shown)
+    fileFlag_ = 1;
   // The reload setting is stored before a policy file is loaded: the load reloads the sheets,
   // this page included, from the settings.
   if (reloadFlag_)

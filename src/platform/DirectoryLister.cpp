@@ -16,11 +16,8 @@ bool IsDotName(const char* name) {
 bool PosixDirectoryLister::List(const std::string& folder,
                                 std::vector<DirectoryEntry>& out) const {
   out.clear();
+  // A backslash is a character of a name on this system: it names no folder.
   std::string base = folder.empty() ? std::string("./") : folder;
-  // Names written with the other convention still reach the folder.
-  for (char& c : base) {
-    if (c == '\\') c = '/';
-  }
   if (base.back() != '/') base.push_back('/');
   DIR* dir = opendir(base.c_str());
   if (dir == nullptr) return false;

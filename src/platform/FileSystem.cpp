@@ -8,17 +8,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
-// A file of the same name also gives "exists"; only a folder may count as one.
-static bool IsFolder(const char* path) {
+bool IsFolder(const char* path) {
+  if (path == nullptr || path[0] == '\0')
+    return false;
   struct stat info {};
   return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 MakeFolderResult MakeFolder(const char* path) {
-  if (path == nullptr || path[0] == '\0')
+  // A folder among the devices would be a file of the system's, not of the user's.
+  if (path == nullptr || path[0] == '\0' || IsDeviceName(path))
     return MakeFolderResult::Failed;
   if (mkdir(path, 0777) == 0)
     return MakeFolderResult::Made;
@@ -71,22 +74,61 @@ bool ReplacementTarget(const char* path, std::string& target) {
   return access(path, W_OK) == 0;  // errno says why not
 }
 
-bool IsDeviceName(const char* path) {
-  if (path == nullptr || path[0] == '\0')
+bool IsDeviceName(const char* path) { return IsDeviceName(path, "/dev"); }
+
+// Where path leads: the targets of symbolic links at its last name are taken in turn (a
+// dangling link too, which a new file would be created through where links are followed),
+// then every existing folder on the way is resolved and the rest normalised. Empty when it
+// cannot be told.
+static std::filesystem::path WhereNameLeads(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path name = fs::absolute(path, error);
+  if (error)
+    return {};
+  // The system itself gives up after 40 links.
+  for (int links = 0; links < 40 && fs::is_symlink(fs::symlink_status(name, error)); ++links) {
+    const fs::path target = fs::read_symlink(name, error);
+    if (error)
+      break;
+    name = target.is_absolute() ? target : name.parent_path() / target;
+  }
+  fs::path resolved = fs::weakly_canonical(name, error);
+  return error ? fs::path() : resolved;
+}
+
+bool IsDeviceName(const char* path, const char* devices) {
+  namespace fs = std::filesystem;
+  if (path == nullptr || path[0] == '\0' || devices == nullptr || devices[0] == '\0')
     return false;
   struct stat info {};
   if (stat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
     return true;
-  // The folder the name stands in: "." for a bare name.
-  const std::string name(path);
-  const std::size_t slash = name.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".")
-                             : slash == 0              ? std::string("/")
-                                                       : name.substr(0, slash);
-  struct stat devices {};
-  struct stat here {};
-  return stat("/dev", &devices) == 0 && stat(folder.c_str(), &here) == 0 &&
-         devices.st_dev == here.st_dev && devices.st_ino == here.st_ino;
+  std::error_code error;
+  const fs::path folder = fs::canonical(devices, error);
+  if (error)
+    return false;
+  const fs::path name = WhereNameLeads(path);
+  // The name lies inside the folder when the folder's components begin it.
+  auto inName = name.begin();
+  for (const fs::path& part : folder) {
+    if (inName == name.end() || *inName != part)
+      return false;
+    ++inName;
+  }
+  return !name.empty();
+}
+
+std::string OutputNameKey(const char* path) {
+  namespace fs = std::filesystem;
+  if (path == nullptr || path[0] == '\0')
+    return {};
+  const fs::path name(path);
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(name, error).parent_path(), error);
+  if (error)
+    return path;
+  return (folder / name.filename()).string();
 }
 
 bool GetFileIdentity(const char* path, bool followLinks, FileIdentity& identity) {
@@ -121,6 +163,17 @@ std::FILE* OpenExistingForAppend(const char* path) {
     errno = error;
   }
   return stream;
+}
+
+void OpenClosedStandardDescriptors() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+      continue;
+    // The lowest free descriptor is the one just found closed.
+    const int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != descriptor)
+      (void)close(opened);
+  }
 }
 
 void RemoveFile(const char* path) {

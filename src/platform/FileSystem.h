@@ -12,6 +12,9 @@ enum class MakeFolderResult {
   Failed,       // any other refusal (permissions, a file of that name, ...)
 };
 
+// True when path names a folder (links followed).
+[[nodiscard]] bool IsFolder(const char* path);
+
 // Makes one folder (not its parents). A null or empty name fails.
 [[nodiscard]] MakeFolderResult MakeFolder(const char* path);
 
@@ -48,10 +51,19 @@ enum class FileKind {
 // gives "/usr/bin", "/x" gives "/"; empty when the program is named without a folder.
 std::string CommandFolder(const std::string& command);
 
-// True when path names a device, a pipe or a socket (links followed), or a name in the folder
-// of devices of the system ("/dev", however spelled): nothing there is a file a run may
-// write its output as.
+// True when path names a device, a pipe or a socket (links followed), or a name that lies,
+// or whose symbolic link leads, anywhere inside the folder of devices of the system ("/dev",
+// however spelled, its sub-folders too, also a sub-folder that does not exist yet): nothing
+// there is a file a run may write, nor a folder it may make.
 [[nodiscard]] bool IsDeviceName(const char* path);
+// IsDeviceName with devices standing for the system's folder of devices.
+[[nodiscard]] bool IsDeviceName(const char* path, const char* devices);
+
+// The name a new file written as path takes, in one spelling whatever path's: the absolute
+// name of its folder (links and "." and ".." resolved, as far as the folders exist) and its
+// own last name as given (a link there is replaced by a new file, never followed). Two paths
+// that give one key would write one file. Empty for a null or empty path.
+[[nodiscard]] std::string OutputNameKey(const char* path);
 
 // What identifies a file whatever its name: its device and inode.
 struct FileIdentity {
@@ -66,6 +78,11 @@ struct FileIdentity {
 // Opens the existing ordinary file path for appending, never through a symbolic link of that
 // name; null, with errno saying why, otherwise.
 [[nodiscard]] std::FILE* OpenExistingForAppend(const char* path);
+
+// Opens "/dev/null" on each of the standard input, output and error that is closed, so that
+// no file the program opens later takes descriptor 0, 1 or 2 and receives its messages (a
+// program started with "2>&-"). Called by each program first of all.
+void OpenClosedStandardDescriptors();
 
 // Removes the file path when there is one; a null or empty name does nothing.
 void RemoveFile(const char* path);

@@ -2,8 +2,14 @@
 
 #include "platform/TemporaryFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +18,9 @@
 namespace fs = std::filesystem;
 
 static constexpr const char* kHeader = "# Kelvane settings 1";
+// The largest settings file read: a few kilobytes are written; anything near this is no
+// settings file of the program.
+static constexpr long long kMaxSettingsBytes = 1024 * 1024;
 
 std::string NormaliseKeyPath(const std::string& keyPath) {
   std::string key;
@@ -111,11 +120,60 @@ std::string FileSettingsStore::DefaultPath() {
   return (folder / "kelvane" / "settings").string();
 }
 
+// What the settings file holds, read whole: only an ordinary file of at most
+// kMaxSettingsBytes is read (a pipe or a device would hold up the start for ever). The file
+// is opened without waiting (a pipe with no writer) and examined through the descriptor
+// that is read, so that nothing put in its place meanwhile is read instead. Returns false
+// with why when the file is there and not read; true with no bytes when there is no file.
+static bool ReadSettingsFile(const std::string& path, std::string& bytes, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT)
+      return true;  // no file: a first start
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  bool read = false;
+  if (::fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    why = "it is not a regular file";
+  } else if (info.st_size > kMaxSettingsBytes) {
+    why = "it is larger than " + std::to_string(kMaxSettingsBytes / 1024) + " KB";
+  } else {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    read = true;
+    while (done < bytes.size()) {
+      const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got < 0) {
+        why = std::strerror(errno);
+        read = false;
+        break;
+      }
+      if (got == 0)
+        break;  // it shrank meanwhile
+      done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+  }
+  ::close(fd);
+  return read;
+}
+
 void FileSettingsStore::Load() {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in)
-    return;  // no file: a first start
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes;
+  std::string why;
+  if (!ReadSettingsFile(path_, bytes, why)) {
+    // Nothing of it was read, so nothing is kept aside: the next save writes a settings file
+    // in its place.
+    loadProblem_ = "The settings file " + path_ + " was skipped (" + why +
+                   "): the default settings apply.";
+    return;
+  }
   std::string problem;
   std::size_t from = 0;
   int lineNumber = 0;

@@ -1,5 +1,7 @@
 #include "platform/TemporaryFiles.h"
 
+#include "platform/FileSystem.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
@@ -94,6 +96,20 @@ void RemoveTemporaryFilesOnSignals() {
   }
 }
 
+static constexpr std::string_view kTemporaryPrefix = ".kelvane-";
+static constexpr std::size_t kTemporaryLetters = 8;
+
+bool IsTemporaryFileName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryLetters ||
+      name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix)
+    return false;
+  for (const char c : name.substr(kTemporaryPrefix.size())) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+      return false;
+  }
+  return true;
+}
+
 // Eight letters and digits from the system's random source; a mix of the time, the process
 // id and the attempt where that source is not available.
 static std::string RandomLetters(int attempt) {
@@ -110,7 +126,7 @@ static std::string RandomLetters(int attempt) {
     bits *= 0xBF58476D1CE4E5B9ULL;
     bits ^= bits >> 27;
   }
-  std::string letters(8, 'a');
+  std::string letters(kTemporaryLetters, 'a');
   for (char& letter : letters) {
     letter = kAlphabet[bits % (sizeof kAlphabet - 1)];
     bits /= sizeof kAlphabet - 1;
@@ -158,11 +174,13 @@ std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary,
   // wrong.
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::string name = folder + ".kelvane-" + names(attempt);
+    std::string name = folder + std::string(kTemporaryPrefix) + names(attempt);
     int descriptor = -1;
     {
       const EndingSignalsBlocked blocked;
-      descriptor = open(name.c_str(), TemporaryFileOpenFlags(), 0666);
+      // Only the process's own user may read the new content until it is complete: the
+      // permissions it is to have are given on the descriptor when it is (SetFinalMode).
+      descriptor = open(name.c_str(), TemporaryFileOpenFlags(), 0600);
       if (descriptor >= 0)
         Register(name);
     }
@@ -187,15 +205,45 @@ std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary,
   return nullptr;
 }
 
+// The permission bits a new file of this process gets: 0666 less the umask. The umask is read
+// from the system's record of the process where there is one, so that no other thread ever
+// sees it changed; elsewhere it is set and put back at once.
+static mode_t NewFileMode() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr)
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found)
+      return static_cast<mode_t>(0666 & ~mask);
+  }
+  const mode_t mask = umask(022);
+  (void)umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+bool SetFinalMode(std::FILE* file, const char* target) {
+  if (file == nullptr || target == nullptr || target[0] == '\0') {
+    errno = EINVAL;
+    return false;
+  }
+  // The new file keeps who may read and write the ordinary file it replaces; the link of that
+  // name, when there is one, is not looked through. The set-id and sticky bits are not
+  // carried over: a new file never gains powers from the name it takes. The mode is given
+  // through the descriptor, never by name: whatever has been put under the temporary name
+  // meanwhile (a link to someone's file) is not touched.
+  struct stat earlier {};
+  const mode_t mode = lstat(target, &earlier) == 0 && S_ISREG(earlier.st_mode)
+                          ? static_cast<mode_t>(earlier.st_mode & 0777)
+                          : NewFileMode();
+  return fchmod(fileno(file), mode) == 0;
+}
+
 bool ReplaceWithFile(const char* temporary, const char* target) {
   if (temporary == nullptr || target == nullptr || temporary[0] == '\0' || target[0] == '\0')
     return false;
-  // The new file keeps who may read and write the ordinary file it replaces; the link of that
-  // name, when there is one, is not looked through. The set-id and sticky bits are not
-  // carried over: a new file never gains powers from the name it takes.
-  struct stat earlier {};
-  if (lstat(target, &earlier) == 0 && S_ISREG(earlier.st_mode))
-    (void)chmod(temporary, earlier.st_mode & 0777);
   if (std::rename(temporary, target) == 0) {
     Unregister(temporary);
     return true;
@@ -207,12 +255,16 @@ bool ReplaceWithFile(const char* temporary, const char* target) {
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+  if (IsDeviceName(path.c_str())) {
+    errno = EINVAL;
+    return false;
+  }
   std::string temporary;
   std::FILE* out = CreateTemporaryFileFor(path.c_str(), temporary);
   if (out == nullptr)
     return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
-                       std::fflush(out) == 0;
+                       std::fflush(out) == 0 && SetFinalMode(out, path.c_str());
   if (std::fclose(out) != 0 || !written) {
     DiscardTemporaryFile(temporary.c_str());
     return false;
@@ -222,19 +274,43 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
 
 ReplacementBatch::~ReplacementBatch() { Discard(); }
 
-void ReplacementBatch::Hold(const std::string& temporary, const std::string& target) {
-  for (Held& held : held_) {
+bool ReplacementBatch::Hold(const std::string& temporary, const std::string& target) {
+  for (const Held& held : held_) {
     if (held.target != target)
       continue;
-    DiscardTemporaryFile(held.temporary.c_str());
-    held.temporary = temporary;
-    return;
+    DiscardTemporaryFile(temporary.c_str());
+    failed_ = true;
+    return false;
   }
   held_.push_back({temporary, target});
+  return true;
+}
+
+// Why target cannot take a new file by a rename (errno), 0 when it can: a folder or anything
+// but an ordinary file or a link stands there.
+static int RenameRefusal(const std::string& target) {
+  struct stat info {};
+  if (lstat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))
+    return 0;
+  return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
 }
 
 std::vector<ReplacementBatch::Outcome> ReplacementBatch::PutInPlace() {
   std::vector<Outcome> outcomes;
+  if (failed_) {
+    Discard();
+    return outcomes;
+  }
+  // A target that cannot take its file is found before any file is put in place, so that the
+  // conversion's set stays the earlier one whole.
+  for (const Held& held : held_) {
+    if (const int refusal = RenameRefusal(held.target))
+      outcomes.push_back({held.target, refusal});
+  }
+  if (!outcomes.empty()) {
+    Discard();
+    return outcomes;
+  }
   outcomes.reserve(held_.size());
   {
     const EndingSignalsBlocked blocked;
@@ -253,6 +329,7 @@ void ReplacementBatch::Discard() {
   for (const Held& held : held_)
     DiscardTemporaryFile(held.temporary.c_str());
   held_.clear();
+  failed_ = false;
 }
 
 void DiscardTemporaryFile(const char* temporary) {

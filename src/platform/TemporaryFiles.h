@@ -19,10 +19,15 @@
 // handler of a terminating signal reads (RemoveTemporaryFilesOnSignals): a run ended by
 // Ctrl-C, a hang-up or a termination request leaves no temporary file behind.
 
+// True when name (a name without its folder) has the form of a temporary file of these
+// programs: a file that a run killed outright left behind, never a document of the user's.
+[[nodiscard]] bool IsTemporaryFileName(std::string_view name);
+
 // Creates the temporary file for target in target's folder, open for writing. temporary
 // receives its name. Null, with errno saying why, when the folder does not take a new file.
-// The file is created with the permissions a new file of the process gets (0666 less the
-// umask).
+// The file is created readable and writable by the process's user alone (0600), so that no one
+// else reads the new content while it is written; SetFinalMode gives it its permissions once
+// it is complete.
 [[nodiscard]] std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary);
 
 // The letters of the temporary name of an attempt (0 first); the source of
@@ -36,11 +41,18 @@ using TemporaryNameSource = std::string (*)(int attempt);
 // through a symbolic link of that name), write-only, closed in a program it starts.
 [[nodiscard]] int TemporaryFileOpenFlags();
 
-// Puts the complete, closed file temporary in the place of target in one step. A symbolic
-// link of target's name is replaced by the new file, never followed. The new file takes the
-// read and write permissions of the ordinary file it replaces, never its set-user-id,
-// set-group-id or sticky bits. When that fails, temporary is removed and target stays as it
-// was. Either way the temporary name leaves the registry. True when target is the new file.
+// Gives the open temporary file the permissions it is to have as target, through its
+// descriptor (never by name, so that nothing put under the temporary name meanwhile is
+// touched): the read and write permissions of the ordinary file now at target, never its
+// set-user-id, set-group-id or sticky bits; those of a new file of the process (0666 less
+// the umask) where target is no ordinary file (missing, or a symbolic link, which is not
+// followed). False, with errno saying why, when the system refuses.
+[[nodiscard]] bool SetFinalMode(std::FILE* file, const char* target);
+
+// Puts the complete, closed file temporary (its mode given by SetFinalMode) in the place of
+// target in one step. A symbolic link of target's name is replaced by the new file, never
+// followed. When that fails, temporary is removed and target stays as it was. Either way the
+// temporary name leaves the registry. True when target is the new file.
 [[nodiscard]] bool ReplaceWithFile(const char* temporary, const char* target);
 
 // Complete temporary files held back to be put in place together: the files of one conversion
@@ -56,17 +68,26 @@ class ReplacementBatch {
   ReplacementBatch(const ReplacementBatch&) = delete;
   ReplacementBatch& operator=(const ReplacementBatch&) = delete;
 
-  // Holds the complete, closed file temporary for target. A second file for a target held
-  // already takes the place of the first, which is discarded.
-  void Hold(const std::string& temporary, const std::string& target);
+  // Holds the complete, closed file temporary for target. False, with temporary removed, the
+  // batch failed (MarkFailed) and the file held first kept, when target is held already: two
+  // files of one conversion under one name would lose one of them.
+  [[nodiscard]] bool Hold(const std::string& temporary, const std::string& target);
+  // Notes that a file of the batch's conversion could not be written whole: the conversion
+  // replaces none of its files then (PutInPlace puts nothing in place).
+  void MarkFailed() { failed_ = true; }
+  bool HasFailed() const { return failed_; }
   // What one file of the batch came to.
   struct Outcome {
     std::string target;
     int error = 0;  // 0 when target is the new file, else why the rename failed (errno)
   };
   // Puts every held file in its place, one after another with the ending signals held back
-  // until the last is done; a file that cannot take its name is removed. The outcomes in the
-  // order the files were held; the batch is empty afterwards.
+  // until the last is done; a file that cannot take its name is removed. A failed batch, or
+  // one of whose targets cannot take a new file (a folder or a device is there now), puts
+  // nothing in place: every file is removed, and the outcomes name only the files that could
+  // not take their names (none for a failed batch, whose failure was reported already). The
+  // outcomes in the order the files were held; the batch is empty and no longer failed
+  // afterwards.
   std::vector<Outcome> PutInPlace();
   // Removes every held file.
   void Discard();
@@ -78,6 +99,7 @@ class ReplacementBatch {
     std::string target;
   };
   std::vector<Held> held_;
+  bool failed_ = false;
 };
 
 // Writes bytes as the whole of the file path: under a temporary name, put in place when

@@ -385,6 +385,14 @@ static void ApplyAfterEffects(FileControl& fc, PolicyId id, const TextString& li
     Report(fc, "ERROR: Invalid file type - ", line.GetText(), nullptr, 10);
     return;
   }
+  // Said once, where the value is written, rather than by every pass that reads it.
+  if (id == PolicyId::LinesToIgnoreAtEndOfFile) {
+    IntPolicy& ignore = fc.Int(id);
+    if (ignore.value <= kMaxIgnoreEndLines) return;
+    ignore.value = kMaxIgnoreEndLines;
+    Report(fc, "ERROR: Ignore end of file cannot be larger than 20", nullptr, nullptr, 10);
+    return;
+  }
   if (id == PolicyId::DOSFilenameRoot) {
     TextString& root = fc.Text(id).value;
     if (root.GetLength() > kDosRootLength) root.Truncate(kDosRootLength);

@@ -19,3 +19,7 @@ void ResolvePolicyFileName(const TextString& folder, const TextString& name, Tex
 // Most files a policy read holds open at once (the file read and its nested includes); an
 // include beyond it is refused and reported with the file and line that asked for it.
 inline constexpr int kMaxPolicyIncludeDepth = 16;
+
+// "Lines to ignore at end of file" is clamped to this; a policy line asking for more is
+// reported where it stands.
+inline constexpr int kMaxIgnoreEndLines = 20;

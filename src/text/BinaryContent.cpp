@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "text/UnassignedTable.h"
+
 namespace {
 
 // A binary format recognised by the bytes it starts with.
@@ -71,11 +73,6 @@ bool MatchesSignature(std::string_view head, const Signature& signature) {
   return true;
 }
 
-// UTF-16 text, with a byte-order mark or by its NUL bytes.
-bool IsUtf16Text(std::string_view head) {
-  return HasUtf16Mark(head) || GuessUtf16Order(head) != Utf16Order::kNone;
-}
-
 // The units of UTF-16 text without a mark (of order) that no text holds: NUL units and the
 // foreign control characters.
 std::size_t ForeignUnits(std::string_view head, Utf16Order order) {
@@ -92,6 +89,81 @@ std::size_t ForeignUnits(std::string_view head, Utf16Order order) {
 
 bool TooManyForeign(std::size_t foreign, std::size_t size) {
   return foreign >= kFewestControlBytes && foreign * 1000 >= size * kControlBytesPerThousand;
+}
+
+bool IsHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// A unit no text holds: NUL, a control character text does not hold (C0 but the printer
+// codes and line ends, all of C1), or a code point that names no character.
+bool IsForeignUnit(unsigned unit) {
+  if (unit < 0x20) return unit == 0 || !IsTextControl(static_cast<unsigned char>(unit));
+  if (unit >= 0x80 && unit <= 0x9F) return true;
+  return IsUnassignedUnit(unit);
+}
+
+// The sample read as UTF-16 units of one byte order.
+struct UnitReading {
+  std::size_t units = 0;
+  std::size_t foreign = 0;   // units no text holds (IsForeignUnit)
+  std::size_t lineEnds = 0;  // units 0x000A and 0x000D
+  std::size_t latin = 0;     // units 0x0001-0x00FF, whose high byte alone is NUL
+  std::size_t rowStarts = 0; // units 0x0100, 0x0200, ... 0xFF00, whose low byte alone is NUL
+  bool loneSurrogate = false;
+};
+
+UnitReading ReadUnits(std::string_view sample, bool little) {
+  UnitReading reading;
+  bool highPending = false;
+  for (std::size_t i = 0; i + 1 < sample.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(sample[i]);
+    const auto second = static_cast<unsigned char>(sample[i + 1]);
+    const unsigned unit = little ? (second << 8 | first) : (first << 8 | second);
+    ++reading.units;
+    if (highPending) {
+      highPending = false;
+      if (IsLowSurrogate(unit)) continue;
+      reading.loneSurrogate = true;
+      return reading;
+    }
+    if (IsHighSurrogate(unit)) {
+      highPending = true;
+      continue;
+    }
+    if (IsLowSurrogate(unit)) {
+      reading.loneSurrogate = true;
+      return reading;
+    }
+    reading.lineEnds += unit == 0x0A || unit == 0x0D;
+    reading.latin += unit != 0 && unit < 0x100;
+    reading.rowStarts += unit >= 0x100 && (unit & 0xFF) == 0;
+    reading.foreign += IsForeignUnit(unit);
+  }
+  // A high surrogate that ends the sample may have its pair after it.
+  return reading;
+}
+
+// What the sample holds that no single-byte text holds: foreign control bytes, and NUL bytes
+// that stand alone (the NUL padding of old documents comes in runs).
+std::size_t ForeignBytes(std::string_view sample) {
+  std::size_t foreign = 0;
+  for (std::size_t i = 0; i < sample.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(sample[i]);
+    if (byte != 0) {
+      foreign += IsForeignControl(byte);
+      continue;
+    }
+    const bool nulBefore = i > 0 && sample[i - 1] == '\0';
+    const bool nulAfter = i + 1 < sample.size() && sample[i + 1] == '\0';
+    foreign += !nulBefore && !nulAfter;
+  }
+  return foreign;
+}
+
+// The units read as text, clearly better than the bytes do.
+bool ReadsAsText(const UnitReading& reading, std::size_t foreignBytes) {
+  return !reading.loneSurrogate && !TooManyForeign(reading.foreign, reading.units) &&
+         foreignBytes >= 2 && foreignBytes > 2 * reading.foreign;
 }
 
 }  // namespace
@@ -118,11 +190,55 @@ Utf16Order GuessUtf16Order(std::string_view head) {
   return Utf16Order::kNone;
 }
 
+EncodingGuess GuessUnmarkedEncoding(std::string_view sample) {
+  sample = sample.substr(0, kEncodingSampleBytes);
+  switch (GuessUtf16Order(sample.substr(0, kBinaryCheckBytes))) {
+    case Utf16Order::kLittleEndian:
+      return {UnmarkedEncoding::kUtf16LE, EncodingRule::kNulBytesInOneHalf};
+    case Utf16Order::kBigEndian:
+      return {UnmarkedEncoding::kUtf16BE, EncodingRule::kNulBytesInOneHalf};
+    case Utf16Order::kNone:
+      break;
+  }
+  // Nearly every text file ends here: its bytes hold nothing that no text holds.
+  const std::size_t foreignBytes = ForeignBytes(sample);
+  if (foreignBytes < 2) return {};
+  const UnitReading little = ReadUnits(sample, true);
+  const UnitReading big = ReadUnits(sample, false);
+  const bool littleText = ReadsAsText(little, foreignBytes);
+  const bool bigText = ReadsAsText(big, foreignBytes);
+  const bool littleLines = littleText && little.lineEnds > 0;
+  const bool bigLines = bigText && big.lineEnds > 0;
+  if (littleLines && bigLines) return {UnmarkedEncoding::kUndecided, EncodingRule::kBothOrders};
+  if (littleLines) return {UnmarkedEncoding::kUtf16LE, EncodingRule::kUnitsOfOneOrder};
+  if (bigLines) return {UnmarkedEncoding::kUtf16BE, EncodingRule::kUnitsOfOneOrder};
+  // Without line ends only the NUL bytes of blanks, digits and signs, in one half of the
+  // bytes, tell UTF-16 from text whose stray NUL and control bytes make units of Chinese
+  // characters.
+  const auto nulsInOneHalf = [](const UnitReading& reading) {
+    return reading.latin >= 2 && reading.rowStarts * 4 <= reading.latin;
+  };
+  if ((littleText && nulsInOneHalf(little)) || (bigText && nulsInOneHalf(big)))
+    return {UnmarkedEncoding::kUndecided, EncodingRule::kNoLineEnds};
+  return {};
+}
+
+// Why the units of an undecided file could not be read in one byte order.
+static std::string UndecidedReason(EncodingRule rule, std::size_t sampleSize) {
+  if (rule == EncodingRule::kBothOrders)
+    return "its characters read as UTF-16 of either byte order";
+  return "its characters read as UTF-16, but its first " + std::to_string(sampleSize) +
+         " bytes hold no UTF-16 line end";
+}
+
 ContentVerdict JudgeContent(std::string_view head) {
+  const std::string_view sample = head.substr(0, kEncodingSampleBytes);
   head = head.substr(0, kBinaryCheckBytes);
   ContentVerdict verdict;
-  if (HasUtf16Mark(head))
+  if (HasUtf16Mark(head)) {
+    verdict.utf16 = true;
     return verdict;
+  }
   for (const Signature& signature : kSignatures) {
     if (MatchesSignature(head, signature)) {
       verdict.binary = true;
@@ -130,15 +246,36 @@ ContentVerdict JudgeContent(std::string_view head) {
       return verdict;
     }
   }
-  // UTF-16 without a mark is judged by its units, whose high bytes are NUL.
-  if (const Utf16Order order = GuessUtf16Order(head); order != Utf16Order::kNone) {
-    const std::size_t foreign = ForeignUnits(head, order);
-    if (!TooManyForeign(foreign, head.size() / 2))
+  const EncodingGuess guess = GuessUnmarkedEncoding(sample);
+  switch (guess.rule) {
+    case EncodingRule::kBytesReadAsText:
+      break;
+    case EncodingRule::kNulBytesInOneHalf: {
+      // Latin UTF-16 is judged by its units, whose high bytes are NUL.
+      const Utf16Order order = guess.encoding == UnmarkedEncoding::kUtf16LE
+                                   ? Utf16Order::kLittleEndian
+                                   : Utf16Order::kBigEndian;
+      const std::size_t foreign = ForeignUnits(head, order);
+      if (!TooManyForeign(foreign, head.size() / 2)) {
+        verdict.utf16 = true;
+        return verdict;
+      }
+      verdict.binary = true;
+      verdict.reason = std::to_string(foreign) + " of its first " +
+                       std::to_string(head.size() / 2) +
+                       " characters are control characters that no text holds";
       return verdict;
-    verdict.binary = true;
-    verdict.reason = std::to_string(foreign) + " of its first " + std::to_string(head.size() / 2) +
-                     " characters are control characters that no text holds";
-    return verdict;
+    }
+    case EncodingRule::kUnitsOfOneOrder:
+      // Its units were found few enough that no text holds.
+      verdict.utf16 = true;
+      return verdict;
+    case EncodingRule::kBothOrders:
+    case EncodingRule::kNoLineEnds:
+      verdict.binary = true;
+      verdict.maybeUtf16 = true;
+      verdict.reason = UndecidedReason(guess.rule, sample.size());
+      return verdict;
   }
   const auto foreign = static_cast<std::size_t>(
       std::count_if(head.begin(), head.end(),
@@ -216,12 +353,13 @@ FileContent InspectFile(const char* path) {
     return content;
   content.readable = true;
   constexpr std::size_t kBlock = 1 << 16;
-  static_assert(kBlock >= kBinaryCheckBytes, "the first block holds the head");
+  static_assert(kBlock >= kBinaryCheckBytes && kBlock >= kEncodingSampleBytes,
+                "the first block holds the head and the sample");
   auto block = std::make_unique<char[]>(kBlock);
   std::size_t got = std::fread(block.get(), 1, kBlock, file.get());
   const std::string_view head(block.get(), got);
   content.verdict = JudgeContent(head);
-  if (content.verdict.binary || IsUtf16Text(head.substr(0, kBinaryCheckBytes)))
+  if (content.verdict.binary || content.verdict.utf16)
     return content;
   NulCounter counter;
   for (; got > 0; got = std::fread(block.get(), 1, kBlock, file.get()))

@@ -10,7 +10,8 @@
 // NUL bytes. NUL bytes alone do not make a file binary: old documents pad their pages with
 // them, and the reader leaves them out. Printer codes (escape sequences, backspace, bell,
 // form feed) are text. UTF-16 text carries NUL bytes and is recognised by its byte-order
-// mark, or without one by where its NUL bytes stand (GuessUtf16Order).
+// mark, or without one by its NUL bytes or its units (GuessUnmarkedEncoding); a file whose
+// units read as UTF-16 text of no byte order that can be told is refused as such.
 
 // How much of a file the verdict reads.
 inline constexpr std::size_t kBinaryCheckBytes = 8192;
@@ -26,6 +27,11 @@ inline constexpr std::size_t kFewestControlBytes = 16;
 // holds").
 struct ContentVerdict {
   bool binary = false;
+  // Refused because it may be UTF-16 without a byte-order mark, of no byte order that can be
+  // told (binary is set too; reason says why).
+  bool maybeUtf16 = false;
+  // The file is UTF-16 text, by its mark or by GuessUnmarkedEncoding.
+  bool utf16 = false;
   std::string reason;
 };
 
@@ -39,7 +45,41 @@ enum class Utf16Order { kNone, kLittleEndian, kBigEndian };
 // old documents comes in runs that fill both halves alike. kNone for fewer than two units.
 Utf16Order GuessUtf16Order(std::string_view head);
 
-// The verdict over head, the first bytes of a file (at most kBinaryCheckBytes are read).
+// How much of a file the guess of the encoding of a file without a byte-order mark reads.
+inline constexpr std::size_t kEncodingSampleBytes = std::size_t{1} << 16;
+
+// How a file without a byte-order mark reads, and the rule that decided.
+enum class UnmarkedEncoding { kSingleByte, kUtf16LE, kUtf16BE, kUndecided };
+enum class EncodingRule {
+  // Single-byte (or UTF-8): no reading as UTF-16 holds clearly less that no text holds.
+  kBytesReadAsText,
+  // UTF-16: nearly all its NUL bytes stand in one half of the bytes (GuessUtf16Order).
+  kNulBytesInOneHalf,
+  // UTF-16: its units read as text of one byte order (below), with line ends of that order.
+  kUnitsOfOneOrder,
+  // Undecided: its units read as text with line ends in either byte order.
+  kBothOrders,
+  // Undecided: its units read as text, but the sample holds no UTF-16 line end.
+  kNoLineEnds,
+};
+struct EncodingGuess {
+  UnmarkedEncoding encoding = UnmarkedEncoding::kSingleByte;
+  EncodingRule rule = EncodingRule::kBytesReadAsText;
+};
+// The encoding of a file without a byte-order mark, judged by sample, its first bytes (at
+// most kEncodingSampleBytes are read). Latin UTF-16 is told by GuessUtf16Order over the first
+// kBinaryCheckBytes. Text of other scripts has few NUL bytes, so its units are read in each
+// byte order: they read as text when no surrogate stands alone (the sample may cut the last
+// pair) and few are NUL, control characters (C0 but those text holds, C1) or unassigned
+// (UnassignedTable.h), while the bytes read as single-byte text hold at least two and more
+// than twice as many foreign control bytes and lone NUL bytes (a Cyrillic or Greek letter has
+// a control byte, Chinese text lone NULs and control bytes; the NUL padding of old documents
+// comes in runs, a stray NUL alone). UTF-16 of one order holds line ends of that order, units
+// 0x000A or 0x000D; the other order then reads 0x0A00 or 0x0D00, which no text holds.
+EncodingGuess GuessUnmarkedEncoding(std::string_view sample);
+
+// The verdict over head, the first bytes of a file: the signatures and control bytes of the
+// first kBinaryCheckBytes, the encoding by the first kEncodingSampleBytes.
 ContentVerdict JudgeContent(std::string_view head);
 
 // The NUL bytes of a file that is text: their count and the line of the first, numbered from

@@ -18,17 +18,11 @@ static int LastSeparator(const char* text, int length) {
   return -1;
 }
 
-void SplitPath(const TextString& path, TextString& folder, TextString& baseName,
-               TextString& extension) {
-  folder.SetEmpty();
-  baseName.SetEmpty();
-  extension.SetEmpty();
-  if (path.IsEmpty())
-    return;
+// SplitPath with the folder ending at nameStart.
+static void SplitPathAt(const TextString& path, int nameStart, TextString& folder,
+                        TextString& baseName, TextString& extension) {
   const char* text = path.GetText();
   const int length = path.GetLength();
-  // A leading separator counts too: "/x.txt" lies in the root folder.
-  const int nameStart = LastSeparator(text, length) + 1;
   folder.AssignBytes(text, nameStart);
 
   const char* name = text + nameStart;
@@ -48,6 +42,30 @@ void SplitPath(const TextString& path, TextString& folder, TextString& baseName,
   const int baseLength = static_cast<int>(lastDot - name);
   baseName.AssignBytes(name, baseLength);
   extension.AssignBytes(lastDot, nameLength - baseLength);
+}
+
+void SplitPath(const TextString& path, TextString& folder, TextString& baseName,
+               TextString& extension) {
+  folder.SetEmpty();
+  baseName.SetEmpty();
+  extension.SetEmpty();
+  if (path.IsEmpty())
+    return;
+  // A leading separator counts too: "/x.txt" lies in the root folder.
+  SplitPathAt(path, LastSeparator(path.GetText(), path.GetLength()) + 1, folder, baseName,
+              extension);
+}
+
+void SplitFileName(const TextString& path, TextString& folder, TextString& baseName,
+                   TextString& extension) {
+  folder.SetEmpty();
+  baseName.SetEmpty();
+  extension.SetEmpty();
+  if (path.IsEmpty())
+    return;
+  const char* slash = std::strrchr(path.GetText(), '/');
+  SplitPathAt(path, slash == nullptr ? 0 : static_cast<int>(slash - path.GetText()) + 1, folder,
+              baseName, extension);
 }
 
 // The "]" at path[at] closes the folder of a device form such as "DISK:[dir]file": its "["

@@ -13,6 +13,12 @@
 void SplitPath(const TextString& path, TextString& folder, TextString& baseName,
                TextString& extension);
 
+// SplitPath for the name of a file of this system, as the command line or a folder listing
+// gives it: only "/" separates folders; a backslash is a character of a name ("a\b.txt" is
+// one name).
+void SplitFileName(const TextString& path, TextString& folder, TextString& baseName,
+                   TextString& extension);
+
 // The path up to and including its last "/" or "\", or the "]" that closes a device form
 // ("DISK:[dir]file"); empty when there is none. Any other "]" belongs to a name.
 void ExtractFolder(const char* path, TextString& folder);

@@ -183,17 +183,38 @@ bool StatementFile::ReadRawStatement(Statement& out, const StatementReadRules& r
   return complete;
 }
 
+// Where a cut at cut (after text[cut - 1]) falls at the start of a UTF-8 character: the
+// lead byte and continuation bytes of a character that would end after cut go with what
+// follows. Each part of a line is decoded on its own, and half a character would turn into
+// marks of another code page in both. A byte of a single-byte code page (0x80 and up) that
+// merely looks like part of such a character is carried too, which moves nothing but the
+// place of the cut.
+static int CharacterBoundaryBefore(const char* text, int begin, int cut) {
+  int lead = cut;
+  // A UTF-8 character has at most three continuation bytes after its lead byte.
+  while (lead > begin && cut - lead < 3 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+    --lead;
+  if (lead == begin) return cut;
+  const auto first = static_cast<unsigned char>(text[lead - 1]);
+  const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+  // A lead byte whose character is complete before cut, or no lead byte at all.
+  if (length == 1 || length <= cut - (lead - 1)) return cut;
+  return lead - 1;
+}
+
 // A cut inside a word would split it in two: the part of a line cut at the longest statement
 // ends after its last blank, and what follows waits in carry_ for the next statement. Only
 // a blank in the second half of the part counts, so that every part moves the line on by
 // half a statement at least and a carry is never copied more often than the line's bytes
-// warrant; a part without one (no real word is that long) is cut where it is.
+// warrant; a part without one (no real word is that long) is cut where it is, or before the
+// UTF-8 character that the cut would split.
 void StatementFile::CarryLastWord(Statement& out, int lengthOnEntry) {
   const char* text = out.GetText();
   const int half = lengthOnEntry + (out.GetLength() - lengthOnEntry) / 2;
   int cut = out.GetLength();
   while (cut > half && text[cut - 1] != ' ' && text[cut - 1] != '\t') --cut;
-  if (cut == half || cut == out.GetLength()) return;
+  if (cut == half) cut = CharacterBoundaryBefore(text, half, out.GetLength());
+  if (cut == out.GetLength()) return;
   carry_.AssignBytes(text + cut, out.GetLength() - cut);
   out.Truncate(cut);
 }

@@ -15,14 +15,14 @@ namespace {
 
 enum class Mark { None, Utf16LE, Utf16BE, Utf8 };
 
-Mark ByteOrderMarkOf(const TextString& line) {
-  const auto byte = [&line](int i) { return static_cast<unsigned char>(line.CharAt(i)); };
-  if (line.GetLength() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) return Mark::Utf16LE;
-  if (line.GetLength() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) return Mark::Utf16BE;
-  if (line.GetLength() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
-    return Mark::Utf8;
+Mark ByteOrderMarkOf(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return Mark::Utf16LE;
+  if (bytes.starts_with("\xFE\xFF")) return Mark::Utf16BE;
+  if (bytes.starts_with("\xEF\xBB\xBF")) return Mark::Utf8;
   return Mark::None;
 }
+
+bool HasByteOrderMark(std::string_view bytes) { return ByteOrderMarkOf(bytes) != Mark::None; }
 
 }  // namespace
 
@@ -61,6 +61,8 @@ std::string DescribeFileError(int error) {
     case 0: return "unknown reason";
     case kRefusedReadByRun: return "it is a file this run reads";
     case kRefusedWrittenByRun: return "this run wrote it from another input";
+    case kRefusedDevice: return "it is a device or lies among the devices, not a file";
+    case kRefusedTwiceInConversion: return "another file of the same conversion has that name";
     default: return std::strerror(error);
   }
 }
@@ -156,6 +158,10 @@ bool TextFile::OpenReplacement(const char* name) {
   console_ = 0;
   open_ = 0;
   if (!name || !*name) return false;
+  if (IsDeviceName(name)) {
+    openError_ = kRefusedDevice;
+    return false;
+  }
   std::string target;
   if (!ReplacementTarget(name, target)) {
     openError_ = errno;
@@ -172,6 +178,7 @@ bool TextFile::OpenReplacement(const char* name) {
     return false;
   }
   binaryOutput_ = 0;
+  writeError_ = 0;
   PushFile(handle, temporary.c_str());
   replacedName_ = std::move(target);
   temporaryName_ = std::move(temporary);
@@ -189,7 +196,13 @@ TextFile::Replacement TextFile::FinishReplacement(bool keep) {
   std::FILE* handle = IsReplacing() ? GetTopHandle() : nullptr;
   errno = 0;
   bool written = handle == nullptr || (std::fflush(handle) == 0 && !std::ferror(handle));
-  if (!written) replacementError_ = errno;
+  // A write that failed earlier left its mark on the stream, and its reason here.
+  if (!written) replacementError_ = errno != 0 ? errno : writeError_;
+  // The complete file is given its permissions on its descriptor, before it is closed.
+  if (written && handle != nullptr && keep && !SetFinalMode(handle, replacedName_.c_str())) {
+    written = false;
+    replacementError_ = errno;
+  }
   // Closed here, so that a close that fails (the last buffer refused) is seen too.
   if (handle != nullptr) {
     handles_.back() = nullptr;
@@ -204,8 +217,11 @@ TextFile::Replacement TextFile::FinishReplacement(bool keep) {
   const std::string target = std::move(replacedName_);
   temporaryName_.clear();
   replacedName_.clear();
+  // A file of a conversion that cannot be kept fails the conversion: none of its files
+  // replaces an earlier one.
   if (!keep || !written) {
     DiscardTemporaryFile(temporary.c_str());
+    if (keep && batch_ != nullptr) batch_->MarkFailed();
     return keep ? Replacement::kWriteFailed : Replacement::kDropped;
   }
   // What the run read since the file was opened (an include, a styles file) is no output's
@@ -213,11 +229,13 @@ TextFile::Replacement TextFile::FinishReplacement(bool keep) {
   if (const int refusal = RunRefusal(target.c_str())) {
     DiscardTemporaryFile(temporary.c_str());
     replacementError_ = refusal;
+    if (batch_ != nullptr) batch_->MarkFailed();
     return Replacement::kRenameFailed;
   }
   if (batch_ != nullptr) {
-    batch_->Hold(temporary, target);
-    return Replacement::kReplaced;
+    if (batch_->Hold(temporary, target)) return Replacement::kReplaced;
+    replacementError_ = kRefusedTwiceInConversion;
+    return Replacement::kRenameFailed;
   }
   if (ReplaceWithFile(temporary.c_str(), target.c_str())) return Replacement::kReplaced;
   replacementError_ = errno;
@@ -490,7 +508,8 @@ static void DropLineEnd(TextString& line, int unitSize, int bigEndian) {
 }
 
 bool TextFile::DetectByteOrderMark() {
-  const Mark mark = ByteOrderMarkOf(lineBuffer_);
+  const Mark mark = ByteOrderMarkOf(
+      std::string_view(lineBuffer_.GetText(), static_cast<std::size_t>(lineBuffer_.GetLength())));
   if (mark == Mark::None) return false;
   utf16LE_ = mark == Mark::Utf16LE ? 1 : 0;
   utf16BE_ = mark == Mark::Utf16BE ? 1 : 0;
@@ -505,17 +524,17 @@ bool TextFile::DetectUnmarkedUtf16() {
   if (NextByte() == EOF) return false;
   UnreadByte();
   const InputBuffer& in = inputBuffers_.back();
-  const std::string_view head(in.bytes.get() + in.begin,
-                              std::min<std::size_t>(static_cast<std::size_t>(in.end - in.begin),
-                                                    kBinaryCheckBytes));
+  static_assert(InputBuffer::kSize >= kEncodingSampleBytes, "one read holds the sample");
+  const std::string_view sample(
+      in.bytes.get() + in.begin,
+      std::min<std::size_t>(static_cast<std::size_t>(in.end - in.begin), kEncodingSampleBytes));
   // A file with a mark is read by its mark.
-  TextString start;
-  (void)start.AssignBytes(head.data(), static_cast<int>(std::min<std::size_t>(head.size(), 3)));
-  if (ByteOrderMarkOf(start) != Mark::None) return false;
-  const Utf16Order order = GuessUtf16Order(head);
-  if (order == Utf16Order::kNone) return false;
-  utf16LE_ = order == Utf16Order::kLittleEndian ? 1 : 0;
-  utf16BE_ = order == Utf16Order::kBigEndian ? 1 : 0;
+  if (HasByteOrderMark(sample)) return false;
+  const UnmarkedEncoding encoding = GuessUnmarkedEncoding(sample).encoding;
+  if (encoding != UnmarkedEncoding::kUtf16LE && encoding != UnmarkedEncoding::kUtf16BE)
+    return false;
+  utf16LE_ = encoding == UnmarkedEncoding::kUtf16LE ? 1 : 0;
+  utf16BE_ = encoding == UnmarkedEncoding::kUtf16BE ? 1 : 0;
   return true;
 }
 
@@ -588,7 +607,10 @@ bool FlushLines(TextFile* file) {
   if (file->IsConsole()) return std::fflush(stdout) == 0;
   std::FILE* handle = file->GetTopHandle();
   if (!file->IsOpen() || !handle) return false;
-  return std::fflush(handle) == 0 && !std::ferror(handle);
+  errno = 0;
+  if (std::fflush(handle) == 0 && !std::ferror(handle)) return true;
+  file->NoteWriteError(errno);
+  return false;
 }
 
 bool WriteLineUnflushed(TextFile* file, const char* text) {
@@ -602,5 +624,8 @@ bool WriteLineUnflushed(TextFile* file, const char* text) {
     return std::fputs(line, stdout) >= 0 && std::fputc('\n', stdout) != EOF;
   std::FILE* handle = file->GetTopHandle();
   if (!file->IsOpen() || !handle) return false;
-  return std::fputs(line, handle) >= 0 && std::fputc('\n', handle) != EOF;
+  errno = 0;
+  if (std::fputs(line, handle) >= 0 && std::fputc('\n', handle) != EOF) return true;
+  file->NoteWriteError(errno);
+  return false;
 }

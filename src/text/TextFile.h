@@ -27,6 +27,8 @@ enum ReadNotice : unsigned {
 enum FileRefusal : int {
   kRefusedReadByRun = -1,     // it is a file the run reads (RunFiles)
   kRefusedWrittenByRun = -2,  // the run wrote it from another input earlier
+  kRefusedDevice = -3,        // a device, or a name among the devices (IsDeviceName)
+  kRefusedTwiceInConversion = -4,  // another file of the same conversion has that name
 };
 // The reason for error (an errno or a FileRefusal) in words; "unknown reason" for 0.
 std::string DescribeFileError(int error);
@@ -38,8 +40,9 @@ std::string DescribeFileError(int error);
 // the record of the run under way (RunFiles), so that no output replaces it. The encoding is
 // recognised from the first line of the file opened: FF FE is UTF-16 little-endian, FE FF
 // UTF-16 big-endian (both turned into UTF-8), EF BB BF UTF-8; a file without a mark whose
-// first bytes are UTF-16 by their NUL bytes (GuessUtf16Order, text/BinaryContent.h) is UTF-16 of that byte order;
-// anything else is single-byte text. Every line arrives as bytes
+// first bytes read as UTF-16 of one byte order, by their NUL bytes or by their units
+// (GuessUnmarkedEncoding, text/BinaryContent.h), is UTF-16 of that order; anything else
+// (also a file whose byte order cannot be told) is single-byte text. Every line arrives as bytes
 // without its line end (LF, CR LF or a lone CR, or the UTF-16 forms of them; a CR LF pair
 // split between two reads of the file is still one line end); the byte-order mark is never
 // part of a line. A physical line longer than 9,999 bytes arrives in pieces of 10,000 bytes,
@@ -84,13 +87,16 @@ class TextFile {
   // Opens name for writing as a whole: the lines go to a temporary file in name's folder,
   // which FinishReplacement puts in name's place (platform/TemporaryFiles.h); a symbolic link
   // of that name is replaced, never followed. False, with nothing open and GetOpenError saying
-  // why, when name cannot be replaced (a folder, a device, a read-only file), its folder takes
+  // why, when name cannot be replaced (a folder, a read-only file), is a device or lies among
+  // the devices, or a link there (kRefusedDevice, platform/FileSystem.h), its folder takes
   // no new file, or it is a file the run under way reads or wrote (a FileRefusal).
   [[nodiscard]] bool OpenReplacement(const char* name);
   // Ends what OpenReplacement opened. The file is closed; with keep, when every write reached
   // it, it takes the place of the file it replaces (or is held for the batch given by
   // SetReplacementBatch, which puts it there); otherwise it is removed, and an earlier file of
-  // that name stays as it was.
+  // that name stays as it was. A file kept but not written whole, refused, or of a name the
+  // batch holds already fails the batch (ReplacementBatch::MarkFailed): its conversion
+  // replaces none of its files.
   enum class Replacement {
     kNone,          // no replacement was open (whatever was open is closed)
     kReplaced,      // the new file is in place, or held by the batch
@@ -105,6 +111,11 @@ class TextFile {
   // The system's reason (an errno) for the last FinishReplacement whose write or rename
   // failed; 0 when it gave none or nothing failed.
   int GetReplacementError() const { return replacementError_; }
+  // Keeps the system's reason (an errno) of the first write to the open replacement that
+  // failed, for FinishReplacement to give when the stream no longer knows it.
+  void NoteWriteError(int error) {
+    if (writeError_ == 0) writeError_ = error;
+  }
   // The name of the file that the open replacement will replace; empty when none is open.
   const std::string& GetReplacedName() const { return replacedName_; }
   bool IsReplacing() const { return !temporaryName_.empty(); }
@@ -193,7 +204,8 @@ class TextFile {
   // encoding and opens the top file again from its start.
   bool DetectByteOrderMark();
   // Before the first line of a file is read: takes a file without a mark whose first bytes
-  // are UTF-16 by their NUL bytes as UTF-16 of that byte order. True when it did.
+  // read as UTF-16 of one byte order (GuessUnmarkedEncoding) as UTF-16 of that order. True
+  // when it did.
   bool DetectUnmarkedUtf16();
   // Appends a delivered line to the recent lines, trimming the oldest when over the limit.
   void KeepLine(const char* text);
@@ -258,6 +270,7 @@ class TextFile {
   // empty when none is open.
   std::string replacedName_;
   int replacementError_ = 0;
+  int writeError_ = 0;  // see NoteWriteError
   std::string temporaryName_;
   // The replacement was opened by OpenForWrite: closing puts it in place.
   bool finishOnClose_ = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/DirectoryLister.h"
+#include "platform/TemporaryFiles.h"
 #include "text/PathUtils.h"
 
 namespace {
@@ -18,7 +19,6 @@ bool IsShortName(const TextString& baseName) {
   return length >= 2 && baseName.CharAt(length - 2) == '~';
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 }  // namespace
 
@@ -72,9 +72,9 @@ int WildcardFileList::MatchName(const char* wildcard, const char* name) {
 
 int WildcardFileList::MatchPath(const char* wildcardPath, const char* fileName) {
   TextString folder, baseName, extension;
-  SplitPath(TextString(wildcardPath), folder, baseName, extension);
+  SplitFileName(TextString(wildcardPath), folder, baseName, extension);
   const TextString wildcard = baseName.Concat(extension);
-  SplitPath(TextString(fileName), folder, baseName, extension);
+  SplitFileName(TextString(fileName), folder, baseName, extension);
   const TextString name = baseName.Concat(extension);
   return MatchName(wildcard.GetText(), name.GetText());
 }
@@ -102,13 +102,11 @@ static bool HoldsFileNamed(const std::vector<DirectoryEntry>& entries, std::stri
 void WildcardFileList::ListFolder(const TextString& wildcardPath, int subFolders,
                                   int& folderCount, bool outermost) {
   TextString folder, baseName, extension;
-  SplitPath(wildcardPath, folder, baseName, extension);
+  // A backslash is a character of a name on this system, never a folder's end.
+  SplitFileName(wildcardPath, folder, baseName, extension);
   const TextString name = baseName.Concat(extension);
   const bool shortName = IsShortName(baseName);
-  const char separator =
-      folder.IsEmpty() || !IsSeparator(folder.CharAt(folder.GetLength() - 1))
-          ? '/'
-          : folder.CharAt(folder.GetLength() - 1);
+  constexpr char separator = '/';
 
   std::vector<DirectoryEntry> entries;
   if (!lister_.List(folder.GetText(), entries)) {
@@ -140,8 +138,9 @@ void WildcardFileList::ListFolder(const TextString& wildcardPath, int subFolders
     // name, as a search for that name would return it.
     bool taken = literal_ ? entry.name == nameBytes
                           : shortName && name.Compare(entry.name.c_str(), 0, 0);
-    if (!taken && validWildcard) {
-      SplitPath(TextString(entry.name.c_str()), entryFolder, entryBase, entryExtension);
+    // A temporary file that a killed run left behind is no document to convert.
+    if (!taken && validWildcard && !IsTemporaryFileName(entry.name)) {
+      SplitFileName(TextString(entry.name.c_str()), entryFolder, entryBase, entryExtension);
       entryBase.Append(entryExtension);
       taken = MatchSetWildcard(entryBase.GetText()) == 1;
     }

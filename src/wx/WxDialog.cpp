@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -106,15 +108,8 @@ wxWindow* WxDialog::MakeControl(const ControlTemplate& row, wxWindow* parent) {
         style |= wxTE_READONLY;
       return new wxTextCtrl(parent, row.id, text, wxDefaultPosition, wxDefaultSize, style);
     }
-    case ControlKind::Button: {
-      // A button that only opens a chooser ("...") is little wider than its text.
-      if (row.text != "...")
-        return new wxButton(parent, row.id, text);
-      auto* button = new wxButton(parent, row.id, text, wxDefaultPosition, wxDefaultSize,
-                                  wxBU_EXACTFIT);
-      button->SetMinSize(wxSize(window_->FromDIP(36), -1));
-      return button;
-    }
+    case ControlKind::Button:
+      return new wxButton(parent, row.id, text);
     case ControlKind::CheckBox:
       return new wxCheckBox(parent, row.id, text);
     case ControlKind::Radio:
@@ -170,6 +165,7 @@ void WxDialog::Build(const DialogTemplate& dialog) {
   auto* standardButtons = new ClosingButtonSizer();
   bool hasStandardButtons = false;
   std::map<int, wxStaticBoxSizer*> groups;
+  std::set<int> fieldSeen;  // the groups whose first field was met
   wxBoxSizer* line = nullptr;  // the open line of a label and its field
   int lineGroup = -1;
   ControlKind lineLast = ControlKind::Label;  // the last control put on the open line
@@ -201,6 +197,15 @@ void WxDialog::Build(const DialogTemplate& dialog) {
     wxWindow* control = MakeControl(row, parent);
     if (control == nullptr)
       continue;
+    // A group's first field with no label in front of it is named by the group's caption.
+    if (group != groups.end() && IsNamedField(row.kind) && !fieldSeen.count(row.group)) {
+      fieldSeen.insert(row.group);
+      if (index == 0 || dialog.controls[index - 1].kind != ControlKind::Label ||
+          dialog.controls[index - 1].group != row.group) {
+        controls_[row.group].takesKey = true;
+        controls_[row.group].namedField = row.id;
+      }
+    }
     controls_[row.id] = {row.kind, control};
     if (HasCaption(row.kind)) {
       controls_[row.id].text = Text(row.text);
@@ -453,6 +458,21 @@ void WxDialog::AcceptDroppedFiles(bool accept) {
   });
 }
 
+// The windows of the dialogs whose modal runs are going on, the innermost last: what the
+// user is working in while a run that one of them started shows its boxes.
+static std::vector<wxWindow*>& ModalWindows() {
+  static std::vector<wxWindow*> windows;
+  return windows;
+}
+
+wxWindow* WxDialog::InnermostModalWindow() {
+  for (auto at = ModalWindows().rbegin(); at != ModalWindows().rend(); ++at) {
+    if ((*at)->IsShown())
+      return *at;
+  }
+  return nullptr;
+}
+
 int WxDialog::RunModal() {
   if (dialog_ == nullptr)
     return 2;
@@ -511,6 +531,7 @@ int WxDialog::RunModal() {
     });
   }
   modal_ = true;
+  ModalWindows().push_back(window_);
   int result = 0;
   if (menuBar_ == nullptr) {
     result = dialog_->ShowModal();
@@ -526,6 +547,7 @@ int WxDialog::RunModal() {
     modalLoop_ = nullptr;
     window_->Hide();
   }
+  ModalWindows().erase(std::find(ModalWindows().begin(), ModalWindows().end(), window_));
   modal_ = false;
   return result;
 }
@@ -636,11 +658,49 @@ void WxDialog::AssignAccessKeys() {
     if (w->GetLabel() != shown)
       w->SetLabel(shown);
   }
+  HandGroupKeysToFields();
   if (taken == keys_)
     return;
   keys_ = std::move(taken);
   if (onKeysChanged_)
     onKeysChanged_();
+}
+
+void WxDialog::HandGroupKeysToFields() {
+  // The toolkit gives a group's caption no field of its own to move to: it is told which.
+  using FrameLabel = void* (*)(void*);
+  using SetTextWithMnemonic = void (*)(void*, const char*);
+  using SetMnemonicWidget = void (*)(void*, void*);
+  static const auto frameLabel =
+      reinterpret_cast<FrameLabel>(dlsym(RTLD_DEFAULT, "gtk_frame_get_label_widget"));
+  static const auto setTextWithMnemonic = reinterpret_cast<SetTextWithMnemonic>(
+      dlsym(RTLD_DEFAULT, "gtk_label_set_text_with_mnemonic"));
+  static const auto setMnemonicWidget =
+      reinterpret_cast<SetMnemonicWidget>(dlsym(RTLD_DEFAULT, "gtk_label_set_mnemonic_widget"));
+  if (frameLabel == nullptr || setTextWithMnemonic == nullptr || setMnemonicWidget == nullptr)
+    return;
+  for (const auto& [id, control] : controls_) {
+    if (control.namedField == 0)
+      continue;
+    wxWindow* field = Find(control.namedField);
+    void* label = control.window->GetHandle() != nullptr ? frameLabel(control.window->GetHandle())
+                                                         : nullptr;
+    if (field == nullptr || label == nullptr || field->GetHandle() == nullptr)
+      continue;
+    // The caption as the toolkit marks a key: "_" before the letter, "__" for an underscore.
+    wxString marked;
+    const wxString shown = control.window->GetLabel();
+    for (std::size_t i = 0; i < shown.length(); ++i) {
+      if (shown[i] == '&' && i + 1 < shown.length()) {
+        ++i;
+        marked += shown[i] == '&' ? wxString("&") : wxString("_") + shown[i];
+        continue;
+      }
+      marked += shown[i] == '_' ? wxString("__") : wxString(shown[i]);
+    }
+    setTextWithMnemonic(label, marked.utf8_str().data());
+    setMnemonicWidget(label, field->GetHandle());
+  }
 }
 
 void WxDialog::RefitIfChanged() {

@@ -91,6 +91,9 @@ class WxDialog : public DialogWindow {
   void SetColours(int id, unsigned background, unsigned text) override;
 
   wxWindow* GetWxWindow() { return window_; }
+  // The window of the innermost dialog whose modal run is going on while it is shown (the
+  // main dialog during a conversion started from it); null when there is none.
+  static wxWindow* InnermostModalWindow();
   // Lays the window out again from its controls' present sizes when a caption changed since
   // the last layout; a page instead tells its sheet through onRefit.
   void RefitIfChanged();
@@ -120,13 +123,18 @@ class WxDialog : public DialogWindow {
     wxWindow* window;
     // A control with a caption: the program's text, before its access key is marked.
     wxString text = {};
-    // A button, check box, radio button, or a label in front of a field: it has a key.
+    // A button, check box, radio button, a label in front of a field, or the caption of a
+    // group whose first field has no label of its own: it has a key.
     bool takesKey = false;
+    // For such a group caption: the field its key moves the focus to.
+    int namedField = 0;
   };
   wxWindow* Find(int id) const;
   const Control* FindControl(int id) const;
   wxToolTip* FindTool(int id) const;
   void Build(const DialogTemplate& dialog);
+  // The caption of each group that names a field hands its key to that field.
+  void HandGroupKeysToFields();
   wxWindow* MakeControl(const ControlTemplate& row, wxWindow* parent);
   void Deliver(int id, DialogEvent event);
   void OnClose(wxCloseEvent& event);

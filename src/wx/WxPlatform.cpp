@@ -19,6 +19,8 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include "lang/InterfaceTexts.h"
+#include "lang/Messages.h"
 #include "platform/DesktopAssociations.h"
 #include "platform/FileSystem.h"
 #include "wx/InterfaceEncoding.h"
@@ -56,8 +58,16 @@ void WxPlatform::SetWaitCursor(bool on) {
     wxEndBusyCursor();
 }
 
+// A chooser asked for without a title of its own says what it does, in the interface
+// language, as the desktop's choosers do ("Open File", "Save File", "Select Folder").
+static std::string ChooserTitle(const std::string& title, int fallbackIndex) {
+  return title.empty() ? std::string(GetMessageText(fallbackIndex)) : title;
+}
+
 bool WxPlatform::ChooseFolder(const std::string& title, std::string& folder) {
-  wxDirDialog chooser(nullptr, UiText(title, codePage_), ToWx(folder));
+  wxDirDialog chooser(nullptr, UiText(ChooserTitle(title, kMsgChooserSelectFolder), codePage_),
+                      ToWx(folder));
+  PictureChooserIfAsked(chooser, "folder");
   if (chooser.ShowModal() != wxID_OK)
     return false;
   folder = FromWx(chooser.GetPath());
@@ -204,7 +214,10 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
     return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? kAnswerYes
                                                                                        : kAnswerOk;
   }
-  WxMessageBox box(nullptr, UiText(text, codePage_), UiText(caption, codePage_), style);
+  // A box of a run belongs to the dialog the run was started from, not to the status window
+  // the run brought to the top: a click on that dialog leaves the box above it.
+  wxWindow* owner = wxIsBusy() ? WxDialog::InnermostModalWindow() : nullptr;
+  WxMessageBox box(owner, UiText(text, codePage_), UiText(caption, codePage_), style);
   switch (box.ShowModal()) {
     case wxID_YES: return kAnswerYes;
     case wxID_NO: return kAnswerNo;
@@ -311,8 +324,12 @@ bool WxPlatform::ChooseFiles(const FileChooserRequest& request, std::vector<std:
   wxString folder = request.folder.empty() ? proposed.GetPath() : ToWx(request.folder);
   if (request.programs && folder.empty())
     folder = kProgramFolder;
-  wxFileDialog chooser(nullptr, UiText(request.title, codePage_), folder, proposed.GetFullName(),
-                       ChooserFilter(request.filter, codePage_), style);
+  const int fallbackTitle = request.save       ? kMsgChooserSaveFile
+                            : request.multiple ? kMsgChooserOpenFiles
+                                               : kMsgChooserOpenFile;
+  wxFileDialog chooser(nullptr, UiText(ChooserTitle(request.title, fallbackTitle), codePage_),
+                       folder, proposed.GetFullName(), ChooserFilter(request.filter, codePage_),
+                       style);
   if (request.programs)
     MakeFirstFilterPrograms(chooser);
   PictureChooserIfAsked(chooser, "files");

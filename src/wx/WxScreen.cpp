@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include <wx/dialog.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
@@ -69,6 +71,15 @@ void PictureChooserIfAsked(wxDialog& chooser, const char* name) {
   if (dialog == nullptr || path == nullptr || std::strcmp(dialog, name) != 0)
     return;
   const std::string picture = path;
+  // The title the chooser shows, for the tests that look at it (a file or folder chooser of
+  // the toolkit keeps it as its message).
+  wxString title = chooser.GetTitle();
+  if (const auto* files = dynamic_cast<const wxFileDialog*>(&chooser))
+    title = files->GetMessage();
+  else if (const auto* folder = dynamic_cast<const wxDirDialog*>(&chooser))
+    title = folder->GetMessage();
+  std::printf("chooser title\t%s\n", title.utf8_str().data());
+  std::fflush(stdout);
   chooser.CallAfter([&chooser, picture] {
     // The window system maps and paints the chooser in its own time: give it a moment.
     for (int i = 0; i < 20; ++i) {

@@ -23,6 +23,7 @@
 #include "policy/ErrorHandler.h"
 #include "support/BoundedRun.h"
 #include "support/TestFiles.h"
+#include "support/Utf16Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,29 @@ ConsoleResult RunConsoleBounded(const std::vector<std::string>& args, std::strin
 
 ConsoleResult RunConsoleBounded(const std::vector<std::string>& args, std::string& ended) {
   return RunConsoleBounded(args, ended, [] {});
+}
+
+// RunConsole in a child process whose files may not grow past fileLimit bytes, as a full
+// disk would have it: the child ignores the signal of a file grown too large, so that the
+// write fails instead of ending it. ended tells how the child ended; status -1 when it did
+// not finish.
+ConsoleResult RunConsoleWithFileLimit(const std::vector<std::string>& args, long long fileLimit,
+                                      std::string& ended) {
+  const BoundedRunResult run = RunBounded(
+      [&args] {
+        signal(SIGXFSZ, SIG_IGN);
+        const ConsoleResult r = RunConsole(args);
+        return std::to_string(r.status) + '\0' + r.out + '\0' + r.err;
+      },
+      kBoundedCpuSeconds, fileLimit);
+  ended = run.Describe();
+  const std::size_t outStart = run.output.find('\0');
+  const std::size_t errStart = run.output.find('\0', outStart + 1);
+  if (!run.finished || errStart == std::string::npos)
+    return {-1, "", ""};
+  return {std::stoi(run.output.substr(0, outStart)),
+          run.output.substr(outStart + 1, errStart - outStart - 1),
+          run.output.substr(errStart + 1)};
 }
 
 // Starts kvlcons with args in a child process, its output and messages discarded and the
@@ -624,6 +648,21 @@ TEST(Kvlcons, OverLongLineIsReportedOnceWithItsNumber) {
   }
 }
 
+// A line of 100,000 euro signs without a blank is longer than the longest statement: it is
+// cut between characters, never inside one, so every euro sign arrives and none becomes
+// marks of another code page.
+TEST(Kvlcons, EveryCharacterOfAHugeLineWithoutBlanksArrives) {
+  TempFolder dir("cons");
+  std::string line;
+  for (int i = 0; i < 100000; ++i) line += "\xE2\x82\xAC";
+  WriteBytes(dir.File("euros.txt"), "Euros:\n" + line + "\n");
+  const ConsoleResult r = RunConsole({dir.File("euros.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string rtf = ReadAll(dir.path / "euros.rtf");
+  EXPECT_EQ(Occurrences(rtf, "\\u8364"), 100000);
+  EXPECT_EQ(Occurrences(rtf, "\\'e2"), 0);
+}
+
 // A binary file is refused with one plain message, saying what it is, instead of being
 // converted into garbage with a message for nearly every line; a text with printer codes
 // converts as before, and so does a text whose pages are padded with NUL bytes: they are left
@@ -1004,7 +1043,8 @@ TEST(Kvlcons, ListFileThatCannotBeWrittenWholeKeepsTheEarlierOne) {
 TEST(Kvlcons, FileNamesAreTakenAsGiven) {
   TempFolder dir("cons");
   const std::vector<std::string> kNames = {"a[1].txt", "a?b.txt", "50%.txt", "a*b.txt",
-                                           "it's \"quoted\".txt", "say\"hi\".txt"};
+                                           "it's \"quoted\".txt", "say\"hi\".txt",
+                                           "back\\slash.txt"};
   for (const std::string& name : kNames)
     fs::copy_file(kFixture, dir.path / name);
   // What "a*b.txt" would match as a pattern.
@@ -1239,6 +1279,44 @@ TEST(Kvlcons, Utf16WithoutAMarkConvertsLikeTheSameTextWithOne) {
   }
 }
 
+// UTF-16 without a mark in a script whose text has few NUL bytes (Chinese, Russian, Greek)
+// converts like the same text with its mark, in either byte order, with no word about NUL
+// bytes. A file whose characters read as UTF-16 of no byte order that can be told is refused
+// with a message that says it may be UTF-16 without a mark, and no RTF is written.
+TEST(Kvlcons, Utf16OfAnyScriptWithoutAMarkConvertsLikeTheSameTextWithOne) {
+  const auto convert = [](const std::string& bytes, const std::string& folder) {
+    TempFolder dir(folder);
+    WriteBytes(dir.File("doc.txt"), bytes);
+    const ConsoleResult r = RunConsole({dir.File("doc.txt")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("NUL"), std::string::npos) << r.err;
+    return ReadAll(dir.path / "doc.rtf");
+  };
+  for (const ScriptText& text : kScriptTexts) {
+    for (const bool bigEndian : {false, true}) {
+      SCOPED_TRACE(std::string(text.script) + (bigEndian ? " big-endian" : " little-endian"));
+      const std::string marked = convert(Utf16Bytes(text.text, bigEndian, true), "marked");
+      EXPECT_EQ(convert(Utf16Bytes(text.text, bigEndian, false), "unmarked"), marked);
+      EXPECT_NE(marked.find(text.firstCharacterRtf), std::string::npos) << marked;
+      EXPECT_NE(marked.find("Unicode"), std::string::npos) << marked;
+    }
+  }
+  TempFolder dir("undecided");
+  const std::string input = dir.File("doc.txt");
+  const std::string oneLine = Utf16Bytes(u"这是 一个 没有 换行 的 中文 文本", false, false);
+  WriteBytes(input, oneLine);
+  const ConsoleResult r = RunConsole({input});
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(Occurrences(r.err, "ERROR: File may be UTF-16 without a byte-order mark (its "
+                               "characters read as UTF-16, but its first " +
+                                   std::to_string(oneLine.size()) +
+                                   " bytes hold no UTF-16 line end), not converted (save it "
+                                   "with a byte-order mark): " + input),
+            1)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir.path / "doc.rtf"));
+}
+
 // Two inputs whose outputs take one name (the same name in two folders sent to one output
 // folder; "doc.txt" and "doc.asc" side by side): the later input is refused with an error
 // naming both, the run fails, and the first input's RTF stays.
@@ -1357,4 +1435,248 @@ TEST(Kvlcons, NamesWithAnUnpairedQuoteConvert) {
     for (const char* name : {"a\"b.rtf", "c\"d.rtf"})
       EXPECT_EQ(ReadAll(dir.path / name).rfind("{\\rtf1", 0), 0u) << name;
   }
+}
+
+// Started with its standard descriptors closed, the program writes its messages nowhere
+// rather than into a file that took their descriptor: the document and its list files hold
+// no message, and the input is unchanged.
+TEST(Kvlcons, MessagesNeverReachAFileThatTookAStandardDescriptor) {
+  TempFolder dir("cons");
+  const fs::path input = dir.path / "doc.txt";
+  // The output pass says something about its third line while the document is open.
+  WriteBytes(input.string(), "Title\n\nMail to HOSTMASTER@SRI- about it.\n");
+  const std::string inputText = ReadAll(input);
+  const std::vector<std::vector<int>> kClosed = {{1, 2}, {0, 1, 2}, {2}};
+  for (const std::vector<int>& closed : kClosed) {
+    SCOPED_TRACE(closed.size());
+    const pid_t child = StartKvlcons(
+        {input.string(), "/LIST", "/OUTPUT=" + (dir.path / "*.rtf").string()}, [&closed] {
+          for (const int descriptor : closed)
+            close(descriptor);
+        });
+    ASSERT_GE(child, 0);
+    int status = 0;
+    (void)waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadAll(input), inputText);
+    EXPECT_EQ(ReadAll(dir.path / "doc.rtf").rfind("{\\rtf1", 0), 0u);
+    for (const char* output : {"doc.rtf", "doc.lis1", "doc.lis"}) {
+      const std::string text = ReadAll(dir.path / output);
+      for (const char* message : {"Processing", "Generating", "Pass ----", "- INFO:"})
+        EXPECT_EQ(text.find(message), std::string::npos) << output << ": " << message;
+    }
+  }
+}
+
+// An output qualifier that names a device, a pipe or a link to a device is refused before
+// anything is converted: the run fails naming it, writes nothing, and the link stays a link.
+// (Names inside the folder of devices are refused by the same check: FileSystem_test.)
+TEST(Kvlcons, NoOutputQualifierWritesADevice) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::string pipe = dir.File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string link = dir.File("to-null");
+  fs::create_symlink("/dev/null", link);
+  const std::vector<std::string> kNames = {"doc.txt", "pipe", "to-null"};
+  const struct {
+    const char* qualifier;
+    const char* message;
+  } kCases[] = {
+      {"/LOG=", "ERROR: A log file cannot go to a device: "},
+      {"/CREATE_POLICY=", "ERROR: A policy file cannot go to a device: "},
+      {"/OUTPUT=", "ERROR: Output name names a device, not a file: "},
+  };
+  for (const auto& c : kCases) {
+    for (const std::string& device : {pipe, link}) {
+      SCOPED_TRACE(c.qualifier + device);
+      const ConsoleResult r = RunConsole({input, c.qualifier + device});
+      EXPECT_NE(r.status, 0);
+      EXPECT_EQ(Occurrences(r.err, c.message + device + "\n"), 1) << r.err;
+      EXPECT_EQ(FolderNames(dir.path), kNames);
+      EXPECT_TRUE(fs::is_symlink(link));
+    }
+  }
+}
+
+// Every input the command line names is a file of the run from the start: an earlier
+// conversion may not replace a later input before it is read.
+TEST(Kvlcons, AnInputNamedLaterIsNeverReplacedByAnEarlierConversion) {
+  TempFolder dir("cons");
+  WriteBytes(dir.File("a.txt"), "Apples in the first document.\n");
+  WriteBytes(dir.File("b.txt"), "Pears in the second document.\n");
+  const ConsoleResult r =
+      RunConsole({dir.File("a.txt"), dir.File("b.txt"), "/OUTPUT=" + dir.File("b.txt")});
+  EXPECT_NE(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(dir.path / "b.txt"), "Pears in the second document.\n");
+  EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+// Two files of one conversion under one name would lose one of them: the conversion is
+// refused before it writes anything, naming both, and every earlier file stays as it was. A
+// log named like the document keeps the name: it was asked for first.
+TEST(Kvlcons, TwoOutputsOfOneConversionUnderOneNameAreRefused) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::string diagnostics = dir.File("diagnostics.pol");
+  WriteBytes(diagnostics, "Generate diagnostics files: Yes\n");
+  const std::string help = dir.File("help.pol");
+  WriteBytes(help, "Make Windows Help source file: Yes\n");
+  const std::vector<std::string> kEarlier = {"doc.rtf", "doc.lis", "doc.lis1", "doc.stats",
+                                             "doc.hpj", "doc.cnt", "doc.pol"};
+  const struct {
+    std::vector<std::string> args;
+    const char* later;
+    const char* earlier;
+    const char* name;
+  } kCases[] = {
+      {{"/OUTPUT=*.lis", "/LIST"}, "list file", "document", "doc.lis"},
+      {{"/OUTPUT=*.lis1", "/LIST"}, "document", "diagnostics file", "doc.lis1"},
+      {{"/OUTPUT=*.stats", diagnostics}, "document", "statistics file", "doc.stats"},
+      {{"/OUTPUT=*.hpj", help}, "help project file", "document", "doc.hpj"},
+      {{"/OUTPUT=*.cnt", help}, "help contents file", "document", "doc.cnt"},
+      {{"/CREATE_POLICY=doc.rtf"}, "document", "policy file", "doc.rtf"},
+      {{"/LOG=doc.rtf"}, "document", "log file of this run", "doc.rtf"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args[0]);
+    for (const std::string& name : kEarlier)
+      WriteBytes(dir.File(name), "earlier " + name + "\n");
+    std::vector<std::string> args = {input};
+    for (const std::string& arg : c.args) {
+      const std::size_t equals = arg.find('=');
+      args.push_back(equals == std::string::npos || arg[0] != '/'
+                         ? arg
+                         : arg.substr(0, equals + 1) + dir.File(arg.substr(equals + 1)));
+    }
+    const ConsoleResult r = RunConsole(args);
+    EXPECT_NE(r.status, 0) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "ERROR: Not converted: " + input + ": its " + c.later +
+                                     " would take the name of the " + c.earlier + ", " +
+                                     dir.File(c.name) + "\n"),
+              1)
+        << r.err;
+    const bool log = c.args[0].rfind("/LOG", 0) == 0;
+    for (const std::string& name : kEarlier) {
+      if (log && name == "doc.rtf")
+        EXPECT_NE(ReadAll(dir.path / name).find("ERROR: Not converted"), std::string::npos);
+      else
+        EXPECT_EQ(ReadAll(dir.path / name), "earlier " + name + "\n") << name;
+    }
+  }
+}
+
+// Run again over a folder it converted, "*" finds the documents of the first run too: those
+// are outputs of this run, left out with a line saying so, and every text file converts. The
+// temporary file a killed run left is no document; a hidden text file's RTF keeps its name.
+TEST(Kvlcons, ASecondRunOverAllFilesConvertsTheTextFilesAgain) {
+  TempFolder dir("cons");
+  WriteBytes(dir.File("a.txt"), "Apples in the first document.\n");
+  WriteBytes(dir.File("b.txt"), "Pears in the second document.\n");
+  const std::string all = dir.File("*");
+  const ConsoleResult first = RunConsole({all});
+  ASSERT_EQ(first.status, 0) << first.err;
+  WriteBytes(dir.File("a.rtf"), "stale\n");
+  WriteBytes(dir.File(".kelvane-a1b2c3d4"), "What a killed run left of a document.\n");
+  const ConsoleResult second = RunConsole({all});
+  EXPECT_EQ(second.status, 0) << second.err;
+  for (const char* base : {"a", "b"}) {
+    SCOPED_TRACE(base);
+    const std::string rtf = dir.File(std::string(base) + ".rtf");
+    EXPECT_EQ(ReadAll(rtf).rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(Occurrences(second.err, "INFO: Left out " + rtf + ": the conversion of " +
+                                          dir.File(std::string(base) + ".txt") + " writes it\n"),
+              1)
+        << second.err;
+  }
+  EXPECT_FALSE(fs::exists(dir.File(".kelvane-a1b2c3d4.rtf")));
+  EXPECT_EQ(second.out.find(".kelvane-"), std::string::npos) << second.out;
+
+  WriteBytes(dir.File(".plan"), "Plans kept in a hidden file.\n");
+  const ConsoleResult hidden = RunConsole({dir.File(".plan")});
+  EXPECT_EQ(hidden.status, 0) << hidden.err;
+  EXPECT_NE(ReadAll(dir.path / ".plan.rtf").find("Plans kept"), std::string::npos);
+}
+
+// A name that is a folder, "." and ".." among them, means that folder: the files take their
+// usual names in it.
+TEST(Kvlcons, AnOutputNameThatIsAFolderMeansThatFolder) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  fs::create_directories(dir.path / "out" / "sub");
+  const struct {
+    const char* qualifier;
+    const char* value;  // under dir
+    const char* written;
+  } kCases[] = {
+      {"/OUTPUT=", "out/.", "out/doc.rtf"},
+      {"/OUTPUT=", "out/sub/..", "out/doc.rtf"},
+      {"/OUTPUT=", "out", "out/doc.rtf"},
+      {"/CREATE_POLICY=", "out/.", "out/doc.pol"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    fs::remove(dir.path / c.written);
+    const ConsoleResult r = RunConsole({input, c.qualifier + dir.File(c.value)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(dir.path / c.written));
+    for (const char* wrong : {"..rtf", "...rtf", "..pol", "out..rtf", "out.rtf"}) {
+      EXPECT_FALSE(fs::exists(dir.path / wrong)) << wrong;
+      EXPECT_FALSE(fs::exists(dir.path / "out" / wrong)) << wrong;
+    }
+  }
+}
+
+// A policy value out of range is reported once, naming the policy file and its line, not
+// once by every pass.
+TEST(Kvlcons, APolicyValueOutOfRangeIsReportedOnceWhereItIsWritten) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::string policy = dir.File("ignore.pol");
+  WriteBytes(policy, "Page Width: 72\nLines to ignore at end of file: 25\n");
+  const ConsoleResult r = RunConsole({input, policy, "/OUTPUT=" + dir.File("*.rtf")});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "cannot be larger than 20"), 1) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "Line 2 of " + policy +
+                                   " - ERROR: Ignore end of file cannot be larger than 20\n"),
+            1)
+      << r.err;
+}
+
+// A conversion that fails replaces none of its files: its list files, complete before the
+// document failed (the disk full, as a file-size limit far below the document gives it), do
+// not take the place of the earlier ones, so the earlier RTF and list files stay a set. The
+// user hears one error, naming the document and the system's reason.
+TEST(Kvlcons, AFailedConversionReplacesNoneOfItsFiles) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("big.txt");
+  // Each accented letter takes four bytes in the RTF and one in a list file: the list files
+  // fit under the limit, the document does not.
+  std::string text;
+  for (int i = 0; i < 1500; ++i)
+    text += "Line " + std::to_string(i) + " " + std::string(60, '\xE9') + "\n\n";
+  WriteBytes(input, text);
+  const std::vector<std::string> kOutputs = {"big.rtf", "big.lis", "big.lis1"};
+  for (const std::string& name : kOutputs)
+    WriteBytes(dir.File(name), "earlier " + name + "\n");
+  const std::vector<std::string> args = {input, "/LIST",
+                                         "/OUTPUT=" + (dir.path / "*.rtf").string()};
+  std::string ended;
+  const ConsoleResult r = RunConsoleWithFileLimit(args, 200 << 10, ended);
+  ASSERT_NE(r.status, -1) << ended;
+  const std::string& err = r.err;
+  EXPECT_NE(r.status, 0) << err;
+  EXPECT_EQ(Occurrences(err, "ERROR: "), 1) << err;
+  EXPECT_EQ(Occurrences(err, "ERROR: Can't write file \"" + dir.File("big.rtf") + "\": " +
+                                 std::strerror(EFBIG) + "\n"),
+            1)
+      << err;
+  for (const std::string& name : kOutputs)
+    EXPECT_EQ(ReadAll(dir.path / name), "earlier " + name + "\n") << name;
+  EXPECT_EQ(OtherNames(dir.path, {"big.lis", "big.lis1", "big.rtf", "big.txt"}),
+            std::vector<std::string>{});
 }

@@ -12,6 +12,8 @@
 
 #include "DesktopFixture.h"
 #include "engine/Context.h"
+#include "lang/InterfaceTexts.h"
+#include "lang/Messages.h"
 #include "policy/FileControl.h"
 #include "support/BoundedRun.h"
 
@@ -82,6 +84,55 @@ TEST_F(ConversionRun, EveryMessageOfTheRunReachesTheStatusWindow) {
     // The window shows it too, not only the kept lines.
     EXPECT_TRUE(Contains(status().GetWindow()->GetText(kStatusText), c.line)) << lines;
   }
+}
+
+// A styles file the run cannot use is said once in a run, however often the policy file that
+// names it is read (for the run's set and for the policy file's set).
+TEST_F(ConversionRun, UnusableStylesFileIsReportedOnceInARun) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  std::filesystem::create_directories(folder.path / "styles.sty");
+  const std::string policy =
+      WriteText("run.pol", "Style file : " + folder.File("styles.sty") + "\n");
+  OxvDialog& main = MakeDialog();
+  main.SetPolicyFileName(policy);
+  (void)main.LoadPolicyFile(1);
+  main.SetInputFile(input);
+  status().ClearStatus();
+  (void)main.RunConversion();
+  const std::string lines = StatusLines();
+  const std::size_t first = lines.find("styles file");
+  ASSERT_NE(first, std::string::npos) << lines;
+  EXPECT_EQ(lines.find("styles file", first + 1), std::string::npos) << lines;
+}
+
+// In every language the status window's lines about an existing output are the language's
+// own, and name the overwrite check box as the main dialog shows it there.
+TEST_F(ConversionRun, ExistingOutputLinesSpeakTheInterfaceLanguage) {
+  constexpr int kMayOverwriteText = 52;  // the main dialog's "May overwrite existing files"
+  const std::string input = WriteText("doc.txt", kSampleText);
+  const std::string output = WriteText("doc.rtf", "keep me");
+  OxvDialog& main = MakeDialog();
+  for (const int language : {kLanguageEnglish, kLanguageGerman, kLanguageFrench, kLanguageRussian}) {
+    SCOPED_TRACE(language);
+    main.SetLanguage(language);
+    status().ClearStatus();
+    main.SetInputFile(input);
+    EXPECT_EQ(main.RunConversion(), 0);
+    const std::string lines = StatusLines();
+    const std::string label = GetDialogText(kMayOverwriteText);
+    EXPECT_TRUE(Contains(lines, "ERROR: " + std::string(GetMessageText(kMsgOutputExistsLine)) +
+                                    " " + output))
+        << lines;
+    EXPECT_TRUE(Contains(lines, "======: " + MessageWithPlaceholder(kMsgEnableOverwriteLine,
+                                                                     "xxxxxx", label)))
+        << lines;
+    if (language != kLanguageEnglish) {
+      EXPECT_FALSE(Contains(lines, "already exists")) << lines;
+      EXPECT_FALSE(Contains(lines, "May overwrite")) << lines;
+    }
+  }
+  main.SetLanguage(kLanguageEnglish);
+  EXPECT_EQ(ReadBytes(output), "keep me");
 }
 
 // The box names the file, and the status window under it shows why, from this run: not the
@@ -423,4 +474,55 @@ TEST(BaseDialogRules, PolicyChangeMarksThePassesItsCategoryNeeds) {
     EXPECT_EQ(commands.contentsPassEnabled, c.contents);
     EXPECT_EQ(commands.outputPassEnabled, c.output);
   }
+}
+
+// A policy file that could not be read whole (a value it could not take, a link dictionary
+// that is missing) fails every run that uses it, and each run says why in its own messages:
+// with the file read again for the run and without.
+TEST_F(ConversionRun, PolicyFileNotReadWholeFailsTheRunAndSaysWhy) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  const std::string policy =
+      WriteText("bad.pol", "Page Width: banana\nLink Dictionary file: " +
+                               folder.File("gone.dict") + "\n");
+  for (const bool reload : {true, false}) {
+    SCOPED_TRACE(reload ? "read again" : "read once");
+    fs::remove(folder.File("doc.rtf"));
+    OxvDialog& main = MakeDialog();
+    main.SetPolicyFileName(policy);
+    ASSERT_EQ(main.LoadPolicyFile(0), 1);
+    const std::string atLoad = StatusLines();
+    EXPECT_TRUE(Contains(atLoad, "gone.dict")) << atLoad;
+    main.Settings().alwaysReloadPolicy = reload ? 1 : 0;
+    main.SetInputFile(input);
+    EXPECT_EQ(main.RunConversion(), 0);
+    const std::string lines = StatusLines();
+    EXPECT_TRUE(Contains(lines, "gone.dict")) << lines;
+    EXPECT_TRUE(Contains(lines, "banana")) << lines;
+    EXPECT_TRUE(Contains(lines, "ERROR: Policy file \"" + policy + "\" could not be used whole"))
+        << lines;
+    EXPECT_FALSE(Contains(lines, "Conversion complete")) << lines;
+    EXPECT_TRUE(fs::exists(folder.File("doc.rtf"))) << "converted with what could be used";
+  }
+}
+
+// The closing count of a run of several files, with a file skipped and one failed among
+// them: the run goes on past both.
+TEST_F(ConversionRun, RunOfSeveralFilesGoesOnAndCountsWhatBecameOfEach) {
+  WriteText("w/a.txt", kSampleText);
+  WriteText("w/b.txt", kSampleText);
+  WriteText("w/c.txt", std::string("\x7F" "ELF\x02\0\0\0", 8));
+  WriteText("w/d.txt", kSampleText);
+  WriteText("w/b.rtf", "keep me");
+  OxvDialog& main = MakeDialog();
+  main.SetInputFile(folder.File("w/*.txt"));
+  EXPECT_EQ(main.RunConversion(), 0);
+  EXPECT_EQ(main.GetRunTally().files, 4);
+  EXPECT_EQ(main.GetRunTally().converted, 2);
+  EXPECT_EQ(main.GetRunTally().skipped, 1);
+  EXPECT_EQ(main.GetRunTally().failed, 1);
+  EXPECT_TRUE(fs::exists(folder.File("w/d.rtf")));
+  EXPECT_EQ(ReadBytes(folder.File("w/b.rtf")), "keep me");
+  EXPECT_TRUE(Contains(StatusLines(), "Files converted: 2, skipped: 1, failed: 1"))
+      << StatusLines();
+  EXPECT_TRUE(platform.messages.empty()) << "the status window shows it all";
 }

@@ -28,7 +28,8 @@ TEST(FirstStartGui, CommandLineConversionShowsNoBox) {
   // Boxes the program shows are written as "[caption] text" when nobody answers them.
   EXPECT_EQ(run.err.find("\n["), std::string::npos) << run.err;
   EXPECT_NE(run.err.rfind("[", 0), 0u) << run.err;
-  EXPECT_NE(run.err.find("WARNING: Please use the Settings Menu to locate your browser manually"),
+  EXPECT_NE(run.err.find("WARNING: No program to view the results was found: choose one on the "
+                         "'Viewers' page of the settings"),
             std::string::npos)
       << run.err;
 }

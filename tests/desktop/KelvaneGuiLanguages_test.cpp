@@ -131,16 +131,15 @@ TEST(KelvaneGuiLanguages, MainDialogShowsTheTextsOfEachLanguage) {
 }
 
 // The language dialogs on the real screen in German: the language files and translations
-// dialogs take the German texts; the chooser keeps its English ones.
+// dialogs and the chooser take the German texts.
 struct LanguageDialogOnScreen {
   int dialogId;
   const char* picture;  // in the build folder
-  bool texted;          // shows the dialog texts of the language
 };
 const LanguageDialogOnScreen kLanguageDialogsOnScreen[] = {
-    {191, "kelvane-translations-German.png", true},
-    {195, "kelvane-language-files-German.png", true},
-    {196, "kelvane-language-chooser.png", false},
+    {191, "kelvane-translations-German.png"},
+    {195, "kelvane-language-files-German.png"},
+    {196, "kelvane-language-chooser-German.png"},
 };
 
 TEST(KelvaneGuiLanguages, LanguageDialogsArePicturedWithTheirTexts) {
@@ -178,14 +177,12 @@ TEST(KelvaneGuiLanguages, LanguageDialogsArePicturedWithTheirTexts) {
       ASSERT_NE(found, shown.controls.end()) << step.controlId;
       EXPECT_EQ(found->second.second, text) << "control " << step.controlId;
     }
-    if (!shot.texted) {
-      EXPECT_EQ(shown.title, dialog->caption);
-      for (const ControlTemplate& row : dialog->controls)
-        EXPECT_EQ(shown.controls.at(row.id).second, row.text) << row.id;
-    }
+    EXPECT_NE(shown.title, dialog->caption) << "the English caption";
     SCOPED_TRACE(run.err);
     gui::ExpectPictureOfAWindow(picture, 200, 100, 1000);
   }
+  // The tables of this process go back to English for the tests after it.
+  SelectInterfaceLanguage(kLanguageEnglish);
 }
 
 // "File(s) to convert" gives a path the same room in every language: a longer label beside it

@@ -88,12 +88,12 @@ TEST(KelvaneGui, WithoutArgumentsTheMainDialogShowsItsControlsAndMenu) {
       {1352, true, "Output Directory"},
       {9110, true, "Use the source directories"},
       {1012, true, ""},
-      {1291, true, "..."},
+      {1291, true, "Choose..."},
       {9109, true, "Keep tree structure found in source folders"},
       {1508, true, "Policy files"},
       {1507, true, "Load policy file"},
       {1505, true, ""},
-      {1506, true, "..."},
+      {1506, true, "Choose..."},
       {1520, true, "Reset"},
       {1016, true, "Perform simple conversion"},
       {1015, true, "Convert File(s)..."},
@@ -130,6 +130,20 @@ TEST(KelvaneGui, CommandLineRunThatFindsNoFileExitsNonZero) {
   const gui::GuiRun run = RunKelvane(folder, {input}, "");
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("[File selection error] Files are all empty"), std::string::npos)
+      << run.err;
+}
+
+// Unattended, names that match no file end the program at once with a non-zero status and
+// the box's text on standard error; the main dialog, which would wait for a user, does not
+// open (were it to, the step given here closes it, and the run ends with 0).
+TEST(KelvaneGui, UnattendedNamesThatMatchNoFileExitNonZero) {
+  REQUIRE_GUI();
+  TempFolder folder("gui");
+  WriteSettings(folder, kQuietSettings);
+  const std::string missing = folder.File("missing.txt");
+  const gui::GuiRun run = RunKelvane(folder, {missing}, "KELVANE_TEST_ACTIONS=close");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("Unable to locate file \"" + missing + "\""), std::string::npos)
       << run.err;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "GuiRun.h"
@@ -86,6 +87,8 @@ struct KeyCase {
   const char* openerKeys = "";
   const char* argument = "";     // a file of the test's folder given on the command line
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 // What the key did to the window ("gone", "stayed" or "no window"); the program's output in
 // log.
@@ -177,51 +180,58 @@ bool HasKeyTools() { return std::system("command -v xdotool >/dev/null 2>&1 && c
 }  // namespace
 
 // Escape is Cancel, or Close where there is none; Enter presses the default button, which
-// has the focus rather than the first link of the box.
-TEST(KeyboardGui, EscapeAndEnterCloseTheDialogs) {
+// has the focus rather than the first link of the box. Each case is a test of its own: one
+// program run with its own display, so a busy machine slows each case, never a sum of them.
+constexpr KeyCase kCloseCases[] = {
+    {"about_escape", "KELVANE_SHOW_DIALOG=100", "^About ", "Escape"},
+    {"about_enter", "KELVANE_SHOW_DIALOG=100", "^About ", "Return"},
+    {"translations_escape", "KELVANE_SHOW_DIALOG=191", "^Translations$", "Escape"},
+    {"translations_enter", "KELVANE_SHOW_DIALOG=191", "^Translations$", "Return"},
+    {"tips_escape", "KELVANE_SHOW_DIALOG=233", "^Tip of the Day$", "Escape"},
+    {"tips_enter", "KELVANE_SHOW_DIALOG=233", "^Tip of the Day$", "Return"},
+    // Settings > Viewers from the main dialog's menu, by its access keys.
+    {"settings_sheet_escape", "", "^Program Settings", "Escape", "Kelvane$", "alt+s v"},
+    {"save_policies_escape", "", "^Save policies to file$", "Escape", "Kelvane$", "alt+f s"},
+    {"status_window_escape", "", "^Status window$", "Escape", "Kelvane$", "alt+v m"},
+    // A command-line run that failed: its status window stays usable beside the main dialog
+    // that opens after it (the failure's box answered by itself; unattended, only the
+    // setting "\\DragAndDrop\\StartProgram" opens the main dialog after a failure).
+    {"failed_run_status_escape", "KELVANE_NONINTERACTIVE=1", "^Status window$", "Escape", "", "",
+     "binary.txt"},
+};
+
+class KeyboardGuiClose : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyboardGuiClose, EscapeAndEnterCloseTheDialog) {
   REQUIRE_GUI();
   if (!HasKeyTools())
     GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
-  const KeyCase cases[] = {
-      {"about-escape", "KELVANE_SHOW_DIALOG=100", "^About ", "Escape"},
-      {"about-enter", "KELVANE_SHOW_DIALOG=100", "^About ", "Return"},
-      {"translations-escape", "KELVANE_SHOW_DIALOG=191", "^Translations$", "Escape"},
-      {"translations-enter", "KELVANE_SHOW_DIALOG=191", "^Translations$", "Return"},
-      {"tips-escape", "KELVANE_SHOW_DIALOG=233", "^Tip of the Day$", "Escape"},
-      {"tips-enter", "KELVANE_SHOW_DIALOG=233", "^Tip of the Day$", "Return"},
-      // Settings > Viewers from the main dialog's menu, by its access keys.
-      {"settings-sheet-escape", "", "^Program Settings", "Escape", "Kelvane$", "alt+s v"},
-      {"save-policies-escape", "", "^Save policies to file$", "Escape", "Kelvane$", "alt+f s"},
-      {"status-window-escape", "", "^Status window$", "Escape", "Kelvane$", "alt+v m"},
-      // A command-line run that failed: its status window stays usable beside the main dialog
-      // that opens after it (the failure's box answered by itself; unattended, only the
-      // setting "\\DragAndDrop\\StartProgram" opens the main dialog after a failure).
-      {"failed-run-status-escape", "KELVANE_NONINTERACTIVE=1", "^Status window$", "Escape", "", "",
-       "binary.txt"},
-  };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempFolder folder("keyboardgui");
-    // A browser that leaves a mark: a link followed instead of the box closed shows in it.
-    const std::string browser = folder.File("browser.sh");
-    WriteBytes(browser, "#!/bin/sh\necho \"$@\" >>" + folder.File("browsed.txt") + "\n");
-    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
-    gui::WriteSettings(folder, "SOFTWARE\\Norvane\\Kelvane\\BrowserCommand\t" + browser +
-                                   "\nSOFTWARE\\Norvane\\Kelvane\\UseDDEToViewHTML\tNo\n"
-                                   "SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\ViewStatusWindow\tYes\n"
-                                   "SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\StartProgram\tYes\n");
-    WriteBytes(folder.File("binary.txt"), std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0", 11));
-    const std::string picture =
-        std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-" + c.name + ".png";
-    std::filesystem::remove(picture);
-    std::string log;
-    const std::string result = SendKeys(folder, c, picture, log);
-    EXPECT_EQ(result, "gone") << log;
-    EXPECT_FALSE(std::filesystem::exists(folder.File("browsed.txt")))
-        << ReadBytes(folder.File("browsed.txt"));
-    EXPECT_TRUE(std::filesystem::exists(picture));
-  }
+  const KeyCase& c = GetParam();
+  TempFolder folder("keyboardgui");
+  // A browser that leaves a mark: a link followed instead of the box closed shows in it.
+  const std::string browser = folder.File("browser.sh");
+  WriteBytes(browser, "#!/bin/sh\necho \"$@\" >>" + folder.File("browsed.txt") + "\n");
+  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  gui::WriteSettings(folder, "SOFTWARE\\Norvane\\Kelvane\\BrowserCommand\t" + browser +
+                                 "\nSOFTWARE\\Norvane\\Kelvane\\UseDDEToViewHTML\tNo\n"
+                                 "SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\ViewStatusWindow\tYes\n"
+                                 "SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\StartProgram\tYes\n");
+  WriteBytes(folder.File("binary.txt"), std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0", 11));
+  const std::string picture =
+      std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-" + c.name + ".png";
+  std::filesystem::remove(picture);
+  std::string log;
+  const std::string result = SendKeys(folder, c, picture, log);
+  EXPECT_EQ(result, "gone") << log;
+  EXPECT_FALSE(std::filesystem::exists(folder.File("browsed.txt")))
+      << ReadBytes(folder.File("browsed.txt"));
+  EXPECT_TRUE(std::filesystem::exists(picture));
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, KeyboardGuiClose, ::testing::ValuesIn(kCloseCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The closing row in the desktop's order, the affirmative button last: Cancel stands left
 // of OK.
@@ -260,6 +270,8 @@ TEST(KeyboardGui, AccessKeysReachTheMainDialogsControls) {
   constexpr int kMainDialog = 102;
   constexpr int kInputTypeLabel = 1005;
   constexpr int kUseSourceFolders = 9110;
+  constexpr int kOutputFolderGroup = 1352;
+  constexpr int kOutputFolderChooser = 1291;
   for (const std::string language : {"English", "German"}) {
     SCOPED_TRACE(language);
     TempFolder folder("keyboardgui-keys");
@@ -278,8 +290,12 @@ TEST(KeyboardGui, AccessKeysReachTheMainDialogsControls) {
     };
     const std::string checkKey = keyOf(kUseSourceFolders);
     const std::string labelKey = keyOf(kInputTypeLabel);
+    const std::string groupKey = keyOf(kOutputFolderGroup);
     ASSERT_FALSE(checkKey.empty()) << "the check box shows no key\n" << ReadBytes(report);
     ASSERT_FALSE(labelKey.empty()) << "the label shows no key\n" << ReadBytes(report);
+    // A button that opens a chooser, and the group caption that names an unlabelled field.
+    ASSERT_FALSE(groupKey.empty()) << "the group shows no key\n" << ReadBytes(report);
+    EXPECT_FALSE(keyOf(kOutputFolderChooser).empty()) << ReadBytes(report);
 
     const std::string done = folder.File("keys-done");
     const std::string environment = gui::EnvironmentWords(

@@ -2,6 +2,7 @@
 // headless backend, and the first start that asks for the language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "DesktopFixture.h"
 #include "app/LanguageDialogs.h"
 #include "lang/InterfaceTexts.h"
+#include "lang/MenuTexts.h"
 
 namespace {
 
@@ -71,8 +73,6 @@ TEST_F(LanguageDialogsTest, ChosenRadioSwitchesTheMainDialogsLanguage) {
     bool russianEnabled = false;
     platform.modalScripts[kDialogSelectLanguage] = [&](HeadlessDialog& dialog) {
       russianEnabled = dialog.IsEnabled(1580);
-      // Always English, whatever the language in force.
-      EXPECT_EQ(dialog.GetTitle(), "Choose your language");
       ClickRadio(dialog, c.radio);
       (void)dialog.Fire(1, DialogEvent::Click);
       return 1;
@@ -83,6 +83,41 @@ TEST_F(LanguageDialogsTest, ChosenRadioSwitchesTheMainDialogsLanguage) {
     });
     // Russian is offered like the others.
     EXPECT_TRUE(russianEnabled);
+  }
+}
+
+// The chooser speaks the language in force, and its note names the language menu as the menu
+// bar shows it in that language.
+TEST_F(LanguageDialogsTest, ChooserSpeaksTheLanguageInForceAndNamesItsMenu) {
+  constexpr int kLanguageMenu = 130;
+  const int languages[] = {kLanguageEnglish, kLanguageGerman,    kLanguageSpanish,
+                           kLanguageFrench,  kLanguagePortuguese, kLanguageItalian,
+                           kLanguageSwedish, kLanguageRussian,   kLanguageDutch};
+  OxvDialog& main = MakeDialog();
+  for (const int language : languages) {
+    SCOPED_TRACE(language);
+    std::string title, note, german;
+    platform.modalScripts[kDialogSelectLanguage] = [&](HeadlessDialog& dialog) {
+      title = dialog.GetTitle();
+      note = dialog.GetText(kSelectLanguageLater);
+      german = dialog.GetText(kSelectLanguageGerman);
+      return 2;
+    };
+    WithMainWindow(main, [&] {
+      main.SetLanguage(language);
+      (void)ChooseInterfaceLanguage(main);
+    });
+    std::string menu = GetMenuText(kLanguageMenu);
+    menu.erase(std::remove(menu.begin(), menu.end(), '&'), menu.end());
+    EXPECT_NE(note.find("\"" + menu + "\""), std::string::npos) << note;
+    if (language == kLanguageEnglish) {
+      EXPECT_EQ(title, "Choose your language");
+      EXPECT_EQ(note, "(you can change this later on the \"Language\" menu)");
+      EXPECT_EQ(german, "German");
+      continue;
+    }
+    EXPECT_NE(title, "Choose your language");
+    EXPECT_NE(german, "German");
   }
 }
 

@@ -423,6 +423,31 @@ TEST_F(MainCommandsTest, ChoosingAnUnloadablePolicyFileEmptiesTheField) {
   });
 }
 
+// Emptying the policy-file field unloads the policy file: the field stays empty, the line
+// under it says the built-in policies are in force, and a later run uses none of the file
+// (nor fails on its error).
+TEST_F(MainCommandsTest, EmptyingThePolicyFieldUnloadsThePolicyFile) {
+  const std::string bad = WriteText("bad.pol", "Page Width: banana\n");
+  const std::string input = WriteText("doc.txt", kSampleText);
+  Run([&](HeadlessDialog& window) {
+    window.SetText(1505, bad);
+    ASSERT_TRUE(window.Fire(1505, DialogEvent::KillFocus));
+    EXPECT_EQ(dialog->IsPolicyFileLoaded(), 1);
+    EXPECT_EQ(window.GetText(kMainPolicyInForce), "Policy in force: bad.pol");
+
+    window.SetText(1505, "");
+    ASSERT_TRUE(window.Fire(1505, DialogEvent::KillFocus));
+    EXPECT_EQ(window.GetText(1505), "");
+    EXPECT_EQ(dialog->GetPolicyFileName(), "");
+    EXPECT_EQ(dialog->IsPolicyFileLoaded(), 0);
+    EXPECT_EQ(window.GetText(kMainPolicyInForce), "Policy in force: none loaded (built-in policies)");
+
+    window.SetText(1122, input);
+    window.Fire(1122, DialogEvent::KillFocus);
+    EXPECT_EQ(dialog->Convert(), 1) << StatusLines();
+  });
+}
+
 TEST_F(MainCommandsTest, ResetClearsTheSheetsChangeFlags) {
   Run([this](HeadlessDialog& window) {
     ASSERT_TRUE(window.ChooseMenuCommand(32800));

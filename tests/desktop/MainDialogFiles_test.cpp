@@ -415,6 +415,32 @@ TEST_F(MainDialogFiles, ViewBeforeAnyConversionSaysSoAndConverts) {
   EXPECT_EQ(platform.processes[0].argument, "\"" + folder.File("doc.rtf") + "\"");
 }
 
+// A failed run leaves the last document written in view: the one an earlier run wrote, and
+// the one a failed conversion kept.
+TEST_F(MainDialogFiles, ViewAfterAFailedRunShowsTheLastDocumentWritten) {
+  const std::string first = WriteText("first.txt", kSampleText);
+  const std::string exists = WriteText("exists.txt", kSampleText);
+  WriteText("exists.rtf", "keep me");
+  const std::string broken = WriteText(
+      "broken.txt", std::string(kSampleText) + "$_$_INCLUDE " + folder.File("gone.inc") + "\n");
+  OxvDialog& main = MakeDialog();
+  main.Settings().viewRtfCommand = "/usr/bin/viewer";
+  RunDialog([&](HeadlessDialog& window) {
+    for (const std::string& input : {first, exists, broken}) {
+      window.SetText(1122, input);
+      window.Fire(1122, DialogEvent::KillFocus);
+      window.Fire(1015, DialogEvent::Click);
+      window.Fire(1198, DialogEvent::Click);
+    }
+  });
+  for (const ShownMessage& message : platform.messages)
+    EXPECT_NE(message.text, "Must convert a file first");
+  ASSERT_EQ(platform.processes.size(), 3u);
+  EXPECT_EQ(platform.processes[0].argument, "\"" + folder.File("first.rtf") + "\"");
+  EXPECT_EQ(platform.processes[1].argument, "\"" + folder.File("first.rtf") + "\"");
+  EXPECT_EQ(platform.processes[2].argument, "\"" + folder.File("broken.rtf") + "\"");
+}
+
 TEST_F(MainDialogFiles, ViewWithoutAViewerOrWithOneThatCannotStart) {
   const std::string input = WriteText("doc.txt", kSampleText);
   OxvDialog& main = RunDialog([&](HeadlessDialog& window) {

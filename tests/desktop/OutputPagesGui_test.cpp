@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "GuiRun.h"
@@ -24,24 +25,33 @@ constexpr PagePicture kPagePictures[] = {
     {"settings", 30, "active: 6"},
 };
 
-TEST(OutputPagesGui, EveryPageIsPictured) {
+void PrintTo(const PagePicture& page, std::ostream* out) { *out << page.name; }
+
+// Each page a test of its own: one program run each, so a busy machine slows each page, never
+// the sum of them.
+class OutputPagesGuiPage : public ::testing::TestWithParam<PagePicture> {};
+
+TEST_P(OutputPagesGuiPage, PageIsPictured) {
   REQUIRE_GUI();
-  for (const PagePicture& page : kPagePictures) {
-    SCOPED_TRACE(page.name);
-    TempFolder folder(std::string("gui-output-") + page.name);
-    gui::WriteSettings(folder, gui::kQuietSettings);
-    const std::string picture =
-        std::string(KELVANE_BINARY_DIR) + "/kelvane-output-" + page.name + ".png";
-    fs::remove(picture);
-    const gui::GuiRun run = gui::RunKelvane(
-        folder, {},
-        gui::PictureEnvironment(picture, 686) +
-            " KELVANE_PREVIEW_SHEET=output:" + std::to_string(page.pageCode));
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find(page.activeLine), std::string::npos) << run.out;
-    gui::ExpectPictureOfAWindow(picture, 300, 150, 1000);
-  }
+  const PagePicture& page = GetParam();
+  TempFolder folder(std::string("gui-output-") + page.name);
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const std::string picture =
+      std::string(KELVANE_BINARY_DIR) + "/kelvane-output-" + page.name + ".png";
+  fs::remove(picture);
+  const gui::GuiRun run = gui::RunKelvane(
+      folder, {},
+      gui::PictureEnvironment(picture, 686) +
+          " KELVANE_PREVIEW_SHEET=output:" + std::to_string(page.pageCode));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(page.activeLine), std::string::npos) << run.out;
+  gui::ExpectPictureOfAWindow(picture, 300, 150, 1000);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, OutputPagesGuiPage, ::testing::ValuesIn(kPagePictures),
+                         [](const ::testing::TestParamInfo<PagePicture>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(OutputPagesGui, TheFontAndColourChoosersArePictured) {
   REQUIRE_GUI();

@@ -64,6 +64,21 @@ TEST_F(PolicyFileDialogsTest, FailedLoadRestoresThePreviousNameWhenTypedOrBrowse
   EXPECT_EQ(Recent(0), "");
 }
 
+TEST_F(PolicyFileDialogsTest, EmptiedNameUnloadsThePolicyFile) {
+  const std::string good = WriteText("good.pol", "Page Width: 100\n");
+  dialog->SetPolicyFileName(good);
+  ASSERT_EQ(dialog->LoadPolicyFile(1), 1);
+  RunOptions([&](HeadlessDialog& window) {
+    window.SetText(kPolicyFileCombo, "");
+    window.Fire(kPolicyFileCombo, DialogEvent::KillFocus);
+    EXPECT_EQ(window.GetText(kPolicyFileCombo), "");
+  });
+  EXPECT_EQ(dialog->GetPolicyFileName(), "");
+  EXPECT_EQ(dialog->IsPolicyFileLoaded(), 0);
+  EXPECT_NE(dialog->PolicyFilePolicies().GetInt(PolicyId::PageWidth), 100);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
 TEST_F(PolicyFileDialogsTest, FailedLoadOfAListEntryEmptiesTheName) {
   const std::string good = WriteText("good.pol", "Page Width: 100\n");
   const std::string missing = folder.File("missing.pol");

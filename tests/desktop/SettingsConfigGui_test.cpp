@@ -2,7 +2,9 @@
 // virtual display: each page opened by its code and pictured in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "GuiRun.h"
@@ -30,25 +32,36 @@ const PageOnScreen kPagesOnScreen[] = {
     {"config", 687, 51, 3, "config-text-commands"},
 };
 
-TEST(SettingsConfigGui, EveryPageIsPictured) {
+void PrintTo(const PageOnScreen& page, std::ostream* out) { *out << page.picture; }
+
+// Each page a test of its own: one program run each, so a busy machine slows each page, never
+// the sum of them.
+class SettingsConfigGui : public ::testing::TestWithParam<PageOnScreen> {};
+
+TEST_P(SettingsConfigGui, PageIsPictured) {
   REQUIRE_GUI();
-  for (const PageOnScreen& page : kPagesOnScreen) {
-    SCOPED_TRACE(page.picture);
-    TempFolder folder(std::string("gui-page-") + page.picture);
-    gui::WriteSettings(folder, gui::kQuietSettings +
-                                   "SOFTWARE\\Norvane\\Kelvane\\Dialogs\\ShowTipsOnStartup\tNo\n");
-    const std::string picture =
-        std::string(KELVANE_BINARY_DIR) + "/kelvane-page-" + page.picture + ".png";
-    fs::remove(picture);
-    const gui::GuiRun run = gui::RunKelvane(
-        folder, {},
-        gui::PictureEnvironment(picture, page.sheetId) + " KELVANE_PREVIEW_SHEET=" +
-            page.sheet + ":" + std::to_string(page.code));
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("active: " + std::to_string(page.activeTab)), std::string::npos)
-        << run.out;
-    gui::ExpectPictureOfAWindow(picture, 300, 150, 1000);
-  }
+  const PageOnScreen& page = GetParam();
+  TempFolder folder(std::string("gui-page-") + page.picture);
+  gui::WriteSettings(folder, gui::kQuietSettings +
+                                 "SOFTWARE\\Norvane\\Kelvane\\Dialogs\\ShowTipsOnStartup\tNo\n");
+  const std::string picture =
+      std::string(KELVANE_BINARY_DIR) + "/kelvane-page-" + page.picture + ".png";
+  fs::remove(picture);
+  const gui::GuiRun run = gui::RunKelvane(
+      folder, {},
+      gui::PictureEnvironment(picture, page.sheetId) + " KELVANE_PREVIEW_SHEET=" +
+          page.sheet + ":" + std::to_string(page.code));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("active: " + std::to_string(page.activeTab)), std::string::npos)
+      << run.out;
+  gui::ExpectPictureOfAWindow(picture, 300, 150, 1000);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, SettingsConfigGui, ::testing::ValuesIn(kPagesOnScreen),
+                         [](const ::testing::TestParamInfo<PageOnScreen>& info) {
+                           std::string name = info.param.picture;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace

@@ -187,6 +187,30 @@ TEST_F(SettingsPagesTest, ApplyingADefaultPolicyFileThatFailsRevertsTheSettingTo
   EXPECT_EQ(Settings().defaultPolicyFile, good) << "no default the program cannot load";
 }
 
+// Ticking "Use a default" and typing a file not loaded before keeps both, whether the field
+// was left before OK (which loads the file, and with it every page) or not.
+TEST_F(SettingsPagesTest, TypedDefaultPolicyFileIsKept) {
+  for (const bool leaveField : {true, false}) {
+    SCOPED_TRACE(leaveField ? "field left" : "OK from the field");
+    const std::string typed = PolicyFile(leaveField ? "left.pol" : "entered.pol");
+    Settings().useDefaultPolicy = 0;
+    Settings().defaultPolicyFile.clear();
+    dialog->SetPolicyFileName("");
+    Open(kCodePolicy);
+    Page()->ClickCheck(1124);
+    ASSERT_NE(Page()->GetCheck(1124), 0);
+    if (leaveField)
+      TypeAndLeave(1125, typed);
+    else
+      Page()->SetText(1125, typed);
+    Window()->Press(kSheetOk);
+    EXPECT_EQ(Settings().useDefaultPolicy, 1);
+    EXPECT_EQ(Settings().defaultPolicyFile, typed);
+    EXPECT_EQ(dialog->GetPolicyFileName(), typed);
+    EXPECT_EQ(dialog->IsPolicyFileLoaded(), 1);
+  }
+}
+
 TEST_F(SettingsPagesTest, UntickingTheDefaultPolicyEmptiesTheStoredName) {
   Settings().useDefaultPolicy = 1;
   Settings().defaultPolicyFile = PolicyFile("old.pol");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -94,6 +95,35 @@ TEST(SettingsStore, DamagedFileGivesDefaultsAMessageAndIsKept) {
     ASSERT_TRUE(store.Write("SOFTWARE\\K\\A", "fresh"));
     FileSettingsStore again(path);
     EXPECT_TRUE(again.GetLoadProblem().empty());
+  }
+}
+
+// A settings file that is no ordinary file (a pipe with no writer, a link to a device that
+// never ends) or one far too large is skipped: the start goes on at once with the defaults,
+// and the problem names the file. Each is opened in a child process with an alarm and a
+// processor time bound (BoundedRun.h), so that a reader that waits or reads for ever ends
+// the child instead of hanging the test.
+TEST(SettingsStore, FileThatIsNoOrdinaryFileOrTooLargeIsSkipped) {
+  TempFolder folder("settings-kinds");
+  const std::string pipe = folder.File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string device = folder.File("device");
+  fs::create_symlink("/dev/zero", device);
+  const std::string large = folder.File("large");
+  WriteBytes(large, "# Kelvane settings 1\n" + std::string(2 << 20, '#'));
+  for (const std::string& path : {pipe, device, large}) {
+    SCOPED_TRACE(path);
+    const BoundedRunResult run = RunBounded([&path] {
+      alarm(10);
+      FileSettingsStore store(path);
+      return std::to_string(store.Count()) + "\n" + store.GetLoadProblem();
+    });
+    ASSERT_TRUE(run.finished) << run.Describe();
+    const std::vector<std::string> lines = OutputLines(run, 2);
+    EXPECT_EQ(lines[0], "0");
+    EXPECT_NE(lines[1].find("The settings file " + path + " was skipped"), std::string::npos)
+        << lines[1];
+    EXPECT_FALSE(fs::exists(path + ".damaged"));
   }
 }
 

@@ -58,7 +58,8 @@ TEST_F(StartUp, FirstStartWithoutABrowserAsksNothing) {
   EXPECT_TRUE(platform.sheets.empty());
   EXPECT_TRUE(mainDialogInputs.empty());
   EXPECT_TRUE(Contains(StatusLines(),
-                       "WARNING: Please use the Settings Menu to locate your browser manually"))
+                       "WARNING: No program to view the results was found: choose one on the "
+                       "'Viewers' page of the settings"))
       << StatusLines();
 }
 
@@ -73,15 +74,26 @@ TEST_F(StartUp, DdeThatHungLastTimeIsSwitchedOff) {
   EXPECT_EQ(stored, "No") << "saved when the main dialog went away";
 }
 
+// "/?" and the desktop's own "--help" and "-h" print the same list of qualifiers once,
+// convert nothing and open no window.
 TEST_F(StartUp, HelpQualifierConvertsNothingAndShowsNoDialog) {
   const std::string input = WriteText("doc.txt", kSampleText);
-  testing::internal::CaptureStdout();
-  const int status = Run({input, "/?"});
-  const std::string usage = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(mainDialogInputs.empty());
-  EXPECT_FALSE(fs::exists(folder.File("doc.rtf")));
-  EXPECT_FALSE(usage.empty());
+  std::string first;
+  for (const char* help : {"/?", "--help", "-h"}) {
+    SCOPED_TRACE(help);
+    testing::internal::CaptureStdout();
+    const int status = Run({input, help});
+    const std::string usage = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(mainDialogInputs.empty());
+    EXPECT_FALSE(fs::exists(folder.File("doc.rtf")));
+    EXPECT_NE(usage.find("/?"), std::string::npos) << usage;
+    // Once: the list is printed as the qualifier is read.
+    EXPECT_EQ(usage.find("Usage :"), usage.rfind("Usage :")) << usage;
+    if (first.empty())
+      first = usage;
+    EXPECT_EQ(usage, first);
+  }
 }
 
 TEST_F(StartUp, OneFileIsConvertedWithoutTheMainDialog) {
@@ -120,8 +132,9 @@ TEST_F(StartUp, FailedConversionIsToldAndOpensTheMainDialog) {
   EXPECT_EQ(ReadBytes(folder.File("doc.rtf")), "keep me");
 }
 
-// Unattended (every box answered by itself) a failure ends the program with its reason on
-// standard error, instead of waiting in the main dialog; the setting still opens it.
+// Unattended (every box answered by itself, its text written to standard error) a failure
+// ends the program with its reason in the box, said once, instead of waiting in the main
+// dialog; the setting still opens it.
 TEST_F(StartUp, UnattendedFailedConversionExitsWithoutTheMainDialog) {
   const std::string input = WriteText("doc.txt", kSampleText);
   WriteText("doc.rtf", "keep me");
@@ -136,11 +149,15 @@ TEST_F(StartUp, UnattendedFailedConversionExitsWithoutTheMainDialog) {
     mainDialogInputs.clear();
     (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\StartProgram",
                                   c.startProgram);
+    platform.messages.clear();
     testing::internal::CaptureStderr();
     EXPECT_EQ(Run({input}), 1);
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(Contains(errors, "ERROR: File already exists - " + folder.File("doc.rtf")))
-        << errors;
+    EXPECT_EQ(errors, "") << "the box says it";
+    ASSERT_FALSE(platform.messages.empty());
+    EXPECT_TRUE(Contains(platform.messages.back().text,
+                         "ERROR: File already exists - " + folder.File("doc.rtf")))
+        << platform.messages.back().text;
     EXPECT_EQ(mainDialogInputs.size(), c.mainDialogRuns);
   }
 }
@@ -203,4 +220,138 @@ TEST(LanguageIdFromName, NamesMapToTheirIdsAndAnythingElseToEnglish) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LanguageIdFromName(c.name), c.code);
   }
+}
+
+// A command line whose file arguments name no file: a missing name, a wildcard that matches
+// nothing, a folder. The box says which (with its icon); unattended the program ends at once,
+// else the main dialog opens without the input of the last use, and the run still counts as
+// failed unless the user converts something there.
+TEST_F(StartUp, NamesThatMatchNoFileEndTheRunNonZero) {
+  WriteText("w/a.txt", kSampleText);
+  const std::string previous = WriteText("last.txt", kSampleText);
+  (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\RememberSettings", "Yes");
+  (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\PreviousSettings\\InputFile",
+                                previous);
+  const std::string names[] = {folder.File("nothere.txt"), folder.File("w/*.zzz"),
+                               folder.File("w")};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    for (const bool unattended : {false, true}) {
+      SCOPED_TRACE(unattended ? "unattended" : "attended");
+      platform.unattended = unattended;
+      platform.messages.clear();
+      mainDialogInputs.clear();
+      EXPECT_EQ(Run({name}), 1);
+      ASSERT_EQ(platform.messages.size(), 1u);
+      EXPECT_EQ(platform.messages[0].text, "Unable to locate file \"" + name + "\"");
+      EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
+      if (unattended) {
+        EXPECT_TRUE(mainDialogInputs.empty());
+      } else {
+        ASSERT_EQ(mainDialogInputs.size(), 1u);
+        EXPECT_EQ(mainDialogInputs[0], "") << "not the input of the last use";
+      }
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder.File("w/a.rtf")));
+}
+
+TEST_F(StartUp, MissingNameThenAConversionInTheMainDialogSucceeds) {
+  const std::string other = WriteText("other.txt", kSampleText);
+  platform.modalScripts[kDialogMain] = [&](HeadlessDialog& window) {
+    window.SetText(1122, other);
+    (void)window.Fire(1122, DialogEvent::KillFocus);
+    (void)window.Fire(1015, DialogEvent::Click);
+    return 2;
+  };
+  EXPECT_EQ(Run({folder.File("nothere.txt")}), 0) << StatusLines();
+  EXPECT_TRUE(fs::exists(folder.File("other.rtf")));
+}
+
+// A run that fails on a file it was told to use (a missing include) keeps its document, and
+// says why: every line in the status window, which shows, and the error in the box.
+TEST_F(StartUp, FailedRunSaysWhyInTheBoxAndTheStatusWindow) {
+  const std::string input =
+      WriteText("doc.txt", std::string(kSampleText) + "$_$_INCLUDE " + folder.File("gone.inc") +
+                               "\n\nThe end.\n");
+  bool statusShown = false;
+  platform.modalScripts[kDialogMain] = [&](HeadlessDialog&) {
+    statusShown = status().IsShown();
+    return 2;
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({input}), 1);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(platform.messages.empty());
+  const ShownMessage& box = platform.messages.back();
+  EXPECT_EQ(box.caption, "Convert Error");
+  EXPECT_TRUE(Contains(box.text, "gone.inc")) << box.text;
+  EXPECT_TRUE(Contains(errors, "gone.inc")) << errors;
+  EXPECT_TRUE(statusShown) << "beside the main dialog";
+  EXPECT_TRUE(Contains(StatusLines(), "gone.inc")) << StatusLines();
+  EXPECT_TRUE(fs::exists(folder.File("doc.rtf")));
+}
+
+// With the settings remembered, a command-line run honours the saved "May overwrite existing
+// files", and a failed run's main dialog does not store "No" over it.
+TEST_F(StartUp, CommandLineRunHonoursTheSavedOverwriteChoice) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  WriteText("doc.rtf", "old");
+  const std::string key = "SOFTWARE\\Norvane\\Kelvane\\PreviousSettings\\OverwriteFiles";
+  (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\RememberSettings", "Yes");
+  (void)platform.settings.Write(key, "Yes");
+  EXPECT_EQ(Run({input}), 0) << StatusLines();
+  EXPECT_EQ(ReadBytes(folder.File("doc.rtf")).rfind("{\\rtf", 0), 0u);
+  EXPECT_FALSE(Contains(StatusLines(), "already exists")) << StatusLines();
+
+  // A failing run (an input that is no text) opens the main dialog; closing it keeps "Yes".
+  const std::string binary = WriteText("tool.txt", std::string("\x7f" "ELF\x02\x01\x01", 7) +
+                                                       std::string(4096, '\0'));
+  EXPECT_EQ(Run({binary}), 1);
+  ASSERT_EQ(mainDialogInputs.size(), 1u);
+  std::string stored;
+  ASSERT_TRUE(platform.settings.Read(key, stored));
+  EXPECT_EQ(stored, "Yes");
+}
+
+// A wildcard run goes past a file whose output exists, converts the rest, and ends with the
+// count of converted, skipped and failed files; it is not a success.
+TEST_F(StartUp, WildcardRunSkipsExistingOutputAndGoesOn) {
+  WriteText("w/a.txt", kSampleText);
+  WriteText("w/b.txt", kSampleText);
+  WriteText("w/c.txt", kSampleText);
+  WriteText("w/b.rtf", "keep me");
+  EXPECT_EQ(Run({folder.File("w/*.txt")}), 1);
+  EXPECT_EQ(ReadBytes(folder.File("w/a.rtf")).rfind("{\\rtf", 0), 0u);
+  EXPECT_EQ(ReadBytes(folder.File("w/c.rtf")).rfind("{\\rtf", 0), 0u);
+  EXPECT_EQ(ReadBytes(folder.File("w/b.rtf")), "keep me");
+  const std::string lines = StatusLines();
+  EXPECT_TRUE(Contains(lines, "ERROR: File already exists - " + folder.File("w/b.rtf"))) << lines;
+  EXPECT_TRUE(Contains(lines, "Files converted: 2, skipped: 1, failed: 0")) << lines;
+  ASSERT_EQ(platform.messages.size(), 1u) << "no box per skipped file";
+  EXPECT_EQ(platform.messages[0].caption, "Convert Error");
+  EXPECT_TRUE(Contains(platform.messages[0].text, "Files converted: 2, skipped: 1, failed: 0"))
+      << platform.messages[0].text;
+}
+
+// With a default policy file in use, every start loads it, not the file last loaded in the
+// main dialog; the main dialog says which policy is in force.
+TEST_F(StartUp, DefaultPolicyFileWinsOverTheLastOneLoaded) {
+  const std::string chosen = WriteText("default.pol", "Document Author: Default\n");
+  const std::string last = WriteText("last.pol", "Document Author: Last\n");
+  const std::string root = "SOFTWARE\\Norvane\\Kelvane\\";
+  (void)platform.settings.Write(root + "DefaultPolicy\\Used", "Yes");
+  (void)platform.settings.Write(root + "DefaultPolicy\\File", chosen);
+  (void)platform.settings.Write(root + "RememberSettings", "Yes");
+  (void)platform.settings.Write(root + "PreviousSettings\\PolicyFile", last);
+  std::string field, inForce;
+  platform.modalScripts[kDialogMain] = [&](HeadlessDialog& window) {
+    field = window.GetText(1505);
+    inForce = window.GetText(kMainPolicyInForce);
+    return 2;
+  };
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(field, chosen);
+  EXPECT_EQ(inForce, "Policy in force: default.pol (the default policy file)");
+  EXPECT_FALSE(Contains(StatusLines(), "last.pol")) << StatusLines();
 }

@@ -10,10 +10,9 @@
 #include "DesktopFixture.h"
 #include "app/OxvApp.h"
 #include "lang/InterfaceTexts.h"
+#include "lang/Messages.h"
 
 namespace {
-
-constexpr int kTipEntries = 51;  // 50 tips and the end marker
 
 // The words of a text, split at blanks.
 std::vector<std::string> Words(const std::string& text) {
@@ -24,18 +23,31 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-// The words the tip area shows, in order, the numbering suffix left out.
+// The words the tip area shows, in order, the numbering suffix of the interface language left
+// out.
 std::vector<std::string> ShownWords(const StartupTip& tip) {
+  const std::string before = std::string(GetMessageText(kMsgTipNumber)).substr(0, 4);
   std::string all;
   for (int i = 0; i < tip.GetLineCount(); ++i) {
     std::string line = tip.GetLine(i);
-    const std::size_t suffix = line.find("(tip ");
-    if (suffix != std::string::npos)
+    const std::size_t suffix = line.rfind(before);
+    if (i == StartupTip::kMaxLines - 2 && suffix != std::string::npos)
       line.erase(suffix);
     all += line + " ";
   }
   return Words(all);
 }
+
+// The built-in interface languages.
+constexpr int kLanguages[] = {kLanguageEnglish, kLanguageGerman,    kLanguageSpanish,
+                              kLanguageFrench,  kLanguagePortuguese, kLanguageItalian,
+                              kLanguageSwedish, kLanguageRussian,   kLanguageDutch};
+
+// Leaves the text tables in English whatever a test switched them to.
+class TipLanguages : public ::testing::Test {
+ protected:
+  ~TipLanguages() override { SelectInterfaceLanguage(kLanguageEnglish); }
+};
 
 // The tips dialog over a main dialog on the headless desktop; the modal script of a test
 // drives the window while it runs.
@@ -66,23 +78,53 @@ class TipsDialogTest : public DesktopTest {
 
 // ---- The tip list ----
 
-TEST(TipTexts, HoldFiftyTipsAndTheEndMarker) {
-  ASSERT_EQ(TipTexts().size(), static_cast<std::size_t>(kTipEntries));
-  EXPECT_EQ(TipTexts()[0], "You can view these tips (or switch them on and off) via the Settings menu");
-  EXPECT_EQ(TipTexts()[50], "** This is the last tip. Now read them all again :-) **");
-  EXPECT_NE(TipTexts()[6].find("available at https://"), std::string_view::npos);
+TEST_F(TipLanguages, HoldFiftyTipsAndTheEndMarker) {
+  SelectMessageLanguage(kLanguageEnglish);
+  EXPECT_STREQ(GetMessageText(kMsgFirstTip),
+               "You can view these tips (or switch them on and off) via the Settings menu");
+  EXPECT_STREQ(GetMessageText(kMsgFirstTip + kTipEntries - 1),
+               "** This is the last tip. Now read them all again :-) **");
+  EXPECT_NE(std::string(GetMessageText(kMsgFirstTip + 6)).find("available at https://"),
+            std::string::npos);
+  EXPECT_STREQ(GetMessageText(kMsgTipsHeading), "Did you know...");
+}
+
+// Every language has every tip, the heading and the numbering of its own: no tip of a
+// translated language is the English one, and none is missing.
+TEST_F(TipLanguages, EveryLanguageHasTipsOfItsOwn) {
+  SelectMessageLanguage(kLanguageEnglish);
+  std::vector<std::string> english;
+  for (int i = -2; i < kTipEntries; ++i)
+    english.emplace_back(GetMessageText(kMsgFirstTip + i));
+  for (const int language : kLanguages) {
+    if (language == kLanguageEnglish || !HasBuiltInTranslation(language))
+      continue;
+    SCOPED_TRACE(language);
+    SelectMessageLanguage(language);
+    for (int i = -2; i < kTipEntries; ++i) {
+      const std::string text = GetMessageText(kMsgFirstTip + i);
+      if (kMsgFirstTip + i == kMsgTipNumber)
+        continue;  // "(tip nnn)" may be the same word
+      EXPECT_FALSE(text.empty()) << "entry " << kMsgFirstTip + i;
+      EXPECT_NE(text, english[static_cast<std::size_t>(i + 2)]) << "entry " << kMsgFirstTip + i;
+    }
+    EXPECT_NE(std::string(GetMessageText(kMsgTipNumber)).find("nnn"), std::string::npos);
+  }
 }
 
 // ---- Word wrap ----
 
-TEST(StartupTip, EveryTipIsShownWhole) {
+TEST_F(TipLanguages, EveryTipIsShownWholeInEveryLanguage) {
   StartupTip tip;
-  for (std::size_t i = 0; i < TipTexts().size(); ++i) {
-    SCOPED_TRACE(i + 1);
-    const std::string text(TipTexts()[i]);
-    tip.SetTip(text.c_str(), static_cast<int>(i) + 1, kTipEntries);
-    EXPECT_EQ(ShownWords(tip), Words(text));
-    EXPECT_LE(tip.GetLineCount(), StartupTip::kMaxLines - 1) << "room for the suffix";
+  for (const int language : kLanguages) {
+    SelectMessageLanguage(language);
+    for (int i = 0; i < kTipEntries; ++i) {
+      SCOPED_TRACE(testing::Message() << "language " << language << ", tip " << i + 1);
+      const std::string text = GetMessageText(kMsgFirstTip + i);
+      tip.SetTip(text.c_str(), i + 1, kTipEntries);
+      EXPECT_EQ(ShownWords(tip), Words(text));
+      EXPECT_LE(tip.GetLineCount(), StartupTip::kMaxLines - 1) << "room for the suffix";
+    }
   }
 }
 
@@ -351,4 +393,34 @@ TEST_F(DesktopTest, TipsShowAtAnInteractiveStartOnlyWhenChosen) {
     EXPECT_EQ(tipsShown, c.tipsShown);
     EXPECT_TRUE(tipsBeforeMain);
   }
+}
+
+// ---- Across starts ----
+
+// Each interactive start shows the tip after the one the last start showed, in the interface
+// language of the profile: the number is kept in the settings between starts.
+TEST_F(TipLanguages, EachStartShowsTheNextTipInTheProfilesLanguage) {
+  HeadlessPlatform platform;
+  (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\BrowserCommand", "/bin/true");
+  (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\Languages\\SelectedLanguage", "Yes");
+  (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\Languages\\Language", "German");
+  std::vector<std::string> titles;
+  platform.modalScripts[kDialogTips] = [&](HeadlessDialog& window) {
+    titles.push_back(window.GetTitle());
+    return kTipsClose;
+  };
+  platform.modalScripts[kDialogMain] = [](HeadlessDialog&) { return 2; };
+  std::vector<std::string> stored;
+  for (int start = 0; start < 3; ++start) {
+    OxvApp app(platform);
+    EXPECT_EQ(app.InitInstance({}), 0);
+    std::string number;
+    (void)platform.settings.Read("SOFTWARE\\Norvane\\Kelvane\\Dialogs\\LastTipNumber", number);
+    stored.push_back(std::to_string(std::atoi(number.c_str())));
+  }
+  EXPECT_EQ(stored, (std::vector<std::string>{"1", "2", "3"}));
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_EQ(titles[0], GetDialogText(265));
+  EXPECT_NE(titles[0], "Tip of the Day");
+  GlobalStatusWindow().Destroy();
 }

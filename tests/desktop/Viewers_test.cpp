@@ -327,8 +327,8 @@ TEST_F(ViewerTest, FindMailCommandDropsTheBlankOrOpensTheViewerPage) {
   EXPECT_EQ(nestedCommand, "untouched");
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].caption, "Failed to auto-detect default browser");
-  EXPECT_EQ(platform.messages[0].text,
-            "Please use the Settings Menu to locate your browser manually");
+  // The box says what happens next: the Viewers page opens.
+  EXPECT_EQ(platform.messages[0].text, "Choose a program on the 'Viewers' page, which opens now.");
   EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
   EXPECT_EQ(main.pages, std::vector<int>{35});
 }

@@ -61,6 +61,11 @@ TEST_F(AuxFileNamesTest, BaseNameAndExtension) {
       {"a.txt", "report", "", "/o/*.rtf", "report", ".rtf"},  // "*" keeps the base
       {"a.txt", "report", "", "/o/final.rtf", "final", ".rtf"},
       {"a.txt", "", "/o/x.doc", "/o/y.*", "y", ".doc"},
+      // A name whose only dot leads it is all base name; a later dot still starts the
+      // extension.
+      {".plan", "", "", "", ".plan", ".rtf"},
+      {"/d/.kelvane-x", "", "", "", ".kelvane-x", ".rtf"},
+      {".plan.txt", "", "", "", ".plan", ".rtf"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.input << " " << c.baseSetting << " "
@@ -131,10 +136,10 @@ TEST_F(AuxFileNamesTest, OutputFolder) {
       {"/in/a/x.txt", "/in/\"a/x.txt\" \"b/y.txt\"", 1, "/out/", 0, "", "/out/a/", "/out/a/"},
       {"/in/x.txt", "/in/\"/x.txt\" \"/y.txt\"", 1, "/out/", 0, "", "/out/", "/out/"},
       {"/else/x.txt", "/in/*.txt", 1, "/out/", 0, "", "/out/", "/out/"},
-      // Names written with backslashes and drives are understood.
-      {"C:\\in\\a\\b\\x.txt", "C:\\in\\*.txt", 1, "D:\\out\\", 0, "", "D:\\out\\a\\b\\",
-       "D:\\out\\a\\b\\"},
-      {"C:\\in\\a\\b\\x.txt", "C:\\in\\*.txt", 0, "", 0, "", "C:\\in\\a\\b\\", "C:\\in\\a\\b\\"},
+      // A backslash is a character of a name on this system: a folder whose name holds one
+      // is one folder.
+      {"/in/a\\b/x.txt", "/in/*.txt", 1, "/out/", 0, "", "/out/a\\b/", "/out/a\\b/"},
+      {"/in/a\\b/x.txt", "/in/*.txt", 0, "", 0, "", "/in/a\\b/", "/in/a\\b/"},
   };
   commands.alternativeOutputFolder = "/alt/";
   commands.listFiles = 1;
@@ -150,6 +155,15 @@ TEST_F(AuxFileNamesTest, OutputFolder) {
     EXPECT_STREQ(names.outputBaseName.GetText(), "x");
     EXPECT_EQ(std::string(names.outputListName.GetText()), std::string(c.listFolder) + "x.lis");
   }
+}
+
+// A file named with a backslash keeps it in its base name, and its outputs beside it.
+TEST_F(AuxFileNamesTest, ABackslashIsACharacterOfTheName) {
+  commands.listFiles = 1;
+  Derive("/in/a\\b.txt");
+  EXPECT_STREQ(names.outputFolder.GetText(), "/in/");
+  EXPECT_STREQ(names.outputBaseName.GetText(), "a\\b");
+  EXPECT_STREQ(names.outputListName.GetText(), "/in/a\\b.lis");
 }
 
 TEST_F(AuxFileNamesTest, MakingTheNamesCreatesTheOutputTree) {

@@ -273,7 +273,8 @@ TEST(ConvertInputFile, MissingInputFailsTheAnalysisPass) {
   const std::string input = (c.dir / "absent.txt").string();
   EXPECT_EQ(c.Run(input, (c.dir / "absent.rtf").string()), 0);
   EXPECT_TRUE(c.Said("ERROR: Can't find file " + input));
-  EXPECT_TRUE(c.Said("ERROR: Failed to complete analysis pass"));
+  // One error, the one that names the file and says why: no second one naming only the pass.
+  EXPECT_FALSE(c.Said("ERROR: Failed to complete analysis pass"));
   EXPECT_FALSE(c.Said("---- Making Second Pass ----"));
 }
 

@@ -173,6 +173,9 @@ TEST(LineWindow, OversizedIgnoreCountIsReported) {
   EXPECT_EQ(run.Run(5, 1), 1);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "ERROR: Ignore end of file cannot be larger than 20");
+  // The passes after the first clamp the value without saying it again.
+  EXPECT_EQ(run.Run(5, 3), 1);
+  EXPECT_EQ(messages.size(), 1u);
 }
 
 // ---- Definition directives ----

@@ -21,7 +21,7 @@ TEST_F(InterfaceTextsTest, TablesStartEmptyWithTheirSizesAndLanguages) {
     int language;
   };
   const Case cases[] = {
-      {"messages", MessageTexts(), 120, -2},
+      {"messages", MessageTexts(), kMessageTextCount, -2},
       {"dialog", DialogTexts(), 1000, 0},
       {"tooltips", ToolTipTexts(), 550, -2},
       {"menus", MenuTexts(), 210, 0},
@@ -44,7 +44,9 @@ TEST_F(InterfaceTextsTest, FirstMessageLookupFillsEnglish) {
   EXPECT_STREQ(GetMessageText(7), "");
   EXPECT_STREQ(GetMessageText(119), "No program to view RTF files was found.\nChoose one on the "
                                     "'Viewers' page, which opens now.");
-  EXPECT_STREQ(GetMessageText(120), "???");
+  EXPECT_STREQ(GetMessageText(120), "");
+  EXPECT_STREQ(GetMessageText(250), "** This is the last tip. Now read them all again :-) **");
+  EXPECT_STREQ(GetMessageText(kMessageTextCount), "???");
 }
 
 TEST_F(InterfaceTextsTest, DialogLookupNeverFills) {
@@ -132,13 +134,13 @@ TEST_F(InterfaceTextsTest, MarkerIsReplacedOncePerMarkerAndText) {
 
 TEST_F(InterfaceTextsTest, SettersTakeOnlyTheirIds) {
   SetMessageText(14999, "low");
-  SetMessageText(15120, "high");
+  SetMessageText(15000 + kMessageTextCount, "high");
   SetMessageText(15000, "first\\nsecond\\rthird\\x");
   EXPECT_STREQ(GetMessageText(0), "first\nsecond\rthird\\x");
   // The first lookup filled English without clearing what the setter put.
   EXPECT_STREQ(GetMessageText(1), "No file selected");
-  SetMessageText(15119, "last");
-  EXPECT_STREQ(GetMessageText(119), "last");
+  SetMessageText(15250, "last");
+  EXPECT_STREQ(GetMessageText(250), "last");
 
   SetDialogTextEntry(-1, "low");
   SetDialogTextEntry(1000, "high");
@@ -235,7 +237,7 @@ TEST_F(InterfaceTextsTest, SetDialogTextsSetsOnlyTheButtonsThatExist) {
 TEST_F(InterfaceTextsTest, ApplyDialogTextsRunsTheDialogsSteps) {
   SelectDialogLanguage(kLanguageEnglish);
   HeadlessDialog window(kSheetTemplate, nullptr, nullptr);
-  ApplyDialogTexts(&window, 196);
+  ApplyDialogTexts(&window, 197);
   EXPECT_EQ(window.GetText(1246), "template text");
   SetDialogTextEntry(61, "from a language file");
   ApplyDialogTexts(&window, 129);
@@ -254,7 +256,7 @@ TEST(DialogTextSteps, EveryStepNamesADefinedText) {
   }
 }
 
-// Dialog 173's five "..." buttons and, for the unlisted dialog id, one control of each dialog
+// Dialog 173's five "Choose..." buttons and, for the unlisted dialog id, one control of each dialog
 // that has steps.
 TEST_F(InterfaceTextsTest, ApplyDialogTextsOfFontsPageAndOfAnUnlistedDialog) {
   SelectDialogLanguage(kLanguageEnglish);
@@ -268,7 +270,7 @@ TEST_F(InterfaceTextsTest, ApplyDialogTextsOfFontsPageAndOfAnUnlistedDialog) {
   ApplyDialogTexts(&fonts, 173);
   EXPECT_EQ(fonts.GetTitle(), "Fonts");
   for (int id = 1263; id <= 1267; ++id)
-    EXPECT_EQ(fonts.GetText(id), "...") << id;
+    EXPECT_EQ(fonts.GetText(id), "Choose...") << id;
   EXPECT_EQ(fonts.GetText(1756), "Font stretch factor (in percent)");
   SetDialogTextEntry(509, "Choose");
   ApplyDialogTexts(&fonts, 173);
@@ -281,8 +283,8 @@ TEST_F(InterfaceTextsTest, ApplyDialogTextsOfFontsPageAndOfAnUnlistedDialog) {
     if (step.controlId != kCaptionStep && ids.insert(step.controlId).second)
       controls.push_back({step.controlId, ControlKind::Label, 0, "template", 0});
   }
-  const DialogTemplate every = {196, "template caption", controls, 0, 0};
-  for (int unlisted : {196, 0, -1, 101, 218, 1000}) {
+  const DialogTemplate every = {197, "template caption", controls, 0, 0};
+  for (int unlisted : {197, 0, -1, 101, 218, 1000}) {
     SCOPED_TRACE(unlisted);
     HeadlessDialog window(every, nullptr, nullptr);
     ApplyDialogTexts(&window, unlisted);

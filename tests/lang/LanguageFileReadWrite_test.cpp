@@ -61,7 +61,7 @@ const LineCase kLineCases[] = {
     {"5001  : A tip", TextTableKind::ToolTips, 1, "A tip"},
     {"10010  : &Datei", TextTableKind::Menus, 10, "&Datei"},
     {"999  : last dialog entry", TextTableKind::Dialog, 999, "last dialog entry"},
-    {"15119  : last message", TextTableKind::Messages, 119, "last message"},
+    {"15250  : last message", TextTableKind::Messages, 250, "last message"},
 };
 
 static const char* TextOf(TextTableKind table, int index) {
@@ -89,7 +89,7 @@ TEST_F(LanguageFileTest, LineSetsTheEntryItsIdSelects) {
 TEST_F(LanguageFileTest, LinesWithoutAUsableIdChangeNothing) {
   const char* const lines[] = {
       "1200  : beyond the dialog texts", "4999  : x", "9999  : beyond the tooltips",
-      "15120  : beyond the messages",    "word  : x", "  : no id",
+      "15251  : beyond the messages",    "word  : x", "  : no id",
       "-5  : negative",                  "0  : zero", "61 no colon",
       "! 61 : a comment",                "",          "6x1 : mixed",
       "99999999999999999999 : too big",

@@ -397,7 +397,7 @@ TEST(Langc, StopsAtALineItCannotTake) {
       {"german", "-5 : Text\n", ":1: \"-5\" is not a decimal id"},
       {"german", "1000 : Text\n", ":1: id 1000 belongs to no text table"},
       {"german", "5550 : Text\n", ":1: id 5550 belongs to no text table"},
-      {"german", "15120 : Text\n", ":1: id 15120 belongs to no text table"},
+      {"german", "15251 : Text\n", ":1: id 15251 belongs to no text table"},
       {"german", "0 : Text\n", ":1: id 0 belongs to no text table"},
       {"german", "! comment\n60 : a\n60 : b\n", ":3: id 60 was given on line 2 already"},
       {"german", "60 : \xD0\x94\n", ":1: the text of id 60 is not UTF-8 or cannot be written in "

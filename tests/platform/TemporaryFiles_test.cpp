@@ -108,6 +108,7 @@ TEST(TemporaryFiles, ReplacementReplacesALinkAndCarriesNoSetIdBits) {
     std::FILE* file = CreateTemporaryFileFor(target.c_str(), temporary);
     ASSERT_NE(file, nullptr);
     EXPECT_GE(std::fputs("new\n", file), 0);
+    ASSERT_TRUE(SetFinalMode(file, target.c_str()));
     ASSERT_EQ(std::fclose(file), 0);
     ASSERT_TRUE(ReplaceWithFile(temporary.c_str(), target.c_str()));
     EXPECT_FALSE(fs::is_symlink(target));
@@ -137,7 +138,7 @@ TEST(TemporaryFiles, ABatchPutsItsFilesInPlaceTogetherOrNotAtAll) {
         ASSERT_NE(file, nullptr);
         EXPECT_GE(std::fputs(("new " + name + "\n").c_str(), file), 0);
         ASSERT_EQ(std::fclose(file), 0);
-        batch.Hold(temporary, dir.File(name));
+        ASSERT_TRUE(batch.Hold(temporary, dir.File(name)));
         for (const std::string& each : names)
           EXPECT_EQ(ReadBytes(dir.File(each)), "earlier\n") << each;
       }
@@ -151,6 +152,138 @@ TEST(TemporaryFiles, ABatchPutsItsFilesInPlaceTogetherOrNotAtAll) {
       EXPECT_EQ(ReadBytes(dir.File(name)), putInPlace ? "new " + name + "\n" : "earlier\n");
     EXPECT_EQ(FolderNames(dir.path).size(), names.size());
   }
+}
+
+// The new content is the user's alone while it is written (0600), and it is given its
+// permissions through its descriptor once complete, never by name: a link that someone who
+// may write the folder puts under the temporary name during the run leaves the file it leads
+// to as it was. The moved temporary file gets the earlier file's permissions; a file new to
+// its name gets those of a new file of the process.
+TEST(TemporaryFiles, ModeIsGivenOnTheDescriptorNeverByName) {
+  TempFolder dir("tmpfiles");
+  const std::string target = dir.File("doc.rtf");
+  const std::string temporaryName = dir.File(".kelvane-planted");
+  const std::string moved = dir.File("moved-away");
+  const std::string victim = dir.File("victim.txt");
+  const mode_t savedMask = umask(027);
+  const struct {
+    const char* what;
+    bool earlier;  // an earlier file of mode 0644 at target
+    bool swapped;  // the temporary file is moved away and a link put under its name
+    mode_t expected;  // of the file written
+  } kCases[] = {
+      {"over an earlier file", true, false, 0644},
+      {"a new file", false, false, 0640},
+      {"swapped for a link", true, true, 0644},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& path : {target, temporaryName, moved, victim})
+      fs::remove(path);
+    WriteBytes(victim, "a private file\n");
+    ASSERT_EQ(chmod(victim.c_str(), 0600), 0);
+    if (c.earlier) {
+      WriteBytes(target, "earlier\n");
+      ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+    }
+    std::string temporary;
+    std::FILE* file = CreateTemporaryFileFor(target.c_str(), temporary, PlantedThenFresh);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(temporary, temporaryName);
+    EXPECT_EQ(ModeOf(temporary) & 07777, 0600u) << "readable by others while written";
+    EXPECT_GE(std::fputs("new\n", file), 0);
+    if (c.swapped) {
+      ASSERT_EQ(rename(temporary.c_str(), moved.c_str()), 0);
+      ASSERT_EQ(symlink(victim.c_str(), temporary.c_str()), 0);
+    }
+    ASSERT_TRUE(SetFinalMode(file, target.c_str()));
+    ASSERT_EQ(std::fclose(file), 0);
+    EXPECT_EQ(ModeOf(victim) & 07777, 0600u);
+    EXPECT_EQ(ModeOf(c.swapped ? moved : temporary) & 07777, c.expected);
+    if (!c.swapped) {
+      ASSERT_TRUE(ReplaceWithFile(temporary.c_str(), target.c_str()));
+      EXPECT_EQ(ModeOf(target) & 07777, c.expected);
+      EXPECT_EQ(ReadBytes(target), "new\n");
+    } else {
+      DiscardTemporaryFile(temporary.c_str());
+    }
+  }
+  umask(savedMask);
+}
+
+// A batch keeps the earlier set of files whole when its conversion failed: after a file of
+// it could not be written (MarkFailed), after a second file for one of its names (the first
+// is kept, the second refused), and when one of its names cannot take a file (a folder stands
+// there now): nothing is put in place, nothing is left behind, and only that name is reported.
+TEST(TemporaryFiles, AFailedBatchReplacesNothing) {
+  TempFolder dir("tmpfiles");
+  const std::vector<std::string> names = {"doc.lis1", "doc.rtf", "doc.lis"};
+  enum class Failure { kMarked, kSameNameTwice, kFolderAtAName };
+  for (const Failure failure : {Failure::kMarked, Failure::kSameNameTwice, Failure::kFolderAtAName}) {
+    SCOPED_TRACE(static_cast<int>(failure));
+    fs::remove_all(dir.File("doc.lis"));
+    for (const std::string& name : names)
+      WriteBytes(dir.File(name), "earlier\n");
+    ReplacementBatch batch;
+    auto hold = [&](const std::string& name) {
+      std::string temporary;
+      std::FILE* file = CreateTemporaryFileFor(dir.File(name).c_str(), temporary);
+      EXPECT_NE(file, nullptr);
+      if (file == nullptr)
+        return false;
+      EXPECT_GE(std::fputs("new\n", file), 0);
+      EXPECT_EQ(std::fclose(file), 0);
+      return batch.Hold(temporary, dir.File(name));
+    };
+    for (const std::string& name : names)
+      EXPECT_TRUE(hold(name));
+    std::vector<std::string> reported;
+    if (failure == Failure::kMarked)
+      batch.MarkFailed();
+    if (failure == Failure::kSameNameTwice) {
+      EXPECT_FALSE(hold("doc.rtf"));
+      EXPECT_TRUE(batch.HasFailed());
+    }
+    if (failure == Failure::kFolderAtAName) {
+      fs::remove(dir.File("doc.lis"));
+      fs::create_directory(dir.File("doc.lis"));
+      reported = {dir.File("doc.lis")};
+    }
+    std::vector<std::string> outcomes;
+    for (const ReplacementBatch::Outcome& outcome : batch.PutInPlace()) {
+      outcomes.push_back(outcome.target);
+      EXPECT_NE(outcome.error, 0);
+    }
+    EXPECT_EQ(outcomes, reported);
+    EXPECT_FALSE(batch.HasFailed());
+    EXPECT_EQ(ReadBytes(dir.File("doc.lis1")), "earlier\n");
+    EXPECT_EQ(ReadBytes(dir.File("doc.rtf")), "earlier\n");
+    EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"doc.lis", "doc.lis1", "doc.rtf"}));
+  }
+}
+
+// The temporary files of the programs are known by their form, so that a wildcard passes
+// over the one a killed run left; a document of a similar name is not one.
+TEST(TemporaryFiles, TemporaryNamesAreKnownByTheirForm) {
+  const struct {
+    const char* name;
+    bool temporary;
+  } kCases[] = {
+      {".kelvane-a1b2c3d4", true},  {".kelvane-00000000", true},
+      {".kelvane-a1b2c3d", false},  {".kelvane-a1b2c3d45", false},
+      {".kelvane-A1B2C3D4", false}, {"kelvane-a1b2c3d4", false},
+      {".kelvane-a1b2c3d.", false}, {".plan", false},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(IsTemporaryFileName(c.name), c.temporary) << c.name;
+  // What the programs make has that form.
+  TempFolder dir("tmpfiles");
+  std::string temporary;
+  std::FILE* file = CreateTemporaryFileFor(dir.File("doc.rtf").c_str(), temporary);
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_TRUE(IsTemporaryFileName(fs::path(temporary).filename().string())) << temporary;
+  DiscardTemporaryFile(temporary.c_str());
 }
 
 // A file read is known by every name that leads to it (another spelling, a symbolic link, a

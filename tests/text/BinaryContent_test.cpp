@@ -1,10 +1,13 @@
 #include "text/BinaryContent.h"
+#include "text/UnassignedTable.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/TestFiles.h"
+#include "support/Utf16Texts.h"
 
 namespace {
 
@@ -150,4 +153,106 @@ TEST(BinaryContent, GuessesTheByteOrderOfUtf16WithoutAMark) {
   for (int i = 0; i < 200; ++i)
     controls += std::string(i % 2 == 0 ? "\x01\0" : "a\0", 2);
   EXPECT_TRUE(JudgeContent(controls).binary);
+}
+
+// UTF-16 without a mark whose text is not Latin has few NUL bytes: its units are read in
+// either byte order, and it is UTF-16 of the one order whose units read as text with line
+// ends, where its bytes do not read as single-byte text. What reads as UTF-16 of no order that
+// can be told is undecided; text, NUL padding, a stray NUL and binary bytes stay single-byte.
+TEST(BinaryContent, GuessesTheEncodingOfATextWithoutAMark) {
+  struct Case {
+    std::string name;
+    std::string sample;
+    UnmarkedEncoding encoding;
+    EncodingRule rule;
+  };
+  std::vector<Case> cases;
+  for (const ScriptText& text : kScriptTexts) {
+    for (const bool bigEndian : {false, true}) {
+      cases.push_back({std::string(text.script) + (bigEndian ? " big-endian" : " little-endian"),
+                       Utf16Bytes(text.text, bigEndian, false),
+                       bigEndian ? UnmarkedEncoding::kUtf16BE : UnmarkedEncoding::kUtf16LE,
+                       EncodingRule::kUnitsOfOneOrder});
+    }
+  }
+  // A surrogate pair (an emoji in Russian text), whole and cut by the end of the sample.
+  const std::string withPair = Utf16Bytes(u"Привет мир\r\n\U0001F600", false, false);
+  cases.push_back({"a surrogate pair", withPair, UnmarkedEncoding::kUtf16LE,
+                   EncodingRule::kUnitsOfOneOrder});
+  cases.push_back({"a sample that cuts a pair", withPair.substr(0, withPair.size() - 2),
+                   UnmarkedEncoding::kUtf16LE, EncodingRule::kUnitsOfOneOrder});
+  const std::string russian = Utf16Bytes(kScriptTexts[1].text, false, false);
+  const std::string loneLow = russian.substr(0, 10) + Utf16Bytes(u"\xDE00", false, false) +
+                              russian.substr(10);
+  // Latin UTF-16 is told by its NUL bytes, as before.
+  cases.push_back({"Latin", Utf16Bytes(u"Plain Latin text.\r\n", true, false),
+                   UnmarkedEncoding::kUtf16BE, EncodingRule::kNulBytesInOneHalf});
+  const std::string chineseLine = Utf16Bytes(u"这是 一个 没有 换行 的 中文 文本", false, false);
+  const std::vector<Case> more = {
+      {"a lone low surrogate", loneLow, UnmarkedEncoding::kSingleByte,
+       EncodingRule::kBytesReadAsText},
+      {"no UTF-16 line end", chineseLine, UnmarkedEncoding::kUndecided, EncodingRule::kNoLineEnds},
+      // A line end of the other byte order too: units 0x000A in both.
+      {"line ends of both orders", russian.substr(0, 40) + std::string("\0\n", 2) + russian,
+       UnmarkedEncoding::kUndecided, EncodingRule::kBothOrders},
+      {"plain text", "Plain text,\r\nof two lines.\r\n", UnmarkedEncoding::kSingleByte,
+       EncodingRule::kBytesReadAsText},
+      {"UTF-8 Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n",
+       UnmarkedEncoding::kSingleByte, EncodingRule::kBytesReadAsText},
+      {"NUL padding after a line end", "one\n" + std::string(63, '\0') + "two\n",
+       UnmarkedEncoding::kSingleByte, EncodingRule::kBytesReadAsText},
+      // "Text" and a C string's NUL, which UTF-16 little-endian would read as two Chinese
+      // characters and a line end: one NUL alone does not tell.
+      {"a stray NUL after the last line end", std::string("Text\n\0", 6),
+       UnmarkedEncoding::kSingleByte, EncodingRule::kBytesReadAsText},
+      {"compressed", Scrambled(20000), UnmarkedEncoding::kSingleByte,
+       EncodingRule::kBytesReadAsText},
+  };
+  cases.insert(cases.end(), more.begin(), more.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EncodingGuess guess = GuessUnmarkedEncoding(c.sample);
+    EXPECT_EQ(guess.encoding, c.encoding);
+    EXPECT_EQ(guess.rule, c.rule);
+    // The verdict follows the guess: UTF-16 is text, an undecided file is refused as one
+    // that may be UTF-16.
+    const ContentVerdict verdict = JudgeContent(c.sample);
+    const bool utf16 =
+        c.encoding == UnmarkedEncoding::kUtf16LE || c.encoding == UnmarkedEncoding::kUtf16BE;
+    EXPECT_EQ(verdict.utf16, utf16);
+    EXPECT_EQ(verdict.maybeUtf16, c.encoding == UnmarkedEncoding::kUndecided);
+    if (utf16 || c.encoding == UnmarkedEncoding::kUndecided) {
+      EXPECT_EQ(verdict.binary, !utf16) << verdict.reason;
+    }
+  }
+  EXPECT_EQ(JudgeContent(chineseLine).reason,
+            "its characters read as UTF-16, but its first " + std::to_string(chineseLine.size()) +
+                " bytes hold no UTF-16 line end");
+}
+
+// The table of unassigned code points is in order, its ranges apart, and the lookup agrees
+// with it at the edges of every range.
+TEST(UnassignedTable, RangesAreOrderedAndLookedUpAtTheirEdges) {
+  unsigned previousLast = 0;
+  bool first = true;
+  for (const CodePointRange& range : UnassignedRanges()) {
+    SCOPED_TRACE(static_cast<unsigned>(range.first));
+    EXPECT_LE(range.first, range.last);
+    if (!first) {
+      EXPECT_GT(range.first, previousLast + 1u);
+    }
+    EXPECT_TRUE(IsUnassignedUnit(range.first));
+    EXPECT_TRUE(IsUnassignedUnit(range.last));
+    EXPECT_FALSE(IsUnassignedUnit(range.first - 1u));
+    if (range.last < 0xFFFF) {
+      EXPECT_FALSE(IsUnassignedUnit(range.last + 1u));
+    }
+    previousLast = range.last;
+    first = false;
+  }
+  for (const unsigned assigned : {0x41u, 0x20ACu, 0x4E00u, 0xD800u, 0xE000u, 0xFEFFu})
+    EXPECT_FALSE(IsUnassignedUnit(assigned)) << assigned;
+  for (const unsigned unassigned : {0x0A00u, 0xFFFEu, 0xFFFFu, 0xFDD0u})
+    EXPECT_TRUE(IsUnassignedUnit(unassigned)) << unassigned;
+  EXPECT_FALSE(IsUnassignedUnit(0x10000u));
 }

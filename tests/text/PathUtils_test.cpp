@@ -42,6 +42,30 @@ TEST(SplitPath, SplitsFolderBaseAndExtension) {
   }
 }
 
+// A file name of this system splits at "/" only: a backslash is a character of the name.
+TEST(SplitFileName, SplitsAtSlashesOnly) {
+  constexpr SplitCase kCases[] = {
+      {"a\\b.txt", "", "a\\b", ".txt"},
+      {"dir/a\\b.txt", "dir/", "a\\b", ".txt"},
+      {"C:\\docs\\report.txt", "", "C:\\docs\\report", ".txt"},
+      {"mixed\\sub/a.b", "mixed\\sub/", "a", ".b"},
+      {"/home/me/report.final.txt", "/home/me/", "report.final", ".txt"},
+      {"/x.txt", "/", "x", ".txt"},
+      {".profile", "", "", ".profile"},
+      {"", "", "", ""},
+  };
+  for (const SplitCase& c : kCases) {
+    SCOPED_TRACE(c.path);
+    TextString folder("old");
+    TextString baseName("old");
+    TextString extension("old");
+    SplitFileName(TextString(c.path), folder, baseName, extension);
+    EXPECT_STREQ(folder.GetText(), c.folder);
+    EXPECT_STREQ(baseName.GetText(), c.baseName);
+    EXPECT_STREQ(extension.GetText(), c.extension);
+  }
+}
+
 TEST(ExtractFolder, KeepsThroughTheLastSeparatorOrDeviceFolder) {
   const struct {
     const char* path;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/DocumentCharacters.h"
 #include "support/TestFiles.h"
+#include "support/Utf16Texts.h"
 
 #include <chrono>
 #include <iostream>
@@ -202,6 +204,42 @@ TEST(StatementFile, PartsOfAHugeLineEndBetweenWords) {
     if (!c.cutAtBlanks) {
       EXPECT_GE(read[1].size(), kMax) << "cut at the longest statement";
     }
+  }
+}
+
+// A huge line without a blank is cut at the longest statement, but never inside a UTF-8
+// character: each part is decoded on its own, and half a character would become marks of
+// another code page at the end of one part and the start of the next.
+TEST(StatementFile, PartsOfAHugeLineWithoutBlanksEndBetweenCharacters) {
+  const auto repeated = [](const std::string& character, std::size_t times) {
+    std::string text;
+    text.reserve(character.size() * times);
+    for (std::size_t i = 0; i < times; ++i) text += character;
+    return text;
+  };
+  const std::string euros = repeated("\xE2\x82\xAC", 100000);
+  const struct {
+    const char* name;
+    std::string bytes;  // the file
+    std::string line;   // its line as read
+  } kCases[] = {
+      {"euro signs", euros, euros},
+      {"two-byte letters after one byte", "a" + repeated("\xC3\xA9", 100000),
+       "a" + repeated("\xC3\xA9", 100000)},
+      {"four-byte characters", repeated("\xF0\x9F\x98\x80", 50000),
+       repeated("\xF0\x9F\x98\x80", 50000)},
+      {"euro signs in UTF-16", Utf16Bytes(std::u16string(100000, u'\u20AC'), false, true), euros},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Lines read = ReadBytesAsStatements(c.bytes);
+    ASSERT_GE(read.size(), 3u) << "the line arrives in parts";
+    std::string joined;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      EXPECT_TRUE(ValidUtf8(read[i])) << "part " << i << " of " << read.size();
+      joined += read[i];
+    }
+    EXPECT_EQ(joined, c.line) << "nothing of the line is lost or moved";
   }
 }
 

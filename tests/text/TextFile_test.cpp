@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestFiles.h"
+#include "support/Utf16Texts.h"
 
 #include <fstream>
 #include <string>
@@ -455,6 +456,37 @@ TEST(TextFile, Utf16WithoutAMarkReadsAsWithOne) {
   const std::string path = TempPath("padded.txt");
   WriteBytes(path, padded);
   EXPECT_EQ(ReadAll(path), (std::vector<std::string>{"one", "two"}));
+}
+
+// UTF-16 without a mark in a script whose text has few NUL bytes (Chinese, Russian, Greek)
+// is told by its units and read line for line as the same text with its mark, in either byte
+// order; a file whose byte order cannot be told is read as single-byte text (the conversion
+// refuses it before it is read).
+TEST(TextFile, Utf16OfAnyScriptWithoutAMarkReadsAsWithOne) {
+  const auto read = [](const std::string& bytes, bool* bigEndian) {
+    const std::string path = TempPath("script.txt");
+    WriteBytes(path, bytes);
+    TextFile file;
+    EXPECT_TRUE(file.OpenForRead(path.c_str(), 0));
+    std::vector<std::string> lines;
+    for (const Piece& piece : ReadPieces(file)) lines.push_back(piece.text);
+    EXPECT_TRUE(file.IsUtf16()) << bytes.size();
+    *bigEndian = file.IsUtf16BE();
+    return lines;
+  };
+  for (const ScriptText& text : kScriptTexts) {
+    for (const bool bigEndian : {false, true}) {
+      SCOPED_TRACE(std::string(text.script) + (bigEndian ? " big-endian" : " little-endian"));
+      bool markedOrder = false;
+      bool unmarkedOrder = !bigEndian;
+      const std::vector<std::string> marked =
+          read(Utf16Bytes(text.text, bigEndian, true), &markedOrder);
+      EXPECT_EQ(read(Utf16Bytes(text.text, bigEndian, false), &unmarkedOrder), marked);
+      EXPECT_EQ(unmarkedOrder, bigEndian);
+      ASSERT_EQ(marked.size(), 4u);
+      EXPECT_NE(marked[2].find("Unicode"), std::string::npos) << marked[2];
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 //
 // Each file is UTF-8 text in the language-file format: "<id> : <text>" lines, "!" starting a
 // comment. Ids 1-999 are dialog texts, 5000-5549 tooltip texts (5000 + index), 10000-10209
-// menu texts (10000 + index) and 15000-15119 message texts (15000 + index), in which the two
+// menu texts (10000 + index) and 15000-15250 message texts (15000 + index), in which the two
 // characters "\n" and "\r" stand for a line feed and a carriage return. In every text "\""
 // stands for a double quote, as the interface texts are quoted elsewhere.
 //
@@ -56,7 +56,7 @@ struct Table {
 };
 
 constexpr std::array<Table, 4> kTables = {{
-    {"Messages", 15000, 15119, 15000, true},
+    {"Messages", 15000, 15250, 15000, true},
     {"Dialog", 1, 999, 0, false},
     {"ToolTips", 5000, 5549, 5000, false},
     {"Menus", 10000, 10209, 10000, false},
