@@ -840,19 +840,47 @@ static bool IsTwoColumnRow(const PreHTML& line, int& description) {
          !line.HasFlag(kFlagUserRegion | kFlagUserHtml) && HasTwoColumnCells(line, description);
 }
 
+// Whether line is a row of two cells laid out by tabs ("value\t\t\tmeaning ~"): a term as
+// HasTwoColumnCells takes it, then blanks holding a tab, then a description with a letter or a
+// digit and no tab of its own. description is the description's column, tabs set every eight.
+static bool HasTabbedCells(const PreHTML& line, int& description) {
+  const std::string_view raw = View(line.GetRawCopy());
+  const std::size_t start = raw.find_first_not_of(' ');
+  const std::size_t tab = raw.find('\t', start == std::string_view::npos ? raw.size() : start);
+  if (tab == std::string_view::npos)
+    return false;
+  const std::size_t rest = raw.find_first_not_of(" \t", tab);
+  const std::string_view term = Trimmed(raw.substr(start, tab - start));
+  if (rest == std::string_view::npos || term.empty() ||
+      static_cast<int>(term.size()) > kListTermLength || EndsSentenceWord(term) ||
+      term.back() == ',' || IsSectionNumber(term))
+    return false;
+  const std::string_view text = raw.substr(rest);
+  if (text.find('\t') != std::string_view::npos ||
+      std::none_of(text.begin(), text.end(), [](char c) { return IsAsciiLetterOrDigit(c); }))
+    return false;
+  int column = 0;
+  for (std::size_t k = 0; k < rest; ++k)
+    column = raw[k] == '\t' ? (column / 8 + 1) * 8 : column + 1;
+  description = column;
+  return true;
+}
+
 bool AreRowsAlike(const PreHTML& line, const PreHTML& other) {
   constexpr unsigned kUserFlags = kFlagUserRegion | kFlagUserHtml;
   if (line.HasFlag(kUserFlags) || other.HasFlag(kUserFlags) ||
       line.GetIndent() != other.GetIndent())
     return false;
+  int lineColumn = 0;
+  int otherColumn = 0;
+  if (HasTabbedCells(line, lineColumn))
+    return HasTabbedCells(other, otherColumn) && lineColumn == otherColumn;
   const ColumnStarts& a = StartsOf(line);
   const ColumnStarts& b = StartsOf(other);
   if (a.count < 2 || a.count != b.count || a.symbolCell || b.symbolCell)
     return false;
   if (a.count >= kRowColumns)
     return SameLayout(a, b);
-  int lineColumn = 0;
-  int otherColumn = 0;
   return HasTwoColumnCells(line, lineColumn) && HasTwoColumnCells(other, otherColumn) &&
          lineColumn == otherColumn;
 }
@@ -910,8 +938,9 @@ static constexpr int kLegendReach = 16;
 
 // Whether line is a line of a legend: a plain line of one short key, a colon, a blank and a
 // short text with a word in it ("R: read by the server"), no longer than two thirds of the
-// page, whose sentence does not run on into the line below (it ends in no ',', ';' or '-').
-static bool IsLegendLine(const FileControl& fc, const PreHTML& line) {
+// page (no longer than the page when wide is set), whose sentence does not run on into the
+// line below (it ends in no ',', ';' or '-').
+static bool IsLegendLine(const FileControl& fc, const PreHTML& line, bool wide) {
   if (line.GetLineType() != kTypeUntyped ||
       line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
     return false;
@@ -919,7 +948,8 @@ static bool IsLegendLine(const FileControl& fc, const PreHTML& line) {
   const std::size_t colon = text.find(':');
   if (colon == 0 || colon == std::string_view::npos || colon > kLegendKeyLength ||
       colon + 2 >= text.size() || text[colon + 1] != ' ' || text[colon + 2] == ' ' ||
-      static_cast<int>(text.size()) * 3 > fc.GetInt(PolicyId::PageWidth) * 2)
+      static_cast<int>(text.size()) * (wide ? 1 : 3) >
+          fc.GetInt(PolicyId::PageWidth) * (wide ? 1 : 2))
     return false;
   if (!std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
                    [](char c) { return IsAsciiLetterOrDigit(static_cast<unsigned char>(c)); }))
@@ -942,20 +972,24 @@ static bool IsLaidOut(const PreHTML& line) {
 }
 
 void KeepLegendLines(FileControl& fc, PreHTML& line) {
-  if (!IsLegendLine(fc, line))
+  if (!IsLegendLine(fc, line, true))
     return;
   if (!IsBlankOrMissing(AsLine(line.GetNext())))
     return;
   PreHTML* first = &line;
   int count = 1;
+  bool shortLines = IsLegendLine(fc, line, false);
   PreHTML* above = AsLine(line.GetPrevious());
   for (; above != nullptr && count <= kLegendReach; above = AsLine(above->GetPrevious())) {
-    if (above->GetIndent() != line.GetIndent() || !IsLegendLine(fc, *above))
+    if (above->GetIndent() != line.GetIndent() || !IsLegendLine(fc, *above, true))
       break;
+    shortLines = shortLines && IsLegendLine(fc, *above, false);
     first = above;
     ++count;
   }
-  if (count < kLegendLines || count > kLegendReach)
+  // A legend alone between blank lines may run to the page's width: no sentence runs through
+  // lines that each open with a key of their own.
+  if (count < kLegendLines || count > kLegendReach || (!shortLines && !IsBlankOrMissing(above)))
     return;
   // A legend laid out directly under a table or a drawing was taken into it for its position
   // alone: it leaves it. A legend the analysis laid out on its own shape, after a blank line
@@ -976,6 +1010,80 @@ void KeepLegendLines(FileControl& fc, PreHTML& line) {
     member->SetLineType(kTypeUntyped, LineRule::Legend);
     member->SetRollOut(fc, false, LayoutRule::Legend);
     member->SetLayoutMark(false, 0, LayoutRule::Legend);
+    member->SetFlag(kFlagParagraphEnd, true);
+    if (member == &line)
+      break;
+  }
+}
+
+// ---- Names one a line ----
+
+// The fewest lines of a list of names one a line.
+static constexpr int kNameLines = 3;
+// How many lines above its last a list of names may have: it bounds the lines a line looks
+// back over, so that the work per line does not grow with the document.
+static constexpr int kNameReach = 24;
+
+// What line is as an entry of a list of names: 0 none, 1 a name alone ("CONFIG_DEVTMPFS"), 2 a
+// name and a note in brackets that closes the line ("CONFIG_CGROUPS (it is OK to disable all
+// controllers)"). A name is one word with a letter in it that ends no sentence or clause and
+// opens no bracket; the line is plain text.
+static int NameEntry(const PreHTML& line) {
+  if (line.GetLineType() != kTypeUntyped ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
+    return 0;
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::size_t blank = text.find(' ');
+  const std::string_view name = text.substr(0, blank);
+  if (name.empty() || name.front() == '(' ||
+      std::string_view(".,;:!?").find(name.back()) != std::string_view::npos ||
+      !std::any_of(name.begin(), name.end(),
+                   [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); }))
+    return 0;
+  if (blank == std::string_view::npos)
+    return 1;
+  const std::string_view note = Trimmed(text.substr(blank));
+  return note.size() > 2 && note.front() == '(' && note.back() == ')' ? 2 : 0;
+}
+
+void KeepNameLines(FileControl& fc, PreHTML& line) {
+  if (NameEntry(line) == 0 || !IsBlankOrMissing(AsLine(line.GetNext())))
+    return;
+  PreHTML* first = &line;
+  int count = 1;
+  int alone = NameEntry(line) == 1 ? 1 : 0;
+  PreHTML* above = AsLine(line.GetPrevious());
+  for (; above != nullptr && count <= kNameReach; above = AsLine(above->GetPrevious())) {
+    const int entry = above->GetIndent() == line.GetIndent() ? NameEntry(*above) : 0;
+    if (entry == 0)
+      break;
+    alone += entry == 1 ? 1 : 0;
+    first = above;
+    ++count;
+  }
+  if (count < kNameLines || count > kNameReach || 2 * alone <= count)
+    return;
+  // The list stands alone, or under the line that leads into it ("Kernel Config Options:"),
+  // set no deeper than the names.
+  const bool aboveBlank = IsBlankOrMissing(above);
+  if (!aboveBlank) {
+    const std::string_view lead = Trimmed(View(above->GetTidy()));
+    if (above->GetIndent() > line.GetIndent() || lead.empty() || lead.back() != ':' ||
+        IsLaidOut(*above))
+      return;
+  }
+  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
+    if (IsLaidOut(*member))
+      return;
+    if (member == &line)
+      break;
+  }
+  if (!aboveBlank && above->GetLineType() == kTypeUntyped)
+    above->SetFlag(kFlagParagraphEnd, true);
+  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
+    member->SetLineType(kTypeUntyped, LineRule::NamesOneALine);
+    member->SetRollOut(fc, false, LayoutRule::NamesOneALine);
+    member->SetLayoutMark(false, 0, LayoutRule::NamesOneALine);
     member->SetFlag(kFlagParagraphEnd, true);
     if (member == &line)
       break;

@@ -77,8 +77,9 @@ bool BulletLeavesRows(const FileControl& fc, const PreHTML& line, const PreHTML*
 // Whether line and other are rows of one table: at one indent, with the same columns, two or
 // more, each after a run of two blanks or more (at most two columns apart; three or more as a
 // column layout has them), the first cell of a two-column row a short term that ends no
-// sentence and the other cell holding a letter or a digit. Reads the lines' texts alone, so
-// that the line below, which the analysis has not reached, can be weighed.
+// sentence and the other cell holding a letter or a digit; or, laid out by tabs, two such cells
+// whose second starts at one column as the tabs set it. Reads the lines' texts alone, so that
+// the line below, which the analysis has not reached, can be weighed.
 bool AreRowsAlike(const PreHTML& line, const PreHTML& other);
 
 // Rows of a column layout are one pre-formatted run: an untyped line whose columns (its first
@@ -101,10 +102,18 @@ void JoinTwoColumnList(FileControl& fc, PreHTML& line);
 
 // A legend of short key lines ("R: read by the server" over "W: written by the client"), three
 // or more at one indent ending at a blank line, keeps its lines: each line ends its paragraph
-// (Legend). A legend directly under a table or a drawing, which took it in for its position,
+// (Legend). Alone between blank lines, its lines may run to the page's width. A legend directly under a table or a drawing, which took it in for its position,
 // leaves it; one the analysis laid out on its own shape after a blank line stays laid out.
 // Acts at the legend's last line.
 void KeepLegendLines(FileControl& fc, PreHTML& line);
+
+// A list of names one a line ("CONFIG_DEVTMPFS" over "CONFIG_CGROUPS (it is OK to disable all
+// controllers)" over "CONFIG_INOTIFY_USER"), three or more at one indent, most of them a name
+// alone and the others a name and a note in brackets that closes the line, alone between blank
+// lines or under a line that leads into it with a colon, keeps its lines: each line ends its
+// paragraph (NamesOneALine), and so does the line leading into it. Acts at the list's last
+// line.
+void KeepNameLines(FileControl& fc, PreHTML& line);
 
 // The pre-formatted mark reviewed once the line's type is known; acts only while the Context
 // is at the analysis stage of a line. A line over 110 bytes, or any line in an HTML section,

@@ -825,6 +825,7 @@ void LineAnalyser::RollOut() {
       analysisPass_ || contentsPass_ || line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
   KeepLegendLines(fc_, line_);
+  KeepNameLines(fc_, line_);
   JoinColumnLayout(fc_, line_);
   JoinTwoColumnList(fc_, line_);
   if (line_.HasFlag(kFlagRollOut)) {

@@ -484,7 +484,9 @@ void PreForm::ParseTable(int parseType) {
   };
   // The break above line i in two-column text is the author's own, not a wrap, when the line
   // is a value numbered one past the value at its column on the line above ("1 PNG (Default)"
-  // over "2 JPEG"): values one a line keep their lines where wrapped text runs on.
+  // over "2 JPEG"), or past the value that opens the next column there after two blanks or
+  // more, when the values are set left of the first ("-i Format:      1 BMP" over
+  // "          2 TIF"): values one a line keep their lines where wrapped text runs on.
   auto numberAt = [](std::string_view text, std::size_t at) {
     std::size_t end = at;
     while (end < text.size() && IsAsciiDigit(text[end]))
@@ -502,7 +504,16 @@ void PreForm::ParseTable(int parseType) {
     const std::size_t at = text.find_first_not_of(' ');
     const std::string_view above(GetLine(i - 1)->work.GetText());
     const int number = at == std::string_view::npos ? -1 : numberAt(text, at);
-    if (number <= 0 || at >= above.size() || numberAt(above, at) != number - 1)
+    if (number <= 0 || at >= above.size())
+      return LayoutRule::None;
+    std::size_t valueAbove = at;
+    if (numberAt(above, at) < 0) {
+      const std::size_t gap = above.find("  ", at);
+      valueAbove = gap == std::string_view::npos ? gap : above.find_first_not_of(' ', gap);
+      if (valueAbove == std::string_view::npos)
+        return LayoutRule::None;
+    }
+    if (numberAt(above, valueAbove) != number - 1)
       return LayoutRule::None;
     GetLine(i)->keptBreak = LayoutRule::NumberedValue;
     return LayoutRule::NumberedValue;

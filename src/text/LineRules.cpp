@@ -97,6 +97,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "NumberedRow",
     "Legend",
     "RowsUnderBullet",
+    "NamesOneALine",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -149,6 +150,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "Legend",
     "RowsUnderBullet",
     "BulletLeavesRows",
+    "NamesOneALine",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

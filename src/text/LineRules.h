@@ -114,6 +114,7 @@ enum class LineRule : std::uint8_t {
   NumberedRow,           // a number set off from its text in a row of columns: no heading, no item
   Legend,                // a line of a legend of short key lines ("R: read by the server")
   RowsUnderBullet,       // a row of columns under a bullet, over a row alike: a table, no text
+  NamesOneALine,         // a line of a list of names one a line ("CONFIG_DEVTMPFS")
 
   kCount
 };
@@ -176,6 +177,7 @@ enum class LayoutRule : std::uint8_t {
   Legend,             // a legend of short key lines is text, each line its own
   RowsUnderBullet,    // rows of columns under a bullet ("0        nothing is kept") are a table
   BulletLeavesRows,   // a bullet directly under laid-out rows opens an item, no row of them
+  NamesOneALine,      // a list of names one a line, a note in brackets after some, keeps its lines
 
   kCount
 };

@@ -108,25 +108,30 @@ TEST(DocumentLayout, ProgramCallsAloneAreWrittenAsCode) {
 }
 
 // Values one a line under an option, each numbered one past the value above it, keep their
-// lines when the region is written as two-column text; the text of the option stays beside
-// the first value, on the same line of the RTF source as on the page.
+// lines when the region is written as two-column text, also when they stand left of the first
+// value; the text of the option stays beside the first value, on the same line of the RTF
+// source as on the page.
 TEST(DocumentLayout, NumberedValuesOfAnOptionKeepTheirLines) {
   TempFolder dir("document-layout-option-values");
   const std::string rtf = ConvertQuietly(kFixtures / "option-values.txt", dir);
   // Flush left: a justified line that ends in a break would be spread over the whole width.
-  const std::string row =
-      "\n{-f Format:}\\tab {1 PNG (Default)}\\line 2 JPEG\\line 3 TIFF\n\\ql\\par}";
-  EXPECT_NE(rtf.find(row), std::string::npos) << rtf;
+  for (const char* row :
+       {"\n{-f Format:}\\tab {1 PNG (Default)}\\line 2 JPEG\\line 3 TIFF\n\\ql\\par}",
+        "\n{-i InputFormat:}\\tab {1 BMP (Default)}\\line 2 TIF\\line 3 HDR\n\\ql\\par}"}) {
+    SCOPED_TRACE(row);
+    EXPECT_NE(rtf.find(row), std::string::npos) << rtf;
+  }
 }
 
 // A legend of short key lines directly under a table, at the table's indent or at the margin,
 // is no row of it: its lines are text typed by their rule, each a line of its own, neither
-// cut into the table's cells nor run together.
+// cut into the table's cells nor run together. Alone between blank lines, its lines may run
+// to the page's width.
 TEST(DocumentLayout, ALegendUnderATableKeepsItsLines) {
   TempFolder dir("document-layout-legend");
   const fs::path input = kFixtures / "legend-under-table.txt";
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
-  for (const int line : {11, 12, 13, 14, 23, 24, 25, 26}) {
+  for (const int line : {11, 12, 13, 14, 23, 24, 25, 26, 37, 38, 39, 40}) {
     SCOPED_TRACE(line);
     const LineDecision* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
@@ -152,6 +157,11 @@ TEST(DocumentLayout, ALegendUnderATableKeepsItsLines) {
     EXPECT_EQ(count, 2u) << rtf;
   }
   EXPECT_EQ(rtf.find("set once\\par U:"), std::string::npos);
+  for (const char* entry : {"R: info carried in the record and not over writable by the client\\par",
+                            "S: set once when the record is made, and never changed again\\par"}) {
+    SCOPED_TRACE(entry);
+    EXPECT_NE(rtf.find(std::string("\n") + entry), std::string::npos) << rtf;
+  }
 }
 
 // A '|' inside a word of a sentence ("s|||", "s|a|b|") is a character of the text: an answer

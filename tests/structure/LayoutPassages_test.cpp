@@ -29,9 +29,7 @@ struct KnownFailure {
   int first;
 };
 constexpr KnownFailure kKnownFailures[] = {
-    {"docs/jpegxr-dpk-spec.txt", 1002}, {"docs/jpegxr-dpk-spec.txt", 1117},
-    {"docs/sed-faq.txt", 2537},         {"docs/vim-fold.txt", 92},
-    {"docs/systemd-readme.txt", 55},
+    {"docs/sed-faq.txt", 2537},
 };
 
 bool KnownToFail(const LayoutPassage& passage) {
