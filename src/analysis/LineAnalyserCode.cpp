@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "analysis/LineClassTests.h"
+#include "analysis/SourceShapes.h"
 #include "analysis/TextViews.h"
 #include "engine/Tracker.h"
 #include "policy/PolicyTable.h"

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "analysis/LineClassTests.h"
+#include "analysis/LineShapes.h"
+#include "analysis/UnderlinesAndTitles.h"
 #include "analysis/ReferenceEntries.h"
 #include "analysis/TagRecognition.h"
 #include "analysis/TagServices.h"

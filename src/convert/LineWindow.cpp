@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "analysis/HeadingRegistration.h"
-#include "analysis/LineClassTests.h"
+#include "analysis/UnderlinesAndTitles.h"
 #include "analysis/LineContext.h"
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"

@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "analysis/BulletWords.h"
-#include "analysis/LineClassTests.h"
+#include "analysis/LineShapes.h"
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
 #include "policy/ValueConversions.h"
