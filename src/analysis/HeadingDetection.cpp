@@ -607,6 +607,49 @@ static bool IsStepUnderProse(const PreHTML& line) {
   return above != nullptr && above->GetIndent() <= line.GetIndent() && IsRunningTextLine(*above);
 }
 
+// A number set in further than the chapters the pass has taken, with a line of text directly
+// above it, is no chapter when it is a step of a list inside a chapter, its own text running
+// on below it set in further ("   Here is how to find it." over "    1. A lot of information
+// ..." over "       in this document."), or a number wrapped to the start of a line of a
+// paragraph, the line above at its indent ("   ... upgrade path from Exim" over "   3
+// packages."): a chapter stands apart at the chapters' column, its title on a line of its own.
+// Such lines move no numbering on, so the sections after them follow their chapter. Numbered
+// lines one under another are entries of a list of contents ("     1. What is it?" over "
+// 2. Which ..."), and a question under the list that ends the answer before it stands alone.
+static bool IsStepSetInUnderText(const PreHTML& line, const FileControl::HeadingState& state) {
+  if (state.lastChapterIndent < 0 || state.inContentsList != 0 ||
+      line.GetIndent() <= state.lastChapterIndent + 1)
+    return false;
+  const PreHTML* above = AsLine(line.GetPrevious());
+  if (above == nullptr || IsBlankLine(above) || IsHeadingType(above->GetLineType()) ||
+      IsContentsHeadingType(above->GetLineType()))
+    return false;
+  const std::string_view text = Trimmed(View(*above));
+  if (text.empty() || IsAsciiDigit(text.front()))
+    return false;
+  if (above->GetIndent() == line.GetIndent())
+    return true;
+  const PreHTML* below = AsLine(line.GetNext());
+  return below != nullptr && !IsBlankLine(below) && below->GetIndent() > line.GetIndent();
+}
+
+// A numbered line whose text is a link ("4. http://www.example.org/page", "8. mailto:...") is
+// an entry of a list of link targets, the notes that "[4]" in the text points to.
+static bool HasLinkAsTitle(const PreHTML& line, int wordIndex) {
+  const std::string_view text = View(line);
+  const std::size_t at = static_cast<std::size_t>(TitleColumnOf(line, wordIndex));
+  if (at >= text.size())
+    return false;
+  const std::string_view title = text.substr(at);
+  const std::size_t scheme = title.find_first_of(" :");
+  if (scheme == std::string_view::npos || title[scheme] != ':' || scheme < 3)
+    return false;
+  const std::string_view name = title.substr(0, scheme);
+  const bool letters = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return IsAsciiLetter(c); });
+  return letters && (title.substr(scheme).starts_with("://") || name == "mailto");
+}
+
 // The numbered lines that follow an underlined section heading deeper than themselves, the
 // first numbered 1, are the steps of a list inside that section ("Compression details" over
 // "----" and then "1. Allocate ...", "2. Specify ...", "8. Aborting."), not chapters above
@@ -682,6 +725,14 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
 
   if (!inContentsSection && depth == 0 && IsStepUnderProse(*this)) {
     state.refusedBy = LineRule::ListStepUnderProse;
+    return 0;
+  }
+  if (!inContentsSection && depth == 0 && IsStepSetInUnderText(*this, state)) {
+    state.refusedBy = LineRule::ListStepSetIn;
+    return 0;
+  }
+  if (!inContentsSection && HasLinkAsTitle(*this, wordIndex)) {
+    state.refusedBy = LineRule::NumberedLinkTarget;
     return 0;
   }
   const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, depth);

@@ -907,7 +907,22 @@ static bool IsNumberedRow(const PreHTML& line, const PreHTML* above, const PreHT
     }
     return false;
   };
-  return alignsWith(above) || alignsWith(below);
+  if (alignsWith(above) || alignsWith(below))
+    return true;
+  // The last row of a field whose values are listed under it, set in further ("2  CARD16
+  // index" over "         0 Mono", "         1 Left", then "13         unused"), aligns with
+  // the row above those values.
+  constexpr int kLongestValueList = 8;
+  const PreHTML* row = above;
+  for (int n = 0; n < kLongestValueList && row != nullptr && row->GetLineType() != kTypeBlank;
+       ++n) {
+    const std::string_view rowText = View(row->GetTidy());
+    const std::size_t rowFirst = rowText.find_first_not_of(' ');
+    if (rowFirst == std::string_view::npos || rowFirst <= first)
+      return rowFirst == first && n > 0 && alignsWith(row);
+    row = AsLine(row->GetPrevious());
+  }
+  return false;
 }
 
 bool LineAnalyser::IsEntryInitial() const {
@@ -984,9 +999,11 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (bullet == 0)
     return false;
-  SetType(bullet, fc_.GetHeadingState().refusedBy == LineRule::ListStepUnderProse
-                      ? LineRule::ListStepUnderProse
-                      : LineRule::Bullet);
+  const LineRule refused = fc_.GetHeadingState().refusedBy;
+  const bool listStep = refused == LineRule::ListStepUnderProse ||
+                        refused == LineRule::ListStepSetIn ||
+                        refused == LineRule::NumberedLinkTarget;
+  SetType(bullet, listStep ? refused : LineRule::Bullet);
   line_.SetLayoutMark(false, 0, LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;

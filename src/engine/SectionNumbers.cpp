@@ -213,6 +213,14 @@ SectionComparison CompareSectionNumber(Context& ctx, FileControl& fc,
 
 // ---- Progression ----
 
+// Whether n is the next multiple of ten after last: a section that opens the next group of
+// sections numbered by tens ("4.3" then "4.10", "4.16" then "4.20", "4.27" then "4.30"), as
+// a document whose sections come in groups numbers them.
+static bool OpensGroupOfTen(int n, int last) {
+  constexpr int kGroup = 10;
+  return last >= 0 && n % kGroup == 0 && n == (last / kGroup + 1) * kGroup;
+}
+
 int SectionProgression(Context& ctx, FileControl& fc, const SectionNumberFields& numbers,
                        int contentsLike, int depth) {
   int deepest = depth;
@@ -245,6 +253,9 @@ int SectionProgression(Context& ctx, FileControl& fc, const SectionNumberFields&
           result = kHeadingChapterTooLarge;
         else if (n < last)
           result = kHeadingChapterTooSmall;
+      } else if (n > last + 2 && i == depth && OpensGroupOfTen(n, last)) {
+        stepped = true;
+        continue;
       } else if (n > last + 2) {
         result = kHeadingChangeTooLarge;
       } else if (n == last + 2) {

@@ -65,6 +65,8 @@ static constexpr std::string_view kLineRuleNames[] = {
     "Bullet",
     "BulletByIndent",
     "ListStepUnderProse",
+    "ListStepSetIn",
+    "NumberedLinkTarget",
     "BulletContinuation",
     "BulletTextAfterBlank",
     "BulletContinuationAfterBlank",

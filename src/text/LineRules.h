@@ -78,6 +78,8 @@ enum class LineRule : std::uint8_t {
   Bullet,                // a bullet mark the bullet test accepts
   BulletByIndent,        // a bullet character whose text the next line continues
   ListStepUnderProse,    // a numbered step ending as a sentence, set in under running text
+  ListStepSetIn,         // a number set in from the chapters' column, directly under a line of text
+  NumberedLinkTarget,    // a numbered reference whose text is a link ("4. http://host/page")
   BulletContinuation,    // a line under a bullet, set in at least as far
   BulletTextAfterBlank,  // after blank lines, a line at the text column of a marked bullet
   BulletContinuationAfterBlank,  // after blank lines, a line at a continuation's indent

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -625,3 +626,85 @@ TEST(DocumentHeadings, TitlesOnTheFirstLineAreHeadings) {
     }
   }
 }
+
+// ---- Whole documents of the second labelled set ----
+
+// The path of a document of the second labelled set, or empty (with the test skipped by the
+// caller) when the shared corpus is not beside the checkout.
+static fs::path LabelledDocument(const char* name) {
+  const fs::path path = fs::path(KELVANE_CORPUS_DIR) / "labelled-2" / "docs" / name;
+  return fs::exists(path) ? path : fs::path();
+}
+
+// The outline entry ("level number") of each heading paragraph, as a set to look entries up in.
+static std::vector<std::string> OutlineOfDocument(const fs::path& document, const TempFolder& dir) {
+  return Outline(ConvertQuietly(document, dir));
+}
+
+static bool HasEntry(const std::vector<std::string>& outline, const std::string& entry) {
+  return std::find(outline.begin(), outline.end(), entry) != outline.end();
+}
+
+struct WholeDocumentCase {
+  const char* document;
+  const char* shows;
+  std::vector<std::string> entries;  // outline entries that must be there ("3 1.3.1")
+  int headings;                      // the number of heading paragraphs; -1: any
+  std::vector<LineWhy> whys;         // lines and the rule that decided them
+};
+
+const WholeDocumentCase kWholeDocumentCases[] = {
+    {"exim4-readme-debian.txt",
+     "numbered steps set in under the text of a chapter, and the numbered link targets under "
+     "it, move no numbering on: the sections to five levels at column 0 after them are headings",
+     {"1 1", "2 1.2", "3 1.3.1", "4 2.1.1.1", "5 2.1.1.1.1", "4 2.1.1.12", "4 2.10.2.2", "2 2.6",
+      "1 6"},
+     -1,
+     {{51, LineRule::ListStepSetIn},
+      {56, LineRule::ListStepSetIn},
+      {79, LineRule::NumberedLinkTarget},
+      {972, LineRule::NumberedLinkTarget}}},
+    {"multibuf-spec.txt",
+     "the last row of an encoding block, under the values listed for the field above it, is a "
+     "row of the block, no chapter",
+     {"1 Chapter1.Introduction", "1 Chapter7.Errors", "1 Chapter11.REQUESTS"},
+     11,
+     {{1045, LineRule::NumberedRow}}},
+    {"sed-faq.txt",
+     "questions numbered in groups of ten (4.3, then 4.10, 4.20) are headings after the jump",
+     {"1 4", "2 4.10", "2 4.20", "2 4.30", "2 4.40", "1 5", "2 5.1"},
+     -1,
+     {}},
+};
+
+// Whole real documents keep the headings that the policy calculation learns from them: a rule
+// that refuses a line, or takes one, holds only when the whole document comes out right.
+TEST(DocumentHeadings, WholeDocumentsKeepTheirNumberedLevels) {
+  for (const WholeDocumentCase& c : kWholeDocumentCases) {
+    SCOPED_TRACE(std::string(c.document) + ": " + c.shows);
+    const fs::path document = LabelledDocument(c.document);
+    if (document.empty())
+      GTEST_SKIP() << "the shared corpus is not beside the checkout: " << KELVANE_CORPUS_DIR;
+    TempFolder dir("whole-headings");
+    const std::vector<std::string> outline = OutlineOfDocument(document, dir);
+    std::string shown;
+    for (const std::string& entry : outline)
+      shown += entry + ", ";
+    for (const std::string& entry : c.entries) {
+      EXPECT_TRUE(HasEntry(outline, entry)) << entry << " missing from the outline: " << shown;
+    }
+    if (c.headings >= 0) {
+      EXPECT_EQ(static_cast<int>(outline.size()), c.headings) << shown;
+    }
+    if (c.whys.empty())
+      continue;
+    const std::vector<LineDecision> decisions = LineDecisionsOf(document, dir);
+    for (const LineWhy& why : c.whys) {
+      SCOPED_TRACE(why.line);
+      const LineDecision* decision = DecisionOfLine(decisions, why.line);
+      ASSERT_NE(decision, nullptr);
+      EXPECT_EQ(LineRuleName(decision->rule), LineRuleName(why.rule));
+    }
+  }
+}
+

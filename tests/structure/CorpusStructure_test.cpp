@@ -30,8 +30,8 @@
 // ("rfc2616,rfc791") limits the run to those documents; KELVANE_STRUCTURE_POLICY names a
 // policy file to convert with in place of the default settings.
 //
-// The labelled documents (corpus labelled/: docs/*.txt with their headings labelled by hand in
-// labels/*.tsv) are measured against their labels (see LabelledEvaluation.h). Each heading
+// The labelled documents (corpus labelled/ and labelled-2/, each docs/*.txt with its headings
+// labelled by hand in labels/*.tsv) are measured against their labels (see LabelledEvaluation.h). Each heading
 // paragraph is placed at the input line it begins at, by finding its words in the input in
 // order, and a label is found when a heading paragraph begins at its line. The columns:
 //   labels   headings labelled
@@ -434,27 +434,34 @@ enum class LabelledFigure {
   RecallMedian,     // labels of the detectors' forms found, median over documents with such labels
   RecallPooled,     // the same over all labels of all documents
   PrecisionMedian,  // heading paragraphs at a labelled line, median over documents with headings
+  PrecisionPooled,  // the same over all heading paragraphs of all documents
   LevelsMedian,     // found labels at their level, median over documents with found labels
   WithoutHeadings,  // documents with labels of the detectors' forms and no heading paragraph
 };
 
-// A target for a figure and the floor the test holds it to. The floors are a ratchet: what
-// the detectors reach today, raised as they improve; the target is where they are to go. A
-// figure that meets its target today is held to the target.
+// A target for a figure and the floors the test holds it to in each labelled set. The floors
+// are a ratchet: what the detectors reach today, raised as they improve; the target is where
+// they are to go, the same for every set.
 struct LabelledTarget {
   const char* name;
   LabelledFigure figure;
   bool atLeast;  // the figure must reach the floor; otherwise stay at or below it
   double target;
-  double floor;
+  double floor;   // labelled/
+  double floor2;  // labelled-2/
 };
 
 constexpr LabelledTarget kLabelledTargets[] = {
-    {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.90, 0.90},
-    {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.90, 0.90},
-    {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95},
-    {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95},
-    {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0},
+    {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
+     0.97},
+    {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
+     0.92},
+    {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
+     0.95},
+    {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
+     0.99},
+    {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95},
+    {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 2},
 };
 
 std::optional<double> Share(int part, int whole) {
@@ -549,6 +556,9 @@ std::vector<double> LabelledFigures(const std::vector<Converted>& documents,
       case LabelledFigure::PrecisionMedian:
         figures[t] = Median(precisions);
         break;
+      case LabelledFigure::PrecisionPooled:
+        figures[t] = Share(total.trueHeadings, total.headingParagraphs).value_or(0.0);
+        break;
       case LabelledFigure::LevelsMedian:
         figures[t] = Median(levels);
         break;
@@ -630,15 +640,17 @@ TEST(CorpusStructure, GeneralDocumentsKeepTheirHeadings) {
 // convert with default settings into RTF whose heading paragraphs, as LibreOffice reads them,
 // are the headings their labels name: found where they take a form the program looks for,
 // with few other paragraphs taken for headings, at the levels of the document's outline.
-TEST(CorpusStructure, LabelledDocumentsKeepTheirHeadings) {
-  const fs::path folder = kCorpus / "labelled";
+// Converts the labelled documents of one set, scores them and holds each figure to the set's
+// floor (second: the floors of labelled-2/).
+static void EvaluateLabelledSet(const std::string& set, bool second) {
+  const fs::path folder = kCorpus / set;
   if (!fs::is_directory(folder / "docs"))
     GTEST_SKIP() << "the shared corpus is not beside the checkout: " << kCorpus;
   const std::vector<fs::path> inputs = CorpusDocuments(folder / "docs");
   if (inputs.empty())
     GTEST_SKIP() << "no labelled document is chosen";
   REQUIRE_SOFFICE(soffice);
-  TempFolder dir("structure-labelled");
+  TempFolder dir("structure-" + set);
   const std::vector<Converted> documents = ConvertAndReadBack(inputs, dir, soffice);
   ASSERT_EQ(documents.size(), inputs.size());
 
@@ -665,9 +677,10 @@ TEST(CorpusStructure, LabelledDocumentsKeepTheirHeadings) {
   for (std::size_t t = 0; t < figures.size(); ++t) {
     const LabelledTarget& target = kLabelledTargets[t];
     const char* sign = target.atLeast ? ">=" : "<=";
+    const double floor = second ? target.floor2 : target.floor;
     char line[200];
     std::snprintf(line, sizeof line, "%-40s %s%5.2f %s%5.2f  %6.3f%s\n", target.name, sign,
-                  target.target, sign, target.floor, figures[t],
+                  target.target, sign, floor, figures[t],
                   (target.atLeast ? figures[t] >= target.target : figures[t] <= target.target)
                       ? ""
                       : "  (target not met)");
@@ -676,10 +689,19 @@ TEST(CorpusStructure, LabelledDocumentsKeepTheirHeadings) {
       continue;
     // A figure a little above its floor by rounding is at the floor.
     const double slack = 0.0005;
-    EXPECT_TRUE(target.atLeast ? figures[t] >= target.floor - slack
-                               : figures[t] <= target.floor + slack)
-        << target.name << " " << figures[t] << ", floor " << sign << " " << target.floor
+    EXPECT_TRUE(target.atLeast ? figures[t] >= floor - slack : figures[t] <= floor + slack)
+        << set << ": " << target.name << " " << figures[t] << ", floor " << sign << " " << floor
         << " (target " << sign << " " << target.target << ")";
   }
   std::cout << std::flush;
+}
+
+TEST(CorpusStructure, LabelledDocumentsKeepTheirHeadings) {
+  EvaluateLabelledSet("labelled", false);
+}
+
+// The second labelled set: FAQs with grouped contents lists, guides with five-level numbers,
+// protocol specifications with encoding blocks, a tutorial with lesson titles under a rule.
+TEST(CorpusStructure, SecondLabelledSetKeepsItsHeadings) {
+  EvaluateLabelledSet("labelled-2", true);
 }

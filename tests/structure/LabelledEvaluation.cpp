@@ -25,28 +25,9 @@ bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsLetter(char c) { return IsUpper(c) || IsLower(c); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\r' || c == '\v'; }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    const std::size_t end = std::min(text.find('\n', from), text.size());
-    lines.push_back(text.substr(from, end - from));
-    from = end + 1;
-  }
-  return lines;
-}
-
 // A rule under a title: one sign (no letter, digit or blank) repeated three times or more.
 bool IsRule(std::string_view line) {
-  const std::string_view rule = Trimmed(line);
+  const std::string_view rule = WithoutEndBlanks(line);
   return rule.size() >= 3 && !IsLetter(rule[0]) && !IsDigit(rule[0]) &&
          static_cast<unsigned char>(rule[0]) < 0x80 &&
          rule.find_first_not_of(rule[0]) == std::string_view::npos;
@@ -100,7 +81,7 @@ bool IsWordNumbered(std::string_view text) {
   for (const std::string_view word : {"chapter", "section", "appendix", "part"}) {
     if (!StartsWithWordIgnoringCase(text, word))
       continue;
-    const std::string_view rest = Trimmed(text.substr(word.size()));
+    const std::string_view rest = WithoutEndBlanks(text.substr(word.size()));
     std::size_t at = 0;
     while (at < rest.size() && (IsDigit(rest[at]) || IsUpper(rest[at])))
       ++at;
@@ -140,7 +121,7 @@ std::string WithPlainBlanks(std::string_view text) {
 unsigned FormsOf(const Label& label, const std::vector<std::string>& lines, int firstText) {
   unsigned forms = 0;
   const std::string text = WithPlainBlanks(WithoutTerminalEscapes(label.text));
-  const std::string_view trimmed = Trimmed(text);
+  const std::string_view trimmed = WithoutEndBlanks(text);
   if (label.level == 1 && label.line == firstText)
     forms |= kTitleForm;
   if (label.line < static_cast<int>(lines.size()) && IsRule(lines[label.line]))
@@ -224,17 +205,36 @@ std::string FormLetters(unsigned forms) {
   return letters.empty() ? "-" : letters;
 }
 
+std::string_view WithoutEndBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> TextLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    lines.push_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  return lines;
+}
+
 LabelFile ReadLabels(std::string_view tsv, std::string_view document) {
   LabelFile file;
   std::vector<std::string> lines;
   int firstText = 0;
-  for (const std::string_view line : SplitLines(document)) {
+  for (const std::string_view line : TextLines(document)) {
     lines.push_back(WithoutTerminalEscapes(line));
-    if (firstText == 0 && !Trimmed(lines.back()).empty())
+    if (firstText == 0 && !WithoutEndBlanks(lines.back()).empty())
       firstText = static_cast<int>(lines.size());
   }
   int number = 0;
-  for (const std::string_view raw : SplitLines(tsv)) {
+  for (const std::string_view raw : TextLines(tsv)) {
     ++number;
     const std::string_view line = raw.substr(0, raw.find_last_not_of('\r') + 1);
     if (line.empty() || line[0] == '#')
@@ -262,7 +262,7 @@ LabelFile ReadLabels(std::string_view tsv, std::string_view document) {
 std::vector<int> PlaceParagraphs(std::string_view input,
                                  const std::vector<OutputParagraph>& output) {
   std::vector<std::string> keys;  // one per input line, owning the words below
-  for (const std::string_view line : SplitLines(input))
+  for (const std::string_view line : TextLines(input))
     keys.push_back(Key(WithoutTerminalEscapes(line)));
   std::vector<std::string_view> words;
   std::vector<int> wordLines;

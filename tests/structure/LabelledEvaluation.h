@@ -13,6 +13,12 @@
 // document order: "<line number>\t<level>\t<text as on that line>" (line numbers 1-based;
 // level 1 the title, 2 the top sections, 3-6 deeper).
 
+// The lines of text, split at each '\n' (a last line without one is a line too).
+std::vector<std::string_view> TextLines(std::string_view text);
+
+// text without the blanks (blank, tab, form feed, CR, vertical tab) at both ends.
+std::string_view WithoutEndBlanks(std::string_view text);
+
 // The forms of heading the program's detectors look for, told from the document around a
 // label; a label may have several forms, or none (a Markdown "#" line, a release line of a
 // NEWS file, a title-case line standing alone).

@@ -551,6 +551,8 @@ std::vector<OutputParagraph> ReadOutputParagraphs(std::string_view fodt) {
 
   std::vector<OutputParagraph> paragraphs;
   std::vector<std::pair<std::size_t, std::string>> open;  // paragraph index, raw text so far
+  int rows = 0;                                           // table rows begun so far
+  int row = 0;                                            // the row open; 0 outside tables
   const std::size_t body = fodt.find("<office:body");
   std::size_t at = body == std::string_view::npos ? fodt.size() : body;
   while (at < fodt.size()) {
@@ -584,6 +586,7 @@ std::vector<OutputParagraph> ReadOutputParagraphs(std::string_view fodt) {
         const std::string_view outline = Attribute(tag, "text:outline-level");
         paragraph.outlineLevel = outline.empty() ? 1 : std::atoi(std::string(outline).c_str());
       }
+      paragraph.row = row;
       paragraphs.push_back(std::move(paragraph));
       if (!closes)
         open.emplace_back(paragraphs.size() - 1, std::string());
@@ -592,8 +595,16 @@ std::vector<OutputParagraph> ReadOutputParagraphs(std::string_view fodt) {
         FinishParagraph(paragraphs[open.back().first], std::move(open.back().second));
         open.pop_back();
       }
-    } else if (!open.empty() && (TagIs(tag, "text:s") || TagIs(tag, "text:tab"))) {
-      open.back().second += ' ';
+    } else if (TagIs(tag, "table:table-row")) {
+      row = ++rows;
+    } else if (tag == "/table:table-row") {
+      row = 0;
+    } else if (!open.empty() && TagIs(tag, "text:s")) {
+      const std::string_view count = Attribute(tag, "text:c");
+      open.back().second.append(
+          count.empty() ? 1 : std::max(1, std::atoi(std::string(count).c_str())), ' ');
+    } else if (!open.empty() && TagIs(tag, "text:tab")) {
+      open.back().second += '\t';
     } else if (!open.empty() && TagIs(tag, "text:line-break")) {
       open.back().second += '\n';
     }

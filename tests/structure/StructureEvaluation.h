@@ -68,10 +68,13 @@ InputStructure ReadInputStructure(std::string_view text);
 // A paragraph of a document as LibreOffice holds it (read from its flat OpenDocument text).
 struct OutputParagraph {
   std::string key;               // Key of the paragraph's text
-  std::string text;              // the text, entities read, a line break as '\n'
+  std::string text;              // the text, entities read, a line break as '\n', a tab as
+                                 // '\t', every blank of a run of blanks kept
   int styleLevel = 0;            // N of a "Heading N" paragraph style (directly or as parent)
   int outlineLevel = 0;          // the outline level LibreOffice gives the paragraph; 0: none
   std::vector<std::size_t> lineStarts;  // offsets in key where a line break starts a line
+  int row = 0;                   // the table row holding the paragraph, counted from 1 over
+                                 // the document; 0 outside tables
   bool IsHeading() const { return styleLevel > 0 || outlineLevel > 0; }
   int Level() const { return outlineLevel > 0 ? outlineLevel : styleLevel; }
 };

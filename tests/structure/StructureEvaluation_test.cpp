@@ -183,10 +183,14 @@ TEST(ReadOutputParagraphs, ReadsHeadingLevelsTextsAndLineBreaks) {
   EXPECT_EQ(p[1].key, "1 1 1 1 deep low");
   EXPECT_EQ(p[1].outlineLevel, 0);
   EXPECT_EQ(p[1].Level(), 4);
+  EXPECT_EQ(p[1].text, "1.1.1.1  Deep & Low");
   EXPECT_EQ(p[2].key, "1 introduction 7 1 1 purpose 7");
   EXPECT_FALSE(p[2].IsHeading());
   EXPECT_EQ(p[2].lineStarts, std::vector<std::size_t>{17});
+  EXPECT_EQ(p[2].row, 0);
   EXPECT_EQ(p[3].key, "cell");
+  EXPECT_EQ(p[3].row, 1);
+  EXPECT_EQ(p[4].row, 0);
   EXPECT_EQ(p[4].key, "");
 }
 
