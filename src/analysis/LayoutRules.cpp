@@ -620,7 +620,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   // edge of a drawing (the frame of a flow chart drawn with dashes): as a horizontal rule it
   // would drop its characters.
   if (caption != nullptr && !rule->HasFlag(kFlagRollOut) && rule->GetLineType() == kTypeLine &&
-      rule->GetLineRule() == LineRule::RuleLine && caption->GetLineType() == kTypeBlank &&
+      !rule->IsPageWideRule() && caption->GetLineType() == kTypeBlank &&
       IsDrawnWithStrokesAlone(View(*this))) {
     rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
     JoinRollOut(fc, *rule, kRollOutBlockKind, LayoutRule::RuleOpensDrawing);

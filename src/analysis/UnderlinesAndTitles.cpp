@@ -447,7 +447,7 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
   // The lines of a wrapped item are counted while the heading line is still its continuation.
   const int itemLines = wrappedItem ? ItemBlockAbove(*heading) : 0;
-  const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, hint, 1);
+  const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, hint, 1).type;
   if (IsUnderlinedHeadingType(type)) {
     // A heading is written as one, not kept line for line with roll-out lines above it.
     heading->SetRollOut(fc, false, LayoutRule::Heading);
@@ -636,6 +636,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // An underline across the whole page separates rather than underlines.
   if (std::abs(current.length - fc.GetInt(PolicyId::PageWidth)) <= 2) {
     rule = LineRule::PageWideRule;
+    line.SetPageWideRule(true);
     return kTypeLine;
   }
   previous.line->SetFlag(kFlagUnderlined, true);
