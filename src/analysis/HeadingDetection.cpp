@@ -179,7 +179,8 @@ static bool FollowsEmptyChapter(Context& ctx, FileControl& fc, const PreHTML& fo
 }
 
 int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int depth,
-                          int contentsLike, int report, PreHTML* previous) {
+                          int contentsLike, int report, PreHTML* previous,
+                          bool* afterEmptyChapter) {
   PreHTML* found = previous;
   int passed = 0;
   while (found != nullptr && IsSpacingLine(*found)) {
@@ -196,7 +197,7 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
       (found->GetLineType() == kTypeHeading1 || found->GetLineType() == kTypeNumberedBullet);
   if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
       found->GetIndent() == line.GetIndent() && FollowsEmptyChapter(ctx, fc, *found, line)) {
-    fc.GetHeadingState().acceptedBy = LineRule::ChapterAfterEmptyChapter;
+    if (afterEmptyChapter != nullptr) *afterEmptyChapter = true;
   } else if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
              found->GetIndent() == line.GetIndent()) {
     result = kHeadingConsecutiveChapters;
@@ -663,8 +664,8 @@ static bool IsListUnderUnderlinedSection(FileControl::HeadingState& state,
   return state.numberedSinceUnderlined == 0 && numbers[static_cast<std::size_t>(depth)] == 1;
 }
 
-int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word, int wordIndex,
-                                  int levelHint, int breakBefore) {
+HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
+                                             int wordIndex, int levelHint, int breakBefore) {
   Tracker& tracker = *ctx.pGetTracker();
   FileControl::HeadingState& state = fc.GetHeadingState();
   const bool analysis = ctx.AnalysisPass != 0;
@@ -680,37 +681,36 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   TrimSectionWord(ctx, fc, word, separator, 0);
 
   if (levelHint >= 0) {
-    if (levelHint >= kSectionLevels) return 0;  // no such heading type
+    if (levelHint >= kSectionLevels) return {};  // no such heading type
     if (!UnderlinedIndentAcceptable(ctx, fc, *this, levelHint)) {
       if (output) ReportLineMessage(ctx, "INFO: rejecting underlined heading (wrong indent)", 2);
-      return 0;
+      return {};
     }
-    if (tracker.Allows(Permission::UnderlinedHeadings) == 0) return 0;
+    if (tracker.Allows(Permission::UnderlinedHeadings) == 0) return {};
     state.NoteUnderlinedHeading(levelHint + 1);
-    return kTypeUnderlinedHeading1 + levelHint;
+    return {kTypeUnderlinedHeading1 + levelHint, LineRule::None, false};
   }
 
   // Numbered headings.
-  if (tracker.Allows(Permission::NumberedHeadings) == 0) return 0;
-  state.acceptedBy = LineRule::NumberedHeading;
-  state.refusedBy = LineRule::None;
+  if (tracker.Allows(Permission::NumberedHeadings) == 0) return {};
+  LineRule accepted = LineRule::NumberedHeading;
   SectionNumberFields numbers;
   numbers.fill(-1);
   int depth = 0;
   int valid = 0;
   ParseSectionNumber(ctx, fc, word, separator, depth, valid, numbers);
-  if (valid == 0 || !AllFieldsNumeric(numbers, depth)) return 0;
+  if (valid == 0 || !AllFieldsNumeric(numbers, depth)) return {};
   for (int i = 0; i < kSectionLevels; ++i)
     SetSectionNumber(i, numbers[static_cast<std::size_t>(i)]);
   SetSectionDepth(depth);
   SetSectionSeparator(separator);
   const int recognised = fc.GetRecognisedHeadings().count;
-  if (!analysis && recognised > 0 && depth >= recognised) return 0;
+  if (!analysis && recognised > 0 && depth >= recognised) return {};
   // A chapter that starts the numbering again is not measured against the chapters before it;
   // once taken, the numbers go on from it.
   const bool restart = !inContentsSection && depth == 0 &&
                        RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex);
-  if (restart) state.acceptedBy = LineRule::NumberingStartsAgain;
+  if (restart) accepted = LineRule::NumberingStartsAgain;
 
   // A step of such a list is neither a heading nor the start of a contents list, and moves no
   // numbering on; the entries of a list its title began are entries still. A chapter that
@@ -720,20 +720,17 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   if (!inContentsSection && !titledList && !restart &&
       IsListUnderUnderlinedSection(state, numbers, depth)) {
     state.listUnderUnderlined = 1;
-    return 0;
+    return {};
   }
 
   if (!inContentsSection && depth == 0 && IsStepUnderProse(*this)) {
-    state.refusedBy = LineRule::ListStepUnderProse;
-    return 0;
+    return {0, LineRule::ListStepUnderProse, true};
   }
   if (!inContentsSection && depth == 0 && IsStepSetInUnderText(*this, state)) {
-    state.refusedBy = LineRule::ListStepSetIn;
-    return 0;
+    return {0, LineRule::ListStepSetIn, true};
   }
   if (!inContentsSection && HasLinkAsTitle(*this, wordIndex)) {
-    state.refusedBy = LineRule::NumberedLinkTarget;
-    return 0;
+    return {0, LineRule::NumberedLinkTarget, true};
   }
   const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, depth);
   int result = kHeadingNoObjection;
@@ -746,16 +743,20 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
       result = kHeadingNoObjection;
   }
   for (int i = 0; i <= depth; ++i)
-    if (numbers[static_cast<std::size_t>(i)] > kHighestSectionNumber) return 0;
-  if (!inContentsSection && result != kHeadingChapterTooLarge && result != kHeadingChangeTooLarge)
+    if (numbers[static_cast<std::size_t>(i)] > kHighestSectionNumber) return {};
+  if (!inContentsSection && result != kHeadingChapterTooLarge &&
+      result != kHeadingChangeTooLarge) {
+    bool afterEmptyChapter = false;
     result = CheckChaptersTooClose(ctx, fc, *this, depth, contentsLike, 1,
-                                   dynamic_cast<PreHTML*>(GetPrevious()));
+                                   dynamic_cast<PreHTML*>(GetPrevious()), &afterEmptyChapter);
+    if (afterEmptyChapter) accepted = LineRule::ChapterAfterEmptyChapter;
+  }
   if (result == kHeadingNoObjection && !inContentsSection && !restart)
     result = CheckHeadingLevel(ctx, fc, *this, numbers, depth, contentsLike, tooSmall, comparison,
                                1);
   if (!IsAcceptingCheckResult(result)) {
     SetFlag(kFlagAmbiguous, true);
-    return 0;
+    return {};
   }
 
   // Statistics of the numbers that passed.
@@ -790,7 +791,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
         ReportWrongIndent(ctx, *this,
                           "INFO: Ignoring \"contents line\" at \"wrong\" indentation : ", numbers,
                           depth, expected);
-      return 0;
+      return {};
     }
     type = kTypeContentsHeading1 + depth;
   } else {
@@ -804,7 +805,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
       if (output)
         ReportWrongIndent(ctx, *this, "INFO: Ignoring \"heading\" at \"wrong\" indentation : ",
                           numbers, depth, expected);
-      return 0;
+      return {};
     }
     type = kTypeHeading1 + depth;
   }
@@ -821,7 +822,7 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
   const bool runOn = IsLevelHeadingType(type) && !embedded && RunsOnAsParagraph(*this, wordIndex);
   if (embedded && !analysis) {
     if (output) ReportLineMessage(ctx, "INFO: Ignoring \"heading\" embedded in text", 4);
-    return 0;
+    return {};
   }
   if (IsContentsHeadingType(type)) {
     state.NoteContentsLine(GetStartPosition());
@@ -850,13 +851,13 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
       level.lastNumber = numbers[static_cast<std::size_t>(i)];
     }
   }
-  if (embedded || runOn) return 0;
+  if (embedded || runOn) return {};
   if (type == kTypeHeading1) {
     state.lastChapterIndent = GetIndent();
     state.lastChapterTitleColumn = TitleColumnOf(*this, wordIndex);
     state.lastChapterNumberEnd = NumberEndOf(*this, wordIndex);
   }
-  if (!analysis) return type;
+  if (!analysis) return {type, accepted, false};
 
   // What the analysis pass counts for the policy calculation.
   if (type == kTypeHeading1) state.lastLevel1Heading = GetStartPosition();
@@ -871,5 +872,5 @@ int PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& wor
     (void)level.secondWords.Add(HashName(firstWord.GetText()), firstWord.GetText());
     ++level.secondWordCount;
   }
-  return type;
+  return {type, accepted, false};
 }

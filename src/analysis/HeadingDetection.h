@@ -25,9 +25,12 @@ int CheckSectionProgression(Context& ctx, FileControl& fc, PreHTML& line,
 // withdrawn (the heading-number state goes back one step, the line becomes a numbered bullet
 // when numbered bullets are expected, else untyped) and told so. Otherwise, in the analysis
 // pass, 5 when line lies past line 15 and fewer than "Min chapter size" lines after the last
-// level-1 heading, which line then becomes. 0 otherwise.
+// level-1 heading, which line then becomes. 0 otherwise. A chapter at the same indent right
+// after a chapter whose section holds nothing is no objection either: then *afterEmptyChapter
+// (when given) becomes true, the rule that takes line as a chapter.
 int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int depth,
-                          int contentsLike, int report, PreHTML* previous);
+                          int contentsLike, int report, PreHTML* previous,
+                          bool* afterEmptyChapter = nullptr);
 
 // The level check: whether a number may begin or end a contents list, comes too early or
 // too late, or else what the progression check says (with report). Results 6, 7, 9 and 10

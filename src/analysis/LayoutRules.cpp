@@ -8,7 +8,9 @@
 
 #include "analysis/DrawingMarks.h"
 #include "analysis/EmphasisMarks.h"
-#include "analysis/LineClassTests.h"
+#include "analysis/LineContext.h"
+#include "analysis/LineShapes.h"
+#include "analysis/SourceShapes.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
 #include "engine/Context.h"
@@ -591,7 +593,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   // edge of a drawing (the frame of a flow chart drawn with dashes): as a horizontal rule it
   // would drop its characters.
   if (caption != nullptr && !rule->HasFlag(kFlagRollOut) && rule->GetLineType() == kTypeLine &&
-      rule->GetLineRule() == LineRule::RuleLine && caption->GetLineType() == kTypeBlank &&
+      !rule->IsPageWideRule() && caption->GetLineType() == kTypeBlank &&
       IsDrawnWithStrokesAlone(View(*this))) {
     rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
     JoinRollOut(fc, *rule, kRollOutBlockKind, LayoutRule::RuleOpensDrawing);
@@ -1155,4 +1157,80 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
   if ((type == kTypeHangingContinuation || type == kTypeDefinitionContinuation) &&
       effectivePrevious != nullptr)
     effectivePrevious->SetRollOut(fc, false, LayoutRule::ContinuedAsText);
+}
+
+// ---- Drawn rules ----
+
+bool IsBlankOrFormFeed(const PreHTML* line) {
+  return line == nullptr || HoldsBlanksAlone(View(*line)) || View(*line) == "\f";
+}
+
+void MarkDrawnLine(FileControl& fc, PreHTML& line, LayoutRule rule) {
+  line.SetRollOut(fc, true, rule);
+  line.SetLayoutMark(true, kCodeKind, rule);
+}
+
+bool IsFractionBar(const LineContext& current, const LineContext& next) {
+  if (next.line == nullptr || IsBlankOrFormFeed(next.line))
+    return false;
+  return next.indent > current.indent && next.length <= current.length;
+}
+
+// Whether a line lies within the columns of a rule: it starts no further left and ends no
+// further right.
+static bool LiesWithin(const PreHTML& line, const PreHTML& rule) {
+  return line.GetIndent() >= rule.GetIndent() && line.GetLineLength() <= rule.GetLineLength();
+}
+
+PreHTML* FindOpeningFence(PreHTML& last, std::string_view fence) {
+  constexpr int kFenceReach = 30;
+  PreHTML* opening = AsLine(last.GetPrevious());
+  for (int n = 0; n < kFenceReach && opening != nullptr; ++n) {
+    if (IsBlankOrFormFeed(opening))
+      return nullptr;
+    if (opening->HasFlag(kFlagRuleLine) && Trimmed(View(opening->GetTidy())) == fence)
+      return opening;
+    opening = AsLine(opening->GetPrevious());
+  }
+  return nullptr;
+}
+
+void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence) {
+  PreHTML* opening = FindOpeningFence(last, fence);
+  if (opening == nullptr)
+    return;
+  for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
+    if (!LiesWithin(*inside, *opening))
+      return;
+  }
+  for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
+    if (IsUntyped(inside->GetLineType()))
+      MarkDrawnLine(fc, *inside, LayoutRule::FencedByRules);
+  }
+}
+
+bool IsBoxSide(const PreHTML* side, const PreHTML& rule, char mark) {
+  if (side == nullptr || side->GetIndent() != rule.GetIndent() ||
+      side->GetLineLength() != rule.GetLineLength())
+    return false;
+  const std::string_view text = Trimmed(View(*side));
+  return text.size() >= 2 && text.front() == mark && text.back() == mark &&
+         text.find_first_not_of(mark) != std::string_view::npos;
+}
+
+// How far up a roll-out block the rule under it looks for a mark of a drawing; the lines
+// looked at are in the window.
+static constexpr int kDrawnBlockReach = 24;
+
+bool EndsDrawnBlock(const LineContext& previous, std::string_view rule) {
+  if (previous.line == nullptr || IsBlankOrFormFeed(previous.line))
+    return false;
+  const PreHTML* line = previous.line;
+  for (int n = 0; n < kDrawnBlockReach && line != nullptr && line->HasFlag(kFlagRollOut) &&
+                  !IsBlankOrFormFeed(line);
+       ++n, line = AsLine(line->GetPrevious())) {
+    if (HoldsDrawingMark(View(*line)) || Trimmed(View(line->GetTidy())) == rule)
+      return true;
+  }
+  return false;
 }

@@ -2,8 +2,11 @@
 
 #include <string_view>
 
+#include "text/LineRules.h"
+
 class FileControl;
 class PreHTML;
+struct LineContext;
 
 // The layout rules: whether a line keeps its layout (is pre-formatted, rolled out as laid out)
 // and with which kind, from its own shape and that of its neighbours. PreHTML::PreformattedScore,
@@ -28,6 +31,9 @@ LayoutCounts CountLayout(std::string_view text);
 
 // The pre-formatted kind of a mail or news header line and of its block.
 inline constexpr int kMailHeaderKind = 7;
+
+// The pre-formatted kind of a line of program source or markup.
+inline constexpr int kCodeKind = 10;
 
 // What PreHTML::PreformattedScore measures of a line's markup rendering (its table marks and
 // blank runs) and of the alignment of its tidy rendering with the line above: taken by the
@@ -125,3 +131,43 @@ void KeepNameLines(FileControl& fc, PreHTML& line);
 // null) is the record of the line's first scoring against effectivePrevious.
 void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
                             PreformattedMeasure* measure = nullptr);
+
+// ---- Drawn rules: rules that stay lines of a drawing, a fraction or a fenced listing ----
+
+// Marks a line of underline characters as a pre-formatted line of a drawing, kept as written.
+void MarkDrawnLine(FileControl& fc, PreHTML& line, LayoutRule rule);
+
+// A rule with a line of text directly below it that is set in from the rule's start and ends
+// within it: the bar of a fraction over its denominator ("sum of delays" over "-------------"
+// over " n - 1"). It underlines nothing, and is no horizontal rule: the formula keeps its
+// lines as written.
+bool IsFractionBar(const LineContext& current, const LineContext& next);
+
+// The rule that opens a listing fenced by rules, when a rule repeating fence would close it:
+// a rule of the same text above last (the line directly above the closing rule) with only
+// lines of text between them, no blank line. Null when there is none. The opening rule lies
+// within the window.
+PreHTML* FindOpeningFence(PreHTML& last, std::string_view fence);
+
+// A rule that repeats a rule above it with only lines of text between them, each within the
+// rules' columns, closes a listing that the two rules fence ("-------" over "-foo(buf,
+// size);" and "+foo(obj->buf);" over "-------"): the lines between are kept as laid out, line
+// for line. A box whose text runs out past its rules is a drawing, left to the drawing's
+// tests. last is the line directly above the closing rule; fence its text.
+void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence);
+
+// Whether side is a row of a box that rule closes, drawn with the rule's own character: it
+// starts where the rule starts and ends where it ends, with that character at both ends ("*"
+// over "*  6. Disclaimer of Warranty  *").
+bool IsBoxSide(const PreHTML* side, const PreHTML& rule, char mark);
+
+// Whether the line directly above a rule ends a drawing that the rule can go on: a roll-out
+// line with text, in a block of roll-out lines of which one holds a drawing mark (a box
+// corner, an arrow on strokes) or is the rule itself, the top edge of a frame the rule
+// closes ("*=====*" over and under a table drawn in a frame). A table's rows hold neither,
+// and its rules stay rules.
+bool EndsDrawnBlock(const LineContext& previous, std::string_view rule);
+
+// Whether a line is missing, blank or a form feed alone: what sets a title, a fenced listing
+// or a drawing apart.
+bool IsBlankOrFormFeed(const PreHTML* line);

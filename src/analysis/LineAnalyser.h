@@ -128,10 +128,13 @@ class LineAnalyser {
   void MailBlockEnd();
   void Centring();
   bool HasTitleAfterFirstWord() const;
-  int TestNumberedWord(std::string_view word, int wordIndex, int breakBefore);
+  int TestNumberedWord(std::string_view word, int wordIndex, int breakBefore,
+                       HeadingVerdict& verdict);
   bool FollowsRunningText() const;
   bool SetOutOverBlank() const;
-  int NumberedHeading();
+  // The type of the numbered heading the line's words open, or 0; verdict receives the
+  // verdict of the last word tested.
+  int NumberedHeading(HeadingVerdict& verdict);
   int AppendixHeading();
   bool CapitalisedHeading();
   void MarginTitleAbove();
@@ -183,6 +186,7 @@ class LineAnalyser {
   bool analysisPass_ = false;
   bool contentsPass_ = false;
   bool hasText_ = false;  // the line holds a byte other than a blank or a tab
+  bool bulletLeftRows_ = false;  // the line opens with a bullet and left the rows above it
   Detectors detectors_;
 
   PreHTML* previous_ = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "analysis/LineClassTests.h"
+#include "analysis/SourceShapes.h"
 #include "analysis/TextViews.h"
 #include "engine/Tracker.h"
 #include "policy/PolicyTable.h"
@@ -207,7 +207,7 @@ bool LineAnalyser::ClosesTickedListing() {
     bool openingBare = false;
     const int openingLength = TickedFenceLength(text, openingBare);
     if (openingLength > 0 && text[0] == fence[0] && opening->GetIndent() == current_.indent) {
-      if (opening->GetLineRule() == LineRule::TickedListing || openingLength > length)
+      if (opening->ClosesListing() || openingLength > length)
         return false;
       break;
     }
@@ -230,6 +230,7 @@ bool LineAnalyser::ClosesTickedListing() {
     code.SetRollOut(fc_, true, LayoutRule::TickedListing);
     code.SetLayoutMark(true, kCodeKind, LayoutRule::TickedListing);
   }
+  line_.SetClosesListing(true);
   return true;
 }
 
@@ -245,7 +246,7 @@ static int CommentMarginColumn(const PreHTML* above) {
   int column = -1;
   if (StartsWithComment(text)) {
     column = indent + 1;
-  } else if (above->GetLineRule() == LineRule::CommentMargin && text.starts_with('*')) {
+  } else if (above->InCommentMargin() && text.starts_with('*')) {
     nesting.inComment = true;
     column = indent;
   } else {
@@ -257,6 +258,7 @@ static int CommentMarginColumn(const PreHTML* above) {
 
 static void MarkCommentLine(FileControl& fc, PreHTML& line) {
   line.SetLineType(kTypeUntyped, LineRule::CommentMargin);
+  line.SetInCommentMargin(true);
   line.SetFlag(kFlagSampleCode, true);
   line.SetRollOut(fc, true, LayoutRule::CommentMargin);
   line.SetLayoutMark(true, kCodeKind, LayoutRule::CommentMargin);

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "analysis/LineClassTests.h"
+#include "analysis/LineShapes.h"
+#include "analysis/UnderlinesAndTitles.h"
 #include "analysis/ReferenceEntries.h"
 #include "analysis/TagRecognition.h"
 #include "analysis/TagServices.h"
@@ -74,12 +75,15 @@ static bool MayHoldSectionNumber(std::string_view word) {
 }
 
 // TestHeadingCandidate of the word (as a numbered heading, with the heading word as its work
-// text), or 0 at once for a word that holds no number.
-int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int breakBefore) {
+// text): its verdict goes to verdict, and its type is returned. A word that holds no number
+// is no heading, at once: verdict stays the one of the word tested before it.
+int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int breakBefore,
+                                   HeadingVerdict& verdict) {
   if (!MayHoldSectionNumber(word))
     return 0;
   AssignText(work_.headingWord, word);
-  return line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, wordIndex, -1, breakBefore);
+  verdict = line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, wordIndex, -1, breakBefore);
+  return verdict.type;
 }
 
 // The line follows two lines of text, with no blank line above it: a chapter number on it is
@@ -89,12 +93,12 @@ bool LineAnalyser::FollowsRunningText() const {
          !analysisPass_ && Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
 }
 
-int LineAnalyser::NumberedHeading() {
+int LineAnalyser::NumberedHeading(HeadingVerdict& verdict) {
   const int breakBefore = FollowsRunningText() && !SetOutOverBlank() ? 0 : 1;
   // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
   int type = 0;
   if (HasTitleAfterFirstWord())
-    type = TestNumberedWord(words_.first, 1, breakBefore);
+    type = TestNumberedWord(words_.first, 1, breakBefore, verdict);
   if (type != 0)
     return type;
   if (Type() != kTypeUntyped && Type() != kTypeDefinition)
@@ -104,10 +108,10 @@ int LineAnalyser::NumberedHeading() {
   const std::string_view first = words_.first;
   if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
     return 0;
-  type = TestNumberedWord(words_.second, 2, breakBefore);
+  type = TestNumberedWord(words_.second, 2, breakBefore, verdict);
   if (type != 0 || !NamesASection(words_.second))
     return type;
-  return TestNumberedWord(words_.third, 3, breakBefore);
+  return TestNumberedWord(words_.third, 3, breakBefore, verdict);
 }
 
 // The depth of a lettered section label ("A" 0, "A.1" 1, "B.2.3." 2): -1 when label is not an
@@ -939,10 +943,10 @@ bool LineAnalyser::HeadingOrBullet() {
     return false;
   }
   LineRule headingRule = LineRule::NumberedHeading;
-  fc_.GetHeadingState().refusedBy = LineRule::None;
-  int heading = NumberedHeading();
+  HeadingVerdict numbered;
+  int heading = NumberedHeading(numbered);
   if (heading != 0)
-    headingRule = fc_.GetHeadingState().acceptedBy;
+    headingRule = numbered.rule;
   if (heading == 0) {
     heading = AppendixHeading();
     headingRule = LineRule::AppendixHeading;
@@ -962,8 +966,7 @@ bool LineAnalyser::HeadingOrBullet() {
     return true;
   // A line under a laid-out block is no bullet of its own, unless it left the block's rows as
   // one (BulletLeavesRows).
-  const bool afterBlock =
-      effectiveRecord_.rollOut && line_.GetLayoutRule() != LayoutRule::BulletLeavesRows;
+  const bool afterBlock = effectiveRecord_.rollOut && !bulletLeftRows_;
   int bullet = 0;
   if (!afterBlock && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
@@ -998,11 +1001,8 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (bullet == 0)
     return false;
-  const LineRule refused = fc_.GetHeadingState().refusedBy;
-  const bool listStep = refused == LineRule::ListStepUnderProse ||
-                        refused == LineRule::ListStepSetIn ||
-                        refused == LineRule::NumberedLinkTarget;
-  SetType(bullet, listStep ? refused : LineRule::Bullet);
+  // A number refused as a step of a list leaves its rule to the bullet it is.
+  SetType(bullet, numbered.stepOfList ? numbered.rule : LineRule::Bullet);
   line_.SetLayoutMark(false, 0, LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;

@@ -704,6 +704,7 @@ void LineAnalyser::PreformattedMark() {
   }
   if (BulletLeavesRows(fc_, line_, effective_)) {
     line_.SetLayoutMark(false, 0, LayoutRule::BulletLeavesRows);
+    bulletLeftRows_ = true;
     return;
   }
   line_.SetLayoutMark(true, score, LayoutRule::Score);

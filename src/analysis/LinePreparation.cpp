@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "analysis/LineClassTests.h"
+#include "analysis/SourceShapes.h"
 #include "analysis/LineContext.h"
 #include "analysis/LineServices.h"
 #include "analysis/PrinterCodes.h"

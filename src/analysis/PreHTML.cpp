@@ -113,6 +113,10 @@ void PreHTML::Reset(int fromConstructor) {
   columnStarts_.measuredLength = -1;
   sectionSeparator_ = '\0';
   textEscaped_ = false;
+  titlesAPart_ = false;
+  closesListing_ = false;
+  inCommentMargin_ = false;
+  pageWideRule_ = false;
 }
 
 void PreHTML::Renew() {
@@ -193,6 +197,10 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   anchorPositions_ = other->anchorPositions_;
   outputMarks_ = other->outputMarks_;
   textEscaped_ = other->textEscaped_;
+  titlesAPart_ = other->titlesAPart_;
+  closesListing_ = other->closesListing_;
+  inCommentMargin_ = other->inCommentMargin_;
+  pageWideRule_ = other->pageWideRule_;
   if (other->note_)
     note_ = std::make_unique<TextString>(*other->note_);
   for (std::size_t i = 0; i < ownedTexts_.size(); ++i) {

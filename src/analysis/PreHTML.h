@@ -34,6 +34,14 @@ struct CodeNesting {
   bool IsOpen() const { return indent >= 0; }
 };
 
+// What the heading-candidate test decided of a word: the heading type taken (0 for none) and
+// the rule that took it, or that refused it as a step of a list (stepOfList).
+struct HeadingVerdict {
+  int type = 0;
+  LineRule rule = LineRule::None;
+  bool stepOfList = false;
+};
+
 // The columns a line's text starts at (its first character and every character after a run
 // of at least two blanks), at most kMax of them, and whether a cell holds no letter or digit.
 // measuredLength is the length of the text they were measured on, -1 before a measurement.
@@ -112,8 +120,8 @@ class PreHTML : public Statement {
   void SetText(const char* text);
   // Reset, then a copy of other's type, raw copy, first-word length, length, indent,
   // positions, tagged type, renderings, width offset, special format, flag bits 0x1-0x40000,
-  // pre-formatted kind, anchor positions, output marks and deep copies of the note and the
-  // owned texts. The text itself and the links are not copied.
+  // pre-formatted kind, anchor positions, output marks, the facts of the line (part title,
+  // closing fence, comment margin, page-wide rule) and deep copies of the note and the owned texts. The text itself and the links are not copied.
   void CopyFrom(const PreHTML* other);
   // Stores a position that is set (an unset one is ignored); the start position also
   // becomes the current position of the pass's tracker.
@@ -137,15 +145,18 @@ class PreHTML : public Statement {
   // line is untyped or a continuation (161, 216, 219, 231); else this line's indent plus the
   // column at which its second word starts; a line without a second word gives its indent.
   int GetHangingIndent() const;
-  // Whether word (the line's word at wordIndex, 1-3) opens a heading: the type 101-106 of a
-  // numbered heading, 151-156 of a contents-list entry, 111 + levelHint of an underlined one
-  // (levelHint 0-3; -1 asks for a numbered heading), or 0. breakBefore is 0 when the line
-  // follows running text without a paragraph break: a chapter there is no heading. The word
-  // is trimmed in place; an accepted number becomes the line's section number and moves the
-  // heading-number state on; a refused one may mark the line ambiguous. Defined with the
-  // checks it runs in analysis/HeadingDetection.cpp.
-  int TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word, int wordIndex,
-                           int levelHint, int breakBefore);
+  // Whether word (the line's word at wordIndex, 1-3) opens a heading: the verdict's type is
+  // 101-106 for a numbered heading, 151-156 for a contents-list entry, 111 + levelHint for an
+  // underlined one (levelHint 0-3; -1 asks for a numbered heading), or 0. Its rule is the one
+  // that took a numbered heading (NumberedHeading, NumberingStartsAgain,
+  // ChapterAfterEmptyChapter), or that refused a number as a step of a list (stepOfList);
+  // None otherwise. breakBefore is 0 when the line follows running text without a paragraph
+  // break: a chapter there is no heading. The word is trimmed in place; an accepted number
+  // becomes the line's section number and moves the heading-number state on; a refused one
+  // may mark the line ambiguous. Defined with the checks it runs in
+  // analysis/HeadingDetection.cpp.
+  HeadingVerdict TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
+                                      int wordIndex, int levelHint, int breakBefore);
   // The bullet type the line opens with (210-215), or 0. Needs "Look for bullets" and an
   // active bullet kind; outside the analysis pass a line indented more than 6 beyond the last
   // indent position is none. With the tracker's list permission: "- " (without "- -" in the
@@ -349,6 +360,23 @@ class PreHTML : public Statement {
   // analysis); -1 for a line of no example, and after a reset.
   int GetExampleIndent() const { return exampleIndent_; }
   void SetExampleIndent(int indent) { exampleIndent_ = indent; }
+  // Whether the heading titles a part of the document, its chapters numbered from 1 again
+  // (MarkPartTitles): its outline level is the first. Recorded as the line leaves the window
+  // in the output pass; false after a reset.
+  bool TitlesAPart() const { return titlesAPart_; }
+  void SetTitlesAPart(bool on) { titlesAPart_ = on; }
+  // Whether the line is the fence that closed a listing drawn between fences of backticks:
+  // such a fence opens no listing of its own. False after a reset.
+  bool ClosesListing() const { return closesListing_; }
+  void SetClosesListing(bool on) { closesListing_ = on; }
+  // Whether the line is a rule across the whole page, which separates rather than underlines
+  // (the underline test). False after a reset.
+  bool IsPageWideRule() const { return pageWideRule_; }
+  void SetPageWideRule(bool on) { pageWideRule_ = on; }
+  // Whether the line was taken as a line of the '*' margin of a comment left open above it,
+  // so that the line below may go on with the margin. False after a reset.
+  bool InCommentMargin() const { return inCommentMargin_; }
+  void SetInCommentMargin(bool on) { inCommentMargin_ = on; }
   // The column starts measured for the column-layout test, kept so that the lines below,
   // which look back over this one, do not measure it again; none after a reset.
   ColumnStarts& GetColumnStarts() const { return columnStarts_; }
@@ -419,6 +447,10 @@ class PreHTML : public Statement {
   mutable ColumnStarts columnStarts_;
   char sectionSeparator_ = '\0';
   bool textEscaped_ = false;
+  bool titlesAPart_ = false;
+  bool closesListing_ = false;
+  bool inCommentMargin_ = false;
+  bool pageWideRule_ = false;
 
   AnalysisWork analysisWork_;
 

@@ -73,3 +73,24 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
 inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
+
+// The first blank-separated word of a text that starts with no blank.
+inline std::string_view FirstWord(std::string_view text) {
+  std::size_t end = 0;
+  while (end < text.size() && !IsBlank(text[end]))
+    ++end;
+  return text.substr(0, end);
+}
+
+inline bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+inline bool Contains(std::string_view text, char c) {
+  return text.find(c) != std::string_view::npos;
+}
+
+// part occurs wholly within the first span bytes of text.
+inline bool ContainsWithin(std::string_view text, std::string_view part, std::size_t span) {
+  return Contains(text.substr(0, std::min(span, text.size())), part);
+}

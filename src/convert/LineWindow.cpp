@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "analysis/HeadingRegistration.h"
-#include "analysis/LineClassTests.h"
+#include "analysis/UnderlinesAndTitles.h"
 #include "analysis/LineContext.h"
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
@@ -37,8 +37,10 @@ static int WriteLeavingLine(LineWindow& window, PreHTML& line, FileControl& fc, 
   if (window.Failed)
     return 0;
   if (IsOutputPass(ctx) && !ctx.PartTitles.empty() && IsHeadingType(line.GetLineType()) &&
-      IsPartTitle(ctx, line))
+      IsPartTitle(ctx, line)) {
+    line.SetTitlesAPart(true);
     line.SetLineType(line.GetLineType(), LineRule::PartTitle);
+  }
   if (lineSink != nullptr && IsOutputPass(ctx) && !lineSink->WriteOut(line, fc, ctx)) {
     window.Failed = 1;
     return 0;

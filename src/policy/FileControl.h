@@ -105,10 +105,6 @@ class FileControl {
     int listUnderUnderlined = 0;
     // Some level heading has been accepted.
     int headingAccepted = 0;
-    // The rule by which the heading-candidate test took its last numbered line, and the rule by
-    // which it refused it as something else (None: refused as no heading of any kind).
-    LineRule acceptedBy = LineRule::NumberedHeading;
-    LineRule refusedBy = LineRule::None;
     // The line type of the last heading the line analysis found (0: none yet).
     int lastHeadingType = 0;
     // The letter of the last lettered appendix heading ("Appendix B", "B.2."); 0: none so far.

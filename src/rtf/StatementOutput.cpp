@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "analysis/BulletWords.h"
-#include "analysis/LineClassTests.h"
+#include "analysis/LineShapes.h"
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
 #include "policy/ValueConversions.h"
@@ -716,7 +716,7 @@ void RTFFile::WriteHeading(FileControl& fc, OutputStep& step) {
   const int level = ClampHeadingLevel(HeadingLevelFromType(type));
   // A part title heads its part's chapters, which stand a level below their number's depth.
   const int outlineLevel =
-      line.GetLineRule() == LineRule::PartTitle
+      line.TitlesAPart()
           ? 1
           : ClampHeadingLevel(level + (IsLevelHeadingType(type) ? ctx_.NumberedLevelShift : 0));
   if (fc.GetInt(PolicyId::MakeWindowsHelpSourceFile)) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/DrawingMarks.h"
-#include "analysis/LineClassTests.h"
+#include "analysis/SourceShapes.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "tables/PreForm.h"

@@ -57,14 +57,18 @@ class HeadingDetection : public ::testing::Test {
     line.SetStartPosition(fc, TextPosition(0, lineNumber));
     return line;
   }
-  // TestHeadingCandidate with the line's word at wordIndex.
-  int Test(PreHTML& line, int wordIndex = 1, int breakBefore = 1) {
+  // The verdict of TestHeadingCandidate on the line's word at wordIndex.
+  HeadingVerdict Judge(PreHTML& line, int wordIndex = 1, int breakBefore = 1) {
     TextString word;
     const TextString& text = line;
     TextString trimmed(text);
     trimmed.Trim();
     (void)trimmed.GetField(wordIndex, ' ', word);
     return line.TestHeadingCandidate(fc, ctx, word, wordIndex, -1, breakBefore);
+  }
+  // The heading type of that verdict.
+  int Test(PreHTML& line, int wordIndex = 1, int breakBefore = 1) {
+    return Judge(line, wordIndex, breakBefore).type;
   }
   int LastNumber(int level) const { return ctx.Statistics.headings[level].lastNumber; }
   // The handler showed exactly message (null: nothing).
@@ -518,6 +522,35 @@ TEST_F(HeadingDetection, AnEntryWithItsPageNumberGoesOnWithTheContentsList) {
   }
 }
 
+// The verdict names the rule that took a number, or the one that refused it as a step of a
+// list (which the bullet the line then is carries); a number refused otherwise has no rule.
+TEST_F(HeadingDetection, TheVerdictNamesTheRuleThatDecided) {
+  SetPass(0, 0, 1);
+  const struct {
+    const char* above;
+    const char* text;
+    int type;
+    LineRule rule;
+    bool stepOfList;
+  } kCases[] = {
+      {"Text of chapter three.", "4 Next", kTypeHeading1, LineRule::NumberedHeading, false},
+      {"Text of chapter three.", "6 Too far", 0, LineRule::None, false},
+      {"   The text of the chapter runs on as a paragraph of prose here.",
+       "   1. Move the cursor to the line marked below.", 0, LineRule::ListStepUnderProse, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    lines.clear();
+    AfterHeading({3});
+    AddLine(c.above, kTypeUntyped, 1);
+    AddLine("", kTypeBlank, 2);
+    const HeadingVerdict verdict = Judge(AddLine(c.text, kTypeUntyped, 3));
+    EXPECT_EQ(verdict.type, c.type);
+    EXPECT_EQ(verdict.rule, c.rule);
+    EXPECT_EQ(verdict.stepOfList, c.stepOfList);
+  }
+}
+
 TEST_F(HeadingDetection, AChapterInRunningTextIsNoHeading) {
   // Later passes refuse it before anything moves.
   SetPass(0, 0, 1);
@@ -615,7 +648,7 @@ TEST_F(HeadingDetection, UnderlinedHeadingsAreJudgedByTheirIndent) {
     PreHTML& line = AddLine(text.c_str(), kTypeUntyped, 1);
     line.SetFlag(kFlagCentred, c.centred);
     TextString word("TTTT");
-    EXPECT_EQ(line.TestHeadingCandidate(fc, ctx, word, 1, 0, 1), c.type);
+    EXPECT_EQ(line.TestHeadingCandidate(fc, ctx, word, 1, 0, 1).type, c.type);
     EXPECT_EQ(shown.size(), c.type == 0 ? 1u : 0u);
   }
   EXPECT_EQ(shown, std::vector<std::string>{
@@ -628,12 +661,12 @@ TEST_F(HeadingDetection, UnderlinedIndentsSeenOftenDecide) {
   for (int i = 0; i < 3; ++i) (void)indents.Add(8);
   PreHTML& atColumn = AddLine("        Title", kTypeUntyped, 1);
   TextString word("Title");
-  EXPECT_EQ(atColumn.TestHeadingCandidate(fc, ctx, word, 1, 1, 1), kTypeUnderlinedHeading2);
+  EXPECT_EQ(atColumn.TestHeadingCandidate(fc, ctx, word, 1, 1, 1).type, kTypeUnderlinedHeading2);
   PreHTML& elsewhere = AddLine("    Title", kTypeUntyped, 2);
-  EXPECT_EQ(elsewhere.TestHeadingCandidate(fc, ctx, word, 1, 1, 1), 0);
+  EXPECT_EQ(elsewhere.TestHeadingCandidate(fc, ctx, word, 1, 1, 1).type, 0);
   // The analysis pass takes every indent; DISALLOW refuses every line.
   SetPass(1, 0, 0);
-  EXPECT_EQ(elsewhere.TestHeadingCandidate(fc, ctx, word, 1, 1, 1), kTypeUnderlinedHeading2);
+  EXPECT_EQ(elsewhere.TestHeadingCandidate(fc, ctx, word, 1, 1, 1).type, kTypeUnderlinedHeading2);
   ctx.pGetTracker()->SetPermission(Permission::UnderlinedHeadings, 0);
-  EXPECT_EQ(elsewhere.TestHeadingCandidate(fc, ctx, word, 1, 1, 1), 0);
+  EXPECT_EQ(elsewhere.TestHeadingCandidate(fc, ctx, word, 1, 1, 1).type, 0);
 }

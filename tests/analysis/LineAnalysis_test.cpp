@@ -1006,6 +1006,8 @@ TEST_F(RollOutReviewTest, ARuleOpeningADrawingJoinsIt) {
     Typed(c.above == kTypeBlank ? "" : "Some text", c.above);
     PreHTML& rule = Add("   -----------------------------------");
     rule.SetLineType(kTypeLine, c.ruleRule);
+    // The underline test records a rule across the page as such beside its rule.
+    rule.SetPageWideRule(c.ruleRule == LineRule::PageWideRule);
     PreHTML& block = Typed(c.below, kTypeUntyped, kFlagRollOut);
     block.ReviewRollOutLine(fc, ctx);
     EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.joins);

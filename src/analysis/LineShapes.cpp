@@ -1,0 +1,264 @@
+#include "analysis/LineShapes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "analysis/BulletWords.h"
+#include "analysis/DrawingMarks.h"
+#include "analysis/PreHTML.h"
+#include "analysis/TextViews.h"
+#include "engine/Context.h"
+#include "policy/ErrorHandler.h"
+#include "policy/FileControl.h"
+#include "policy/PolicyCalculation.h"
+#include "policy/PolicyTable.h"
+#include "text/CharacterUtils.h"
+#include "text/StatementTypes.h"
+#include "text/TextString.h"
+
+// ---- Run state through the policy set ----
+
+int LastIndentPosition(const FileControl& fc) {
+  const FileControl::IndentPositions& indent = fc.GetIndentPositions();
+  // Looked for from the end: the first entry met is the last one.
+  for (int i = std::min(indent.count, FileControl::kMaxPositions) - 1; i >= 0; --i) {
+    if (indent.positions[i] >= 0)
+      return indent.positions[i];
+  }
+  return -1;
+}
+
+// ---- Type codes ----
+
+bool IsTaggedType(LogErrorHandler* handler, int type) {
+  if (type == kTypeContentsList || IsDirectiveTagType(type))
+    return true;
+  if (type < kFirstTagType)
+    return false;
+  if (handler != nullptr)
+    handler->Report("UNSUPPORTED CASE: Probably tagged type in IsTaggedType", 10);
+  return true;
+}
+
+// ---- Definitions ----
+
+// Whether a definition may follow a line of previousType.
+static bool MayFollowAsDefinition(const FileControl& fc, int previousType) {
+  const FileControl::DefinitionChars& chars = fc.GetDefinitionChars();
+  const bool strong = chars.dashStrong != 0 || chars.colonStrong != 0;
+  if (previousType == kTypeBlank || previousType == kTypeDefinition || IsHeadingType(previousType))
+    return true;
+  if (previousType == kTypeUntyped)
+    return strong && fc.GetInt(PolicyId::ExpectBlankLinesBetweenParas) == 0;
+  return strong;
+}
+
+// The earliest separator within the first 40 bytes: its column and which it is ('-', ':',
+// '='), or column -1.
+struct DefinitionSeparator {
+  int column = -1;
+  char kind = 0;
+};
+
+static DefinitionSeparator FindDefinitionSeparator(const FileControl& fc, std::string_view text) {
+  constexpr std::size_t kSearchSpan = 40;
+  const FileControl::DefinitionChars& chars = fc.GetDefinitionChars();
+  const std::string_view head = text.substr(0, std::min(kSearchSpan, text.size()));
+  DefinitionSeparator found;
+  auto consider = [&](std::string_view separator, char kind) {
+    const std::size_t at = head.find(separator);
+    if (at == std::string_view::npos)
+      return;
+    if (found.column < 0 || static_cast<int>(at) < found.column)
+      found = {static_cast<int>(at), kind};
+  };
+  if (chars.dashAccepted)
+    consider(" - ", '-');
+  if (chars.colonAccepted)
+    consider(": ", ':');
+  consider("= ", '=');
+  return found;
+}
+
+int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType) {
+  if (line.GetLineType() != kTypeUntyped || fc.GetInt(PolicyId::SearchForDefinitions) == 0)
+    return kNotClassified;
+  if (!MayFollowAsDefinition(fc, previousType))
+    return kNotClassified;
+  const std::string_view text = View(line.GetPlain());
+  const DefinitionSeparator separator = FindDefinitionSeparator(fc, text);
+  if (separator.column < 0)
+    return kNotClassified;
+
+  bool candidate = separator.kind == '=';
+  if (separator.kind != '=' && !text.empty() && IsAsciiLetterOrDigit(text[0])) {
+    const FileControl::DefinitionChars& chars = fc.GetDefinitionChars();
+    const bool dash = separator.kind == '-';
+    const bool strong = dash ? chars.dashStrong != 0 : chars.colonStrong != 0;
+    const int column = separator.column;
+    const int width = fc.GetInt(PolicyId::PageWidth);
+    candidate = (4 * column < width && column <= 40) || (strong && 2 * column < width && column <= 50);
+    Context* ctx = fc.pGetContext();
+    if (ctx != nullptr && ctx->AnalysisPass) {
+      CalculationStatistics named(ctx->Statistics);
+      ++(dash ? named.dashInText : named.colonInText);
+      if (candidate)
+        ++(dash ? named.dashInDefinitions : named.colonInDefinitions);
+    }
+  }
+  if (!candidate)
+    return kNotClassified;
+  line.SetFlag(kFlagDefinitionCandidate, true);
+  if (line.HasFlag(kFlagUserRegion) && fc.GetInt(PolicyId::AllowDefinitionsInsidePRE) == 0)
+    return kNotClassified;
+  return kTypeDefinition;
+}
+
+// ---- Sentences ----
+
+bool EndsSentence(std::string_view text) {
+  return text.size() >= 2 && std::string_view(".:?!").find(text.back()) != std::string_view::npos &&
+         IsAsciiLower(text[text.size() - 2]);
+}
+
+// ---- Blank alignment ----
+
+void BlankAlignmentRatio(const char* a, const char* b, double& ratio, int& runs) {
+  runs = 0;
+  ratio = 0.0;
+  if (a == nullptr || b == nullptr)
+    return;
+  // The texts are compared up to the end of the shorter; the library's search finds each
+  // run of blanks in a, and only a run's own bytes are looked at in b.
+  const std::size_t size = std::min(std::strlen(a), std::strlen(b));
+  int aligned = 0;
+  int count = 0;  // a local: runs may alias the texts' bytes
+  std::size_t i = 0;
+  while (i < size) {
+    const void* hit = std::memchr(a + i, ' ', size - i);
+    if (hit == nullptr)
+      break;
+    i = static_cast<std::size_t>(static_cast<const char*>(hit) - a);
+    ++count;
+    bool runAligned = false;
+    for (; i < size && a[i] == ' '; ++i)
+      runAligned = runAligned || b[i] == ' ';
+    aligned += runAligned ? 1 : 0;
+  }
+  runs = count;
+  if (count > 0)
+    ratio = static_cast<double>(aligned) / count;
+}
+
+// ---- Bullets ----
+
+// The bullet character a line opens with under the list permission, or 0. text is the line
+// without its leading blanks.
+static char LeadingBulletChar(const FileControl& fc, std::string_view text,
+                              std::string_view tidy, bool analysisPass) {
+  // "- -" near the start makes a rule or a pair of dashes, whichever rule asks.
+  if (text.starts_with("- "))
+    return ContainsWithin(text, "- -", 40) ? 0 : '-';
+  if (text.starts_with("o "))
+    return 'o';
+  if (tidy.starts_with("\xB7 "))
+    return '\xB7';
+  if (text.size() >= 2 && text[1] == ' ') {
+    const std::string_view chars = View(fc.GetText(PolicyId::BulletPointCharacters));
+    if (Contains(chars, text[0]))
+      return text[0];
+    // The characters the analysis pass found opening items often enough open an item in the
+    // later passes too, whatever its length: otherwise only items that run on into a second
+    // line became bullets (by their hanging indentation) and one-line items of the same list
+    // stayed prose. As there, a character that recurs in the line is no bullet: it pairs with
+    // the other ("* replace import * with ...") as emphasis marks.
+    if (!analysisPass && fc.IsBulletChar(text[0]) &&
+        std::count(text.begin(), text.end(), text[0]) == 1)
+      return text[0];
+  }
+  if (!analysisPass || text.empty() || (text.size() > 1 && !IsBlank(text[1])))
+    return 0;
+  const char c = text[0];
+  if (!fc.IsBulletChar(c))
+    return 0;
+  // A character that recurs in the line is punctuation rather than a bullet, '-' aside.
+  if (c != '-' && std::count(text.begin(), text.end(), c) > 1)
+    return 0;
+  return std::any_of(text.begin(), text.end(), [](char x) { return IsAsciiLetterOrDigit(x); })
+             ? c
+             : 0;
+}
+
+int PreHTML::DetectBullet(FileControl& fc, AnalysisStatistics& statistics) {
+  Context* ctx = fc.pGetContext();
+  if (ctx == nullptr || fc.GetInt(PolicyId::LookForBullets) == 0 || !fc.AreBulletsActive())
+    return 0;
+  const bool analysisPass = ctx->AnalysisPass != 0;
+  const int lastPosition = LastIndentPosition(fc);
+  if (!analysisPass && lastPosition >= 0 && indent_ > lastPosition + 6)
+    return 0;
+  const Tracker& tracker = ctx->GetPassTracker(ctx->CodeLocation);
+  const bool listsAllowed = tracker.Allows(Permission::Lists) != 0;
+  // A line of a drawing opens with a stroke ("-   |     +------->+"), not a list mark.
+  if (HoldsDrawingMark(View(*this)))
+    return 0;
+
+  if (listsAllowed) {
+    const char bullet =
+        LeadingBulletChar(fc, LeftTrimmed(View(*this)), Trimmed(View(tidy_)), analysisPass);
+    if (bullet != 0) {
+      if (analysisPass) {
+        CalculationStatistics named(statistics);
+        named.bulletChars.Add(static_cast<unsigned char>(bullet));
+        if (bullet == '-')
+          ++named.dashBullets;
+        else if (bullet == 'o')
+          ++named.oBullets;
+      }
+      return kTypeBullet;
+    }
+  }
+
+  TextString& word = analysisWork_.bulletWord;
+  const int type =
+      TidyBulletLine(fc, *ctx, *this, fc.GetInt(PolicyId::ExpectNumberedBullets),
+                     fc.GetInt(PolicyId::ExpectRomanNumeralBullets),
+                     fc.GetInt(PolicyId::ExpectAlphabeticBullets), word);
+  if (type == kTypeBullet && !listsAllowed)
+    return 0;
+  // Most lines are no bullet: the named counters are reached only for one to count.
+  if (analysisPass && type != kTypeUntyped) {
+    CalculationStatistics named(statistics);
+    if (type == kTypeNumberedBullet)
+      ++named.numberBullets;
+    else if (type == kTypeLowerAlphaBullet || type == kTypeUpperAlphaBullet)
+      ++named.alphaBullets;
+    else if (type == kTypeLowerRomanBullet || type == kTypeUpperRomanBullet)
+      ++named.romanBullets;
+  }
+  return type;
+}
+
+PreHTML* MarkBulletBlankLines(FileControl& /*fc*/, PreHTML& bulletLine) {
+  PreHTML* above = AsLine(bulletLine.GetPrevious());
+  if (!IsMarkedBulletType(bulletLine.GetLineType()))
+    return above;
+  constexpr int kMaxBlankLines = 3;
+  int blanks = 0;
+  PreHTML* reached = above;
+  while (reached != nullptr && reached->GetLineType() == kTypeBlank && blanks < kMaxBlankLines) {
+    reached = AsLine(reached->GetPrevious());
+    ++blanks;
+  }
+  if (reached == nullptr || !IsAnyBulletType(reached->GetLineType()))
+    return above;
+  PreHTML* blank = above;
+  for (int i = 0; i < blanks && blank != nullptr; ++i) {
+    blank->SetLineType(kTypeBulletBlank, LineRule::BlankBetweenBullets);
+    blank = AsLine(blank->GetPrevious());
+  }
+  return above;
+}

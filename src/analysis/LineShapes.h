@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+
+#include "text/StatementTypes.h"
+
+class AnalysisStatistics;
+class FileControl;
+class LogErrorHandler;
+class PreHTML;
+
+// The shapes of a line that the line analysis reads: its type code, whether it ends a
+// sentence, whether it is a definition, how its blank runs meet those of another, and its
+// bullet (PreHTML::DetectBullet is defined with these). The tests read the policies of fc,
+// the pass flags and the current pass's tracker of fc's Context; without a Context attached
+// to fc the tests that need one find nothing.
+
+// The result of a test that leaves the line's type alone.
+inline constexpr int kNotClassified = kTagNone;  // -3
+
+// The last "Indent position(s)" entry; -1 when there is none.
+int LastIndentPosition(const FileControl& fc);
+
+// A line whose type is undecided: untyped, or still unset.
+inline bool IsUntyped(int type) { return type == kTypeUntyped || type == kTagNone; }
+
+// Whether text ends a sentence: a full stop, colon, question or exclamation mark after a small
+// letter.
+bool EndsSentence(std::string_view text);
+
+// True for the contents-list tag (241) and the directive tag types 1001-1045; false for any
+// other type up to 1000. A type above 1045 is taken as tagged, and reported through handler
+// (when given) as "UNSUPPORTED CASE: Probably tagged type in IsTaggedType" at level 10.
+bool IsTaggedType(LogErrorHandler* handler, int type);
+
+// Whether an untyped line is a definition: a term, then " - ", ": " or "= " within its first
+// 40 bytes (of the plain rendering). Runs with "Search for definitions" on, after a blank
+// line, a heading or a definition; after a plain line only with "Expect blank lines between
+// paras" off and a strong definition character; after anything else only with a strong
+// definition character. " - " and ": " count when their character is accepted ("Definition
+// Char"), the line starts with an ASCII letter or digit and the separator stands before a
+// quarter of "Page Width" and not beyond column 40 (for a strong character before half the
+// width and not beyond 50); "= " always counts. In the analysis pass the uses of '-' and ':'
+// are counted in text and in definitions. A definition gets kFlagDefinitionCandidate; the
+// result is 230, or kNotClassified when there is none or the line lies in a user region and
+// "Allow definitions inside PRE" is off.
+int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType);
+
+// Over the common length of a and b: runs = the blank runs of a; ratio = the share of them
+// that meet at least one blank of b (0 when there are none).
+void BlankAlignmentRatio(const char* a, const char* b, double& ratio, int& runs);
+
+// After a bullet (210-215): when the first line above the blank lines right above it (at most
+// three) is a bullet of any kind (210-219), those blank lines become bullet blank lines (217).
+// Returns the line above the bullet (null when there is none).
+PreHTML* MarkBulletBlankLines(FileControl& fc, PreHTML& bulletLine);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "analysis/LineContext.h"
+#include "text/LineRules.h"
+#include "text/StatementTypes.h"
+
+class AnalysisStatistics;
+class FileControl;
+class PreHTML;
+class Statement;
+
+// The titles of the text: a heading embedded at the start of a line, and the lines that an
+// underline (a rule of * + - / = _ ~ or .) makes headings, underlined text or rules.
+
+// The result of the underline test for a line that underlines the one above it.
+inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2
+
+// A leading heading embedded in line's text: the bytes from the start up to the first ASCII
+// lower-case letter or '<' (the run), cut back to the run's last blank or '.', when the run
+// holds a capital from 'B' to 'Y' or ends at a '<', and the cut run is longer than 9 bytes.
+// Then out receives the cut run and the result is 1; else 0 and out is untouched. In the
+// analysis pass a line that begins with a double or single quote has none.
+[[nodiscard]] int GetEmbeddedHeadingText(FileControl& fc, PreHTML& line, Statement& out);
+
+// Whether line (described by current, its first word firstWordLength bytes long) is a line of
+// underline characters (* + - / = _ ~ .) under the effective previous line. previous describes
+// that line, beforePrevious the one before it and next the line after this one.
+// kNotClassified when line is typed or is no underline. A line of one repeated character
+// that the line above or below it closes into a box (that line starting and ending at the
+// line's columns with the same character) is marked pre-formatted (kind 10) and the result is
+// 0, with rule BoxEdge. Otherwise line becomes a rule line (one repeated character) or is
+// marked pre-formatted (mixed characters, kind 10), and:
+// - under a numbered, capitalised, embedded, key-phrase or contents heading: the heading is
+//   marked underlined, an overline before it (type 4) becomes -2, kUnderlinesPrevious;
+// - under an untyped or definition line that may be a heading (tracker permission, "Expect
+//   Underlined Headings", neither it nor next scores 9 as pre-formatted) when the underline
+//   ends close to it: its first word goes to PreHTML::TestHeadingCandidate with the level
+//   hint of the underline character ('*' 0; '-', '_', '~' 2; '.' 3; others 1), whose result
+//   becomes its type; it is marked underlined and counted; kUnderlinesPrevious;
+// - untyped (0) and marked pre-formatted (kind 10) when it is not close, next is blank or
+//   missing and the line directly above ends a roll-out block that holds a drawing mark or
+//   opens with the same rule (a frame): the rule is a line of that drawing;
+// - else 4 (a rule line) when "Look for underlined text" is off, the underline is not close
+//   or as long as the page within 2; otherwise previous is marked underlined text and the
+//   result is kUnderlinesPrevious.
+// The records of re-typed lines are filled again. rule receives the rule of the result
+// (untouched with kNotClassified).
+int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
+                      LineContext& beforePrevious, LineContext& previous, LineContext& current,
+                      LineContext& next, int firstWordLength, LineRule& rule);

@@ -1,0 +1,415 @@
+#include "analysis/LayoutRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/EmphasisMarks.h"
+#include "analysis/LineChainFixture.h"
+#include "analysis/LineContext.h"
+#include "analysis/PreHTML.h"
+#include "engine/Context.h"
+#include "engine/Tracker.h"
+#include "policy/FileControl.h"
+#include "policy/PolicyCalculation.h"
+#include "support/ContextFixture.h"
+#include "text/Statement.h"
+#include "text/StatementTypes.h"
+
+// ---- Pre-formatted score ----
+
+TEST_F(LineClassTest, PreformattedScoreOfALineAlone) {
+  struct Case {
+    const char* line;
+    int mode;
+    int score;
+  };
+  const Case kCases[] = {
+      {"An ordinary sentence of text.", 0, 0},
+      {"Name      Age", 0, 9},                // a gap of six blanks
+      {"a  b  c  d  e  f", 0, 7},             // five gaps of two
+      {"a  b  c  d  e", 0, 3},                // four
+      {"a  b", 0, 0},
+      {"a   b   c   d", 0, 7},                // three gaps of three
+      {"|a|b|c|d|", 0, 7},                    // bars
+      {"| a | b |", 0, 0},
+      {"+-+-+-+-+", 0, 7},                    // the corners of a box drawing
+      // A name or a sum with '+' in a sentence draws nothing.
+      {"C++. Other C++ wrappers have been created from time to time. See, for example:", 0, 0},
+      {"Add a+b+c+d to the total.", 0, 0},
+      // Long lines are read eight bytes a step: gaps and bars count wherever they fall,
+      // across the end of eight bytes as well as inside them.
+      {"abcdefg  hijklmn  opqrstu  vwxyzab  cdefghi  jk", 0, 7},
+      {"abcdefgh  ijklmn  opqrst  uvwxyzab  cdefgh  ijk", 0, 7},
+      {"abcdefg  hijklmn  opqrstu  vwxyzab  cdefghijklmn", 0, 3},
+      {"a bcdefgh ijklmno pqrstuv wxyzabc defghij klmnopq", 0, 0},
+      {"abcdefgh|ijklmnop|qrstuvwx|yzabcdef|ghijk", 0, 7},
+      {"abcdefgh|ijklmnop|qrstuvwx|yzabcdefghijk", 0, 0},
+      {"abcdefg--hijklmnop--qrstuvw", 0, 0},
+      {"abcdefg--hijklmnop--qrstuvw--xyzabcde--fghijkl", 0, 7},
+      {"                                                  indented", 0, 2},
+      {"                      indented", 0, 1},
+      {"a   b", 1, 7},
+      {"a  b", 1, 0},
+      {"a  b  c  d", 1, 0},
+      {"a  b  c  d  e", 1, 7},
+      {"                                                  indented", 1, 4},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Add(c.line).PreformattedScore(fc, nullptr, c.mode), c.score);
+  }
+}
+
+TEST_F(LineClassTest, PreformattedScoreIsZeroForLinesNeverPreformatted) {
+  fc.Int(PolicyId::MaxLengthOfCandidateTableLines).value = 12;
+  EXPECT_EQ(Add("Name      Age").PreformattedScore(fc, nullptr, 0), 0);   // 13 bytes
+  EXPECT_EQ(Add("Name      Ag").PreformattedScore(fc, nullptr, 0), 9);    // 12 bytes
+  PreHTML& html = Add("Name      Ag");
+  html.SetFlag(kFlagUserHtml, true);
+  EXPECT_EQ(html.PreformattedScore(fc, nullptr, 0), 0);
+  PreHTML& tag = Add("Name      Ag");
+  tag.SetTaggedType(kTagFormatDefinition);
+  EXPECT_EQ(tag.PreformattedScore(fc, nullptr, 0), 0);
+}
+
+TEST_F(LineClassTest, PreformattedScoreJustifiedTextHasWiderGaps) {
+  fc.Align(PolicyId::TextJustification).value = 4;
+  EXPECT_EQ(Add("a  b  c  d  e  f").PreformattedScore(fc, nullptr, 0), 0);
+  EXPECT_EQ(Add("a     b     c     d").PreformattedScore(fc, nullptr, 0), 7);
+}
+
+TEST_F(LineClassTest, PreformattedScoreAfterTheLineAbove) {
+  // Blank runs that line up with those above.
+  PreHTML& above = Add("a b c d e f");
+  PreHTML& aligned = Add("g h i j k l");
+  EXPECT_EQ(aligned.PreformattedScore(fc, &above, 0), 3);
+  PreHTML& fewer = Add("g h i j kl");
+  EXPECT_EQ(fewer.PreformattedScore(fc, &aligned, 0), 0);
+
+  // Two blank lines.
+  PreHTML& blank1 = Add("", kTypeBlank);
+  PreHTML& blank2 = Add("", kTypeBlank);
+  EXPECT_EQ(blank2.PreformattedScore(fc, &blank1, 0), 0);
+
+  // After a roll-out line its kind, less 2, carries on ...
+  PreHTML& rollOut = Add("x    y");
+  rollOut.SetFlag(kFlagRollOut, true);
+  rollOut.SetLayoutMark(false, 10, LayoutRule::SourceLine);
+  EXPECT_EQ(Add("plain words").PreformattedScore(fc, &rollOut, 0), 8);
+  rollOut.SetLayoutMark(false, 1, LayoutRule::Score);
+  EXPECT_EQ(Add("plain words").PreformattedScore(fc, &rollOut, 0), 0);
+  // ... and a deeply indented line at the same indent continues it.
+  PreHTML& deep = Add("        x    y");
+  deep.SetFlag(kFlagRollOut, true);
+  deep.SetLayoutMark(false, 3, LayoutRule::Score);
+  EXPECT_EQ(Add("        plain words").PreformattedScore(fc, &deep, 0), 7);
+  EXPECT_EQ(Add("         plain words").PreformattedScore(fc, &deep, 0), 1);
+  EXPECT_EQ(Add("        typed words", kTypeDefinition).PreformattedScore(fc, &deep, 0), 3);
+}
+
+TEST_F(LineClassTest, PreformattedScoreAfterTheUnderlineOfAHeading) {
+  PreHTML& heading = Add("Heading", kTypeUnderlinedHeading2);
+  heading.SetFlag(kFlagUnderlined, true);
+  PreHTML& underline = Add("=-=-=-=", kTypeHeaderNull);
+  underline.SetFlag(kFlagRollOut, true);
+  underline.SetLayoutMark(false, 10, LayoutRule::MixedRule);
+  EXPECT_EQ(Add("plain words").PreformattedScore(fc, &underline, 0), 0);
+}
+
+TEST_F(LineClassTest, PreformattedScoreContinuesARollOutBlock) {
+  PreHTML& rollOut = Add("        x    y");
+  rollOut.SetFlag(kFlagRollOut, true);
+  PreHTML& middle = Add("        plain words");
+  PreHTML& after = Add("        more words");
+  EXPECT_EQ(Add("next").PreformattedScore(fc, &middle, 0), 3);
+  // One line further back as well.
+  EXPECT_EQ(Add("next").PreformattedScore(fc, &after, 0), 3);
+  // Both lines must be deeply indented.
+  middle.SetIndent(2);
+  EXPECT_EQ(Add("next").PreformattedScore(fc, &middle, 0), 0);
+  EXPECT_EQ(Add("next").PreformattedScore(fc, &after, 0), 0);
+}
+
+TEST_F(LineClassTest, PreformattedScoreOfDiagramLines) {
+  PreHTML& top = Add("+----+");
+  EXPECT_EQ(Add("|  |").PreformattedScore(fc, &top, 0), 7);
+  EXPECT_EQ(Add("x").PreformattedScore(fc, &top, 0), 5);
+  EXPECT_EQ(Add("Some words").PreformattedScore(fc, &top, 0), 0);
+  fc.Bool(PolicyId::LookForDiagrams).value = 0;
+  EXPECT_EQ(Add("|  |").PreformattedScore(fc, &top, 0), 0);
+}
+
+TEST_F(LineClassTest, PreformattedScoreReadsItsMeasureOnlyAgainstTheSameLineAbove) {
+  PreHTML& diagram = Add("+----+");
+  PreHTML& words = Add("Some plain words");
+  PreHTML& line = Add("x");
+  PreformattedMeasure measure;
+  EXPECT_EQ(line.PreformattedScore(fc, &diagram, 0, &measure), 5);
+  EXPECT_EQ(line.PreformattedScore(fc, &diagram, 0, &measure), 5);
+  EXPECT_EQ(line.PreformattedScore(fc, &words, 0, &measure), 0);
+
+  PreHTML& above = Add("a b c d e f");
+  PreHTML& aligned = Add("g h i j k l");
+  PreformattedMeasure alignment;
+  EXPECT_EQ(aligned.PreformattedScore(fc, &above, 0, &alignment), 3);
+  EXPECT_EQ(aligned.PreformattedScore(fc, &words, 0, &alignment), 0);
+  EXPECT_EQ(aligned.PreformattedScore(fc, &above, 0, &alignment), 3);
+
+  // The layout of the line itself serves every line above.
+  PreHTML& table = Add("Name      Age");
+  PreformattedMeasure layout;
+  EXPECT_EQ(table.PreformattedScore(fc, nullptr, 0, &layout), 9);
+  EXPECT_EQ(table.PreformattedScore(fc, &words, 0, &layout), 9);
+}
+
+// ---- Roll-out mark and review ----
+
+TEST_F(LineClassTest, RollOutMarkEndsABulletContinuation) {
+  PreHTML& line = Add("continued", kTypeBulletContinuation);
+  line.SetRollOut(fc, true, LayoutRule::ColumnLayout);
+  EXPECT_TRUE(line.HasFlag(kFlagRollOut));
+  EXPECT_EQ(line.GetLineType(), kTypeUntyped);
+  EXPECT_EQ(line.GetLayoutRule(), LayoutRule::ColumnLayout);
+  line.SetRollOut(fc, false, LayoutRule::TypedOtherwise);
+  EXPECT_FALSE(line.HasFlag(kFlagRollOut));
+  EXPECT_EQ(line.GetLayoutRule(), LayoutRule::TypedOtherwise);
+  // Clearing a mark the line does not have keeps the rule of the last change.
+  line.SetRollOut(fc, false, LayoutRule::Heading);
+  EXPECT_EQ(line.GetLayoutRule(), LayoutRule::TypedOtherwise);
+}
+
+TEST_F(LineClassTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
+  SetPass(0, 0, 1);
+  // The handler shows every message (the policy set copies its settings in only when it
+  // reports itself).
+  ctx.GetLogErrorHandler().SetLevel(10);
+  ctx.GetLogErrorHandler().SetSuppression(1, 0, 0, 0, 0, 0);
+  PreHTML& start = Add("some {\\b bold");
+  start.SetOutputMark(kEmphasisStartMark, 1);
+  start.SetOutputMark(kEmphasisStartColumn, 5);
+  start.SetOwnedText(kEmphasisStartText, "*");
+  start.SetOwnedText(kEmphasisOpeningText, "{\\b ");
+  PreHTML& middle = Add("words");
+  PreHTML& end = Add("text\\b0} here");
+  end.SetOutputMark(kEmphasisEndMark, 1);
+  end.SetOutputMark(kEmphasisEndColumn, 4);
+  end.SetOwnedText(kEmphasisEndText, "*");
+  end.SetOwnedText(kEmphasisClosingText, "\\b0}");
+
+  end.SetRollOut(fc, true, LayoutRule::Score);
+  EXPECT_STREQ(start.GetText(), "some *bold");
+  EXPECT_STREQ(middle.GetText(), "words");
+  EXPECT_STREQ(end.GetText(), "text* here");
+  EXPECT_EQ(start.GetOutputMark(kEmphasisStartMark), 0);
+  EXPECT_EQ(end.GetOutputMark(kEmphasisEndMark), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(
+                "INFO: Ignoring potential emphasis phrase because it overlaps preformatted text"),
+            std::string::npos);
+
+  // Nothing is left to withdraw.
+  end.SetRollOut(fc, true, LayoutRule::Score);
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(LineClassTest, ReviewActsOnlyWhileTheLineIsAnalysed) {
+  PreHTML& line = Add("Name      Age");
+  ReviewPreformattedMark(fc, line, nullptr);
+  EXPECT_FALSE(line.HasFlag(kFlagRollOut));
+  ctx.LineStage = kLineStageAnalysis;
+  ReviewPreformattedMark(fc, line, nullptr);
+  EXPECT_TRUE(line.HasFlag(kFlagRollOut));
+  EXPECT_TRUE(line.HasFlag(kFlagPreformatted));
+  EXPECT_EQ(line.GetPreformattedKind(), 9);
+}
+
+TEST_F(LineClassTest, ReviewScoresUntypedLinesAgain) {
+  ctx.LineStage = kLineStageAnalysis;
+  struct Case {
+    int type;
+    bool rollOut;
+  };
+  const Case kCases[] = {
+      {kTypeUntyped, true},  {kTagNone, true},        {kTypeNewParagraph, true},
+      {kTypeSeparator, true}, {kTypeDefinition, true}, {kTagNewPage, true},
+      {kTypeBullet, false},  {kTypeHeading1, false},  {kTypeQuoted, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.type);
+    PreHTML& line = Add("Name      Age", c.type);
+    line.SetFlag(kFlagRollOut, !c.rollOut);
+    ReviewPreformattedMark(fc, line, nullptr);
+    EXPECT_EQ(line.HasFlag(kFlagRollOut), c.rollOut);
+  }
+
+  // A line already marked keeps the mark whatever its score.
+  PreHTML& marked = Add("plain words");
+  marked.SetFlag(kFlagPreformatted, true);
+  ReviewPreformattedMark(fc, marked, nullptr);
+  EXPECT_TRUE(marked.HasFlag(kFlagRollOut));
+  EXPECT_EQ(marked.GetPreformattedKind(), 0);
+  // Change bars and the switch keep the score away.
+  PreHTML& changed = Add("Name      Age");
+  changed.SetFlag(kFlagChangeBar, true);
+  ReviewPreformattedMark(fc, changed, nullptr);
+  EXPECT_FALSE(changed.HasFlag(kFlagRollOut));
+  fc.Bool(PolicyId::LookForPreformattedText).value = 0;
+  PreHTML& off = Add("Name      Age");
+  ReviewPreformattedMark(fc, off, nullptr);
+  EXPECT_FALSE(off.HasFlag(kFlagRollOut));
+}
+
+TEST_F(LineClassTest, ReviewTakesTheMarkFromContinuationsAndTheirLineAbove) {
+  ctx.LineStage = kLineStageAnalysis;
+  for (const int type : {kTypeHangingContinuation, kTypeDefinitionContinuation}) {
+    SCOPED_TRACE(type);
+    PreHTML& above = Add("term    text", kTypeDefinition);
+    above.SetFlag(kFlagRollOut, true);
+    PreHTML& line = Add("        more", type);
+    line.SetFlag(kFlagRollOut, true);
+    ReviewPreformattedMark(fc, line, &above);
+    EXPECT_FALSE(line.HasFlag(kFlagRollOut));
+    EXPECT_FALSE(above.HasFlag(kFlagRollOut));
+  }
+}
+
+TEST_F(LineClassTest, ReviewDropsTheMarkOfLongLinesAndHtmlSections) {
+  ctx.LineStage = kLineStageAnalysis;
+  PreHTML& longLine = Add(std::string(111, 'x').c_str());
+  longLine.SetFlag(kFlagRollOut, true);
+  longLine.SetLayoutMark(false, 7, LayoutRule::MailHeader);
+  ReviewPreformattedMark(fc, longLine, nullptr);
+  EXPECT_FALSE(longLine.HasFlag(kFlagRollOut));
+  EXPECT_EQ(longLine.GetPreformattedKind(), 0);
+  EXPECT_EQ(longLine.GetLayoutRule(), LayoutRule::TooLongOrHtml);
+
+  ctx.GetPassTracker(kLocationAnalysis).inHtml = 1;
+  PreHTML& html = Add("x", kTypeQuoted);
+  html.SetLayoutMark(false, 7, LayoutRule::MailHeader);
+  ReviewPreformattedMark(fc, html, nullptr);
+  EXPECT_EQ(html.GetPreformattedKind(), 0);
+}
+
+// ---- Column layouts ----
+
+// Lines given in order to the join as the output pass meets them; 'R' marks a line that ends up
+// pre-formatted, '.' one that does not. A '#' before a text makes the line a heading.
+struct ColumnLayoutCase {
+  const char* name;
+  std::vector<const char*> lines;
+  const char* joined;
+};
+
+const ColumnLayoutCase kColumnLayoutCases[] = {
+    {"entries parted by blank lines, descriptions run on at their column",
+     {"  Version   Date        Description", "",
+      "  1.1.0     2022-12-11  Added a filter and",
+      "                        clarified a section", "",
+      "  1.0.0     2009-01-14  The first version"},
+     "RRRRRR"},
+    {"a number set right of its column, an empty cell in a row",
+     {"    Bits   Mask   Name   Description", "     0-5   0x3F   Size   Dictionary size",
+      "     6-7          Spare  Reserved"},
+     "RRR"},
+    {"two blank lines end the layout",
+     {"  1.1.0     2022-12-11  Added a filter", "", "", "  1.0.0     2009-01-14  The first"},
+     "...."},
+    {"a run-on line after a blank line belongs to no entry",
+     {"  1.1.0     2022-12-11  Added a filter", "", "                        clarified"},
+     "..."},
+    {"entries of a contents list",
+     {"3.3.     Modes of Operation     17", "", "3.4.     Event Processing       19",
+      "3.4.1.   Notation Conventions   19"},
+     "...."},
+    {"two columns are no layout",
+     {"  name      address", "  other     elsewhere"},
+     ".."},
+    {"sentences parted by two blanks do not line up",
+     {"  The first sentence.  The second one is here.  And a third.",
+      "  Some more words.  They go on and on.  Until the end."},
+     ".."},
+    {"columns that do not line up",
+     {"  a    b    c    d", "  a          b          c          d"},
+     ".."},
+    {"rows laid out by tabs",
+     {"   Name\tTown\tPhone\tRoom", "   Alice\tLeeds\t4411\tNorth", "   Brian\tYork\t4412\tSouth"},
+     "..."},
+    {"a heading between two rows",
+     {"  1.1.0     2022-12-11  Added a filter", "#  2.  Heading  Text  Here",
+      "  1.0.0     2009-01-14  The first"},
+     "..."},
+};
+
+// Three rows or more of a short term and a description that start at the same two columns
+// are one run: the rows of a list of operators, of abbreviations, of codes. Two rows are not
+// enough, a term that ends a sentence is prose, and a line of one column breaks the run.
+TEST_F(LineClassTest, RowsOfATwoColumnListJoinOneRun) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    const char* joined;  // 'R' for a line marked roll-out
+  };
+  const Case kCases[] = {
+      {"operators",
+       {"\\`  - matches the beginning", "$   - matches the end", ".   - matches any character",
+        "\\?  - matches zero or one"},
+       "RRRR"},
+      {"abbreviations",
+       {"   DNS   Domain Name Service", "   IP    Internet Protocol", "   RTP   Real-time Protocol"},
+       "RRR"},
+      {"two rows", {"   DNS   Domain Name Service", "   IP    Internet Protocol"}, ".."},
+      {"an index", {"   3.3     Also-Control", "   3.4     Approved", "   3.6     Article-Names"},
+       "..."},
+      {"numbers", {"9061    Fix a leak", "9062    Fix a path", "9063    Free the context"}, "RRR"},
+      {"sentences",
+       {"It ends.  Then it goes", "on here.  And once more", "it ends.  Then it goes"},
+       "..."},
+      {"other columns",
+       {"   DNS   Domain Name Service", "   IP      Internet Protocol", "   RTP   Real-time"},
+       "..."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    for (const char* text : c.lines)
+      JoinTwoColumnList(fc, Add(text));
+    std::string joined;
+    for (const auto& line : lines)
+      joined += line->HasFlag(kFlagRollOut) ? 'R' : '.';
+    EXPECT_EQ(joined, c.joined);
+  }
+}
+
+TEST_F(LineClassTest, RowsOfAColumnLayoutJoinOneRun) {
+  for (const ColumnLayoutCase& c : kColumnLayoutCases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    for (const char* text : c.lines) {
+      const bool heading = text[0] == '#';
+      const char* shown = heading ? text + 1 : text;
+      PreHTML& line =
+          Add(shown, heading ? kTypeHeading1 : (shown[0] == '\0' ? kTypeBlank : kTypeUntyped));
+      // The renderings hold the text with its tabs expanded, the raw copy the line as read.
+      std::string expanded;
+      for (const char* c = shown; *c != '\0'; ++c) {
+        if (*c != '\t') {
+          expanded += *c;
+          continue;
+        }
+        do expanded += ' ';
+        while (expanded.size() % 8 != 0);
+      }
+      line.GetTidy().Assign(expanded.c_str());
+      JoinColumnLayout(fc, line);
+    }
+    std::string joined;
+    for (const auto& line : lines) joined += line->HasFlag(kFlagRollOut) ? 'R' : '.';
+    EXPECT_EQ(joined, c.joined);
+  }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "analysis/LineContext.h"
+#include "analysis/PreHTML.h"
+#include "analysis/UnderlinesAndTitles.h"
+#include "engine/Context.h"
+#include "policy/FileControl.h"
+#include "policy/PolicyCalculation.h"
+#include "support/ContextFixture.h"
+#include "text/StatementTypes.h"
+
+// A chain of linked lines, as the window links them, in the analysis pass unless a test says
+// otherwise.
+class LineClassTest : public ContextFixture {
+ protected:
+  void SetUp() override {
+    ContextFixture::SetUp();
+    SetPass(1, 0, 0);
+    // RTF output justifies by default; the scores are shown for left-aligned text.
+    fc.Align(PolicyId::TextJustification).value = kAlignLeft;
+  }
+  PreHTML& Add(const char* text, int type = kTypeUntyped) {
+    auto line = lines.empty() ? std::make_unique<PreHTML>()
+                              : std::make_unique<PreHTML>(lines.back().get());
+    line->SetText(text);
+    line->SetLineType(type, LineRule::None);
+    lines.push_back(std::move(line));
+    return *lines.back();
+  }
+  LineContext Record(PreHTML* line) {
+    LineContext record;
+    FillLineContext(fc, record, line);
+    return record;
+  }
+  // The underline test on line with the records the analysis builds.
+  int Underline(PreHTML* beforePrevious, PreHTML* previous, PreHTML& line, PreHTML* next) {
+    LineContext before = Record(beforePrevious);
+    LineContext above = Record(previous);
+    LineContext current = Record(&line);
+    LineContext below = Record(next);
+    std::string_view text(line.GetText());
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    const int firstWordLength = static_cast<int>(std::min(text.find(' '), text.size()));
+    underlineRule = LineRule::None;
+    return TestUnderlineLine(fc, ctx.Statistics, line, before, above, current, below,
+                             firstWordLength, underlineRule);
+  }
+  // The rule of the last underline test's result.
+  LineRule underlineRule = LineRule::None;
+  CalculationStatistics Counts() { return CalculationStatistics(ctx.Statistics); }
+
+  std::vector<std::unique_ptr<PreHTML>> lines;
+};

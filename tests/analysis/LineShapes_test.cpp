@@ -1,0 +1,438 @@
+#include "analysis/LineShapes.h"
+#include "analysis/LayoutRules.h"
+#include "analysis/UnderlinesAndTitles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/EmphasisMarks.h"
+#include "analysis/LineChainFixture.h"
+#include "analysis/LineContext.h"
+#include "analysis/PreHTML.h"
+#include "engine/Context.h"
+#include "engine/Tracker.h"
+#include "policy/FileControl.h"
+#include "policy/PolicyCalculation.h"
+#include "support/ContextFixture.h"
+#include "text/Statement.h"
+#include "text/StatementTypes.h"
+
+// ---- Type codes and line records ----
+
+TEST_F(LineClassTest, TaggedTypesAreTheContentsListAndTheDirectiveTags) {
+  struct Case {
+    int type;
+    bool tagged;
+  };
+  const Case kCases[] = {
+      {kTypeContentsList, true}, {kTagLine, true},  {kTagInsertFragment, true},
+      {kTypeNavigationBar, false}, {kTagLine - 1, false}, {kTypeUntyped, false},
+      {kTagNone, false},          {kTypeMailHeader, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(IsTaggedType(&ctx.GetLogErrorHandler(), c.type), c.tagged);
+  }
+  EXPECT_TRUE(messages.empty());
+
+  // A type beyond the known tags is most likely a tag as well, and said so.
+  EXPECT_TRUE(IsTaggedType(&ctx.GetLogErrorHandler(), kTagInsertFragment + 1));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "UNSUPPORTED CASE: Probably tagged type in IsTaggedType");
+  EXPECT_TRUE(IsTaggedType(nullptr, kTagInsertFragment + 1));
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(LineClassTest, LineRecordSummarisesTheLine) {
+  PreHTML& line = Add("   Some text");
+  line.SetLineType(kTypeUnderlinedHeading2, LineRule::None);
+  line.GetTidy().Assign("   Some text   ");
+  line.SetFlag(kFlagCentred | kFlagChangeBar, true);
+  line.SetSpecialFormat(3);
+
+  const LineContext record = Record(&line);
+  EXPECT_EQ(record.line, &line);
+  EXPECT_EQ(record.type, kTypeUnderlinedHeading2);
+  EXPECT_EQ(record.indent, 3);
+  EXPECT_EQ(record.length, 12);
+  EXPECT_EQ(record.lastNonBlankColumn, 12);
+  EXPECT_EQ(record.tidyLength, 15);
+  EXPECT_TRUE(record.centred);
+  EXPECT_TRUE(record.changeBar);
+  EXPECT_FALSE(record.rollOut);
+  EXPECT_TRUE(record.isHeading);
+  EXPECT_FALSE(record.isBullet);
+  EXPECT_EQ(record.specialFormat, 3);
+
+  const LineContext none = Record(nullptr);
+  EXPECT_EQ(none.line, nullptr);
+  EXPECT_EQ(none.type, kTypeBlank);
+  EXPECT_EQ(none.indent, -1);
+  EXPECT_EQ(none.length, -1);
+  EXPECT_EQ(none.lastNonBlankColumn, -1);
+  EXPECT_EQ(none.tidyLength, -1);
+  EXPECT_FALSE(none.isHeading || none.isBullet || none.isBulletBlankLine || none.isListLine);
+}
+
+TEST_F(LineClassTest, LineRecordClassTests) {
+  struct Case {
+    int type;
+    bool heading, bullet, bulletBlank, list;
+  };
+  const Case kCases[] = {
+      {kTypeHeading1, true, false, false, false},
+      {kTypeEmbeddedHeading, true, false, false, false},
+      {kTypeKeyPhraseHeading6, true, false, false, false},
+      {kTypeContentsHeading1, false, false, false, false},
+      {kTypeBullet, false, true, false, false},
+      {kTypeBulletContinuation, false, true, false, false},
+      {kTypeBulletBlank, false, false, true, false},
+      {kTypeBulletBlankWithTags, false, false, true, false},
+      {kTypeBulletBlankWithComment, false, true, false, false},
+      {kTagBeginList, false, false, false, true},
+      {kTagListItem, false, false, false, true},
+      {kTagEndList, false, false, false, false},  // no list open
+  };
+  PreHTML& line = Add("x");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.type);
+    line.SetLineType(c.type, LineRule::None);
+    const LineContext record = Record(&line);
+    EXPECT_EQ(record.isHeading, c.heading);
+    EXPECT_EQ(record.isBullet, c.bullet);
+    EXPECT_EQ(record.isBulletBlankLine, c.bulletBlank);
+    EXPECT_EQ(record.isListLine, c.list);
+  }
+  // The end of a list is a list line while a list is open in the pass at work.
+  ctx.GetPassTracker(kLocationAnalysis).openListCount = 1;
+  line.SetLineType(kTagEndList, LineRule::None);
+  EXPECT_TRUE(Record(&line).isListLine);
+}
+
+// The last entry set among the first count, wherever unset entries (-1) stand.
+TEST_F(LineClassTest, LastIndentPositionIsTheLastEntrySet) {
+  struct Case {
+    int count;
+    int positions[FileControl::kMaxPositions];
+    int last;
+  } const kCases[] = {
+      {1, {0, -1, -1, -1, -1, -1}, 0},
+      {3, {0, 4, 8, -1, -1, -1}, 8},
+      {3, {0, 8, -1, -1, -1, -1}, 8},
+      {3, {0, -1, 8, -1, -1, -1}, 8},
+      {2, {0, 4, 8, -1, -1, -1}, 4},    // entries past the count are not read
+      {0, {0, 4, -1, -1, -1, -1}, -1},
+      {1, {-1, -1, -1, -1, -1, -1}, -1},
+      {9, {0, 2, 4, 6, 8, 10}, 10},     // a count past the room reads the room
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.count);
+    FileControl::IndentPositions& indent = fc.GetIndentPositions();
+    indent.count = c.count;
+    std::copy(std::begin(c.positions), std::end(c.positions), std::begin(indent.positions));
+    EXPECT_EQ(LastIndentPosition(fc), c.last);
+  }
+}
+
+// ---- Definitions ----
+
+namespace {
+// RTF output searches for no definitions by default: these tests switch the search on, with
+// '-' and ':' accepted as weak separators.
+class DefinitionTest : public LineClassTest {
+ protected:
+  void SetUp() override {
+    LineClassTest::SetUp();
+    fc.Bool(PolicyId::SearchForDefinitions).value = 1;
+    fc.GetDefinitionChars().dashAccepted = 1;
+    fc.GetDefinitionChars().colonAccepted = 1;
+  }
+};
+}  // namespace
+
+TEST_F(DefinitionTest, DefinitionSeparatorColumnsAndPreviousLines) {
+  struct Case {
+    const char* line;
+    int previousType;
+    int expected;
+  };
+  // "Page Width" 80: a weak separator must stand before column 20.
+  const Case kCases[] = {
+      {"term - a description", kTypeBlank, kTypeDefinition},
+      {"term: a description", kTypeBlank, kTypeDefinition},
+      {"x = a value", kTypeBlank, kTypeDefinition},
+      {"abcdefghijklmnopqr - column 18", kTypeBlank, kTypeDefinition},
+      {"abcdefghijklmnopqrs - column 19", kTypeBlank, kTypeDefinition},
+      {"abcdefghijklmnopqrst - column 20", kTypeBlank, kNotClassified},
+      // The separator must follow a term that starts with a letter or digit ...
+      {"(term) - a description", kTypeBlank, kNotClassified},
+      // ... except "= ", which always counts.
+      {"(x) = a value", kTypeBlank, kTypeDefinition},
+      {"no separator here", kTypeBlank, kNotClassified},
+      // After a heading or a definition the test runs; after running text or a bullet not
+      // (no strong separator is set).
+      {"term - a description", kTypeHeading2, kTypeDefinition},
+      {"term - a description", kTypeCapitalisedHeading, kTypeDefinition},
+      {"term - a description", kTypeDefinition, kTypeDefinition},
+      {"term - a description", kTypeUntyped, kNotClassified},
+      {"term - a description", kTypeBullet, kNotClassified},
+      {"term - a description", kTypeContentsHeading1, kNotClassified},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.previousType));
+    PreHTML& line = Add(c.line);
+    EXPECT_EQ(TestDefinitionLine(fc, line, c.previousType), c.expected);
+    EXPECT_EQ(line.HasFlag(kFlagDefinitionCandidate), c.expected == kTypeDefinition);
+  }
+}
+
+TEST_F(DefinitionTest, StrongSeparatorReachesFurtherAndFollowsRunningText) {
+  PreHTML& far = Add("a somewhat longer term here - text");  // column 27
+  EXPECT_EQ(TestDefinitionLine(fc, far, kTypeBlank), kNotClassified);
+  fc.GetDefinitionChars().dashStrong = 1;
+  EXPECT_EQ(TestDefinitionLine(fc, far, kTypeBlank), kTypeDefinition);
+
+  // After running text: only with a strong character and no blank lines expected.
+  PreHTML& line = Add("term - a description");
+  EXPECT_EQ(TestDefinitionLine(fc, line, kTypeUntyped), kNotClassified);
+  fc.Bool(PolicyId::ExpectBlankLinesBetweenParas).value = 0;
+  EXPECT_EQ(TestDefinitionLine(fc, line, kTypeUntyped), kTypeDefinition);
+  EXPECT_EQ(TestDefinitionLine(fc, line, kTypeBullet), kTypeDefinition);
+}
+
+TEST_F(DefinitionTest, DefinitionNeedsAnUntypedLineAndTheSwitches) {
+  PreHTML& line = Add("term - a description");
+  line.SetLineType(kTypeNewParagraph, LineRule::None);
+  EXPECT_EQ(TestDefinitionLine(fc, line, kTypeBlank), kNotClassified);
+  line.SetLineType(kTypeUntyped, LineRule::None);
+
+  fc.Bool(PolicyId::SearchForDefinitions).value = 0;
+  EXPECT_EQ(TestDefinitionLine(fc, line, kTypeBlank), kNotClassified);
+  fc.Bool(PolicyId::SearchForDefinitions).value = 1;
+
+  // A separator character that is not accepted is no separator; the earliest one counts.
+  fc.GetDefinitionChars().dashAccepted = 0;
+  EXPECT_EQ(TestDefinitionLine(fc, line, kTypeBlank), kNotClassified);
+  fc.GetDefinitionChars().dashAccepted = 1;
+  PreHTML& colon = Add("a: b - c");
+  EXPECT_EQ(TestDefinitionLine(fc, colon, kTypeBlank), kTypeDefinition);
+  EXPECT_EQ(Counts().colonInText, 1);
+  EXPECT_EQ(Counts().dashInText, 0);
+
+  // Inside a user region only when definitions are allowed there; the mark stays.
+  PreHTML& region = Add("x = a value");
+  region.SetFlag(kFlagUserRegion, true);
+  EXPECT_EQ(TestDefinitionLine(fc, region, kTypeBlank), kTypeDefinition);
+  fc.Bool(PolicyId::AllowDefinitionsInsidePRE).value = 0;
+  EXPECT_EQ(TestDefinitionLine(fc, region, kTypeBlank), kNotClassified);
+  EXPECT_TRUE(region.HasFlag(kFlagDefinitionCandidate));
+}
+
+TEST_F(DefinitionTest, DefinitionSeparatorsAreCountedInTheAnalysisPass) {
+  EXPECT_EQ(TestDefinitionLine(fc, Add("term - a description"), kTypeBlank), kTypeDefinition);
+  EXPECT_EQ(TestDefinitionLine(fc, Add("a rather long running sentence - text"), kTypeBlank),
+            kNotClassified);
+  EXPECT_EQ(TestDefinitionLine(fc, Add("name: value"), kTypeBlank), kTypeDefinition);
+  EXPECT_EQ(Counts().dashInText, 2);
+  EXPECT_EQ(Counts().dashInDefinitions, 1);
+  EXPECT_EQ(Counts().colonInText, 1);
+  EXPECT_EQ(Counts().colonInDefinitions, 1);
+
+  SetPass(0, 0, 1);
+  EXPECT_EQ(TestDefinitionLine(fc, Add("term - a description"), kTypeBlank), kTypeDefinition);
+  EXPECT_EQ(Counts().dashInText, 2);
+}
+
+// ---- Blank alignment ----
+
+TEST(BlankAlignmentRatio, CountsTheBlankRunsThatMeetABlank) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int runs;
+    double ratio;
+  };
+  const Case kCases[] = {
+      {"ab  cd  ef", "xy  zw  uv", 2, 1.0},
+      {"ab  cd  ef", "xyzzwwquvv", 2, 0.0},
+      {"ab  cd  ef", "xyz zwwq v", 2, 0.5},  // the second run meets no blank
+      {"ab  cd  ef", "x  yzw uvw", 2, 1.0},  // a blank anywhere in the run counts
+      {"abcdef", "ab  cd", 0, 0.0},
+      {"ab cd ef gh", "ab cd", 1, 1.0},      // only the common length counts
+      {"  ab  ", "x   ", 1, 1.0},            // a run at the start; the last lies past b
+      {"", "x y", 0, 0.0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    double ratio = -1.0;
+    int runs = -1;
+    BlankAlignmentRatio(c.a, c.b, ratio, runs);
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_DOUBLE_EQ(ratio, c.ratio);
+  }
+}
+
+// ---- Bullets ----
+
+TEST_F(LineClassTest, BulletsInTheAnalysisPass) {
+  struct Case {
+    const char* line;
+    int type;
+  };
+  const Case kCases[] = {
+      {"- item", kTypeBullet},
+      {"   - indented item", kTypeBullet},
+      {"- - x", kTypeUntyped},
+      {"- - - - - -", kTypeUntyped},
+      {"o item", kTypeBullet},
+      {"\xB7 item", kTypeBullet},
+      // A one-byte first word that may be a bullet: once in a line with a letter or digit.
+      {"* item", kTypeBullet},
+      {"* item * more", kTypeUntyped},
+      {"- well-known - item", kTypeBullet},
+      {"* * *", kTypeUntyped},
+      {"~ 1", kTypeBullet},
+      {"# 1", kTypeUntyped},  // a comment of code opens no item
+      {"% make", kTypeUntyped},  // nor does a prompt
+      {"a item", kTypeUntyped},  // a letter without a closing mark
+      // Bullet words.
+      {"1. First", kTypeNumberedBullet},
+      {"b) Second", kTypeLowerAlphaBullet},
+      {"iv. Fourth", kTypeLowerRomanBullet},
+      {"C. Third", kTypeUpperAlphaBullet},
+      {"IV. Fourth", kTypeUpperRomanBullet},
+      {"Plain text", kTypeUntyped},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    PreHTML& line = Add(c.line);
+    EXPECT_EQ(line.DetectBullet(fc, ctx.Statistics), c.type);
+  }
+}
+
+TEST_F(LineClassTest, BulletsAfterTheAnalysisPass) {
+  SetPass(0, 0, 1);
+  EXPECT_EQ(Add("- item").DetectBullet(fc, ctx.Statistics), kTypeBullet);
+  EXPECT_EQ(Add("- - x").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
+  // Any symbol may start a bullet only while the analysis pass learns the bullet characters.
+  EXPECT_EQ(Add("* item").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
+  // A character the analysis pass found opening items opens one-line items too, unless it
+  // recurs in the line, where it pairs as emphasis marks.
+  FileControl::BulletChars& found = fc.GetBulletChars();
+  found.chars[0] = '*';
+  found.count = 1;
+  EXPECT_EQ(Add("* displayFontT1: replaced with fontFile").DetectBullet(fc, ctx.Statistics),
+            kTypeBullet);
+  EXPECT_EQ(Add("* replace import * with imports;").DetectBullet(fc, ctx.Statistics),
+            kTypeUntyped);
+  found.count = 0;
+  fc.Text(PolicyId::BulletPointCharacters).value.Assign("*+");
+  EXPECT_EQ(Add("* item").DetectBullet(fc, ctx.Statistics), kTypeBullet);
+  EXPECT_EQ(Add("+ item").DetectBullet(fc, ctx.Statistics), kTypeBullet);
+  // Beyond the last indent position + 6 a line is no bullet.
+  EXPECT_EQ(Add("      - six").DetectBullet(fc, ctx.Statistics), kTypeBullet);
+  EXPECT_EQ(Add("       - seven").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
+  EXPECT_EQ(Add("       1. seven").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
+}
+
+TEST_F(LineClassTest, BulletsFollowPermissionsAndPolicies) {
+  Tracker& tracker = ctx.GetPassTracker(kLocationAnalysis);
+  tracker.SetPermission(Permission::Lists, 0);
+  EXPECT_EQ(Add("- item").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
+  EXPECT_EQ(Add("1. First").DetectBullet(fc, ctx.Statistics), kTypeNumberedBullet);
+  tracker.SetPermission(Permission::Lists, 1);
+
+  fc.Bool(PolicyId::ExpectNumberedBullets).value = 0;
+  EXPECT_EQ(Add("1. First").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
+  EXPECT_EQ(Add("- item").DetectBullet(fc, ctx.Statistics), kTypeBullet);
+
+  fc.Bool(PolicyId::LookForBullets).value = 0;
+  EXPECT_EQ(Add("- item").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
+}
+
+TEST_F(LineClassTest, BulletsAreCountedInTheAnalysisPass) {
+  for (const char* text : {"- a", "- b", "o c", "* d", "1. e", "2. f", "b) g", "iv. h"})
+    (void)Add(text).DetectBullet(fc, ctx.Statistics);
+  CalculationStatistics counts = Counts();
+  EXPECT_EQ(counts.bulletChars.GetSamples(), 4);
+  EXPECT_EQ(counts.dashBullets, 2);
+  EXPECT_EQ(counts.oBullets, 1);
+  EXPECT_EQ(counts.numberBullets, 2);
+  EXPECT_EQ(counts.alphaBullets, 1);
+  EXPECT_EQ(counts.romanBullets, 1);
+
+  SetPass(0, 0, 1);
+  (void)Add("- a").DetectBullet(fc, ctx.Statistics);
+  (void)Add("1. e").DetectBullet(fc, ctx.Statistics);
+  EXPECT_EQ(Counts().dashBullets, 2);
+  EXPECT_EQ(Counts().numberBullets, 2);
+}
+
+TEST_F(LineClassTest, BlankLinesBetweenBulletsBecomeBulletBlankLines) {
+  PreHTML& first = Add("- one", kTypeBullet);
+  PreHTML& blank1 = Add("", kTypeBlank);
+  PreHTML& blank2 = Add("", kTypeBlank);
+  PreHTML& second = Add("- two", kTypeBullet);
+  EXPECT_EQ(MarkBulletBlankLines(fc, second), &blank2);
+  EXPECT_EQ(blank1.GetLineType(), kTypeBulletBlank);
+  EXPECT_EQ(blank2.GetLineType(), kTypeBulletBlank);
+  EXPECT_EQ(first.GetLineType(), kTypeBullet);
+
+  // Four blank lines part two lists.
+  lines.clear();
+  Add("- one", kTypeBullet);
+  for (int i = 0; i < 4; ++i)
+    Add("", kTypeBlank);
+  PreHTML& far = Add("- two", kTypeBullet);
+  (void)MarkBulletBlankLines(fc, far);
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(lines[static_cast<std::size_t>(i)]->GetLineType(), kTypeBlank) << i;
+
+  // After text, or for a line that is no marked bullet, nothing changes.
+  lines.clear();
+  Add("text");
+  PreHTML& blank = Add("", kTypeBlank);
+  PreHTML& bullet = Add("- two", kTypeBullet);
+  (void)MarkBulletBlankLines(fc, bullet);
+  EXPECT_EQ(blank.GetLineType(), kTypeBlank);
+  lines.clear();
+  Add("- one", kTypeBulletContinuation);
+  PreHTML& between = Add("", kTypeBlank);
+  PreHTML& continuation = Add("more", kTypeBulletContinuation);
+  (void)MarkBulletBlankLines(fc, continuation);
+  EXPECT_EQ(between.GetLineType(), kTypeBlank);
+  EXPECT_EQ(MarkBulletBlankLines(fc, *lines[0]), nullptr);
+}
+
+// ---- Without a Context ----
+
+TEST(LineTestsWithoutContext, TestsThatNeedTheRunFindNothing) {
+  FileControl fc;
+  PreHTML line;
+  line.SetText("- item");
+  AnalysisStatistics statistics;
+  EXPECT_EQ(line.DetectBullet(fc, statistics), kTypeUntyped);
+  PreHTML heading;
+  heading.SetText("Introduction");
+  PreHTML underline(&heading);
+  underline.SetText("============");
+  LineContext none = LineContext::Blank();
+  LineContext above;
+  LineContext current;
+  FillLineContext(fc, above, &heading);
+  FillLineContext(fc, current, &underline);
+  LineRule rule = LineRule::None;
+  EXPECT_EQ(TestUnderlineLine(fc, statistics, underline, none, above, current, none, 12, rule),
+            kUnderlinesPrevious);
+  EXPECT_EQ(rule, LineRule::UnderlineOfText);
+  EXPECT_EQ(heading.GetLineType(), kTypeUntyped);
+  EXPECT_TRUE(heading.HasFlag(kFlagUnderlined));
+  ReviewPreformattedMark(fc, line, nullptr);
+  EXPECT_FALSE(line.HasFlag(kFlagRollOut));
+}
