@@ -104,6 +104,7 @@ static constexpr SectionRun kMessageSection[] = {
     {"!\n!- file conversion types\n!", 104, 104}, {"", 107, 107}, {"", 100, 100},
     {"", 105, 105}, {"", 101, 102}, {"", 106, 106}, {"", 114, 114}, {"", 103, 103},
     {"", 110, 112},
+    {"!\n!- a run of several files and the policy in force\n!", 140, 144},
     {"!\n!- titles of the file and folder choosers\n!", 190, 193},
     {"!\n!- status-window lines\n!", 194, 194}, {"", 196, 197},
     {"!\n!- tip of the day: heading, numbering and the tips\n!", 198, 250},

@@ -191,6 +191,9 @@ TEST_F(LanguageFileTest, ExportWritesTheSectionsInOrder) {
   EXPECT_NE(text.find("\n15025  : Problems detected using DDE last time.\\n\\rDisabling DDE."),
             std::string::npos);
   EXPECT_NE(text.find("\n!- file conversion types\n!\n15104  : "), std::string::npos);
+  // Every message of the table is exported, the newest among them.
+  for (const char* id : {"\n15140  : ", "\n15144  : ", "\n15250  : "})
+    EXPECT_NE(text.find(id), std::string::npos) << id;
 }
 
 TEST_F(LanguageFileTest, EachBuiltInLanguageReadsBackAsItWasExported) {
