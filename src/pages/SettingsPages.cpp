@@ -365,7 +365,7 @@ SettingsPolicyPage::SettingsPolicyPage(const PageDefinition& definition, BaseShe
     : SettingsPage(definition, sheet) {}
 
 void SettingsPolicyPage::LoadPolicies(FileControl& /*policies*/) {
-  // While the page is shown, a value the user changed and did not store yet stays: loading a
+  // While the page is shown, a value the user changed and has not stored stays: loading a
   // typed default policy file reloads every page, this one included, before the page has
   // stored its choices.
   if (PageServices* services = Services()) {
@@ -385,7 +385,7 @@ void SettingsPolicyPage::SavePolicies(FileControl& /*policies*/) {
   PageServices* services = Services();
   if (services == nullptr)
     return;
-  // A name typed and not yet left (Enter pressed OK in the field) counts as typed.
+  // A name typed in a field the focus is still in (Enter pressed OK there) counts as typed.
   const std::string shown = file_;
   (void)TakeFromControls();
   if (file_ != shown)

@@ -53,7 +53,7 @@ std::string CommandFolder(const std::string& command);
 
 // True when path names a device, a pipe or a socket (links followed), or a name that lies,
 // or whose symbolic link leads, anywhere inside the folder of devices of the system ("/dev",
-// however spelled, its sub-folders too, also a sub-folder that does not exist yet): nothing
+// however spelled, its sub-folders too, also a sub-folder that does not exist): nothing
 // there is a file a run may write, nor a folder it may make.
 [[nodiscard]] bool IsDeviceName(const char* path);
 // IsDeviceName with devices standing for the system's folder of devices.

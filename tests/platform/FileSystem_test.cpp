@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 // Nothing among the devices is a file a run may write or a folder it may make: a folder of
 // the test stands in for the system's, and every way a name can reach it is refused (the
-// folder itself, a name in it or in a sub-folder that does not exist yet, a link to it or into
-// it, also one that leads nowhere yet, a climb back into it); a pipe is refused wherever it
+// folder itself, a name in it or in a sub-folder that does not exist, a link to it or into
+// it, also one that leads nowhere, a climb back into it); a pipe is refused wherever it
 // is. Names beside it, or in a folder whose name merely begins like its, are files.
 TEST(FileSystem, NamesAmongTheDevicesAreDevices) {
   TempFolder dir("devices");
