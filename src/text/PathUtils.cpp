@@ -18,9 +18,10 @@ static int LastSeparator(const char* text, int length) {
   return -1;
 }
 
-// SplitPath with the folder ending at nameStart.
+// SplitPath with the folder ending at nameStart; an empty path gives three empty parts.
 static void SplitPathAt(const TextString& path, int nameStart, TextString& folder,
                         TextString& baseName, TextString& extension) {
+  extension.SetEmpty();
   const char* text = path.GetText();
   const int length = path.GetLength();
   folder.AssignBytes(text, nameStart);
@@ -46,11 +47,6 @@ static void SplitPathAt(const TextString& path, int nameStart, TextString& folde
 
 void SplitPath(const TextString& path, TextString& folder, TextString& baseName,
                TextString& extension) {
-  folder.SetEmpty();
-  baseName.SetEmpty();
-  extension.SetEmpty();
-  if (path.IsEmpty())
-    return;
   // A leading separator counts too: "/x.txt" lies in the root folder.
   SplitPathAt(path, LastSeparator(path.GetText(), path.GetLength()) + 1, folder, baseName,
               extension);
@@ -58,11 +54,6 @@ void SplitPath(const TextString& path, TextString& folder, TextString& baseName,
 
 void SplitFileName(const TextString& path, TextString& folder, TextString& baseName,
                    TextString& extension) {
-  folder.SetEmpty();
-  baseName.SetEmpty();
-  extension.SetEmpty();
-  if (path.IsEmpty())
-    return;
   const char* slash = std::strrchr(path.GetText(), '/');
   SplitPathAt(path, slash == nullptr ? 0 : static_cast<int>(slash - path.GetText()) + 1, folder,
               baseName, extension);

@@ -48,6 +48,18 @@ ConsoleResult RunConsole(const std::vector<std::string>& args) {
   return result;
 }
 
+// The status, output and errors a child sent back as "status\0out\0err"; status -1 when it
+// did not finish.
+ConsoleResult ConsoleResultOf(const BoundedRunResult& run) {
+  const std::size_t outStart = run.output.find('\0');
+  const std::size_t errStart = run.output.find('\0', outStart + 1);
+  if (!run.finished || errStart == std::string::npos)
+    return {-1, "", ""};
+  return {std::stoi(run.output.substr(0, outStart)),
+          run.output.substr(outStart + 1, errStart - outStart - 1),
+          run.output.substr(errStart + 1)};
+}
+
 // RunConsole in a child process with bounded processor time and file sizes (BoundedRun.h):
 // where a refusal fails, the conversion that follows it would read a device that never ends,
 // or write into its own input and grow it, and the test would hang instead of failing. ended
@@ -62,13 +74,7 @@ ConsoleResult RunConsoleBounded(const std::vector<std::string>& args, std::strin
     return std::to_string(r.status) + '\0' + r.out + '\0' + r.err;
   });
   ended = run.Describe();
-  const std::size_t outStart = run.output.find('\0');
-  const std::size_t errStart = run.output.find('\0', outStart + 1);
-  if (!run.finished || errStart == std::string::npos)
-    return {-1, "", ""};
-  return {std::stoi(run.output.substr(0, outStart)),
-          run.output.substr(outStart + 1, errStart - outStart - 1),
-          run.output.substr(errStart + 1)};
+  return ConsoleResultOf(run);
 }
 
 ConsoleResult RunConsoleBounded(const std::vector<std::string>& args, std::string& ended) {
@@ -89,13 +95,7 @@ ConsoleResult RunConsoleWithFileLimit(const std::vector<std::string>& args, long
       },
       kBoundedCpuSeconds, fileLimit);
   ended = run.Describe();
-  const std::size_t outStart = run.output.find('\0');
-  const std::size_t errStart = run.output.find('\0', outStart + 1);
-  if (!run.finished || errStart == std::string::npos)
-    return {-1, "", ""};
-  return {std::stoi(run.output.substr(0, outStart)),
-          run.output.substr(outStart + 1, errStart - outStart - 1),
-          run.output.substr(errStart + 1)};
+  return ConsoleResultOf(run);
 }
 
 // Starts kvlcons with args in a child process, its output and messages discarded and the
