@@ -40,6 +40,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "ConsecutiveChapters",
     "ChapterAfterEmptyChapter",
     "NumberingStartsAgain",
+    "SectionOfChapter",
     "UnderlinedHeading",
     "UnderlinedAfterText",
     "UnderlinedWrappedItem",
