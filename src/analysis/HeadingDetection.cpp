@@ -27,6 +27,37 @@ static bool IsSpacingLine(const PreHTML& line) {
   return type == kTypeBlank || type == kTypeIgnored || type == kTypeHeaderNull;
 }
 
+// Whether a line goes on with the item above it, as its continuation: an item ends with its
+// last such line, so that a step wrapped over two lines stands as close to the next step as a
+// step of one line does. A line joined into a chapter's title is the chapter's own text, and
+// no continuation of an item.
+static bool ContinuesLineAbove(const PreHTML& line) {
+  return line.GetLineType() == kTypeBulletContinuation;
+}
+
+// The number a line's text opens with, and the byte after it ("12. Title": 12 and '.'); -1
+// when the text opens with no digit.
+static int LeadingNumber(const PreHTML& line, char& after) {
+  constexpr int kLargestNumber = 100000;
+  const std::string_view text = Trimmed(View(line));
+  int number = -1;
+  std::size_t at = 0;
+  for (; at < text.size() && IsAsciiDigit(text[at]) && number < kLargestNumber; ++at)
+    number = (number < 0 ? 0 : 10 * number) + (text[at] - '0');
+  after = at < text.size() ? text[at] : ' ';
+  return number;
+}
+
+// Whether line's number follows item's by one, with the same mark after it ("3." under "2."
+// but not under "2)").
+static bool FollowsInNumbering(const PreHTML& item, const PreHTML& line) {
+  char itemMark = ' ';
+  char lineMark = ' ';
+  const int itemNumber = LeadingNumber(item, itemMark);
+  return itemNumber >= 0 && LeadingNumber(line, lineMark) == itemNumber + 1 &&
+         itemMark == lineMark;
+}
+
 // The line within its block (positions hold block and line), -1 when unset.
 static int LineNumberOf(const PreHTML& line) { return line.GetStartPosition().GetColumn(); }
 
@@ -190,6 +221,13 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
     found = earlier;
     ++passed;
   }
+  // A step wrapped over lines ends with its last line: the step it stands under is the one
+  // those lines continue, when the line's number follows that step's.
+  PreHTML* wrapped = found;
+  while (wrapped != nullptr && ContinuesLineAbove(*wrapped))
+    wrapped = dynamic_cast<PreHTML*>(wrapped->GetPrevious());
+  if (wrapped != found && wrapped != nullptr && FollowsInNumbering(*wrapped, line))
+    found = wrapped;
 
   int result = kHeadingNoObjection;
   const bool chapterOrBullet =
@@ -646,17 +684,41 @@ static bool IsWrittenAsASentence(const PreHTML& line) {
   return lower > upper;
 }
 
+// Whether the paragraph that ends at last is running text that starts no further in than
+// indent: no line of it is a heading, an entry or an item, one of them is a line of running
+// text, and its first line stands at indent or to the left of it. A note whose lines hang under
+// its first word ("NOTE: You may see the cursor ..." over "      This happens when ...") is
+// such a paragraph, whose last line is set in further or short.
+static bool IsProseParagraphAbove(const PreHTML& last, int indent) {
+  // The farthest up a paragraph is read; the lines lie in the window.
+  constexpr int kParagraphReach = 8;
+  const PreHTML* first = &last;
+  bool running = false;
+  for (int n = 0; n < kParagraphReach; ++n) {
+    const int type = first->GetLineType();
+    if (IsHeadingType(type) || IsContentsHeadingType(type) || type == kTypeNumberedBullet)
+      return false;
+    running = running || IsRunningTextLine(*first);
+    const PreHTML* above = dynamic_cast<const PreHTML*>(first->GetPrevious());
+    if (above == nullptr || IsBlankLine(above))
+      return running && first->GetIndent() <= indent;
+    first = above;
+  }
+  // A longer paragraph is judged by its last line.
+  return last.GetIndent() <= indent && IsRunningTextLine(last);
+}
+
 // A step of a numbered list set in under a paragraph: its text ends as a sentence or a clause
 // ("1. Move the cursor to the line marked --->.", "2. Type:"), it is set in from the margin,
-// and the line above it, over blank lines, is running text set no further in. Such steps number
-// from 1 again under each paragraph; a chapter's title ends no sentence.
+// and the paragraph above it, over blank lines, is running text set no further in. Such steps
+// number from 1 again under each paragraph; a chapter's title ends no sentence.
 static bool IsStepUnderProse(const PreHTML& line) {
   if (line.GetIndent() <= 0 || HasTitleShape(line) || !IsWrittenAsASentence(line))
     return false;
   const PreHTML* above = dynamic_cast<const PreHTML*>(line.GetPrevious());
   while (above != nullptr && IsBlankLine(above))
     above = dynamic_cast<const PreHTML*>(above->GetPrevious());
-  return above != nullptr && above->GetIndent() <= line.GetIndent() && IsRunningTextLine(*above);
+  return above != nullptr && IsProseParagraphAbove(*above, line.GetIndent());
 }
 
 // A number set in further than the chapters the pass has taken, with a line of text directly

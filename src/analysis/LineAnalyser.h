@@ -141,6 +141,7 @@ class LineAnalyser {
   void TitleOverBlock();
   void TitleOverFrontMatter();
   bool RowUnderTitleAtTop();
+  bool TitleUnderRule();
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   int KeyPhraseHeading();

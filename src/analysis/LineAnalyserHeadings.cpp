@@ -245,12 +245,67 @@ static bool BeginsListOfCapitals(const PreHTML& line, const PreHTML* next) {
 // The fewest columns by which a definition is set in under its term.
 inline constexpr int kDefinitionIndent = 3;
 
+static bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// Whether word is a tag of a help file: a name between two '*' ("*fold-manual*", "*E490*"),
+// the anchor that a link to the section jumps to.
+static bool IsHelpTag(std::string_view word) {
+  return word.size() >= 3 && word.front() == '*' && word.back() == '*' &&
+         word.substr(1, word.size() - 2).find_first_of("* \t") == std::string_view::npos;
+}
+
+// The start of the run of tags at the end of text (trimmed), each tag a word of its own:
+// text's size when it ends in no tag.
+static std::size_t TrailingTagsStart(std::string_view text) {
+  std::size_t start = text.size();
+  std::size_t end = text.size();
+  while (end > 0) {
+    std::size_t from = end;
+    while (from > 0 && !IsBlankOrTab(text[from - 1]))
+      --from;
+    if (!IsHelpTag(text.substr(from, end - from)))
+      break;
+    start = from;
+    end = from;
+    while (end > 0 && IsBlankOrTab(text[end - 1]))
+      --end;
+  }
+  return start;
+}
+
+// Whether text holds help-file tags alone ("*zf* *E350*" set in at the right, over the
+// command they name).
+static bool HoldsTagsAlone(std::string_view text) {
+  text = Trimmed(text);
+  return !text.empty() && TrailingTagsStart(text) == 0;
+}
+
+// The title of a line of a help file without the marks that make it a heading there: the tags
+// set apart at its right by a tab or a run of blanks ("MANUAL        *fold-manual*") and the
+// header mark " ~" at its end ("CREATING AND DELETING FOLDS ~"). The trimmed text itself when
+// it holds neither, or nothing but marks.
+static std::string_view WithoutHelpMarks(std::string_view text) {
+  constexpr std::string_view kHeaderMark = " ~";
+  text = Trimmed(text);
+  if (text.size() > kHeaderMark.size() && text.ends_with(kHeaderMark))
+    return Trimmed(text.substr(0, text.size() - kHeaderMark.size()));
+  const std::size_t tags = TrailingTagsStart(text);
+  if (tags == 0 || tags == text.size())
+    return text;
+  const std::string_view title = Trimmed(text.substr(0, tags));
+  const std::string_view gap = text.substr(title.size(), tags - title.size());
+  const bool apart = gap.size() >= 2 || gap.find('\t') != std::string_view::npos;
+  return apart ? title : text;
+}
+
 // A line in capitals with a line of text directly below it, set in further, is the term of a
-// glossary entry ("ACK" over "          A control bit ..."), not a heading.
+// glossary entry ("ACK" over "          A control bit ..."), not a heading. A line of tags
+// alone names the text below it, and defines no term.
 static bool IsGlossaryTerm(const PreHTML& line, const PreHTML* next) {
   if (next == nullptr || next->GetLineLength() <= 0 || line.HasFlag(kFlagCentred))
     return false;
-  return next->GetIndent() >= line.GetIndent() + kDefinitionIndent && !next->HasNoLowerCase();
+  return next->GetIndent() >= line.GetIndent() + kDefinitionIndent && !next->HasNoLowerCase() &&
+         !HoldsTagsAlone(View(*next));
 }
 
 // A line in capitals directly above a table row set in further ("FTP" over "  Control    1000
@@ -291,6 +346,18 @@ static bool IsCapitalsTitle(const PreHTML& line) {
          !line.HasFlag(kFlagUserHtml | kFlagRollOut) && !IsCapitalsButNoHeading(line);
 }
 
+// Whether a title without its help-file marks reads as a title in capitals: no small letter,
+// a letter at least, none of '/', '|' and a backslash, no columns set apart, not codes alone,
+// and no user HTML. The marks set apart at its right made the line laid out: the title is
+// measured without them.
+static bool IsMarkedCapitalsTitle(const PreHTML& line, std::string_view title) {
+  return std::none_of(title.begin(), title.end(), [](char c) { return IsAsciiLower(c); }) &&
+         std::any_of(title.begin(), title.end(), [](char c) { return IsAsciiLetter(c); }) &&
+         title.find_first_of("/|\\<>=") == std::string_view::npos &&
+         title.find(kColumnGap) == std::string_view::npos && !HoldsOnlyCodes(title) &&
+         !line.HasFlag(kFlagUserHtml);
+}
+
 // Whether the line with text below a title in capitals at the margin is its body: set in
 // further, with small letters (a sentence, not another line of capitals or codes).
 static bool IsBodyBelow(const PreHTML& title, const PreHTML* body) {
@@ -309,7 +376,12 @@ static bool IsMarginLabel(const PreHTML& line, const PreHTML* next) {
 
 bool LineAnalyser::CapitalisedHeading() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
-      effectiveRecord_.type != kTypeBlank || !IsCapitalsTitle(line_))
+      effectiveRecord_.type != kTypeBlank)
+    return false;
+  const std::string_view whole = Trimmed(View(line_));
+  const std::string_view title = WithoutHelpMarks(whole);
+  const bool marked = title.size() < whole.size();
+  if (marked ? !IsMarkedCapitalsTitle(line_, title) : !IsCapitalsTitle(line_))
     return false;
   const bool label = IsMarginLabel(line_, next_);
   // A label at the margin is a heading even where the calculation turned headings in capitals
@@ -330,7 +402,14 @@ bool LineAnalyser::CapitalisedHeading() {
     return false;
   (void)ctx_.Statistics.capitalisedIndents.Add(line_.GetIndent());
   NoteCapitalisedHeading(state, line_);
-  SetType(kTypeCapitalisedHeading, LineRule::CapitalisedHeading);
+  if (!marked) {
+    SetType(kTypeCapitalisedHeading, LineRule::CapitalisedHeading);
+    return true;
+  }
+  // The tags at the right laid the line out; as a heading it is written as one.
+  SetType(kTypeCapitalisedHeading, LineRule::MarkedCapitalsTitle);
+  line_.SetRollOut(fc_, false, LayoutRule::Heading);
+  line_.SetLayoutMark(false, 0, LayoutRule::Heading);
   return true;
 }
 
@@ -589,6 +668,21 @@ bool LineAnalyser::RowUnderTitleAtTop() {
     return false;
   MakeTitle(fc_, *title);
   SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);
+  return true;
+}
+
+// A title centred under a rule that closes the section above it, with a blank line under the
+// title ("~~~~" over "     Lesson 1.2:  LEAVING THE EDITOR" over a blank line): each section
+// of a tutorial or a guide set out so opens with its title, whether in capitals, numbered in
+// its words or neither. The rule stays a drawn rule, the end of the section before.
+bool LineAnalyser::TitleUnderRule() {
+  if (Type() != kTypeUntyped || previous_ == nullptr || previous_->GetLineType() != kTypeLine ||
+      !IsBlankOrMissing(next_) || line_.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
+      tracker_->Allows(Permission::UnderlinedHeadings) == 0 ||
+      !IsTitleUnderRule(*previous_, line_, Policy(PolicyId::PageWidth)))
+    return false;
+  MakeTitle(fc_, line_, LineRule::TitleUnderRule);
+  fc_.GetHeadingState().lastHeadingType = kTypeUnderlinedHeading1;
   return true;
 }
 

@@ -890,7 +890,7 @@ void LineAnalyser::Classify() {
     RollOut();
     return;
   }
-  if (HeadingOrBullet() || !Untyped())
+  if (TitleUnderRule() || HeadingOrBullet() || !Untyped())
     return;
   Definition();
   QuotedText();

@@ -372,6 +372,30 @@ static bool IsFramedTitle(const PreHTML& heading, const LineContext& current) {
   return top == rule && (std::abs(left - right) <= kCentringSlack || heading.HasNoLowerCase());
 }
 
+// A title centred under a rule that closes the section above it: the rule, one character
+// repeated across half the page or more, stands under a blank line, and the line directly
+// under it is short, no sentence, sets no columns apart and stands within the rule's ends,
+// set in from its start, its middle at the rule's middle ("~~~~" over "     Lesson 1.2:
+// LEAVING THE EDITOR", then blank lines). The rule ends the lesson before it and the line
+// titles the next; whether a blank line follows the title, as it must, is left to the caller,
+// which sees that line.
+bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) {
+  constexpr int kLongestTitle = 60;
+  constexpr int kCentringSlack = 3;
+  if (!rule.HasFlag(kFlagRuleLine) || !IsBlankOrFormFeed(AsLine(rule.GetPrevious())))
+    return false;
+  const int ruleSpan = rule.GetLineLength() - std::max(rule.GetIndent(), 0);
+  if (2 * ruleSpan < pageWidth)
+    return false;
+  const std::string_view text = Trimmed(View(title));
+  if (text.empty() || CharacterCount(text) > kLongestTitle || IsSentence(text) ||
+      text.find(kColumnGap) != std::string_view::npos || !title.ContainsNoneOf("|"))
+    return false;
+  const int left = title.GetIndent() - rule.GetIndent();
+  const int right = rule.GetLineLength() - title.GetLineLength();
+  return left > 0 && right >= 0 && std::abs(left - right) <= kCentringSlack;
+}
+
 // Whether a line stands apart from the text above it, as an underlined line does: the line
 // directly above is blank or missing, a rule (an overline), a heading or a line already taken
 // into one, or the line closes a title block. Below a line of a paragraph or of code a rule is
@@ -600,7 +624,11 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   }
   if (repeated && previous.line != nullptr && !StandsApartAbove(*previous.line))
     KeepFencedListing(fc, *previous.line, text);
-  const bool fractionShape = IsFractionBar(current, next);
+  // A rule over a title centred under it, with a blank line above it, has no numerator: it
+  // closes the section above, and the title heads the next.
+  const bool fractionShape =
+      IsFractionBar(current, next) &&
+      !IsTitleUnderRule(line, *next.line, fc.GetInt(PolicyId::PageWidth));
   const bool overText = fractionShape && UnderlinesOverText(current, previous, next, repeated);
   if (fractionShape && !overText) {
     MarkDrawnLine(fc, line, LayoutRule::FractionBar);

@@ -295,6 +295,16 @@ static bool ChaptersNamedAsListed(const HeadingLevelStats& chapters, int listedC
   return listedChapters >= 2 && chapters.secondWordCount == listedChapters;
 }
 
+// The chapters of the body are the chapters a contents list names, as many and at one indent
+// each: the list confirms them as the document's outline, however many headings of another
+// form stand under them (a help file's numbered sections over titles in capitals).
+static bool ChaptersAsListed(HeadingLevelStats& chapters, HeadingLevelStats& listed) {
+  constexpr int kFewestChapters = 2;
+  const int count = chapters.indents.GetSamples();
+  return count >= kFewestChapters && listed.indents.GetSamples() == count &&
+         TopFrequency(chapters.indents) == count && TopFrequency(listed.indents) == count;
+}
+
 void FileControl::CalculateHeaderLevels(int report) {
   if (context_ == nullptr) return;
   CalculationStatistics st(context_->Statistics);
@@ -352,7 +362,8 @@ void FileControl::CalculateHeaderLevels(int report) {
       useCapitalised = capitalised > 4;
       if (capitalised <= 4) useEmbedded = embedded > 6;
     }
-    useNumbered = ratio >= 10 && numbered >= 2;
+    useNumbered =
+        (ratio >= 10 && numbered >= 2) || ChaptersAsListed(st.headings[0], st.contents[0]);
   }
   if (mail >= 2 && mail >= numbered + 3 && mail >= capitalised + 3 && mail >= embedded + 3 &&
       mail >= underlined + 3) {

@@ -43,6 +43,7 @@ enum class LineRule : std::uint8_t {
   AppendixHeading,       // an appendix label the heading-candidate test accepts
   KeyPhraseHeading,      // a line opening with a "Heading key phrases" entry
   CapitalisedHeading,    // a line in capitals between a blank line and text
+  MarkedCapitalsTitle,   // a line in capitals with a help file's tags or header mark
   CapitalsInRun,         // capitals withdrawn: an entry of a run of short lines alike
   EmbeddedHeading,       // a heading run into its paragraph
   ConsecutiveChapters,   // a chapter withdrawn: the next chapter follows too close
@@ -62,6 +63,7 @@ enum class LineRule : std::uint8_t {
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
   FramedTitle,           // a title alone between two like rules across the page, as underlined
   PartTitle,             // a heading over chapters numbered from 1 again titles their part
+  TitleUnderRule,        // a title centred under a rule that closes the section above it
 
   // ---- Underlines and rules ----
   UnderlineOfHeading,    // the underline of a heading already typed

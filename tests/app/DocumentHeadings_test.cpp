@@ -543,6 +543,33 @@ TEST(DocumentHeadings, ATitleFramedByRulesIsAHeadingAndItsStepsAreNot) {
   }
 }
 
+// A lesson's title centred under the rule of '~' that closes the lesson before it, with blank
+// lines below, is a heading, whether in capitals or numbered in its words; the rule stays a
+// drawn rule of its own, and a fraction's short bar with its numerator above it stays a bar.
+TEST(DocumentHeadings, ATitleCentredUnderAClosingRuleIsAHeading) {
+  TempFolder dir("headings");
+  const std::string fixture = "lesson-titles-under-closing-rules.txt";
+  const std::vector<std::string> titles = HeadingTexts(Convert(fixture, dir));
+  const std::vector<std::string> expected = {
+      "Lesson 1.1: LIFTING A BOX", "Lesson 1.2: CARRYING A BOX", "LESSON 1 SUMMARY",
+      "Lesson 2.1: STACKING BOXES"};
+  EXPECT_EQ(titles, expected);
+  const DocumentDecisions decisions = LineDecisionsOf(kFixtures / fixture, dir);
+  ExpectRules(decisions, {{11, LineRule::RuleLine},
+                          {12, LineRule::TitleUnderRule},
+                          {30, LineRule::RuleLine},
+                          {31, LineRule::TitleUnderRule},
+                          {46, LineRule::TitleUnderRule},
+                          {59, LineRule::TitleUnderRule}});
+  for (int rule : {11, 30, 45, 58}) {
+    SCOPED_TRACE(rule);
+    EXPECT_EQ(DecisionOfLine(decisions, rule)->type, kTypeLine) << DumpLineDecisions(decisions);
+  }
+  const LineDecision* bar = DecisionOfLine(decisions, 66);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->type, kTypeUntyped) << DumpLineDecisions(decisions);
+}
+
 // Every question of a FAQ underlined with '~' exactly as long as its text is a heading, in
 // whatever way it meets the text around it: a long question whose answer starts directly under
 // its underline (the underline is no fraction bar over the answer's first line), a question
@@ -676,12 +703,33 @@ const WholeDocumentCase kWholeDocumentCases[] = {
      {{1045, LineRule::NumberedRow}}},
     {"vim-tutor-fr-latin1.txt",
      "the numbered steps of a lesson, set in under its running text and ending as sentences, "
-     "are items of a list, no chapters",
+     "are items of a list, no chapters, under a note whose lines hang under its first word "
+     "too, and so are steps whose text runs on below them that the next step follows "
+     "closely; each lesson's title, centred under the rule that closes the lesson before it, "
+     "is a heading",
      {},
      -1,
      {{58, LineRule::ListStepUnderProse},
       {93, LineRule::ListStepUnderProse},
-      {361, LineRule::ListStepUnderProse}}},
+      {361, LineRule::ListStepUnderProse},
+      {27, LineRule::RuleLine},
+      {28, LineRule::TitleUnderRule},
+      {168, LineRule::Bullet},
+      {533, LineRule::ListStepUnderProse},
+      {688, LineRule::ListStepUnderProse},
+      {176, LineRule::TitleUnderRule},
+      {993, LineRule::TitleUnderRule}}},
+    {"vim-fold.txt",
+     "the titles in capitals of a help file, tagged at the right or ending in its header mark, "
+     "are headings, and the numbered sections that its contents list names stay headings "
+     "among them",
+     {"1 1", "1 2", "1 3", "1 4"},
+     -1,
+     {{20, LineRule::NumberedHeading},
+      {38, LineRule::MarkedCapitalsTitle},
+      {288, LineRule::MarkedCapitalsTitle},
+      {473, LineRule::MarkedCapitalsTitle},
+      {573, LineRule::CapitalisedHeading}}},
     {"jpegxr-dpk-spec.txt",
      "the options of a command numbered from 1 under the chapter that lists them (\"1 -q\", "
      "\"2 -d\" under \"9 Compression Choices\") are its sections, a level below the chapters, "
