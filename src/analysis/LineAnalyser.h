@@ -137,6 +137,8 @@ class LineAnalyser {
   int NumberedHeading(HeadingVerdict& verdict);
   int AppendixHeading();
   bool CapitalisedHeading();
+  int ManualSectionName();
+  int OutlineHeading();
   void MarginTitleAbove();
   void TitleOverBlock();
   void TitleOverFrontMatter();

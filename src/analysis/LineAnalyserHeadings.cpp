@@ -413,9 +413,83 @@ bool LineAnalyser::CapitalisedHeading() {
   return true;
 }
 
+// The depth of the outline mark a line opens with at the margin: a run of '*', at most as many
+// as there are heading levels, and a blank before text ("** Description of the fields" has
+// depth 2); 0 for none.
+static int OutlineMarkDepth(const PreHTML& line) {
+  if (line.GetIndent() != 0)
+    return 0;
+  const std::string_view text = View(line);
+  std::size_t stars = 0;
+  while (stars < text.size() && text[stars] == '*')
+    ++stars;
+  if (stars == 0 || stars > static_cast<std::size_t>(kStatisticsLevels) || stars == text.size() ||
+      !IsBlank(text[stars]) || HoldsBlanksAlone(text.substr(stars)))
+    return 0;
+  return static_cast<int>(stars);
+}
+
+// A line opening with a mark of the document's outline at the margin is a heading at the
+// mark's depth ("* Format of the colon listings", "** Description of the fields", "*** Field 1
+// - Type of record"). The analysis pass counts the marks; the calculation judges whether they
+// set out an outline (RecognisedHeadings::outlineDepth). Returns the heading type, 0 for none.
+int LineAnalyser::OutlineHeading() {
+  const int depth = OutlineMarkDepth(line_);
+  if (depth == 0)
+    return 0;
+  if (analysisPass_) {
+    AnalysisStatistics& statistics = ctx_.Statistics;
+    ++statistics.outlineMarks[static_cast<std::size_t>(depth - 1)];
+    if (depth > statistics.lastOutlineDepth + 1)
+      ++statistics.outlineLeaps;
+    statistics.lastOutlineDepth = depth;
+    return 0;
+  }
+  return depth <= fc_.GetRecognisedHeadings().outlineDepth ? kTypeKeyPhraseHeading1 + depth - 1
+                                                           : 0;
+}
+
 // Whether a line is blank or missing: what sets a title apart.
 bool IsBlankOrMissing(const PreHTML* line) {
   return line == nullptr || HoldsBlanksAlone(View(*line));
+}
+
+// The farthest down a document's title stands: the lines above it, all blank, lie in the
+// window while it is analysed.
+inline constexpr int kTitleLines = 40;
+
+// Whether the line is the document's first line of text: only blank lines above it.
+static bool IsFirstText(const PreHTML& line) {
+  if (LineNumberOf(line.GetStartPosition()) > kTitleLines)
+    return false;
+  for (const PreHTML* above = AsLine(line.GetPrevious()); above != nullptr;
+       above = AsLine(above->GetPrevious())) {
+    if (!IsBlankOrMissing(above))
+      return false;
+  }
+  return true;
+}
+
+// A manual page names its sections in capitals at the margin, each over its text set in, and
+// opens with one ("NAME" over "\tparse_date - parses a date string", then "SYNOPSIS",
+// "DESCRIPTION"). Where the document's first line of text has that shape, every line of it
+// after a blank line names a section: a heading even where the calculation turned headings in
+// capitals off, and although a glossary's terms stand so too (a glossary opens no document).
+// The user's own "no" holds. The analysis pass counts none: the calculation weighs headings in
+// capitals found in the text, not this opening. Returns the heading type, 0 for none.
+int LineAnalyser::ManualSectionName() {
+  if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 || line_.GetIndent() != 0 ||
+      effectiveRecord_.type != kTypeBlank ||
+      !IsCapitalsTitle(line_) || !IsBodyBelow(line_, next_) ||
+      (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
+       fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
+    return 0;
+  FileControl::HeadingState& state = fc_.GetHeadingState();
+  if (state.opensAsManualPage == 0 && !IsFirstText(line_))
+    return 0;
+  state.opensAsManualPage = 1;
+  // The sections of a manual page are its top level, as its numbered chapters are.
+  return analysisPass_ ? 0 : kTypeKeyPhraseHeading1;
 }
 
 // The line is set out to the left of the text line directly above it and stands over a blank
@@ -452,10 +526,6 @@ void LineAnalyser::MarginTitleAbove() {
 
 // ---- The title at the top ----
 
-// The farthest down a document's title stands: the lines above it, all blank, lie in the
-// window while it is analysed.
-inline constexpr int kTitleLines = 40;
-
 // The characters of a title besides letters and digits: no formula, assignment, address or
 // drawing ("urgency=medium", "<bug-tar@gnu.org>", "| Type |").
 inline constexpr std::string_view kTitlePunctuation = " -,.:;'\"/()[]&?!_#+";
@@ -479,6 +549,19 @@ static std::string_view WithoutModeLine(std::string_view text) {
       note.substr(note.size() - kMark.size()) != kMark)
     return text;
   return Trimmed(text.substr(0, gap));
+}
+
+// The heading mark of a Markdown document's title: one '#' and a blank before the title's
+// text ("# User Guide"). Deeper marks ("## ") open sections, not the title.
+inline constexpr std::string_view kTitleMark = "# ";
+
+static bool OpensWithTitleMark(std::string_view text) {
+  return text.substr(0, kTitleMark.size()) == kTitleMark;
+}
+
+// A title's text without its heading mark ("User Guide" of "# User Guide").
+static std::string_view WithoutTitleMark(std::string_view text) {
+  return OpensWithTitleMark(text) ? Trimmed(text.substr(kTitleMark.size())) : text;
 }
 
 // Whether text reads as a title: it opens with a letter or digit, holds only the characters of
@@ -524,15 +607,11 @@ static bool IsPageBreakOrBlank(const PreHTML* line) {
 // so far. The user's own "no" to a first line as heading holds.
 static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
   if (fc.IsSet(PolicyId::UseFirstLineAsHeading) || line.HasFlag(kFlagMailHeader) ||
-      line.HasFlag(kFlagUserRegion) || LineNumberOf(line.GetStartPosition()) > kTitleLines ||
-      !(line.GetLineType() == kTypeUntyped || line.GetLineType() == kTagNone))
+      line.HasFlag(kFlagUserRegion) ||
+      !(line.GetLineType() == kTypeUntyped || line.GetLineType() == kTagNone) ||
+      !IsFirstText(line))
     return false;
-  for (const PreHTML* above = AsLine(line.GetPrevious()); above != nullptr;
-       above = AsLine(above->GetPrevious())) {
-    if (!IsBlankOrMissing(above))
-      return false;
-  }
-  const std::string_view title = WithoutModeLine(Trimmed(View(line)));
+  const std::string_view title = WithoutTitleMark(WithoutModeLine(Trimmed(View(line))));
   return ReadsAsTitle(title) &&
          StandsAsTitle(line.GetIndent(), CharacterCount(title), fc.GetInt(PolicyId::PageWidth));
 }
@@ -548,8 +627,15 @@ static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
          text.find(kColumnGap) == std::string_view::npos;
 }
 
+// The rule that makes a line of a title's shape the document's title: its heading mark, when
+// it has one, says so.
+static LineRule TitleRuleOf(const PreHTML& title) {
+  return OpensWithTitleMark(Trimmed(View(title))) ? LineRule::MarkedTitleAtTop
+                                                  : LineRule::TitleAtTop;
+}
+
 // Makes a line the document's title: a heading at the first level, written as one.
-static void MakeTitle(FileControl& fc, PreHTML& title, LineRule rule = LineRule::TitleAtTop) {
+static void MakeTitle(FileControl& fc, PreHTML& title, LineRule rule) {
   title.SetLineType(kTypeUnderlinedHeading1, rule);
   title.SetRollOut(fc, false, LayoutRule::Heading);
   title.SetFlag(kFlagMailHeader, false);
@@ -573,7 +659,7 @@ void LineAnalyser::TitleOverBlock() {
         if (!GoesOnWithTitle(*title, *line))
           return;
       }
-      MakeTitle(fc_, *title);
+      MakeTitle(fc_, *title, TitleRuleOf(*title));
       return;
     }
     below = title;
@@ -666,7 +752,7 @@ bool LineAnalyser::RowUnderTitleAtTop() {
     return false;
   if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
     return false;
-  MakeTitle(fc_, *title);
+  MakeTitle(fc_, *title, TitleRuleOf(*title));
   SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);
   return true;
 }
@@ -1045,6 +1131,14 @@ bool LineAnalyser::HeadingOrBullet() {
     heading = AppendixHeading();
     headingRule = LineRule::AppendixHeading;
   }
+  if (heading == 0) {
+    heading = OutlineHeading();
+    headingRule = LineRule::OutlineHeading;
+  }
+  if (heading == 0) {
+    heading = ManualSectionName();
+    headingRule = LineRule::ManualSectionName;
+  }
   if (heading == 0 && CapitalisedHeading())
     return true;
   if (heading == 0) {
@@ -1053,7 +1147,7 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (heading == 0 && HasTitleShape(fc_, line_) && IsPageBreakOrBlank(next_)) {
     // The title heads the whole document: a contents list below it goes on.
-    MakeTitle(fc_, line_);
+    MakeTitle(fc_, line_, TitleRuleOf(line_));
     return true;
   }
   if (heading == 0 && EmbeddedHeading())

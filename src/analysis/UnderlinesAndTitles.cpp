@@ -542,6 +542,25 @@ static bool UnderlinesOverText(const LineContext& current, const LineContext& pr
          ReadsAsTextUnderRule(current, *next.line);
 }
 
+// What sets off the aside a title may carry after its words ("Unpacking and Installation --
+// quick overview").
+inline constexpr std::string_view kAsideDash = " -- ";
+
+// A row under a title's words up to the aside it sets off with a dash, and no further
+// ("Unpacking and Installation -- quick overview" over 26 '='): the author underlined the title
+// and left the aside out.
+static bool UnderlinesTitleBeforeAside(const LineContext& current, const PreHTML& title,
+                                       bool repeated) {
+  if (!repeated || title.GetIndent() != current.indent)
+    return false;
+  const std::string_view text = Trimmed(View(title));
+  const std::size_t aside = text.find(kAsideDash);
+  if (aside == std::string_view::npos || aside == 0)
+    return false;
+  const int span = current.length - std::max(current.indent, 0);
+  return CharacterCount(text.substr(0, aside)) == span;
+}
+
 // A row of '*', the first underline level, under a line that has text directly above it is
 // still that line's underline: the title of a document or chapter set directly under a line
 // of text, a block of more than two lines or a long line ("Getting Started" over
@@ -604,8 +623,10 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       return kNotClassified;
   }
 
+  const bool beforeAside = previous.line != nullptr && !EndsCloseTo(current, previous) &&
+                          UnderlinesTitleBeforeAside(current, *previous.line, repeated);
   const bool near = previous.line != nullptr &&
-                    (EndsCloseTo(current, previous) ||
+                    (EndsCloseTo(current, previous) || beforeAside ||
                      UnderlinesBlockAbove(current, previous, beforePrevious) ||
                      (repeated && IsFramedTitle(*previous.line, current)) ||
                      (repeated && UnderlinesItemBlock(*previous.line, current)));
@@ -638,7 +659,9 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
   const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.line, text, repeated);
-  const LineRule headingRule = afterText ? LineRule::UnderlinedAfterText : LineRule::UnderlinedHeading;
+  const LineRule headingRule = afterText     ? LineRule::UnderlinedAfterText
+                               : beforeAside ? LineRule::UnderlinedBeforeAside
+                                             : LineRule::UnderlinedHeading;
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&
       TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next, text[0],
                            repeated, close || titleRow, headingRule)) {

@@ -67,6 +67,9 @@ class FileControl {
   };
   struct RecognisedHeadings {
     int count = 0;  // heading levels described
+    // The depth of the document's outline of marks at the margin ("* ", "** ", "*** "), as
+    // the calculation found it; 0 when the document sets no such outline.
+    int outlineDepth = 0;
     HeadDetails headings[kHeadingLevels];
     HeadDetails contents[kHeadingLevels];
     int setExplicitly = 0;
@@ -122,6 +125,10 @@ class FileControl {
     // pass), the last first: the lines after them may show them to be entries of a list and
     // withdraw them.
     TextPosition capitalisedHeadings[2];
+    // The document's first line of text names a section in capitals at the margin over the
+    // section's text set in, as a manual page opens ("NAME" over "\tparse_date - ..."): the
+    // lines of that shape below it name its sections.
+    int opensAsManualPage = 0;
 
     void NoteUnderlinedHeading(int level) {
       ++underlinedHeadings;

@@ -52,6 +52,7 @@ enum class LineRule : std::uint8_t {
   SectionOfChapter,      // a number from 1 under a chapter at its column: the chapter's sections
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
   UnderlinedAfterText,   // a title underlined exactly under the last line of the text above it
+  UnderlinedBeforeAside, // a title underlined up to the aside it sets off with " -- "
   UnderlinedWrappedItem, // the last line of a numbered title wrapped over lines, underlined whole
   TitleBlockJoined,      // a line of a title block joined into the underlined heading below
   OverlineOfHeading,     // a rule line above a heading belongs to it
@@ -59,8 +60,11 @@ enum class LineRule : std::uint8_t {
   JoinedIntoHeading,     // a line that continues a heading's title is joined into it
   QuestionOverLines,     // a numbered item whose question ends two lines below it is a heading
   TitleAtTop,            // the first line of text of a document that reads as its title
+  MarkedTitleAtTop,      // the same after a Markdown title mark ("# User Guide")
   TitleOverFrontMatter,  // the first line of a manual, over its author and date or version lines
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
+  ManualSectionName,     // a section name in capitals at the margin of a document opening so
+  OutlineHeading,        // a line opening with a mark of the document's outline ("** Fields")
   FramedTitle,           // a title alone between two like rules across the page, as underlined
   PartTitle,             // a heading over chapters numbered from 1 again titles their part
   TitleUnderRule,        // a title centred under a rule that closes the section above it

@@ -744,6 +744,37 @@ const WholeDocumentCase kWholeDocumentCases[] = {
      {"1 4", "2 4.10", "2 4.20", "2 4.30", "2 4.40", "1 5", "2 5.1"},
      -1,
      {}},
+    {"gnupg-details.txt",
+     "an outline of '*' marks at the margin to three depths sets every heading at the depth of "
+     "its mark, also where the body below is set in at the title's column or no blank line "
+     "stands above it",
+     {"1 *", "2 **", "3 ***"},
+     146,
+     {{17, LineRule::OutlineHeading},
+      {49, LineRule::OutlineHeading},
+      {50, LineRule::OutlineHeading},
+      {537, LineRule::OutlineHeading},
+      {540, LineRule::OutlineHeading},
+      {1587, LineRule::OutlineHeading}}},
+    {"parse-date.txt",
+     "a document that opens as a manual page names its sections in capitals at the margin over "
+     "their text set in; the numbered chapters after them stay",
+     {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "1 1", "2 1.1", "2 1.11"},
+     15,
+     {{2, LineRule::ManualSectionName},
+      {5, LineRule::ManualSectionName},
+      {13, LineRule::ManualSectionName}}},
+    {"gdb-readme.txt",
+     "a title underlined up to the aside it sets off with \" -- \" is a heading like the titles "
+     "underlined whole",
+     {},
+     13,
+     {{13, LineRule::UnderlinedBeforeAside}, {635, LineRule::UnderlinedBeforeAside}}},
+    {"benchmark-user-guide.txt",
+     "the first line of a Markdown document, after its title mark, is the document's title",
+     {"1 #"},
+     1,
+     {{1, LineRule::MarkedTitleAtTop}}},
 };
 
 // Whole real documents keep the headings that the policy calculation learns from them: a rule
