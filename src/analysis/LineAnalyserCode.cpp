@@ -309,27 +309,48 @@ static void JoinBlankBetweenCode(FileControl& fc, const PreHTML& first) {
   blank->SetLayoutMark(true, kCodeKind, LayoutRule::BlankBetweenCode);
 }
 
-// A comment line ("# Count the lines of every log.") directly over a command at its indent
-// ("awk 'END { print NR }' *.log"), the two alone between blank lines, is a piece of a script
-// even at the indent of the text around it and in a text that expects no code: both keep their
-// lines and are written as code, so that the comment does not run into the command as one
-// sentence.
+// Whether line may stand in a piece of a script under its comment at indent: an untyped line
+// of the text at that indent or deeper that is a command or a comment ("# then swap",
+// "#---end of script---").
+static bool IsScriptLine(const PreHTML& line, int indent) {
+  if (line.GetIndent() < indent || line.GetLineType() != kTypeUntyped ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return false;
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  return text.starts_with('#') || IsCommandLine(text);
+}
+
+// A comment line ("# Count the lines of every log.") directly over commands at its indent or
+// set deeper ("awk 'END { print NR }' *.log"; "1{h; r file" over "  D; }"), the lines alone
+// between blank lines, is a piece of a script even at the indent of the text around it and in
+// a text that expects no code: all keep their lines and are written as code, so that the
+// comment does not run into the commands as one sentence.
 void LineAnalyser::CommentOverCommand() {
   if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
-      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_) ||
+      IsBlankOrMissing(previous_))
     return;
-  PreHTML& comment = *previous_;
-  if (comment.GetIndent() != line_.GetIndent() || comment.GetLineType() != kTypeUntyped ||
-      comment.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
-      !IsBlankOrMissing(AsLine(comment.GetPrevious())) ||
-      !IsScriptComment(Trimmed(View(comment.GetTidy()))) ||
-      !IsCommandLine(Trimmed(View(line_.GetTidy()))))
+  // The run of lines above this one up to the blank line: its first line is the comment.
+  PreHTML* comment = previous_;
+  while (!IsBlankOrMissing(AsLine(comment->GetPrevious())))
+    comment = AsLine(comment->GetPrevious());
+  const int indent = comment->GetIndent();
+  if (comment->GetLineType() != kTypeUntyped ||
+      comment->HasFlag(kFlagUserRegion | kFlagUserHtml) ||
+      !IsScriptComment(Trimmed(View(comment->GetTidy()))) ||
+      !IsCommandLine(Trimmed(View(line_.GetTidy()))) || !IsScriptLine(line_, indent))
     return;
-  comment.SetLineType(kTypeUntyped, LineRule::CommentOverCommand);
-  comment.SetFlag(kFlagSampleCode, true);
-  comment.SetRollOut(fc_, true, LayoutRule::CommentOverCommand);
-  comment.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
-  JoinBlankBetweenCode(fc_, comment);
+  for (PreHTML* line = AsLine(comment->GetNext()); line != &line_; line = AsLine(line->GetNext())) {
+    if (!IsScriptLine(*line, indent))
+      return;
+  }
+  JoinBlankBetweenCode(fc_, *comment);
+  for (PreHTML* line = comment; line != &line_; line = AsLine(line->GetNext())) {
+    line->SetLineType(kTypeUntyped, LineRule::CommentOverCommand);
+    line->SetFlag(kFlagSampleCode, true);
+    line->SetRollOut(fc_, true, LayoutRule::CommentOverCommand);
+    line->SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+  }
   SetType(kTypeUntyped, LineRule::CommentOverCommand);
   line_.SetFlag(kFlagSampleCode, true);
   line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);

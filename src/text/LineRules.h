@@ -109,7 +109,7 @@ enum class LineRule : std::uint8_t {
   CommentMargin,         // a line on the '*' margin of a comment opened above it, and the opener
   ColumnLayout,          // a line of a block laid out in columns
   OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
-  CommentOverCommand,    // a comment line and the command under it, between blank lines
+  CommentOverCommand,    // a comment line and the commands under it, between blank lines
   CommandLines,          // lines of commands alone between blank lines, at one indent
   NumberedRow,           // a number set off from its text in a row of columns: no heading, no item
   Legend,                // a line of a legend of short key lines ("R: read by the server")
@@ -153,7 +153,7 @@ enum class LayoutRule : std::uint8_t {
   SourceLine,         // a line that reads as program source
   Example,            // a line of an example set deeper than the sentence introducing it
   CodeJoinsAbove,     // an indented line between code lines belongs to the code
-  CommentOverCommand, // a comment line ("# ...") and the command under it
+  CommentOverCommand, // a comment line ("# ...") and the commands under it
   CommandLines,       // two or more commands alone between blank lines, at one indent
   BlankBetweenCode,   // a blank line between two pieces of a script
 

@@ -75,6 +75,35 @@ TEST(DocumentLayout, ACommentOverItsCommandIsWrittenAsCode) {
   EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
 }
 
+// A comment over the lines of a script, some set deeper than it and one a comment of the
+// script's own ("#---end of script---"), is one piece of a script: every line is typed and
+// marked by the rule and written as code, one line each. A run with a line of prose in it,
+// and a heading of marks over a sentence, are no scripts.
+TEST(DocumentLayout, ACommentOverAScriptKeepsEveryLine) {
+  TempFolder dir("document-layout-script-under-comment");
+  const fs::path input = kFixtures / "script-under-comment.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {8, 9, 10, 11, 12}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::CommentOverCommand) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  for (const int line : {14, 16, 17, 19, 20, 21}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_NE(decision->rule, LineRule::CommentOverCommand) << line;
+  }
+  TempFolder rtfDir("document-layout-script-under-comment-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  const std::size_t code = rtf.find("1\\'7bh; r notes.txt\\par\n       D; \\'7d\\par\n");
+  ASSERT_NE(code, std::string::npos) << rtf;
+  const std::size_t group = rtf.rfind("\\pard\\plain ", code);
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+}
+
 // Calls of a program alone between blank lines, at the indent of the prose around them, are
 // commands: typed and marked by their rule and written as code, one line each, with the '|' of
 // their arguments kept in the line instead of cutting it into the cells of a table.
