@@ -157,6 +157,7 @@ class LineAnalyser {
   bool ClosesFencedListing();
   bool ClosesTickedListing();
   bool CommentMargin();
+  bool RequestLines();
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
   void CodeSample();

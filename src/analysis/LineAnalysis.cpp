@@ -885,7 +885,7 @@ void LineAnalyser::Classify() {
   MailBlockEnd();
   Centring();
   MarginTitleAbove();
-  if (CommentMargin()) {
+  if (CommentMargin() || RequestLines()) {
     Finish();
     RollOut();
     return;

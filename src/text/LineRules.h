@@ -114,9 +114,10 @@ enum class LineRule : std::uint8_t {
   CodeNotQuoted,         // a line of code is not quoted text
   CodeJoinsAbove,        // an indented line between code lines belongs to the code
   CommentMargin,         // a line on the '*' margin of a comment opened above it, and the opener
+  RequestLines,          // a line of typesetting requests under another ('.de x', '.  nr y 1')
   ColumnLayout,          // a line of a block laid out in columns
   OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
-  CommentOverCommand,    // a comment line and the command under it, between blank lines
+  CommentOverCommand,    // a comment line and the commands under it, between blank lines
   CommandLines,          // lines of commands alone between blank lines, at one indent
   NumberedRow,           // a number set off from its text in a row of columns: no heading, no item
   Legend,                // a line of a legend of short key lines ("R: read by the server")
@@ -157,10 +158,11 @@ enum class LayoutRule : std::uint8_t {
   FencedListing,      // a line of a listing between two fences, and the fences
   TickedListing,      // a line between two fences of backticks, and the fences
   CommentMargin,      // a line on the '*' margin of a comment
+  RequestLines,       // a line of typesetting requests under another
   SourceLine,         // a line that reads as program source
   Example,            // a line of an example set deeper than the sentence introducing it
   CodeJoinsAbove,     // an indented line between code lines belongs to the code
-  CommentOverCommand, // a comment line ("# ...") and the command under it
+  CommentOverCommand, // a comment line ("# ...") and the commands under it
   CommandLines,       // two or more commands alone between blank lines, at one indent
   BlankBetweenCode,   // a blank line between two pieces of a script
 
