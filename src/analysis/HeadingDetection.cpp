@@ -807,9 +807,9 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   }
   for (int i = 0; i <= depth; ++i)
     if (numbers[static_cast<std::size_t>(i)] > kHighestSectionNumber) return {};
+  bool afterEmptyChapter = false;
   if (!inContentsSection && result != kHeadingChapterTooLarge &&
       result != kHeadingChangeTooLarge) {
-    bool afterEmptyChapter = false;
     result = CheckChaptersTooClose(ctx, fc, *this, depth, contentsLike, 1,
                                    dynamic_cast<PreHTML*>(GetPrevious()), &afterEmptyChapter);
     if (afterEmptyChapter) accepted = LineRule::ChapterAfterEmptyChapter;
@@ -921,7 +921,8 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
     state.lastChapterTitleColumn = TitleColumnOf(*this, wordIndex);
     state.lastChapterNumberEnd = NumberEndOf(*this, wordIndex);
   }
-  if (!analysis) return {type, accepted, false};
+  const bool inSequence = !restart && !afterEmptyChapter;
+  if (!analysis) return {type, accepted, false, inSequence};
 
   // What the analysis pass counts for the policy calculation.
   if (type == kTypeHeading1) state.lastLevel1Heading = GetStartPosition();
@@ -936,5 +937,5 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
     (void)level.secondWords.Add(HashName(firstWord.GetText()), firstWord.GetText());
     ++level.secondWordCount;
   }
-  return {type, accepted, false};
+  return {type, accepted, false, inSequence};
 }
