@@ -489,6 +489,14 @@ static bool IsShortTitleTail(std::string_view tail) {
          std::string_view(".!?:;,").find(tail.back()) == std::string_view::npos;
 }
 
+// The text ends a question: its last mark is '?', before any closing quotes or brackets
+// ("... say, \"can't read namelist from /dev/ksyms?\"").
+static bool EndsAsQuestion(std::string_view text) {
+  while (!text.empty() && std::string_view("\"')]").find(text.back()) != std::string_view::npos)
+    text.remove_suffix(1);
+  return !text.empty() && text.back() == '?';
+}
+
 // The second line of a paragraph runs on or ends a sentence; the end of a wrapped title does
 // neither ("19.6.1.1 Changes to ... Conserve IP" over "Addresses" at the title's column,
 // "10.4. Distributing ... With Secondary" over "Licenses" at the number's).
@@ -499,8 +507,9 @@ bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleCo
       (after != nullptr && !HoldsBlanksAlone(View(*after))))
     return false;
   // A question goes on from its first line to its question mark, whatever the case of the word
-  // it wraps at ("24. The licence says ... So" over "    what do I need to do?").
-  if (tail.GetIndent() == titleColumn && (IsAsciiUpper(text.front()) || text.back() == '?'))
+  // it wraps at ("24. The licence says ... So" over "    what do I need to do?"), and to the
+  // quote it closes there.
+  if (tail.GetIndent() == titleColumn && (IsAsciiUpper(text.front()) || EndsAsQuestion(text)))
     return true;
   return IsAsciiUpper(text.front()) && tail.GetIndent() == heading.GetIndent() &&
          IsShortTitleTail(text);

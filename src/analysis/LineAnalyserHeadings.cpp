@@ -140,18 +140,20 @@ static int LetteredLabelDepth(std::string_view label, bool named) {
 
 int LineAnalyser::AppendixHeading() {
   // Appendices follow a document's numbered chapters: a lettered label is looked for only
-  // once numbered headings are recognised and one has been accepted, and only at column 0
-  // after a break, with a capitalised title, outside the contents list. The letters must
-  // run in order unless the line names the appendix, as lettered list items would not. A
-  // line that names its appendix and stands alone above a blank line ("Appendix A. Data
-  // Format") is a heading without an accepted chapter before it: the chapters of a document
-  // may be unnumbered titles.
+  // once numbered headings are recognised and one has been accepted, and only at the margin
+  // or at the chapters' column ("  A.1.  What's new" under "  22.  Regular Expressions")
+  // after a break, with a capitalised title, outside the contents list. The letters must run
+  // in order unless the line names the appendix, as lettered list items would not. A line
+  // that names its appendix and stands alone above a blank line ("Appendix A. Data Format")
+  // is a heading without an accepted chapter before it: the chapters of a document may be
+  // unnumbered titles.
   FileControl::HeadingState& state = fc_.GetHeadingState();
   if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 ||
       state.inContentsList != 0 || ctx_.pGetTracker()->inContents != 0 ||
       ctx_.pGetTracker()->Allows(Permission::NumberedHeadings) == 0)
     return 0;
-  if (line_.GetIndent() != 0 || effectiveRecord_.type == kTypeUntyped || InUserRegion() ||
+  if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
+      effectiveRecord_.type == kTypeUntyped || InUserRegion() ||
       EndsInDotLeaderPageNumber(View(line_)))
     return 0;
   const LineWords words = WordsOf(View(work_.leftTrimmed));
