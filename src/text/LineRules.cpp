@@ -98,6 +98,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "Legend",
     "RowsUnderBullet",
     "NamesOneALine",
+    "CopyrightUnderTitle",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");

@@ -115,6 +115,7 @@ enum class LineRule : std::uint8_t {
   Legend,                // a line of a legend of short key lines ("R: read by the server")
   RowsUnderBullet,       // a row of columns under a bullet, over a row alike: a table, no text
   NamesOneALine,         // a line of a list of names one a line ("CONFIG_DEVTMPFS")
+  CopyrightUnderTitle,   // a copyright line under its title keeps its own line
 
   kCount
 };
