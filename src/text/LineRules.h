@@ -50,6 +50,7 @@ enum class LineRule : std::uint8_t {
   NumberingStartsAgain,  // a chapter numbered 1 again, written and set as the chapters are
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
   UnderlinedAfterText,   // a title underlined exactly under the last line of the text above it
+  TitleOverLongRule,     // a short title set apart over a rule of '-' drawn out beyond its end
   UnderlinedWrappedItem, // the last line of a numbered title wrapped over lines, underlined whole
   TitleBlockJoined,      // a line of a title block joined into the underlined heading below
   OverlineOfHeading,     // a rule line above a heading belongs to it
@@ -60,6 +61,7 @@ enum class LineRule : std::uint8_t {
   TitleOverFrontMatter,  // the first line of a manual, over its author and date or version lines
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
   FramedTitle,           // a title alone between two like rules across the page, as underlined
+  TitleUnderRuleOfEquals, // a title set apart under a rule of '=' across the page, tags at its right
   PartTitle,             // a heading over chapters numbered from 1 again titles their part
 
   // ---- Underlines and rules ----
