@@ -559,6 +559,57 @@ static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line
          WrittenAsTheChapters(line, state, wordIndex);
 }
 
+// The sections of a chapter numbered on their own, from 1, under the chapter ("9 Compression
+// Choices" over "1 -q  Image Quality ...", "2 -d  Chroma ...", and then "10 Image
+// Organization"): each stands apart at the chapters' column with a title's shape, its number
+// plain as the chapters' are (no item's label, "1)") and below the chapter's; the first
+// follows the chapter with no heading between, each other one the section before it, one on.
+// The chapters' numbers go on around them. Only the passes after the analysis take them:
+// there they are numbers below the chapter, refused, so that what the analysis counts for the
+// policy calculation are the chapters.
+static bool IsSectionOfChapter(Context& ctx, const FileControl::HeadingState& state,
+                               const PreHTML& line, int number, int wordIndex) {
+  const int chapter = SectionLevelState(ctx, 0).lastNumber;
+  if (wordIndex != 1 || state.headingAccepted == 0 || state.inContentsList != 0 ||
+      number >= chapter || line.GetIndent() != state.lastChapterIndent)
+    return false;
+  const bool first = number == 1 && state.lastHeadingType == kTypeHeading1 &&
+                     SectionLevelState(ctx, 1).lastNumber < 0;
+  const bool next = state.sectionsOfChapter > 0 && number == state.sectionsOfChapter + 1 &&
+                    state.lastHeadingType == kTypeHeading2;
+  return (first || next) && IsPlainChapterNumber(line) && StandsApart(line) &&
+         HasTitleShape(line);
+}
+
+// Takes the line as the next section of the last chapter: its number becomes the chapter's
+// and its own, one level down, and the state moves on to it.
+static HeadingVerdict TakeSectionOfChapter(Context& ctx, FileControl::HeadingState& state,
+                                           PreHTML& line, int number) {
+  const int chapter = SectionLevelState(ctx, 0).lastNumber;
+  line.SetSectionNumber(0, chapter);
+  line.SetSectionNumber(1, number);
+  for (int i = 2; i < kSectionLevels; ++i)
+    line.SetSectionNumber(i, -1);
+  line.SetSectionDepth(1);
+  for (int i = 0; i < kSectionLevels; ++i) {
+    HeadingLevelStats& level = SectionLevelState(ctx, i);
+    if (i <= 1) {
+      level.previousContentsMark = level.contentsMark;
+      level.contentsMark = 0;
+    }
+    if (i == 1) {
+      level.previousNumber = level.lastNumber;
+      level.lastNumber = number;
+    } else if (i > 1) {
+      level.previousNumber = -1;
+      level.lastNumber = -1;
+    }
+  }
+  state.sectionsOfChapter = number;
+  state.numberedSinceUnderlined = 1;
+  return {kTypeHeading2, LineRule::SectionOfChapter, false};
+}
+
 bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
                               const PreHTML& second, const PreHTML& last) {
   const int titleColumn = TitleColumnOf(first, 1);
@@ -711,6 +762,9 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   const bool restart = !inContentsSection && depth == 0 &&
                        RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex);
   if (restart) accepted = LineRule::NumberingStartsAgain;
+  if (!analysis && !inContentsSection && !restart && depth == 0 &&
+      IsSectionOfChapter(ctx, state, *this, numbers[0], wordIndex))
+    return TakeSectionOfChapter(ctx, state, *this, numbers[0]);
 
   // A step of such a list is neither a heading nor the start of a contents list, and moves no
   // numbering on; the entries of a list its title began are entries still. A chapter that
@@ -744,9 +798,9 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   }
   for (int i = 0; i <= depth; ++i)
     if (numbers[static_cast<std::size_t>(i)] > kHighestSectionNumber) return {};
+  bool afterEmptyChapter = false;
   if (!inContentsSection && result != kHeadingChapterTooLarge &&
       result != kHeadingChangeTooLarge) {
-    bool afterEmptyChapter = false;
     result = CheckChaptersTooClose(ctx, fc, *this, depth, contentsLike, 1,
                                    dynamic_cast<PreHTML*>(GetPrevious()), &afterEmptyChapter);
     if (afterEmptyChapter) accepted = LineRule::ChapterAfterEmptyChapter;
@@ -851,13 +905,15 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
       level.lastNumber = numbers[static_cast<std::size_t>(i)];
     }
   }
+  if (depth == 0) state.sectionsOfChapter = 0;
   if (embedded || runOn) return {};
   if (type == kTypeHeading1) {
     state.lastChapterIndent = GetIndent();
     state.lastChapterTitleColumn = TitleColumnOf(*this, wordIndex);
     state.lastChapterNumberEnd = NumberEndOf(*this, wordIndex);
   }
-  if (!analysis) return {type, accepted, false};
+  const bool inSequence = !restart && !afterEmptyChapter;
+  if (!analysis) return {type, accepted, false, inSequence};
 
   // What the analysis pass counts for the policy calculation.
   if (type == kTypeHeading1) state.lastLevel1Heading = GetStartPosition();
@@ -872,5 +928,5 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
     (void)level.secondWords.Add(HashName(firstWord.GetText()), firstWord.GetText());
     ++level.secondWordCount;
   }
-  return {type, accepted, false};
+  return {type, accepted, false, inSequence};
 }

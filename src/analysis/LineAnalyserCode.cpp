@@ -1,7 +1,9 @@
 #include "analysis/LineAnalyser.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
+#include <utility>
 
 #include "analysis/SourceShapes.h"
 #include "analysis/TextViews.h"
@@ -99,15 +101,67 @@ static char FenceCharacter(std::string_view text) {
   return text.find_first_not_of(text[0]) == std::string_view::npos ? text[0] : 0;
 }
 
-// Whether a line between two fences may be a line of a listing: it holds text the analysis
-// kept whole (no line joined into another, no directive) and no run of two blanks inside its
-// text, which would set the columns of a table or the parts of a drawing apart.
-static bool MayBeListingLine(const PreHTML& line) {
+// Whether a line holds text the analysis kept whole: no line joined into another, no
+// directive, nothing the user marked as a region of their own.
+static bool HoldsKeptText(const PreHTML& line) {
   const int type = line.GetLineType();
-  if (type == kTypeNull || type == kTypeIgnored || line.GetTaggedType() != kTagNone ||
-      line.HasFlag(kFlagUserRegion | kFlagUserHtml))
-    return false;
-  return Trimmed(View(line.GetTidy())).find("  ") == std::string_view::npos;
+  return type != kTypeNull && type != kTypeIgnored && line.GetTaggedType() == kTagNone &&
+         !line.HasFlag(kFlagUserRegion | kFlagUserHtml);
+}
+
+// Whether a line between two fences of a rule may be a line of a listing: it holds text the
+// analysis kept whole and no run of two blanks inside its text, which would set the columns of
+// a table or the parts of a drawing apart.
+static bool MayBeListingLine(const PreHTML& line) {
+  return HoldsKeptText(line) && Trimmed(View(line.GetTidy())).find("  ") == std::string_view::npos;
+}
+
+// What a line above a closing fence is to the listing the fence may close.
+enum class ListingLine { Inside, Opening, Breaks };
+
+// The lines of a listing: those between the fences from the bottom up, then the opening fence.
+using ListingLines = std::array<PreHTML*, kFencedListingReach + 1>;
+
+// Walks up from the line above closing, the candidate closing fence, while isLine calls each
+// line Inside, to the line it calls Opening. Returns the number of lines between the fences
+// (listing holds them, then the opening fence at listing[count]); 0 when a line Breaks the
+// listing, the window runs out before an opening fence, no line stands between the fences, or
+// the opening fence lies farther up than kFencedListingReach lines (a bound that keeps the
+// walk short on every line that looks like a fence).
+template <typename IsListingLine>
+static int GatherListing(const PreHTML& closing, ListingLines& listing, IsListingLine isLine) {
+  int count = 0;
+  for (PreHTML* above = AsLine(closing.GetPrevious()); above != nullptr && count < kFencedListingReach;
+       above = AsLine(above->GetPrevious())) {
+    switch (isLine(std::as_const(*above))) {
+      case ListingLine::Inside:
+        listing[count++] = above;
+        continue;
+      case ListingLine::Opening:
+        if (count == 0)
+          return 0;
+        listing[count] = above;
+        return count;
+      case ListingLine::Breaks:
+        return 0;
+    }
+  }
+  return 0;
+}
+
+// Makes the gathered lines of a listing, its opening fence and its closing fence one block of
+// program text, each line as written; blank lines between the fences stay blank lines.
+static void MarkListing(FileControl& fc, const ListingLines& listing, int count, PreHTML& closing,
+                        LineRule lineRule, LayoutRule layoutRule) {
+  for (int i = 0; i <= count + 1; ++i) {
+    PreHTML& code = i <= count ? *listing[i] : closing;
+    if (code.GetLineType() != kTypeBlank)
+      code.SetLineType(kTypeUntyped, lineRule);
+    code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
+    code.SetFlag(kFlagSampleCode, true);
+    code.SetRollOut(fc, true, layoutRule);
+    code.SetLayoutMark(true, kCodeKind, layoutRule);
+  }
 }
 
 // A listing set between two fences of the same rule ("-----" over and under a diff, a
@@ -126,37 +180,24 @@ bool LineAnalyser::ClosesFencedListing() {
   const char mark = FenceCharacter(fence);
   if (mark == 0)
     return false;
-  PreHTML* listing[kFencedListingReach] = {};
-  int count = 0;
-  PreHTML* opening = AsLine(line_.GetPrevious());
-  for (; opening != nullptr && count < kFencedListingReach; opening = AsLine(opening->GetPrevious())) {
-    const std::string_view text = Trimmed(View(opening->GetTidy()));
+  ListingLines listing;
+  const int count = GatherListing(line_, listing, [&](const PreHTML& above) {
+    const std::string_view text = Trimmed(View(above.GetTidy()));
     if (text.empty())
-      return false;
+      return ListingLine::Breaks;
     if (FenceCharacter(text) == mark && text.size() == fence.size() &&
-        opening->GetIndent() == current_.indent)
-      break;
-    if (!MayBeListingLine(*opening))
-      return false;
-    listing[count++] = opening;
-  }
-  if (opening == nullptr || count == 0 || count == kFencedListingReach)
+        above.GetIndent() == current_.indent)
+      return ListingLine::Opening;
+    return MayBeListingLine(above) ? ListingLine::Inside : ListingLine::Breaks;
+  });
+  if (count == 0)
     return false;
-  const PreHTML* above = AsLine(opening->GetPrevious());
+  const PreHTML* above = AsLine(listing[count]->GetPrevious());
   if (above != nullptr && !HoldsBlanksAlone(View(*above)))
     return false;
   if (count == 1 && !ShowsCodeSign(View(listing[0]->GetTidy())))
     return false;
-  listing[count++] = opening;
-  listing[count++] = &line_;
-  for (int i = 0; i < count; ++i) {
-    PreHTML& code = *listing[i];
-    code.SetLineType(kTypeUntyped, LineRule::FencedListing);
-    code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
-    code.SetFlag(kFlagSampleCode, true);
-    code.SetRollOut(fc_, true, LayoutRule::FencedListing);
-    code.SetLayoutMark(true, kCodeKind, LayoutRule::FencedListing);
-  }
+  MarkListing(fc_, listing, count, line_, LineRule::FencedListing, LayoutRule::FencedListing);
   return true;
 }
 
@@ -199,37 +240,21 @@ bool LineAnalyser::ClosesTickedListing() {
   const int length = TickedFenceLength(fence, bare);
   if (length == 0 || !bare)
     return false;
-  PreHTML* listing[kFencedListingReach] = {};
-  int count = 0;
-  PreHTML* opening = AsLine(line_.GetPrevious());
-  for (; opening != nullptr && count < kFencedListingReach; opening = AsLine(opening->GetPrevious())) {
-    const std::string_view text = Trimmed(View(opening->GetTidy()));
+  ListingLines listing;
+  const int count = GatherListing(line_, listing, [&](const PreHTML& above) {
+    const std::string_view text = Trimmed(View(above.GetTidy()));
     bool openingBare = false;
     const int openingLength = TickedFenceLength(text, openingBare);
-    if (openingLength > 0 && text[0] == fence[0] && opening->GetIndent() == current_.indent) {
-      if (opening->ClosesListing() || openingLength > length)
-        return false;
-      break;
+    if (openingLength > 0 && text[0] == fence[0] && above.GetIndent() == current_.indent) {
+      if (above.ClosesListing() || openingLength > length)
+        return ListingLine::Breaks;
+      return ListingLine::Opening;
     }
-    const int type = opening->GetLineType();
-    if (type == kTypeNull || type == kTypeIgnored || opening->GetTaggedType() != kTagNone ||
-        opening->HasFlag(kFlagUserRegion | kFlagUserHtml))
-      return false;
-    listing[count++] = opening;
-  }
-  if (opening == nullptr || count == 0 || count == kFencedListingReach)
+    return HoldsKeptText(above) ? ListingLine::Inside : ListingLine::Breaks;
+  });
+  if (count == 0)
     return false;
-  listing[count++] = opening;
-  listing[count++] = &line_;
-  for (int i = 0; i < count; ++i) {
-    PreHTML& code = *listing[i];
-    if (code.GetLineType() != kTypeBlank)
-      code.SetLineType(kTypeUntyped, LineRule::TickedListing);
-    code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
-    code.SetFlag(kFlagSampleCode, true);
-    code.SetRollOut(fc_, true, LayoutRule::TickedListing);
-    code.SetLayoutMark(true, kCodeKind, LayoutRule::TickedListing);
-  }
+  MarkListing(fc_, listing, count, line_, LineRule::TickedListing, LayoutRule::TickedListing);
   line_.SetClosesListing(true);
   return true;
 }

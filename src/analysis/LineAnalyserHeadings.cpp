@@ -1063,7 +1063,7 @@ bool LineAnalyser::HeadingOrBullet() {
   if (!afterBlock && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
 
-  if (heading == kTypeHeading1 && headingRule == LineRule::NumberedHeading &&
+  if (heading == kTypeHeading1 && numbered.type == heading && numbered.inSequence &&
       FollowsRunningText())
     headingRule = LineRule::NumberedTitleSetOut;
   if (heading != 0) {

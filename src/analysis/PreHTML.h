@@ -35,11 +35,14 @@ struct CodeNesting {
 };
 
 // What the heading-candidate test decided of a word: the heading type taken (0 for none) and
-// the rule that took it, or that refused it as a step of a list (stepOfList).
+// the rule that took it, or that refused it as a step of a list (stepOfList). inSequence tells
+// that a numbered heading was taken in the run of the chapters before it: it neither starts
+// the numbering again nor follows a chapter left empty.
 struct HeadingVerdict {
   int type = 0;
   LineRule rule = LineRule::None;
   bool stepOfList = false;
+  bool inSequence = false;
 };
 
 // The columns a line's text starts at (its first character and every character after a run

@@ -103,6 +103,9 @@ class FileControl {
     int lastUnderlinedLevel = 0;
     int numberedSinceUnderlined = 0;
     int listUnderUnderlined = 0;
+    // The sections of the last chapter are numbered on their own, from 1, at the chapters'
+    // column ("1 -q ..." under "9 Tools"): how far their numbering has come; 0: no such run.
+    int sectionsOfChapter = 0;
     // Some level heading has been accepted.
     int headingAccepted = 0;
     // The line type of the last heading the line analysis found (0: none yet).

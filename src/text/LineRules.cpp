@@ -39,6 +39,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "ConsecutiveChapters",
     "ChapterAfterEmptyChapter",
     "NumberingStartsAgain",
+    "SectionOfChapter",
     "UnderlinedHeading",
     "UnderlinedAfterText",
     "TitleOverLongRule",

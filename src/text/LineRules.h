@@ -48,6 +48,7 @@ enum class LineRule : std::uint8_t {
   ConsecutiveChapters,   // a chapter withdrawn: the next chapter follows too close
   ChapterAfterEmptyChapter,  // a chapter directly after an empty chapter that follows text
   NumberingStartsAgain,  // a chapter numbered 1 again, written and set as the chapters are
+  SectionOfChapter,      // a number from 1 under a chapter at its column: the chapter's sections
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
   UnderlinedAfterText,   // a title underlined exactly under the last line of the text above it
   TitleOverLongRule,     // a short title set apart over a rule of '-' drawn out beyond its end

@@ -165,10 +165,14 @@ const OutlineCase kOutlineCases[] = {
       "2 8.2"}},
     {"options-numbered-in-a-chapter.txt",
      "the options of a command numbered from 1 under a chapter, written otherwise than the "
-     "chapters (\"1 -q\" under \"9.\"), start no new numbering: the chapters after them are "
-     "headings",
-     {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8", "1 9", "1 10", "1 11",
-      "1 12", "1 13"}},
+     "chapters (\"1 -q\" under \"9.\"), start no new numbering: they are the chapter's "
+     "sections, and the chapters after them are headings",
+     {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8", "1 9", "2 1", "2 2",
+      "2 3", "1 10", "1 11", "1 12", "1 13"}},
+    {"items-numbered-under-a-chapter.txt",
+     "steps numbered from 1 under a chapter that end as sentences, and items labelled \"1)\", "
+     "are no sections of the chapter: the chapters around them are the headings",
+     {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8"}},
     {"steps-under-prose.txt",
      "numbered steps set in under a paragraph, ending as sentences and numbered from 1 again "
      "under each paragraph, are no chapters; the lesson titles framed by rules are the headings",
@@ -733,6 +737,15 @@ const WholeDocumentCase kWholeDocumentCases[] = {
      {{58, LineRule::ListStepUnderProse},
       {93, LineRule::ListStepUnderProse},
       {361, LineRule::ListStepUnderProse}}},
+    {"jpegxr-dpk-spec.txt",
+     "the options of a command numbered from 1 under the chapter that lists them (\"1 -q\", "
+     "\"2 -d\" under \"9 Compression Choices\") are its sections, a level below the chapters, "
+     "which go on around them",
+     {"1 9", "2 1", "2 2", "2 3", "1 10", "2 4", "1 11", "1 12", "1 14", "1 18"},
+     -1,
+     {{561, LineRule::SectionOfChapter},
+      {780, LineRule::SectionOfChapter},
+      {861, LineRule::SectionOfChapter}}},
     {"sed-faq.txt",
      "questions numbered in groups of ten (4.3, then 4.10, 4.20) are headings after the jump",
      {"1 4", "2 4.10", "2 4.20", "2 4.30", "2 4.40", "1 5", "2 5.1"},

@@ -226,6 +226,46 @@ TEST(DocumentLayout, ALineBetweenFencesOfBackticksIsCode) {
   EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
 }
 
+// A listing is looked for up to 29 lines between its fences, drawn with backticks or with a
+// rule: with 29 every line is kept as code, with 30 the lower fence closes nothing (the walk
+// up from a fence stays short) and the lines between are left to the other rules.
+TEST(DocumentLayout, AListingHoldsUpToTwentyNineLinesBetweenItsFences) {
+  struct Case {
+    const char* fence;
+    int linesBetween;
+    LayoutRule rule;  // None: not taken for a listing
+  };
+  const Case cases[] = {
+      {"```", 29, LayoutRule::TickedListing},
+      {"```", 30, LayoutRule::None},
+      {"----------", 29, LayoutRule::FencedListing},
+      {"----------", 30, LayoutRule::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fence) + " " + std::to_string(c.linesBetween));
+    TempFolder dir("document-layout-listing-reach");
+    std::string text = "Run these commands:\n\n" + std::string(c.fence) + "\n";
+    for (int i = 0; i < c.linesBetween; ++i)
+      text += "echo step-" + std::to_string(i) + " >> steps.log;\n";
+    text += std::string(c.fence) + "\n\nThe log then holds every step.\n";
+    WriteBytes(dir.File("listing.txt"), text);
+    const DocumentDecisions decisions = LineDecisionsOf(dir.File("listing.txt"), dir);
+    const int closing = 4 + c.linesBetween;
+    for (const int line : {3, 4, closing - 1, closing}) {
+      SCOPED_TRACE(line);
+      const LineDecision* decision = DecisionOfLine(decisions, line);
+      ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+      if (c.rule == LayoutRule::None) {
+        EXPECT_NE(decision->layout, LayoutRule::TickedListing) << DumpLineDecisions(decisions);
+        EXPECT_NE(decision->layout, LayoutRule::FencedListing) << DumpLineDecisions(decisions);
+        continue;
+      }
+      EXPECT_TRUE(decision->laidOut) << DumpLineDecisions(decisions);
+      EXPECT_EQ(decision->layout, c.rule) << DumpLineDecisions(decisions);
+    }
+  }
+}
+
 // A cross of arrow keys drawn beside a column of explanations keeps its shape: the '^' alone
 // over the 'k' is the drawing's top line, not a paragraph of its own or the end of the
 // sentence above.
