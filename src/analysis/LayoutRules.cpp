@@ -1092,6 +1092,41 @@ void KeepNameLines(FileControl& fc, PreHTML& line) {
   }
 }
 
+// ---- A copyright line under a title ----
+
+// Whether text opens as a copyright notice does: "Copyright" with its capital (in small
+// letters the word goes on a sentence: "... are" over "copyright 1996 ..."), then a blank and
+// a copyright mark ("(C)", "(c)", the sign itself) or a year ("Copyright 2001 Someone").
+static bool OpensCopyrightNotice(std::string_view text) {
+  constexpr std::string_view kWord = "copyright";
+  if (text.size() <= kWord.size() || !EqualsNoCase(text.substr(0, kWord.size()), kWord) ||
+      !IsAsciiUpper(text.front()) || !IsBlank(text[kWord.size()]))
+    return false;
+  const std::string_view rest = LeftTrimmed(text.substr(kWord.size()));
+  return rest.starts_with("(C)") || rest.starts_with("(c)") || rest.starts_with("\xc2\xa9") ||
+         rest.starts_with("\xa9") || (!rest.empty() && rest.front() >= '0' && rest.front() <= '9');
+}
+
+void KeepCopyrightLine(PreHTML& line) {
+  if (line.GetLineType() != kTypeUntyped || IsLaidOut(line) ||
+      !OpensCopyrightNotice(Trimmed(View(line.GetTidy()))))
+    return;
+  PreHTML* title = AsLine(line.GetPrevious());
+  if (title == nullptr || title->GetLineType() != kTypeUntyped || IsLaidOut(*title) ||
+      title->GetIndent() != line.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())))
+    return;
+  line.SetLineType(kTypeUntyped, LineRule::CopyrightUnderTitle);
+  title->SetFlag(kFlagParagraphEnd, true);
+  // The notice runs on to the next line when it ends with a comma or a hyphen, or the next
+  // line goes on in lower case ("Copyright (C) 1999 Anna Lind," over "51 Mill Street").
+  const std::string_view notice = Trimmed(View(line.GetTidy()));
+  const PreHTML* below = AsLine(line.GetNext());
+  const std::string_view next = below == nullptr ? std::string_view() : Trimmed(View(*below));
+  if (notice.back() != ',' && notice.back() != '-' &&
+      (next.empty() || !IsAsciiLower(next.front())))
+    line.SetFlag(kFlagParagraphEnd, true);
+}
+
 // ---- Review after classification ----
 
 // The types whose pre-formatted mark the review weighs again.

@@ -121,6 +121,13 @@ void KeepLegendLines(FileControl& fc, PreHTML& line);
 // line.
 void KeepNameLines(FileControl& fc, PreHTML& line);
 
+// A copyright line under the title it belongs to ("Some Program Manual" over "Copyright (C)
+// 2001 Someone"), the title the first line of its block, keeps its line: the title ends its
+// paragraph, and so does the notice unless it runs on to the next line (a comma or a hyphen
+// at its end, or the next line going on in lower case). The notice is labelled
+// CopyrightUnderTitle. Acts at the copyright line.
+void KeepCopyrightLine(PreHTML& line);
+
 // The pre-formatted mark reviewed once the line's type is known; acts only while the Context
 // is at the analysis stage of a line. A line over 110 bytes, or any line in an HTML section,
 // loses its roll-out mark and kind. A line of type -3, 0-3, 220, 230 or 1032 is scored again

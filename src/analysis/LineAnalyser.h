@@ -147,6 +147,8 @@ class LineAnalyser {
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   int KeyPhraseHeading();
+  // The heading type of a title set under a rule of '=' across the page, or 0.
+  int TitleUnderRuleOfEquals();
   bool EmbeddedHeading();
   bool IsEntryInitial() const;
   bool HeadingOrBullet();

@@ -1,6 +1,7 @@
 #include "analysis/LineAnalyser.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string_view>
 
@@ -219,19 +220,53 @@ static bool OpensWithItemMark(std::string_view text) {
   return text.size() > 2 && (text[0] == '-' || text[0] == '*') && text[1] == ' ';
 }
 
+// Whether text opens with an editor's command or key chord: an ex command after a colon
+// (":set fold"), or a key held with a modifier ("CTRL-W +", "ALT-F", "SHIFT-TAB").
+static bool OpensWithCommand(std::string_view text) {
+  if (text.size() > 1 && text.front() == ':' && IsAsciiLetter(text[1]))
+    return true;
+  for (const std::string_view modifier : {"CTRL-", "CTRL+", "ALT-", "ALT+", "META-", "SHIFT-",
+                                          "SHIFT+", "CMD-"})
+    if (text.size() > modifier.size() && text.starts_with(modifier) &&
+        !IsBlank(text[modifier.size()]))
+      return true;
+  return false;
+}
+
+// Whether text declares a name's type as a protocol's definitions do: one name in capitals
+// glued to a colon, then its type as one word or a list in braces or brackets ("RINGCONTEXT:
+// ID", "BELL: CARD8", "STRIKE: {HANDSTROKE, BACKSTROKE}"). A title with a colon has words on
+// either side ("PART II: THE BELL FRAME") or ends with it ("REQUIREMENTS:").
+static bool IsTypeDeclaration(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon < 2 || colon + 2 >= text.size() ||
+      text[colon + 1] != ' ')
+    return false;
+  const auto isNameChar = [](char c) {
+    return IsAsciiUpper(c) || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  };
+  if (!std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isNameChar))
+    return false;
+  const std::string_view type = LeftTrimmed(text.substr(colon + 1));
+  return type.front() == '{' || type.front() == '[' ||
+         std::all_of(type.begin(), type.end(), isNameChar);
+}
+
 // Lines in capitals that are plainly no heading: a row of a diagram or table, a formula or a
 // segment picture ("SND.UNA < SEG.ACK =< SND.NXT", "<SEQ=100><CTL=SYN>"), a contents entry
 // ("GLOSSARY ........ 79"), a note in brackets ("[WPI]" above the text of a glossary entry,
 // which it marks as a word of one place), a line whose words stand apart in columns ("TA
 // DELAY    THROUGHPUT", "PR:    120"), a line of codes ("O  PR") and an item of a list
-// ("  - PHP:" over the item's text).
+// ("  - PHP:" over the item's text), the declaration of a type ("RINGCONTEXT: ID") and a
+// command standing alone over its description ("CTRL-W +").
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
   return (line.HasFlag(kFlagPreformatted) &&
           line.GetPreformattedKind() > kStrongPreformattedKind) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
          IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
-         HoldsOnlyCodes(text) || OpensWithItemMark(text);
+         HoldsOnlyCodes(text) || OpensWithItemMark(text) || IsTypeDeclaration(text) ||
+         OpensWithCommand(text);
 }
 
 // A line in capitals with another line in capitals directly below it, set in as far, is the
@@ -1116,6 +1151,59 @@ bool LineAnalyser::IsEntryInitial() const {
          previous_ != nullptr && ContinuesEntryText(line_, *previous_);
 }
 
+// The text of a title line without the tags set at its right ("Opening a session" of "Opening
+// a session\t\t*bells-open*"): each tag a word between stars, and the tags set apart from
+// the title by a tab or a gap of blanks.
+static std::string_view TitleBeforeTags(std::string_view text) {
+  std::string_view title = Trimmed(text);
+  while (!title.empty() && title.back() == '*') {
+    const std::size_t blank = title.find_last_of(" \t");
+    if (blank == std::string_view::npos)
+      return {};
+    const std::string_view tag = title.substr(blank + 1);
+    if (tag.size() < 3 || tag.front() != '*')
+      return title;
+    const std::string_view before = title.substr(0, blank + 1);
+    const std::size_t end = before.find_last_not_of(" \t");
+    if (end == std::string_view::npos)
+      return {};
+    title = title.substr(0, end + 1);
+  }
+  return title;
+}
+
+// A title directly under a rule of '=' drawn across the page, the rule set apart from the text
+// above it by a blank line and the title by a blank line below it, with the tags it may carry
+// set at its right ("=====" over "Opening a session\t\t*bells-open*"): the section title of a
+// help file, whose rule opens the section. The title starts with a capital, holds small
+// letters (titles in capitals are left to the capitals tests), reads as a title, no sentence
+// nor label, and sets no columns apart.
+int LineAnalyser::TitleUnderRuleOfEquals() {
+  constexpr int kLongestTitle = 60;
+  constexpr int kShortestRule = 40;
+  if (effective_ == nullptr || effective_ != previous_ || effectiveRecord_.type != kTypeLine ||
+      !effective_->HasFlag(kFlagRuleLine) || !IsBlankOrMissing(next_) ||
+      effective_->GetIndent() != line_.GetIndent() ||
+      !IsBlankOrMissing(AsLine(effective_->GetPrevious())))
+    return 0;
+  const std::string_view rule = Trimmed(View(effective_->GetTidy()));
+  if (static_cast<int>(rule.size()) < kShortestRule ||
+      rule.find_first_not_of('=') != std::string_view::npos)
+    return 0;
+  const std::string_view title = TitleBeforeTags(View(line_.GetTidy()));
+  if (title.empty() || !IsAsciiUpper(title.front()) || CharacterCount(title) > kLongestTitle ||
+      std::none_of(title.begin(), title.end(), [](char c) { return IsAsciiLower(c); }) ||
+      std::string_view(".:,;").find(title.back()) != std::string_view::npos ||
+      title.find(kColumnGap) != std::string_view::npos || title.find('\t') != std::string_view::npos)
+    return 0;
+  const std::string_view word = FirstWord(title);
+  TextString candidate;
+  candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
+  constexpr int kEqualsLevelHint = 1;
+  const int type = line_.TestHeadingCandidate(fc_, ctx_, candidate, 1, kEqualsLevelHint, 1).type;
+  return IsUnderlinedHeadingType(type) ? type : 0;
+}
+
 bool LineAnalyser::HeadingOrBullet() {
   if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
       fc_.GetHeadingState().inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
@@ -1146,6 +1234,10 @@ bool LineAnalyser::HeadingOrBullet() {
   if (heading == 0) {
     heading = KeyPhraseHeading();
     headingRule = LineRule::KeyPhraseHeading;
+  }
+  if (heading == 0) {
+    heading = TitleUnderRuleOfEquals();
+    headingRule = LineRule::TitleUnderRuleOfEquals;
   }
   if (heading == 0 && HasTitleShape(fc_, line_) && IsPageBreakOrBlank(next_)) {
     // The title heads the whole document: a contents list below it goes on.

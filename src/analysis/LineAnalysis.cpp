@@ -827,6 +827,7 @@ void LineAnalyser::RollOut() {
     return;
   KeepLegendLines(fc_, line_);
   KeepNameLines(fc_, line_);
+  KeepCopyrightLine(line_);
   JoinColumnLayout(fc_, line_);
   JoinTwoColumnList(fc_, line_);
   if (line_.HasFlag(kFlagRollOut)) {

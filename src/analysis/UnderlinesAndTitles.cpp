@@ -396,6 +396,34 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) 
   return left > 0 && right >= 0 && std::abs(left - right) <= kCentringSlack;
 }
 
+// A title over a rule of '-' drawn out beyond it, across the page ("Who Pays for the
+// Oil" over seventy '-'): the rule starts where the title starts and runs past its end, the
+// title is a short line that reads as one, with a blank line above it, and a blank line
+// follows the rule. A rule between paragraphs has the last line of a paragraph above it, which
+// has text above it or ends as a sentence does, and the title of a table's columns has its
+// rows directly below the rule. The document's own title at its top is left to the test of
+// that title.
+static bool IsTitleOverLongRule(const FileControl& fc, const PreHTML& heading,
+                                const LineContext& current, const LineContext& next, char mark,
+                                bool repeated) {
+  constexpr int kLongestTitle = 60;
+  // Across the page: three quarters of its width or more.
+  const bool pageWide = 4 * current.length >= 3 * fc.GetInt(PolicyId::PageWidth);
+  if (!repeated || mark != '-' || current.line == nullptr || !pageWide ||
+      heading.GetIndent() != current.indent || current.length <= heading.GetLineLength() ||
+      !IsBlankOrFormFeed(next.line) || !IsBlankOrFormFeed(AsLine(heading.GetPrevious())))
+    return false;
+  const std::string_view title = Trimmed(View(heading));
+  if (title.empty() || CharacterCount(title) > kLongestTitle || !ReadsAsTitleAtRuleStart(title))
+    return false;
+  // The blank lines above a title are few: the walk over them is bounded.
+  constexpr int kBlankReach = 50;
+  const PreHTML* above = AsLine(heading.GetPrevious());
+  for (int n = 0; above != nullptr && n < kBlankReach && IsBlankOrFormFeed(above); ++n)
+    above = AsLine(above->GetPrevious());
+  return above != nullptr;
+}
+
 // Whether a line stands apart from the text above it, as an underlined line does: the line
 // directly above is blank or missing, a rule (an overline), a heading or a line already taken
 // into one, or the line closes a title block. Below a line of a paragraph or of code a rule is
@@ -453,7 +481,8 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     // The user who said underlined headings are not expected is taken at his word.
     const bool exact = repeated && !fc.IsSet(PolicyId::ExpectUnderlinedHeadings) &&
                        (IsUnderlinedExactly(*heading, current, next, mark) ||
-                        IsFramedTitle(*heading, current));
+                        IsFramedTitle(*heading, current) ||
+                        IsTitleOverLongRule(fc, *heading, current, next, mark, repeated));
     if (numberedHint < 0 && !exact)
       return false;
     if (numberedHint >= 0)
@@ -625,11 +654,14 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
 
   const bool beforeAside = previous.line != nullptr && !EndsCloseTo(current, previous) &&
                           UnderlinesTitleBeforeAside(current, *previous.line, repeated);
+  const bool longRule = previous.line != nullptr &&
+                        IsTitleOverLongRule(fc, *previous.line, current, next, text[0], repeated);
   const bool near = previous.line != nullptr &&
                     (EndsCloseTo(current, previous) || beforeAside ||
                      UnderlinesBlockAbove(current, previous, beforePrevious) ||
                      (repeated && IsFramedTitle(*previous.line, current)) ||
-                     (repeated && UnderlinesItemBlock(*previous.line, current)));
+                     (repeated && UnderlinesItemBlock(*previous.line, current)) ||
+                     longRule);
   const bool afterText = previous.line != nullptr && !StandsApartAbove(*previous.line) &&
                          UnderlinedAfterText(*previous.line, current, text[0], repeated);
   const bool apart =
@@ -661,6 +693,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.line, text, repeated);
   const LineRule headingRule = afterText     ? LineRule::UnderlinedAfterText
                                : beforeAside ? LineRule::UnderlinedBeforeAside
+                               : longRule    ? LineRule::TitleOverLongRule
                                              : LineRule::UnderlinedHeading;
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&
       TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next, text[0],

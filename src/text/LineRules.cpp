@@ -44,6 +44,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "UnderlinedHeading",
     "UnderlinedAfterText",
     "UnderlinedBeforeAside",
+    "TitleOverLongRule",
     "UnderlinedWrappedItem",
     "TitleBlockJoined",
     "OverlineOfHeading",
@@ -57,6 +58,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "ManualSectionName",
     "OutlineHeading",
     "FramedTitle",
+    "TitleUnderRuleOfEquals",
     "PartTitle",
     "TitleUnderRule",
     "UnderlineOfHeading",
@@ -106,6 +108,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "Legend",
     "RowsUnderBullet",
     "NamesOneALine",
+    "CopyrightUnderTitle",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");

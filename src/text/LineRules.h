@@ -53,6 +53,7 @@ enum class LineRule : std::uint8_t {
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
   UnderlinedAfterText,   // a title underlined exactly under the last line of the text above it
   UnderlinedBeforeAside, // a title underlined up to the aside it sets off with " -- "
+  TitleOverLongRule,     // a short title set apart over a rule of '-' drawn out beyond its end
   UnderlinedWrappedItem, // the last line of a numbered title wrapped over lines, underlined whole
   TitleBlockJoined,      // a line of a title block joined into the underlined heading below
   OverlineOfHeading,     // a rule line above a heading belongs to it
@@ -66,6 +67,7 @@ enum class LineRule : std::uint8_t {
   ManualSectionName,     // a section name in capitals at the margin of a document opening so
   OutlineHeading,        // a line opening with a mark of the document's outline ("** Fields")
   FramedTitle,           // a title alone between two like rules across the page, as underlined
+  TitleUnderRuleOfEquals, // a title set apart under a rule of '=' across the page, tags at its right
   PartTitle,             // a heading over chapters numbered from 1 again titles their part
   TitleUnderRule,        // a title centred under a rule that closes the section above it
 
@@ -123,6 +125,7 @@ enum class LineRule : std::uint8_t {
   Legend,                // a line of a legend of short key lines ("R: read by the server")
   RowsUnderBullet,       // a row of columns under a bullet, over a row alike: a table, no text
   NamesOneALine,         // a line of a list of names one a line ("CONFIG_DEVTMPFS")
+  CopyrightUnderTitle,   // a copyright line under its title keeps its own line
 
   kCount
 };

@@ -632,6 +632,61 @@ TEST(DocumentHeadings, TitlesBetweenRowsOfEqualsSignsAreHeadings) {
                {27, LineRule::FramedTitle}});
 }
 
+// A short title set apart over a rule of '-' drawn out to the page's width is a heading, its
+// rule drawn with it; a rule that wide between two paragraphs, or under the last line of one,
+// stays a rule.
+TEST(DocumentHeadings, TitlesOverPageWideRulesAreHeadings) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("titles-over-page-wide-dashes.txt", dir);
+  const std::vector<std::string> expected = {
+      "The Lamp Keepers' Handbook", "When Are the Lamps Lit?", "Who Pays for the Oil",
+      "What the Keeper Carries",    "How a Lamp Is Lit",       "When a Lamp Goes Out",
+      "Complaints",                 "Changes to This Handbook"};
+  EXPECT_EQ(HeadingTexts(rtf), expected);
+  ExpectRules(LineDecisionsOf(kFixtures / "titles-over-page-wide-dashes.txt", dir),
+              {{10, LineRule::TitleOverLongRule},
+               {11, LineRule::UnderlineOfNewHeading},
+               {21, LineRule::TitleOverLongRule},
+               {31, LineRule::RuleLine},
+               {39, LineRule::RuleLine}});
+}
+
+// The declarations of a protocol's types ("RINGCONTEXT: ID" over its description set in) are
+// no headings, in capitals at the margin though they are; the numbered sections around them
+// keep their levels.
+TEST(DocumentHeadings, TypeDeclarationsAreNoHeadings) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("type-declarations.txt", dir);
+  const std::vector<std::string> outline = {"1 1", "1 2",   "1 3", "2 3.1",
+                                            "2 3.2", "2 3.3", "1 4"};
+  std::vector<std::string> numbered = Outline(rtf);
+  numbered.erase(numbered.begin());  // the document's title
+  EXPECT_EQ(numbered, outline);
+  for (const std::string& heading : HeadingTexts(rtf))
+    EXPECT_EQ(heading.find(':'), std::string::npos) << heading;
+}
+
+// A help file opens each section with a rule of '=' across the page over the section's title,
+// its tags at the right: the title is a heading and the rule goes with it. The commands and
+// keys standing alone over their descriptions ("CTRL-W +", ":set fold") are no headings.
+TEST(DocumentHeadings, HelpFileSectionsAreHeadingsAndTheirCommandsAreNot) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("help-file-sections.txt", dir);
+  int sections = 0;
+  for (const std::string& heading : HeadingTexts(rtf)) {
+    for (const char* command : {"CTRL-", "ALT-", ":"})
+      EXPECT_EQ(heading.find(command), std::string::npos) << heading;
+    sections += heading.find("bells-") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(sections, 4);
+  ExpectRules(LineDecisionsOf(kFixtures / "help-file-sections.txt", dir),
+              {{14, LineRule::RuleAboveHeading},
+               {15, LineRule::TitleUnderRuleOfEquals},
+               {35, LineRule::TitleUnderRuleOfEquals},
+               {55, LineRule::TitleUnderRuleOfEquals},
+               {73, LineRule::TitleUnderRuleOfEquals}});
+}
+
 // The title on a document's first line is a heading: over a row of '*' or '-' longer than it,
 // and at the head of a manual's front matter, over its author and its date or version lines,
 // with a rule among them, or with the abstract directly below them. The lines under the title

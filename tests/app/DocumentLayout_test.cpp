@@ -490,4 +490,38 @@ TEST(DocumentLayout, ABlankLineBetweenPiecesOfAScriptIsKept) {
   }
 }
 
+// A copyright line under the title it belongs to keeps its line: the title ends there, and
+// so does the notice unless it runs on to the next line (ending with a comma). A line that
+// opens with the word in small letters goes on the sentence above it and joins it.
+TEST(DocumentLayout, ACopyrightLineUnderItsTitleKeepsItsLine) {
+  TempFolder dir("document-layout-title-over-copyright");
+  const fs::path input = kFixtures / "title-over-copyright.txt";
+  const std::string rtf = ConvertQuietly(input, dir);
+  struct Case {
+    const char* line;
+    bool keepsBreak;
+  };
+  const Case cases[] = {
+      {"The Lamp Keepers' Manual -- how the lamps of the old town are kept.", true},
+      {"Copyright (C) 2001, 2002 Anna Lind and the Guild of Lamp Keepers", true},
+      {"The Oil Store Ledger, kept at the hall by the keeper of the oil store", true},
+      {"Copyright (C) 1998, 1999 Anna Lind, Lars Berg, Maja Holm, Olof Strand,", false},
+      {"of the papers of the store, the ledger and its pages are", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::size_t at = rtf.find(std::string("\n") + c.line);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    const std::size_t end = at + 1 + std::string(c.line).size();
+    EXPECT_EQ(rtf.compare(end, 4, "\\par") == 0, c.keepsBreak) << rtf.substr(at, 90);
+  }
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {2, 11}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::CopyrightUnderTitle) << DumpLineDecisions(decisions);
+  }
+}
+
 }  // namespace
