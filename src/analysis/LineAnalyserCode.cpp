@@ -38,8 +38,7 @@ bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
 void LineAnalyser::JoinBlankLinesToCode(int count) {
   PreHTML* blank = previous_;
   for (int i = 0; i < count && blank != nullptr && blank->GetLineType() == kTypeBlank; ++i) {
-    blank->SetRollOut(fc_, true, LayoutRule::BlankInCode);
-    blank->SetLayoutMark(true, kCodeKind, LayoutRule::BlankInCode);
+    blank->KeepAsLaidOut(fc_, kCodeKind, LayoutRule::BlankInCode);
     blank = AsLine(blank->GetPrevious());
   }
 }
@@ -76,7 +75,7 @@ bool LineAnalyser::OpenCode() {
     JoinBlankLinesToCode(nesting.blanks);
   SetType(kTypeUntyped, LineRule::OpenCode);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.SetLayoutMark(true, kCodeKind, LayoutRule::OpenCode);
+  line_.ProposeLayout(kCodeKind, LayoutRule::OpenCode);
   FollowCodeNesting(nesting, View(line_.GetTidy()));
   nesting.blanks = 0;
   nesting.pageBreak = false;
@@ -154,8 +153,7 @@ bool LineAnalyser::ClosesFencedListing() {
     code.SetLineType(kTypeUntyped, LineRule::FencedListing);
     code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
     code.SetFlag(kFlagSampleCode, true);
-    code.SetRollOut(fc_, true, LayoutRule::FencedListing);
-    code.SetLayoutMark(true, kCodeKind, LayoutRule::FencedListing);
+    code.KeepAsLaidOut(fc_, kCodeKind, LayoutRule::FencedListing);
   }
   return true;
 }
@@ -227,8 +225,7 @@ bool LineAnalyser::ClosesTickedListing() {
       code.SetLineType(kTypeUntyped, LineRule::TickedListing);
     code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
     code.SetFlag(kFlagSampleCode, true);
-    code.SetRollOut(fc_, true, LayoutRule::TickedListing);
-    code.SetLayoutMark(true, kCodeKind, LayoutRule::TickedListing);
+    code.KeepAsLaidOut(fc_, kCodeKind, LayoutRule::TickedListing);
   }
   line_.SetClosesListing(true);
   return true;
@@ -260,8 +257,7 @@ static void MarkCommentLine(FileControl& fc, PreHTML& line) {
   line.SetLineType(kTypeUntyped, LineRule::CommentMargin);
   line.SetInCommentMargin(true);
   line.SetFlag(kFlagSampleCode, true);
-  line.SetRollOut(fc, true, LayoutRule::CommentMargin);
-  line.SetLayoutMark(true, kCodeKind, LayoutRule::CommentMargin);
+  line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::CommentMargin);
 }
 
 // A line whose first character is the '*' margin of a comment opened above it ("/*" over
@@ -305,8 +301,7 @@ static void JoinBlankBetweenCode(FileControl& fc, const PreHTML& first) {
   if (above == nullptr || !above->HasFlag(kFlagSampleCode) || !above->HasFlag(kFlagRollOut) ||
       above->HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
-  blank->SetRollOut(fc, true, LayoutRule::BlankBetweenCode);
-  blank->SetLayoutMark(true, kCodeKind, LayoutRule::BlankBetweenCode);
+  blank->KeepAsLaidOut(fc, kCodeKind, LayoutRule::BlankBetweenCode);
 }
 
 // A comment line ("# Count the lines of every log.") directly over a command at its indent
@@ -327,12 +322,11 @@ void LineAnalyser::CommentOverCommand() {
     return;
   comment.SetLineType(kTypeUntyped, LineRule::CommentOverCommand);
   comment.SetFlag(kFlagSampleCode, true);
-  comment.SetRollOut(fc_, true, LayoutRule::CommentOverCommand);
-  comment.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+  comment.KeepAsLaidOut(fc_, kCodeKind, LayoutRule::CommentOverCommand);
   JoinBlankBetweenCode(fc_, comment);
   SetType(kTypeUntyped, LineRule::CommentOverCommand);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+  line_.ProposeLayout(kCodeKind, LayoutRule::CommentOverCommand);
 }
 
 // Whether text (trimmed) calls a program: a name of lower-case letters and digits, then an
@@ -371,12 +365,11 @@ void LineAnalyser::CommandLines() {
   for (PreHTML* command = first; command != &line_; command = AsLine(command->GetNext())) {
     command->SetLineType(kTypeUntyped, LineRule::CommandLines);
     command->SetFlag(kFlagSampleCode, true);
-    command->SetRollOut(fc_, true, LayoutRule::CommandLines);
-    command->SetLayoutMark(true, kCodeKind, LayoutRule::CommandLines);
+    command->KeepAsLaidOut(fc_, kCodeKind, LayoutRule::CommandLines);
   }
   SetType(kTypeUntyped, LineRule::CommandLines);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommandLines);
+  line_.ProposeLayout(kCodeKind, LayoutRule::CommandLines);
 }
 
 void LineAnalyser::CodeSample() {
@@ -393,7 +386,7 @@ void LineAnalyser::CodeSample() {
     return;
   }
   line_.SetFlag(kFlagSampleCode, true);
-  line_.SetLayoutMark(true, kCodeKind, LayoutRule::SourceLine);
+  line_.ProposeLayout(kCodeKind, LayoutRule::SourceLine);
   // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
   // it would lose its mark and split its block.
   if (Type() == kTypeQuoted)
@@ -511,5 +504,5 @@ void LineAnalyser::IntroducedExample() {
     return;
   JoinBlankLinesToCode(blanks);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.SetLayoutMark(true, kCodeKind, LayoutRule::Example);
+  line_.ProposeLayout(kCodeKind, LayoutRule::Example);
 }

@@ -226,7 +226,7 @@ static bool OpensWithItemMark(std::string_view text) {
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
   return (line.HasFlag(kFlagPreformatted) &&
-          line.GetPreformattedKind() > kStrongPreformattedKind) ||
+          line.GetLayoutMark().strength > kStrongPreformattedKind) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
          IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
          HoldsOnlyCodes(text) || OpensWithItemMark(text);
@@ -366,7 +366,7 @@ void LineAnalyser::MarginTitleAbove() {
     return;
   title->SetLineType(kTypeCapitalisedHeading, LineRule::MarginTitleAbove);
   title->SetFlag(kFlagShortLine, false);
-  title->SetLayoutMark(false, 0, LayoutRule::Heading);
+  title->RunIntoText(LayoutRule::Heading);
   (void)ctx_.Statistics.capitalisedIndents.Add(0);
   NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
 }
@@ -470,11 +470,10 @@ static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
 }
 
 // Makes a line the document's title: a heading at the first level, written as one.
-static void MakeTitle(FileControl& fc, PreHTML& title, LineRule rule = LineRule::TitleAtTop) {
+static void MakeTitle(PreHTML& title, LineRule rule = LineRule::TitleAtTop) {
   title.SetLineType(kTypeUnderlinedHeading1, rule);
-  title.SetRollOut(fc, false, LayoutRule::Heading);
   title.SetFlag(kFlagMailHeader, false);
-  title.SetLayoutMark(false, 0, LayoutRule::Heading);
+  title.RunIntoText(LayoutRule::Heading);
 }
 
 // The title at the head of a block of one or two lines that ends at this blank line or page
@@ -494,7 +493,7 @@ void LineAnalyser::TitleOverBlock() {
         if (!GoesOnWithTitle(*title, *line))
           return;
       }
-      MakeTitle(fc_, *title);
+      MakeTitle(*title);
       return;
     }
     below = title;
@@ -565,7 +564,7 @@ void LineAnalyser::TitleOverFrontMatter() {
   PreHTML* above = previous_;
   for (int n = 0; n < kFrontLines && above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
     if (HasTitleShape(fc_, *above)) {
-      MakeTitle(fc_, *above, LineRule::TitleOverFrontMatter);
+      MakeTitle(*above, LineRule::TitleOverFrontMatter);
       return;
     }
     if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
@@ -587,7 +586,7 @@ bool LineAnalyser::RowUnderTitleAtTop() {
     return false;
   if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
     return false;
-  MakeTitle(fc_, *title);
+  MakeTitle(*title);
   SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);
   return true;
 }
@@ -937,7 +936,7 @@ bool LineAnalyser::IsEntryInitial() const {
 bool LineAnalyser::HeadingOrBullet() {
   if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
       fc_.GetHeadingState().inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
-    line_.SetLayoutMark(true, std::max(line_.GetPreformattedKind(), kNumberedRowKind),
+    line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, kNumberedRowKind),
                         LayoutRule::NumberedRow);
     SetType(kTypeUntyped, LineRule::NumberedRow);
     return false;
@@ -959,7 +958,7 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (heading == 0 && HasTitleShape(fc_, line_) && IsPageBreakOrBlank(next_)) {
     // The title heads the whole document: a contents list below it goes on.
-    MakeTitle(fc_, line_);
+    MakeTitle(line_);
     return true;
   }
   if (heading == 0 && EmbeddedHeading())
@@ -978,7 +977,7 @@ bool LineAnalyser::HeadingOrBullet() {
     SetType(heading, headingRule);
     fc_.GetHeadingState().lastHeadingType = heading;
     line_.SetFlag(kFlagMailHeader, false);
-    line_.SetLayoutMark(false, 0, LayoutRule::Heading);
+    line_.RunIntoText(LayoutRule::Heading);
     FileControl::HeadingState& state = fc_.GetHeadingState();
     if (ctx_.OutputPass != 0 && (IsLevelHeadingType(heading) || IsUnderlinedHeadingType(heading)) &&
         state.contentsSearchClosed == 0) {
@@ -1003,7 +1002,7 @@ bool LineAnalyser::HeadingOrBullet() {
     return false;
   // A number refused as a step of a list leaves its rule to the bullet it is.
   SetType(bullet, numbered.stepOfList ? numbered.rule : LineRule::Bullet);
-  line_.SetLayoutMark(false, 0, LayoutRule::Bullet);
+  line_.RunIntoText(LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;
 }
