@@ -10,8 +10,8 @@ struct LineContext;
 
 // The layout rules: whether a line keeps its layout (is pre-formatted, rolled out as laid out)
 // and with which kind, from its own shape and that of its neighbours. PreHTML::PreformattedScore,
-// PreHTML::SetRollOut and PreHTML::ReviewRollOutLine are defined with these. Every rule
-// names itself (LayoutRule) with the mark it sets or clears.
+// PreHTML::KeepAsLaidOut, PreHTML::RunIntoText and PreHTML::ReviewRollOutLine are defined with
+// these. Every rule names itself (LayoutRule) with the mark it sets or clears.
 
 // What a text shows of a table or drawing (CountLayout).
 struct LayoutCounts {
@@ -140,9 +140,6 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
                             PreformattedMeasure* measure = nullptr);
 
 // ---- Drawn rules: rules that stay lines of a drawing, a fraction or a fenced listing ----
-
-// Marks a line of underline characters as a pre-formatted line of a drawing, kept as written.
-void MarkDrawnLine(FileControl& fc, PreHTML& line, LayoutRule rule);
 
 // A rule with a line of text directly below it that is set in from the rule's start and ends
 // within it: the bar of a fraction over its denominator ("sum of delays" over "-------------"

@@ -262,7 +262,7 @@ static bool IsTypeDeclaration(std::string_view text) {
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
   return (line.HasFlag(kFlagPreformatted) &&
-          line.GetPreformattedKind() > kStrongPreformattedKind) ||
+          line.GetLayoutMark().strength > kStrongPreformattedKind) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
          IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
          HoldsOnlyCodes(text) || OpensWithItemMark(text) || IsTypeDeclaration(text) ||
@@ -445,8 +445,7 @@ bool LineAnalyser::CapitalisedHeading() {
   }
   // The tags at the right laid the line out; as a heading it is written as one.
   SetType(kTypeCapitalisedHeading, LineRule::MarkedCapitalsTitle);
-  line_.SetRollOut(fc_, false, LayoutRule::Heading);
-  line_.SetLayoutMark(false, 0, LayoutRule::Heading);
+  line_.RunIntoText(LayoutRule::Heading);
   return true;
 }
 
@@ -556,7 +555,7 @@ void LineAnalyser::MarginTitleAbove() {
     return;
   title->SetLineType(kTypeCapitalisedHeading, LineRule::MarginTitleAbove);
   title->SetFlag(kFlagShortLine, false);
-  title->SetLayoutMark(false, 0, LayoutRule::Heading);
+  title->RunIntoText(LayoutRule::Heading);
   (void)ctx_.Statistics.capitalisedIndents.Add(0);
   NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
 }
@@ -672,11 +671,10 @@ static LineRule TitleRuleOf(const PreHTML& title) {
 }
 
 // Makes a line the document's title: a heading at the first level, written as one.
-static void MakeTitle(FileControl& fc, PreHTML& title, LineRule rule) {
+static void MakeTitle(PreHTML& title, LineRule rule) {
   title.SetLineType(kTypeUnderlinedHeading1, rule);
-  title.SetRollOut(fc, false, LayoutRule::Heading);
   title.SetFlag(kFlagMailHeader, false);
-  title.SetLayoutMark(false, 0, LayoutRule::Heading);
+  title.RunIntoText(LayoutRule::Heading);
 }
 
 // The title at the head of a block of one or two lines that ends at this blank line or page
@@ -696,7 +694,7 @@ void LineAnalyser::TitleOverBlock() {
         if (!GoesOnWithTitle(*title, *line))
           return;
       }
-      MakeTitle(fc_, *title, TitleRuleOf(*title));
+      MakeTitle(*title, TitleRuleOf(*title));
       return;
     }
     below = title;
@@ -767,7 +765,7 @@ void LineAnalyser::TitleOverFrontMatter() {
   PreHTML* above = previous_;
   for (int n = 0; n < kFrontLines && above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
     if (HasTitleShape(fc_, *above)) {
-      MakeTitle(fc_, *above, LineRule::TitleOverFrontMatter);
+      MakeTitle(*above, LineRule::TitleOverFrontMatter);
       return;
     }
     if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
@@ -789,7 +787,7 @@ bool LineAnalyser::RowUnderTitleAtTop() {
     return false;
   if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
     return false;
-  MakeTitle(fc_, *title, TitleRuleOf(*title));
+  MakeTitle(*title, TitleRuleOf(*title));
   SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);
   return true;
 }
@@ -804,7 +802,7 @@ bool LineAnalyser::TitleUnderRule() {
       tracker_->Allows(Permission::UnderlinedHeadings) == 0 ||
       !IsTitleUnderRule(*previous_, line_, Policy(PolicyId::PageWidth)))
     return false;
-  MakeTitle(fc_, line_, LineRule::TitleUnderRule);
+  MakeTitle(line_, LineRule::TitleUnderRule);
   fc_.GetHeadingState().lastHeadingType = kTypeUnderlinedHeading1;
   return true;
 }
@@ -1207,7 +1205,7 @@ int LineAnalyser::TitleUnderRuleOfEquals() {
 bool LineAnalyser::HeadingOrBullet() {
   if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
       fc_.GetHeadingState().inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
-    line_.SetLayoutMark(true, std::max(line_.GetPreformattedKind(), kNumberedRowKind),
+    line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, kNumberedRowKind),
                         LayoutRule::NumberedRow);
     SetType(kTypeUntyped, LineRule::NumberedRow);
     return false;
@@ -1241,7 +1239,7 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (heading == 0 && HasTitleShape(fc_, line_) && IsPageBreakOrBlank(next_)) {
     // The title heads the whole document: a contents list below it goes on.
-    MakeTitle(fc_, line_, TitleRuleOf(line_));
+    MakeTitle(line_, TitleRuleOf(line_));
     return true;
   }
   if (heading == 0 && EmbeddedHeading())
@@ -1260,7 +1258,7 @@ bool LineAnalyser::HeadingOrBullet() {
     SetType(heading, headingRule);
     fc_.GetHeadingState().lastHeadingType = heading;
     line_.SetFlag(kFlagMailHeader, false);
-    line_.SetLayoutMark(false, 0, LayoutRule::Heading);
+    line_.RunIntoText(LayoutRule::Heading);
     FileControl::HeadingState& state = fc_.GetHeadingState();
     if (ctx_.OutputPass != 0 && (IsLevelHeadingType(heading) || IsUnderlinedHeadingType(heading)) &&
         state.contentsSearchClosed == 0) {
@@ -1285,7 +1283,7 @@ bool LineAnalyser::HeadingOrBullet() {
     return false;
   // A number refused as a step of a list leaves its rule to the bullet it is.
   SetType(bullet, numbered.stepOfList ? numbered.rule : LineRule::Bullet);
-  line_.SetLayoutMark(false, 0, LayoutRule::Bullet);
+  line_.RunIntoText(LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;
 }

@@ -124,8 +124,7 @@ static void AbsorbFrameTop(FileControl& fc, LineContext& beforePrevious, const P
   PreHTML* rule = beforePrevious.line;
   if (rule == nullptr || rule != heading.GetPrevious() || !rule->HasFlag(kFlagRuleLine))
     return;
-  rule->SetRollOut(fc, false, LayoutRule::Heading);
-  rule->SetLayoutMark(false, 0, LayoutRule::Heading);
+  rule->RunIntoText(LayoutRule::Heading);
   Retype(fc, beforePrevious, kTypeHeaderNull, LineRule::OverlineOfHeading);
 }
 
@@ -503,8 +502,7 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, hint, 1).type;
   if (IsUnderlinedHeadingType(type)) {
     // A heading is written as one, not kept line for line with roll-out lines above it.
-    heading->SetRollOut(fc, false, LayoutRule::Heading);
-    heading->SetLayoutMark(false, 0, LayoutRule::Heading);
+    heading->RunIntoText(LayoutRule::Heading);
   }
   const bool framed = IsFramedTitle(*heading, current);
   Retype(fc, previous, type,
@@ -637,14 +635,14 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // underlines nothing and is no horizontal rule: it stays a line of the drawing, as typed.
   if (repeated && (IsBoxSide(AsLine(line.GetPrevious()), line, text[0]) ||
                    IsBoxSide(next.line, line, text[0]))) {
-    MarkDrawnLine(fc, line, LayoutRule::BoxEdge);
+    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::BoxEdge);
     rule = LineRule::BoxEdge;
     return kTypeUntyped;
   }
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);
   } else {
-    MarkDrawnLine(fc, line, LayoutRule::MixedRule);
+    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::MixedRule);
     // A line drawn with '+' corners or ticks ("+------+", "+-+-+-+") is the edge of a box or
     // the tick ruler of a bit diagram: it underlines nothing and is no horizontal rule (either
     // would drop its characters), so it stays a pre-formatted line of the drawing.
@@ -684,9 +682,9 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       !IsTitleUnderRule(line, *next.line, fc.GetInt(PolicyId::PageWidth));
   const bool overText = fractionShape && UnderlinesOverText(current, previous, next, repeated);
   if (fractionShape && !overText) {
-    MarkDrawnLine(fc, line, LayoutRule::FractionBar);
+    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::FractionBar);
     if (previous.line != nullptr && IsUntyped(previous.type) && close)
-      MarkDrawnLine(fc, *previous.line, LayoutRule::FractionBar);
+      previous.line->KeepAsLaidOut(fc, kCodeKind, LayoutRule::FractionBar);
     return kNotClassified;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
@@ -709,7 +707,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // two arrows): as a horizontal rule it would drop its characters. A rule between rows goes
   // on separating them.
   if (!close && EndsDrawnBlock(previous, text) && IsBlankOrFormFeed(next.line)) {
-    MarkDrawnLine(fc, line, LayoutRule::RuleClosesDrawing);
+    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::RuleClosesDrawing);
     rule = LineRule::RuleInDrawnBlock;
     return kTypeUntyped;
   }
