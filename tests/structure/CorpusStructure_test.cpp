@@ -455,13 +455,13 @@ constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
      0.99},
     {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
-     0.94},
+     0.97},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
      0.95},
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
      0.99},
     {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95},
-    {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 2},
+    {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0},
 };
 
 std::optional<double> Share(int part, int whole) {
