@@ -266,6 +266,32 @@ TEST(DocumentLayout, AListingHoldsUpToTwentyNineLinesBetweenItsFences) {
   }
 }
 
+// Names one a line (kernel options, services), a note in brackets after some, keep their
+// lines, alone between blank lines or under a line that leads into them with a colon: each
+// name ends its paragraph, and so does the leading line, instead of running into one
+// sentence.
+TEST(DocumentLayout, NamesOneALineKeepTheirLines) {
+  TempFolder dir("document-layout-names-one-a-line");
+  const fs::path input = kFixtures / "names-one-a-line.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {7, 8, 9, 10, 15, 16, 17, 18}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::NamesOneALine) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, LayoutRule::NamesOneALine) << DumpLineDecisions(decisions);
+  }
+  TempFolder rtfDir("document-layout-names-one-a-line-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* expected :
+       {"\nCONFIG_DEVTMPFS\\par", "\nCONFIG_CGROUPS (it is OK to disable all controllers)\\par",
+        "\nCONFIG_SIGNALFD\\par", "Services started at boot:\\par",
+        "\nkeeper-watch (only when a folder to watch is set)\\par", "\nkeeper-report\\par"}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(rtf.find(expected), std::string::npos) << rtf;
+  }
+}
+
 // A cross of arrow keys drawn beside a column of explanations keeps its shape: the '^' alone
 // over the 'k' is the drawing's top line, not a paragraph of its own or the end of the
 // sentence above.
