@@ -389,6 +389,34 @@ TEST(DocumentLayout, AValueTableUnderABulletKeepsItsRows) {
   EXPECT_EQ(rtf.find("way: \nvalue"), std::string::npos);
 }
 
+// Rows of a value table laid out by tabs under a bullet ("0\t\t\tthe line is not in a fold"),
+// their terms of different lengths and their texts at one tab stop, are rows alike: they keep
+// their rows and are written as two-column rows, not run into one paragraph.
+TEST(DocumentLayout, RowsLaidOutByTabsUnderABulletKeepTheirRows) {
+  TempFolder dir("document-layout-tab-rows-under-bullet");
+  const fs::path input = kFixtures / "tab-rows-under-bullet.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  const LineDecision* first = DecisionOfLine(decisions, 8);
+  ASSERT_NE(first, nullptr) << DumpLineDecisions(decisions);
+  EXPECT_EQ(first->rule, LineRule::RowsUnderBullet) << DumpLineDecisions(decisions);
+  for (const int line : {8, 9, 10}) {
+    SCOPED_TRACE(line);
+    const LineDecision* row = DecisionOfLine(decisions, line);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->type, kTypeUntyped) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(row->laidOut) << DumpLineDecisions(decisions);
+  }
+  TempFolder rtfDir("document-layout-tab-rows-under-bullet-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* expected : {"{0}\\tab {the line is not in a fold}\n\\par}",
+                               "{1, 2, ..}\\tab {the line is in a fold with this level}\n\\par}",
+                               "{a1, a2, ..}\\tab {add one, two, .. to the level of the line "
+                               "before}\n\\par}"}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(rtf.find(expected), std::string::npos) << rtf;
+  }
+}
+
 // A bullet line directly under the rows of a table that the analysis laid out, whose own
 // columns are not the rows', is an item of the list and no row of the table: it is typed as a
 // bullet under its rule instead of being cut into the table's cells.
