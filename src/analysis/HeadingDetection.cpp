@@ -27,6 +27,37 @@ static bool IsSpacingLine(const PreHTML& line) {
   return type == kTypeBlank || type == kTypeIgnored || type == kTypeHeaderNull;
 }
 
+// Whether a line goes on with the item above it, as its continuation: an item ends with its
+// last such line, so that a step wrapped over two lines stands as close to the next step as a
+// step of one line does. A line joined into a chapter's title is the chapter's own text, and
+// no continuation of an item.
+static bool ContinuesLineAbove(const PreHTML& line) {
+  return line.GetLineType() == kTypeBulletContinuation;
+}
+
+// The number a line's text opens with, and the byte after it ("12. Title": 12 and '.'); -1
+// when the text opens with no digit.
+static int LeadingNumber(const PreHTML& line, char& after) {
+  constexpr int kLargestNumber = 100000;
+  const std::string_view text = Trimmed(View(line));
+  int number = -1;
+  std::size_t at = 0;
+  for (; at < text.size() && IsAsciiDigit(text[at]) && number < kLargestNumber; ++at)
+    number = (number < 0 ? 0 : 10 * number) + (text[at] - '0');
+  after = at < text.size() ? text[at] : ' ';
+  return number;
+}
+
+// Whether line's number follows item's by one, with the same mark after it ("3." under "2."
+// but not under "2)").
+static bool FollowsInNumbering(const PreHTML& item, const PreHTML& line) {
+  char itemMark = ' ';
+  char lineMark = ' ';
+  const int itemNumber = LeadingNumber(item, itemMark);
+  return itemNumber >= 0 && LeadingNumber(line, lineMark) == itemNumber + 1 &&
+         itemMark == lineMark;
+}
+
 // The line within its block (positions hold block and line), -1 when unset.
 static int LineNumberOf(const PreHTML& line) { return line.GetStartPosition().GetColumn(); }
 
@@ -190,6 +221,13 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
     found = earlier;
     ++passed;
   }
+  // A step wrapped over lines ends with its last line: the step it stands under is the one
+  // those lines continue, when the line's number follows that step's.
+  PreHTML* wrapped = found;
+  while (wrapped != nullptr && ContinuesLineAbove(*wrapped))
+    wrapped = dynamic_cast<PreHTML*>(wrapped->GetPrevious());
+  if (wrapped != found && wrapped != nullptr && FollowsInNumbering(*wrapped, line))
+    found = wrapped;
 
   int result = kHeadingNoObjection;
   const bool chapterOrBullet =
@@ -451,6 +489,14 @@ static bool IsShortTitleTail(std::string_view tail) {
          std::string_view(".!?:;,").find(tail.back()) == std::string_view::npos;
 }
 
+// The text ends a question: its last mark is '?', before any closing quotes or brackets
+// ("... say, \"can't read namelist from /dev/ksyms?\"").
+static bool EndsAsQuestion(std::string_view text) {
+  while (!text.empty() && std::string_view("\"')]").find(text.back()) != std::string_view::npos)
+    text.remove_suffix(1);
+  return !text.empty() && text.back() == '?';
+}
+
 // The second line of a paragraph runs on or ends a sentence; the end of a wrapped title does
 // neither ("19.6.1.1 Changes to ... Conserve IP" over "Addresses" at the title's column,
 // "10.4. Distributing ... With Secondary" over "Licenses" at the number's).
@@ -461,8 +507,9 @@ bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleCo
       (after != nullptr && !HoldsBlanksAlone(View(*after))))
     return false;
   // A question goes on from its first line to its question mark, whatever the case of the word
-  // it wraps at ("24. The licence says ... So" over "    what do I need to do?").
-  if (tail.GetIndent() == titleColumn && (IsAsciiUpper(text.front()) || text.back() == '?'))
+  // it wraps at ("24. The licence says ... So" over "    what do I need to do?"), and to the
+  // quote it closes there.
+  if (tail.GetIndent() == titleColumn && (IsAsciiUpper(text.front()) || EndsAsQuestion(text)))
     return true;
   return IsAsciiUpper(text.front()) && tail.GetIndent() == heading.GetIndent() &&
          IsShortTitleTail(text);
@@ -559,6 +606,57 @@ static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line
          WrittenAsTheChapters(line, state, wordIndex);
 }
 
+// The sections of a chapter numbered on their own, from 1, under the chapter ("9 Compression
+// Choices" over "1 -q  Image Quality ...", "2 -d  Chroma ...", and then "10 Image
+// Organization"): each stands apart at the chapters' column with a title's shape, its number
+// plain as the chapters' are (no item's label, "1)") and below the chapter's; the first
+// follows the chapter with no heading between, each other one the section before it, one on.
+// The chapters' numbers go on around them. Only the passes after the analysis take them:
+// there they are numbers below the chapter, refused, so that what the analysis counts for the
+// policy calculation are the chapters.
+static bool IsSectionOfChapter(Context& ctx, const FileControl::HeadingState& state,
+                               const PreHTML& line, int number, int wordIndex) {
+  const int chapter = SectionLevelState(ctx, 0).lastNumber;
+  if (wordIndex != 1 || state.headingAccepted == 0 || state.inContentsList != 0 ||
+      number >= chapter || line.GetIndent() != state.lastChapterIndent)
+    return false;
+  const bool first = number == 1 && state.lastHeadingType == kTypeHeading1 &&
+                     SectionLevelState(ctx, 1).lastNumber < 0;
+  const bool next = state.sectionsOfChapter > 0 && number == state.sectionsOfChapter + 1 &&
+                    state.lastHeadingType == kTypeHeading2;
+  return (first || next) && IsPlainChapterNumber(line) && StandsApart(line) &&
+         HasTitleShape(line);
+}
+
+// Takes the line as the next section of the last chapter: its number becomes the chapter's
+// and its own, one level down, and the state moves on to it.
+static HeadingVerdict TakeSectionOfChapter(Context& ctx, FileControl::HeadingState& state,
+                                           PreHTML& line, int number) {
+  const int chapter = SectionLevelState(ctx, 0).lastNumber;
+  line.SetSectionNumber(0, chapter);
+  line.SetSectionNumber(1, number);
+  for (int i = 2; i < kSectionLevels; ++i)
+    line.SetSectionNumber(i, -1);
+  line.SetSectionDepth(1);
+  for (int i = 0; i < kSectionLevels; ++i) {
+    HeadingLevelStats& level = SectionLevelState(ctx, i);
+    if (i <= 1) {
+      level.previousContentsMark = level.contentsMark;
+      level.contentsMark = 0;
+    }
+    if (i == 1) {
+      level.previousNumber = level.lastNumber;
+      level.lastNumber = number;
+    } else if (i > 1) {
+      level.previousNumber = -1;
+      level.lastNumber = -1;
+    }
+  }
+  state.sectionsOfChapter = number;
+  state.numberedSinceUnderlined = 1;
+  return {kTypeHeading2, LineRule::SectionOfChapter, false};
+}
+
 bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
                               const PreHTML& second, const PreHTML& last) {
   const int titleColumn = TitleColumnOf(first, 1);
@@ -595,17 +693,41 @@ static bool IsWrittenAsASentence(const PreHTML& line) {
   return lower > upper;
 }
 
+// Whether the paragraph that ends at last is running text that starts no further in than
+// indent: no line of it is a heading, an entry or an item, one of them is a line of running
+// text, and its first line stands at indent or to the left of it. A note whose lines hang under
+// its first word ("NOTE: You may see the cursor ..." over "      This happens when ...") is
+// such a paragraph, whose last line is set in further or short.
+static bool IsProseParagraphAbove(const PreHTML& last, int indent) {
+  // The farthest up a paragraph is read; the lines lie in the window.
+  constexpr int kParagraphReach = 8;
+  const PreHTML* first = &last;
+  bool running = false;
+  for (int n = 0; n < kParagraphReach; ++n) {
+    const int type = first->GetLineType();
+    if (IsHeadingType(type) || IsContentsHeadingType(type) || type == kTypeNumberedBullet)
+      return false;
+    running = running || IsRunningTextLine(*first);
+    const PreHTML* above = dynamic_cast<const PreHTML*>(first->GetPrevious());
+    if (above == nullptr || IsBlankLine(above))
+      return running && first->GetIndent() <= indent;
+    first = above;
+  }
+  // A longer paragraph is judged by its last line.
+  return last.GetIndent() <= indent && IsRunningTextLine(last);
+}
+
 // A step of a numbered list set in under a paragraph: its text ends as a sentence or a clause
 // ("1. Move the cursor to the line marked --->.", "2. Type:"), it is set in from the margin,
-// and the line above it, over blank lines, is running text set no further in. Such steps number
-// from 1 again under each paragraph; a chapter's title ends no sentence.
+// and the paragraph above it, over blank lines, is running text set no further in. Such steps
+// number from 1 again under each paragraph; a chapter's title ends no sentence.
 static bool IsStepUnderProse(const PreHTML& line) {
   if (line.GetIndent() <= 0 || HasTitleShape(line) || !IsWrittenAsASentence(line))
     return false;
   const PreHTML* above = dynamic_cast<const PreHTML*>(line.GetPrevious());
   while (above != nullptr && IsBlankLine(above))
     above = dynamic_cast<const PreHTML*>(above->GetPrevious());
-  return above != nullptr && above->GetIndent() <= line.GetIndent() && IsRunningTextLine(*above);
+  return above != nullptr && IsProseParagraphAbove(*above, line.GetIndent());
 }
 
 // A number set in further than the chapters the pass has taken, with a line of text directly
@@ -711,6 +833,9 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   const bool restart = !inContentsSection && depth == 0 &&
                        RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex);
   if (restart) accepted = LineRule::NumberingStartsAgain;
+  if (!analysis && !inContentsSection && !restart && depth == 0 &&
+      IsSectionOfChapter(ctx, state, *this, numbers[0], wordIndex))
+    return TakeSectionOfChapter(ctx, state, *this, numbers[0]);
 
   // A step of such a list is neither a heading nor the start of a contents list, and moves no
   // numbering on; the entries of a list its title began are entries still. A chapter that
@@ -851,6 +976,7 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
       level.lastNumber = numbers[static_cast<std::size_t>(i)];
     }
   }
+  if (depth == 0) state.sectionsOfChapter = 0;
   if (embedded || runOn) return {};
   if (type == kTypeHeading1) {
     state.lastChapterIndent = GetIndent();

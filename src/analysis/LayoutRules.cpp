@@ -251,7 +251,7 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
         previous->GetExampleIndent() >= 0 &&
         (indent_ <= previous->GetExampleIndent() || ReadsAsProse(View(tidy_)));
     if (previous->HasFlag(kFlagRollOut) && !leavesExample) {
-      score = UnderlinesHeading(*previous) ? 0 : std::max(previous->GetPreformattedKind() - 2, 0);
+      score = UnderlinesHeading(*previous) ? 0 : std::max(previous->GetLayoutMark().strength - 2, 0);
       const int firstPosition = fc.GetIndentPositions().positions[0];
       if (IsUntyped(type) && previous->GetIndent() >= deep && previous->GetIndent() == indent_ &&
           firstPosition < indent_) {
@@ -383,12 +383,9 @@ static void WithdrawEmphasis(PreHTML& line) {
   }
 }
 
-void PreHTML::SetRollOut(FileControl& fc, bool on, LayoutRule rule) {
-  if (on || HasFlag(kFlagRollOut))
-    layoutRule_ = rule;
-  SetFlag(kFlagRollOut, on);
-  if (!on)
-    return;
+void PreHTML::RollOut(FileControl& fc, LayoutRule rule) {
+  layoutRule_ = rule;
+  SetFlag(kFlagRollOut, true);
   if (GetOutputMark(kEmphasisEndMark) != 0) {
     static constexpr const char* kWithdrawn =
         "INFO: Ignoring potential emphasis phrase because it overlaps preformatted text";
@@ -402,18 +399,22 @@ void PreHTML::SetRollOut(FileControl& fc, bool on, LayoutRule rule) {
     SetLineType(kTypeUntyped, LineRule::RollOutEndsBullet);
 }
 
+void PreHTML::KeepAsLaidOut(FileControl& fc, int strength, LayoutRule rule) {
+  RollOut(fc, rule);
+  SetLayoutMark(true, strength, rule);
+}
+
+void PreHTML::RunIntoText(LayoutRule rule) {
+  EndRollOut(rule);
+  SetLayoutMark(false, 0, rule);
+}
+
 // Pre-formatted kinds the roll-out review gives: a line of a mail-header block, and the
 // untyped caption line above a rule that joins a roll-out block.
 static constexpr int kRollOutBlockKind = kMailHeaderKind;
 static constexpr int kRollOutCaptionKind = 4;
 // How far above a mail-header roll-out line the review looks for the rest of its header.
 static constexpr int kMailHeaderReach = 4;
-
-// Marks line kept as laid out, rolled out with the kind given, by rule.
-static void JoinRollOut(FileControl& fc, PreHTML& line, int kind, LayoutRule rule) {
-  line.SetRollOut(fc, true, rule);
-  line.SetLayoutMark(true, kind, rule);
-}
 
 // How far above a code line the review looks for the rest of its piece of code.
 static constexpr int kCodeBlockReach = 4;
@@ -451,7 +452,7 @@ static void JoinCodeAbove(FileControl& fc, PreHTML& code) {
   for (int i = 0; i < count; ++i) {
     between[i]->SetLineType(kTypeUntyped, LineRule::CodeJoinsAbove);
     between[i]->SetFlag(kFlagSampleCode, true);
-    JoinRollOut(fc, *between[i], kCodeKind, LayoutRule::CodeJoinsAbove);
+    between[i]->KeepAsLaidOut(fc, kCodeKind, LayoutRule::CodeJoinsAbove);
   }
 }
 
@@ -540,7 +541,7 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
   for (int i = 0; i < count; ++i) {
     opening[i]->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
     opening[i]->SetFlag(kFlagUnderlined, false);
-    JoinRollOut(fc, *opening[i], kRollOutBlockKind, LayoutRule::OpensDrawing);
+    opening[i]->KeepAsLaidOut(fc, kRollOutBlockKind, LayoutRule::OpensDrawing);
   }
   // The block's first line taken for the underline of the line above it ("*=====*" under a
   // title) is drawn with that line again: as an underline it would not be written at all.
@@ -566,7 +567,7 @@ static void JoinArrowHeadAbove(FileControl& fc, PreHTML& first) {
   if (at >= marks.size() || marks[at] == ' ')
     return;
   above->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
-  JoinRollOut(fc, *above, kRollOutBlockKind, LayoutRule::ArrowHeadOverDrawing);
+  above->KeepAsLaidOut(fc, kRollOutBlockKind, LayoutRule::ArrowHeadOverDrawing);
 }
 
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
@@ -585,8 +586,8 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   if (blank != nullptr && !rule->HasFlag(kFlagRollOut) &&
       (rule->GetLineType() == kTypeLine || rule->GetLineType() == kTypeHeaderNull) &&
       caption->GetLineType() == kTypeUntyped && blank->GetLineType() == kTypeBlank) {
-    JoinRollOut(fc, *rule, kRollOutBlockKind, LayoutRule::CaptionOverBlock);
-    JoinRollOut(fc, *caption, kRollOutCaptionKind, LayoutRule::CaptionOverBlock);
+    rule->KeepAsLaidOut(fc, kRollOutBlockKind, LayoutRule::CaptionOverBlock);
+    caption->KeepAsLaidOut(fc, kRollOutCaptionKind, LayoutRule::CaptionOverBlock);
   }
 
   // A rule that opens a paragraph directly above a roll-out line of strokes alone is the top
@@ -596,7 +597,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
       !rule->IsPageWideRule() && caption->GetLineType() == kTypeBlank &&
       IsDrawnWithStrokesAlone(View(*this))) {
     rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
-    JoinRollOut(fc, *rule, kRollOutBlockKind, LayoutRule::RuleOpensDrawing);
+    rule->KeepAsLaidOut(fc, kRollOutBlockKind, LayoutRule::RuleOpensDrawing);
   }
 
   // A row of labels over a drawing, after a blank line, whose every word starts where a word
@@ -605,7 +606,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   if (caption != nullptr && rule->GetLineType() == kTypeUntyped && !rule->HasFlag(kFlagRollOut) &&
       caption->GetLineType() == kTypeBlank && HoldsDrawnArrow(View(*this)) &&
       WordsStartUnder(View(*rule), View(*this)))
-    JoinRollOut(fc, *rule, kRollOutCaptionKind, LayoutRule::LabelsOverDrawing);
+    rule->KeepAsLaidOut(fc, kRollOutCaptionKind, LayoutRule::LabelsOverDrawing);
 
   // The lines between a mail-header roll-out line and the header line above it (folded
   // values, mostly) are part of the same header block.
@@ -622,9 +623,10 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   for (PreHTML* between = AsLine(GetPrevious()); between != header;
        between = AsLine(between->GetPrevious())) {
     between->SetFlag(kFlagMailHeader, true);
-    JoinRollOut(fc, *between, kRollOutBlockKind, LayoutRule::MailHeaderBlock);
+    between->KeepAsLaidOut(fc, kRollOutBlockKind, LayoutRule::MailHeaderBlock);
   }
-  header->SetRollOut(fc, true, LayoutRule::MailHeaderBlock);
+  header->KeepAsLaidOut(fc, std::max(header->GetLayoutMark().strength, kRollOutBlockKind),
+                        LayoutRule::MailHeaderBlock);
 }
 
 // ---- Column layouts ----
@@ -792,7 +794,7 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line) {
   for (PreHTML* member = &line;; member = AsLine(member->GetPrevious())) {
     if (!IsBlankLine(*member))
       member->SetLineType(kTypeUntyped, LineRule::ColumnLayout);
-    JoinRollOut(fc, *member, std::max(member->GetPreformattedKind(), kRollOutBlockKind),
+    member->KeepAsLaidOut(fc, std::max(member->GetLayoutMark().strength, kRollOutBlockKind),
                 LayoutRule::ColumnLayout);
     if (member == row)
       break;
@@ -904,7 +906,7 @@ void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
   if (count < kListRows)
     return;
   for (PreHTML* row : rows) {
-    JoinRollOut(fc, *row, std::max(row->GetPreformattedKind(), kRollOutBlockKind),
+    row->KeepAsLaidOut(fc, std::max(row->GetLayoutMark().strength, kRollOutBlockKind),
                 LayoutRule::TwoColumnList);
   }
 }
@@ -1010,8 +1012,7 @@ void KeepLegendLines(FileControl& fc, PreHTML& line) {
     above->SetFlag(kFlagParagraphEnd, true);
   for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
     member->SetLineType(kTypeUntyped, LineRule::Legend);
-    member->SetRollOut(fc, false, LayoutRule::Legend);
-    member->SetLayoutMark(false, 0, LayoutRule::Legend);
+    member->RunIntoText(LayoutRule::Legend);
     member->SetFlag(kFlagParagraphEnd, true);
     if (member == &line)
       break;
@@ -1048,7 +1049,7 @@ static int NameEntry(const PreHTML& line) {
   return note.size() > 2 && note.front() == '(' && note.back() == ')' ? 2 : 0;
 }
 
-void KeepNameLines(FileControl& fc, PreHTML& line) {
+void KeepNameLines(FileControl& /*fc*/, PreHTML& line) {
   if (NameEntry(line) == 0 || !IsBlankOrMissing(AsLine(line.GetNext())))
     return;
   PreHTML* first = &line;
@@ -1084,12 +1085,46 @@ void KeepNameLines(FileControl& fc, PreHTML& line) {
     above->SetFlag(kFlagParagraphEnd, true);
   for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
     member->SetLineType(kTypeUntyped, LineRule::NamesOneALine);
-    member->SetRollOut(fc, false, LayoutRule::NamesOneALine);
-    member->SetLayoutMark(false, 0, LayoutRule::NamesOneALine);
+    member->RunIntoText(LayoutRule::NamesOneALine);
     member->SetFlag(kFlagParagraphEnd, true);
     if (member == &line)
       break;
   }
+}
+
+// ---- A copyright line under a title ----
+
+// Whether text opens as a copyright notice does: "Copyright" with its capital (in small
+// letters the word goes on a sentence: "... are" over "copyright 1996 ..."), then a blank and
+// a copyright mark ("(C)", "(c)", the sign itself) or a year ("Copyright 2001 Someone").
+static bool OpensCopyrightNotice(std::string_view text) {
+  constexpr std::string_view kWord = "copyright";
+  if (text.size() <= kWord.size() || !EqualsNoCase(text.substr(0, kWord.size()), kWord) ||
+      !IsAsciiUpper(text.front()) || !IsBlank(text[kWord.size()]))
+    return false;
+  const std::string_view rest = LeftTrimmed(text.substr(kWord.size()));
+  return rest.starts_with("(C)") || rest.starts_with("(c)") || rest.starts_with("\xc2\xa9") ||
+         rest.starts_with("\xa9") || (!rest.empty() && rest.front() >= '0' && rest.front() <= '9');
+}
+
+void KeepCopyrightLine(PreHTML& line) {
+  if (line.GetLineType() != kTypeUntyped || IsLaidOut(line) ||
+      !OpensCopyrightNotice(Trimmed(View(line.GetTidy()))))
+    return;
+  PreHTML* title = AsLine(line.GetPrevious());
+  if (title == nullptr || title->GetLineType() != kTypeUntyped || IsLaidOut(*title) ||
+      title->GetIndent() != line.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())))
+    return;
+  line.SetLineType(kTypeUntyped, LineRule::CopyrightUnderTitle);
+  title->SetFlag(kFlagParagraphEnd, true);
+  // The notice runs on to the next line when it ends with a comma or a hyphen, or the next
+  // line goes on in lower case ("Copyright (C) 1999 Anna Lind," over "51 Mill Street").
+  const std::string_view notice = Trimmed(View(line.GetTidy()));
+  const PreHTML* below = AsLine(line.GetNext());
+  const std::string_view next = below == nullptr ? std::string_view() : Trimmed(View(*below));
+  if (notice.back() != ',' && notice.back() != '-' &&
+      (next.empty() || !IsAsciiLower(next.front())))
+    line.SetFlag(kFlagParagraphEnd, true);
 }
 
 // ---- Review after classification ----
@@ -1118,7 +1153,7 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
     return;
   constexpr int kLongestRollOutLine = 110;
   if (line.GetLength() > kLongestRollOutLine || ctx->GetPassTracker(ctx->CodeLocation).inHtml) {
-    line.SetRollOut(fc, false, LayoutRule::TooLongOrHtml);
+    line.EndRollOut(LayoutRule::TooLongOrHtml);
     line.SetLayoutMark(line.HasFlag(kFlagPreformatted), 0, LayoutRule::TooLongOrHtml);
   }
   const int type = line.GetLineType();
@@ -1128,46 +1163,38 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
     const int score = line.PreformattedScore(fc, effectivePrevious, 0, measure);
     if (score <= 0 && !line.HasFlag(kFlagPreformatted))
       return;
-    const LayoutRule given = line.GetLayoutRule();
+    const LayoutRule given = line.GetLayoutMark().rule;
     if ((given == LayoutRule::None || given == LayoutRule::Score ||
          given == LayoutRule::BarsInProse) &&
         LaidOutByWordBarsAlone(fc, line, effectivePrevious, measure)) {
-      line.SetRollOut(fc, false, LayoutRule::BarsInProse);
-      line.SetLayoutMark(false, 0, LayoutRule::BarsInProse);
+      line.RunIntoText(LayoutRule::BarsInProse);
       return;
     }
     if ((given == LayoutRule::None || given == LayoutRule::Score ||
          given == LayoutRule::BulletLeavesRows) &&
         BulletLeavesRows(fc, line, effectivePrevious)) {
-      line.SetRollOut(fc, false, LayoutRule::BulletLeavesRows);
-      line.SetLayoutMark(false, 0, LayoutRule::BulletLeavesRows);
+      line.RunIntoText(LayoutRule::BulletLeavesRows);
       return;
     }
     // A mark the analysis gave with its reason (7 mail header, 10 code) outweighs the score,
     // and keeps its rule.
-    const int kind = line.GetPreformattedKind();
-    const LayoutRule rule = score > kind || line.GetLayoutRule() == LayoutRule::None
+    const int kind = line.GetLayoutMark().strength;
+    const LayoutRule rule = score > kind || line.GetLayoutMark().rule == LayoutRule::None
                                 ? LayoutRule::ScoreReviewed
-                                : line.GetLayoutRule();
-    line.SetRollOut(fc, true, rule);
-    line.SetLayoutMark(true, std::max(score, kind), rule);
+                                : line.GetLayoutMark().rule;
+    line.KeepAsLaidOut(fc, std::max(score, kind), rule);
     return;
   }
-  line.SetRollOut(fc, false, LayoutRule::TypedOtherwise);
+  line.EndRollOut(LayoutRule::TypedOtherwise);
   if ((type == kTypeHangingContinuation || type == kTypeDefinitionContinuation) &&
       effectivePrevious != nullptr)
-    effectivePrevious->SetRollOut(fc, false, LayoutRule::ContinuedAsText);
+    effectivePrevious->EndRollOut(LayoutRule::ContinuedAsText);
 }
 
 // ---- Drawn rules ----
 
 bool IsBlankOrFormFeed(const PreHTML* line) {
   return line == nullptr || HoldsBlanksAlone(View(*line)) || View(*line) == "\f";
-}
-
-void MarkDrawnLine(FileControl& fc, PreHTML& line, LayoutRule rule) {
-  line.SetRollOut(fc, true, rule);
-  line.SetLayoutMark(true, kCodeKind, rule);
 }
 
 bool IsFractionBar(const LineContext& current, const LineContext& next) {
@@ -1205,7 +1232,7 @@ void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence) {
   }
   for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
     if (IsUntyped(inside->GetLineType()))
-      MarkDrawnLine(fc, *inside, LayoutRule::FencedByRules);
+      inside->KeepAsLaidOut(fc, kCodeKind, LayoutRule::FencedByRules);
   }
 }
 

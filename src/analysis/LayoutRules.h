@@ -10,8 +10,8 @@ struct LineContext;
 
 // The layout rules: whether a line keeps its layout (is pre-formatted, rolled out as laid out)
 // and with which kind, from its own shape and that of its neighbours. PreHTML::PreformattedScore,
-// PreHTML::SetRollOut and PreHTML::ReviewRollOutLine are defined with these. Every rule
-// names itself (LayoutRule) with the mark it sets or clears.
+// PreHTML::KeepAsLaidOut, PreHTML::RunIntoText and PreHTML::ReviewRollOutLine are defined with
+// these. Every rule names itself (LayoutRule) with the mark it sets or clears.
 
 // What a text shows of a table or drawing (CountLayout).
 struct LayoutCounts {
@@ -121,6 +121,13 @@ void KeepLegendLines(FileControl& fc, PreHTML& line);
 // line.
 void KeepNameLines(FileControl& fc, PreHTML& line);
 
+// A copyright line under the title it belongs to ("Some Program Manual" over "Copyright (C)
+// 2001 Someone"), the title the first line of its block, keeps its line: the title ends its
+// paragraph, and so does the notice unless it runs on to the next line (a comma or a hyphen
+// at its end, or the next line going on in lower case). The notice is labelled
+// CopyrightUnderTitle. Acts at the copyright line.
+void KeepCopyrightLine(PreHTML& line);
+
 // The pre-formatted mark reviewed once the line's type is known; acts only while the Context
 // is at the analysis stage of a line. A line over 110 bytes, or any line in an HTML section,
 // loses its roll-out mark and kind. A line of type -3, 0-3, 220, 230 or 1032 is scored again
@@ -133,9 +140,6 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
                             PreformattedMeasure* measure = nullptr);
 
 // ---- Drawn rules: rules that stay lines of a drawing, a fraction or a fenced listing ----
-
-// Marks a line of underline characters as a pre-formatted line of a drawing, kept as written.
-void MarkDrawnLine(FileControl& fc, PreHTML& line, LayoutRule rule);
 
 // A rule with a line of text directly below it that is set in from the rule's start and ends
 // within it: the bar of a fraction over its denominator ("sum of delays" over "-------------"

@@ -137,13 +137,18 @@ class LineAnalyser {
   int NumberedHeading(HeadingVerdict& verdict);
   int AppendixHeading();
   bool CapitalisedHeading();
+  int ManualSectionName();
+  int OutlineHeading();
   void MarginTitleAbove();
   void TitleOverBlock();
   void TitleOverFrontMatter();
   bool RowUnderTitleAtTop();
+  bool TitleUnderRule();
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   int KeyPhraseHeading();
+  // The heading type of a title set under a rule of '=' across the page, or 0.
+  int TitleUnderRuleOfEquals();
   bool EmbeddedHeading();
   bool IsEntryInitial() const;
   bool HeadingOrBullet();
@@ -154,6 +159,7 @@ class LineAnalyser {
   bool ClosesFencedListing();
   bool ClosesTickedListing();
   bool CommentMargin();
+  bool RequestLines();
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
   void CodeSample();

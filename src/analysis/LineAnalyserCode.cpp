@@ -40,8 +40,7 @@ bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
 void LineAnalyser::JoinBlankLinesToCode(int count) {
   PreHTML* blank = previous_;
   for (int i = 0; i < count && blank != nullptr && blank->GetLineType() == kTypeBlank; ++i) {
-    blank->SetRollOut(fc_, true, LayoutRule::BlankInCode);
-    blank->SetLayoutMark(true, kCodeKind, LayoutRule::BlankInCode);
+    blank->KeepAsLaidOut(fc_, kCodeKind, LayoutRule::BlankInCode);
     blank = AsLine(blank->GetPrevious());
   }
 }
@@ -78,7 +77,7 @@ bool LineAnalyser::OpenCode() {
     JoinBlankLinesToCode(nesting.blanks);
   SetType(kTypeUntyped, LineRule::OpenCode);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.SetLayoutMark(true, kCodeKind, LayoutRule::OpenCode);
+  line_.ProposeLayout(kCodeKind, LayoutRule::OpenCode);
   FollowCodeNesting(nesting, View(line_.GetTidy()));
   nesting.blanks = 0;
   nesting.pageBreak = false;
@@ -159,8 +158,7 @@ static void MarkListing(FileControl& fc, const ListingLines& listing, int count,
       code.SetLineType(kTypeUntyped, lineRule);
     code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
     code.SetFlag(kFlagSampleCode, true);
-    code.SetRollOut(fc, true, layoutRule);
-    code.SetLayoutMark(true, kCodeKind, layoutRule);
+    code.KeepAsLaidOut(fc, kCodeKind, layoutRule);
   }
 }
 
@@ -285,8 +283,7 @@ static void MarkCommentLine(FileControl& fc, PreHTML& line) {
   line.SetLineType(kTypeUntyped, LineRule::CommentMargin);
   line.SetInCommentMargin(true);
   line.SetFlag(kFlagSampleCode, true);
-  line.SetRollOut(fc, true, LayoutRule::CommentMargin);
-  line.SetLayoutMark(true, kCodeKind, LayoutRule::CommentMargin);
+  line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::CommentMargin);
 }
 
 // A line whose first character is the '*' margin of a comment opened above it ("/*" over
@@ -304,6 +301,81 @@ bool LineAnalyser::CommentMargin() {
   if (previous_->GetLineType() == kTypeUntyped && !previous_->HasFlag(kFlagSampleCode))
     MarkCommentLine(fc_, *previous_);
   MarkCommentLine(fc_, line_);
+  return true;
+}
+
+// The forms of a line of typesetting requests: text (trimmed) starts with the control
+// character '.'. A request whose name follows the '.' directly (".de bp", ".if n \{\") and an
+// escape (".\" comment", ".\}") read as markup by themselves (Own); a '.' set apart from its
+// request by blanks (".  nr x 1", ".  \" note", ".  .") reads as the bullet of an item as much
+// (Apart); a '.' alone or doubled ("..", the end of a definition) reads as the dots of an
+// elided piece of code as much (Bare).
+enum class RequestForm { None, Own, Apart, Bare };
+
+// Whether text starts with the name of a request or a macro ("de", "nr", "TH", "de1",
+// "sgr@dummy") that ends at a blank or at the end of text, and does not name the target of a
+// make rule (".SUFFIXES : .c .o").
+static bool StartsWithRequestName(std::string_view text) {
+  if (text.empty() || !IsAsciiLetter(text[0]))
+    return false;
+  std::size_t end = 1;
+  while (end < text.size() && (IsAsciiLetter(text[end]) || IsAsciiDigit(text[end]) ||
+                               text[end] == '@' || text[end] == '_'))
+    ++end;
+  return end == text.size() ||
+         (text[end] == ' ' && !LeftTrimmed(text.substr(end)).starts_with(':'));
+}
+
+// Whether text starts with an escape of the requests ('\"' a comment, '\}' the end of a
+// block), its backslash doubled or not once the line is escaped for the output.
+static bool StartsWithRequestEscape(std::string_view text) { return text.starts_with('\\'); }
+
+static RequestForm FormOfRequest(std::string_view text) {
+  if (!text.starts_with('.'))
+    return RequestForm::None;
+  const std::string_view rest = text.substr(1);
+  if (StartsWithRequestEscape(rest) || StartsWithRequestName(rest))
+    return RequestForm::Own;
+  if (rest.empty() || rest == ".")
+    return RequestForm::Bare;
+  const std::string_view apart = LeftTrimmed(rest);
+  if (apart.size() == rest.size())
+    return RequestForm::None;
+  if (apart == "." || StartsWithRequestEscape(apart) || StartsWithRequestName(apart))
+    return RequestForm::Apart;
+  return RequestForm::None;
+}
+
+static void MarkRequestLine(FileControl& fc, PreHTML& line) {
+  line.SetLineType(kTypeUntyped, LineRule::RequestLines);
+  line.SetFlag(kFlagSampleCode, true);
+  line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::RequestLines);
+}
+
+// Lines of typesetting requests under one another at one indent (".de bp" over ".  tm before
+// bp", ".  \" a comment", "..") are markup: the '.' of a request set apart from its name is no
+// bullet, and the lines keep their lines as written, as code. A request set apart takes the
+// request above it and starts a run; the run goes on through the requests of every form under
+// a request set apart or a '.' alone. Requests of their own form under one another, and a '.'
+// alone under them, are left to the rules of code and of laid-out text. Returns true when the
+// line was taken as a request.
+bool LineAnalyser::RequestLines() {
+  if (analysisPass_ || InUserRegion() || !detectors_.codeSamples || previous_ == nullptr ||
+      tracker_->Allows(Permission::CodeSamples) == 0 || previous_->GetIndent() != current_.indent ||
+      previous_->HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return false;
+  const RequestForm form = FormOfRequest(View(work_.leftTrimmed));
+  const RequestForm above = FormOfRequest(Trimmed(View(previous_->GetTidy())));
+  if (form == RequestForm::None || above == RequestForm::None)
+    return false;
+  const bool aboveTaken = previous_->HasFlag(kFlagSampleCode);
+  const bool starts = form == RequestForm::Apart && (above == RequestForm::Own || aboveTaken);
+  const bool goesOn = above != RequestForm::Own && aboveTaken;
+  if (!starts && !goesOn)
+    return false;
+  if (previous_->GetLineType() == kTypeUntyped && !aboveTaken)
+    MarkRequestLine(fc_, *previous_);
+  MarkRequestLine(fc_, line_);
   return true;
 }
 
@@ -330,34 +402,53 @@ static void JoinBlankBetweenCode(FileControl& fc, const PreHTML& first) {
   if (above == nullptr || !above->HasFlag(kFlagSampleCode) || !above->HasFlag(kFlagRollOut) ||
       above->HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
-  blank->SetRollOut(fc, true, LayoutRule::BlankBetweenCode);
-  blank->SetLayoutMark(true, kCodeKind, LayoutRule::BlankBetweenCode);
+  blank->KeepAsLaidOut(fc, kCodeKind, LayoutRule::BlankBetweenCode);
 }
 
-// A comment line ("# Count the lines of every log.") directly over a command at its indent
-// ("awk 'END { print NR }' *.log"), the two alone between blank lines, is a piece of a script
-// even at the indent of the text around it and in a text that expects no code: both keep their
-// lines and are written as code, so that the comment does not run into the command as one
-// sentence.
+// Whether line may stand in a piece of a script under its comment at indent: an untyped line
+// of the text at that indent or deeper that is a command or a comment ("# then swap",
+// "#---end of script---").
+static bool IsScriptLine(const PreHTML& line, int indent) {
+  if (line.GetIndent() < indent || line.GetLineType() != kTypeUntyped ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return false;
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  return text.starts_with('#') || IsCommandLine(text);
+}
+
+// A comment line ("# Count the lines of every log.") directly over commands at its indent or
+// set deeper ("awk 'END { print NR }' *.log"; "1{h; r file" over "  D; }"), the lines alone
+// between blank lines, is a piece of a script even at the indent of the text around it and in
+// a text that expects no code: all keep their lines and are written as code, so that the
+// comment does not run into the commands as one sentence.
 void LineAnalyser::CommentOverCommand() {
   if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
-      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_) ||
+      IsBlankOrMissing(previous_))
     return;
-  PreHTML& comment = *previous_;
-  if (comment.GetIndent() != line_.GetIndent() || comment.GetLineType() != kTypeUntyped ||
-      comment.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
-      !IsBlankOrMissing(AsLine(comment.GetPrevious())) ||
-      !IsScriptComment(Trimmed(View(comment.GetTidy()))) ||
-      !IsCommandLine(Trimmed(View(line_.GetTidy()))))
+  // The run of lines above this one up to the blank line: its first line is the comment.
+  PreHTML* comment = previous_;
+  while (!IsBlankOrMissing(AsLine(comment->GetPrevious())))
+    comment = AsLine(comment->GetPrevious());
+  const int indent = comment->GetIndent();
+  if (comment->GetLineType() != kTypeUntyped ||
+      comment->HasFlag(kFlagUserRegion | kFlagUserHtml) ||
+      !IsScriptComment(Trimmed(View(comment->GetTidy()))) ||
+      !IsCommandLine(Trimmed(View(line_.GetTidy()))) || !IsScriptLine(line_, indent))
     return;
-  comment.SetLineType(kTypeUntyped, LineRule::CommentOverCommand);
-  comment.SetFlag(kFlagSampleCode, true);
-  comment.SetRollOut(fc_, true, LayoutRule::CommentOverCommand);
-  comment.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
-  JoinBlankBetweenCode(fc_, comment);
+  for (PreHTML* line = AsLine(comment->GetNext()); line != &line_; line = AsLine(line->GetNext())) {
+    if (!IsScriptLine(*line, indent))
+      return;
+  }
+  JoinBlankBetweenCode(fc_, *comment);
+  for (PreHTML* line = comment; line != &line_; line = AsLine(line->GetNext())) {
+    line->SetLineType(kTypeUntyped, LineRule::CommentOverCommand);
+    line->SetFlag(kFlagSampleCode, true);
+    line->KeepAsLaidOut(fc_, kCodeKind, LayoutRule::CommentOverCommand);
+  }
   SetType(kTypeUntyped, LineRule::CommentOverCommand);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommentOverCommand);
+  line_.ProposeLayout(kCodeKind, LayoutRule::CommentOverCommand);
 }
 
 // Whether text (trimmed) calls a program: a name of lower-case letters and digits, then an
@@ -396,12 +487,11 @@ void LineAnalyser::CommandLines() {
   for (PreHTML* command = first; command != &line_; command = AsLine(command->GetNext())) {
     command->SetLineType(kTypeUntyped, LineRule::CommandLines);
     command->SetFlag(kFlagSampleCode, true);
-    command->SetRollOut(fc_, true, LayoutRule::CommandLines);
-    command->SetLayoutMark(true, kCodeKind, LayoutRule::CommandLines);
+    command->KeepAsLaidOut(fc_, kCodeKind, LayoutRule::CommandLines);
   }
   SetType(kTypeUntyped, LineRule::CommandLines);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.SetLayoutMark(true, kCodeKind, LayoutRule::CommandLines);
+  line_.ProposeLayout(kCodeKind, LayoutRule::CommandLines);
 }
 
 void LineAnalyser::CodeSample() {
@@ -418,7 +508,7 @@ void LineAnalyser::CodeSample() {
     return;
   }
   line_.SetFlag(kFlagSampleCode, true);
-  line_.SetLayoutMark(true, kCodeKind, LayoutRule::SourceLine);
+  line_.ProposeLayout(kCodeKind, LayoutRule::SourceLine);
   // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
   // it would lose its mark and split its block.
   if (Type() == kTypeQuoted)
@@ -536,5 +626,5 @@ void LineAnalyser::IntroducedExample() {
     return;
   JoinBlankLinesToCode(blanks);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.SetLayoutMark(true, kCodeKind, LayoutRule::Example);
+  line_.ProposeLayout(kCodeKind, LayoutRule::Example);
 }

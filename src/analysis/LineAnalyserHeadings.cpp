@@ -1,6 +1,7 @@
 #include "analysis/LineAnalyser.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string_view>
 
@@ -140,18 +141,20 @@ static int LetteredLabelDepth(std::string_view label, bool named) {
 
 int LineAnalyser::AppendixHeading() {
   // Appendices follow a document's numbered chapters: a lettered label is looked for only
-  // once numbered headings are recognised and one has been accepted, and only at column 0
-  // after a break, with a capitalised title, outside the contents list. The letters must
-  // run in order unless the line names the appendix, as lettered list items would not. A
-  // line that names its appendix and stands alone above a blank line ("Appendix A. Data
-  // Format") is a heading without an accepted chapter before it: the chapters of a document
-  // may be unnumbered titles.
+  // once numbered headings are recognised and one has been accepted, and only at the margin
+  // or at the chapters' column ("  A.1.  What's new" under "  22.  Regular Expressions")
+  // after a break, with a capitalised title, outside the contents list. The letters must run
+  // in order unless the line names the appendix, as lettered list items would not. A line
+  // that names its appendix and stands alone above a blank line ("Appendix A. Data Format")
+  // is a heading without an accepted chapter before it: the chapters of a document may be
+  // unnumbered titles.
   FileControl::HeadingState& state = fc_.GetHeadingState();
   if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 ||
       state.inContentsList != 0 || ctx_.pGetTracker()->inContents != 0 ||
       ctx_.pGetTracker()->Allows(Permission::NumberedHeadings) == 0)
     return 0;
-  if (line_.GetIndent() != 0 || effectiveRecord_.type == kTypeUntyped || InUserRegion() ||
+  if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
+      effectiveRecord_.type == kTypeUntyped || InUserRegion() ||
       EndsInDotLeaderPageNumber(View(line_)))
     return 0;
   const LineWords words = WordsOf(View(work_.leftTrimmed));
@@ -217,19 +220,53 @@ static bool OpensWithItemMark(std::string_view text) {
   return text.size() > 2 && (text[0] == '-' || text[0] == '*') && text[1] == ' ';
 }
 
+// Whether text opens with an editor's command or key chord: an ex command after a colon
+// (":set fold"), or a key held with a modifier ("CTRL-W +", "ALT-F", "SHIFT-TAB").
+static bool OpensWithCommand(std::string_view text) {
+  if (text.size() > 1 && text.front() == ':' && IsAsciiLetter(text[1]))
+    return true;
+  for (const std::string_view modifier : {"CTRL-", "CTRL+", "ALT-", "ALT+", "META-", "SHIFT-",
+                                          "SHIFT+", "CMD-"})
+    if (text.size() > modifier.size() && text.starts_with(modifier) &&
+        !IsBlank(text[modifier.size()]))
+      return true;
+  return false;
+}
+
+// Whether text declares a name's type as a protocol's definitions do: one name in capitals
+// glued to a colon, then its type as one word or a list in braces or brackets ("RINGCONTEXT:
+// ID", "BELL: CARD8", "STRIKE: {HANDSTROKE, BACKSTROKE}"). A title with a colon has words on
+// either side ("PART II: THE BELL FRAME") or ends with it ("REQUIREMENTS:").
+static bool IsTypeDeclaration(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon < 2 || colon + 2 >= text.size() ||
+      text[colon + 1] != ' ')
+    return false;
+  const auto isNameChar = [](char c) {
+    return IsAsciiUpper(c) || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  };
+  if (!std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isNameChar))
+    return false;
+  const std::string_view type = LeftTrimmed(text.substr(colon + 1));
+  return type.front() == '{' || type.front() == '[' ||
+         std::all_of(type.begin(), type.end(), isNameChar);
+}
+
 // Lines in capitals that are plainly no heading: a row of a diagram or table, a formula or a
 // segment picture ("SND.UNA < SEG.ACK =< SND.NXT", "<SEQ=100><CTL=SYN>"), a contents entry
 // ("GLOSSARY ........ 79"), a note in brackets ("[WPI]" above the text of a glossary entry,
 // which it marks as a word of one place), a line whose words stand apart in columns ("TA
 // DELAY    THROUGHPUT", "PR:    120"), a line of codes ("O  PR") and an item of a list
-// ("  - PHP:" over the item's text).
+// ("  - PHP:" over the item's text), the declaration of a type ("RINGCONTEXT: ID") and a
+// command standing alone over its description ("CTRL-W +").
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
   return (line.HasFlag(kFlagPreformatted) &&
-          line.GetPreformattedKind() > kStrongPreformattedKind) ||
+          line.GetLayoutMark().strength > kStrongPreformattedKind) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
          IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
-         HoldsOnlyCodes(text) || OpensWithItemMark(text);
+         HoldsOnlyCodes(text) || OpensWithItemMark(text) || IsTypeDeclaration(text) ||
+         OpensWithCommand(text);
 }
 
 // A line in capitals with another line in capitals directly below it, set in as far, is the
@@ -245,12 +282,67 @@ static bool BeginsListOfCapitals(const PreHTML& line, const PreHTML* next) {
 // The fewest columns by which a definition is set in under its term.
 inline constexpr int kDefinitionIndent = 3;
 
+static bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// Whether word is a tag of a help file: a name between two '*' ("*fold-manual*", "*E490*"),
+// the anchor that a link to the section jumps to.
+static bool IsHelpTag(std::string_view word) {
+  return word.size() >= 3 && word.front() == '*' && word.back() == '*' &&
+         word.substr(1, word.size() - 2).find_first_of("* \t") == std::string_view::npos;
+}
+
+// The start of the run of tags at the end of text (trimmed), each tag a word of its own:
+// text's size when it ends in no tag.
+static std::size_t TrailingTagsStart(std::string_view text) {
+  std::size_t start = text.size();
+  std::size_t end = text.size();
+  while (end > 0) {
+    std::size_t from = end;
+    while (from > 0 && !IsBlankOrTab(text[from - 1]))
+      --from;
+    if (!IsHelpTag(text.substr(from, end - from)))
+      break;
+    start = from;
+    end = from;
+    while (end > 0 && IsBlankOrTab(text[end - 1]))
+      --end;
+  }
+  return start;
+}
+
+// Whether text holds help-file tags alone ("*zf* *E350*" set in at the right, over the
+// command they name).
+static bool HoldsTagsAlone(std::string_view text) {
+  text = Trimmed(text);
+  return !text.empty() && TrailingTagsStart(text) == 0;
+}
+
+// The title of a line of a help file without the marks that make it a heading there: the tags
+// set apart at its right by a tab or a run of blanks ("MANUAL        *fold-manual*") and the
+// header mark " ~" at its end ("CREATING AND DELETING FOLDS ~"). The trimmed text itself when
+// it holds neither, or nothing but marks.
+static std::string_view WithoutHelpMarks(std::string_view text) {
+  constexpr std::string_view kHeaderMark = " ~";
+  text = Trimmed(text);
+  if (text.size() > kHeaderMark.size() && text.ends_with(kHeaderMark))
+    return Trimmed(text.substr(0, text.size() - kHeaderMark.size()));
+  const std::size_t tags = TrailingTagsStart(text);
+  if (tags == 0 || tags == text.size())
+    return text;
+  const std::string_view title = Trimmed(text.substr(0, tags));
+  const std::string_view gap = text.substr(title.size(), tags - title.size());
+  const bool apart = gap.size() >= 2 || gap.find('\t') != std::string_view::npos;
+  return apart ? title : text;
+}
+
 // A line in capitals with a line of text directly below it, set in further, is the term of a
-// glossary entry ("ACK" over "          A control bit ..."), not a heading.
+// glossary entry ("ACK" over "          A control bit ..."), not a heading. A line of tags
+// alone names the text below it, and defines no term.
 static bool IsGlossaryTerm(const PreHTML& line, const PreHTML* next) {
   if (next == nullptr || next->GetLineLength() <= 0 || line.HasFlag(kFlagCentred))
     return false;
-  return next->GetIndent() >= line.GetIndent() + kDefinitionIndent && !next->HasNoLowerCase();
+  return next->GetIndent() >= line.GetIndent() + kDefinitionIndent && !next->HasNoLowerCase() &&
+         !HoldsTagsAlone(View(*next));
 }
 
 // A line in capitals directly above a table row set in further ("FTP" over "  Control    1000
@@ -291,6 +383,18 @@ static bool IsCapitalsTitle(const PreHTML& line) {
          !line.HasFlag(kFlagUserHtml | kFlagRollOut) && !IsCapitalsButNoHeading(line);
 }
 
+// Whether a title without its help-file marks reads as a title in capitals: no small letter,
+// a letter at least, none of '/', '|' and a backslash, no columns set apart, not codes alone,
+// and no user HTML. The marks set apart at its right made the line laid out: the title is
+// measured without them.
+static bool IsMarkedCapitalsTitle(const PreHTML& line, std::string_view title) {
+  return std::none_of(title.begin(), title.end(), [](char c) { return IsAsciiLower(c); }) &&
+         std::any_of(title.begin(), title.end(), [](char c) { return IsAsciiLetter(c); }) &&
+         title.find_first_of("/|\\<>=") == std::string_view::npos &&
+         title.find(kColumnGap) == std::string_view::npos && !HoldsOnlyCodes(title) &&
+         !line.HasFlag(kFlagUserHtml);
+}
+
 // Whether the line with text below a title in capitals at the margin is its body: set in
 // further, with small letters (a sentence, not another line of capitals or codes).
 static bool IsBodyBelow(const PreHTML& title, const PreHTML* body) {
@@ -309,7 +413,12 @@ static bool IsMarginLabel(const PreHTML& line, const PreHTML* next) {
 
 bool LineAnalyser::CapitalisedHeading() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
-      effectiveRecord_.type != kTypeBlank || !IsCapitalsTitle(line_))
+      effectiveRecord_.type != kTypeBlank)
+    return false;
+  const std::string_view whole = Trimmed(View(line_));
+  const std::string_view title = WithoutHelpMarks(whole);
+  const bool marked = title.size() < whole.size();
+  if (marked ? !IsMarkedCapitalsTitle(line_, title) : !IsCapitalsTitle(line_))
     return false;
   const bool label = IsMarginLabel(line_, next_);
   // A label at the margin is a heading even where the calculation turned headings in capitals
@@ -330,13 +439,93 @@ bool LineAnalyser::CapitalisedHeading() {
     return false;
   (void)ctx_.Statistics.capitalisedIndents.Add(line_.GetIndent());
   NoteCapitalisedHeading(state, line_);
-  SetType(kTypeCapitalisedHeading, LineRule::CapitalisedHeading);
+  if (!marked) {
+    SetType(kTypeCapitalisedHeading, LineRule::CapitalisedHeading);
+    return true;
+  }
+  // The tags at the right laid the line out; as a heading it is written as one.
+  SetType(kTypeCapitalisedHeading, LineRule::MarkedCapitalsTitle);
+  line_.RunIntoText(LayoutRule::Heading);
   return true;
+}
+
+// The depth of the outline mark a line opens with at the margin: a run of '*', at most as many
+// as there are heading levels, and a blank before text ("** Description of the fields" has
+// depth 2); 0 for none.
+static int OutlineMarkDepth(const PreHTML& line) {
+  if (line.GetIndent() != 0)
+    return 0;
+  const std::string_view text = View(line);
+  std::size_t stars = 0;
+  while (stars < text.size() && text[stars] == '*')
+    ++stars;
+  if (stars == 0 || stars > static_cast<std::size_t>(kStatisticsLevels) || stars == text.size() ||
+      !IsBlank(text[stars]) || HoldsBlanksAlone(text.substr(stars)))
+    return 0;
+  return static_cast<int>(stars);
+}
+
+// A line opening with a mark of the document's outline at the margin is a heading at the
+// mark's depth ("* Format of the colon listings", "** Description of the fields", "*** Field 1
+// - Type of record"). The analysis pass counts the marks; the calculation judges whether they
+// set out an outline (RecognisedHeadings::outlineDepth). Returns the heading type, 0 for none.
+int LineAnalyser::OutlineHeading() {
+  const int depth = OutlineMarkDepth(line_);
+  if (depth == 0)
+    return 0;
+  if (analysisPass_) {
+    AnalysisStatistics& statistics = ctx_.Statistics;
+    ++statistics.outlineMarks[static_cast<std::size_t>(depth - 1)];
+    if (depth > statistics.lastOutlineDepth + 1)
+      ++statistics.outlineLeaps;
+    statistics.lastOutlineDepth = depth;
+    return 0;
+  }
+  return depth <= fc_.GetRecognisedHeadings().outlineDepth ? kTypeKeyPhraseHeading1 + depth - 1
+                                                           : 0;
 }
 
 // Whether a line is blank or missing: what sets a title apart.
 bool IsBlankOrMissing(const PreHTML* line) {
   return line == nullptr || HoldsBlanksAlone(View(*line));
+}
+
+// The farthest down a document's title stands: the lines above it, all blank, lie in the
+// window while it is analysed.
+inline constexpr int kTitleLines = 40;
+
+// Whether the line is the document's first line of text: only blank lines above it.
+static bool IsFirstText(const PreHTML& line) {
+  if (LineNumberOf(line.GetStartPosition()) > kTitleLines)
+    return false;
+  for (const PreHTML* above = AsLine(line.GetPrevious()); above != nullptr;
+       above = AsLine(above->GetPrevious())) {
+    if (!IsBlankOrMissing(above))
+      return false;
+  }
+  return true;
+}
+
+// A manual page names its sections in capitals at the margin, each over its text set in, and
+// opens with one ("NAME" over "\tparse_date - parses a date string", then "SYNOPSIS",
+// "DESCRIPTION"). Where the document's first line of text has that shape, every line of it
+// after a blank line names a section: a heading even where the calculation turned headings in
+// capitals off, and although a glossary's terms stand so too (a glossary opens no document).
+// The user's own "no" holds. The analysis pass counts none: the calculation weighs headings in
+// capitals found in the text, not this opening. Returns the heading type, 0 for none.
+int LineAnalyser::ManualSectionName() {
+  if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 || line_.GetIndent() != 0 ||
+      effectiveRecord_.type != kTypeBlank ||
+      !IsCapitalsTitle(line_) || !IsBodyBelow(line_, next_) ||
+      (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
+       fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
+    return 0;
+  FileControl::HeadingState& state = fc_.GetHeadingState();
+  if (state.opensAsManualPage == 0 && !IsFirstText(line_))
+    return 0;
+  state.opensAsManualPage = 1;
+  // The sections of a manual page are its top level, as its numbered chapters are.
+  return analysisPass_ ? 0 : kTypeKeyPhraseHeading1;
 }
 
 // The line is set out to the left of the text line directly above it and stands over a blank
@@ -366,16 +555,12 @@ void LineAnalyser::MarginTitleAbove() {
     return;
   title->SetLineType(kTypeCapitalisedHeading, LineRule::MarginTitleAbove);
   title->SetFlag(kFlagShortLine, false);
-  title->SetLayoutMark(false, 0, LayoutRule::Heading);
+  title->RunIntoText(LayoutRule::Heading);
   (void)ctx_.Statistics.capitalisedIndents.Add(0);
   NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
 }
 
 // ---- The title at the top ----
-
-// The farthest down a document's title stands: the lines above it, all blank, lie in the
-// window while it is analysed.
-inline constexpr int kTitleLines = 40;
 
 // The characters of a title besides letters and digits: no formula, assignment, address or
 // drawing ("urgency=medium", "<bug-tar@gnu.org>", "| Type |").
@@ -400,6 +585,19 @@ static std::string_view WithoutModeLine(std::string_view text) {
       note.substr(note.size() - kMark.size()) != kMark)
     return text;
   return Trimmed(text.substr(0, gap));
+}
+
+// The heading mark of a Markdown document's title: one '#' and a blank before the title's
+// text ("# User Guide"). Deeper marks ("## ") open sections, not the title.
+inline constexpr std::string_view kTitleMark = "# ";
+
+static bool OpensWithTitleMark(std::string_view text) {
+  return text.substr(0, kTitleMark.size()) == kTitleMark;
+}
+
+// A title's text without its heading mark ("User Guide" of "# User Guide").
+static std::string_view WithoutTitleMark(std::string_view text) {
+  return OpensWithTitleMark(text) ? Trimmed(text.substr(kTitleMark.size())) : text;
 }
 
 // Whether text reads as a title: it opens with a letter or digit, holds only the characters of
@@ -445,15 +643,11 @@ static bool IsPageBreakOrBlank(const PreHTML* line) {
 // so far. The user's own "no" to a first line as heading holds.
 static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
   if (fc.IsSet(PolicyId::UseFirstLineAsHeading) || line.HasFlag(kFlagMailHeader) ||
-      line.HasFlag(kFlagUserRegion) || LineNumberOf(line.GetStartPosition()) > kTitleLines ||
-      !(line.GetLineType() == kTypeUntyped || line.GetLineType() == kTagNone))
+      line.HasFlag(kFlagUserRegion) ||
+      !(line.GetLineType() == kTypeUntyped || line.GetLineType() == kTagNone) ||
+      !IsFirstText(line))
     return false;
-  for (const PreHTML* above = AsLine(line.GetPrevious()); above != nullptr;
-       above = AsLine(above->GetPrevious())) {
-    if (!IsBlankOrMissing(above))
-      return false;
-  }
-  const std::string_view title = WithoutModeLine(Trimmed(View(line)));
+  const std::string_view title = WithoutTitleMark(WithoutModeLine(Trimmed(View(line))));
   return ReadsAsTitle(title) &&
          StandsAsTitle(line.GetIndent(), CharacterCount(title), fc.GetInt(PolicyId::PageWidth));
 }
@@ -469,12 +663,18 @@ static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
          text.find(kColumnGap) == std::string_view::npos;
 }
 
+// The rule that makes a line of a title's shape the document's title: its heading mark, when
+// it has one, says so.
+static LineRule TitleRuleOf(const PreHTML& title) {
+  return OpensWithTitleMark(Trimmed(View(title))) ? LineRule::MarkedTitleAtTop
+                                                  : LineRule::TitleAtTop;
+}
+
 // Makes a line the document's title: a heading at the first level, written as one.
-static void MakeTitle(FileControl& fc, PreHTML& title, LineRule rule = LineRule::TitleAtTop) {
+static void MakeTitle(PreHTML& title, LineRule rule) {
   title.SetLineType(kTypeUnderlinedHeading1, rule);
-  title.SetRollOut(fc, false, LayoutRule::Heading);
   title.SetFlag(kFlagMailHeader, false);
-  title.SetLayoutMark(false, 0, LayoutRule::Heading);
+  title.RunIntoText(LayoutRule::Heading);
 }
 
 // The title at the head of a block of one or two lines that ends at this blank line or page
@@ -494,7 +694,7 @@ void LineAnalyser::TitleOverBlock() {
         if (!GoesOnWithTitle(*title, *line))
           return;
       }
-      MakeTitle(fc_, *title);
+      MakeTitle(*title, TitleRuleOf(*title));
       return;
     }
     below = title;
@@ -565,7 +765,7 @@ void LineAnalyser::TitleOverFrontMatter() {
   PreHTML* above = previous_;
   for (int n = 0; n < kFrontLines && above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
     if (HasTitleShape(fc_, *above)) {
-      MakeTitle(fc_, *above, LineRule::TitleOverFrontMatter);
+      MakeTitle(*above, LineRule::TitleOverFrontMatter);
       return;
     }
     if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
@@ -587,8 +787,23 @@ bool LineAnalyser::RowUnderTitleAtTop() {
     return false;
   if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
     return false;
-  MakeTitle(fc_, *title);
+  MakeTitle(*title, TitleRuleOf(*title));
   SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);
+  return true;
+}
+
+// A title centred under a rule that closes the section above it, with a blank line under the
+// title ("~~~~" over "     Lesson 1.2:  LEAVING THE EDITOR" over a blank line): each section
+// of a tutorial or a guide set out so opens with its title, whether in capitals, numbered in
+// its words or neither. The rule stays a drawn rule, the end of the section before.
+bool LineAnalyser::TitleUnderRule() {
+  if (Type() != kTypeUntyped || previous_ == nullptr || previous_->GetLineType() != kTypeLine ||
+      !IsBlankOrMissing(next_) || line_.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
+      tracker_->Allows(Permission::UnderlinedHeadings) == 0 ||
+      !IsTitleUnderRule(*previous_, line_, Policy(PolicyId::PageWidth)))
+    return false;
+  MakeTitle(line_, LineRule::TitleUnderRule);
+  fc_.GetHeadingState().lastHeadingType = kTypeUnderlinedHeading1;
   return true;
 }
 
@@ -934,10 +1149,63 @@ bool LineAnalyser::IsEntryInitial() const {
          previous_ != nullptr && ContinuesEntryText(line_, *previous_);
 }
 
+// The text of a title line without the tags set at its right ("Opening a session" of "Opening
+// a session\t\t*bells-open*"): each tag a word between stars, and the tags set apart from
+// the title by a tab or a gap of blanks.
+static std::string_view TitleBeforeTags(std::string_view text) {
+  std::string_view title = Trimmed(text);
+  while (!title.empty() && title.back() == '*') {
+    const std::size_t blank = title.find_last_of(" \t");
+    if (blank == std::string_view::npos)
+      return {};
+    const std::string_view tag = title.substr(blank + 1);
+    if (tag.size() < 3 || tag.front() != '*')
+      return title;
+    const std::string_view before = title.substr(0, blank + 1);
+    const std::size_t end = before.find_last_not_of(" \t");
+    if (end == std::string_view::npos)
+      return {};
+    title = title.substr(0, end + 1);
+  }
+  return title;
+}
+
+// A title directly under a rule of '=' drawn across the page, the rule set apart from the text
+// above it by a blank line and the title by a blank line below it, with the tags it may carry
+// set at its right ("=====" over "Opening a session\t\t*bells-open*"): the section title of a
+// help file, whose rule opens the section. The title starts with a capital, holds small
+// letters (titles in capitals are left to the capitals tests), reads as a title, no sentence
+// nor label, and sets no columns apart.
+int LineAnalyser::TitleUnderRuleOfEquals() {
+  constexpr int kLongestTitle = 60;
+  constexpr int kShortestRule = 40;
+  if (effective_ == nullptr || effective_ != previous_ || effectiveRecord_.type != kTypeLine ||
+      !effective_->HasFlag(kFlagRuleLine) || !IsBlankOrMissing(next_) ||
+      effective_->GetIndent() != line_.GetIndent() ||
+      !IsBlankOrMissing(AsLine(effective_->GetPrevious())))
+    return 0;
+  const std::string_view rule = Trimmed(View(effective_->GetTidy()));
+  if (static_cast<int>(rule.size()) < kShortestRule ||
+      rule.find_first_not_of('=') != std::string_view::npos)
+    return 0;
+  const std::string_view title = TitleBeforeTags(View(line_.GetTidy()));
+  if (title.empty() || !IsAsciiUpper(title.front()) || CharacterCount(title) > kLongestTitle ||
+      std::none_of(title.begin(), title.end(), [](char c) { return IsAsciiLower(c); }) ||
+      std::string_view(".:,;").find(title.back()) != std::string_view::npos ||
+      title.find(kColumnGap) != std::string_view::npos || title.find('\t') != std::string_view::npos)
+    return 0;
+  const std::string_view word = FirstWord(title);
+  TextString candidate;
+  candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
+  constexpr int kEqualsLevelHint = 1;
+  const int type = line_.TestHeadingCandidate(fc_, ctx_, candidate, 1, kEqualsLevelHint, 1).type;
+  return IsUnderlinedHeadingType(type) ? type : 0;
+}
+
 bool LineAnalyser::HeadingOrBullet() {
   if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
       fc_.GetHeadingState().inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
-    line_.SetLayoutMark(true, std::max(line_.GetPreformattedKind(), kNumberedRowKind),
+    line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, kNumberedRowKind),
                         LayoutRule::NumberedRow);
     SetType(kTypeUntyped, LineRule::NumberedRow);
     return false;
@@ -951,15 +1219,27 @@ bool LineAnalyser::HeadingOrBullet() {
     heading = AppendixHeading();
     headingRule = LineRule::AppendixHeading;
   }
+  if (heading == 0) {
+    heading = OutlineHeading();
+    headingRule = LineRule::OutlineHeading;
+  }
+  if (heading == 0) {
+    heading = ManualSectionName();
+    headingRule = LineRule::ManualSectionName;
+  }
   if (heading == 0 && CapitalisedHeading())
     return true;
   if (heading == 0) {
     heading = KeyPhraseHeading();
     headingRule = LineRule::KeyPhraseHeading;
   }
+  if (heading == 0) {
+    heading = TitleUnderRuleOfEquals();
+    headingRule = LineRule::TitleUnderRuleOfEquals;
+  }
   if (heading == 0 && HasTitleShape(fc_, line_) && IsPageBreakOrBlank(next_)) {
     // The title heads the whole document: a contents list below it goes on.
-    MakeTitle(fc_, line_);
+    MakeTitle(line_, TitleRuleOf(line_));
     return true;
   }
   if (heading == 0 && EmbeddedHeading())
@@ -978,7 +1258,7 @@ bool LineAnalyser::HeadingOrBullet() {
     SetType(heading, headingRule);
     fc_.GetHeadingState().lastHeadingType = heading;
     line_.SetFlag(kFlagMailHeader, false);
-    line_.SetLayoutMark(false, 0, LayoutRule::Heading);
+    line_.RunIntoText(LayoutRule::Heading);
     FileControl::HeadingState& state = fc_.GetHeadingState();
     if (ctx_.OutputPass != 0 && (IsLevelHeadingType(heading) || IsUnderlinedHeadingType(heading)) &&
         state.contentsSearchClosed == 0) {
@@ -1003,7 +1283,7 @@ bool LineAnalyser::HeadingOrBullet() {
     return false;
   // A number refused as a step of a list leaves its rule to the bullet it is.
   SetType(bullet, numbered.stepOfList ? numbered.rule : LineRule::Bullet);
-  line_.SetLayoutMark(false, 0, LayoutRule::Bullet);
+  line_.RunIntoText(LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;
 }

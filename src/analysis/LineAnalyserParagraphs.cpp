@@ -189,7 +189,7 @@ void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
     above->SetLineType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
     // Its own review found it untyped and may have marked it pre-formatted (a label and a URL
     // apart read as two columns); as an entry it is text, as a hanging line always is.
-    above->SetRollOut(fc_, false, LayoutRule::HangingEntry);
+    above->RunIntoText(LayoutRule::HangingEntry);
   }
 }
 
@@ -256,7 +256,7 @@ bool LineAnalyser::RowsUnderBullet() {
   if (bullet == nullptr || current_.indent <= bullet->GetIndent())
     return false;
   SetType(kTypeUntyped, LineRule::RowsUnderBullet);
-  line_.SetLayoutMark(true, std::max(line_.GetPreformattedKind(), kRowUnderBulletKind),
+  line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, kRowUnderBulletKind),
                       LayoutRule::RowsUnderBullet);
   return true;
 }
@@ -348,7 +348,7 @@ bool LineAnalyser::QuestionOverLines() {
     return false;
   first->SetLineType(kTypeHeading1, LineRule::QuestionOverLines);
   first->SetFlag(kFlagMailHeader, false);
-  first->SetLayoutMark(false, 0, LayoutRule::Heading);
+  first->RunIntoText(LayoutRule::Heading);
   fc_.GetHeadingState().lastHeadingType = kTypeHeading1;
   JoinInto(*first, *previous_);
   previous_->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);
@@ -442,7 +442,7 @@ void LineAnalyser::Continuation() {
                               eff.indent == offset);
       if (!continues)
         return;
-      if (!InUserRegion() && line_.GetPreformattedKind() < 5)
+      if (!InUserRegion() && line_.GetLayoutMark().strength < 5)
         SetType(kTypeDefinitionContinuation, LineRule::DefinitionContinuation);
       else if (InUserRegion() && eff.type == kTypeDefinition)
         Retype(previousRecord_, kTypeUntyped, LineRule::DefinitionInUserRegion);
@@ -517,7 +517,7 @@ void LineAnalyser::LongToShort() {
     return;
   // Lines of a table or another laid-out block differ in length by their cells; no paragraph
   // ends between them.
-  if (line_.HasFlag(kFlagPreformatted) && line_.GetPreformattedKind() > 5)
+  if (line_.HasFlag(kFlagPreformatted) && line_.GetLayoutMark().strength > 5)
     return;
   const int limit = Policy(PolicyId::PageWidth) * 2 / 3;
   const auto length = [](const PreHTML& line) {

@@ -679,7 +679,7 @@ void LineAnalyser::ChangeBar() {
   if (analysisPass_)
     ++Statistics().changeBarLines;
   line_.SetFlag(kFlagChangeBar, true);
-  line_.SetLayoutMark(false, 0, LayoutRule::ChangeBar);
+  line_.RunIntoText(LayoutRule::ChangeBar);
   BlankOutBars(line_);
   BlankOutBars(line_.GetMarkup());
   BlankOutBars(line_.GetTidy());
@@ -699,15 +699,15 @@ void LineAnalyser::PreformattedMark() {
   if (score <= 0)
     return;
   if (LaidOutByWordBarsAlone(fc_, line_, effective_, &scoreMeasure_)) {
-    line_.SetLayoutMark(false, 0, LayoutRule::BarsInProse);
+    line_.RunIntoText(LayoutRule::BarsInProse);
     return;
   }
   if (BulletLeavesRows(fc_, line_, effective_)) {
-    line_.SetLayoutMark(false, 0, LayoutRule::BulletLeavesRows);
+    line_.RunIntoText(LayoutRule::BulletLeavesRows);
     bulletLeftRows_ = true;
     return;
   }
-  line_.SetLayoutMark(true, score, LayoutRule::Score);
+  line_.ProposeLayout(score, LayoutRule::Score);
 }
 
 void LineAnalyser::MailHeader() {
@@ -723,7 +723,7 @@ void LineAnalyser::MailHeader() {
   if (!IsMailHeaderName(ctx_, work_.headerName))
     return;
   line_.SetFlag(kFlagMailHeader, true);
-  line_.SetLayoutMark(true, kMailHeaderKind, LayoutRule::MailHeader);
+  line_.ProposeLayout(kMailHeaderKind, LayoutRule::MailHeader);
   if (!analysisPass_ && !contentsPass_)
     return;
   // The value: the line without the name and its colon.
@@ -827,6 +827,7 @@ void LineAnalyser::RollOut() {
     return;
   KeepLegendLines(fc_, line_);
   KeepNameLines(fc_, line_);
+  KeepCopyrightLine(line_);
   JoinColumnLayout(fc_, line_);
   JoinTwoColumnList(fc_, line_);
   if (line_.HasFlag(kFlagRollOut)) {
@@ -885,12 +886,12 @@ void LineAnalyser::Classify() {
   MailBlockEnd();
   Centring();
   MarginTitleAbove();
-  if (CommentMargin()) {
+  if (CommentMargin() || RequestLines()) {
     Finish();
     RollOut();
     return;
   }
-  if (HeadingOrBullet() || !Untyped())
+  if (TitleUnderRule() || HeadingOrBullet() || !Untyped())
     return;
   Definition();
   QuotedText();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "analysis/LayoutMark.h"
 #include "text/LineRules.h"
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
@@ -178,12 +179,6 @@ class PreHTML : public Statement {
   // or hands it back when it was taken of this line against the same previous line.
   int PreformattedScore(FileControl& fc, const PreHTML* previous, int mode,
                         PreformattedMeasure* measure = nullptr) const;
-  // Sets or clears the roll-out mark (kFlagRollOut). Setting it withdraws an emphasis phrase
-  // that closes on this line (its markup on this line and on the line where it opens goes
-  // back to the marks, with an INFO message at level 7) and makes a bullet continuation (216)
-  // untyped. rule is noted as the rule of the line's layout mark when the mark is set, or when
-  // a mark the line had is cleared.
-  void SetRollOut(FileControl& fc, bool on, LayoutRule rule);
   // The conversion step before analysis: the plain rendering becomes a copy of the text as it
   // came, and at the Context's line stage 1, except for plain-text output, HTML output converts
   // Mac punctuation (not for the non-Latin-1 encodings); an output type outside 0-3 is reported;
@@ -309,21 +304,27 @@ class PreHTML : public Statement {
   // Extra width granted to the line's wrapped output.
   int GetWidthOffset() const { return widthOffset_; }
   void SetWidthOffset(int offset) { widthOffset_ = offset; }
-  // 0 not pre-formatted; else the strength or kind of the mark (7 mail header, 10 code or
-  // mixed rule line); above 5 the list file shows '+'.
-  int GetPreformattedKind() const { return preformattedKind_; }
-  // Sets whether the line keeps its layout (kFlagPreformatted) and the kind of its mark, and
-  // notes rule as the one that decided it: always when the line keeps its layout, and when a
-  // mark it had is cleared.
-  void SetLayoutMark(bool keep, int kind, LayoutRule rule) {
-    if (keep || HasFlag(kFlagPreformatted) || preformattedKind_ != 0)
-      layoutRule_ = rule;
-    SetFlag(kFlagPreformatted, keep);
-    preformattedKind_ = kind;
-    layoutRule_ = rule;
+  // ---- The layout mark: whether the line keeps its layout ----
+  // The analysis of a line and of its neighbours proposes a layout, which the review after
+  // the classification (ReviewPreformattedMark) weighs against the line's type and score; a
+  // rule sure of its shape keeps the line as laid out at once; a rule that finds text runs
+  // the line into it. Each verb names the rule that decided (the last one is kept).
+  // A candidate: the line keeps its layout (kFlagPreformatted) with the strength given; the
+  // review decides whether it is rolled out, which is left as it stands.
+  void ProposeLayout(int strength, LayoutRule rule) { SetLayoutMark(true, strength, rule); }
+  // Decided now: the line keeps its layout with the strength given and is rolled out as laid
+  // out (kFlagRollOut). Rolling out withdraws an emphasis phrase that closes on the line (its
+  // markup on this line and on the line where it opens goes back to the marks, with an INFO
+  // message at level 7) and makes a bullet continuation (216) untyped.
+  void KeepAsLaidOut(FileControl& fc, int strength, LayoutRule rule);
+  // The line is text: neither a candidate nor rolled out, its strength 0.
+  void RunIntoText(LayoutRule rule);
+  // The whole mark: whether it is proposed (kFlagPreformatted) and rolled out (kFlagRollOut),
+  // its strength (0 for none; above 5 the list file shows '+') and the rule of its last
+  // change.
+  LayoutMark GetLayoutMark() const {
+    return {HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut), preformattedKind_, layoutRule_};
   }
-  // The rule of the last change of the layout mark or the roll-out mark.
-  LayoutRule GetLayoutRule() const { return layoutRule_; }
   // The text with its in-line tags, searched for tags.
   TextString& GetMarkup() { return markup_; }
   const TextString& GetMarkup() const { return markup_; }
@@ -425,6 +426,30 @@ class PreHTML : public Statement {
   void TakeTextAsRenderings();
   // Length and indent from the text as it stands.
   void TakeGeometry();
+  // Sets the roll-out mark, with the side effects KeepAsLaidOut names, and notes rule.
+  void RollOut(FileControl& fc, LayoutRule rule);
+  // Clears the roll-out mark alone, noting rule when the line had it: the proposal stays, as
+  // the record of how laid out the line looks that later rules read.
+  void EndRollOut(LayoutRule rule) {
+    if (HasFlag(kFlagRollOut))
+      layoutRule_ = rule;
+    SetFlag(kFlagRollOut, false);
+  }
+  // The review weighs the proposal: it alone may decline to roll a line out and leave the
+  // proposal standing (a line typed otherwise, the line above a continuation, a line too long
+  // to roll out).
+  friend void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
+                                     PreformattedMeasure* measure);
+  // Sets whether the line keeps its layout (kFlagPreformatted) and the strength of its mark,
+  // and notes rule as the one that decided it: always when the line keeps its layout, and
+  // when a mark it had is cleared.
+  void SetLayoutMark(bool keep, int strength, LayoutRule rule) {
+    if (keep || HasFlag(kFlagPreformatted) || preformattedKind_ != 0)
+      layoutRule_ = rule;
+    SetFlag(kFlagPreformatted, keep);
+    preformattedKind_ = strength;
+    layoutRule_ = rule;
+  }
 
   int specialFormat_ = 0;
   unsigned flags_ = 0;

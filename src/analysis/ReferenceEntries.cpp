@@ -39,7 +39,7 @@ bool SharesEntryLayout(const BracketLabel& entry, const BracketLabel& neighbour)
 }
 
 bool HasFixedLayout(const PreHTML& line) {
-  return line.GetPreformattedKind() > kFixedLayoutKind;
+  return line.GetLayoutMark().strength > kFixedLayoutKind;
 }
 
 static bool IsFormFeed(const Statement* statement) {

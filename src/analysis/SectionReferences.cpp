@@ -225,6 +225,44 @@ static bool IsNoReference(FileControl& fc, Context& ctx, const char* text, int l
   return IsVersionWord(lead) || IsProductName(lead) || !NamesAHeading(fc, ctx, other);
 }
 
+// Whether word is an operator of a formula standing alone between its operands ("=", "*",
+// "<=", "/"). A dash is left out: alone between words it is as often a dash of the sentence.
+static bool IsOperatorWord(std::string_view word) {
+  return !word.empty() && word.size() <= 2 &&
+         word.find_first_not_of("=+*/<>^!~") == std::string_view::npos;
+}
+
+// Whether word, the word after a number, is a unit the number measures ("2.5 ms", "1.2 GB",
+// "3.2 kg,"). Units that are also words of a sentence ("in", "a", "h") are left out.
+static bool IsUnitWord(std::string_view word) {
+  word = BareWord(word);
+  while (!word.empty() && (word.back() == '.' || word.back() == '!' || word.back() == '?'))
+    word.remove_suffix(1);
+  static constexpr std::string_view kUnits[] = {
+      "ms",     "us",      "ns",      "s",      "sec",    "secs",    "seconds", "min",
+      "mins",   "minutes", "hour",    "hours",  "days",   "weeks",   "months",  "years",
+      "bit",    "bits",    "byte",    "bytes",  "kb",     "kB",      "KB",      "KiB",
+      "Mb",     "MB",      "MiB",     "Gb",     "GB",     "GiB",     "TB",      "TiB",
+      "%",      "percent", "mm",      "cm",     "m",      "km",      "inch",    "inches",
+      "ft",     "pt",      "px",      "em",     "Hz",     "kHz",     "MHz",     "GHz",
+      "V",      "mV",      "mA",      "W",      "kW",     "dB",      "bar",     "kg",
+      "mg",     "ml",      "times",   "Kbps",   "Mbps",   "Gbps",    "kbit",    "Mbit"};
+  return std::find(std::begin(kUnits), std::end(kUnits), word) != std::end(kUnits);
+}
+
+// Whether the number from wordStart to end is a quantity or a version rather than the name of
+// a section, whatever section it matches: an operand of a formula, with an operator alone
+// before or after it ("q = v / 1.2", "1.2 * v"), a measure followed by its unit ("below 1.2
+// bar", "2.3 m long"), or a version string that joins its parts with dots and a dash
+// ("1.2.3-4").
+static bool IsQuantityOrVersion(const char* text, int length, int wordStart, int end,
+                                const TextString& reference) {
+  const std::string_view before = WordBefore(text, wordStart);
+  const std::string_view after = WordAfter(text, length, end);
+  return IsOperatorWord(before) || IsOperatorWord(after) || IsUnitWord(after) ||
+         (reference.ContainsChar('-') && reference.ContainsChar('.'));
+}
+
 // Whether the word from wordStart opens the line, blanks aside.
 static bool OpensTheLine(const char* text, int wordStart) {
   for (int i = 0; i < wordStart; ++i)
@@ -343,7 +381,9 @@ int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
         HasMorePartsThanHeadings(ctx, reference, separator))
       continue;
     if (!IsReferenceInRange(ctx, fc, reference, separator)) continue;
-    if (IsOwnHeadingNumber(*this, text, wordStart)) continue;
+    if (IsOwnHeadingNumber(*this, text, wordStart) ||
+        IsQuantityOrVersion(text, length, wordStart, end, reference))
+      continue;
 
     const int kind = kTypeHeading1 + reference.CountChar(separator);
     if (kind > kTypeHeading6) continue;

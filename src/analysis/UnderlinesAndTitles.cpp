@@ -124,8 +124,7 @@ static void AbsorbFrameTop(FileControl& fc, LineContext& beforePrevious, const P
   PreHTML* rule = beforePrevious.line;
   if (rule == nullptr || rule != heading.GetPrevious() || !rule->HasFlag(kFlagRuleLine))
     return;
-  rule->SetRollOut(fc, false, LayoutRule::Heading);
-  rule->SetLayoutMark(false, 0, LayoutRule::Heading);
+  rule->RunIntoText(LayoutRule::Heading);
   Retype(fc, beforePrevious, kTypeHeaderNull, LineRule::OverlineOfHeading);
 }
 
@@ -372,6 +371,58 @@ static bool IsFramedTitle(const PreHTML& heading, const LineContext& current) {
   return top == rule && (std::abs(left - right) <= kCentringSlack || heading.HasNoLowerCase());
 }
 
+// A title centred under a rule that closes the section above it: the rule, one character
+// repeated across half the page or more, stands under a blank line, and the line directly
+// under it is short, no sentence, sets no columns apart and stands within the rule's ends,
+// set in from its start, its middle at the rule's middle ("~~~~" over "     Lesson 1.2:
+// LEAVING THE EDITOR", then blank lines). The rule ends the lesson before it and the line
+// titles the next; whether a blank line follows the title, as it must, is left to the caller,
+// which sees that line.
+bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) {
+  constexpr int kLongestTitle = 60;
+  constexpr int kCentringSlack = 3;
+  if (!rule.HasFlag(kFlagRuleLine) || !IsBlankOrFormFeed(AsLine(rule.GetPrevious())))
+    return false;
+  const int ruleSpan = rule.GetLineLength() - std::max(rule.GetIndent(), 0);
+  if (2 * ruleSpan < pageWidth)
+    return false;
+  const std::string_view text = Trimmed(View(title));
+  if (text.empty() || CharacterCount(text) > kLongestTitle || IsSentence(text) ||
+      text.find(kColumnGap) != std::string_view::npos || !title.ContainsNoneOf("|"))
+    return false;
+  const int left = title.GetIndent() - rule.GetIndent();
+  const int right = rule.GetLineLength() - title.GetLineLength();
+  return left > 0 && right >= 0 && std::abs(left - right) <= kCentringSlack;
+}
+
+// A title over a rule of '-' drawn out beyond it, across the page ("Who Pays for the
+// Oil" over seventy '-'): the rule starts where the title starts and runs past its end, the
+// title is a short line that reads as one, with a blank line above it, and a blank line
+// follows the rule. A rule between paragraphs has the last line of a paragraph above it, which
+// has text above it or ends as a sentence does, and the title of a table's columns has its
+// rows directly below the rule. The document's own title at its top is left to the test of
+// that title.
+static bool IsTitleOverLongRule(const FileControl& fc, const PreHTML& heading,
+                                const LineContext& current, const LineContext& next, char mark,
+                                bool repeated) {
+  constexpr int kLongestTitle = 60;
+  // Across the page: three quarters of its width or more.
+  const bool pageWide = 4 * current.length >= 3 * fc.GetInt(PolicyId::PageWidth);
+  if (!repeated || mark != '-' || current.line == nullptr || !pageWide ||
+      heading.GetIndent() != current.indent || current.length <= heading.GetLineLength() ||
+      !IsBlankOrFormFeed(next.line) || !IsBlankOrFormFeed(AsLine(heading.GetPrevious())))
+    return false;
+  const std::string_view title = Trimmed(View(heading));
+  if (title.empty() || CharacterCount(title) > kLongestTitle || !ReadsAsTitleAtRuleStart(title))
+    return false;
+  // The blank lines above a title are few: the walk over them is bounded.
+  constexpr int kBlankReach = 50;
+  const PreHTML* above = AsLine(heading.GetPrevious());
+  for (int n = 0; above != nullptr && n < kBlankReach && IsBlankOrFormFeed(above); ++n)
+    above = AsLine(above->GetPrevious());
+  return above != nullptr;
+}
+
 // Whether a line stands apart from the text above it, as an underlined line does: the line
 // directly above is blank or missing, a rule (an overline), a heading or a line already taken
 // into one, or the line closes a title block. Below a line of a paragraph or of code a rule is
@@ -429,7 +480,8 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     // The user who said underlined headings are not expected is taken at his word.
     const bool exact = repeated && !fc.IsSet(PolicyId::ExpectUnderlinedHeadings) &&
                        (IsUnderlinedExactly(*heading, current, next, mark) ||
-                        IsFramedTitle(*heading, current));
+                        IsFramedTitle(*heading, current) ||
+                        IsTitleOverLongRule(fc, *heading, current, next, mark, repeated));
     if (numberedHint < 0 && !exact)
       return false;
     if (numberedHint >= 0)
@@ -450,8 +502,7 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
   const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, hint, 1).type;
   if (IsUnderlinedHeadingType(type)) {
     // A heading is written as one, not kept line for line with roll-out lines above it.
-    heading->SetRollOut(fc, false, LayoutRule::Heading);
-    heading->SetLayoutMark(false, 0, LayoutRule::Heading);
+    heading->RunIntoText(LayoutRule::Heading);
   }
   const bool framed = IsFramedTitle(*heading, current);
   Retype(fc, previous, type,
@@ -518,6 +569,25 @@ static bool UnderlinesOverText(const LineContext& current, const LineContext& pr
          ReadsAsTextUnderRule(current, *next.line);
 }
 
+// What sets off the aside a title may carry after its words ("Unpacking and Installation --
+// quick overview").
+inline constexpr std::string_view kAsideDash = " -- ";
+
+// A row under a title's words up to the aside it sets off with a dash, and no further
+// ("Unpacking and Installation -- quick overview" over 26 '='): the author underlined the title
+// and left the aside out.
+static bool UnderlinesTitleBeforeAside(const LineContext& current, const PreHTML& title,
+                                       bool repeated) {
+  if (!repeated || title.GetIndent() != current.indent)
+    return false;
+  const std::string_view text = Trimmed(View(title));
+  const std::size_t aside = text.find(kAsideDash);
+  if (aside == std::string_view::npos || aside == 0)
+    return false;
+  const int span = current.length - std::max(current.indent, 0);
+  return CharacterCount(text.substr(0, aside)) == span;
+}
+
 // A row of '*', the first underline level, under a line that has text directly above it is
 // still that line's underline: the title of a document or chapter set directly under a line
 // of text, a block of more than two lines or a long line ("Getting Started" over
@@ -565,14 +635,14 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // underlines nothing and is no horizontal rule: it stays a line of the drawing, as typed.
   if (repeated && (IsBoxSide(AsLine(line.GetPrevious()), line, text[0]) ||
                    IsBoxSide(next.line, line, text[0]))) {
-    MarkDrawnLine(fc, line, LayoutRule::BoxEdge);
+    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::BoxEdge);
     rule = LineRule::BoxEdge;
     return kTypeUntyped;
   }
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);
   } else {
-    MarkDrawnLine(fc, line, LayoutRule::MixedRule);
+    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::MixedRule);
     // A line drawn with '+' corners or ticks ("+------+", "+-+-+-+") is the edge of a box or
     // the tick ruler of a bit diagram: it underlines nothing and is no horizontal rule (either
     // would drop its characters), so it stays a pre-formatted line of the drawing.
@@ -580,11 +650,16 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       return kNotClassified;
   }
 
+  const bool beforeAside = previous.line != nullptr && !EndsCloseTo(current, previous) &&
+                          UnderlinesTitleBeforeAside(current, *previous.line, repeated);
+  const bool longRule = previous.line != nullptr &&
+                        IsTitleOverLongRule(fc, *previous.line, current, next, text[0], repeated);
   const bool near = previous.line != nullptr &&
-                    (EndsCloseTo(current, previous) ||
+                    (EndsCloseTo(current, previous) || beforeAside ||
                      UnderlinesBlockAbove(current, previous, beforePrevious) ||
                      (repeated && IsFramedTitle(*previous.line, current)) ||
-                     (repeated && UnderlinesItemBlock(*previous.line, current)));
+                     (repeated && UnderlinesItemBlock(*previous.line, current)) ||
+                     longRule);
   const bool afterText = previous.line != nullptr && !StandsApartAbove(*previous.line) &&
                          UnderlinedAfterText(*previous.line, current, text[0], repeated);
   const bool apart =
@@ -600,17 +675,24 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   }
   if (repeated && previous.line != nullptr && !StandsApartAbove(*previous.line))
     KeepFencedListing(fc, *previous.line, text);
-  const bool fractionShape = IsFractionBar(current, next);
+  // A rule over a title centred under it, with a blank line above it, has no numerator: it
+  // closes the section above, and the title heads the next.
+  const bool fractionShape =
+      IsFractionBar(current, next) &&
+      !IsTitleUnderRule(line, *next.line, fc.GetInt(PolicyId::PageWidth));
   const bool overText = fractionShape && UnderlinesOverText(current, previous, next, repeated);
   if (fractionShape && !overText) {
-    MarkDrawnLine(fc, line, LayoutRule::FractionBar);
+    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::FractionBar);
     if (previous.line != nullptr && IsUntyped(previous.type) && close)
-      MarkDrawnLine(fc, *previous.line, LayoutRule::FractionBar);
+      previous.line->KeepAsLaidOut(fc, kCodeKind, LayoutRule::FractionBar);
     return kNotClassified;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
   const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.line, text, repeated);
-  const LineRule headingRule = afterText ? LineRule::UnderlinedAfterText : LineRule::UnderlinedHeading;
+  const LineRule headingRule = afterText     ? LineRule::UnderlinedAfterText
+                               : beforeAside ? LineRule::UnderlinedBeforeAside
+                               : longRule    ? LineRule::TitleOverLongRule
+                                             : LineRule::UnderlinedHeading;
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&
       TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next, text[0],
                            repeated, close || titleRow, headingRule)) {
@@ -625,7 +707,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // two arrows): as a horizontal rule it would drop its characters. A rule between rows goes
   // on separating them.
   if (!close && EndsDrawnBlock(previous, text) && IsBlankOrFormFeed(next.line)) {
-    MarkDrawnLine(fc, line, LayoutRule::RuleClosesDrawing);
+    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::RuleClosesDrawing);
     rule = LineRule::RuleInDrawnBlock;
     return kTypeUntyped;
   }

@@ -22,6 +22,12 @@ inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2
 // analysis pass a line that begins with a double or single quote has none.
 [[nodiscard]] int GetEmbeddedHeadingText(FileControl& fc, PreHTML& line, Statement& out);
 
+// Whether title, the line directly under rule, is a title centred under a rule that closes
+// the section above: rule is a rule line of one character across half of pageWidth or more,
+// under a blank line or none; title is short, no sentence, sets no columns apart, is set in
+// from the rule's start and centred within its ends (within 3 columns).
+bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth);
+
 // Whether line (described by current, its first word firstWordLength bytes long) is a line of
 // underline characters (* + - / = _ ~ .) under the effective previous line. previous describes
 // that line, beforePrevious the one before it and next the line after this one.

@@ -33,6 +33,9 @@ void AnalysisStatistics::Reset() {
   countsC.fill(0);
   countsD.fill(0);
   titledContentsLists = 0;
+  outlineMarks.fill(0);
+  outlineLeaps = 0;
+  lastOutlineDepth = 0;
   previousIndent = 0;
   previousType = 0;
 }

@@ -69,6 +69,12 @@ class AnalysisStatistics {
   std::array<int, 5> countsD{};
   // Contents lists that began at their title line ("Table of Contents").
   int titledContentsLists = 0;
+  // The lines at the margin that open with a mark of outline depth 1-6 ("* ", "** "), per
+  // depth; those whose depth is more than one below the mark before them (a leap no outline
+  // makes), and the depth of the last.
+  std::array<int, kStatisticsLevels> outlineMarks{};
+  int outlineLeaps = 0;
+  int lastOutlineDepth = 0;
   // The indent and type of the last line added (AddToStatistics of the line objects).
   int previousIndent = 0;
   int previousType = 0;

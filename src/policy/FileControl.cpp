@@ -167,6 +167,7 @@ void FileControl::ResetSpecialSettings() {
   bulletChars_ = BulletChars();
   bulletsActive_ = 1;
   headings_.count = 0;
+  headings_.outlineDepth = 0;
   headings_.setExplicitly = 0;
   for (int i = 0; i < kHeadingLevels; ++i) {
     headings_.headings[i].Reset();
@@ -299,6 +300,7 @@ void FileControl::CopyPolicies(const FileControl& source) {
   bulletChars_ = source.bulletChars_;
   RecomputeBulletsActive();
   headings_.count = source.headings_.count;
+  headings_.outlineDepth = source.headings_.outlineDepth;
   headings_.setExplicitly = source.headings_.setExplicitly;
   for (int i = 0; i < kHeadingLevels; ++i) {
     headings_.headings[i].CopyFrom(source.headings_.headings[i]);

@@ -67,6 +67,9 @@ class FileControl {
   };
   struct RecognisedHeadings {
     int count = 0;  // heading levels described
+    // The depth of the document's outline of marks at the margin ("* ", "** ", "*** "), as
+    // the calculation found it; 0 when the document sets no such outline.
+    int outlineDepth = 0;
     HeadDetails headings[kHeadingLevels];
     HeadDetails contents[kHeadingLevels];
     int setExplicitly = 0;
@@ -103,6 +106,9 @@ class FileControl {
     int lastUnderlinedLevel = 0;
     int numberedSinceUnderlined = 0;
     int listUnderUnderlined = 0;
+    // The sections of the last chapter are numbered on their own, from 1, at the chapters'
+    // column ("1 -q ..." under "9 Tools"): how far their numbering has come; 0: no such run.
+    int sectionsOfChapter = 0;
     // Some level heading has been accepted.
     int headingAccepted = 0;
     // The line type of the last heading the line analysis found (0: none yet).
@@ -119,6 +125,10 @@ class FileControl {
     // pass), the last first: the lines after them may show them to be entries of a list and
     // withdraw them.
     TextPosition capitalisedHeadings[2];
+    // The document's first line of text names a section in capitals at the margin over the
+    // section's text set in, as a manual page opens ("NAME" over "\tparse_date - ..."): the
+    // lines of that shape below it name its sections.
+    int opensAsManualPage = 0;
 
     void NoteUnderlinedHeading(int level) {
       ++underlinedHeadings;

@@ -111,6 +111,26 @@ static void WalkTopRanks(TextStats& stats, Accept accept) {
 
 // ---- CalculatePolicies ----
 
+// The depth of the outline the marks at the margin set out ("* " chapters, "** " sections,
+// "*** " their parts), 0 for none. Marks of one or two depths are as often bullets and
+// sub-bullets of a list or a changelog; three depths or more, each used more than once, with
+// every mark at most one below the mark before it, as an outline goes, are the document's
+// headings.
+static int OutlineDepth(const AnalysisStatistics& statistics) {
+  constexpr int kFewestDepths = 3;
+  constexpr int kFewestMarks = 2;
+  if (statistics.outlineLeaps > 0)
+    return 0;
+  int depth = 0;
+  while (depth < kStatisticsLevels && statistics.outlineMarks[depth] >= kFewestMarks)
+    ++depth;
+  for (int deeper = depth; deeper < kStatisticsLevels; ++deeper) {
+    if (statistics.outlineMarks[deeper] > 0)
+      return 0;
+  }
+  return depth >= kFewestDepths ? depth : 0;
+}
+
 void FileControl::CalculatePolicies(int report) {
   if (context_ == nullptr) return;
   PolicyContext& ctx = *context_;
@@ -295,6 +315,16 @@ static bool ChaptersNamedAsListed(const HeadingLevelStats& chapters, int listedC
   return listedChapters >= 2 && chapters.secondWordCount == listedChapters;
 }
 
+// The chapters of the body are the chapters a contents list names, as many and at one indent
+// each: the list confirms them as the document's outline, however many headings of another
+// form stand under them (a help file's numbered sections over titles in capitals).
+static bool ChaptersAsListed(HeadingLevelStats& chapters, HeadingLevelStats& listed) {
+  constexpr int kFewestChapters = 2;
+  const int count = chapters.indents.GetSamples();
+  return count >= kFewestChapters && listed.indents.GetSamples() == count &&
+         TopFrequency(chapters.indents) == count && TopFrequency(listed.indents) == count;
+}
+
 void FileControl::CalculateHeaderLevels(int report) {
   if (context_ == nullptr) return;
   CalculationStatistics st(context_->Statistics);
@@ -352,7 +382,8 @@ void FileControl::CalculateHeaderLevels(int report) {
       useCapitalised = capitalised > 4;
       if (capitalised <= 4) useEmbedded = embedded > 6;
     }
-    useNumbered = ratio >= 10 && numbered >= 2;
+    useNumbered =
+        (ratio >= 10 && numbered >= 2) || ChaptersAsListed(st.headings[0], st.contents[0]);
   }
   if (mail >= 2 && mail >= numbered + 3 && mail >= capitalised + 3 && mail >= embedded + 3 &&
       mail >= underlined + 3) {
@@ -364,6 +395,8 @@ void FileControl::CalculateHeaderLevels(int report) {
   SetBoolUnlessSet(*this, PolicyId::ExpectCapitalisedHeadings, useCapitalised);
   SetBoolUnlessSet(*this, PolicyId::ExpectEmbeddedHeadings, useEmbedded);
   SetBoolUnlessSet(*this, PolicyId::AddMailHeadersToContentsList, useMail);
+
+  headings_.outlineDepth = OutlineDepth(context_->Statistics);
 
   // Per-level columns of headings and contents entries.
   HeadDetails* heads = headings_.headings;

@@ -43,13 +43,17 @@ enum class LineRule : std::uint8_t {
   AppendixHeading,       // an appendix label the heading-candidate test accepts
   KeyPhraseHeading,      // a line opening with a "Heading key phrases" entry
   CapitalisedHeading,    // a line in capitals between a blank line and text
+  MarkedCapitalsTitle,   // a line in capitals with a help file's tags or header mark
   CapitalsInRun,         // capitals withdrawn: an entry of a run of short lines alike
   EmbeddedHeading,       // a heading run into its paragraph
   ConsecutiveChapters,   // a chapter withdrawn: the next chapter follows too close
   ChapterAfterEmptyChapter,  // a chapter directly after an empty chapter that follows text
   NumberingStartsAgain,  // a chapter numbered 1 again, written and set as the chapters are
+  SectionOfChapter,      // a number from 1 under a chapter at its column: the chapter's sections
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
   UnderlinedAfterText,   // a title underlined exactly under the last line of the text above it
+  UnderlinedBeforeAside, // a title underlined up to the aside it sets off with " -- "
+  TitleOverLongRule,     // a short title set apart over a rule of '-' drawn out beyond its end
   UnderlinedWrappedItem, // the last line of a numbered title wrapped over lines, underlined whole
   TitleBlockJoined,      // a line of a title block joined into the underlined heading below
   OverlineOfHeading,     // a rule line above a heading belongs to it
@@ -57,10 +61,15 @@ enum class LineRule : std::uint8_t {
   JoinedIntoHeading,     // a line that continues a heading's title is joined into it
   QuestionOverLines,     // a numbered item whose question ends two lines below it is a heading
   TitleAtTop,            // the first line of text of a document that reads as its title
+  MarkedTitleAtTop,      // the same after a Markdown title mark ("# User Guide")
   TitleOverFrontMatter,  // the first line of a manual, over its author and date or version lines
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
+  ManualSectionName,     // a section name in capitals at the margin of a document opening so
+  OutlineHeading,        // a line opening with a mark of the document's outline ("** Fields")
   FramedTitle,           // a title alone between two like rules across the page, as underlined
+  TitleUnderRuleOfEquals, // a title set apart under a rule of '=' across the page, tags at its right
   PartTitle,             // a heading over chapters numbered from 1 again titles their part
+  TitleUnderRule,        // a title centred under a rule that closes the section above it
 
   // ---- Underlines and rules ----
   UnderlineOfHeading,    // the underline of a heading already typed
@@ -107,14 +116,16 @@ enum class LineRule : std::uint8_t {
   CodeNotQuoted,         // a line of code is not quoted text
   CodeJoinsAbove,        // an indented line between code lines belongs to the code
   CommentMargin,         // a line on the '*' margin of a comment opened above it, and the opener
+  RequestLines,          // a line of typesetting requests under another ('.de x', '.  nr y 1')
   ColumnLayout,          // a line of a block laid out in columns
   OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
-  CommentOverCommand,    // a comment line and the command under it, between blank lines
+  CommentOverCommand,    // a comment line and the commands under it, between blank lines
   CommandLines,          // lines of commands alone between blank lines, at one indent
   NumberedRow,           // a number set off from its text in a row of columns: no heading, no item
   Legend,                // a line of a legend of short key lines ("R: read by the server")
   RowsUnderBullet,       // a row of columns under a bullet, over a row alike: a table, no text
   NamesOneALine,         // a line of a list of names one a line ("CONFIG_DEVTMPFS")
+  CopyrightUnderTitle,   // a copyright line under its title keeps its own line
 
   kCount
 };
@@ -125,8 +136,9 @@ std::string_view LineRuleName(LineRule rule);
 // The rule that set or cleared a line's layout mark: whether it keeps its layout
 // (kFlagPreformatted), how strongly (its pre-formatted kind) and whether it is rolled out as
 // laid out (kFlagRollOut). Every change of the mark names the rule that made it
-// (PreHTML::SetLayoutMark, PreHTML::SetRollOut), and the line keeps the last one, so that a
-// line kept as laid out, or run into a paragraph, can be traced to the decision that made it.
+// (PreHTML::ProposeLayout, KeepAsLaidOut, RunIntoText), and the line keeps the last one, so
+// that a line kept as laid out, or run into a paragraph, can be traced to the decision that
+// made it.
 enum class LayoutRule : std::uint8_t {
   None,  // no rule has touched the mark: a new or reset line
 
@@ -150,10 +162,11 @@ enum class LayoutRule : std::uint8_t {
   FencedListing,      // a line of a listing between two fences, and the fences
   TickedListing,      // a line between two fences of backticks, and the fences
   CommentMargin,      // a line on the '*' margin of a comment
+  RequestLines,       // a line of typesetting requests under another
   SourceLine,         // a line that reads as program source
   Example,            // a line of an example set deeper than the sentence introducing it
   CodeJoinsAbove,     // an indented line between code lines belongs to the code
-  CommentOverCommand, // a comment line ("# ...") and the command under it
+  CommentOverCommand, // a comment line ("# ...") and the commands under it
   CommandLines,       // two or more commands alone between blank lines, at one indent
   BlankBetweenCode,   // a blank line between two pieces of a script
 

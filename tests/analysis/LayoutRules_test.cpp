@@ -99,15 +99,13 @@ TEST_F(LineClassTest, PreformattedScoreAfterTheLineAbove) {
 
   // After a roll-out line its kind, less 2, carries on ...
   PreHTML& rollOut = Add("x    y");
-  rollOut.SetFlag(kFlagRollOut, true);
-  rollOut.SetLayoutMark(false, 10, LayoutRule::SourceLine);
+  rollOut.KeepAsLaidOut(fc, 10, LayoutRule::SourceLine);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &rollOut, 0), 8);
-  rollOut.SetLayoutMark(false, 1, LayoutRule::Score);
+  rollOut.KeepAsLaidOut(fc, 1, LayoutRule::Score);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &rollOut, 0), 0);
   // ... and a deeply indented line at the same indent continues it.
   PreHTML& deep = Add("        x    y");
-  deep.SetFlag(kFlagRollOut, true);
-  deep.SetLayoutMark(false, 3, LayoutRule::Score);
+  deep.KeepAsLaidOut(fc, 3, LayoutRule::Score);
   EXPECT_EQ(Add("        plain words").PreformattedScore(fc, &deep, 0), 7);
   EXPECT_EQ(Add("         plain words").PreformattedScore(fc, &deep, 0), 1);
   EXPECT_EQ(Add("        typed words", kTypeDefinition).PreformattedScore(fc, &deep, 0), 3);
@@ -117,8 +115,7 @@ TEST_F(LineClassTest, PreformattedScoreAfterTheUnderlineOfAHeading) {
   PreHTML& heading = Add("Heading", kTypeUnderlinedHeading2);
   heading.SetFlag(kFlagUnderlined, true);
   PreHTML& underline = Add("=-=-=-=", kTypeHeaderNull);
-  underline.SetFlag(kFlagRollOut, true);
-  underline.SetLayoutMark(false, 10, LayoutRule::MixedRule);
+  underline.KeepAsLaidOut(fc, 10, LayoutRule::MixedRule);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &underline, 0), 0);
 }
 
@@ -172,16 +169,37 @@ TEST_F(LineClassTest, PreformattedScoreReadsItsMeasureOnlyAgainstTheSameLineAbov
 
 TEST_F(LineClassTest, RollOutMarkEndsABulletContinuation) {
   PreHTML& line = Add("continued", kTypeBulletContinuation);
-  line.SetRollOut(fc, true, LayoutRule::ColumnLayout);
+  line.KeepAsLaidOut(fc, 1, LayoutRule::ColumnLayout);
   EXPECT_TRUE(line.HasFlag(kFlagRollOut));
   EXPECT_EQ(line.GetLineType(), kTypeUntyped);
-  EXPECT_EQ(line.GetLayoutRule(), LayoutRule::ColumnLayout);
-  line.SetRollOut(fc, false, LayoutRule::TypedOtherwise);
-  EXPECT_FALSE(line.HasFlag(kFlagRollOut));
-  EXPECT_EQ(line.GetLayoutRule(), LayoutRule::TypedOtherwise);
-  // Clearing a mark the line does not have keeps the rule of the last change.
-  line.SetRollOut(fc, false, LayoutRule::Heading);
-  EXPECT_EQ(line.GetLayoutRule(), LayoutRule::TypedOtherwise);
+  EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::ColumnLayout);
+  line.RunIntoText(LayoutRule::Legend);
+  EXPECT_FALSE(line.HasFlag(kFlagRollOut | kFlagPreformatted));
+  EXPECT_EQ(line.GetLayoutMark().strength, 0);
+  EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::Legend);
+}
+
+// The review does not roll out a line typed as no plain text, and leaves its proposal standing
+// as the record of its shape (a row of a table stays '+' in the list file); a line that was
+// not rolled out keeps the rule of the last change of its mark.
+TEST_F(LineClassTest, ReviewDoesNotRollOutATypedLineAndLeavesItsProposal) {
+  ctx.LineStage = kLineStageAnalysis;
+  PreHTML& rolledOut = Add("x    y", kTypeQuoted);
+  rolledOut.KeepAsLaidOut(fc, 7, LayoutRule::MailHeader);
+  PreHTML& proposed = Add("x    y", kTypeQuoted);
+  proposed.ProposeLayout(7, LayoutRule::MailHeader);
+  const struct {
+    PreHTML& line;
+    LayoutRule rule;
+  } cases[] = {{rolledOut, LayoutRule::TypedOtherwise}, {proposed, LayoutRule::MailHeader}};
+  for (const auto& c : cases) {
+    ReviewPreformattedMark(fc, c.line, nullptr);
+    const LayoutMark mark = c.line.GetLayoutMark();
+    EXPECT_FALSE(mark.rolledOut);
+    EXPECT_TRUE(mark.proposed);
+    EXPECT_EQ(mark.strength, 7);
+    EXPECT_EQ(mark.rule, c.rule);
+  }
 }
 
 TEST_F(LineClassTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
@@ -202,7 +220,7 @@ TEST_F(LineClassTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
   end.SetOwnedText(kEmphasisEndText, "*");
   end.SetOwnedText(kEmphasisClosingText, "\\b0}");
 
-  end.SetRollOut(fc, true, LayoutRule::Score);
+  end.KeepAsLaidOut(fc, 1, LayoutRule::Score);
   EXPECT_STREQ(start.GetText(), "some *bold");
   EXPECT_STREQ(middle.GetText(), "words");
   EXPECT_STREQ(end.GetText(), "text* here");
@@ -214,7 +232,7 @@ TEST_F(LineClassTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
             std::string::npos);
 
   // Nothing is left to withdraw.
-  end.SetRollOut(fc, true, LayoutRule::Score);
+  end.KeepAsLaidOut(fc, 1, LayoutRule::Score);
   EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -226,7 +244,7 @@ TEST_F(LineClassTest, ReviewActsOnlyWhileTheLineIsAnalysed) {
   ReviewPreformattedMark(fc, line, nullptr);
   EXPECT_TRUE(line.HasFlag(kFlagRollOut));
   EXPECT_TRUE(line.HasFlag(kFlagPreformatted));
-  EXPECT_EQ(line.GetPreformattedKind(), 9);
+  EXPECT_EQ(line.GetLayoutMark().strength, 9);
 }
 
 TEST_F(LineClassTest, ReviewScoresUntypedLinesAgain) {
@@ -253,7 +271,7 @@ TEST_F(LineClassTest, ReviewScoresUntypedLinesAgain) {
   marked.SetFlag(kFlagPreformatted, true);
   ReviewPreformattedMark(fc, marked, nullptr);
   EXPECT_TRUE(marked.HasFlag(kFlagRollOut));
-  EXPECT_EQ(marked.GetPreformattedKind(), 0);
+  EXPECT_EQ(marked.GetLayoutMark().strength, 0);
   // Change bars and the switch keep the score away.
   PreHTML& changed = Add("Name      Age");
   changed.SetFlag(kFlagChangeBar, true);
@@ -281,19 +299,18 @@ TEST_F(LineClassTest, ReviewTakesTheMarkFromContinuationsAndTheirLineAbove) {
 
 TEST_F(LineClassTest, ReviewDropsTheMarkOfLongLinesAndHtmlSections) {
   ctx.LineStage = kLineStageAnalysis;
-  PreHTML& longLine = Add(std::string(111, 'x').c_str());
-  longLine.SetFlag(kFlagRollOut, true);
-  longLine.SetLayoutMark(false, 7, LayoutRule::MailHeader);
+  PreHTML& longLine = Add(std::string(111, 'x').c_str(), kTypeQuoted);
+  longLine.KeepAsLaidOut(fc, 7, LayoutRule::MailHeader);
   ReviewPreformattedMark(fc, longLine, nullptr);
   EXPECT_FALSE(longLine.HasFlag(kFlagRollOut));
-  EXPECT_EQ(longLine.GetPreformattedKind(), 0);
-  EXPECT_EQ(longLine.GetLayoutRule(), LayoutRule::TooLongOrHtml);
+  EXPECT_EQ(longLine.GetLayoutMark().strength, 0);
+  EXPECT_EQ(longLine.GetLayoutMark().rule, LayoutRule::TooLongOrHtml);
 
   ctx.GetPassTracker(kLocationAnalysis).inHtml = 1;
   PreHTML& html = Add("x", kTypeQuoted);
-  html.SetLayoutMark(false, 7, LayoutRule::MailHeader);
+  html.ProposeLayout(7, LayoutRule::MailHeader);
   ReviewPreformattedMark(fc, html, nullptr);
-  EXPECT_EQ(html.GetPreformattedKind(), 0);
+  EXPECT_EQ(html.GetLayoutMark().strength, 0);
 }
 
 // ---- Column layouts ----

@@ -75,7 +75,7 @@ TEST(PreHTML, ResetKeepsTheDriverBitsAndSetsIncluded) {
   line.SetFlag(0xFFFFFFFFu, true);
   line.SetWidthOffset(4);
   line.SetSpecialFormat(3);
-  line.SetLayoutMark(true, 7, LayoutRule::MailHeader);
+  line.ProposeLayout(7, LayoutRule::MailHeader);
   line.SetAnchorPosition(5, 12);
   line.SetOutputMark(1, 9);
   line.SetSectionNumber(0, 3);
@@ -96,8 +96,8 @@ TEST(PreHTML, ResetKeepsTheDriverBitsAndSetsIncluded) {
   EXPECT_EQ(line.GetLineLength(), -1);
   EXPECT_EQ(line.GetWidthOffset(), 0);
   EXPECT_EQ(line.GetSpecialFormat(), 0);
-  EXPECT_EQ(line.GetPreformattedKind(), 0);
-  EXPECT_EQ(line.GetLayoutRule(), LayoutRule::None);
+  EXPECT_EQ(line.GetLayoutMark().strength, 0);
+  EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::None);
   EXPECT_EQ(line.GetFirstWordLength(), -1);
   EXPECT_TRUE(line.GetMarkup().IsEmpty());
   EXPECT_TRUE(line.GetTidy().IsEmpty());
@@ -142,7 +142,7 @@ TEST(PreHTML, CopyFromTakesTheAnalysisAndDeepCopiesOwnedTexts) {
   source.GetTidy().Assign("tidy");
   source.SetWidthOffset(3);
   source.SetSpecialFormat(2);
-  source.SetLayoutMark(source.HasFlag(kFlagPreformatted), 10, LayoutRule::SourceLine);
+  source.ProposeLayout(10, LayoutRule::SourceLine);
   source.SetAnchorPosition(0, 11);
   source.SetOutputMark(3, 21);
   source.SetFlag(kFlagCentred | kFlagHeadingTag | 0x80000u, true);
@@ -166,13 +166,15 @@ TEST(PreHTML, CopyFromTakesTheAnalysisAndDeepCopiesOwnedTexts) {
   EXPECT_EQ(copy.GetEndPosition().GetColumn(), 9);
   EXPECT_EQ(copy.GetWidthOffset(), 3);
   EXPECT_EQ(copy.GetSpecialFormat(), 2);
-  EXPECT_EQ(copy.GetPreformattedKind(), 10);
-  EXPECT_EQ(copy.GetLayoutRule(), LayoutRule::SourceLine);
+  EXPECT_EQ(copy.GetLayoutMark().strength, 10);
+  EXPECT_EQ(copy.GetLayoutMark().rule, LayoutRule::SourceLine);
   EXPECT_EQ(copy.GetAnchorPosition(0), 11);
   EXPECT_EQ(copy.GetOutputMark(3), 21);
   // The analysis bits come over, the driver's bits stay the copy's own.
   EXPECT_EQ(copy.GetFlags(),
-            static_cast<unsigned>(kFlagCentred | kFlagHeadingTag | kFlagIncluded) | 0x100000u);
+            static_cast<unsigned>(kFlagCentred | kFlagHeadingTag | kFlagIncluded |
+                                  kFlagPreformatted) |
+                0x100000u);
 
   ASSERT_NE(copy.pGetOwnedText(0), nullptr);
   ASSERT_NE(copy.pGetNote(), nullptr);

@@ -98,6 +98,12 @@ constexpr UntouchedCase kUntouchedCases[] = {
     {"Version 2.1 of the program", "after \"Version\""},
     {"Lesser General Public License, version 2.1 applies", "after \"version\""},
     {"the tool v 2.1 was first", "after \"v\""},
+    // A number of a formula, or one that measures, is no section either.
+    {"the flow q = v / 2.1 of the pump", "after an operator"},
+    {"2.1 * v and more", "before an operator"},
+    {"below 2.1 bar the valve opens", "before a unit"},
+    {"a pipe 2.1 m long", "before a unit of one letter"},
+    {"delays of 2.1 ms.", "before a unit that ends the sentence"},
     {"Version  2.1 with two blanks", "after \"Version\", blanks between"},
     {"Version 2.1.0 is out", "after \"Version\", more parts"},
     {"release 2.1.0 is out", "more parts than any heading number"},

@@ -242,8 +242,7 @@ TEST(ReadsAsProse, CountsPlainWordsAndSentenceEnds) {
 // does not take the example's pre-formatted mark; a line deeper in it does.
 TEST_F(LineClassTest, PreformattedScoreEndsWithItsExample) {
   PreHTML& example = Add("    make install");
-  example.SetFlag(kFlagRollOut, true);
-  example.SetLayoutMark(false, kCodeKind, LayoutRule::Example);
+  example.KeepAsLaidOut(fc, kCodeKind, LayoutRule::Example);
   example.SetExampleIndent(0);
   EXPECT_EQ(Add("    make clean").PreformattedScore(fc, &example, 0), kCodeKind - 2);
   EXPECT_EQ(Add("and wait until it returns").PreformattedScore(fc, &example, 0), 0);

@@ -103,8 +103,8 @@ TEST_F(LineClassTest, UnderlineOfMixedCharactersIsMarkedPreformatted) {
   EXPECT_FALSE(underline.HasFlag(kFlagRuleLine));
   EXPECT_TRUE(underline.HasFlag(kFlagPreformatted));
   EXPECT_TRUE(underline.HasFlag(kFlagRollOut));
-  EXPECT_EQ(underline.GetPreformattedKind(), 10);
-  EXPECT_EQ(underline.GetLayoutRule(), LayoutRule::MixedRule);
+  EXPECT_EQ(underline.GetLayoutMark().strength, 10);
+  EXPECT_EQ(underline.GetLayoutMark().rule, LayoutRule::MixedRule);
 }
 
 // The edges of a box and the tick rulers of a bit diagram underline nothing and are no rule:
@@ -290,7 +290,7 @@ TEST_F(LineClassTest, ARuleUnderADrawingIsALineOfTheDrawing) {
     EXPECT_EQ(result, c.drawn ? kTypeUntyped : kTypeLine);
     EXPECT_EQ(underlineRule, c.drawn ? LineRule::RuleInDrawnBlock : LineRule::RuleLine);
     EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.drawn);
-    EXPECT_EQ(rule.GetPreformattedKind(), c.drawn ? 10 : 0);
+    EXPECT_EQ(rule.GetLayoutMark().strength, c.drawn ? 10 : 0);
   }
 }
 
@@ -596,14 +596,13 @@ TEST_F(LineClassTest, AnUnderlinedLabelledItemIsAHeading) {
 TEST_F(LineClassTest, AnUnderlinedHeadingIsNoRollOutLine) {
   Add("", kTypeBlank);
   PreHTML& heading = Add("Copyright Notices");
-  heading.SetRollOut(fc, true, LayoutRule::ScoreReviewed);
-  heading.SetLayoutMark(true, 3, LayoutRule::ScoreReviewed);
+  heading.KeepAsLaidOut(fc, 3, LayoutRule::ScoreReviewed);
   (void)Underline(nullptr, &heading, Add("-----------------"), nullptr);
   EXPECT_EQ(heading.GetLineType(), kTypeUnderlinedHeading3);
   EXPECT_FALSE(heading.HasFlag(kFlagRollOut));
   EXPECT_FALSE(heading.HasFlag(kFlagPreformatted));
-  EXPECT_EQ(heading.GetPreformattedKind(), 0);
-  EXPECT_EQ(heading.GetLayoutRule(), LayoutRule::Heading);
+  EXPECT_EQ(heading.GetLayoutMark().strength, 0);
+  EXPECT_EQ(heading.GetLayoutMark().rule, LayoutRule::Heading);
 }
 
 TEST_F(LineClassTest, UnderlineAcrossThePageIsARule) {

@@ -85,6 +85,11 @@ const OutlineCase kOutlineCases[] = {
      "lettered line out of order is not",
      {"1 1", "1 2", "2 2.1", "2 2.2", "1 3", "2 3.1", "2 3.2", "1 4", "1 Appendix", "2 A.1",
       "2 A.2", "3 A.2.1", "1 APPENDIX", "2 B.1"}},
+    {"lettered-appendices-set-in.txt",
+     "lettered appendices set in at the column of the numbered chapters are headings as they "
+     "are at the margin",
+     {"1 1", "1 2", "2 2.1", "2 2.2", "1 3", "2 3.1", "2 3.2", "1 4", "1 Appendix", "2 A.1",
+      "2 A.2", "3 A.2.1", "1 APPENDIX", "2 B.1"}},
     {"definitions-before-contents-end.txt",
      "chapters that go on after a contents list has ended are not refused as contents lines",
      {"1 6", "1 7", "1 8", "1 9"}},
@@ -165,10 +170,14 @@ const OutlineCase kOutlineCases[] = {
       "2 8.2"}},
     {"options-numbered-in-a-chapter.txt",
      "the options of a command numbered from 1 under a chapter, written otherwise than the "
-     "chapters (\"1 -q\" under \"9.\"), start no new numbering: the chapters after them are "
-     "headings",
-     {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8", "1 9", "1 10", "1 11",
-      "1 12", "1 13"}},
+     "chapters (\"1 -q\" under \"9.\"), start no new numbering: they are the chapter's "
+     "sections, and the chapters after them are headings",
+     {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8", "1 9", "2 1", "2 2",
+      "2 3", "1 10", "1 11", "1 12", "1 13"}},
+    {"items-numbered-under-a-chapter.txt",
+     "steps numbered from 1 under a chapter that end as sentences, and items labelled \"1)\", "
+     "are no sections of the chapter: the chapters around them are the headings",
+     {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8"}},
     {"steps-under-prose.txt",
      "numbered steps set in under a paragraph, ending as sentences and numbered from 1 again "
      "under each paragraph, are no chapters; the lesson titles framed by rules are the headings",
@@ -539,6 +548,33 @@ TEST(DocumentHeadings, ATitleFramedByRulesIsAHeadingAndItsStepsAreNot) {
   }
 }
 
+// A lesson's title centred under the rule of '~' that closes the lesson before it, with blank
+// lines below, is a heading, whether in capitals or numbered in its words; the rule stays a
+// drawn rule of its own, and a fraction's short bar with its numerator above it stays a bar.
+TEST(DocumentHeadings, ATitleCentredUnderAClosingRuleIsAHeading) {
+  TempFolder dir("headings");
+  const std::string fixture = "lesson-titles-under-closing-rules.txt";
+  const std::vector<std::string> titles = HeadingTexts(Convert(fixture, dir));
+  const std::vector<std::string> expected = {
+      "Lesson 1.1: LIFTING A BOX", "Lesson 1.2: CARRYING A BOX", "LESSON 1 SUMMARY",
+      "Lesson 2.1: STACKING BOXES"};
+  EXPECT_EQ(titles, expected);
+  const DocumentDecisions decisions = LineDecisionsOf(kFixtures / fixture, dir);
+  ExpectRules(decisions, {{11, LineRule::RuleLine},
+                          {12, LineRule::TitleUnderRule},
+                          {30, LineRule::RuleLine},
+                          {31, LineRule::TitleUnderRule},
+                          {46, LineRule::TitleUnderRule},
+                          {59, LineRule::TitleUnderRule}});
+  for (int rule : {11, 30, 45, 58}) {
+    SCOPED_TRACE(rule);
+    EXPECT_EQ(DecisionOfLine(decisions, rule)->type, kTypeLine) << DumpLineDecisions(decisions);
+  }
+  const LineDecision* bar = DecisionOfLine(decisions, 66);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->type, kTypeUntyped) << DumpLineDecisions(decisions);
+}
+
 // Every question of a FAQ underlined with '~' exactly as long as its text is a heading, in
 // whatever way it meets the text around it: a long question whose answer starts directly under
 // its underline (the underline is no fraction bar over the answer's first line), a question
@@ -594,6 +630,61 @@ TEST(DocumentHeadings, TitlesBetweenRowsOfEqualsSignsAreHeadings) {
                {11, LineRule::FramedTitle},
                {19, LineRule::FramedTitle},
                {27, LineRule::FramedTitle}});
+}
+
+// A short title set apart over a rule of '-' drawn out to the page's width is a heading, its
+// rule drawn with it; a rule that wide between two paragraphs, or under the last line of one,
+// stays a rule.
+TEST(DocumentHeadings, TitlesOverPageWideRulesAreHeadings) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("titles-over-page-wide-dashes.txt", dir);
+  const std::vector<std::string> expected = {
+      "The Lamp Keepers' Handbook", "When Are the Lamps Lit?", "Who Pays for the Oil",
+      "What the Keeper Carries",    "How a Lamp Is Lit",       "When a Lamp Goes Out",
+      "Complaints",                 "Changes to This Handbook"};
+  EXPECT_EQ(HeadingTexts(rtf), expected);
+  ExpectRules(LineDecisionsOf(kFixtures / "titles-over-page-wide-dashes.txt", dir),
+              {{10, LineRule::TitleOverLongRule},
+               {11, LineRule::UnderlineOfNewHeading},
+               {21, LineRule::TitleOverLongRule},
+               {31, LineRule::RuleLine},
+               {39, LineRule::RuleLine}});
+}
+
+// The declarations of a protocol's types ("RINGCONTEXT: ID" over its description set in) are
+// no headings, in capitals at the margin though they are; the numbered sections around them
+// keep their levels.
+TEST(DocumentHeadings, TypeDeclarationsAreNoHeadings) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("type-declarations.txt", dir);
+  const std::vector<std::string> outline = {"1 1", "1 2",   "1 3", "2 3.1",
+                                            "2 3.2", "2 3.3", "1 4"};
+  std::vector<std::string> numbered = Outline(rtf);
+  numbered.erase(numbered.begin());  // the document's title
+  EXPECT_EQ(numbered, outline);
+  for (const std::string& heading : HeadingTexts(rtf))
+    EXPECT_EQ(heading.find(':'), std::string::npos) << heading;
+}
+
+// A help file opens each section with a rule of '=' across the page over the section's title,
+// its tags at the right: the title is a heading and the rule goes with it. The commands and
+// keys standing alone over their descriptions ("CTRL-W +", ":set fold") are no headings.
+TEST(DocumentHeadings, HelpFileSectionsAreHeadingsAndTheirCommandsAreNot) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("help-file-sections.txt", dir);
+  int sections = 0;
+  for (const std::string& heading : HeadingTexts(rtf)) {
+    for (const char* command : {"CTRL-", "ALT-", ":"})
+      EXPECT_EQ(heading.find(command), std::string::npos) << heading;
+    sections += heading.find("bells-") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(sections, 4);
+  ExpectRules(LineDecisionsOf(kFixtures / "help-file-sections.txt", dir),
+              {{14, LineRule::RuleAboveHeading},
+               {15, LineRule::TitleUnderRuleOfEquals},
+               {35, LineRule::TitleUnderRuleOfEquals},
+               {55, LineRule::TitleUnderRuleOfEquals},
+               {73, LineRule::TitleUnderRuleOfEquals}});
 }
 
 // The title on a document's first line is a heading: over a row of '*' or '-' longer than it,
@@ -672,17 +763,92 @@ const WholeDocumentCase kWholeDocumentCases[] = {
      {{1045, LineRule::NumberedRow}}},
     {"vim-tutor-fr-latin1.txt",
      "the numbered steps of a lesson, set in under its running text and ending as sentences, "
-     "are items of a list, no chapters",
+     "are items of a list, no chapters, under a note whose lines hang under its first word "
+     "too, and so are steps whose text runs on below them that the next step follows "
+     "closely; each lesson's title, centred under the rule that closes the lesson before it, "
+     "is a heading",
      {},
      -1,
      {{58, LineRule::ListStepUnderProse},
       {93, LineRule::ListStepUnderProse},
-      {361, LineRule::ListStepUnderProse}}},
+      {361, LineRule::ListStepUnderProse},
+      {27, LineRule::RuleLine},
+      {28, LineRule::TitleUnderRule},
+      {168, LineRule::Bullet},
+      {533, LineRule::ListStepUnderProse},
+      {688, LineRule::ListStepUnderProse},
+      {176, LineRule::TitleUnderRule},
+      {993, LineRule::TitleUnderRule}}},
+    {"vim-fold.txt",
+     "the titles in capitals of a help file, tagged at the right or ending in its header mark, "
+     "are headings, and the numbered sections that its contents list names stay headings "
+     "among them",
+     {"1 1", "1 2", "1 3", "1 4"},
+     -1,
+     {{20, LineRule::NumberedHeading},
+      {38, LineRule::MarkedCapitalsTitle},
+      {288, LineRule::MarkedCapitalsTitle},
+      {473, LineRule::MarkedCapitalsTitle},
+      {573, LineRule::CapitalisedHeading}}},
+    {"jpegxr-dpk-spec.txt",
+     "the options of a command numbered from 1 under the chapter that lists them (\"1 -q\", "
+     "\"2 -d\" under \"9 Compression Choices\") are its sections, a level below the chapters, "
+     "which go on around them",
+     {"1 9", "2 1", "2 2", "2 3", "1 10", "2 4", "1 11", "1 12", "1 14", "1 18"},
+     -1,
+     {{561, LineRule::SectionOfChapter},
+      {780, LineRule::SectionOfChapter},
+      {861, LineRule::SectionOfChapter}}},
+    {"slang-guide.txt",
+     "lettered appendices set in at the chapters' column, two columns from the margin, are "
+     "headings at the depth of their label after the numbered chapters",
+     {"1 22", "1 A", "2 A.1", "2 A.2", "2 A.3", "2 A.4", "1 B", "2 B.1", "2 B.2"},
+     -1,
+     {{5854, LineRule::AppendixHeading}, {6714, LineRule::AppendixHeading}}},
+    {"lsof-faq.txt",
+     "a question wrapped onto a second line at its title's column, ending in a quote closed "
+     "after its question mark, is one heading",
+     {"2 3.22", "2 3.23", "2 3.24", "2 4.9", "3 17.12.7"},
+     -1,
+     {{2341, LineRule::NumberedHeading},
+      {2342, LineRule::JoinedIntoHeading},
+      {7073, LineRule::JoinedIntoHeading}}},
     {"sed-faq.txt",
      "questions numbered in groups of ten (4.3, then 4.10, 4.20) are headings after the jump",
      {"1 4", "2 4.10", "2 4.20", "2 4.30", "2 4.40", "1 5", "2 5.1"},
      -1,
      {}},
+    {"gnupg-details.txt",
+     "an outline of '*' marks at the margin to three depths sets every heading at the depth of "
+     "its mark, also where the body below is set in at the title's column or no blank line "
+     "stands above it",
+     {"1 *", "2 **", "3 ***"},
+     146,
+     {{17, LineRule::OutlineHeading},
+      {49, LineRule::OutlineHeading},
+      {50, LineRule::OutlineHeading},
+      {537, LineRule::OutlineHeading},
+      {540, LineRule::OutlineHeading},
+      {1587, LineRule::OutlineHeading}}},
+    {"parse-date.txt",
+     "a document that opens as a manual page names its sections in capitals at the margin over "
+     "their text set in; the numbered chapters after them stay",
+     {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "1 1", "2 1.1", "2 1.11"},
+     15,
+     {{2, LineRule::ManualSectionName},
+      {5, LineRule::ManualSectionName},
+      {13, LineRule::ManualSectionName}}},
+    {"gdb-readme.txt",
+     "a title underlined up to the aside it sets off with \" -- \" is a heading like the titles "
+     "underlined whole",
+     {},
+     13,
+     {{13, LineRule::UnderlinedBeforeAside}, {635, LineRule::UnderlinedBeforeAside}}},
+    {"benchmark-user-guide.txt",
+     "the first line of a Markdown document, after its title mark, is the document's title",
+     {"1 #"},
+     1,
+     {{1, LineRule::MarkedTitleAtTop}}},
 };
 
 // Whole real documents keep the headings that the policy calculation learns from them: a rule

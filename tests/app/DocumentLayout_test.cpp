@@ -75,6 +75,65 @@ TEST(DocumentLayout, ACommentOverItsCommandIsWrittenAsCode) {
   EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
 }
 
+// A comment over the lines of a script, some set deeper than it and one a comment of the
+// script's own ("#---end of script---"), is one piece of a script: every line is typed and
+// marked by the rule and written as code, one line each. A run with a line of prose in it,
+// and a heading of marks over a sentence, are no scripts.
+TEST(DocumentLayout, ACommentOverAScriptKeepsEveryLine) {
+  TempFolder dir("document-layout-script-under-comment");
+  const fs::path input = kFixtures / "script-under-comment.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {8, 9, 10, 11, 12}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::CommentOverCommand) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  for (const int line : {14, 16, 17, 19, 20, 21}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_NE(decision->rule, LineRule::CommentOverCommand) << line;
+  }
+  TempFolder rtfDir("document-layout-script-under-comment-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  const std::size_t code = rtf.find("1\\'7bh; r notes.txt\\par\n       D; \\'7d\\par\n");
+  ASSERT_NE(code, std::string::npos) << rtf;
+  const std::size_t group = rtf.rfind("\\pard\\plain ", code);
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+}
+
+// Lines of typesetting requests under one another (".de name", ".  sp 2", ".  \" note",
+// "..") are markup, kept one a line as code: a '.' set apart from its request is no bullet.
+// Items of a list marked with a '.' and no request above them stay items.
+TEST(DocumentLayout, RequestLinesAreNoItems) {
+  TempFolder dir("document-layout-request-lines");
+  const fs::path input = kFixtures / "request-lines.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  // The first line is kept as an example already; those under it are taken by the rule.
+  for (int line = 7; line <= 13; ++line) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    if (line > 7) {
+      EXPECT_EQ(decision->rule, LineRule::RequestLines) << DumpLineDecisions(decisions);
+    }
+    EXPECT_TRUE(decision->laidOut);
+  }
+  for (const int line : {17, 18}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_NE(decision->rule, LineRule::RequestLines) << line;
+    EXPECT_FALSE(decision->laidOut) << line;
+  }
+  TempFolder rtfDir("document-layout-request-lines-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  EXPECT_NE(rtf.find(".  sp 2\\par\n    .  tl ''%''\\par\n    .  bp\\par\n    ..\\par\n"),
+            std::string::npos)
+      << rtf;
+}
+
 // Calls of a program alone between blank lines, at the indent of the prose around them, are
 // commands: typed and marked by their rule and written as code, one line each, with the '|' of
 // their arguments kept in the line instead of cutting it into the cells of a table.
@@ -482,6 +541,40 @@ TEST(DocumentLayout, ABlankLineBetweenPiecesOfAScriptIsKept) {
     const std::size_t group = rtf.rfind("\\pard\\plain ", at);
     ASSERT_NE(group, std::string::npos);
     EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+  }
+}
+
+// A copyright line under the title it belongs to keeps its line: the title ends there, and
+// so does the notice unless it runs on to the next line (ending with a comma). A line that
+// opens with the word in small letters goes on the sentence above it and joins it.
+TEST(DocumentLayout, ACopyrightLineUnderItsTitleKeepsItsLine) {
+  TempFolder dir("document-layout-title-over-copyright");
+  const fs::path input = kFixtures / "title-over-copyright.txt";
+  const std::string rtf = ConvertQuietly(input, dir);
+  struct Case {
+    const char* line;
+    bool keepsBreak;
+  };
+  const Case cases[] = {
+      {"The Lamp Keepers' Manual -- how the lamps of the old town are kept.", true},
+      {"Copyright (C) 2001, 2002 Anna Lind and the Guild of Lamp Keepers", true},
+      {"The Oil Store Ledger, kept at the hall by the keeper of the oil store", true},
+      {"Copyright (C) 1998, 1999 Anna Lind, Lars Berg, Maja Holm, Olof Strand,", false},
+      {"of the papers of the store, the ledger and its pages are", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::size_t at = rtf.find(std::string("\n") + c.line);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    const std::size_t end = at + 1 + std::string(c.line).size();
+    EXPECT_EQ(rtf.compare(end, 4, "\\par") == 0, c.keepsBreak) << rtf.substr(at, 90);
+  }
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {2, 11}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::CopyrightUnderTitle) << DumpLineDecisions(decisions);
   }
 }
 

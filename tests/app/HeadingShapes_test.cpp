@@ -30,6 +30,30 @@ struct ShapeCase {
 };
 
 const ShapeCase kShapeCases[] = {
+    {"outline-three-depths.txt",
+     "lines opening with '*' marks at the margin that set out an outline of three depths are "
+     "headings at the depth of their mark, whether a blank line or the text set in under the "
+     "title follows",
+     {"1 Notes of a small tool", "1 * Formats of the listings", "2 ** Fields of a record",
+      "3 *** Field 1 - Kind of record", "3 *** Field 2 - Size", "3 *** Field 3 - Name",
+      "2 ** Special records", "3 *** START_LISTING", "3 *** END_LISTING",
+      "1 * Messages of the status stream", "2 ** General messages", "3 *** READY",
+      "3 *** BUSY <seconds>", "2 ** Messages of errors", "3 *** FAILED <code>"}},
+    {"outline-two-depths.txt",
+     "marks of two depths alone, as a changelog sets its releases and their parts, are no "
+     "outline: the lines stay as they are",
+     {"1 Box Keeper NEWS"}},
+    {"manual-page-sections.txt",
+     "a document that opens as a manual page names its sections in capitals at the margin, "
+     "each over its text set in, at the top level",
+     {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "1 EXIT STATUS"}},
+    {"underlined-before-aside.txt",
+     "a title underlined up to the aside it sets off with \" -- \" is a heading, as the title "
+     "underlined whole is",
+     {"1 README for the box keeper", "2 Unpacking and Installation -- quick overview",
+      "2 Running the keeper", "2 Reporting Bugs -- where and how"}},
+    {"markdown-title.txt", "the first line of a Markdown document, title mark and all, is its title",
+     {"1 # Box Keeper Guide"}},
     {"underlined-few-titles.txt",
      "titles underlined exactly and set apart are headings in a document that underlines too "
      "few lines for underlined headings to be expected; a column header with its rows below "

@@ -132,7 +132,8 @@ TEST_F(ListFileTest, PrefixColumns) {
     PreHTML line;
     Prepare(line, c.block, c.number, c.type);
     line.SetFlag(c.flags, true);
-    line.SetLayoutMark(line.HasFlag(kFlagPreformatted), c.preformattedKind, LayoutRule::Score);
+    if (c.preformattedKind != 0)
+      line.ProposeLayout(c.preformattedKind, LayoutRule::Score);
     line.SetSpecialFormat(c.specialFormat);
     const std::string prefix = Prefix(line);
     EXPECT_EQ(prefix.size(), 20u);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -28,9 +29,7 @@ struct KnownFailure {
   const char* document;
   int first;
 };
-constexpr KnownFailure kKnownFailures[] = {
-    {"docs/sed-faq.txt", 2537},
-};
+constexpr std::array<KnownFailure, 0> kKnownFailures{};
 
 bool KnownToFail(const LayoutPassage& passage) {
   for (const KnownFailure& known : kKnownFailures) {

@@ -110,7 +110,7 @@ class LineDecisionRecorder : public RTFFile {
       decision.block = analysed->GetStartPosition().GetLine();
       decision.line = analysed->GetStartPosition().GetColumn();
       decision.laidOut = analysed->HasFlag(kFlagPreformatted | kFlagRollOut);
-      decision.layout = analysed->GetLayoutRule();
+      decision.layout = analysed->GetLayoutMark().rule;
     }
     decision.type = line.GetLineType();
     decision.rule = line.GetLineRule();
