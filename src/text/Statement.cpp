@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "text/CharacterUtils.h"
+#include "text/WordScans.h"
 
 namespace {
 

@@ -260,17 +260,3 @@ int CompareChars(const char* a, const char* b, int n, int ignoreCase);
 // The code page 437 box-drawing byte (0xB3-0xDA) that byte c of a text converted by
 // ConvertOemCharacters with box drawing marked stands for; 0 when c is not box drawing.
 int OemBoxDrawingByte(unsigned char c);
-
-// Offset of the first byte of text[from, length) at 0x80 or above, or length when there is
-// none. Most text is ASCII throughout, so the conversions of high bytes start here and the
-// bytes are tested eight at a time.
-inline int FindHighByte(const char* text, int from, int length) {
-  int i = from;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + i, sizeof word);
-    if ((word & 0x8080808080808080ULL) != 0) break;
-  }
-  while (i < length && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-  return i;
-}

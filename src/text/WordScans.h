@@ -121,6 +121,20 @@ inline bool HoldsHighByte(const char* text, std::size_t size) {
   return (seen & kHighBits) != 0;
 }
 
+// The offset of the first byte of text[from, length) at 0x80 or above, or length when there
+// is none. Most text is ASCII throughout, so the conversions of high bytes start here and
+// eight bytes are looked at a time.
+inline int FindHighByte(const char* text, int from, int length) {
+  int i = from;
+  for (; i + 8 <= length; i += 8) {
+    if ((LoadWord(text + i) & kHighBits) != 0)
+      break;
+  }
+  while (i < length && static_cast<unsigned char>(text[i]) < 0x80)
+    ++i;
+  return i;
+}
+
 // How many of the size bytes of text equal c.
 inline std::size_t CountByte(const char* text, std::size_t size, char c) {
   std::size_t n = 0;

@@ -325,6 +325,32 @@ TEST(DocumentLayout, AListingHoldsUpToTwentyNineLinesBetweenItsFences) {
   }
 }
 
+// Names one a line (kernel options, services), a note in brackets after some, keep their
+// lines, alone between blank lines or under a line that leads into them with a colon: each
+// name ends its paragraph, and so does the leading line, instead of running into one
+// sentence.
+TEST(DocumentLayout, NamesOneALineKeepTheirLines) {
+  TempFolder dir("document-layout-names-one-a-line");
+  const fs::path input = kFixtures / "names-one-a-line.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {7, 8, 9, 10, 15, 16, 17, 18}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::NamesOneALine) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, LayoutRule::NamesOneALine) << DumpLineDecisions(decisions);
+  }
+  TempFolder rtfDir("document-layout-names-one-a-line-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* expected :
+       {"\nCONFIG_DEVTMPFS\\par", "\nCONFIG_CGROUPS (it is OK to disable all controllers)\\par",
+        "\nCONFIG_SIGNALFD\\par", "Services started at boot:\\par",
+        "\nkeeper-watch (only when a folder to watch is set)\\par", "\nkeeper-report\\par"}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(rtf.find(expected), std::string::npos) << rtf;
+  }
+}
+
 // A cross of arrow keys drawn beside a column of explanations keeps its shape: the '^' alone
 // over the 'k' is the drawing's top line, not a paragraph of its own or the end of the
 // sentence above.
@@ -420,6 +446,34 @@ TEST(DocumentLayout, AValueTableUnderABulletKeepsItsRows) {
     EXPECT_NE(rtf.find(expected), std::string::npos) << rtf;
   }
   EXPECT_EQ(rtf.find("way: \nvalue"), std::string::npos);
+}
+
+// Rows of a value table laid out by tabs under a bullet ("0\t\t\tthe line is not in a fold"),
+// their terms of different lengths and their texts at one tab stop, are rows alike: they keep
+// their rows and are written as two-column rows, not run into one paragraph.
+TEST(DocumentLayout, RowsLaidOutByTabsUnderABulletKeepTheirRows) {
+  TempFolder dir("document-layout-tab-rows-under-bullet");
+  const fs::path input = kFixtures / "tab-rows-under-bullet.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  const LineDecision* first = DecisionOfLine(decisions, 8);
+  ASSERT_NE(first, nullptr) << DumpLineDecisions(decisions);
+  EXPECT_EQ(first->rule, LineRule::RowsUnderBullet) << DumpLineDecisions(decisions);
+  for (const int line : {8, 9, 10}) {
+    SCOPED_TRACE(line);
+    const LineDecision* row = DecisionOfLine(decisions, line);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->type, kTypeUntyped) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(row->laidOut) << DumpLineDecisions(decisions);
+  }
+  TempFolder rtfDir("document-layout-tab-rows-under-bullet-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* expected : {"{0}\\tab {the line is not in a fold}\n\\par}",
+                               "{1, 2, ..}\\tab {the line is in a fold with this level}\n\\par}",
+                               "{a1, a2, ..}\\tab {add one, two, .. to the level of the line "
+                               "before}\n\\par}"}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(rtf.find(expected), std::string::npos) << rtf;
+  }
 }
 
 // A bullet line directly under the rows of a table that the analysis laid out, whose own

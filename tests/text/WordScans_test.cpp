@@ -120,7 +120,7 @@ TEST(WordScans, BlankScansAgreeWithAByteByByteScan) {
   });
 }
 
-// ASCII beside the first high byte and the last ASCII one (FindHighByte, text/TextString.h).
+// ASCII beside the first high byte and the last ASCII one.
 TEST(WordScans, HighByteScansAgreeWithAByteByByteScan) {
   ForEveryShortText("a\x7F\x80\xFF", kShortText, [](const char* exact, const std::string& text) {
     const int length = static_cast<int>(text.size());
