@@ -181,10 +181,6 @@ int LineAnalyser::AppendixHeading() {
   return kTypeHeading1 + depth;
 }
 
-// A pre-formatted score above this marks a row of a table, a diagram or code (the list file
-// shows it as '+').
-inline constexpr int kStrongPreformattedKind = 5;
-
 // Whether text is one group in brackets ("[WPI]", "(TM)"): a note on the text around it.
 static bool IsBracketedNote(std::string_view text) {
   constexpr std::string_view kOpen = "([{";
@@ -261,8 +257,7 @@ static bool IsTypeDeclaration(std::string_view text) {
 // command standing alone over its description ("CTRL-W +").
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
-  return (line.HasFlag(kFlagPreformatted) &&
-          line.GetLayoutMark().strength > kStrongPreformattedKind) ||
+  return (line.HasFlag(kFlagPreformatted) && line.GetLayoutMark().Firm()) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
          IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
          HoldsOnlyCodes(text) || OpensWithItemMark(text) || IsTypeDeclaration(text) ||
@@ -1044,8 +1039,6 @@ bool LineAnalyser::EmbeddedHeading() {
 
 // A line that opens with a single letter and a dot where the text of a bracketed entry runs on
 // ("R. Zhang, ...") starts with an author's initial.
-// The pre-formatted kind of a row of a block of columns headed by numbers.
-static constexpr int kNumberedRowKind = 7;
 // The longest number that heads a row of columns ("12", "1.2", "4s", "8n").
 static constexpr std::size_t kRowNumberLength = 6;
 
@@ -1205,7 +1198,7 @@ int LineAnalyser::TitleUnderRuleOfEquals() {
 bool LineAnalyser::HeadingOrBullet() {
   if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
       fc_.GetHeadingState().inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
-    line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, kNumberedRowKind),
+    line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),
                         LayoutRule::NumberedRow);
     SetType(kTypeUntyped, LineRule::NumberedRow);
     return false;

@@ -707,7 +707,7 @@ void LineAnalyser::PreformattedMark() {
     bulletLeftRows_ = true;
     return;
   }
-  line_.ProposeLayout(score, LayoutRule::Score);
+  line_.ProposeLayout(StrengthOfScore(score), LayoutRule::Score);
 }
 
 void LineAnalyser::MailHeader() {
@@ -723,7 +723,7 @@ void LineAnalyser::MailHeader() {
   if (!IsMailHeaderName(ctx_, work_.headerName))
     return;
   line_.SetFlag(kFlagMailHeader, true);
-  line_.ProposeLayout(kMailHeaderKind, LayoutRule::MailHeader);
+  line_.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
   if (!analysisPass_ && !contentsPass_)
     return;
   // The value: the line without the name and its colon.

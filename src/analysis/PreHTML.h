@@ -311,19 +311,20 @@ class PreHTML : public Statement {
   // the line into it. Each verb names the rule that decided (the last one is kept).
   // A candidate: the line keeps its layout (kFlagPreformatted) with the strength given; the
   // review decides whether it is rolled out, which is left as it stands.
-  void ProposeLayout(int strength, LayoutRule rule) { SetLayoutMark(true, strength, rule); }
+  void ProposeLayout(LayoutStrength strength, LayoutRule rule) {
+    SetLayoutMark(true, strength, rule);
+  }
   // Decided now: the line keeps its layout with the strength given and is rolled out as laid
   // out (kFlagRollOut). Rolling out withdraws an emphasis phrase that closes on the line (its
   // markup on this line and on the line where it opens goes back to the marks, with an INFO
   // message at level 7) and makes a bullet continuation (216) untyped.
-  void KeepAsLaidOut(FileControl& fc, int strength, LayoutRule rule);
-  // The line is text: neither a candidate nor rolled out, its strength 0.
+  void KeepAsLaidOut(FileControl& fc, LayoutStrength strength, LayoutRule rule);
+  // The line is text: neither a candidate nor rolled out, its strength None.
   void RunIntoText(LayoutRule rule);
   // The whole mark: whether it is proposed (kFlagPreformatted) and rolled out (kFlagRollOut),
-  // its strength (0 for none; above 5 the list file shows '+') and the rule of its last
-  // change.
+  // its strength (None for none) and the rule of its last change.
   LayoutMark GetLayoutMark() const {
-    return {HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut), preformattedKind_, layoutRule_};
+    return {HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut), layoutStrength_, layoutRule_};
   }
   // The text with its in-line tags, searched for tags.
   TextString& GetMarkup() { return markup_; }
@@ -443,11 +444,11 @@ class PreHTML : public Statement {
   // Sets whether the line keeps its layout (kFlagPreformatted) and the strength of its mark,
   // and notes rule as the one that decided it: always when the line keeps its layout, and
   // when a mark it had is cleared.
-  void SetLayoutMark(bool keep, int strength, LayoutRule rule) {
-    if (keep || HasFlag(kFlagPreformatted) || preformattedKind_ != 0)
+  void SetLayoutMark(bool keep, LayoutStrength strength, LayoutRule rule) {
+    if (keep || HasFlag(kFlagPreformatted) || layoutStrength_ != LayoutStrength::None)
       layoutRule_ = rule;
     SetFlag(kFlagPreformatted, keep);
-    preformattedKind_ = strength;
+    layoutStrength_ = strength;
     layoutRule_ = rule;
   }
 
@@ -456,7 +457,7 @@ class PreHTML : public Statement {
   int lineLength_ = -1;
   int indent_ = -1;
   int widthOffset_ = 0;
-  int preformattedKind_ = 0;
+  LayoutStrength layoutStrength_ = LayoutStrength::None;
   LayoutRule layoutRule_ = LayoutRule::None;
   TextString markup_;
   TextString tidy_;

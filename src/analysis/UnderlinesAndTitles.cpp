@@ -635,14 +635,14 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // underlines nothing and is no horizontal rule: it stays a line of the drawing, as typed.
   if (repeated && (IsBoxSide(AsLine(line.GetPrevious()), line, text[0]) ||
                    IsBoxSide(next.line, line, text[0]))) {
-    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::BoxEdge);
+    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::BoxEdge);
     rule = LineRule::BoxEdge;
     return kTypeUntyped;
   }
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);
   } else {
-    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::MixedRule);
+    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::MixedRule);
     // A line drawn with '+' corners or ticks ("+------+", "+-+-+-+") is the edge of a box or
     // the tick ruler of a bit diagram: it underlines nothing and is no horizontal rule (either
     // would drop its characters), so it stays a pre-formatted line of the drawing.
@@ -682,9 +682,9 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       !IsTitleUnderRule(line, *next.line, fc.GetInt(PolicyId::PageWidth));
   const bool overText = fractionShape && UnderlinesOverText(current, previous, next, repeated);
   if (fractionShape && !overText) {
-    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::FractionBar);
+    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FractionBar);
     if (previous.line != nullptr && IsUntyped(previous.type) && close)
-      previous.line->KeepAsLaidOut(fc, kCodeKind, LayoutRule::FractionBar);
+      previous.line->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FractionBar);
     return kNotClassified;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
@@ -707,7 +707,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // two arrows): as a horizontal rule it would drop its characters. A rule between rows goes
   // on separating them.
   if (!close && EndsDrawnBlock(previous, text) && IsBlankOrFormFeed(next.line)) {
-    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::RuleClosesDrawing);
+    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::RuleClosesDrawing);
     rule = LineRule::RuleInDrawnBlock;
     return kTypeUntyped;
   }
