@@ -442,11 +442,9 @@ class PreHTML : public Statement {
   friend void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
                                      PreformattedMeasure* measure);
   // Sets whether the line keeps its layout (kFlagPreformatted) and the strength of its mark,
-  // and notes rule as the one that decided it: always when the line keeps its layout, and
-  // when a mark it had is cleared.
+  // and notes rule as the one that decided it, whether or not the line had a mark before (a
+  // line run into the text names the rule that found it text).
   void SetLayoutMark(bool keep, LayoutStrength strength, LayoutRule rule) {
-    if (keep || HasFlag(kFlagPreformatted) || layoutStrength_ != LayoutStrength::None)
-      layoutRule_ = rule;
     SetFlag(kFlagPreformatted, keep);
     layoutStrength_ = strength;
     layoutRule_ = rule;

@@ -179,6 +179,19 @@ TEST_F(LineClassTest, RollOutMarkEndsABulletContinuation) {
   EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::Legend);
 }
 
+// Every verb notes the rule that decided, whether or not the line had a mark: a line that
+// never kept its layout names the rule that found it text (the dump shows it after '.').
+TEST_F(LineClassTest, RunningIntoTextNotesTheRuleOfALineWithoutAMark) {
+  PreHTML& line = Add("Installing the tool");
+  line.RunIntoText(LayoutRule::Heading);
+  const LayoutMark mark = line.GetLayoutMark();
+  EXPECT_FALSE(mark.proposed || mark.rolledOut);
+  EXPECT_EQ(mark.strength, LayoutStrength::None);
+  EXPECT_EQ(mark.rule, LayoutRule::Heading);
+  line.RunIntoText(LayoutRule::Legend);
+  EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::Legend);
+}
+
 // The review does not roll out a line typed as no plain text, and leaves its proposal standing
 // as the record of its shape (a row of a table stays '+' in the list file); a line that was
 // not rolled out keeps the rule of the last change of its mark.
