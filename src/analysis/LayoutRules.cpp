@@ -1162,26 +1162,22 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
     const int score = line.PreformattedScore(fc, effectivePrevious, 0, measure);
     if (score <= 0 && !line.HasFlag(kFlagPreformatted))
       return;
-    const LayoutRule given = line.GetLayoutMark().rule;
-    if ((given == LayoutRule::None || given == LayoutRule::Score ||
-         given == LayoutRule::BarsInProse) &&
-        LaidOutByWordBarsAlone(fc, line, effectivePrevious, measure)) {
-      line.RunIntoText(LayoutRule::BarsInProse);
+    // A mark that rests on the score alone is weighed as the score step weighs it: bars in
+    // the words of a sentence, or a bullet that leaves the rows above it, make the line text.
+    const LayoutMark given = line.GetLayoutMark();
+    if (given.byScoreAlone && LaidOutByWordBarsAlone(fc, line, effectivePrevious, measure)) {
+      line.RunIntoTextByScore(LayoutRule::BarsInProse);
       return;
     }
-    if ((given == LayoutRule::None || given == LayoutRule::Score ||
-         given == LayoutRule::BulletLeavesRows) &&
-        BulletLeavesRows(fc, line, effectivePrevious)) {
-      line.RunIntoText(LayoutRule::BulletLeavesRows);
+    if (given.byScoreAlone && BulletLeavesRows(fc, line, effectivePrevious)) {
+      line.RunIntoTextByScore(LayoutRule::BulletLeavesRows);
       return;
     }
     // A mark the analysis gave with its reason (a mail header's Block, code's Code) outweighs
     // the score, and keeps its rule.
-    const LayoutStrength kind = line.GetLayoutMark().strength;
-    const LayoutRule rule = score > ScoreOf(kind) || line.GetLayoutMark().rule == LayoutRule::None
-                                ? LayoutRule::ScoreReviewed
-                                : line.GetLayoutMark().rule;
-    line.KeepAsLaidOut(fc, std::max(StrengthOfScore(score), kind), rule);
+    const LayoutRule rule =
+        score > ScoreOf(given.strength) ? LayoutRule::ScoreReviewed : given.rule;
+    line.KeepAsLaidOut(fc, std::max(StrengthOfScore(score), given.strength), rule);
     return;
   }
   line.EndRollOut(LayoutRule::TypedOtherwise);

@@ -699,15 +699,15 @@ void LineAnalyser::PreformattedMark() {
   if (score <= 0)
     return;
   if (LaidOutByWordBarsAlone(fc_, line_, effective_, &scoreMeasure_)) {
-    line_.RunIntoText(LayoutRule::BarsInProse);
+    line_.RunIntoTextByScore(LayoutRule::BarsInProse);
     return;
   }
   if (BulletLeavesRows(fc_, line_, effective_)) {
-    line_.RunIntoText(LayoutRule::BulletLeavesRows);
+    line_.RunIntoTextByScore(LayoutRule::BulletLeavesRows);
     bulletLeftRows_ = true;
     return;
   }
-  line_.ProposeLayout(StrengthOfScore(score), LayoutRule::Score);
+  line_.ProposeLayoutByScore(score);
 }
 
 void LineAnalyser::MailHeader() {

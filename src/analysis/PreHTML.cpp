@@ -100,6 +100,7 @@ void PreHTML::Reset(int fromConstructor) {
   specialFormat_ = 0;
   layoutStrength_ = LayoutStrength::None;
   layoutRule_ = LayoutRule::None;
+  layoutByScoreAlone_ = true;
   anchorPositions_.fill(-1);
   flags_ = (flags_ & kDriverFlagsMask) | kFlagIncluded;
   outputMarks_ = {0, -1, 0, -1};
@@ -194,6 +195,7 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   flags_ = (flags_ & kDriverFlagsMask) | (other->flags_ & kLineFlagsMask);
   layoutStrength_ = other->layoutStrength_;
   layoutRule_ = other->layoutRule_;
+  layoutByScoreAlone_ = other->layoutByScoreAlone_;
   anchorPositions_ = other->anchorPositions_;
   outputMarks_ = other->outputMarks_;
   textEscaped_ = other->textEscaped_;

@@ -192,6 +192,30 @@ TEST_F(LineClassTest, RunningIntoTextNotesTheRuleOfALineWithoutAMark) {
   EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::Legend);
 }
 
+// The review weighs bars in the words of a sentence again only for a mark that rests on the
+// line's score alone; a mark a rule gave with a reason of its own keeps the line laid out.
+TEST_F(LineClassTest, ReviewWeighsBarsInProseOnlyForAMarkOfTheScoreAlone) {
+  ctx.LineStage = kLineStageAnalysis;
+  const char* text = "Write the pattern as s|a|b| or s|x|y| and the slashes need no escapes.";
+  PreHTML& scored = Add(text);
+  ASSERT_GT(scored.PreformattedScore(fc, nullptr, 0), 0);
+  scored.ProposeLayoutByScore(scored.PreformattedScore(fc, nullptr, 0));
+  PreHTML& reasoned = Add(text);
+  reasoned.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
+  const struct {
+    PreHTML& line;
+    bool laidOut;
+    LayoutRule rule;
+  } cases[] = {{scored, false, LayoutRule::BarsInProse}, {reasoned, true, LayoutRule::MailHeader}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.rule));
+    ReviewPreformattedMark(fc, c.line, nullptr);
+    const LayoutMark mark = c.line.GetLayoutMark();
+    EXPECT_EQ(mark.rolledOut, c.laidOut);
+    EXPECT_EQ(mark.rule, c.rule);
+  }
+}
+
 // The review does not roll out a line typed as no plain text, and leaves its proposal standing
 // as the record of its shape (a row of a table stays '+' in the list file); a line that was
 // not rolled out keeps the rule of the last change of its mark.
