@@ -440,15 +440,19 @@ void LineAnalyser::CommentOverCommand() {
     if (!IsScriptLine(*line, indent))
       return;
   }
-  JoinBlankBetweenCode(fc_, *comment);
-  for (PreHTML* line = comment; line != &line_; line = AsLine(line->GetNext())) {
-    line->SetLineType(kTypeUntyped, LineRule::CommentOverCommand);
+  MarkScriptLines(*comment, LineRule::CommentOverCommand, LayoutRule::CommentOverCommand);
+}
+
+void LineAnalyser::MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule) {
+  JoinBlankBetweenCode(fc_, first);
+  for (PreHTML* line = &first; line != &line_; line = AsLine(line->GetNext())) {
+    line->SetLineType(kTypeUntyped, lineRule);
     line->SetFlag(kFlagSampleCode, true);
-    line->KeepAsLaidOut(fc_, LayoutStrength::Code, LayoutRule::CommentOverCommand);
+    line->KeepAsLaidOut(fc_, LayoutStrength::Code, layoutRule);
   }
-  SetType(kTypeUntyped, LineRule::CommentOverCommand);
+  SetType(kTypeUntyped, lineRule);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.ProposeLayout(LayoutStrength::Code, LayoutRule::CommentOverCommand);
+  line_.ProposeLayout(LayoutStrength::Code, layoutRule);
 }
 
 // Whether text (trimmed) calls a program: a name of lower-case letters and digits, then an
@@ -483,15 +487,7 @@ void LineAnalyser::CommandLines() {
   }
   if (first == &line_)
     return;
-  JoinBlankBetweenCode(fc_, *first);
-  for (PreHTML* command = first; command != &line_; command = AsLine(command->GetNext())) {
-    command->SetLineType(kTypeUntyped, LineRule::CommandLines);
-    command->SetFlag(kFlagSampleCode, true);
-    command->KeepAsLaidOut(fc_, LayoutStrength::Code, LayoutRule::CommandLines);
-  }
-  SetType(kTypeUntyped, LineRule::CommandLines);
-  line_.SetFlag(kFlagSampleCode, true);
-  line_.ProposeLayout(LayoutStrength::Code, LayoutRule::CommandLines);
+  MarkScriptLines(*first, LineRule::CommandLines, LayoutRule::CommandLines);
 }
 
 void LineAnalyser::CodeSample() {

@@ -378,8 +378,13 @@ static bool IsFramedTitle(const PreHTML& heading, const LineContext& current) {
 // LEAVING THE EDITOR", then blank lines). The rule ends the lesson before it and the line
 // titles the next; whether a blank line follows the title, as it must, is left to the caller,
 // which sees that line.
-bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) {
+bool IsShortTitle(std::string_view title) {
   constexpr int kLongestTitle = 60;
+  return !title.empty() && CharacterCount(title) <= kLongestTitle &&
+         title.find(kColumnGap) == std::string_view::npos;
+}
+
+bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) {
   constexpr int kCentringSlack = 3;
   if (!rule.HasFlag(kFlagRuleLine) || !IsBlankOrFormFeed(AsLine(rule.GetPrevious())))
     return false;
@@ -387,8 +392,7 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) 
   if (2 * ruleSpan < pageWidth)
     return false;
   const std::string_view text = Trimmed(View(title));
-  if (text.empty() || CharacterCount(text) > kLongestTitle || IsSentence(text) ||
-      text.find(kColumnGap) != std::string_view::npos || !title.ContainsNoneOf("|"))
+  if (!IsShortTitle(text) || IsSentence(text) || !title.ContainsNoneOf("|"))
     return false;
   const int left = title.GetIndent() - rule.GetIndent();
   const int right = rule.GetLineLength() - title.GetLineLength();
@@ -405,7 +409,6 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) 
 static bool IsTitleOverLongRule(const FileControl& fc, const PreHTML& heading,
                                 const LineContext& current, const LineContext& next, char mark,
                                 bool repeated) {
-  constexpr int kLongestTitle = 60;
   // Across the page: three quarters of its width or more.
   const bool pageWide = 4 * current.length >= 3 * fc.GetInt(PolicyId::PageWidth);
   if (!repeated || mark != '-' || current.line == nullptr || !pageWide ||
@@ -413,7 +416,7 @@ static bool IsTitleOverLongRule(const FileControl& fc, const PreHTML& heading,
       !IsBlankOrFormFeed(next.line) || !IsBlankOrFormFeed(AsLine(heading.GetPrevious())))
     return false;
   const std::string_view title = Trimmed(View(heading));
-  if (title.empty() || CharacterCount(title) > kLongestTitle || !ReadsAsTitleAtRuleStart(title))
+  if (!IsShortTitle(title) || !ReadsAsTitleAtRuleStart(title))
     return false;
   // The blank lines above a title are few: the walk over them is bounded.
   constexpr int kBlankReach = 50;
