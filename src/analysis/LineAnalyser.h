@@ -7,6 +7,7 @@
 #include "analysis/LineContext.h"
 #include "analysis/LayoutRules.h"
 #include "analysis/PreHTML.h"
+#include "analysis/TextViews.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
@@ -58,7 +59,9 @@ inline int LineNumberOf(const TextPosition& position) {
 }
 
 // Whether a line is blank or missing: what sets a title apart.
-bool IsBlankOrMissing(const PreHTML* line);
+inline bool IsBlankOrMissing(const PreHTML* line) {
+  return line == nullptr || HoldsBlanksAlone(View(*line));
+}
 
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
 // half the page width, below three quarters of it in a simple file, or at most the "Short line

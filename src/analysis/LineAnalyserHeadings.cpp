@@ -480,11 +480,6 @@ int LineAnalyser::OutlineHeading() {
                                                            : 0;
 }
 
-// Whether a line is blank or missing: what sets a title apart.
-bool IsBlankOrMissing(const PreHTML* line) {
-  return line == nullptr || HoldsBlanksAlone(View(*line));
-}
-
 // The farthest down a document's title stands: the lines above it, all blank, lie in the
 // window while it is analysed.
 inline constexpr int kTitleLines = 40;

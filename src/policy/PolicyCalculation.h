@@ -87,5 +87,64 @@ struct CalculationStatistics {
   int& colonInText;
 };
 
+// Which anonymous slot of the record holds which statistic: the six leading TextStats in the
+// order line lengths, second lengths, indents, paragraph indents, bullet characters, hanging
+// indents; the sixteen counters in the order of the statistics file's "General" block
+// followed by hanging paragraphs and code lines; the six -1 ints are the level-0 sections;
+// the byte-pair census as the reading counts it; the three ints change bars, DOS characters
+// and one spare (the evidence of quoted-printable text is counted by the census); the five
+// ints the definition/text uses of '-' and ':'.
+inline CalculationStatistics::CalculationStatistics(AnalysisStatistics& s)
+    : lineLengths(s.stats[0]),
+      secondLengths(s.stats[1]),
+      indents(s.stats[2]),
+      paraIndents(s.stats[3]),
+      bulletChars(s.stats[4]),
+      hangingIndents(s.stats[5]),
+      preHeaderChars(s.moreStats[0]),
+      postHeaderChars(s.moreStats[1]),
+      numLines(s.counts[0]),
+      numDoubleSpaceLines(s.counts[1]),
+      numBlankLines(s.counts[2]),
+      numberedHeadings(s.counts[3]),
+      underlinedHeadings(s.counts[4]),
+      capitalisedHeadings(s.counts[5]),
+      embeddedHeadings(s.counts[6]),
+      mailHeadings(s.counts[7]),
+      alphaAfterHeadings(s.counts[8]),
+      dashBullets(s.counts[9]),
+      oBullets(s.counts[10]),
+      numberBullets(s.counts[11]),
+      alphaBullets(s.counts[12]),
+      romanBullets(s.counts[13]),
+      hangingParas(s.counts[14]),
+      codeLines(s.counts[15]),
+      levelZeroSections(s.levelMarks),
+      headings(s.headings),
+      contents(s.contents),
+      // The census names its counters by what it matches; the guess by the encoding they
+      // point to. The total is every pair of distinct non-blank bytes (the count the census
+      // stops at); the high-character total is every non-blank byte.
+      pairs{s.census.korean,          s.census.thai,
+            s.census.koi8r,           s.windows1250Pairs,
+            s.census.windows1251,     s.census.arabic,
+            s.census.greek,           s.census.turkish,
+            s.census.turkishLetters,  s.census.doubleByteUpper,
+            s.census.singleByteSet2,  s.census.singleByteSet1,
+            s.census.singleByteSet3,  s.census.doubleByteLower,
+            s.census.utf8TwoByte,     s.census.utf8ThreeByte,
+            s.census.doubleByteNonUtf8, s.census.hebrew,
+            s.census.iso2022jp,       s.census.oemBoxDrawing,
+            s.census.distinctPairs,   s.census.nonBlank,
+            s.census.utf8Sequences,   s.census.utf8Forbidden},
+      changeBarLines(s.countsC[0]),
+      dosCharacters(s.countsC[1]),
+      mimeCharacters(s.census.quotedPrintableEscapes),
+      mimeHeaders(s.census.quotedPrintableHeaders),
+      dashInDefinitions(s.countsD[0]),
+      dashInText(s.countsD[1]),
+      colonInDefinitions(s.countsD[2]),
+      colonInText(s.countsD[3]) {}
+
 // An indent column is refused when it lies this far or further right of its left neighbour.
 inline constexpr int kMaxIndentStep = 12;
