@@ -1150,7 +1150,9 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
   if (ctx == nullptr || ctx->LineStage != kLineStageAnalysis)
     return;
   constexpr int kLongestRollOutLine = 110;
-  if (line.GetLength() > kLongestRollOutLine || ctx->GetPassTracker(ctx->CodeLocation).inHtml) {
+  const bool tooLongOrHtml =
+      line.GetLength() > kLongestRollOutLine || ctx->GetPassTracker(ctx->CodeLocation).inHtml;
+  if (tooLongOrHtml) {
     line.EndRollOut(LayoutRule::TooLongOrHtml);
     line.SetLayoutMark(line.HasFlag(kFlagPreformatted), LayoutStrength::None,
                        LayoutRule::TooLongOrHtml);
@@ -1158,6 +1160,11 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
   const int type = line.GetLineType();
   if (IsRescoredType(type)) {
     if (line.HasFlag(kFlagChangeBar) || fc.GetInt(PolicyId::LookForPreformattedText) == 0)
+      return;
+    // Such a line that reads as a sentence is wrapped prose, which rolled out would run off
+    // the page: it stays text. A wide row of a table, a drawing or a command keeps its layout
+    // as its score and its proposal ask.
+    if (tooLongOrHtml && ReadsAsProse(View(line.GetTidy())))
       return;
     const int score = line.PreformattedScore(fc, effectivePrevious, 0, measure);
     if (score <= 0 && !line.HasFlag(kFlagPreformatted))

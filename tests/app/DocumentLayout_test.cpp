@@ -578,4 +578,24 @@ TEST(DocumentLayout, ACopyrightLineUnderItsTitleKeepsItsLine) {
   }
 }
 
+// A line too long to be rolled out (over 110 bytes) that reads as a sentence is wrapped prose:
+// after two commands it runs on as text instead of being written line for line off the page,
+// while a row of a command's output as wide keeps its columns under its header.
+TEST(DocumentLayout, ASentenceTooLongToRollOutStaysText) {
+  TempFolder dir("document-layout-long-sentence");
+  const std::string rtf = ConvertQuietly(kFixtures / "long-sentence-after-commands.txt", dir);
+  // The commands keep their lines; the sentence is a paragraph of text, not a line kept with
+  // its indent.
+  EXPECT_NE(rtf.find("    make && make install\\par"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\nAfter this the tool is installed in the prefix you gave,"),
+            std::string::npos)
+      << rtf;
+  EXPECT_EQ(rtf.find("    After this the tool"), std::string::npos) << rtf;
+  // The wide row is a row of the table.
+  EXPECT_NE(rtf.find("\\intbl {rlogin "), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{TCP client.example.org:1023->gateway.example.org:login}\\cell"),
+            std::string::npos)
+      << rtf;
+}
+
 }  // namespace
