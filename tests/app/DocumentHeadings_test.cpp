@@ -742,6 +742,7 @@ struct WholeDocumentCase {
   std::vector<std::string> entries;  // outline entries that must be there ("3 1.3.1")
   int headings;                      // the number of heading paragraphs; -1: any
   std::vector<LineWhy> whys;         // lines and the rule that decided them
+  std::vector<std::string> absent{};  // outline entries that must not be there
 };
 
 const WholeDocumentCase kWholeDocumentCases[] = {
@@ -762,23 +763,23 @@ const WholeDocumentCase kWholeDocumentCases[] = {
      11,
      {{1045, LineRule::NumberedRow}}},
     {"vim-tutor-fr-latin1.txt",
-     "the numbered steps of a lesson, set in under its running text and ending as sentences, "
-     "are items of a list, no chapters, under a note whose lines hang under its first word "
-     "too, and so are steps whose text runs on below them that the next step follows "
-     "closely; each lesson's title, centred under the rule that closes the lesson before it, "
-     "is a heading",
+     "the numbered steps of a lesson, set in and numbered from 1 again under every lesson's "
+     "title, give the document no numbered chapters: they are items of a list, also under a "
+     "note whose lines hang under its first word; each lesson's title, centred under the rule "
+     "that closes the lesson before it, is a heading",
      {},
      -1,
-     {{58, LineRule::ListStepUnderProse},
-      {93, LineRule::ListStepUnderProse},
-      {361, LineRule::ListStepUnderProse},
+     {{58, LineRule::Bullet},
+      {93, LineRule::Bullet},
+      {361, LineRule::Bullet},
       {27, LineRule::RuleLine},
       {28, LineRule::TitleUnderRule},
       {168, LineRule::Bullet},
-      {533, LineRule::ListStepUnderProse},
-      {688, LineRule::ListStepUnderProse},
+      {533, LineRule::Bullet},
+      {688, LineRule::Bullet},
       {176, LineRule::TitleUnderRule},
-      {993, LineRule::TitleUnderRule}}},
+      {993, LineRule::TitleUnderRule}},
+     {"1 1", "1 2"}},
     {"vim-fold.txt",
      "the titles in capitals of a help file, tagged at the right or ending in its header mark, "
      "are headings, and the numbered sections that its contents list names stay headings "
@@ -866,6 +867,9 @@ TEST(DocumentHeadings, WholeDocumentsKeepTheirNumberedLevels) {
       shown += entry + ", ";
     for (const std::string& entry : c.entries) {
       EXPECT_TRUE(HasEntry(outline, entry)) << entry << " missing from the outline: " << shown;
+    }
+    for (const std::string& entry : c.absent) {
+      EXPECT_FALSE(HasEntry(outline, entry)) << entry << " in the outline: " << shown;
     }
     if (c.headings >= 0) {
       EXPECT_EQ(static_cast<int>(outline.size()), c.headings) << shown;
