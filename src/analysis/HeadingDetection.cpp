@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "analysis/LineAnalysis.h"
+#include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
 #include "engine/Context.h"
@@ -277,15 +278,35 @@ static bool IsOpenContentsListEntry(const FileControl::HeadingState& state, cons
          EndsInDotLeaderPageNumber(View(line));
 }
 
-// Rule 2 of the level check for a chapter after chapter last0 (set): the last of the three
-// conditions that applies.
-static int ChapterAfterChapter(FileControl& fc, int n0, int last0, int contentsLike) {
+// The line opens with its chapter number closed by a dot and ends a sentence ("3. Heavy boxes
+// go at the bottom.").
+static bool IsDottedNumberSentence(const PreHTML& line) {
+  const std::string_view text = View(line);
+  std::size_t at = static_cast<std::size_t>(std::max(line.GetIndent(), 0));
+  const std::size_t digits = at;
+  while (at < text.size() && IsAsciiDigit(text[at]))
+    ++at;
+  return at > digits && at + 1 < text.size() && text[at] == '.' && IsBlank(text[at + 1]) &&
+         EndsSentence(Trimmed(text));
+}
+
+// Rule 2 of the level check for a chapter after chapter last0 (set): the last of the
+// conditions that applies. A sentence numbered "3." after chapter 3 does not move the
+// numbering on: it restates the number (a rule of the chapter quoted as an item of its own).
+// A title under a repeated number stays a heading: the chapter before it may have been an
+// item that took its number. The analysis pass takes the repeat in as it comes, so that the
+// policy calculation sees a list numbered from 1 again under each title as what it is.
+static int ChapterAfterChapter(Context& ctx, FileControl& fc, const PreHTML& line, int n0,
+                               int last0, int contentsLike) {
   const FileControl::HeadingState& state = fc.GetHeadingState();
   int result = kHeadingNoObjection;
   if (n0 == 1 && last0 > 1 && contentsLike != 0 && state.contentsSearchClosed == 0)
     result = kHeadingContentsEndsAtOne;
   if (n0 < last0 && contentsLike == 0 && state.headingAccepted != 0)
     result = kHeadingChapterTooSmall;
+  if (n0 == last0 && contentsLike == 0 && state.headingAccepted != 0 && ctx.AnalysisPass == 0 &&
+      IsDottedNumberSentence(line))
+    result = kHeadingChapterRepeated;
   if (n0 > last0 + 2) result = kHeadingChapterTooLarge;
   return result;
 }
@@ -305,6 +326,11 @@ static int ComposeLevelMessage(int result, const SectionNumberFields& numbers, i
       return 1;
     case kHeadingChapterTooSmall:
       out.Append("INFO: Ignoring \"heading\" (chapter number too small): ");
+      out.AppendNumber('1', numbers[0], 0);
+      level = 3;
+      return 1;
+    case kHeadingChapterRepeated:
+      out.Append("INFO: Ignoring \"heading\" (chapter number repeated): ");
       out.AppendNumber('1', numbers[0], 0);
       level = 3;
       return 1;
@@ -361,7 +387,7 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
     result = kHeadingContentsEndsNumberBack;
   if (result == kHeadingNoObjection && depth == 0) {
     if (last0 >= 0)
-      result = UnlessUnderlined(ChapterAfterChapter(fc, n0, last0, contentsLike), line);
+      result = UnlessUnderlined(ChapterAfterChapter(ctx, fc, line, n0, last0, contentsLike), line);
     else if (n0 > fc.GetInt(PolicyId::FirstSectionNumber))
       result = kHeadingFirstRejected;
     if (listEntry && result == kHeadingContentsEndsAtOne)

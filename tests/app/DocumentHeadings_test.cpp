@@ -192,6 +192,10 @@ const OutlineCase kOutlineCases[] = {
      "titles centred between two rules of '~' across the page are the headings of a lesson; "
      "its numbered steps are none",
      {"3 Lesson", "3 Lesson", "3 Lesson", "3 SUMMARY", "3 Lesson", "3 SUMMARY"}},
+    {"chapter-number-restated.txt",
+     "a chapter's number restated with its dot under that chapter (\"3.\" quoting its third rule "
+     "under \"3. Boxes\") moves no numbering on and makes no heading; the chapters after it do",
+     {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
