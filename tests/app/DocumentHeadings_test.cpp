@@ -804,6 +804,13 @@ const WholeDocumentCase kWholeDocumentCases[] = {
      {{561, LineRule::SectionOfChapter},
       {780, LineRule::SectionOfChapter},
       {861, LineRule::SectionOfChapter}}},
+    {"randr-spec.txt",
+     "sections whose numbers skip ahead under their chapter (\"1.99\" after \"1.6\", \"5.5\" "
+     "after \"5.1\"), each a title between blank lines at the margin, are headings, and the "
+     "sections numbered on from them too",
+     {"2 1.6", "2 1.99", "1 2", "2 5.1", "2 5.5", "2 5.6", "2 5.7", "1 6"},
+     -1,
+     {{214, LineRule::SectionAfterSkippedNumbers}, {421, LineRule::SectionAfterSkippedNumbers}}},
     {"slang-guide.txt",
      "lettered appendices set in at the chapters' column, two columns from the margin, are "
      "headings at the depth of their label after the numbered chapters",
@@ -819,10 +826,15 @@ const WholeDocumentCase kWholeDocumentCases[] = {
       {2342, LineRule::JoinedIntoHeading},
       {7073, LineRule::JoinedIntoHeading}}},
     {"sed-faq.txt",
-     "questions numbered in groups of ten (4.3, then 4.10, 4.20) are headings after the jump",
+     "questions numbered in groups of ten (4.3, then 4.10, 4.20) are headings after the jump; a "
+     "question wrapped to its question mark at the number's column, and a title wrapped inside "
+     "the brackets it opened, are one heading each",
      {"1 4", "2 4.10", "2 4.20", "2 4.30", "2 4.40", "1 5", "2 5.1"},
      -1,
-     {}},
+     {{1527, LineRule::NumberedHeading},
+      {1528, LineRule::JoinedIntoHeading},
+      {2848, LineRule::NumberedHeading},
+      {2849, LineRule::JoinedIntoHeading}}},
     {"gnupg-details.txt",
      "an outline of '*' marks at the margin to three depths sets every heading at the depth of "
      "its mark, also where the body below is set in at the title's column or no blank line "
