@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "analysis/LineAnalysis.h"
+#include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
 #include "engine/Context.h"
@@ -277,15 +278,35 @@ static bool IsOpenContentsListEntry(const FileControl::HeadingState& state, cons
          EndsInDotLeaderPageNumber(View(line));
 }
 
-// Rule 2 of the level check for a chapter after chapter last0 (set): the last of the three
-// conditions that applies.
-static int ChapterAfterChapter(FileControl& fc, int n0, int last0, int contentsLike) {
+// The line opens with its chapter number closed by a dot and ends a sentence ("3. Heavy boxes
+// go at the bottom.").
+static bool IsDottedNumberSentence(const PreHTML& line) {
+  const std::string_view text = View(line);
+  std::size_t at = static_cast<std::size_t>(std::max(line.GetIndent(), 0));
+  const std::size_t digits = at;
+  while (at < text.size() && IsAsciiDigit(text[at]))
+    ++at;
+  return at > digits && at + 1 < text.size() && text[at] == '.' && IsBlank(text[at + 1]) &&
+         EndsSentence(Trimmed(text));
+}
+
+// Rule 2 of the level check for a chapter after chapter last0 (set): the last of the
+// conditions that applies. A sentence numbered "3." after chapter 3 does not move the
+// numbering on: it restates the number (a rule of the chapter quoted as an item of its own).
+// A title under a repeated number stays a heading: the chapter before it may have been an
+// item that took its number. The analysis pass takes the repeat in as it comes, so that the
+// policy calculation sees a list numbered from 1 again under each title as what it is.
+static int ChapterAfterChapter(Context& ctx, FileControl& fc, const PreHTML& line, int n0,
+                               int last0, int contentsLike) {
   const FileControl::HeadingState& state = fc.GetHeadingState();
   int result = kHeadingNoObjection;
   if (n0 == 1 && last0 > 1 && contentsLike != 0 && state.contentsSearchClosed == 0)
     result = kHeadingContentsEndsAtOne;
   if (n0 < last0 && contentsLike == 0 && state.headingAccepted != 0)
     result = kHeadingChapterTooSmall;
+  if (n0 == last0 && contentsLike == 0 && state.headingAccepted != 0 && ctx.AnalysisPass == 0 &&
+      IsDottedNumberSentence(line))
+    result = kHeadingChapterRepeated;
   if (n0 > last0 + 2) result = kHeadingChapterTooLarge;
   return result;
 }
@@ -305,6 +326,11 @@ static int ComposeLevelMessage(int result, const SectionNumberFields& numbers, i
       return 1;
     case kHeadingChapterTooSmall:
       out.Append("INFO: Ignoring \"heading\" (chapter number too small): ");
+      out.AppendNumber('1', numbers[0], 0);
+      level = 3;
+      return 1;
+    case kHeadingChapterRepeated:
+      out.Append("INFO: Ignoring \"heading\" (chapter number repeated): ");
       out.AppendNumber('1', numbers[0], 0);
       level = 3;
       return 1;
@@ -361,7 +387,7 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
     result = kHeadingContentsEndsNumberBack;
   if (result == kHeadingNoObjection && depth == 0) {
     if (last0 >= 0)
-      result = UnlessUnderlined(ChapterAfterChapter(fc, n0, last0, contentsLike), line);
+      result = UnlessUnderlined(ChapterAfterChapter(ctx, fc, line, n0, last0, contentsLike), line);
     else if (n0 > fc.GetInt(PolicyId::FirstSectionNumber))
       result = kHeadingFirstRejected;
     if (listEntry && result == kHeadingContentsEndsAtOne)
@@ -497,6 +523,18 @@ static bool EndsAsQuestion(std::string_view text) {
   return !text.empty() && text.back() == '?';
 }
 
+// The line opens a round bracket that it does not close.
+static bool LeavesBracketOpen(std::string_view text) {
+  int open = 0;
+  for (const char c : text) {
+    if (c == '(')
+      ++open;
+    else if (c == ')' && open > 0)
+      --open;
+  }
+  return open > 0;
+}
+
 // The second line of a paragraph runs on or ends a sentence; the end of a wrapped title does
 // neither ("19.6.1.1 Changes to ... Conserve IP" over "Addresses" at the title's column,
 // "10.4. Distributing ... With Secondary" over "Licenses" at the number's).
@@ -510,6 +548,15 @@ bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleCo
   // it wraps at ("24. The licence says ... So" over "    what do I need to do?"), and to the
   // quote it closes there.
   if (tail.GetIndent() == titleColumn && (IsAsciiUpper(text.front()) || EndsAsQuestion(text)))
+    return true;
+  // The same at the number's column ("4.3. How do I convert ... to" over "look like this?"),
+  // and a title that wraps inside the brackets it opened goes on to where it closes them
+  // ("5.4. My RE isn't matching. (Or, \"Greedy vs." over "     stingy matching\")").
+  constexpr std::size_t kShortTail = 30;
+  if (tail.GetIndent() == heading.GetIndent() && EndsAsQuestion(text) &&
+      text.size() <= kShortTail)
+    return true;
+  if (tail.GetIndent() == titleColumn && text.back() == ')' && LeavesBracketOpen(View(heading)))
     return true;
   return IsAsciiUpper(text.front()) && tail.GetIndent() == heading.GetIndent() &&
          IsShortTitleTail(text);
@@ -597,6 +644,28 @@ static bool WrittenAsTheChapters(const PreHTML& line, const FileControl::Heading
 // column: where their numbers start, or where their titles start, as numbers of two digits
 // are set out by one (" 9. How" beside "10. Why"). The steps of a numbered list under a
 // section stand elsewhere, run on into their text or end as sentences.
+// A section numbered past the next number of its own level under the chapter and sections
+// it belongs to ("5.5" after "5.1", "1.99" after "1.6", "6.0.5" directly under "6.0"), set as
+// a title apart: at the margin, between blank lines, no sentence. The author skipped numbers;
+// the section is a heading all the same, and the numbers go on from it.
+static bool SkipsNumbersAsTitleApart(Context& ctx, const PreHTML& line,
+                                     const SectionNumberFields& numbers, int depth) {
+  constexpr std::size_t kLongestTitle = 72;
+  if (depth <= 0 || depth > kMaxSectionDepth || line.GetIndent() != 0) return false;
+  // A level numbered 0 under its chapter ("6.0.5" under "6.0") is the chapter's own.
+  for (int i = 0; i < depth; ++i) {
+    const int field = numbers[static_cast<std::size_t>(i)];
+    const int last = SectionLevelState(ctx, i).lastNumber;
+    if (field != last && !(i > 0 && field == 0 && last < 0)) return false;
+  }
+  const int n = numbers[static_cast<std::size_t>(depth)];
+  const int last = SectionLevelState(ctx, depth).lastNumber;
+  if (last < 0 ? n <= 1 : n <= last + 2) return false;
+  const std::string_view text = Trimmed(View(line));
+  return text.size() <= kLongestTitle && !EndsSentence(text) &&
+         IsBlankLine(line.GetPrevious()) && IsBlankLine(line.GetNext());
+}
+
 static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line,
                               const FileControl::HeadingState& state, int number, int wordIndex) {
   return state.headingAccepted != 0 && state.inContentsList == 0 &&
@@ -830,9 +899,14 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   if (!analysis && recognised > 0 && depth >= recognised) return {};
   // A chapter that starts the numbering again is not measured against the chapters before it;
   // once taken, the numbers go on from it.
-  const bool restart = !inContentsSection && depth == 0 &&
-                       RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex);
-  if (restart) accepted = LineRule::NumberingStartsAgain;
+  const bool skipped = !inContentsSection && state.inContentsList == 0 &&
+                       SkipsNumbersAsTitleApart(ctx, *this, numbers, depth);
+  const bool restart = skipped || (!inContentsSection && depth == 0 &&
+                                   RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex));
+  if (skipped)
+    accepted = LineRule::SectionAfterSkippedNumbers;
+  else if (restart)
+    accepted = LineRule::NumberingStartsAgain;
   if (!analysis && !inContentsSection && !restart && depth == 0 &&
       IsSectionOfChapter(ctx, state, *this, numbers[0], wordIndex))
     return TakeSectionOfChapter(ctx, state, *this, numbers[0]);

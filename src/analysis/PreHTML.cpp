@@ -249,6 +249,20 @@ static bool OpensParagraphIndent(int previousIndent, int previousType) {
           IsBulletBlankType(previousType));
 }
 
+// Where a numbered chapter of the analysis pass stands: set in from the margin under a heading
+// of another kind taken since the chapter before it, as a list's first step stands under a
+// lesson's title, and whether its number starts the numbering again (is no higher than the
+// chapter before it).
+static void CountChapterPlace(AnalysisStatistics& statistics, int indent, int number) {
+  if (indent > 0 && statistics.otherHeadingsSinceChapter > 0) {
+    ++statistics.chaptersUnderOtherHeadings;
+    if (number <= statistics.lastChapterNumber)
+      ++statistics.chapterRestarts;
+  }
+  statistics.otherHeadingsSinceChapter = 0;
+  statistics.lastChapterNumber = number;
+}
+
 int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
   const int type = GetLineType();
   if (type == kTypeEndOfFile)
@@ -265,7 +279,10 @@ int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
       ++level.headingCount;
       // The policy calculation decides from this count whether numbered headings are used.
       ++named.numberedHeadings;
+      if (type == kTypeHeading1)
+        CountChapterPlace(statistics, indent, GetSectionNumber(0));
     } else if (IsUnderlinedHeadingType(type)) {
+      ++statistics.otherHeadingsSinceChapter;
       HeadingLevelStats& level =
           statistics.underlinedHeadings[static_cast<std::size_t>(type - kTypeUnderlinedHeading1)];
       level.indents.Add(indent);
@@ -277,6 +294,8 @@ int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
                IsKeyPhraseHeadingType(type) ||
                (IsMarkedBulletType(type) && type != kTypeBullet)) {
       // Their indents say nothing about the body text's indentation.
+      if (IsHeadingType(type))
+        ++statistics.otherHeadingsSinceChapter;
     } else {
       named.indents.Add(fc.GetInt(PolicyId::LookForIndentation) != 0 ? indent : 0);
     }

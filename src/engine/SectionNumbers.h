@@ -41,6 +41,7 @@ enum HeadingCheckResult : int {
   kHeadingFirstRejected = 13,
   kHeadingRepeatedNumber = 14,  // reported, then no objection
   kHeadingMissingNumber = 15,   // reported, then no objection
+  kHeadingChapterRepeated = 16,
 };
 
 // True for the codes that let the heading through (0 and 6-10).

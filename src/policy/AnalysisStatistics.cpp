@@ -36,6 +36,10 @@ void AnalysisStatistics::Reset() {
   outlineMarks.fill(0);
   outlineLeaps = 0;
   lastOutlineDepth = 0;
+  chaptersUnderOtherHeadings = 0;
+  chapterRestarts = 0;
+  otherHeadingsSinceChapter = 0;
+  lastChapterNumber = 0;
   previousIndent = 0;
   previousType = 0;
 }

@@ -75,6 +75,14 @@ class AnalysisStatistics {
   std::array<int, kStatisticsLevels> outlineMarks{};
   int outlineLeaps = 0;
   int lastOutlineDepth = 0;
+  // The numbered chapters (level-1 numbered headings) seen as steps of a list: set in from
+  // the margin, each under a heading of another kind taken since the chapter before it; and
+  // those of them that number no higher than that chapter (the numbering starts again). The
+  // headings of another kind since the last chapter, and that chapter's number (0 before any).
+  int chaptersUnderOtherHeadings = 0;
+  int chapterRestarts = 0;
+  int otherHeadingsSinceChapter = 0;
+  int lastChapterNumber = 0;
   // The indent and type of the last line added (AddToStatistics of the line objects).
   int previousIndent = 0;
   int previousType = 0;

@@ -266,6 +266,17 @@ static bool ChaptersAsListed(HeadingLevelStats& chapters, HeadingLevelStats& lis
          TopFrequency(chapters.indents) == count && TopFrequency(listed.indents) == count;
 }
 
+// Every numbered chapter the analysis took is set in under a heading of another kind taken
+// since the chapter before it, and most of them number from 1 again there: the numbers are the
+// steps of a list under each of those headings (a lesson's "1. Move the cursor ..."), not an
+// outline of the document.
+static bool ChaptersAreStepsUnderOtherHeadings(const AnalysisStatistics& statistics,
+                                               int chapters) {
+  constexpr int kFewestSteps = 3;
+  return chapters >= kFewestSteps && statistics.chaptersUnderOtherHeadings == chapters &&
+         2 * statistics.chapterRestarts > chapters;
+}
+
 void FileControl::CalculateHeaderLevels(int report) {
   if (context_ == nullptr) return;
   CalculationStatistics st(context_->Statistics);
@@ -331,6 +342,7 @@ void FileControl::CalculateHeaderLevels(int report) {
     useMail = 1;
     useUnderlined = useCapitalised = useEmbedded = 0;
   }
+  if (ChaptersAreStepsUnderOtherHeadings(context_->Statistics, n1)) useNumbered = 0;
   SetBoolUnlessSet(*this, PolicyId::ExpectNumberedHeadings, useNumbered);
   SetBoolUnlessSet(*this, PolicyId::ExpectUnderlinedHeadings, useUnderlined);
   SetBoolUnlessSet(*this, PolicyId::ExpectCapitalisedHeadings, useCapitalised);

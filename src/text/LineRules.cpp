@@ -41,6 +41,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "ChapterAfterEmptyChapter",
     "NumberingStartsAgain",
     "SectionOfChapter",
+    "SectionAfterSkippedNumbers",
     "UnderlinedHeading",
     "UnderlinedAfterText",
     "UnderlinedBeforeAside",

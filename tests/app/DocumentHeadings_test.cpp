@@ -192,6 +192,10 @@ const OutlineCase kOutlineCases[] = {
      "titles centred between two rules of '~' across the page are the headings of a lesson; "
      "its numbered steps are none",
      {"3 Lesson", "3 Lesson", "3 Lesson", "3 SUMMARY", "3 Lesson", "3 SUMMARY"}},
+    {"chapter-number-restated.txt",
+     "a chapter's number restated with its dot under that chapter (\"3.\" quoting its third rule "
+     "under \"3. Boxes\") moves no numbering on and makes no heading; the chapters after it do",
+     {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
@@ -742,6 +746,7 @@ struct WholeDocumentCase {
   std::vector<std::string> entries;  // outline entries that must be there ("3 1.3.1")
   int headings;                      // the number of heading paragraphs; -1: any
   std::vector<LineWhy> whys;         // lines and the rule that decided them
+  std::vector<std::string> absent{};  // outline entries that must not be there
 };
 
 const WholeDocumentCase kWholeDocumentCases[] = {
@@ -762,23 +767,23 @@ const WholeDocumentCase kWholeDocumentCases[] = {
      11,
      {{1045, LineRule::NumberedRow}}},
     {"vim-tutor-fr-latin1.txt",
-     "the numbered steps of a lesson, set in under its running text and ending as sentences, "
-     "are items of a list, no chapters, under a note whose lines hang under its first word "
-     "too, and so are steps whose text runs on below them that the next step follows "
-     "closely; each lesson's title, centred under the rule that closes the lesson before it, "
-     "is a heading",
+     "the numbered steps of a lesson, set in and numbered from 1 again under every lesson's "
+     "title, give the document no numbered chapters: they are items of a list, also under a "
+     "note whose lines hang under its first word; each lesson's title, centred under the rule "
+     "that closes the lesson before it, is a heading",
      {},
      -1,
-     {{58, LineRule::ListStepUnderProse},
-      {93, LineRule::ListStepUnderProse},
-      {361, LineRule::ListStepUnderProse},
+     {{58, LineRule::Bullet},
+      {93, LineRule::Bullet},
+      {361, LineRule::Bullet},
       {27, LineRule::RuleLine},
       {28, LineRule::TitleUnderRule},
       {168, LineRule::Bullet},
-      {533, LineRule::ListStepUnderProse},
-      {688, LineRule::ListStepUnderProse},
+      {533, LineRule::Bullet},
+      {688, LineRule::Bullet},
       {176, LineRule::TitleUnderRule},
-      {993, LineRule::TitleUnderRule}}},
+      {993, LineRule::TitleUnderRule}},
+     {"1 1", "1 2"}},
     {"vim-fold.txt",
      "the titles in capitals of a help file, tagged at the right or ending in its header mark, "
      "are headings, and the numbered sections that its contents list names stay headings "
@@ -799,6 +804,13 @@ const WholeDocumentCase kWholeDocumentCases[] = {
      {{561, LineRule::SectionOfChapter},
       {780, LineRule::SectionOfChapter},
       {861, LineRule::SectionOfChapter}}},
+    {"randr-spec.txt",
+     "sections whose numbers skip ahead under their chapter (\"1.99\" after \"1.6\", \"5.5\" "
+     "after \"5.1\"), each a title between blank lines at the margin, are headings, and the "
+     "sections numbered on from them too",
+     {"2 1.6", "2 1.99", "1 2", "2 5.1", "2 5.5", "2 5.6", "2 5.7", "1 6"},
+     -1,
+     {{214, LineRule::SectionAfterSkippedNumbers}, {421, LineRule::SectionAfterSkippedNumbers}}},
     {"slang-guide.txt",
      "lettered appendices set in at the chapters' column, two columns from the margin, are "
      "headings at the depth of their label after the numbered chapters",
@@ -814,10 +826,15 @@ const WholeDocumentCase kWholeDocumentCases[] = {
       {2342, LineRule::JoinedIntoHeading},
       {7073, LineRule::JoinedIntoHeading}}},
     {"sed-faq.txt",
-     "questions numbered in groups of ten (4.3, then 4.10, 4.20) are headings after the jump",
+     "questions numbered in groups of ten (4.3, then 4.10, 4.20) are headings after the jump; a "
+     "question wrapped to its question mark at the number's column, and a title wrapped inside "
+     "the brackets it opened, are one heading each",
      {"1 4", "2 4.10", "2 4.20", "2 4.30", "2 4.40", "1 5", "2 5.1"},
      -1,
-     {}},
+     {{1527, LineRule::NumberedHeading},
+      {1528, LineRule::JoinedIntoHeading},
+      {2848, LineRule::NumberedHeading},
+      {2849, LineRule::JoinedIntoHeading}}},
     {"gnupg-details.txt",
      "an outline of '*' marks at the margin to three depths sets every heading at the depth of "
      "its mark, also where the body below is set in at the title's column or no blank line "
@@ -866,6 +883,9 @@ TEST(DocumentHeadings, WholeDocumentsKeepTheirNumberedLevels) {
       shown += entry + ", ";
     for (const std::string& entry : c.entries) {
       EXPECT_TRUE(HasEntry(outline, entry)) << entry << " missing from the outline: " << shown;
+    }
+    for (const std::string& entry : c.absent) {
+      EXPECT_FALSE(HasEntry(outline, entry)) << entry << " in the outline: " << shown;
     }
     if (c.headings >= 0) {
       EXPECT_EQ(static_cast<int>(outline.size()), c.headings) << shown;
