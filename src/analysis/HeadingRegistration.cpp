@@ -2,6 +2,7 @@
 // of the Context, and the anchors of tables.
 #include "analysis/HeadingRegistration.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "analysis/LineServices.h"
@@ -153,4 +154,114 @@ bool IsPartTitle(const Context& ctx, const PreHTML& line) {
       return true;
   }
   return false;
+}
+
+// ---- The outline plan ----
+
+void NoteOutlineHeading(Context& ctx, const PreHTML& line) {
+  Context::OutlineHeading heading;
+  heading.position = line.GetStartPosition();
+  heading.kind = line.GetLineType();
+  heading.indent = line.GetIndent();
+  heading.textAbove = ctx.ContentsTextSeen;
+  if (!heading.position.IsSet())
+    return;
+  // A heading met twice (the window hands a line on again) is noted once.
+  if (!ctx.Outline.empty() && ctx.Outline.back().position.Compare(heading.position) >= 0)
+    return;
+  ctx.Outline.push_back(heading);
+}
+
+// The level the heading's type gives it.
+static int LevelOfType(const Context::OutlineHeading& heading) {
+  return HeadingLevelFromType(heading.kind);
+}
+
+// The level the heading stands at: its planned level, else its type's.
+static int LevelOf(const Context::OutlineHeading& heading) {
+  return heading.level > 0 ? heading.level : LevelOfType(heading);
+}
+
+static void Plan(Context::OutlineHeading& heading, int level, LineRule rule) {
+  if (level == LevelOfType(heading))
+    return;
+  heading.level = level;
+  heading.rule = rule;
+}
+
+// The title at the top: the first heading, with no text above it and no number, that its type
+// sets below the shallowest of the other headings stands above them instead (at the first
+// level, beside them, when they stand there). One at their level may be the first of them.
+static void PlanTitle(std::vector<Context::OutlineHeading>& outline) {
+  Context::OutlineHeading& title = outline.front();
+  if (outline.size() < 2 || title.textAbove || IsLevelHeadingType(title.kind))
+    return;
+  int top = LevelOfType(outline[1]);
+  for (std::size_t i = 2; i < outline.size(); ++i)
+    top = std::min(top, LevelOfType(outline[i]));
+  if (LevelOfType(title) > top)
+    Plan(title, std::max(1, top - 1), LineRule::TitleOverSections);
+}
+
+// Sections set in under a numbered heading, and the numbered sections of a chapter grouped
+// under titles set in below it. One walk in document order.
+static void PlanSetInSections(std::vector<Context::OutlineHeading>& outline) {
+  int chapter = -1;         // the numbered heading the headings after it belong to
+  bool grouped = false;     // its sections stand under group titles set in below it
+  bool underChapter = false;  // no heading since the chapter
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    Context::OutlineHeading& heading = outline[i];
+    const int level = LevelOfType(heading);
+    if (IsLevelHeadingType(heading.kind)) {
+      if (grouped && level > LevelOf(outline[static_cast<std::size_t>(chapter)])) {
+        Plan(heading, level + 1, LineRule::SectionInGroup);
+        continue;
+      }
+      chapter = static_cast<int>(i);
+      grouped = false;
+      underChapter = true;
+      continue;
+    }
+    if (chapter < 0 || heading.indent <= outline[static_cast<std::size_t>(chapter)].indent) {
+      // A heading at the chapter's column or further out closes the chapter.
+      chapter = -1;
+      grouped = false;
+      continue;
+    }
+    // A section is set in a step from its chapter, as a paragraph is; a title set in much
+    // further stands where centring or a page layout put it, which says nothing of its level.
+    constexpr int kWidestSectionStep = 4;
+    if (heading.indent - outline[static_cast<std::size_t>(chapter)].indent > kWidestSectionStep)
+      continue;
+    const int chapterLevel = LevelOf(outline[static_cast<std::size_t>(chapter)]);
+    if (level <= chapterLevel)
+      Plan(heading, chapterLevel + 1, LineRule::SectionSetIn);
+    grouped = grouped || underChapter;
+    underChapter = false;
+  }
+}
+
+void PlanOutlineLevels(Context& ctx) {
+  std::vector<Context::OutlineHeading>& outline = ctx.Outline;
+  for (Context::OutlineHeading& heading : outline) {
+    heading.level = 0;
+    heading.rule = LineRule::None;
+  }
+  if (outline.empty() || ctx.NumberedLevelShift != 0)
+    return;
+  PlanTitle(outline);
+  PlanSetInSections(outline);
+}
+
+int PlannedOutlineLevel(const Context& ctx, const PreHTML& line, LineRule& rule) {
+  const TextPosition& at = line.GetStartPosition();
+  const auto found = std::lower_bound(
+      ctx.Outline.begin(), ctx.Outline.end(), at,
+      [](const Context::OutlineHeading& heading, const TextPosition& position) {
+        return heading.position.Compare(position) < 0;
+      });
+  if (found == ctx.Outline.end() || found->position.Compare(at) != 0 || found->level <= 0)
+    return 0;
+  rule = found->rule;
+  return found->level;
 }

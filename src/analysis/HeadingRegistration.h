@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 class Context;
 class FileControl;
 class PreHTML;
 class TextPosition;
 class TextString;
+enum class LineRule : std::uint8_t;
 
 // The headings found in the document's lines, registered in the Context's heading and
 // contents lists.
@@ -36,3 +39,25 @@ void AddTableAnchorEntry(Context& ctx, FileControl& control, PreHTML* line,
 void MarkPartTitles(Context& ctx, int firstNumber);
 // Whether line is a heading that MarkPartTitles found to title a part.
 bool IsPartTitle(const Context& ctx, const PreHTML& line);
+// Notes a heading of the contents pass for the outline plan (Context::Outline): where it
+// stands, its type, its indent and whether text stood above it.
+void NoteOutlineHeading(Context& ctx, const PreHTML& line);
+// Plans the outline levels of the headings that the contents pass noted, over the whole
+// document, where the level of a heading's type would set it beside or above the heading it
+// belongs under:
+// - the title at the top of the document (no text above it, not numbered) that its type sets
+//   below the document's top sections stands a level above them, or at the first level beside
+//   them (TitleOverSections);
+// - a heading of another kind than the numbered ones, set in a short step (at most 4 columns)
+//   further than the numbered heading above it and no deeper than that heading by its type, is
+//   a section of it: a level below it (SectionSetIn), as the lettered "a.  Title" set in under
+//   "3.  Title"; one at that heading's column or further out closes it;
+// - where such a heading directly follows a numbered chapter, it titles a group of the
+//   chapter's sections, and the chapter's numbered sections after it stand a level deeper
+//   than their number says, under their group titles (SectionInGroup).
+// A document whose chapters are titled by parts (MarkPartTitles) keeps the levels of their
+// types.
+void PlanOutlineLevels(Context& ctx);
+// The outline level planned for the heading line (0: the level of its type), and the rule
+// that planned it.
+int PlannedOutlineLevel(const Context& ctx, const PreHTML& line, LineRule& rule);

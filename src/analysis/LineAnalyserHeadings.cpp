@@ -1175,6 +1175,24 @@ int LineAnalyser::TitleUnderRuleOfEquals() {
   return IsUnderlinedHeadingType(type) ? type : 0;
 }
 
+// A title in capitals set in further than the numbered section below it, alone between blank
+// lines, one blank line above the section ("   CHANGING STRINGS" over "4.10. How do I ..."):
+// it titles a group of the chapter's sections, as a FAQ sorts its questions. The section shows
+// it, so the section makes the title two lines above it a heading; the outline plan sets the
+// group's sections under it (PlanOutlineLevels).
+static void GroupTitleAbove(const PreHTML& section, PreHTML* previous) {
+  if (previous == nullptr || !IsBlankOrMissing(previous))
+    return;
+  PreHTML* title = AsLine(previous->GetPrevious());
+  if (title == nullptr || title->GetLineType() != kTypeUntyped ||
+      title->GetIndent() <= section.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())) ||
+      !IsCapitalsTitle(*title))
+    return;
+  title->SetLineType(kTypeCapitalisedHeading, LineRule::GroupTitle);
+  title->SetFlag(kFlagShortLine, false);
+  title->RunIntoText(LayoutRule::Heading);
+}
+
 bool LineAnalyser::HeadingOrBullet() {
   if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
       fc_.GetHeadingState().inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
@@ -1241,6 +1259,8 @@ bool LineAnalyser::HeadingOrBullet() {
     }
     if (effectiveRecord_.type == kTypeLine)
       Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
+    if (!analysisPass_ && heading > kTypeHeading1 && IsLevelHeadingType(heading))
+      GroupTitleAbove(line_, previous_);
     if (analysisPass_ && Policy(PolicyId::UseFirstHeadingAsTitle) != 0 &&
         ctx_.FirstHeadingText.IsEmpty()) {
       const LineWords words = WordsOf(View(line_));

@@ -115,6 +115,7 @@ void PreHTML::Reset(int fromConstructor) {
   sectionSeparator_ = '\0';
   textEscaped_ = false;
   titlesAPart_ = false;
+  outlineLevel_ = 0;
   closesListing_ = false;
   inCommentMargin_ = false;
   pageWideRule_ = false;
@@ -200,6 +201,7 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   outputMarks_ = other->outputMarks_;
   textEscaped_ = other->textEscaped_;
   titlesAPart_ = other->titlesAPart_;
+  outlineLevel_ = other->outlineLevel_;
   closesListing_ = other->closesListing_;
   inCommentMargin_ = other->inCommentMargin_;
   pageWideRule_ = other->pageWideRule_;

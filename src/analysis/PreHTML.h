@@ -383,6 +383,11 @@ class PreHTML : public Statement {
   // in the output pass; false after a reset.
   bool TitlesAPart() const { return titlesAPart_; }
   void SetTitlesAPart(bool on) { titlesAPart_ = on; }
+  // The outline level planned for the heading over the whole document (PlanOutlineLevels), 0
+  // where its type's level holds. Recorded as the line leaves the window in the output pass;
+  // 0 after a reset.
+  int GetOutlineLevel() const { return outlineLevel_; }
+  void SetOutlineLevel(int level) { outlineLevel_ = level; }
   // Whether the line is the fence that closed a listing drawn between fences of backticks:
   // such a fence opens no listing of its own. False after a reset.
   bool ClosesListing() const { return closesListing_; }
@@ -492,6 +497,7 @@ class PreHTML : public Statement {
   char sectionSeparator_ = '\0';
   bool textEscaped_ = false;
   bool titlesAPart_ = false;
+  int outlineLevel_ = 0;
   bool closesListing_ = false;
   bool inCommentMargin_ = false;
   bool pageWideRule_ = false;

@@ -689,6 +689,7 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
       return FailConversion(outputSet, ctx, errorsBefore,
                             "ERROR: Failed to complete contents pass");
     MarkPartTitles(ctx, outputSet.GetInt(PolicyId::FirstSectionNumber));
+    PlanOutlineLevels(ctx);
     CheckNumberedHeadings(userSet, outputSet, ctx);
   }
 

@@ -41,6 +41,14 @@ static int WriteLeavingLine(LineWindow& window, PreHTML& line, FileControl& fc, 
     line.SetTitlesAPart(true);
     line.SetLineType(line.GetLineType(), LineRule::PartTitle);
   }
+  if (IsOutputPass(ctx) && !ctx.Outline.empty() && IsHeadingType(line.GetLineType())) {
+    LineRule rule = LineRule::None;
+    const int level = PlannedOutlineLevel(ctx, line, rule);
+    if (level > 0) {
+      line.SetOutlineLevel(level);
+      line.SetLineType(line.GetLineType(), rule);
+    }
+  }
   if (lineSink != nullptr && IsOutputPass(ctx) && !lineSink->WriteOut(line, fc, ctx)) {
     window.Failed = 1;
     return 0;
@@ -277,6 +285,14 @@ static bool IsRegisteredHeadingType(int type) {
   return IsHeadingType(type) && type != kTypeEmbeddedHeading;
 }
 
+// A line that holds no text of the document's own: a blank line, a page end, a rule, an
+// underline, a line joined into the one above or dropped.
+static bool IsOutsideText(int type) {
+  return type == kTypeBlank || type == kTypeFormFeed || type == kTypeLine ||
+         type == kTypeHeaderNull || type == kTypeNull || type == kTypeIgnored ||
+         IsUnderlineType(type);
+}
+
 void ProcessContentsLine(PreHTML& line, FileControl& fc, Context& ctx) {
   if (ctx.CodeLocation == kLocationNone)
     ctx.CodeLocation = kLocationOutput;
@@ -285,6 +301,10 @@ void ProcessContentsLine(PreHTML& line, FileControl& fc, Context& ctx) {
     tracker->currentPosition = line.GetStartPosition();
 
   const int type = line.GetLineType();
+  if (IsHeadingType(type))
+    NoteOutlineHeading(ctx, line);
+  if (!IsOutsideText(type))
+    ctx.ContentsTextSeen = true;
   if (IsRegisteredHeadingType(type) && fc.pGetContext() != nullptr) {
     RegisterHeadingLine(ctx, fc, &line);
   } else if (type == kTypeEmbeddedHeading) {

@@ -87,6 +87,8 @@ void Context::ResetForFile(const TextString& fileName) {
   for (HeadingList* list : {&Anchors, &ContentsLines, &Headings}) ResetHeadingList(*list);
   PartTitles.clear();
   NumberedLevelShift = 0;
+  Outline.clear();
+  ContentsTextSeen = false;
 
   for (TextString& info : DocumentInfo) info.Assign(kUnknownDocInfo);
   FirstHeadingText.SetEmpty();

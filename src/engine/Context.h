@@ -21,6 +21,7 @@
 #include "engine/Tracker.h"
 #include "policy/PolicyContext.h"
 #include "text/FontSpec.h"
+#include "text/LineRules.h"
 #include "text/NameIndex.h"
 #include "text/ProductIdentity.h"
 #include "text/Statement.h"
@@ -243,6 +244,21 @@ class Context : public PolicyContext {
   // headings stand below their type's level for it (1 with part titles, else 0).
   std::vector<TextPosition> PartTitles;
   int NumberedLevelShift = 0;
+  // A heading of the contents pass as the outline plan reads it (PlanOutlineLevels): where it
+  // stands, its type, its indent, whether any text stood above it, and the outline level
+  // planned for it (0: the level its type gives).
+  struct OutlineHeading {
+    TextPosition position;
+    int kind = 0;
+    int indent = 0;
+    bool textAbove = false;
+    int level = 0;
+    LineRule rule = LineRule::None;  // the rule that planned the level
+  };
+  // The headings of the contents pass in document order, and whether a line of text (not a
+  // blank line, a rule or an underline) has passed the contents pass so far.
+  std::vector<OutlineHeading> Outline;
+  bool ContentsTextSeen = false;
   MetaTagList MetaTags;
   // The list file of the pass that writes one (not owned): messages on lines are noted for it.
   TextFile* ListFile = nullptr;

@@ -71,6 +71,10 @@ enum class LineRule : std::uint8_t {
   TitleUnderRuleOfEquals, // a title set apart under a rule of '=' across the page, tags at its right
   PartTitle,             // a heading over chapters numbered from 1 again titles their part
   TitleUnderRule,        // a title centred under a rule that closes the section above it
+  TitleOverSections,     // the title at the top of a document stands a level above its sections
+  SectionSetIn,          // a heading set in from the numbered one above it is a level below it
+  SectionInGroup,        // a numbered section under a group title of its chapter, a level below
+  GroupTitle,            // capitals set in over a numbered section, alone: titles a group of them
 
   // ---- Underlines and rules ----
   UnderlineOfHeading,    // the underline of a heading already typed

@@ -102,13 +102,14 @@ const OutlineCase kOutlineCases[] = {
      {"2 INTRODUCTION", "2 NAMES", "2 DATES", "2 NUMBERS", "2 COLOURS", "2 READING", "2 OLDER",
       "2 SECURITY", "2 REFERENCES"}},
     {"numbered-license-terms.txt",
-     "a title underlined with '=' at the top is a heading; an underlined chapter 1 is no "
+     "a title underlined with '=' at the top is a heading, not below the chapters; an "
+     "underlined chapter 1 is no "
      "contents entry; numbered terms are headings of their own without the text under them, "
      "numbered paragraphs whose first line runs on are none, an underlined chapter whose "
      "number jumps past chapters set in boxes is a heading, a numbered title wrapped onto a "
      "second line at its number's column is one, and exhibits underlined as the chapters are "
      "headings at the chapters' level",
-     {"2 Mozilla", "1 1",   "2 1.1", "2 1.2", "2 1.3", "2 1.4",  "2 1.5",  "2 1.6",
+     {"1 Mozilla", "1 1",   "2 1.1", "2 1.2", "2 1.3", "2 1.4",  "2 1.5",  "2 1.6",
       "2 1.7",     "2 1.8", "2 1.9", "2 1.10", "2 1.11", "2 1.12", "2 1.13", "2 1.14",
       "1 2",       "2 2.1", "2 2.2", "2 2.3", "2 2.4",  "2 2.5",  "2 2.6",  "2 2.7",
       "1 3",       "2 3.1", "2 3.2", "2 3.3", "2 3.4",  "2 3.5",  "1 4",    "1 5",
@@ -128,8 +129,8 @@ const OutlineCase kOutlineCases[] = {
      "top",
      {"1 Users", "1 Chapter", "1 Chapter"}},
     {"underlined-title-contents.txt",
-     "the title underlined with '=' over a contents list is a heading",
-     {"2 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
+     "the title underlined with '=' over a contents list is a heading, not below the chapters",
+     {"1 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
     {"titled-contents-unnumbered-entries.txt",
      "a titled contents list goes on over the unnumbered entries set in under its chapters: its "
      "later chapters are no headings, and the body's chapters are (under the title at the top)",
@@ -410,6 +411,23 @@ TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
               {{6, LineRule::NumberedHeading},
                {56, LineRule::NumberingStartsAgain},
                {82, LineRule::NumberingStartsAgain}});
+}
+
+// A title set in a short step under a numbered chapter is its section, a level below it, and
+// where titles in capitals set in under a chapter group its numbered sections, the sections
+// stand under their group title; the title at the top stands above the chapters.
+TEST(DocumentHeadings, SectionsSetInAndGroupTitlesStandUnderTheirChapter) {
+  TempFolder dir("headings");
+  const std::vector<std::string> expected = {
+      "1 Questions", "1 1",    "1 2",       "2 a",    "2 b",    "1 3",   "2 SORTING",
+      "3 3.1",       "3 3.2",  "2 READING", "3 3.10", "3 3.11", "1 4",   "2 4.1"};
+  EXPECT_EQ(Outline(Convert("sections-set-in-and-grouped.txt", dir)), expected);
+  ExpectRules(LineDecisionsOf(kFixtures / "sections-set-in-and-grouped.txt", dir),
+              {{1, LineRule::TitleOverSections},
+               {25, LineRule::SectionSetIn},
+               {44, LineRule::GroupTitle},
+               {46, LineRule::SectionInGroup},
+               {84, LineRule::NumberedHeading}});
 }
 
 // A heading of another kind directly over a chapter numbered from 1 again titles a part, and
@@ -752,14 +770,16 @@ struct WholeDocumentCase {
 const WholeDocumentCase kWholeDocumentCases[] = {
     {"exim4-readme-debian.txt",
      "numbered steps set in under the text of a chapter, and the numbered link targets under "
-     "it, move no numbering on: the sections to five levels at column 0 after them are headings",
+     "it, move no numbering on: the sections to five levels at column 0 after them are "
+     "headings, under the title at the top",
      {"1 1", "2 1.2", "3 1.3.1", "4 2.1.1.1", "5 2.1.1.1.1", "4 2.1.1.12", "4 2.10.2.2", "2 2.6",
       "1 6"},
      -1,
      {{51, LineRule::ListStepSetIn},
       {56, LineRule::ListStepSetIn},
       {79, LineRule::NumberedLinkTarget},
-      {972, LineRule::NumberedLinkTarget}}},
+      {972, LineRule::NumberedLinkTarget},
+      {1, LineRule::TitleOverSections}}},
     {"multibuf-spec.txt",
      "the last row of an encoding block, under the values listed for the field above it, is a "
      "row of the block, no chapter",
@@ -826,15 +846,33 @@ const WholeDocumentCase kWholeDocumentCases[] = {
       {2342, LineRule::JoinedIntoHeading},
       {7073, LineRule::JoinedIntoHeading}}},
     {"sed-faq.txt",
-     "questions numbered in groups of ten (4.3, then 4.10, 4.20) are headings after the jump; a "
+     "questions numbered in groups of ten (4.3, then 4.10, 4.20) are headings after the jump; "
+     "the titles in capitals set in between them title the groups of the chapter, and the "
+     "questions stand under their group, a level deeper than the questions of other chapters; a "
      "question wrapped to its question mark at the number's column, and a title wrapped inside "
      "the brackets it opened, are one heading each",
-     {"1 4", "2 4.10", "2 4.20", "2 4.30", "2 4.40", "1 5", "2 5.1"},
+     {"1 4", "3 4.10", "3 4.20", "3 4.30", "3 4.40", "4 4.23.1", "1 5", "2 5.1"},
      -1,
-     {{1527, LineRule::NumberedHeading},
+     {{1409, LineRule::GroupTitle},
+      {1411, LineRule::SectionInGroup},
+      {2517, LineRule::GroupTitle},
+      {2546, LineRule::SectionInGroup},
+      {1527, LineRule::NumberedHeading},
       {1528, LineRule::JoinedIntoHeading},
       {2848, LineRule::NumberedHeading},
       {2849, LineRule::JoinedIntoHeading}}},
+    {"lsof-quickstart.txt",
+     "lettered sections set in under a numbered chapter, underlined as the chapters are, stand "
+     "a level below it",
+     {"1 3", "2 a", "2 b", "2 c", "2 d", "1 4", "1 17"},
+     -1,
+     {{109, LineRule::SectionSetIn}, {680, LineRule::SectionSetIn}, {160, LineRule::NumberedHeading}}},
+    {"mdadm-faq.txt",
+     "the title underlined at the top stands above the questions numbered below it, and the "
+     "titles set in under a question are its sections",
+     {"1 Frequently", "1 7", "2 \"near\"", "2 \"far\"", "1 8"},
+     -1,
+     {{1, LineRule::TitleOverSections}, {242, LineRule::SectionSetIn}}},
     {"gnupg-details.txt",
      "an outline of '*' marks at the margin to three depths sets every heading at the depth of "
      "its mark, also where the body below is set in at the title's column or no blank line "

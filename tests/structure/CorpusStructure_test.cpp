@@ -436,6 +436,7 @@ enum class LabelledFigure {
   PrecisionMedian,  // heading paragraphs at a labelled line, median over documents with headings
   PrecisionPooled,  // the same over all heading paragraphs of all documents
   LevelsMedian,     // found labels at their level, median over documents with found labels
+  LevelsPooled,     // the same over all found labels of all documents
   WithoutHeadings,  // documents with labels of the detectors' forms and no heading paragraph
 };
 
@@ -461,6 +462,7 @@ constexpr LabelledTarget kLabelledTargets[] = {
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
      0.99},
     {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95},
+    {"levels of found labels, pooled", LabelledFigure::LevelsPooled, true, 0.95, 0.99, 0.99},
     {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0},
 };
 
@@ -561,6 +563,9 @@ std::vector<double> LabelledFigures(const std::vector<Converted>& documents,
         break;
       case LabelledFigure::LevelsMedian:
         figures[t] = Median(levels);
+        break;
+      case LabelledFigure::LevelsPooled:
+        figures[t] = Share(total.atLevel, total.found).value_or(0.0);
         break;
       case LabelledFigure::WithoutHeadings:
         figures[t] = withoutHeadings;
