@@ -579,3 +579,30 @@ TEST(DocumentLayout, ACopyrightLineUnderItsTitleKeepsItsLine) {
 }
 
 }  // namespace
+
+// Code lines of sed and grep calls hold "//" as an empty pattern or as escaped slashes: none
+// of it is set as a comment, while the comments of C code in the same document are.
+TEST(DocumentLayout, SlashesOfASedExpressionAreNoComment) {
+  TempFolder dir("document-layout-sed-expressions");
+  const std::string rtf = ConvertQuietly(kFixtures / "sed-expressions.txt", dir);
+  for (const char* line : {"    sed 's//x/' notes.txt\\par",
+                           "    sed -e '/^$/d' -e 's/a\\\\/\\\\/b//' access.log\\par",
+                           "    sed -n 's|//|/|gp' paths.txt > clean.txt\\par"}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(rtf.find(line), std::string::npos) << rtf;
+  }
+  for (const char* line : {"    int count = 0;  //{\\b\\i  lines seen so far\\i0\\b0}\\par",
+                           "    //{\\b\\i  skip the header\\i0\\b0}\\par"}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(rtf.find(line), std::string::npos) << rtf;
+  }
+  const fs::path faq = fs::path(KELVANE_CORPUS_DIR) / "labelled-2" / "docs" / "sed-faq.txt";
+  if (!fs::exists(faq))
+    GTEST_SKIP() << "the shared corpus is not beside the checkout: " << faq;
+  TempFolder faqDir("document-layout-sed-faq-comments");
+  const std::string faqRtf = ConvertQuietly(faq, faqDir);
+  // Not one line of the answers' sed scripts and calls carries a comment of C code.
+  for (std::size_t at = faqRtf.find("//{\\b\\i"); at != std::string::npos;
+       at = faqRtf.find("//{\\b\\i", at + 1))
+    ADD_FAILURE() << faqRtf.substr(faqRtf.rfind('\n', at) + 1, 80);
+}
