@@ -160,6 +160,7 @@ class LineAnalyser {
   bool ClosesTickedListing();
   bool CommentMargin();
   bool RequestLines();
+  bool DiffLines();
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
   void CodeSample();

@@ -117,6 +117,7 @@ enum class LineRule : std::uint8_t {
   CodeJoinsAbove,        // an indented line between code lines belongs to the code
   CommentMargin,         // a line on the '*' margin of a comment opened above it, and the opener
   RequestLines,          // a line of typesetting requests under another ('.de x', '.  nr y 1')
+  DiffLines,             // a line of a listing of differences ('@@ -1,4 +1,5 @@', '*** 3,7 ****')
   ColumnLayout,          // a line of a block laid out in columns
   OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
   CommentOverCommand,    // a comment line and the commands under it, between blank lines
@@ -163,6 +164,7 @@ enum class LayoutRule : std::uint8_t {
   TickedListing,      // a line between two fences of backticks, and the fences
   CommentMargin,      // a line on the '*' margin of a comment
   RequestLines,       // a line of typesetting requests under another
+  DiffLines,          // a line of a listing of differences between files
   SourceLine,         // a line that reads as program source
   Example,            // a line of an example set deeper than the sentence introducing it
   CodeJoinsAbove,     // an indented line between code lines belongs to the code

@@ -606,3 +606,48 @@ TEST(DocumentLayout, SlashesOfASedExpressionAreNoComment) {
        at = faqRtf.find("//{\\b\\i", at + 1))
     ADD_FAILURE() << faqRtf.substr(faqRtf.rfind('\n', at) + 1, 80);
 }
+
+// A patch quoted in a text, as a context diff (a row of '*' between hunks, "*** 12,18 ****"
+// and "--- 12,18 ----" over the lines of each side, "! " a changed line) and as a unified diff
+// ("@@ -12,8 +12,8 @@"), is one listing each: every line typed by the rule and kept as written
+// in the code style, the row of '*' no drawn rule, a '-' no bullet, a '!' no quotation mark.
+// The prose around them is no part of them.
+TEST(DocumentLayout, APatchIsOneListing) {
+  TempFolder dir("document-layout-diff-listings");
+  const fs::path input = kFixtures / "diff-listings.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (int line = 9; line <= 69; ++line) {
+    if (line >= 44 && line <= 49)
+      continue;
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::DiffLines) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  for (const int line : {7, 45, 46, 48, 71}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_FALSE(decision->laidOut) << line;
+  }
+  TempFolder rtfDir("document-layout-diff-listings-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* lines :
+       {"\n***************\\par\n*** 112,118 ****\\par\n  probe_compiler()\\par\n",
+        "\n!     local cc=\"$1\"\\par\n",
+        "\n-     THREADS=auto\\par\n      if test \"$THREADS\" = yes; then\\par\n--- 303,307 ----\\par\n}",
+        "\n@@ -112,8 +112,8 @@\\par\n probe_compiler()\\par\n \\'7b\\par\n-    local cc=\"$1\"\\par\n"}) {
+    SCOPED_TRACE(lines);
+    const std::size_t at = rtf.find(lines);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    const std::size_t group = rtf.rfind("\\pard\\plain ", at);
+    ASSERT_NE(group, std::string::npos);
+    EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+  }
+  // Each diff is one group: no paragraph of another style opens between its first and last line.
+  const std::size_t first = rtf.find("*** configure.orig");
+  const std::size_t last = rtf.find("--- 303,307 ----");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(rtf.find("\\pard", first), rtf.find("\\pard", last));
+  EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
+}
