@@ -679,6 +679,48 @@ void LineAnalyser::CommandLines() {
   MarkScriptLines(*first, LineRule::CommandLines, LayoutRule::CommandLines);
 }
 
+// The command a commented-out line holds: the text after its '#' and the blanks that follow
+// it ("#  ./configure --with-x" holds "./configure --with-x"), or empty when text (trimmed)
+// is no such line: no blank after the '#', a second '#', or a sentence of prose.
+static std::string_view CommentedCommand(std::string_view text) {
+  if (text.size() < 3 || text[0] != '#' || text[1] != ' ')
+    return {};
+  const std::string_view command = LeftTrimmed(text.substr(1));
+  if (command.starts_with('#') || ReadsAsProse(command))
+    return {};
+  return command;
+}
+
+// Two or more commented-out commands at one indent, alone between blank lines ("#
+// ./configure --with-x" over "#  make" and "# make install"), are lines of a script that the
+// reader uncomments one by one: they keep their lines and are written as code, so that they do
+// not run together into a sentence or part a '#' from its command as the term of a list. One
+// of them at least shows a sign of code; none reads as prose.
+void LineAnalyser::CommentedCommands() {
+  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
+      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+    return;
+  std::string_view command = CommentedCommand(Trimmed(View(line_.GetTidy())));
+  if (command.empty())
+    return;
+  bool code = IsCommandLine(command);
+  PreHTML* first = &line_;
+  for (PreHTML* above = previous_; !IsBlankOrMissing(above);
+       above = AsLine(above->GetPrevious())) {
+    if (above->GetIndent() != line_.GetIndent() || above->GetLineType() != kTypeUntyped ||
+        above->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagSampleCode))
+      return;
+    command = CommentedCommand(Trimmed(View(above->GetTidy())));
+    if (command.empty())
+      return;
+    code = code || IsCommandLine(command);
+    first = above;
+  }
+  if (first == &line_ || !code)
+    return;
+  MarkScriptLines(*first, LineRule::CommentedCommands, LayoutRule::CommentedCommands);
+}
+
 void LineAnalyser::CodeSample() {
   if (tracker_->Allows(Permission::CodeSamples) == 0 || !detectors_.codeSamples)
     return;

@@ -898,6 +898,7 @@ void LineAnalyser::Classify() {
   CodeSample();
   CommentOverCommand();
   CommandLines();
+  CommentedCommands();
   IntroducedExample();
   HangingByIndent();
   FixedHangingPositions();

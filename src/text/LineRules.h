@@ -122,6 +122,7 @@ enum class LineRule : std::uint8_t {
   OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
   CommentOverCommand,    // a comment line and the commands under it, between blank lines
   CommandLines,          // lines of commands alone between blank lines, at one indent
+  CommentedCommands,     // commented-out commands one a line ('#  ./configure'), alone
   NumberedRow,           // a number set off from its text in a row of columns: no heading, no item
   Legend,                // a line of a legend of short key lines ("R: read by the server")
   RowsUnderBullet,       // a row of columns under a bullet, over a row alike: a table, no text
@@ -170,6 +171,7 @@ enum class LayoutRule : std::uint8_t {
   CodeJoinsAbove,     // an indented line between code lines belongs to the code
   CommentOverCommand, // a comment line ("# ...") and the commands under it
   CommandLines,       // two or more commands alone between blank lines, at one indent
+  CommentedCommands,  // two or more commented-out commands alone between blank lines
   BlankBetweenCode,   // a blank line between two pieces of a script
 
   // ---- Drawings, blocks and columns ----

@@ -651,3 +651,35 @@ TEST(DocumentLayout, APatchIsOneListing) {
   EXPECT_EQ(rtf.find("\\pard", first), rtf.find("\\pard", last));
   EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
 }
+
+// Commands commented out one a line ("#  ./configure --with-x" over "#  make"), alone between
+// blank lines at the margin of the prose, are lines of a script that the reader uncomments:
+// each is typed by the rule and written as code, neither run into one sentence nor parted from
+// its '#' as the term of a list. Sentences behind a '#' are no commands.
+TEST(DocumentLayout, CommentedOutCommandsKeepTheirLines) {
+  TempFolder dir("document-layout-commented-commands");
+  const fs::path input = kFixtures / "commented-commands.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {10, 11, 12, 13}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::CommentedCommands) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, LayoutRule::CommentedCommands) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  for (const int line : {8, 15, 28, 29}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_NE(decision->rule, LineRule::CommentedCommands) << line;
+  }
+  TempFolder rtfDir("document-layout-commented-commands-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  const std::size_t code = rtf.find(
+      "\n#  ./configure --with-x --prefix=/opt/tally\\par\n#  make\\par\n#  make check\\par\n"
+      "# make install\\par\n");
+  ASSERT_NE(code, std::string::npos) << rtf;
+  const std::size_t group = rtf.rfind("\\pard\\plain ", code);
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+}
