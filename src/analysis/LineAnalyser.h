@@ -163,11 +163,13 @@ class LineAnalyser {
   bool ClosesTickedListing();
   bool CommentMargin();
   bool RequestLines();
+  bool DiffLines();
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
   void CodeSample();
   void CommentOverCommand();
   void CommandLines();
+  void CommentedCommands();
   // Makes the lines from first down to this one a piece of a script, each as written: the
   // lines above are kept as laid out, this one proposed, all under the rules given.
   void MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule);

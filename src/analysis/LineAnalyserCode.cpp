@@ -379,6 +379,195 @@ bool LineAnalyser::RequestLines() {
   return true;
 }
 
+// ---- Listings of differences between files ----
+
+// Reads the number text starts with and drops it from text; -1 when text starts with none.
+static int TakeNumber(std::string_view& text) {
+  std::size_t end = 0;
+  int value = 0;
+  while (end < text.size() && IsAsciiDigit(text[end]) && value < 100000000)
+    value = value * 10 + (text[end++] - '0');
+  if (end == 0)
+    return -1;
+  text.remove_prefix(end);
+  return value;
+}
+
+// The lines of one side of a unified hunk, text from its sign ("-12,6" six, "+12" one); -1
+// when text starts with no such range. Drops the range from text.
+static int TakeUnifiedRange(std::string_view& text, char sign) {
+  if (!text.starts_with(sign))
+    return -1;
+  text.remove_prefix(1);
+  if (TakeNumber(text) < 0)
+    return -1;
+  if (!text.starts_with(','))
+    return 1;
+  text.remove_prefix(1);
+  return TakeNumber(text);
+}
+
+// The lines a unified hunk's header ("@@ -12,6 +12,8 @@", a function's name may follow)
+// calls for below it, a line of both sides counted twice; -1 when text (trimmed) is no header.
+static int UnifiedHunkLines(std::string_view text) {
+  if (!text.starts_with("@@ "))
+    return -1;
+  text.remove_prefix(3);
+  const int old = TakeUnifiedRange(text, '-');
+  if (old < 0 || !text.starts_with(' '))
+    return -1;
+  text.remove_prefix(1);
+  const int added = TakeUnifiedRange(text, '+');
+  if (added < 0 || !text.starts_with(" @@"))
+    return -1;
+  return old + added;
+}
+
+// The lines one side of a context hunk calls for below its range line ("*** 12,17 ****" six,
+// "--- 12 ----" one, "*** 0 ****" none), with mark '*' or '-'; -1 when text (trimmed) is no such
+// line. A side the diff leaves out has its range line alone.
+static int ContextRangeLines(std::string_view text, char mark) {
+  const char opener[] = {mark, mark, mark, ' ', '\0'};
+  const char closer[] = {' ', mark, mark, mark, mark, '\0'};
+  if (!text.starts_with(opener) || !text.ends_with(closer))
+    return -1;
+  text.remove_prefix(4);
+  text.remove_suffix(5);
+  const int first = TakeNumber(text);
+  if (first < 0)
+    return -1;
+  if (text.empty())
+    return first == 0 ? 0 : 1;
+  if (!text.starts_with(','))
+    return -1;
+  text.remove_prefix(1);
+  const int last = TakeNumber(text);
+  return last >= first && text.empty() ? last - first + 1 : -1;
+}
+
+// Whether text (trimmed) is the row of '*' that opens a hunk of a context diff, over the range
+// line of the hunk's old side (below, trimmed).
+static bool IsContextHunkSeparator(std::string_view text, std::string_view below) {
+  return text.size() >= 7 && text.find_first_not_of('*') == std::string_view::npos &&
+         ContextRangeLines(below, '*') >= 0;
+}
+
+// The marks a line of a hunk opens with in each form: what both sides hold (' '), what the
+// old side alone holds ('-'), what the new side alone holds ('+'), and in a context diff a
+// line changed between them ('!'); a unified diff notes a side without a final newline ('\').
+static bool IsHunkMark(char form, char c) {
+  return c == ' ' || c == '-' || c == '+' || (form == 'c' ? c == '!' : c == '\\');
+}
+
+// How many lines of the hunk a line with mark c stands for: a unified line both sides hold
+// counts for each, a note none.
+static int HunkWeight(char form, char c) {
+  if (form == 'c')
+    return 1;
+  return c == ' ' ? 2 : c == '\\' ? 0 : 1;
+}
+
+static void MarkDiffLine(FileControl& fc, PreHTML& line, const PreHTML::DiffPlace& place) {
+  line.SetLineType(kTypeUntyped, LineRule::DiffLines);
+  line.SetFlag(kFlagSampleCode, true);
+  line.SetDiffPlace(place);
+  line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::DiffLines);
+}
+
+// The file lines over the first hunk of a file ("--- a/x" over "+++ b/x", "*** x.orig" over
+// "--- x"), above first at its column, join the listing.
+static void MarkFileLines(FileControl& fc, PreHTML& first, const PreHTML::DiffPlace& place,
+                          char oldMark, char newMark) {
+  PreHTML* newFile = AsLine(first.GetPrevious());
+  PreHTML* oldFile = newFile != nullptr ? AsLine(newFile->GetPrevious()) : nullptr;
+  if (oldFile == nullptr || newFile->GetIndent() != place.column ||
+      oldFile->GetIndent() != place.column || newFile->GetLineType() != kTypeUntyped ||
+      oldFile->GetLineType() != kTypeUntyped ||
+      (newFile->HasFlag(kFlagUserRegion | kFlagUserHtml)) ||
+      oldFile->HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return;
+  const char oldOpener[] = {oldMark, oldMark, oldMark, ' ', '\0'};
+  const char newOpener[] = {newMark, newMark, newMark, ' ', '\0'};
+  if (!LeftTrimmed(View(oldFile->GetTidy())).starts_with(oldOpener) ||
+      !LeftTrimmed(View(newFile->GetTidy())).starts_with(newOpener))
+    return;
+  const PreHTML::DiffPlace done{place.column, place.form, 0};
+  MarkDiffLine(fc, *oldFile, done);
+  MarkDiffLine(fc, *newFile, done);
+}
+
+// A listing of the differences between two versions of a file is one listing, each line as
+// written: a hunk's header ("@@ -12,6 +12,8 @@"; a context diff's row of '*' over "*** 12,17
+// ****") opens it, with the file lines over the first hunk, and the lines under it go on with
+// it as long as its ranges call for lines and each opens with a mark of the hunk at the
+// header's column ('+', '-', ' ', and in a context diff '!' and the range line of the new
+// side). A blank line the ranges call for is a line both sides hold whose blank was dropped.
+// A row of '*' is no drawn rule here, and a '-' or a '!' no bullet or quotation mark. Returns
+// true when the line was taken as a line of the listing.
+bool LineAnalyser::DiffLines() {
+  if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
+      tracker_->Allows(Permission::CodeSamples) == 0)
+    return false;
+  const std::string_view trimmed = Trimmed(View(line_.GetTidy()));
+  const int column = current_.indent;
+  // The hunk line above, directly or across one blank line; the blank line is one of the hunk
+  // when the hunk calls for a line both sides hold.
+  PreHTML* blank = nullptr;
+  const PreHTML* above = previous_;
+  if (above != nullptr && above->GetLineType() == kTypeBlank && twoBack_ != nullptr &&
+      !above->HasFlag(kFlagRollOut)) {
+    blank = previous_;
+    above = twoBack_;
+  }
+  PreHTML::DiffPlace place;
+  if (above != nullptr && !above->HasFlag(kFlagUserRegion | kFlagUserHtml))
+    place = above->GetDiffPlace();
+  const int blankWeight = blank != nullptr ? HunkWeight(place.form, ' ') : 0;
+  const bool blankDue = place.column >= 0 && place.due >= blankWeight;
+  const auto joinBlank = [&] {
+    if (blank != nullptr)
+      blank->KeepAsLaidOut(fc_, LayoutStrength::Code, LayoutRule::DiffLines);
+  };
+  if (const int due = UnifiedHunkLines(trimmed); due >= 0) {
+    const PreHTML::DiffPlace header{column, 'u', due};
+    MarkDiffLine(fc_, line_, header);
+    MarkFileLines(fc_, line_, header, '-', '+');
+    return true;
+  }
+  if (next_ != nullptr && next_->GetIndent() == column &&
+      IsContextHunkSeparator(trimmed, Trimmed(View(next_->GetTidy())))) {
+    const PreHTML::DiffPlace separator{column, 'c', 0};
+    if (blankDue && place.form == 'c' && place.column == column)
+      joinBlank();
+    MarkDiffLine(fc_, line_, separator);
+    MarkFileLines(fc_, line_, separator, '*', '-');
+    return true;
+  }
+  if (place.column < 0 || (blank != nullptr && !blankDue))
+    return false;
+  if (place.form == 'c' && column == place.column) {
+    const int due = std::max(ContextRangeLines(trimmed, '*'), ContextRangeLines(trimmed, '-'));
+    if (due >= 0) {
+      joinBlank();
+      MarkDiffLine(fc_, line_, {column, 'c', due});
+      return true;
+    }
+  }
+  const std::string_view tidy = View(line_.GetTidy());
+  const auto at = static_cast<std::size_t>(place.column);
+  const char mark = at < tidy.size() ? tidy[at] : '\0';
+  // A context diff sets its marks apart: "! text", "+ text", "  text".
+  const bool apart = place.form != 'c' || at + 1 >= tidy.size() || tidy[at + 1] == ' ';
+  const int weight = HunkWeight(place.form, mark);
+  if (column < place.column || !IsHunkMark(place.form, mark) || !apart ||
+      place.due < blankWeight + weight)
+    return false;
+  joinBlank();
+  place.due -= blankWeight + weight;
+  MarkDiffLine(fc_, line_, place);
+  return true;
+}
+
 // Whether text (trimmed) is a comment line of a shell or a script: a '#' and a blank, then text.
 static bool IsScriptComment(std::string_view text) {
   return text.size() > 2 && text[0] == '#' && text[1] == ' ';
@@ -488,6 +677,48 @@ void LineAnalyser::CommandLines() {
   if (first == &line_)
     return;
   MarkScriptLines(*first, LineRule::CommandLines, LayoutRule::CommandLines);
+}
+
+// The command a commented-out line holds: the text after its '#' and the blanks that follow
+// it ("#  ./configure --with-x" holds "./configure --with-x"), or empty when text (trimmed)
+// is no such line: no blank after the '#', a second '#', or a sentence of prose.
+static std::string_view CommentedCommand(std::string_view text) {
+  if (text.size() < 3 || text[0] != '#' || text[1] != ' ')
+    return {};
+  const std::string_view command = LeftTrimmed(text.substr(1));
+  if (command.starts_with('#') || ReadsAsProse(command))
+    return {};
+  return command;
+}
+
+// Two or more commented-out commands at one indent, alone between blank lines ("#
+// ./configure --with-x" over "#  make" and "# make install"), are lines of a script that the
+// reader uncomments one by one: they keep their lines and are written as code, so that they do
+// not run together into a sentence or part a '#' from its command as the term of a list. One
+// of them at least shows a sign of code; none reads as prose.
+void LineAnalyser::CommentedCommands() {
+  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
+      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+    return;
+  std::string_view command = CommentedCommand(Trimmed(View(line_.GetTidy())));
+  if (command.empty())
+    return;
+  bool code = IsCommandLine(command);
+  PreHTML* first = &line_;
+  for (PreHTML* above = previous_; !IsBlankOrMissing(above);
+       above = AsLine(above->GetPrevious())) {
+    if (above->GetIndent() != line_.GetIndent() || above->GetLineType() != kTypeUntyped ||
+        above->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagSampleCode))
+      return;
+    command = CommentedCommand(Trimmed(View(above->GetTidy())));
+    if (command.empty())
+      return;
+    code = code || IsCommandLine(command);
+    first = above;
+  }
+  if (first == &line_ || !code)
+    return;
+  MarkScriptLines(*first, LineRule::CommentedCommands, LayoutRule::CommentedCommands);
 }
 
 void LineAnalyser::CodeSample() {

@@ -886,7 +886,7 @@ void LineAnalyser::Classify() {
   MailBlockEnd();
   Centring();
   MarginTitleAbove();
-  if (CommentMargin() || RequestLines()) {
+  if (CommentMargin() || RequestLines() || DiffLines()) {
     Finish();
     RollOut();
     return;
@@ -898,6 +898,7 @@ void LineAnalyser::Classify() {
   CodeSample();
   CommentOverCommand();
   CommandLines();
+  CommentedCommands();
   IntroducedExample();
   HangingByIndent();
   FixedHangingPositions();

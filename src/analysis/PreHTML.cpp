@@ -119,6 +119,7 @@ void PreHTML::Reset(int fromConstructor) {
   closesListing_ = false;
   inCommentMargin_ = false;
   pageWideRule_ = false;
+  diffPlace_ = DiffPlace();
 }
 
 void PreHTML::Renew() {
@@ -205,6 +206,7 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   closesListing_ = other->closesListing_;
   inCommentMargin_ = other->inCommentMargin_;
   pageWideRule_ = other->pageWideRule_;
+  diffPlace_ = other->diffPlace_;
   if (other->note_)
     note_ = std::make_unique<TextString>(*other->note_);
   for (std::size_t i = 0; i < ownedTexts_.size(); ++i) {

@@ -125,7 +125,8 @@ class PreHTML : public Statement {
   // Reset, then a copy of other's type, raw copy, first-word length, length, indent,
   // positions, tagged type, renderings, width offset, special format, flag bits 0x1-0x40000,
   // pre-formatted kind, anchor positions, output marks, the facts of the line (part title,
-  // closing fence, comment margin, page-wide rule) and deep copies of the note and the owned texts. The text itself and the links are not copied.
+  // closing fence, comment margin, page-wide rule, place in a diff) and deep copies of the note
+  // and the owned texts. The text itself and the links are not copied.
   void CopyFrom(const PreHTML* other);
   // Stores a position that is set (an unset one is ignored); the start position also
   // becomes the current position of the pass's tracker.
@@ -400,6 +401,15 @@ class PreHTML : public Statement {
   // so that the line below may go on with the margin. False after a reset.
   bool InCommentMargin() const { return inCommentMargin_; }
   void SetInCommentMargin(bool on) { inCommentMargin_ = on; }
+  // Where the line stands in a listing of differences between files (a hunk of a unified or
+  // a context diff), so that the line below may go on with the hunk; no place after a reset.
+  struct DiffPlace {
+    int column = -1;   // the column of the lines' marks ('@', '*', '+', '-', '!', ' ')
+    char form = '\0';  // 'u' a unified diff ("@@ -1,4 +1,5 @@"), 'c' a context diff
+    int due = 0;       // the lines the hunk's ranges still call for below the line
+  };
+  const DiffPlace& GetDiffPlace() const { return diffPlace_; }
+  void SetDiffPlace(const DiffPlace& place) { diffPlace_ = place; }
   // The column starts measured for the column-layout test, kept so that the lines below,
   // which look back over this one, do not measure it again; none after a reset.
   ColumnStarts& GetColumnStarts() const { return columnStarts_; }
@@ -501,6 +511,7 @@ class PreHTML : public Statement {
   bool closesListing_ = false;
   bool inCommentMargin_ = false;
   bool pageWideRule_ = false;
+  DiffPlace diffPlace_;
 
   AnalysisWork analysisWork_;
 

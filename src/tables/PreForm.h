@@ -536,7 +536,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // them and writes whole RTF groups, so that the writer's brace balance holds.
   // Pre-formatted text: one paragraph group in the code, diagram or pre-formatted style,
   // each line converted (word conversions, emphasis, link dictionary) with its blanks kept;
-  // in code the part from the first "//" that is not part of "://" is bold italic.
+  // in code the comment from its "//" (FindCodeComment) is bold italic.
   void OutputPreformatted();
   // Code with the generation policy "Use <CODE>..</CODE> markup": the working texts in the
   // code style, only the link dictionary applied, comments as above.
@@ -872,8 +872,10 @@ int RegionHeaderLineCount(int lines, int policyLines);
 std::unique_ptr<RegionWriter> MakePreFormRegion(RTFFile* writer, FileControl* fc, void* data,
                                                 PreHTML* firstLine);
 
-// Where the "//" comment of a code line starts: the first "//" that is not part of "://";
-// -1 when none.
+// Where the "//" comment of a line of code (RTF text) starts: the first "//" outside a
+// quoted string at the line's start, after a ';', or after a blank that follows no operator
+// ("s/ //", "= //host"); one right after a letter, a slash, a backslash or a ':' belongs to
+// an expression or an address ("s//x/", "http://"). -1 when none.
 int FindCodeComment(const TextString& text);
 // Sets the comment of a code line (FindCodeComment) in bold italic.
 void SetCodeCommentStyle(TextString& text);

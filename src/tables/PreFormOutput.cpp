@@ -1,6 +1,7 @@
 #include "tables/PreForm.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
@@ -27,10 +28,122 @@ static bool IsDroppedFromNormalText(int type) {
          type == kTypeHeaderNull;
 }
 
+namespace {
+
+// One character of the source line behind a line of RTF text: its value and where its
+// spelling starts and ends in the RTF text ("\\'7b" is '{', "\\\\" a backslash); control
+// words and group braces spell no character of the source.
+struct SourceChar {
+  char c = '\0';
+  int from = 0;
+  int to = 0;
+};
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+// Reads the source character at or after `at`; false at the text's end.
+bool NextSourceChar(const TextString& text, int at, SourceChar& out) {
+  const int length = text.GetLength();
+  while (at < length) {
+    const char c = text.CharAt(at);
+    if (c == '{' || c == '}') {
+      ++at;
+      continue;
+    }
+    if (c != '\\') {
+      out = {c, at, at + 1};
+      return true;
+    }
+    const char next = text.CharAt(at + 1);
+    if (next == '\'') {
+      const int high = HexValue(text.CharAt(at + 2));
+      const int low = HexValue(text.CharAt(at + 3));
+      if (high >= 0 && low >= 0) {
+        out = {static_cast<char>(high * 16 + low), at, at + 4};
+        return true;
+      }
+    }
+    if (std::isalpha(static_cast<unsigned char>(next)) == 0) {
+      out = {next == '\0' ? c : next, at, std::min(at + 2, length)};
+      return true;
+    }
+    // A control word, its number and the blank that ends it.
+    at += 1;
+    while (std::isalpha(static_cast<unsigned char>(text.CharAt(at))) != 0)
+      ++at;
+    if (text.CharAt(at) == '-')
+      ++at;
+    while (std::isdigit(static_cast<unsigned char>(text.CharAt(at))) != 0)
+      ++at;
+    if (text.CharAt(at) == ' ')
+      ++at;
+  }
+  return false;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// Characters after which "//" goes on an expression or a path ("s/ //", "= //host",
+// "(//", "\\//") instead of opening a comment.
+bool TakesAnOperand(char c) {
+  return c == '/' || c == '\\' || c == '=' || c == '|' || c == '(' || c == ',' || c == ':' ||
+         c == '<' || c == '[' || c == '&' || c == '!';
+}
+
+}  // namespace
+
 int FindCodeComment(const TextString& text) {
-  for (int at = 0; text.Find(at, "//", &at, 1, 0); ++at) {
-    if (at == 0 || text.CharAt(at - 1) != ':')
-      return at;
+  // A "//" opens a comment where a C-like line can have one: outside a quoted string (a sed
+  // or grep expression in quotes holds "//" as an empty pattern), at the line's start, after
+  // a blank that follows a statement or a word, or right after a ';'. A "//" right after a
+  // letter, a slash or a backslash ("s//x/", "a\\/\\/b//") is part of an expression, as
+  // is one after ':' ("http://").
+  char quote = 0;
+  char before = 0;          // the source character just before the one read
+  char beforeBlanks = 0;    // the last non-blank source character before it
+  SourceChar ch;
+  for (int at = 0; NextSourceChar(text, at, ch); at = ch.to) {
+    const char c = ch.c;
+    if (quote != 0) {
+      if (c == '\\') {
+        SourceChar escaped;
+        if (NextSourceChar(text, ch.to, escaped))
+          ch.to = escaped.to;
+      } else if (c == quote) {
+        quote = 0;
+      }
+      before = c;
+      beforeBlanks = c;
+      continue;
+    }
+    if ((c == '"' || c == '\'') && !(c == '\'' && IsWordChar(before))) {
+      quote = c;
+    } else if (c == '/') {
+      SourceChar next;
+      if (NextSourceChar(text, ch.to, next) && next.c == '/') {
+        const bool opens = before == 0 || before == ';' ||
+                           (IsBlank(before) && !TakesAnOperand(beforeBlanks));
+        if (opens)
+          return ch.from;
+        ch.to = next.to;
+        before = '/';
+        beforeBlanks = '/';
+        continue;
+      }
+    }
+    before = c;
+    if (!IsBlank(c))
+      beforeBlanks = c;
   }
   return -1;
 }

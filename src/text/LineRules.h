@@ -122,10 +122,12 @@ enum class LineRule : std::uint8_t {
   CodeJoinsAbove,        // an indented line between code lines belongs to the code
   CommentMargin,         // a line on the '*' margin of a comment opened above it, and the opener
   RequestLines,          // a line of typesetting requests under another ('.de x', '.  nr y 1')
+  DiffLines,             // a line of a listing of differences ('@@ -1,4 +1,5 @@', '*** 3,7 ****')
   ColumnLayout,          // a line of a block laid out in columns
   OpensDrawing,          // a line above a drawing, in its paragraph, is one of its lines
   CommentOverCommand,    // a comment line and the commands under it, between blank lines
   CommandLines,          // lines of commands alone between blank lines, at one indent
+  CommentedCommands,     // commented-out commands one a line ('#  ./configure'), alone
   NumberedRow,           // a number set off from its text in a row of columns: no heading, no item
   Legend,                // a line of a legend of short key lines ("R: read by the server")
   RowsUnderBullet,       // a row of columns under a bullet, over a row alike: a table, no text
@@ -168,11 +170,13 @@ enum class LayoutRule : std::uint8_t {
   TickedListing,      // a line between two fences of backticks, and the fences
   CommentMargin,      // a line on the '*' margin of a comment
   RequestLines,       // a line of typesetting requests under another
+  DiffLines,          // a line of a listing of differences between files
   SourceLine,         // a line that reads as program source
   Example,            // a line of an example set deeper than the sentence introducing it
   CodeJoinsAbove,     // an indented line between code lines belongs to the code
   CommentOverCommand, // a comment line ("# ...") and the commands under it
   CommandLines,       // two or more commands alone between blank lines, at one indent
+  CommentedCommands,  // two or more commented-out commands alone between blank lines
   BlankBetweenCode,   // a blank line between two pieces of a script
 
   // ---- Drawings, blocks and columns ----

@@ -599,3 +599,107 @@ TEST(DocumentLayout, ASentenceTooLongToRollOutStaysText) {
 }
 
 }  // namespace
+
+// Code lines of sed and grep calls hold "//" as an empty pattern or as escaped slashes: none
+// of it is set as a comment, while the comments of C code in the same document are.
+TEST(DocumentLayout, SlashesOfASedExpressionAreNoComment) {
+  TempFolder dir("document-layout-sed-expressions");
+  const std::string rtf = ConvertQuietly(kFixtures / "sed-expressions.txt", dir);
+  for (const char* line : {"    sed 's//x/' notes.txt\\par",
+                           "    sed -e '/^$/d' -e 's/a\\\\/\\\\/b//' access.log\\par",
+                           "    sed -n 's|//|/|gp' paths.txt > clean.txt\\par"}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(rtf.find(line), std::string::npos) << rtf;
+  }
+  for (const char* line : {"    int count = 0;  //{\\b\\i  lines seen so far\\i0\\b0}\\par",
+                           "    //{\\b\\i  skip the header\\i0\\b0}\\par"}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(rtf.find(line), std::string::npos) << rtf;
+  }
+  const fs::path faq = fs::path(KELVANE_CORPUS_DIR) / "labelled-2" / "docs" / "sed-faq.txt";
+  if (!fs::exists(faq))
+    GTEST_SKIP() << "the shared corpus is not beside the checkout: " << faq;
+  TempFolder faqDir("document-layout-sed-faq-comments");
+  const std::string faqRtf = ConvertQuietly(faq, faqDir);
+  // Not one line of the answers' sed scripts and calls carries a comment of C code.
+  for (std::size_t at = faqRtf.find("//{\\b\\i"); at != std::string::npos;
+       at = faqRtf.find("//{\\b\\i", at + 1))
+    ADD_FAILURE() << faqRtf.substr(faqRtf.rfind('\n', at) + 1, 80);
+}
+
+// A patch quoted in a text, as a context diff (a row of '*' between hunks, "*** 12,18 ****"
+// and "--- 12,18 ----" over the lines of each side, "! " a changed line) and as a unified diff
+// ("@@ -12,8 +12,8 @@"), is one listing each: every line typed by the rule and kept as written
+// in the code style, the row of '*' no drawn rule, a '-' no bullet, a '!' no quotation mark.
+// The prose around them is no part of them.
+TEST(DocumentLayout, APatchIsOneListing) {
+  TempFolder dir("document-layout-diff-listings");
+  const fs::path input = kFixtures / "diff-listings.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (int line = 9; line <= 69; ++line) {
+    if (line >= 44 && line <= 49)
+      continue;
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::DiffLines) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  for (const int line : {7, 45, 46, 48, 71}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_FALSE(decision->laidOut) << line;
+  }
+  TempFolder rtfDir("document-layout-diff-listings-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* lines :
+       {"\n***************\\par\n*** 112,118 ****\\par\n  probe_compiler()\\par\n",
+        "\n!     local cc=\"$1\"\\par\n",
+        "\n-     THREADS=auto\\par\n      if test \"$THREADS\" = yes; then\\par\n--- 303,307 ----\\par\n}",
+        "\n@@ -112,8 +112,8 @@\\par\n probe_compiler()\\par\n \\'7b\\par\n-    local cc=\"$1\"\\par\n"}) {
+    SCOPED_TRACE(lines);
+    const std::size_t at = rtf.find(lines);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    const std::size_t group = rtf.rfind("\\pard\\plain ", at);
+    ASSERT_NE(group, std::string::npos);
+    EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+  }
+  // Each diff is one group: no paragraph of another style opens between its first and last line.
+  const std::size_t first = rtf.find("*** configure.orig");
+  const std::size_t last = rtf.find("--- 303,307 ----");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(rtf.find("\\pard", first), rtf.find("\\pard", last));
+  EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
+}
+
+// Commands commented out one a line ("#  ./configure --with-x" over "#  make"), alone between
+// blank lines at the margin of the prose, are lines of a script that the reader uncomments:
+// each is typed by the rule and written as code, neither run into one sentence nor parted from
+// its '#' as the term of a list. Sentences behind a '#' are no commands.
+TEST(DocumentLayout, CommentedOutCommandsKeepTheirLines) {
+  TempFolder dir("document-layout-commented-commands");
+  const fs::path input = kFixtures / "commented-commands.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {10, 11, 12, 13}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::CommentedCommands) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, LayoutRule::CommentedCommands) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  for (const int line : {8, 15, 28, 29}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_NE(decision->rule, LineRule::CommentedCommands) << line;
+  }
+  TempFolder rtfDir("document-layout-commented-commands-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  const std::size_t code = rtf.find(
+      "\n#  ./configure --with-x --prefix=/opt/tally\\par\n#  make\\par\n#  make check\\par\n"
+      "# make install\\par\n");
+  ASSERT_NE(code, std::string::npos) << rtf;
+  const std::size_t group = rtf.rfind("\\pard\\plain ", code);
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
+}

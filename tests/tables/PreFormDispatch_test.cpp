@@ -141,7 +141,9 @@ TEST(RegionHeaderLines, FollowTheRegionSize) {
   }
 }
 
-TEST(CodeComment, StartsAtTheFirstSlashesThatAreNoLink) {
+// A "//" opens a comment of a code line where C code can have one; in a quoted string, an
+// address or a sed expression it is part of the text.
+TEST(CodeComment, StartsAtTheFirstSlashesThatOpenACommentOfCode) {
   struct Case {
     const char* text;
     const char* styled;
@@ -153,6 +155,22 @@ TEST(CodeComment, StartsAtTheFirstSlashesThatAreNoLink) {
       {"get(\"http://a.b\"); // fetch", "get(\"http://a.b\"); //{\\b\\i  fetch\\i0\\b0}"},
       {"a // b // c", "a //{\\b\\i  b // c\\i0\\b0}"},
       {"no comment", "no comment"},
+      // Quoted strings hold no comment, with escaped quotes and RTF escapes inside them.
+      {"puts(\"a // b\"); // c", "puts(\"a // b\"); //{\\b\\i  c\\i0\\b0}"},
+      {"s = \"\\\\\" //\"; // c", "s = \"\\\\\" //\"; //{\\b\\i  c\\i0\\b0}"},
+      {"char c = '\\'7b'; // brace", "char c = '\\'7b'; //{\\b\\i  brace\\i0\\b0}"},
+      {"if (x) \\'7b // open", "if (x) \\'7b //{\\b\\i  open\\i0\\b0}"},
+      {"x = 1;// tight", "x = 1;//{\\b\\i  tight\\i0\\b0}"},
+      {"// don't stop", "//{\\b\\i  don't stop\\i0\\b0}"},
+      // Expressions of sed and grep: an empty pattern, escaped slashes, a pattern in quotes.
+      {"sed 's//x/' notes.txt", "sed 's//x/' notes.txt"},
+      {"sed -e '/^$/d' -e 's/a\\\\/\\\\/b//' log", "sed -e '/^$/d' -e 's/a\\\\/\\\\/b//' log"},
+      {"sed 's/^M$// file   # in bash", "sed 's/^M$// file   # in bash"},
+      {"s/ //;     # drop a blank", "s/ //;     # drop a blank"},
+      {"/first/s///;x;s/a/b/", "/first/s///;x;s/a/b/"},
+      {"lsof -s/.\\\\// ...", "lsof -s/.\\\\// ..."},
+      {"$3 = //www.example.org", "$3 = //www.example.org"},
+      {"it's a //path", "it's a //{\\b\\i path\\i0\\b0}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
