@@ -847,9 +847,10 @@ static bool IsTwoColumnRow(const PreHTML& line, int& description) {
 // Whether line is a row of two cells laid out by tabs ("value\t\t\tmeaning ~"): a term as
 // HasTwoColumnCells takes it, then blanks holding a tab, then a description with a letter or a
 // digit and no tab of its own. description is the description's column, tabs set every eight.
-static bool HasTabbedCells(const PreHTML& line, int& description) {
+// The term stands after the line's blanks, and after its tabs too when setInByTabs.
+static bool HasTabbedCells(const PreHTML& line, int& description, bool setInByTabs = false) {
   const std::string_view raw = View(line.GetRawCopy());
-  const std::size_t start = raw.find_first_not_of(' ');
+  const std::size_t start = raw.find_first_not_of(setInByTabs ? " \t" : " ");
   const std::size_t tab = raw.find('\t', start == std::string_view::npos ? raw.size() : start);
   if (tab == std::string_view::npos)
     return false;
@@ -922,10 +923,11 @@ bool BulletLeavesRows(const FileControl& fc, const PreHTML& line, const PreHTML*
       word == std::string_view::npos ||
       !IsAsciiLetterOrDigit(static_cast<unsigned char>(text[word])) || !ReadsAsProse(text))
     return false;
-  // The line above is a row of words in columns, not a line of a drawing or of a list, and
-  // the line's own columns are not the row's.
+  // The line above is a row of words in columns set apart by blanks or by tabs, not a line
+  // of a drawing or of a list, and the line's own columns are not the row's.
   const ColumnStarts& row = StartsOf(*previous);
-  return row.count >= 2 && !row.symbolCell &&
+  int description = 0;
+  return ((row.count >= 2 && !row.symbolCell) || HasTabbedCells(*previous, description, true)) &&
          CountLayout(View(previous->GetMarkup())).marks == 0 &&
          !HoldsDrawingMark(View(*previous)) && !AreRowsAlike(line, *previous);
 }

@@ -508,6 +508,40 @@ TEST(DocumentLayout, ABulletNeverJoinsTheRowsAboveIt) {
   EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
 }
 
+// A bullet directly under rows whose cells are set apart by tabs, the rows set in by a tab or
+// by blanks, leaves the rows: it and the bullet after it are items of a list, written as
+// bullets, while the rows above keep their two columns. Neither bullet is cut into cells.
+TEST(DocumentLayout, ABulletLeavesRowsSetApartByTabs) {
+  TempFolder dir("document-layout-bullet-under-tab-rows");
+  const fs::path input = kFixtures / "bullet-under-tab-rows.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {9, 19}) {
+    SCOPED_TRACE(line);
+    const LineDecision* bullet = DecisionOfLine(decisions, line);
+    ASSERT_NE(bullet, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(bullet->type, kTypeBullet) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(bullet->laidOut) << DumpLineDecisions(decisions);
+  }
+  for (const int line : {5, 6, 7, 8, 16, 17, 18}) {
+    const LineDecision* row = DecisionOfLine(decisions, line);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->laidOut) << line << "\n" << DumpLineDecisions(decisions);
+  }
+  TempFolder rtfDir("document-layout-bullet-under-tab-rows-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* expected :
+       {"{2}\\tab {an option was not understood}\n\\par}",
+        "{high}\\tab {a part of the file was skipped}\n\\par}",
+        "\\tab}Each message names the file and the line it came from.\\par}}",
+        "\\tab}Codes above 2 are kept for later use and never returned.\\par}}",
+        "\\tab}The level can be raised with the option --strict.\\par}}",
+        "\\tab}A warning is never counted as an error.\\par}}"}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(rtf.find(expected), std::string::npos) << rtf;
+  }
+  EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
+}
+
 // Pieces of a script set apart by a blank line (a comment over its command, program calls),
 // at the indent of the prose and deeper, keep that blank line: it is laid out under its rule
 // with the pieces, so that they are written as one listing with an empty line between them
