@@ -893,6 +893,7 @@ void LineAnalyser::Classify() {
   }
   if (TitleUnderRule() || HeadingOrBullet() || !Untyped())
     return;
+  ItemInSequence();
   Definition();
   QuotedText();
   CodeSample();

@@ -80,6 +80,8 @@ static constexpr std::string_view kLineRuleNames[] = {
     "BulletTextAfterBlank",
     "BulletContinuationAfterBlank",
     "RuleSetList",
+    "ItemInSequence",
+    "SentenceAfterItems",
     "RollOutEndsBullet",
     "FencedListing",
     "TickedListing",

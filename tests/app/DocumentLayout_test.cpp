@@ -542,6 +542,56 @@ TEST(DocumentLayout, ABulletLeavesRowsSetApartByTabs) {
   EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
 }
 
+// Items of a lettered list in a short document, which expects no bullets ("a) ...", "(b) ...",
+// "C. ..."), each under the item labelled before it, start a line each instead of running
+// into the sentence that introduces them: where the text above would run on, the item opens
+// a paragraph under its rule. A sentence under the last item starts its own line too, while a
+// label at the start of a line of running text ("b) above is gone") is no item.
+TEST(DocumentLayout, LetteredItemsStartALineEach) {
+  TempFolder dir("document-layout-lettered-items");
+  const fs::path input = kFixtures / "lettered-items.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  struct Case {
+    int line;
+    int type;
+    LineRule rule;
+  };
+  const Case cases[] = {
+      {4, kTypeNewParagraph, LineRule::ItemInSequence},
+      {5, kTypeNewParagraph, LineRule::ItemInSequence},
+      {6, kTypeUntyped, LineRule::None},
+      {8, kTypeNewParagraph, LineRule::SentenceAfterItems},
+      {11, kTypeUntyped, LineRule::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const LineDecision* decision = DecisionOfLine(decisions, c.line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->type, c.type) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, c.rule) << DumpLineDecisions(decisions);
+  }
+  // A line of the RTF whose text runs on into the next ends in a blank.
+  TempFolder rtfDir("document-layout-lettered-items-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  struct Start {
+    const char* text;
+    bool ownLine;
+  };
+  const Start starts[] = {
+      {"a) the nearest mirror", true},   {"b) a mirror named", true},
+      {"c) the main site", true},        {"Answer with the letter", true},
+      {"(a) the same mirror", true},     {"(b) the nearest other", true},
+      {"A. The user's own", true},       {"B. The settings of", true},
+      {"C. The built-in", true},         {"b) above is gone", false},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.text);
+    const std::size_t at = rtf.find(std::string("\n") + start.text);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    EXPECT_EQ(at > 0 && rtf[at - 1] != ' ', start.ownLine) << rtf.substr(at > 80 ? at - 80 : 0, 160);
+  }
+}
+
 // Pieces of a script set apart by a blank line (a comment over its command, program calls),
 // at the indent of the prose and deeper, keep that blank line: it is laid out under its rule
 // with the pieces, so that they are written as one listing with an empty line between them
