@@ -592,6 +592,34 @@ TEST(DocumentLayout, LetteredItemsStartALineEach) {
   }
 }
 
+// A reference list of codes with their messages and notes, each entry a hanging paragraph:
+// every code starts a line of its own, also under a note that runs to the end of its line
+// ("... by the current user." over "E003    Bad header"), and each note follows its own code.
+TEST(DocumentLayout, EachCodeOfAReferenceListStartsALine) {
+  TempFolder dir("document-layout-error-codes");
+  const std::string rtf = ConvertQuietly(kFixtures / "error-codes-with-notes.txt", dir);
+  const char* const order[] = {
+      "E001    File not found",  "does not exist, or the", "E002    Permission denied",
+      "cannot be read by the",   "E003    Bad header",     "saved as plain text.",
+      "E010    Out of memory",   "E011    Line too long",  "longer than the limit",
+      "W100  Connection refused", "check that it runs.",   "W101  Connection reset",
+      "was still sending.",      "W102  Timed out."};
+  std::size_t last = 0;
+  for (const char* text : order) {
+    SCOPED_TRACE(text);
+    const std::size_t at = rtf.find(text);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    EXPECT_GT(at, last);
+    last = at;
+    if (text[0] == 'E' || text[0] == 'W') {
+      // A line of the RTF whose text runs on into the next ends in a blank.
+      ASSERT_GT(at, 0u);
+      EXPECT_EQ(rtf[at - 1], '\n');
+      EXPECT_NE(rtf[at - 2], ' ') << rtf.substr(at > 80 ? at - 80 : 0, 120);
+    }
+  }
+}
+
 // Pieces of a script set apart by a blank line (a comment over its command, program calls),
 // at the indent of the prose and deeper, keep that blank line: it is laid out under its rule
 // with the pieces, so that they are written as one listing with an empty line between them
