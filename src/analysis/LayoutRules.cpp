@@ -1129,6 +1129,43 @@ void KeepCopyrightLine(PreHTML& line) {
     line.SetFlag(kFlagParagraphEnd, true);
 }
 
+// ---- Tables of cells between bars ----
+
+bool IsPipeDelimiterRow(std::string_view text) {
+  text = Trimmed(text);
+  int bars = 0;
+  int dashes = 0;
+  int cells = 0;
+  for (const char c : text) {
+    if (c == '|') {
+      ++bars;
+      cells += dashes >= 3 ? 1 : 0;
+      dashes = 0;
+    } else if (c == '-') {
+      ++dashes;
+    } else if (c != ':' && c != ' ') {
+      return false;
+    }
+  }
+  cells += dashes >= 3 ? 1 : 0;
+  return bars >= 1 && cells >= 2;
+}
+
+void KeepPipeTableHead(FileControl& fc, PreHTML& line) {
+  if (line.GetLineType() != kTypeUntyped || !IsPipeDelimiterRow(View(line.GetTidy())))
+    return;
+  PreHTML* head = AsLine(line.GetPrevious());
+  if (head == nullptr || head->GetLineType() != kTypeUntyped || IsBlankOrFormFeed(head) ||
+      head->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagRollOut) ||
+      View(head->GetTidy()).find('|') == std::string_view::npos)
+    return;
+  const int strength = std::max(line.GetLayoutMark().strength, kRollOutBlockKind);
+  head->KeepAsLaidOut(fc, std::max(head->GetLayoutMark().strength, strength),
+                      LayoutRule::PipeTableHead);
+  if (!line.HasFlag(kFlagRollOut))
+    line.KeepAsLaidOut(fc, strength, LayoutRule::PipeTableHead);
+}
+
 // ---- Review after classification ----
 
 // The types whose pre-formatted mark the review weighs again.

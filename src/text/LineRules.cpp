@@ -165,6 +165,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "RowsUnderBullet",
     "BulletLeavesRows",
     "NamesOneALine",
+    "PipeTableHead",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

@@ -193,6 +193,7 @@ enum class LayoutRule : std::uint8_t {
   RowsUnderBullet,    // rows of columns under a bullet ("0        nothing is kept") are a table
   BulletLeavesRows,   // a bullet directly under laid-out rows opens an item, no row of them
   NamesOneALine,      // a list of names one a line, a note in brackets after some, keeps its lines
+  PipeTableHead,      // the head of a table of cells between bars, over its row of dashes, and that row
 
   kCount
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -617,6 +618,44 @@ TEST(DocumentLayout, EachCodeOfAReferenceListStartsALine) {
       EXPECT_EQ(rtf[at - 1], '\n');
       EXPECT_NE(rtf[at - 2], ' ') << rtf.substr(at > 80 ? at - 80 : 0, 120);
     }
+  }
+}
+
+// Tables of cells between bars over a row of dashes, as Markdown writes them: one with bars at
+// its sides and aligned cells is a table; one without them, whose columns the region analysis
+// does not find, keeps its layout in one font instead of being set as lines of text, where
+// its columns would no longer stand one under another; and the head of one whose cells are not
+// aligned stands in the region with its rows instead of above it in the text's font.
+TEST(DocumentLayout, TablesOfCellsBetweenBarsKeepTheirColumns) {
+  TempFolder dir("document-layout-pipe-tables");
+  const fs::path input = kFixtures / "pipe-tables.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  struct Expected {
+    int firstLine;
+    int lastLine;
+    RegionForm form;
+  };
+  const Expected expected[] = {{6, 10, RegionForm::Table},
+                               {14, 18, RegionForm::Preformatted},
+                               {22, 25, RegionForm::Preformatted}};
+  ASSERT_EQ(decisions.regions.size(), std::size(expected)) << DumpLineDecisions(decisions);
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].firstLine);
+    EXPECT_EQ(decisions.regions[i].firstLine, expected[i].firstLine) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decisions.regions[i].lastLine, expected[i].lastLine);
+    EXPECT_EQ(decisions.regions[i].form, expected[i].form) << DumpLineDecisions(decisions);
+  }
+  EXPECT_EQ(decisions.regions[1].rule, RegionRule::PipeRows) << DumpLineDecisions(decisions);
+  const LineDecision* head = DecisionOfLine(decisions, 22);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->layout, LayoutRule::PipeTableHead) << DumpLineDecisions(decisions);
+  TempFolder rtfDir("document-layout-pipe-tables-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* lines :
+       {"{Default}", "Name      | Default | Meaning\\par\n----------|---------|",
+        "Option | Value | Note\\par\n-------|-------|-----\\par\nquiet | on |"}) {
+    SCOPED_TRACE(lines);
+    EXPECT_NE(rtf.find(lines), std::string::npos) << rtf;
   }
 }
 
