@@ -845,9 +845,10 @@ static bool IsTwoColumnRow(const PreHTML& line, int& description) {
 // Whether line is a row of two cells laid out by tabs ("value\t\t\tmeaning ~"): a term as
 // HasTwoColumnCells takes it, then blanks holding a tab, then a description with a letter or a
 // digit and no tab of its own. description is the description's column, tabs set every eight.
-static bool HasTabbedCells(const PreHTML& line, int& description) {
+// The term stands after the line's blanks, and after its tabs too when setInByTabs.
+static bool HasTabbedCells(const PreHTML& line, int& description, bool setInByTabs = false) {
   const std::string_view raw = View(line.GetRawCopy());
-  const std::size_t start = raw.find_first_not_of(' ');
+  const std::size_t start = raw.find_first_not_of(setInByTabs ? " \t" : " ");
   const std::size_t tab = raw.find('\t', start == std::string_view::npos ? raw.size() : start);
   if (tab == std::string_view::npos)
     return false;
@@ -920,10 +921,11 @@ bool BulletLeavesRows(const FileControl& fc, const PreHTML& line, const PreHTML*
       word == std::string_view::npos ||
       !IsAsciiLetterOrDigit(static_cast<unsigned char>(text[word])) || !ReadsAsProse(text))
     return false;
-  // The line above is a row of words in columns, not a line of a drawing or of a list, and
-  // the line's own columns are not the row's.
+  // The line above is a row of words in columns set apart by blanks or by tabs, not a line
+  // of a drawing or of a list, and the line's own columns are not the row's.
   const ColumnStarts& row = StartsOf(*previous);
-  return row.count >= 2 && !row.symbolCell &&
+  int description = 0;
+  return ((row.count >= 2 && !row.symbolCell) || HasTabbedCells(*previous, description, true)) &&
          CountLayout(View(previous->GetMarkup())).marks == 0 &&
          !HoldsDrawingMark(View(*previous)) && !AreRowsAlike(line, *previous);
 }
@@ -1123,6 +1125,43 @@ void KeepCopyrightLine(PreHTML& line) {
   if (notice.back() != ',' && notice.back() != '-' &&
       (next.empty() || !IsAsciiLower(next.front())))
     line.SetFlag(kFlagParagraphEnd, true);
+}
+
+// ---- Tables of cells between bars ----
+
+bool IsPipeDelimiterRow(std::string_view text) {
+  text = Trimmed(text);
+  int bars = 0;
+  int dashes = 0;
+  int cells = 0;
+  for (const char c : text) {
+    if (c == '|') {
+      ++bars;
+      cells += dashes >= 3 ? 1 : 0;
+      dashes = 0;
+    } else if (c == '-') {
+      ++dashes;
+    } else if (c != ':' && c != ' ') {
+      return false;
+    }
+  }
+  cells += dashes >= 3 ? 1 : 0;
+  return bars >= 1 && cells >= 2;
+}
+
+void KeepPipeTableHead(FileControl& fc, PreHTML& line) {
+  if (line.GetLineType() != kTypeUntyped || !IsPipeDelimiterRow(View(line.GetTidy())))
+    return;
+  PreHTML* head = AsLine(line.GetPrevious());
+  if (head == nullptr || head->GetLineType() != kTypeUntyped || IsBlankOrFormFeed(head) ||
+      head->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagRollOut) ||
+      View(head->GetTidy()).find('|') == std::string_view::npos)
+    return;
+  const int strength = std::max(line.GetLayoutMark().strength, kRollOutBlockKind);
+  head->KeepAsLaidOut(fc, std::max(head->GetLayoutMark().strength, strength),
+                      LayoutRule::PipeTableHead);
+  if (!line.HasFlag(kFlagRollOut))
+    line.KeepAsLaidOut(fc, strength, LayoutRule::PipeTableHead);
 }
 
 // ---- Review after classification ----

@@ -122,6 +122,17 @@ void KeepNameLines(FileControl& fc, PreHTML& line);
 // CopyrightUnderTitle. Acts at the copyright line.
 void KeepCopyrightLine(PreHTML& line);
 
+// Whether text is the row under the head of a table of cells between bars, as Markdown writes
+// it: dashes, with colons for the alignment, between bars ("---|:---:|---", "|------|------|"),
+// at least two cells of three dashes or more.
+bool IsPipeDelimiterRow(std::string_view text);
+
+// The head of a table of cells between bars ("Option | Value | Note") over its row of dashes,
+// not laid out already, keeps its layout with that row (PipeTableHead), so that the region of
+// the table holds its head: written apart, the head would be set in the text's font above the
+// table's. Acts at the row of dashes.
+void KeepPipeTableHead(FileControl& fc, PreHTML& line);
+
 // The pre-formatted mark reviewed once the line's type is known; acts only while the Context
 // is at the analysis stage of a line. A line over 110 bytes, or any line in an HTML section,
 // loses its roll-out mark and kind. A line of type -3, 0-3, 220, 230 or 1032 is scored again

@@ -155,6 +155,7 @@ class LineAnalyser {
   bool EmbeddedHeading();
   bool IsEntryInitial() const;
   bool HeadingOrBullet();
+  void ItemInSequence();
   void Definition();
   void QuotedText();
   bool LooksForCode() const;

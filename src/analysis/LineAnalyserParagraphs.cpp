@@ -143,6 +143,123 @@ void LineAnalyser::FixedHangingPositions() {
   }
 }
 
+// ---- Items of a list that is no bullet list ----
+
+// The label of a list item at the start of a line's text: a letter or a number of one or two
+// digits, closed by ')' ("a)", "B)", "2)"), in brackets ("(a)", "(2)"), or a letter closed by
+// '.' ("A.", "b."), then a blank and text with a letter in it.
+struct ItemLabel {
+  int place = 0;  // the item's place in its list, a, A and 1 being first; 0 for no label
+  char kind = 0;  // 'a' small letters, 'A' capitals, '1' numbers
+  bool bracketed = false;
+  char close = 0;
+};
+
+static ItemLabel ItemLabelOf(std::string_view text) {
+  const bool bracketed = !text.empty() && text.front() == '(';
+  std::size_t at = bracketed ? 1 : 0;
+  ItemLabel label;
+  if (at < text.size() && IsAsciiLetter(text[at])) {
+    label.kind = IsAsciiLower(text[at]) ? 'a' : 'A';
+    label.place = text[at] - label.kind + 1;
+    ++at;
+  } else {
+    int number = 0;
+    const std::size_t first = at;
+    for (; at < text.size() && IsAsciiDigit(text[at]) && at - first < 2; ++at)
+      number = number * 10 + (text[at] - '0');
+    if (at == first || number == 0)
+      return {};
+    label.kind = '1';
+    label.place = number;
+  }
+  if (at >= text.size() || (text[at] != ')' && (text[at] != '.' || bracketed || label.kind == '1')))
+    return {};
+  label.close = text[at++];
+  label.bracketed = bracketed;
+  if (at >= text.size() || text[at] != ' ')
+    return {};
+  const std::string_view rest = LeftTrimmed(text.substr(at));
+  if (rest.empty() || std::none_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetter(c); }))
+    return {};
+  return label;
+}
+
+// Whether the two labels are of one list: the same kind and form.
+static bool SameListForm(const ItemLabel& a, const ItemLabel& b) {
+  return a.kind == b.kind && a.bracketed == b.bracketed && a.close == b.close;
+}
+
+// The types of the lines of an item's text: plain text and a paragraph it opened.
+static bool IsItemTextType(int type) { return IsUntyped(type) || type == kTypeNewParagraph; }
+
+// Whether the line's text runs on into the line below it: text that no short line or
+// paragraph end closes.
+static bool RunsOn(const PreHTML& line) {
+  return IsItemTextType(line.GetLineType()) &&
+         !line.HasFlag(kFlagShortLine | kFlagParagraphEnd | kFlagPreformatted);
+}
+
+// An item's text is a few lines: the walk up to the item before it is bounded by it.
+static constexpr int kItemLines = 12;
+
+// The item labelled just before item (label, at indent) in the same form, at the same indent,
+// with only lines of that item's text between them and no blank line; null when there is none.
+static PreHTML* ItemBefore(const PreHTML& item, const ItemLabel& label, int indent) {
+  PreHTML* above = AsLine(item.GetPrevious());
+  for (int n = 0; n < kItemLines && above != nullptr && !IsBlankOrMissing(above) &&
+                  IsItemTextType(above->GetLineType()) && above->GetIndent() >= indent &&
+                  !above->HasFlag(kFlagPreformatted | kFlagContentsList);
+       ++n, above = AsLine(above->GetPrevious())) {
+    if (above->GetIndent() != indent)
+      continue;
+    const ItemLabel before = ItemLabelOf(Trimmed(View(above->GetTidy())));
+    if (before.place == 0)
+      continue;
+    return SameListForm(before, label) && before.place == label.place - 1 ? above : nullptr;
+  }
+  return nullptr;
+}
+
+// A line opening with an item label ("b) the folder named in the settings file") under the
+// item labelled just before it in the same form ("a) ..."), at the same indent, with only the
+// lines of that item's text between them, is an item of a list that the bullet test did not
+// take (its kind is not expected in the document, or a short document expects none): where
+// the text above would run into it, it opens a paragraph of its own, and so does the first
+// item, instead of running into the sentence around the list. A label in running text ("as
+// b) above says") has no item before it and stays text.
+//
+// A line directly under the last of those items, at the items' indent, without a label of its
+// own and opening with a capital, is the next sentence after the list, not the item's text
+// run on ("c) the main site itself" over "Answer with the letter of your choice."): it opens
+// a paragraph too. A line that goes on in small letters goes on with the item's sentence.
+void LineAnalyser::ItemInSequence() {
+  if (analysisPass_ || InUserRegion() ||
+      line_.HasFlag(kFlagPreformatted | kFlagContentsList) || previous_ == nullptr ||
+      !RunsOn(*previous_))
+    return;
+  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const ItemLabel label = ItemLabelOf(text);
+  const int indent = current_.indent;
+  if (label.place == 0) {
+    if (previous_->GetIndent() != indent || text.empty() || !IsAsciiUpper(text.front()))
+      return;
+    const ItemLabel last = ItemLabelOf(Trimmed(View(previous_->GetTidy())));
+    if (last.place >= 2 && ItemBefore(*previous_, last, indent) != nullptr)
+      SetType(kTypeNewParagraph, LineRule::SentenceAfterItems);
+    return;
+  }
+  if (label.place < 2)
+    return;
+  PreHTML* before = ItemBefore(line_, label, indent);
+  if (before == nullptr)
+    return;
+  SetType(kTypeNewParagraph, LineRule::ItemInSequence);
+  const PreHTML* intro = AsLine(before->GetPrevious());
+  if (IsUntyped(before->GetLineType()) && intro != nullptr && RunsOn(*intro))
+    before->SetLineType(kTypeNewParagraph, LineRule::ItemInSequence);
+}
+
 // The line after a line ends its paragraph: it is blank, a form feed, or there is none.
 static bool EndsParagraph(const PreHTML* next) {
   if (next == nullptr || next->GetLineType() == kTypeEndOfFile)

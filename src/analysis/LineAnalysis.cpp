@@ -828,6 +828,7 @@ void LineAnalyser::RollOut() {
   KeepLegendLines(fc_, line_);
   KeepNameLines(fc_, line_);
   KeepCopyrightLine(line_);
+  KeepPipeTableHead(fc_, line_);
   JoinColumnLayout(fc_, line_);
   JoinTwoColumnList(fc_, line_);
   if (line_.HasFlag(kFlagRollOut)) {
@@ -893,6 +894,7 @@ void LineAnalyser::Classify() {
   }
   if (TitleUnderRule() || HeadingOrBullet() || !Untyped())
     return;
+  ItemInSequence();
   Definition();
   QuotedText();
   CodeSample();

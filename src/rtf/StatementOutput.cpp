@@ -1362,6 +1362,13 @@ void RTFFile::WriteByType(FileControl& fc, OutputStep& step) {
       WriteHangingParagraph(fc, step, StyleSheet::kHangingList, 1);
       return;
     }
+    // A hanging paragraph directly under the text of the one before it, in the same group,
+    // opens a paragraph of its own ("E003  Bad header" under the last line of E002's note):
+    // that text ran on to its end, and no change of style closed it.
+    if (IsOneOf(records.previous.type, kTypeHangingParagraph, kTypeHangingContinuation) &&
+        lineEndedParagraph_ == 0 && prior_.cls.level == step.level &&
+        ComparableStyle(saved_.styleBefore) == ComparableStyle(saved_.styleAfter))
+      (void)WriteLine(fc, this, "\\par", 0);
     // The bold label ends at a blank of the text itself: one inside a field or after a
     // control word would put its closing into the field's instruction.
     if (fc.GetInt(PolicyId::HighlightDefinitionText)) {

@@ -66,6 +66,7 @@ static constexpr std::string_view kRegionRuleNames[] = {
     "Table",
     "TwoColumnRows",
     "ScreenShot",
+    "PipeRows",
     "NothingElse",
 };
 static_assert(std::size(kRegionRuleNames) == static_cast<std::size_t>(RegionRule::NothingElse) + 1,

@@ -228,6 +228,7 @@ enum class RegionRule : int {
   Table,            // table-like, with more than one line of content besides its rulers
   TwoColumnRows,    // a table of two columns whose rows take one line in the first
   ScreenShot,       // rulers in a region of a document that shows screen shots
+  PipeRows,         // cells between bars over a row of dashes, in no columns found: kept as laid out
   NothingElse,      // no other rule applies: the region is text
 };
 
@@ -612,6 +613,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // else the analysis' finding decides, a table or a drawing only with more than one line of
   // content. Reports the form chosen.
   RegionDecision DecideForm();
+  bool HoldsPipeRows() const;
   // Normal-text output, announced for regions of more than 2 lines.
   void OutputAsNormalText(RegionRule rule);
   // Writes "{", the paragraph codes of the style (keep-with-next off above 40 lines) and

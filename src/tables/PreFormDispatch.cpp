@@ -1,7 +1,10 @@
 #include "tables/PreForm.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "analysis/LayoutRules.h"
+#include "analysis/TextViews.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "rtf/RTFFile.h"
@@ -342,9 +345,32 @@ RegionDecision PreForm::DecideForm() {
     Report("INFO: Table is user-defined screen shot", 10);
     return decided(RegionForm::Preformatted, RegionRule::ScreenShot, found.source);
   }
+  if (textRule == RegionRule::NothingElse && HoldsPipeRows()) {
+    Report("INFO: Table is Diagram/Code/PRE-like", 2);
+    return decided(RegionForm::Preformatted, RegionRule::PipeRows, found.source);
+  }
   if (GetLineCount() > 2)
     Report("INFO: Outputing \"table\" as normal text", 7);
   return decided(RegionForm::Normal, textRule, found.source);
+}
+
+// A region whose second line of text is the row of dashes under a head of cells between bars,
+// and whose every line of text holds a bar: a table as Markdown writes it. Written as text
+// its columns would no longer stand one under another.
+bool PreForm::HoldsPipeRows() const {
+  int texts = 0;
+  bool delimiter = false;
+  for (int i = 0; i < GetLineCount(); ++i) {
+    const PreFormLine* line = GetLine(i);
+    if (line == nullptr || line->blank)
+      continue;
+    const std::string_view text = View(line->work);
+    if (text.find('|') == std::string_view::npos)
+      return false;
+    if (++texts <= 2 && IsPipeDelimiterRow(text))
+      delimiter = true;
+  }
+  return delimiter && texts >= 3;
 }
 
 void PreForm::OutputAsNormalText(RegionRule rule) {

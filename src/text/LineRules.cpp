@@ -85,6 +85,8 @@ static constexpr std::string_view kLineRuleNames[] = {
     "BulletTextAfterBlank",
     "BulletContinuationAfterBlank",
     "RuleSetList",
+    "ItemInSequence",
+    "SentenceAfterItems",
     "RollOutEndsBullet",
     "FencedListing",
     "TickedListing",
@@ -172,6 +174,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "RowsUnderBullet",
     "BulletLeavesRows",
     "NamesOneALine",
+    "PipeTableHead",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

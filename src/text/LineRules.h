@@ -98,6 +98,8 @@ enum class LineRule : std::uint8_t {
   BulletTextAfterBlank,  // after blank lines, a line at the text column of a marked bullet
   BulletContinuationAfterBlank,  // after blank lines, a line at a continuation's indent
   RuleSetList,           // a line of a list that a rule set opened
+  ItemInSequence,        // an item labelled next after the item above it ("b)" under "a)") opens a paragraph
+  SentenceAfterItems,    // a sentence at the margin of such items, under the last one, is no part of it
   RollOutEndsBullet,     // a line rolled out as pre-formatted continues no bullet
   FencedListing,         // a line of a listing between two fences, and the fences, kept as code
   TickedListing,         // a line between two fences of backticks ("```sh" .. "```"), and the fences
@@ -200,6 +202,7 @@ enum class LayoutRule : std::uint8_t {
   RowsUnderBullet,    // rows of columns under a bullet ("0        nothing is kept") are a table
   BulletLeavesRows,   // a bullet directly under laid-out rows opens an item, no row of them
   NamesOneALine,      // a list of names one a line, a note in brackets after some, keeps its lines
+  PipeTableHead,      // the head of a table of cells between bars, over its row of dashes, and that row
 
   kCount
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -506,6 +507,156 @@ TEST(DocumentLayout, ABulletNeverJoinsTheRowsAboveIt) {
             std::string::npos)
       << rtf;
   EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
+}
+
+// A bullet directly under rows whose cells are set apart by tabs, the rows set in by a tab or
+// by blanks, leaves the rows: it and the bullet after it are items of a list, written as
+// bullets, while the rows above keep their two columns. Neither bullet is cut into cells.
+TEST(DocumentLayout, ABulletLeavesRowsSetApartByTabs) {
+  TempFolder dir("document-layout-bullet-under-tab-rows");
+  const fs::path input = kFixtures / "bullet-under-tab-rows.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {9, 19}) {
+    SCOPED_TRACE(line);
+    const LineDecision* bullet = DecisionOfLine(decisions, line);
+    ASSERT_NE(bullet, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(bullet->type, kTypeBullet) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(bullet->laidOut) << DumpLineDecisions(decisions);
+  }
+  for (const int line : {5, 6, 7, 8, 16, 17, 18}) {
+    const LineDecision* row = DecisionOfLine(decisions, line);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->laidOut) << line << "\n" << DumpLineDecisions(decisions);
+  }
+  TempFolder rtfDir("document-layout-bullet-under-tab-rows-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* expected :
+       {"{2}\\tab {an option was not understood}\n\\par}",
+        "{high}\\tab {a part of the file was skipped}\n\\par}",
+        "\\tab}Each message names the file and the line it came from.\\par}}",
+        "\\tab}Codes above 2 are kept for later use and never returned.\\par}}",
+        "\\tab}The level can be raised with the option --strict.\\par}}",
+        "\\tab}A warning is never counted as an error.\\par}}"}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(rtf.find(expected), std::string::npos) << rtf;
+  }
+  EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
+}
+
+// Items of a lettered list in a short document, which expects no bullets ("a) ...", "(b) ...",
+// "C. ..."), each under the item labelled before it, start a line each instead of running
+// into the sentence that introduces them: where the text above would run on, the item opens
+// a paragraph under its rule. A sentence under the last item starts its own line too, while a
+// label at the start of a line of running text ("b) above is gone") is no item.
+TEST(DocumentLayout, LetteredItemsStartALineEach) {
+  TempFolder dir("document-layout-lettered-items");
+  const fs::path input = kFixtures / "lettered-items.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  struct Case {
+    int line;
+    int type;
+    LineRule rule;
+  };
+  const Case cases[] = {
+      {4, kTypeNewParagraph, LineRule::ItemInSequence},
+      {5, kTypeNewParagraph, LineRule::ItemInSequence},
+      {6, kTypeUntyped, LineRule::None},
+      {8, kTypeNewParagraph, LineRule::SentenceAfterItems},
+      {11, kTypeUntyped, LineRule::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const LineDecision* decision = DecisionOfLine(decisions, c.line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->type, c.type) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, c.rule) << DumpLineDecisions(decisions);
+  }
+  // A line of the RTF whose text runs on into the next ends in a blank.
+  TempFolder rtfDir("document-layout-lettered-items-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  struct Start {
+    const char* text;
+    bool ownLine;
+  };
+  const Start starts[] = {
+      {"a) the nearest mirror", true},   {"b) a mirror named", true},
+      {"c) the main site", true},        {"Answer with the letter", true},
+      {"(a) the same mirror", true},     {"(b) the nearest other", true},
+      {"A. The user's own", true},       {"B. The settings of", true},
+      {"C. The built-in", true},         {"b) above is gone", false},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.text);
+    const std::size_t at = rtf.find(std::string("\n") + start.text);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    EXPECT_EQ(at > 0 && rtf[at - 1] != ' ', start.ownLine) << rtf.substr(at > 80 ? at - 80 : 0, 160);
+  }
+}
+
+// A reference list of codes with their messages and notes, each entry a hanging paragraph:
+// every code starts a line of its own, also under a note that runs to the end of its line
+// ("... by the current user." over "E003    Bad header"), and each note follows its own code.
+TEST(DocumentLayout, EachCodeOfAReferenceListStartsALine) {
+  TempFolder dir("document-layout-error-codes");
+  const std::string rtf = ConvertQuietly(kFixtures / "error-codes-with-notes.txt", dir);
+  const char* const order[] = {
+      "E001    File not found",  "does not exist, or the", "E002    Permission denied",
+      "cannot be read by the",   "E003    Bad header",     "saved as plain text.",
+      "E010    Out of memory",   "E011    Line too long",  "longer than the limit",
+      "W100  Connection refused", "check that it runs.",   "W101  Connection reset",
+      "was still sending.",      "W102  Timed out."};
+  std::size_t last = 0;
+  for (const char* text : order) {
+    SCOPED_TRACE(text);
+    const std::size_t at = rtf.find(text);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    EXPECT_GT(at, last);
+    last = at;
+    if (text[0] == 'E' || text[0] == 'W') {
+      // A line of the RTF whose text runs on into the next ends in a blank.
+      ASSERT_GT(at, 0u);
+      EXPECT_EQ(rtf[at - 1], '\n');
+      EXPECT_NE(rtf[at - 2], ' ') << rtf.substr(at > 80 ? at - 80 : 0, 120);
+    }
+  }
+}
+
+// Tables of cells between bars over a row of dashes, as Markdown writes them: one with bars at
+// its sides and aligned cells is a table; one without them, whose columns the region analysis
+// does not find, keeps its layout in one font instead of being set as lines of text, where
+// its columns would no longer stand one under another; and the head of one whose cells are not
+// aligned stands in the region with its rows instead of above it in the text's font.
+TEST(DocumentLayout, TablesOfCellsBetweenBarsKeepTheirColumns) {
+  TempFolder dir("document-layout-pipe-tables");
+  const fs::path input = kFixtures / "pipe-tables.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  struct Expected {
+    int firstLine;
+    int lastLine;
+    RegionForm form;
+  };
+  const Expected expected[] = {{6, 10, RegionForm::Table},
+                               {14, 18, RegionForm::Preformatted},
+                               {22, 25, RegionForm::Preformatted}};
+  ASSERT_EQ(decisions.regions.size(), std::size(expected)) << DumpLineDecisions(decisions);
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].firstLine);
+    EXPECT_EQ(decisions.regions[i].firstLine, expected[i].firstLine) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decisions.regions[i].lastLine, expected[i].lastLine);
+    EXPECT_EQ(decisions.regions[i].form, expected[i].form) << DumpLineDecisions(decisions);
+  }
+  EXPECT_EQ(decisions.regions[1].rule, RegionRule::PipeRows) << DumpLineDecisions(decisions);
+  const LineDecision* head = DecisionOfLine(decisions, 22);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->layout, LayoutRule::PipeTableHead) << DumpLineDecisions(decisions);
+  TempFolder rtfDir("document-layout-pipe-tables-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* lines :
+       {"{Default}", "Name      | Default | Meaning\\par\n----------|---------|",
+        "Option | Value | Note\\par\n-------|-------|-----\\par\nquiet | on |"}) {
+    SCOPED_TRACE(lines);
+    EXPECT_NE(rtf.find(lines), std::string::npos) << rtf;
+  }
 }
 
 // Pieces of a script set apart by a blank line (a comment over its command, program calls),
