@@ -251,7 +251,9 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
         previous->GetExampleIndent() >= 0 &&
         (indent_ <= previous->GetExampleIndent() || ReadsAsProse(View(tidy_)));
     if (previous->HasFlag(kFlagRollOut) && !leavesExample) {
-      score = UnderlinesHeading(*previous) ? 0 : std::max(previous->GetLayoutMark().strength - 2, 0);
+      score = UnderlinesHeading(*previous)
+                  ? 0
+                  : std::max(ScoreOf(previous->GetLayoutMark().strength) - 2, 0);
       const int firstPosition = fc.GetIndentPositions().positions[0];
       if (IsUntyped(type) && previous->GetIndent() >= deep && previous->GetIndent() == indent_ &&
           firstPosition < indent_) {
@@ -399,20 +401,16 @@ void PreHTML::RollOut(FileControl& fc, LayoutRule rule) {
     SetLineType(kTypeUntyped, LineRule::RollOutEndsBullet);
 }
 
-void PreHTML::KeepAsLaidOut(FileControl& fc, int strength, LayoutRule rule) {
+void PreHTML::KeepAsLaidOut(FileControl& fc, LayoutStrength strength, LayoutRule rule) {
   RollOut(fc, rule);
   SetLayoutMark(true, strength, rule);
 }
 
 void PreHTML::RunIntoText(LayoutRule rule) {
   EndRollOut(rule);
-  SetLayoutMark(false, 0, rule);
+  SetLayoutMark(false, LayoutStrength::None, rule);
 }
 
-// Pre-formatted kinds the roll-out review gives: a line of a mail-header block, and the
-// untyped caption line above a rule that joins a roll-out block.
-static constexpr int kRollOutBlockKind = kMailHeaderKind;
-static constexpr int kRollOutCaptionKind = 4;
 // How far above a mail-header roll-out line the review looks for the rest of its header.
 static constexpr int kMailHeaderReach = 4;
 
@@ -452,7 +450,7 @@ static void JoinCodeAbove(FileControl& fc, PreHTML& code) {
   for (int i = 0; i < count; ++i) {
     between[i]->SetLineType(kTypeUntyped, LineRule::CodeJoinsAbove);
     between[i]->SetFlag(kFlagSampleCode, true);
-    between[i]->KeepAsLaidOut(fc, kCodeKind, LayoutRule::CodeJoinsAbove);
+    between[i]->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::CodeJoinsAbove);
   }
 }
 
@@ -541,7 +539,7 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
   for (int i = 0; i < count; ++i) {
     opening[i]->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
     opening[i]->SetFlag(kFlagUnderlined, false);
-    opening[i]->KeepAsLaidOut(fc, kRollOutBlockKind, LayoutRule::OpensDrawing);
+    opening[i]->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::OpensDrawing);
   }
   // The block's first line taken for the underline of the line above it ("*=====*" under a
   // title) is drawn with that line again: as an underline it would not be written at all.
@@ -567,7 +565,7 @@ static void JoinArrowHeadAbove(FileControl& fc, PreHTML& first) {
   if (at >= marks.size() || marks[at] == ' ')
     return;
   above->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
-  above->KeepAsLaidOut(fc, kRollOutBlockKind, LayoutRule::ArrowHeadOverDrawing);
+  above->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::ArrowHeadOverDrawing);
 }
 
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
@@ -586,8 +584,8 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   if (blank != nullptr && !rule->HasFlag(kFlagRollOut) &&
       (rule->GetLineType() == kTypeLine || rule->GetLineType() == kTypeHeaderNull) &&
       caption->GetLineType() == kTypeUntyped && blank->GetLineType() == kTypeBlank) {
-    rule->KeepAsLaidOut(fc, kRollOutBlockKind, LayoutRule::CaptionOverBlock);
-    caption->KeepAsLaidOut(fc, kRollOutCaptionKind, LayoutRule::CaptionOverBlock);
+    rule->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::CaptionOverBlock);
+    caption->KeepAsLaidOut(fc, LayoutStrength::Caption, LayoutRule::CaptionOverBlock);
   }
 
   // A rule that opens a paragraph directly above a roll-out line of strokes alone is the top
@@ -597,7 +595,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
       !rule->IsPageWideRule() && caption->GetLineType() == kTypeBlank &&
       IsDrawnWithStrokesAlone(View(*this))) {
     rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
-    rule->KeepAsLaidOut(fc, kRollOutBlockKind, LayoutRule::RuleOpensDrawing);
+    rule->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::RuleOpensDrawing);
   }
 
   // A row of labels over a drawing, after a blank line, whose every word starts where a word
@@ -606,7 +604,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   if (caption != nullptr && rule->GetLineType() == kTypeUntyped && !rule->HasFlag(kFlagRollOut) &&
       caption->GetLineType() == kTypeBlank && HoldsDrawnArrow(View(*this)) &&
       WordsStartUnder(View(*rule), View(*this)))
-    rule->KeepAsLaidOut(fc, kRollOutCaptionKind, LayoutRule::LabelsOverDrawing);
+    rule->KeepAsLaidOut(fc, LayoutStrength::Caption, LayoutRule::LabelsOverDrawing);
 
   // The lines between a mail-header roll-out line and the header line above it (folded
   // values, mostly) are part of the same header block.
@@ -623,9 +621,9 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   for (PreHTML* between = AsLine(GetPrevious()); between != header;
        between = AsLine(between->GetPrevious())) {
     between->SetFlag(kFlagMailHeader, true);
-    between->KeepAsLaidOut(fc, kRollOutBlockKind, LayoutRule::MailHeaderBlock);
+    between->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::MailHeaderBlock);
   }
-  header->KeepAsLaidOut(fc, std::max(header->GetLayoutMark().strength, kRollOutBlockKind),
+  header->KeepAsLaidOut(fc, std::max(header->GetLayoutMark().strength, LayoutStrength::Block),
                         LayoutRule::MailHeaderBlock);
 }
 
@@ -794,7 +792,7 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line) {
   for (PreHTML* member = &line;; member = AsLine(member->GetPrevious())) {
     if (!IsBlankLine(*member))
       member->SetLineType(kTypeUntyped, LineRule::ColumnLayout);
-    member->KeepAsLaidOut(fc, std::max(member->GetLayoutMark().strength, kRollOutBlockKind),
+    member->KeepAsLaidOut(fc, std::max(member->GetLayoutMark().strength, LayoutStrength::Block),
                 LayoutRule::ColumnLayout);
     if (member == row)
       break;
@@ -907,7 +905,7 @@ void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
   if (count < kListRows)
     return;
   for (PreHTML* row : rows) {
-    row->KeepAsLaidOut(fc, std::max(row->GetLayoutMark().strength, kRollOutBlockKind),
+    row->KeepAsLaidOut(fc, std::max(row->GetLayoutMark().strength, LayoutStrength::Block),
                 LayoutRule::TwoColumnList);
   }
 }
@@ -1159,7 +1157,7 @@ void KeepPipeTableHead(FileControl& fc, PreHTML& line) {
       head->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagRollOut) ||
       View(head->GetTidy()).find('|') == std::string_view::npos)
     return;
-  const int strength = std::max(line.GetLayoutMark().strength, kRollOutBlockKind);
+  const LayoutStrength strength = std::max(line.GetLayoutMark().strength, LayoutStrength::Block);
   head->KeepAsLaidOut(fc, std::max(head->GetLayoutMark().strength, strength),
                       LayoutRule::PipeTableHead);
   if (!line.HasFlag(kFlagRollOut))
@@ -1193,7 +1191,8 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
   constexpr int kLongestRollOutLine = 110;
   if (line.GetLength() > kLongestRollOutLine || ctx->GetPassTracker(ctx->CodeLocation).inHtml) {
     line.EndRollOut(LayoutRule::TooLongOrHtml);
-    line.SetLayoutMark(line.HasFlag(kFlagPreformatted), 0, LayoutRule::TooLongOrHtml);
+    line.SetLayoutMark(line.HasFlag(kFlagPreformatted), LayoutStrength::None,
+                       LayoutRule::TooLongOrHtml);
   }
   const int type = line.GetLineType();
   if (IsRescoredType(type)) {
@@ -1202,26 +1201,22 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
     const int score = line.PreformattedScore(fc, effectivePrevious, 0, measure);
     if (score <= 0 && !line.HasFlag(kFlagPreformatted))
       return;
-    const LayoutRule given = line.GetLayoutMark().rule;
-    if ((given == LayoutRule::None || given == LayoutRule::Score ||
-         given == LayoutRule::BarsInProse) &&
-        LaidOutByWordBarsAlone(fc, line, effectivePrevious, measure)) {
-      line.RunIntoText(LayoutRule::BarsInProse);
+    // A mark that rests on the score alone is weighed as the score step weighs it: bars in
+    // the words of a sentence, or a bullet that leaves the rows above it, make the line text.
+    const LayoutMark given = line.GetLayoutMark();
+    if (given.byScoreAlone && LaidOutByWordBarsAlone(fc, line, effectivePrevious, measure)) {
+      line.RunIntoTextByScore(LayoutRule::BarsInProse);
       return;
     }
-    if ((given == LayoutRule::None || given == LayoutRule::Score ||
-         given == LayoutRule::BulletLeavesRows) &&
-        BulletLeavesRows(fc, line, effectivePrevious)) {
-      line.RunIntoText(LayoutRule::BulletLeavesRows);
+    if (given.byScoreAlone && BulletLeavesRows(fc, line, effectivePrevious)) {
+      line.RunIntoTextByScore(LayoutRule::BulletLeavesRows);
       return;
     }
-    // A mark the analysis gave with its reason (7 mail header, 10 code) outweighs the score,
-    // and keeps its rule.
-    const int kind = line.GetLayoutMark().strength;
-    const LayoutRule rule = score > kind || line.GetLayoutMark().rule == LayoutRule::None
-                                ? LayoutRule::ScoreReviewed
-                                : line.GetLayoutMark().rule;
-    line.KeepAsLaidOut(fc, std::max(score, kind), rule);
+    // A mark the analysis gave with its reason (a mail header's Block, code's Code) outweighs
+    // the score, and keeps its rule.
+    const LayoutRule rule =
+        score > ScoreOf(given.strength) ? LayoutRule::ScoreReviewed : given.rule;
+    line.KeepAsLaidOut(fc, std::max(StrengthOfScore(score), given.strength), rule);
     return;
   }
   line.EndRollOut(LayoutRule::TypedOtherwise);
@@ -1271,7 +1266,7 @@ void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence) {
   }
   for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
     if (IsUntyped(inside->GetLineType()))
-      inside->KeepAsLaidOut(fc, kCodeKind, LayoutRule::FencedByRules);
+      inside->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FencedByRules);
   }
 }
 

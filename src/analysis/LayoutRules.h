@@ -29,12 +29,6 @@ struct LayoutCounts {
 // lone blanks between them are passed eight bytes at a time.
 LayoutCounts CountLayout(std::string_view text);
 
-// The pre-formatted kind of a mail or news header line and of its block.
-inline constexpr int kMailHeaderKind = 7;
-
-// The pre-formatted kind of a line of program source or markup.
-inline constexpr int kCodeKind = 10;
-
 // What PreHTML::PreformattedScore measures of a line's markup rendering (its table marks and
 // blank runs) and of the alignment of its tidy rendering with the line above: taken by the
 // first scoring of a line and read by the second, so that the analysis of one line walks

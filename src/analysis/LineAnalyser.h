@@ -166,6 +166,9 @@ class LineAnalyser {
   void CodeSample();
   void CommentOverCommand();
   void CommandLines();
+  // Makes the lines from first down to this one a piece of a script, each as written: the
+  // lines above are kept as laid out, this one proposed, all under the rules given.
+  void MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule);
   void IntroducedExample();
   void HangingByIndent();
   void FixedHangingPositions();

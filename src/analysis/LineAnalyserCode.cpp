@@ -40,7 +40,7 @@ bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
 void LineAnalyser::JoinBlankLinesToCode(int count) {
   PreHTML* blank = previous_;
   for (int i = 0; i < count && blank != nullptr && blank->GetLineType() == kTypeBlank; ++i) {
-    blank->KeepAsLaidOut(fc_, kCodeKind, LayoutRule::BlankInCode);
+    blank->KeepAsLaidOut(fc_, LayoutStrength::Code, LayoutRule::BlankInCode);
     blank = AsLine(blank->GetPrevious());
   }
 }
@@ -77,7 +77,7 @@ bool LineAnalyser::OpenCode() {
     JoinBlankLinesToCode(nesting.blanks);
   SetType(kTypeUntyped, LineRule::OpenCode);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.ProposeLayout(kCodeKind, LayoutRule::OpenCode);
+  line_.ProposeLayout(LayoutStrength::Code, LayoutRule::OpenCode);
   FollowCodeNesting(nesting, View(line_.GetTidy()));
   nesting.blanks = 0;
   nesting.pageBreak = false;
@@ -158,7 +158,7 @@ static void MarkListing(FileControl& fc, const ListingLines& listing, int count,
       code.SetLineType(kTypeUntyped, lineRule);
     code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
     code.SetFlag(kFlagSampleCode, true);
-    code.KeepAsLaidOut(fc, kCodeKind, layoutRule);
+    code.KeepAsLaidOut(fc, LayoutStrength::Code, layoutRule);
   }
 }
 
@@ -283,7 +283,7 @@ static void MarkCommentLine(FileControl& fc, PreHTML& line) {
   line.SetLineType(kTypeUntyped, LineRule::CommentMargin);
   line.SetInCommentMargin(true);
   line.SetFlag(kFlagSampleCode, true);
-  line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::CommentMargin);
+  line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::CommentMargin);
 }
 
 // A line whose first character is the '*' margin of a comment opened above it ("/*" over
@@ -349,7 +349,7 @@ static RequestForm FormOfRequest(std::string_view text) {
 static void MarkRequestLine(FileControl& fc, PreHTML& line) {
   line.SetLineType(kTypeUntyped, LineRule::RequestLines);
   line.SetFlag(kFlagSampleCode, true);
-  line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::RequestLines);
+  line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::RequestLines);
 }
 
 // Lines of typesetting requests under one another at one indent (".de bp" over ".  tm before
@@ -402,7 +402,7 @@ static void JoinBlankBetweenCode(FileControl& fc, const PreHTML& first) {
   if (above == nullptr || !above->HasFlag(kFlagSampleCode) || !above->HasFlag(kFlagRollOut) ||
       above->HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
-  blank->KeepAsLaidOut(fc, kCodeKind, LayoutRule::BlankBetweenCode);
+  blank->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::BlankBetweenCode);
 }
 
 // Whether line may stand in a piece of a script under its comment at indent: an untyped line
@@ -440,15 +440,19 @@ void LineAnalyser::CommentOverCommand() {
     if (!IsScriptLine(*line, indent))
       return;
   }
-  JoinBlankBetweenCode(fc_, *comment);
-  for (PreHTML* line = comment; line != &line_; line = AsLine(line->GetNext())) {
-    line->SetLineType(kTypeUntyped, LineRule::CommentOverCommand);
+  MarkScriptLines(*comment, LineRule::CommentOverCommand, LayoutRule::CommentOverCommand);
+}
+
+void LineAnalyser::MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule) {
+  JoinBlankBetweenCode(fc_, first);
+  for (PreHTML* line = &first; line != &line_; line = AsLine(line->GetNext())) {
+    line->SetLineType(kTypeUntyped, lineRule);
     line->SetFlag(kFlagSampleCode, true);
-    line->KeepAsLaidOut(fc_, kCodeKind, LayoutRule::CommentOverCommand);
+    line->KeepAsLaidOut(fc_, LayoutStrength::Code, layoutRule);
   }
-  SetType(kTypeUntyped, LineRule::CommentOverCommand);
+  SetType(kTypeUntyped, lineRule);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.ProposeLayout(kCodeKind, LayoutRule::CommentOverCommand);
+  line_.ProposeLayout(LayoutStrength::Code, layoutRule);
 }
 
 // Whether text (trimmed) calls a program: a name of lower-case letters and digits, then an
@@ -483,15 +487,7 @@ void LineAnalyser::CommandLines() {
   }
   if (first == &line_)
     return;
-  JoinBlankBetweenCode(fc_, *first);
-  for (PreHTML* command = first; command != &line_; command = AsLine(command->GetNext())) {
-    command->SetLineType(kTypeUntyped, LineRule::CommandLines);
-    command->SetFlag(kFlagSampleCode, true);
-    command->KeepAsLaidOut(fc_, kCodeKind, LayoutRule::CommandLines);
-  }
-  SetType(kTypeUntyped, LineRule::CommandLines);
-  line_.SetFlag(kFlagSampleCode, true);
-  line_.ProposeLayout(kCodeKind, LayoutRule::CommandLines);
+  MarkScriptLines(*first, LineRule::CommandLines, LayoutRule::CommandLines);
 }
 
 void LineAnalyser::CodeSample() {
@@ -508,7 +504,7 @@ void LineAnalyser::CodeSample() {
     return;
   }
   line_.SetFlag(kFlagSampleCode, true);
-  line_.ProposeLayout(kCodeKind, LayoutRule::SourceLine);
+  line_.ProposeLayout(LayoutStrength::Code, LayoutRule::SourceLine);
   // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
   // it would lose its mark and split its block.
   if (Type() == kTypeQuoted)
@@ -626,5 +622,5 @@ void LineAnalyser::IntroducedExample() {
     return;
   JoinBlankLinesToCode(blanks);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.ProposeLayout(kCodeKind, LayoutRule::Example);
+  line_.ProposeLayout(LayoutStrength::Code, LayoutRule::Example);
 }

@@ -181,10 +181,6 @@ int LineAnalyser::AppendixHeading() {
   return kTypeHeading1 + depth;
 }
 
-// A pre-formatted score above this marks a row of a table, a diagram or code (the list file
-// shows it as '+').
-inline constexpr int kStrongPreformattedKind = 5;
-
 // Whether text is one group in brackets ("[WPI]", "(TM)"): a note on the text around it.
 static bool IsBracketedNote(std::string_view text) {
   constexpr std::string_view kOpen = "([{";
@@ -261,8 +257,7 @@ static bool IsTypeDeclaration(std::string_view text) {
 // command standing alone over its description ("CTRL-W +").
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
-  return (line.HasFlag(kFlagPreformatted) &&
-          line.GetLayoutMark().strength > kStrongPreformattedKind) ||
+  return (line.HasFlag(kFlagPreformatted) && line.GetLayoutMark().Firm()) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
          IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
          HoldsOnlyCodes(text) || OpensWithItemMark(text) || IsTypeDeclaration(text) ||
@@ -1044,8 +1039,6 @@ bool LineAnalyser::EmbeddedHeading() {
 
 // A line that opens with a single letter and a dot where the text of a bracketed entry runs on
 // ("R. Zhang, ...") starts with an author's initial.
-// The pre-formatted kind of a row of a block of columns headed by numbers.
-static constexpr int kNumberedRowKind = 7;
 // The longest number that heads a row of columns ("12", "1.2", "4s", "8n").
 static constexpr std::size_t kRowNumberLength = 6;
 
@@ -1149,25 +1142,11 @@ bool LineAnalyser::IsEntryInitial() const {
          previous_ != nullptr && ContinuesEntryText(line_, *previous_);
 }
 
-// The text of a title line without the tags set at its right ("Opening a session" of "Opening
-// a session\t\t*bells-open*"): each tag a word between stars, and the tags set apart from
-// the title by a tab or a gap of blanks.
+// The text of a title line without the help-file tags at its right ("Opening a session" of
+// "Opening a session\t\t*bells-open*"); nothing when it holds tags alone.
 static std::string_view TitleBeforeTags(std::string_view text) {
-  std::string_view title = Trimmed(text);
-  while (!title.empty() && title.back() == '*') {
-    const std::size_t blank = title.find_last_of(" \t");
-    if (blank == std::string_view::npos)
-      return {};
-    const std::string_view tag = title.substr(blank + 1);
-    if (tag.size() < 3 || tag.front() != '*')
-      return title;
-    const std::string_view before = title.substr(0, blank + 1);
-    const std::size_t end = before.find_last_not_of(" \t");
-    if (end == std::string_view::npos)
-      return {};
-    title = title.substr(0, end + 1);
-  }
-  return title;
+  text = Trimmed(text);
+  return Trimmed(text.substr(0, TrailingTagsStart(text)));
 }
 
 // A title directly under a rule of '=' drawn across the page, the rule set apart from the text
@@ -1177,7 +1156,6 @@ static std::string_view TitleBeforeTags(std::string_view text) {
 // letters (titles in capitals are left to the capitals tests), reads as a title, no sentence
 // nor label, and sets no columns apart.
 int LineAnalyser::TitleUnderRuleOfEquals() {
-  constexpr int kLongestTitle = 60;
   constexpr int kShortestRule = 40;
   if (effective_ == nullptr || effective_ != previous_ || effectiveRecord_.type != kTypeLine ||
       !effective_->HasFlag(kFlagRuleLine) || !IsBlankOrMissing(next_) ||
@@ -1189,10 +1167,10 @@ int LineAnalyser::TitleUnderRuleOfEquals() {
       rule.find_first_not_of('=') != std::string_view::npos)
     return 0;
   const std::string_view title = TitleBeforeTags(View(line_.GetTidy()));
-  if (title.empty() || !IsAsciiUpper(title.front()) || CharacterCount(title) > kLongestTitle ||
+  if (!IsShortTitle(title) || !IsAsciiUpper(title.front()) ||
       std::none_of(title.begin(), title.end(), [](char c) { return IsAsciiLower(c); }) ||
       std::string_view(".:,;").find(title.back()) != std::string_view::npos ||
-      title.find(kColumnGap) != std::string_view::npos || title.find('\t') != std::string_view::npos)
+      title.find('\t') != std::string_view::npos)
     return 0;
   const std::string_view word = FirstWord(title);
   TextString candidate;
@@ -1205,7 +1183,7 @@ int LineAnalyser::TitleUnderRuleOfEquals() {
 bool LineAnalyser::HeadingOrBullet() {
   if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
       fc_.GetHeadingState().inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
-    line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, kNumberedRowKind),
+    line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),
                         LayoutRule::NumberedRow);
     SetType(kTypeUntyped, LineRule::NumberedRow);
     return false;

@@ -357,10 +357,6 @@ static const PreHTML* BulletOver(const PreHTML* line) {
   return nullptr;
 }
 
-// The pre-formatted kind of the first row of a table under a bullet: that of a row of a
-// column layout, which the rows below it follow.
-static constexpr int kRowUnderBulletKind = 7;
-
 // A line under a bullet, set in as its text would be, whose columns the line below it repeats
 // ("value    meaning" over "0        nothing is kept") is the first row of a table under the
 // bullet, not its text: it stays untyped and laid out, so that its rows are written as rows
@@ -373,7 +369,7 @@ bool LineAnalyser::RowsUnderBullet() {
   if (bullet == nullptr || current_.indent <= bullet->GetIndent())
     return false;
   SetType(kTypeUntyped, LineRule::RowsUnderBullet);
-  line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, kRowUnderBulletKind),
+  line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),
                       LayoutRule::RowsUnderBullet);
   return true;
 }
@@ -559,7 +555,7 @@ void LineAnalyser::Continuation() {
                               eff.indent == offset);
       if (!continues)
         return;
-      if (!InUserRegion() && line_.GetLayoutMark().strength < 5)
+      if (!InUserRegion() && line_.GetLayoutMark().strength < LayoutStrength::Loose)
         SetType(kTypeDefinitionContinuation, LineRule::DefinitionContinuation);
       else if (InUserRegion() && eff.type == kTypeDefinition)
         Retype(previousRecord_, kTypeUntyped, LineRule::DefinitionInUserRegion);
@@ -634,7 +630,7 @@ void LineAnalyser::LongToShort() {
     return;
   // Lines of a table or another laid-out block differ in length by their cells; no paragraph
   // ends between them.
-  if (line_.HasFlag(kFlagPreformatted) && line_.GetLayoutMark().strength > 5)
+  if (line_.HasFlag(kFlagPreformatted) && line_.GetLayoutMark().Firm())
     return;
   const int limit = Policy(PolicyId::PageWidth) * 2 / 3;
   const auto length = [](const PreHTML& line) {

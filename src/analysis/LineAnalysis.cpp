@@ -699,15 +699,15 @@ void LineAnalyser::PreformattedMark() {
   if (score <= 0)
     return;
   if (LaidOutByWordBarsAlone(fc_, line_, effective_, &scoreMeasure_)) {
-    line_.RunIntoText(LayoutRule::BarsInProse);
+    line_.RunIntoTextByScore(LayoutRule::BarsInProse);
     return;
   }
   if (BulletLeavesRows(fc_, line_, effective_)) {
-    line_.RunIntoText(LayoutRule::BulletLeavesRows);
+    line_.RunIntoTextByScore(LayoutRule::BulletLeavesRows);
     bulletLeftRows_ = true;
     return;
   }
-  line_.ProposeLayout(score, LayoutRule::Score);
+  line_.ProposeLayoutByScore(score);
 }
 
 void LineAnalyser::MailHeader() {
@@ -723,7 +723,7 @@ void LineAnalyser::MailHeader() {
   if (!IsMailHeaderName(ctx_, work_.headerName))
     return;
   line_.SetFlag(kFlagMailHeader, true);
-  line_.ProposeLayout(kMailHeaderKind, LayoutRule::MailHeader);
+  line_.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
   if (!analysisPass_ && !contentsPass_)
     return;
   // The value: the line without the name and its colon.

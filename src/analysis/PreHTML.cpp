@@ -98,8 +98,9 @@ void PreHTML::Reset(int fromConstructor) {
   tidy_.SetEmpty();
   widthOffset_ = 0;
   specialFormat_ = 0;
-  preformattedKind_ = 0;
+  layoutStrength_ = LayoutStrength::None;
   layoutRule_ = LayoutRule::None;
+  layoutByScoreAlone_ = true;
   anchorPositions_.fill(-1);
   flags_ = (flags_ & kDriverFlagsMask) | kFlagIncluded;
   outputMarks_ = {0, -1, 0, -1};
@@ -192,8 +193,9 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   widthOffset_ = other->widthOffset_;
   specialFormat_ = other->specialFormat_;
   flags_ = (flags_ & kDriverFlagsMask) | (other->flags_ & kLineFlagsMask);
-  preformattedKind_ = other->preformattedKind_;
+  layoutStrength_ = other->layoutStrength_;
   layoutRule_ = other->layoutRule_;
+  layoutByScoreAlone_ = other->layoutByScoreAlone_;
   anchorPositions_ = other->anchorPositions_;
   outputMarks_ = other->outputMarks_;
   textEscaped_ = other->textEscaped_;

@@ -311,19 +311,33 @@ class PreHTML : public Statement {
   // the line into it. Each verb names the rule that decided (the last one is kept).
   // A candidate: the line keeps its layout (kFlagPreformatted) with the strength given; the
   // review decides whether it is rolled out, which is left as it stands.
-  void ProposeLayout(int strength, LayoutRule rule) { SetLayoutMark(true, strength, rule); }
+  void ProposeLayout(LayoutStrength strength, LayoutRule rule) {
+    SetLayoutMark(true, strength, rule);
+  }
   // Decided now: the line keeps its layout with the strength given and is rolled out as laid
   // out (kFlagRollOut). Rolling out withdraws an emphasis phrase that closes on the line (its
   // markup on this line and on the line where it opens goes back to the marks, with an INFO
   // message at level 7) and makes a bullet continuation (216) untyped.
-  void KeepAsLaidOut(FileControl& fc, int strength, LayoutRule rule);
-  // The line is text: neither a candidate nor rolled out, its strength 0.
+  void KeepAsLaidOut(FileControl& fc, LayoutStrength strength, LayoutRule rule);
+  // The line is text: neither a candidate nor rolled out, its strength None.
   void RunIntoText(LayoutRule rule);
+  // The line's own score decides its mark: a candidate with the strength the score gives
+  // (rule Score), or the line run into the text where the layout the score saw is that of a
+  // sentence (rule says which). The mark then rests on the score alone, which the review
+  // weighs again; any other verb gives the mark a reason of its own.
+  void ProposeLayoutByScore(int score) {
+    SetLayoutMark(true, StrengthOfScore(score), LayoutRule::Score, true);
+  }
+  void RunIntoTextByScore(LayoutRule rule) {
+    EndRollOut(rule);
+    SetLayoutMark(false, LayoutStrength::None, rule, true);
+  }
   // The whole mark: whether it is proposed (kFlagPreformatted) and rolled out (kFlagRollOut),
-  // its strength (0 for none; above 5 the list file shows '+') and the rule of its last
-  // change.
+  // its strength (None for none), the rule of its last change, and whether it rests on the
+  // score alone (no verb but the score's has decided it).
   LayoutMark GetLayoutMark() const {
-    return {HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut), preformattedKind_, layoutRule_};
+    return {HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut), layoutStrength_, layoutRule_,
+            layoutByScoreAlone_};
   }
   // The text with its in-line tags, searched for tags.
   TextString& GetMarkup() { return markup_; }
@@ -441,14 +455,15 @@ class PreHTML : public Statement {
   friend void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
                                      PreformattedMeasure* measure);
   // Sets whether the line keeps its layout (kFlagPreformatted) and the strength of its mark,
-  // and notes rule as the one that decided it: always when the line keeps its layout, and
-  // when a mark it had is cleared.
-  void SetLayoutMark(bool keep, int strength, LayoutRule rule) {
-    if (keep || HasFlag(kFlagPreformatted) || preformattedKind_ != 0)
-      layoutRule_ = rule;
+  // notes rule as the one that decided it, whether or not the line had a mark before (a line
+  // run into the text names the rule that found it text), and whether the mark rests on the
+  // line's score alone.
+  void SetLayoutMark(bool keep, LayoutStrength strength, LayoutRule rule,
+                     bool byScoreAlone = false) {
     SetFlag(kFlagPreformatted, keep);
-    preformattedKind_ = strength;
+    layoutStrength_ = strength;
     layoutRule_ = rule;
+    layoutByScoreAlone_ = byScoreAlone;
   }
 
   int specialFormat_ = 0;
@@ -456,8 +471,9 @@ class PreHTML : public Statement {
   int lineLength_ = -1;
   int indent_ = -1;
   int widthOffset_ = 0;
-  int preformattedKind_ = 0;
+  LayoutStrength layoutStrength_ = LayoutStrength::None;
   LayoutRule layoutRule_ = LayoutRule::None;
+  bool layoutByScoreAlone_ = true;
   TextString markup_;
   TextString tidy_;
   TextString plain_;

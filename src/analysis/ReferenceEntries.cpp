@@ -39,7 +39,7 @@ bool SharesEntryLayout(const BracketLabel& entry, const BracketLabel& neighbour)
 }
 
 bool HasFixedLayout(const PreHTML& line) {
-  return line.GetLayoutMark().strength > kFixedLayoutKind;
+  return line.GetLayoutMark().Firm();
 }
 
 static bool IsFormFeed(const Statement* statement) {

@@ -28,9 +28,8 @@ struct BracketLabel {
 // neighbour's text column, after it by no more blanks than the neighbour's.
 [[nodiscard]] bool SharesEntryLayout(const BracketLabel& entry, const BracketLabel& neighbour);
 
-// The pre-formatted kind above which a line reads as a fixed layout (the running header and
-// footer of a page carry one); such a line is no entry.
-inline constexpr int kFixedLayoutKind = 5;
+// Whether line keeps a firm layout (the running header and footer of a page carry one); such
+// a line is no entry.
 [[nodiscard]] bool HasFixedLayout(const PreHTML& line);
 
 // The nearest line above line that holds text, passing over blank lines and page breaks: form

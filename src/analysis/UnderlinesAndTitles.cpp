@@ -378,8 +378,13 @@ static bool IsFramedTitle(const PreHTML& heading, const LineContext& current) {
 // LEAVING THE EDITOR", then blank lines). The rule ends the lesson before it and the line
 // titles the next; whether a blank line follows the title, as it must, is left to the caller,
 // which sees that line.
-bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) {
+bool IsShortTitle(std::string_view title) {
   constexpr int kLongestTitle = 60;
+  return !title.empty() && CharacterCount(title) <= kLongestTitle &&
+         title.find(kColumnGap) == std::string_view::npos;
+}
+
+bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) {
   constexpr int kCentringSlack = 3;
   if (!rule.HasFlag(kFlagRuleLine) || !IsBlankOrFormFeed(AsLine(rule.GetPrevious())))
     return false;
@@ -387,8 +392,7 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) 
   if (2 * ruleSpan < pageWidth)
     return false;
   const std::string_view text = Trimmed(View(title));
-  if (text.empty() || CharacterCount(text) > kLongestTitle || IsSentence(text) ||
-      text.find(kColumnGap) != std::string_view::npos || !title.ContainsNoneOf("|"))
+  if (!IsShortTitle(text) || IsSentence(text) || !title.ContainsNoneOf("|"))
     return false;
   const int left = title.GetIndent() - rule.GetIndent();
   const int right = rule.GetLineLength() - title.GetLineLength();
@@ -405,7 +409,6 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) 
 static bool IsTitleOverLongRule(const FileControl& fc, const PreHTML& heading,
                                 const LineContext& current, const LineContext& next, char mark,
                                 bool repeated) {
-  constexpr int kLongestTitle = 60;
   // Across the page: three quarters of its width or more.
   const bool pageWide = 4 * current.length >= 3 * fc.GetInt(PolicyId::PageWidth);
   if (!repeated || mark != '-' || current.line == nullptr || !pageWide ||
@@ -413,7 +416,7 @@ static bool IsTitleOverLongRule(const FileControl& fc, const PreHTML& heading,
       !IsBlankOrFormFeed(next.line) || !IsBlankOrFormFeed(AsLine(heading.GetPrevious())))
     return false;
   const std::string_view title = Trimmed(View(heading));
-  if (title.empty() || CharacterCount(title) > kLongestTitle || !ReadsAsTitleAtRuleStart(title))
+  if (!IsShortTitle(title) || !ReadsAsTitleAtRuleStart(title))
     return false;
   // The blank lines above a title are few: the walk over them is bounded.
   constexpr int kBlankReach = 50;
@@ -635,14 +638,14 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // underlines nothing and is no horizontal rule: it stays a line of the drawing, as typed.
   if (repeated && (IsBoxSide(AsLine(line.GetPrevious()), line, text[0]) ||
                    IsBoxSide(next.line, line, text[0]))) {
-    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::BoxEdge);
+    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::BoxEdge);
     rule = LineRule::BoxEdge;
     return kTypeUntyped;
   }
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);
   } else {
-    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::MixedRule);
+    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::MixedRule);
     // A line drawn with '+' corners or ticks ("+------+", "+-+-+-+") is the edge of a box or
     // the tick ruler of a bit diagram: it underlines nothing and is no horizontal rule (either
     // would drop its characters), so it stays a pre-formatted line of the drawing.
@@ -682,9 +685,9 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       !IsTitleUnderRule(line, *next.line, fc.GetInt(PolicyId::PageWidth));
   const bool overText = fractionShape && UnderlinesOverText(current, previous, next, repeated);
   if (fractionShape && !overText) {
-    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::FractionBar);
+    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FractionBar);
     if (previous.line != nullptr && IsUntyped(previous.type) && close)
-      previous.line->KeepAsLaidOut(fc, kCodeKind, LayoutRule::FractionBar);
+      previous.line->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FractionBar);
     return kNotClassified;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
@@ -707,7 +710,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // two arrows): as a horizontal rule it would drop its characters. A rule between rows goes
   // on separating them.
   if (!close && EndsDrawnBlock(previous, text) && IsBlankOrFormFeed(next.line)) {
-    line.KeepAsLaidOut(fc, kCodeKind, LayoutRule::RuleClosesDrawing);
+    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::RuleClosesDrawing);
     rule = LineRule::RuleInDrawnBlock;
     return kTypeUntyped;
   }

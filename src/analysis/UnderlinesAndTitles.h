@@ -22,6 +22,10 @@ inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2
 // analysis pass a line that begins with a double or single quote has none.
 [[nodiscard]] int GetEmbeddedHeadingText(FileControl& fc, PreHTML& line, Statement& out);
 
+// Whether title (trimmed) is short enough for a title that a rule sets off: some text, at
+// most 60 characters, and no columns set apart in it.
+[[nodiscard]] bool IsShortTitle(std::string_view title);
+
 // Whether title, the line directly under rule, is a title centred under a rule that closes
 // the section above: rule is a rule line of one character across half of pageWidth or more,
 // under a blank line or none; title is short, no sentence, sets no columns apart, is set in

@@ -12,9 +12,6 @@
 static constexpr char kSpecialFormatLetters[] = {'T', 'C', 'D', 'P', '>', 'U', '/', ',', 'u', 'v'};
 static constexpr int kSpecialFormatCount = static_cast<int>(sizeof(kSpecialFormatLetters));
 
-// A pre-formatted count above this marks the line as pre-formatted.
-static constexpr int kPreformattedThreshold = 5;
-
 static void UpdateFlags(const PreHTML& line, ListFileFlags& flags) {
   switch (line.GetTaggedType()) {
     case kTagDefineBlock:
@@ -36,7 +33,7 @@ static char FlagColumn(const PreHTML& line, const ListFileFlags& flags, FileCont
   char c = ' ';
   // Each rule overrides the ones before it.
   if (line.HasFlag(kFlagRollOut)) c = '|';
-  if (line.GetLayoutMark().strength > kPreformattedThreshold) c = '+';
+  if (line.GetLayoutMark().Firm()) c = '+';
   if (line.HasFlag(kFlagMailHeader)) c = 'm';
   if (line.HasFlag(kFlagSampleCode)) c = 'C';
   if (flags.insideDefineBlock != 0 || type == kTagEndBlock) c = 'B';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -252,6 +253,9 @@ struct RegionDecision {
   // The lines are program source (found so, or a CODE region), whatever form they are
   // written in: they take the code style and make no links.
   int source = 0;
+  // The lines draw (the analysis found a drawing, or a DIAGRAM region): written in the
+  // diagram style, they make no links.
+  bool drawing = false;
   // The table's rows are separated by blank lines.
   int sparseRows = 0;
 };
@@ -398,8 +402,9 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // above a ruler near the top) and the first column is not mostly empty.
   bool TryTwoColumnText();
   // Records what the analysis found the region to be, unless it found something stronger
-  // (RegionDecision); a finding as strong as the one held takes its place.
-  void Find(RegionForm form, RegionRule rule);
+  // (RegionDecision); a finding as strong as the one held takes its place. drawing: the
+  // finding is a drawing.
+  void Find(RegionForm form, RegionRule rule, bool drawing = false);
   // Nothing stronger than a table has been found.
   bool FoundTable() const;
 
@@ -499,8 +504,8 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void WriteParsedTableRow(int lineIndex, int force);
   void WriteTwoColumnRow(int lineIndex);
   // The line break put in template cell column before a further line joins it: a break the
-  // author's layout keeps (keptBy not None) stays a line break in two-column text.
-  void AddCellLineBreak(int parseType, int column, LayoutRule keptBy = LayoutRule::None);
+  // author's layout keeps (keep) stays a line break in two-column text.
+  void AddCellLineBreak(int parseType, int column, bool keep = false);
   static void SetRowLineCounts(TableCellList& row, int value);
 
   // ---- Region dispatch and output (PreFormDispatch.cpp, PreFormOutput.cpp) ----
@@ -689,9 +694,9 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void WriteSlice();
   // A slice after the first: written in the first slice's form with its columns.
   void WriteNextSlice();
-  // Writes the region in form, recording form and rule as the region's decision, which its
-  // later slices follow.
-  void WriteRegionForm(RegionForm form, RegionRule rule);
+  // Writes the region in form, recording form, rule and whether it draws as the region's
+  // decision, which its later slices follow.
+  void WriteRegionForm(RegionForm form, RegionRule rule, bool drawing = false);
   // The lines held go to the spare ones; the kept splits with them.
   void ReleaseLines();
   int sliced_ = 0;  // a first slice was written; the lines held follow its verdict
@@ -712,20 +717,21 @@ class PreForm : public RegionWriter, public PreFormFindings {
   int BodyLines() const;
   void PlaceColumns(int minSeparation);
   void TestRegionKind();
-  // Marks the region an indented text block or one column of text; the rule that found a
-  // text block (None when none).
-  RegionRule MarkTextBlocks();
+  // Marks the region an indented text block or one column of text; true when it found a text
+  // block.
+  bool MarkTextBlocks();
   int MergeRound(int& mergeCount);
   // Merge rounds until one merges nothing, or kMaxMergeRounds of them (reported).
   static constexpr int kMaxMergeRounds = 64;
   void MergeUntilSettled(int& mergeCount);
   int MergeSparseSpans();
   void IndentTextBlock(int m);
-  // textBlock: the rule that found the region a text block in this pass (None when none).
-  void TestForDiagram(RegionRule textBlock);
+  // textBlock: the region was found a text block in this pass.
+  void TestForDiagram(bool textBlock);
   // The rule by which the region is a diagram, from the widths of its text-like, symbol-like
-  // and all columns; None when it is none.
-  RegionRule DiagramRuleOf(int textWidth, int symbolWidth, int allWidth, RegionRule textBlock) const;
+  // and all columns; none when it is none.
+  std::optional<RegionRule> DiagramRuleOf(int textWidth, int symbolWidth, int allWidth,
+                                          bool textBlock) const;
   bool IsMalformed() const;
   void TestForMalformedTable();
   bool WantsCellValues() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -405,11 +406,12 @@ static int FindingStrength(RegionForm form) {
   return 0;
 }
 
-void PreForm::Find(RegionForm form, RegionRule rule) {
+void PreForm::Find(RegionForm form, RegionRule rule, bool drawing) {
   if (FindingStrength(form) < FindingStrength(decision.form))
     return;
   decision.form = form;
   decision.rule = rule;
+  decision.drawing = drawing;
 }
 
 bool PreForm::FoundTable() const { return FindingStrength(decision.form) == 0; }
@@ -552,9 +554,9 @@ int PreForm::MergeSparseSpans() {
   return 0;
 }
 
-RegionRule PreForm::MarkTextBlocks() {
+bool PreForm::MarkTextBlocks() {
   const int columns = GetColumnCount();
-  RegionRule found = RegionRule::None;
+  std::optional<RegionRule> found;
   if (columns == 2 && columns_[0]->alwaysEmpty)
     found = RegionRule::EmptyFirstColumn;
   if (columns == 1) {
@@ -568,11 +570,11 @@ RegionRule PreForm::MarkTextBlocks() {
       }
     }
   }
-  if (found == RegionRule::None)
-    return found;
-  Find(RegionForm::IndentedBlock, found);
+  if (!found)
+    return false;
+  Find(RegionForm::IndentedBlock, *found);
   ComputeColumnStatistics();
-  return found;
+  return true;
 }
 
 // A one-column text block gets its indent back as an empty first column.
@@ -906,18 +908,18 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
 // drawn. A grid's strokes stand in the columns its rulers' joints mark, or that most of its
 // rows share, and its rulers run unbroken; a stack of boxes frames each line alone; a block
 // of indented text is written as text, its strokes lost.
-static RegionRule StrokeRuleOf(const PreForm& region, bool textBlock) {
+static std::optional<RegionRule> StrokeRuleOf(const PreForm& region, bool textBlock) {
   using Rule = RegionRule;
   const StrokeLayout strokes = LayOutStrokes(region);
   if (textBlock && (strokes.strokeLines > 0 || strokes.rulerStroke))
     return Rule::StrokesInTextBlock;
   if (strokes.strokeLines == 0)
-    return Rule::None;
+    return std::nullopt;
   if (strokes.boxedLines == strokes.strokeLines)
     return Rule::BoxedLines;
   if (strokes.brokenRuler || strokes.offColumn)
     return Rule::StrokesOffGrid;
-  return Rule::None;
+  return std::nullopt;
 }
 
 // A line of text (it holds a letter) on which a horizontal stroke meets a vertical one
@@ -958,7 +960,7 @@ static bool IsDrawnWithJoinedBoxes(const PreForm& region) {
   return joining >= kJoiningLines && !IsGridOfCells(region);
 }
 
-void PreForm::TestForDiagram(RegionRule textBlock) {
+void PreForm::TestForDiagram(bool textBlock) {
   int textWidth = 0;
   int symbolWidth = 0;
   int allWidth = 0;
@@ -976,7 +978,7 @@ void PreForm::TestForDiagram(RegionRule textBlock) {
   }
   if (fixedColumns)
     return;
-  RegionRule rule = RegionRule::None;
+  std::optional<RegionRule> rule;
   if (fc_->GetInt(PolicyId::LookForDiagrams) != 0) {
     rule = DiagramRuleOf(textWidth, symbolWidth, allWidth, textBlock);
   } else if (boxDrawnLineCount > 0 && !fc_->Bool(PolicyId::LookForDiagrams).set) {
@@ -986,14 +988,14 @@ void PreForm::TestForDiagram(RegionRule textBlock) {
     // table.
     rule = RegionRule::BoxDrawing;
   }
-  if (rule == RegionRule::None)
+  if (!rule)
     return;
   Report("INFO: Diagram detected", 4);
-  Find(RegionForm::Preformatted, rule);
+  Find(RegionForm::Preformatted, *rule, true);
 }
 
-RegionRule PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int allWidth,
-                                  RegionRule textBlock) const {
+std::optional<RegionRule> PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int allWidth,
+                                                 bool textBlock) const {
   const bool code = decision.source != 0;
   // Split at its ticks, a bit diagram would become a table of one-character columns whose
   // rulers vanish as borders, its '|' fields cut apart; drawn as it stands it keeps every
@@ -1017,17 +1019,17 @@ RegionRule PreForm::DiagramRuleOf(int textWidth, int symbolWidth, int allWidth,
     return RegionRule::JoinedBoxes;
   if (!code && HoldsLoneArrowHead(*this))
     return RegionRule::ArrowHeadAtMark;
-  if (const RegionRule rule =
-          code ? RegionRule::None : StrokeRuleOf(*this, textBlock != RegionRule::None);
-      rule != RegionRule::None)
-    return rule;
+  if (!code) {
+    if (const std::optional<RegionRule> rule = StrokeRuleOf(*this, textBlock))
+      return rule;
+  }
   if (textWidth != 0 && separatorDelimited)
-    return RegionRule::None;
+    return std::nullopt;
   if (textWidth < symbolWidth || 4 * textWidth < allWidth)
     return RegionRule::SymbolColumns;
   if (BorderCornersCrossText(*this))
     return RegionRule::BoxRoundText;
-  return RegionRule::None;
+  return std::nullopt;
 }
 
 namespace {
@@ -1067,7 +1069,7 @@ void PreForm::TestForMalformedTable() {
       separatorDelimited || fixedColumns)
     return;
   Report("WARNING: Mal-formed table", 7);
-  Find(RegionForm::Preformatted, RegionRule::MalformedTable);
+  Find(RegionForm::Preformatted, RegionRule::MalformedTable, true);
 }
 
 // A cell value is taken by a table-data definition of the layout or by a barchart column.
@@ -1138,7 +1140,7 @@ void PreForm::AnalyseFixedWidth() {
         Find(RegionForm::Table, RegionRule::Table);
     }
     MergeUntilSettled(mergeCount);
-    const RegionRule textBlock = MarkTextBlocks();
+    const bool textBlock = MarkTextBlocks();
     TestForDiagram(textBlock);
     TestForMalformedTable();
     if (!FoundTable() || fixedColumns)

@@ -244,7 +244,7 @@ void PreForm::Process(int specialFormatCode) {
 
   if (!WriteForcedOutput()) {
     decision = DecideForm();
-    WriteRegionForm(decision.form, decision.rule);
+    WriteRegionForm(decision.form, decision.rule, decision.drawing);
   }
 
   if (rtf_ != nullptr)
@@ -281,8 +281,8 @@ bool PreForm::WriteForcedOutput() {
 RegionDecision PreForm::DecideForm() {
   const int contentLines = GetLineCount() - headerLineCount - policyLineCount - blankLineCount;
   const RegionDecision found = decision;
-  auto decided = [&found](RegionForm form, RegionRule rule, int source) {
-    return RegionDecision{form, rule, source, found.sparseRows};
+  auto decided = [&found](RegionForm form, RegionRule rule, int source, bool drawing = false) {
+    return RegionDecision{form, rule, source, drawing, found.sparseRows};
   };
   // Code is written in the code form when "Use <CODE>..</CODE> markup" asks for it.
   auto codeForm = [this]() {
@@ -298,7 +298,7 @@ RegionDecision PreForm::DecideForm() {
   // A user DIAGRAM, CODE, PRE or table region takes its own form, whatever the analysis found.
   if (userDiagram) {
     Report("INFO: Table is Diagram/Code/PRE-like", 2);
-    return decided(RegionForm::Preformatted, RegionRule::UserDiagram, 0);
+    return decided(RegionForm::Preformatted, RegionRule::UserDiagram, 0, true);
   }
   if (userCode)
     return decided(codeForm(), RegionRule::UserCode, 1);
@@ -310,13 +310,15 @@ RegionDecision PreForm::DecideForm() {
     return decided(RegionForm::Table, RegionRule::UserTable, 0);
 
   RegionRule textRule = RegionRule::NothingElse;
+  bool drawingOfOneLine = false;  // a drawing of one line of content, written as text
   switch (found.form) {
     case RegionForm::Preformatted:
       if (contentLines > 1) {
         Report("INFO: Table is Diagram/Code/PRE-like", 2);
-        return decided(RegionForm::Preformatted, found.rule, found.source);
+        return decided(RegionForm::Preformatted, found.rule, found.source, found.drawing);
       }
       textRule = RegionRule::DiagramOfOneLine;
+      drawingOfOneLine = true;
       break;
     case RegionForm::Code:
       return decided(codeForm(), RegionRule::Code, found.source);
@@ -339,7 +341,7 @@ RegionDecision PreForm::DecideForm() {
     case RegionForm::InvertedPyramid:
       break;
   }
-  if (textRule == RegionRule::NothingElse && ctx_->ScreenShotSeen && rulerLineCount > 1) {
+  if (!drawingOfOneLine && ctx_->ScreenShotSeen && rulerLineCount > 1) {
     Report("INFO: Table is user-defined screen shot", 10);
     return decided(RegionForm::Preformatted, RegionRule::ScreenShot, found.source);
   }

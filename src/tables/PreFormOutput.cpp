@@ -115,8 +115,7 @@ void PreForm::OutputPreformatted() {
   if (rtf_ == nullptr || ctx_ == nullptr)
     return;
   const bool isCode = decision.source != 0;
-  const bool isDiagram =
-      decision.rule == RegionRule::UserDiagram || IsDrawingRule(decision.rule);
+  const bool isDiagram = decision.drawing;
   WriteRegionOpening(isCode      ? StyleSheet::kCode
                      : isDiagram ? StyleSheet::kDiagram
                                  : StyleSheet::kPreformatted,

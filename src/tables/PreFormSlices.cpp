@@ -103,15 +103,16 @@ void PreForm::WriteNextSlice() {
       static_cast<PreFormColumnFields&>(*columns_[static_cast<size_t>(k)]) =
           sliceColumns_[static_cast<size_t>(k)];
   }
-  WriteRegionForm(form, decision.rule);
+  WriteRegionForm(form, decision.rule, decision.drawing);
   (void)rtf_->FlushBuffer(fc, rtf_, 0);
   ctx.InPreformattedRegion = 0;
   ctx.PreviousTableNumber = 0;
 }
 
-void PreForm::WriteRegionForm(RegionForm form, RegionRule rule) {
+void PreForm::WriteRegionForm(RegionForm form, RegionRule rule, bool drawing) {
   decision.form = form;
   decision.rule = rule;
+  decision.drawing = drawing;
   switch (form) {
     case RegionForm::None:
       break;

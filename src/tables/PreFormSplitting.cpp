@@ -85,8 +85,7 @@ void PreForm::SplitLine(TableCellList& row, int lineIndex, int raw) {
 
 // Cross-references are made in the cells of a table, not in code or diagrams.
 int PreForm::CellCrossReferences() const {
-  if (decision.source || decision.rule == RegionRule::UserDiagram ||
-      IsDrawingRule(decision.rule))
+  if (decision.source || decision.drawing)
     return 0;
   return generation_ != nullptr && generation_->Bool(GenerationPolicyId::ConvertXrefs).value ? 1
                                                                                              : 0;
@@ -273,14 +272,14 @@ static std::string_view ViewOf(const TextString& text) {
 }
 
 void PreForm::CheckKeptSplits(int columns) {
-  const AlignPolicy* given =
+  const AlignPolicy* alignment =
       generation_ != nullptr ? &generation_->Align(GenerationPolicyId::CellAlignment) : nullptr;
   const SplitSettings settings{
       fc_->GetInt(PolicyId::TABSize),
       RemovedIndent(),
       layout_ != nullptr ? layout_->zeroWidthBoundaries.value : 0,
-      given != nullptr && given->set ? 1 : 0,
-      given != nullptr && given->set ? given->value : 0,
+      alignment != nullptr && alignment->set ? 1 : 0,
+      alignment != nullptr && alignment->set ? alignment->value : 0,
       numericTable,
       maxLineLength,
       columns};

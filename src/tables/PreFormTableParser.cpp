@@ -225,14 +225,14 @@ void PreForm::WriteParsedRow(int parseType, int lineIndex, int force) {
   }
 }
 
-void PreForm::AddCellLineBreak(int parseType, int column, LayoutRule keptBy) {
+void PreForm::AddCellLineBreak(int parseType, int column, bool keep) {
   if (parseType == kParseTrial)
     return;
   TableCell* cell = row_.GetCell(column);
   if (cell == nullptr || cell->lineBreaks == 0)
     return;
   if (parseType == kParseTwoColumn) {
-    const bool kept = keptBy != LayoutRule::None && rtfOutput;
+    const bool kept = keep && rtfOutput;
     cell->text.Append(kept ? "\\line " : " ");
     rowKeepsBreak_ = rowKeepsBreak_ || kept;
   }
@@ -496,27 +496,27 @@ void PreForm::ParseTable(int parseType) {
       return -1;
     return std::stoi(std::string(text.substr(at, end - at)));
   };
-  // The rule that keeps the break above line i, recorded with the line.
+  // Whether the break above line i is kept, its rule recorded with the line.
   auto keptBreak = [&](int i) {
     if (parseType != kParseTwoColumn || i == 0 || GetLine(i - 1)->blank)
-      return LayoutRule::None;
+      return false;
     const std::string_view text(GetLine(i)->work.GetText());
     const std::size_t at = text.find_first_not_of(' ');
     const std::string_view above(GetLine(i - 1)->work.GetText());
     const int number = at == std::string_view::npos ? -1 : numberAt(text, at);
     if (number <= 0 || at >= above.size())
-      return LayoutRule::None;
+      return false;
     std::size_t valueAbove = at;
     if (numberAt(above, at) < 0) {
       const std::size_t gap = above.find("  ", at);
       valueAbove = gap == std::string_view::npos ? gap : above.find_first_not_of(' ', gap);
       if (valueAbove == std::string_view::npos)
-        return LayoutRule::None;
+        return false;
     }
     if (numberAt(above, valueAbove) != number - 1)
-      return LayoutRule::None;
+      return false;
     GetLine(i)->keptBreak = LayoutRule::NumberedValue;
-    return LayoutRule::NumberedValue;
+    return true;
   };
   int lastWritten = -1;
   // A line with text in one cell only (f) continues that cell of the row, on a line of its own.

@@ -271,7 +271,7 @@ TEST_F(EmphasisTest, PhraseClosingLaterIsMatchedBack) {
   EXPECT_TRUE(messages.empty());
 
   // Rolling the closing line out withdraws the pair.
-  last.KeepAsLaidOut(fc, 1, LayoutRule::Score);
+  last.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::Score);
   EXPECT_EQ(first.GetOutputMark(kEmphasisStartMark), 0);
   EXPECT_EQ(last.GetOutputMark(kEmphasisEndMark), 0);
   EXPECT_STREQ(first.GetText(), "start of *a phrase");

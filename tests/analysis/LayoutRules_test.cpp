@@ -99,13 +99,13 @@ TEST_F(LineClassTest, PreformattedScoreAfterTheLineAbove) {
 
   // After a roll-out line its kind, less 2, carries on ...
   PreHTML& rollOut = Add("x    y");
-  rollOut.KeepAsLaidOut(fc, 10, LayoutRule::SourceLine);
+  rollOut.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::SourceLine);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &rollOut, 0), 8);
-  rollOut.KeepAsLaidOut(fc, 1, LayoutRule::Score);
+  rollOut.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::Score);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &rollOut, 0), 0);
   // ... and a deeply indented line at the same indent continues it.
   PreHTML& deep = Add("        x    y");
-  deep.KeepAsLaidOut(fc, 3, LayoutRule::Score);
+  deep.KeepAsLaidOut(fc, StrengthOfScore(3), LayoutRule::Score);
   EXPECT_EQ(Add("        plain words").PreformattedScore(fc, &deep, 0), 7);
   EXPECT_EQ(Add("         plain words").PreformattedScore(fc, &deep, 0), 1);
   EXPECT_EQ(Add("        typed words", kTypeDefinition).PreformattedScore(fc, &deep, 0), 3);
@@ -115,7 +115,7 @@ TEST_F(LineClassTest, PreformattedScoreAfterTheUnderlineOfAHeading) {
   PreHTML& heading = Add("Heading", kTypeUnderlinedHeading2);
   heading.SetFlag(kFlagUnderlined, true);
   PreHTML& underline = Add("=-=-=-=", kTypeHeaderNull);
-  underline.KeepAsLaidOut(fc, 10, LayoutRule::MixedRule);
+  underline.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::MixedRule);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &underline, 0), 0);
 }
 
@@ -169,14 +169,51 @@ TEST_F(LineClassTest, PreformattedScoreReadsItsMeasureOnlyAgainstTheSameLineAbov
 
 TEST_F(LineClassTest, RollOutMarkEndsABulletContinuation) {
   PreHTML& line = Add("continued", kTypeBulletContinuation);
-  line.KeepAsLaidOut(fc, 1, LayoutRule::ColumnLayout);
+  line.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::ColumnLayout);
   EXPECT_TRUE(line.HasFlag(kFlagRollOut));
   EXPECT_EQ(line.GetLineType(), kTypeUntyped);
   EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::ColumnLayout);
   line.RunIntoText(LayoutRule::Legend);
   EXPECT_FALSE(line.HasFlag(kFlagRollOut | kFlagPreformatted));
-  EXPECT_EQ(line.GetLayoutMark().strength, 0);
+  EXPECT_EQ(line.GetLayoutMark().strength, LayoutStrength::None);
   EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::Legend);
+}
+
+// Every verb notes the rule that decided, whether or not the line had a mark: a line that
+// never kept its layout names the rule that found it text (the dump shows it after '.').
+TEST_F(LineClassTest, RunningIntoTextNotesTheRuleOfALineWithoutAMark) {
+  PreHTML& line = Add("Installing the tool");
+  line.RunIntoText(LayoutRule::Heading);
+  const LayoutMark mark = line.GetLayoutMark();
+  EXPECT_FALSE(mark.proposed || mark.rolledOut);
+  EXPECT_EQ(mark.strength, LayoutStrength::None);
+  EXPECT_EQ(mark.rule, LayoutRule::Heading);
+  line.RunIntoText(LayoutRule::Legend);
+  EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::Legend);
+}
+
+// The review weighs bars in the words of a sentence again only for a mark that rests on the
+// line's score alone; a mark a rule gave with a reason of its own keeps the line laid out.
+TEST_F(LineClassTest, ReviewWeighsBarsInProseOnlyForAMarkOfTheScoreAlone) {
+  ctx.LineStage = kLineStageAnalysis;
+  const char* text = "Write the pattern as s|a|b| or s|x|y| and the slashes need no escapes.";
+  PreHTML& scored = Add(text);
+  ASSERT_GT(scored.PreformattedScore(fc, nullptr, 0), 0);
+  scored.ProposeLayoutByScore(scored.PreformattedScore(fc, nullptr, 0));
+  PreHTML& reasoned = Add(text);
+  reasoned.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
+  const struct {
+    PreHTML& line;
+    bool laidOut;
+    LayoutRule rule;
+  } cases[] = {{scored, false, LayoutRule::BarsInProse}, {reasoned, true, LayoutRule::MailHeader}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.rule));
+    ReviewPreformattedMark(fc, c.line, nullptr);
+    const LayoutMark mark = c.line.GetLayoutMark();
+    EXPECT_EQ(mark.rolledOut, c.laidOut);
+    EXPECT_EQ(mark.rule, c.rule);
+  }
 }
 
 // The review does not roll out a line typed as no plain text, and leaves its proposal standing
@@ -185,9 +222,9 @@ TEST_F(LineClassTest, RollOutMarkEndsABulletContinuation) {
 TEST_F(LineClassTest, ReviewDoesNotRollOutATypedLineAndLeavesItsProposal) {
   ctx.LineStage = kLineStageAnalysis;
   PreHTML& rolledOut = Add("x    y", kTypeQuoted);
-  rolledOut.KeepAsLaidOut(fc, 7, LayoutRule::MailHeader);
+  rolledOut.KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::MailHeader);
   PreHTML& proposed = Add("x    y", kTypeQuoted);
-  proposed.ProposeLayout(7, LayoutRule::MailHeader);
+  proposed.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
   const struct {
     PreHTML& line;
     LayoutRule rule;
@@ -197,7 +234,7 @@ TEST_F(LineClassTest, ReviewDoesNotRollOutATypedLineAndLeavesItsProposal) {
     const LayoutMark mark = c.line.GetLayoutMark();
     EXPECT_FALSE(mark.rolledOut);
     EXPECT_TRUE(mark.proposed);
-    EXPECT_EQ(mark.strength, 7);
+    EXPECT_EQ(mark.strength, LayoutStrength::Block);
     EXPECT_EQ(mark.rule, c.rule);
   }
 }
@@ -220,7 +257,7 @@ TEST_F(LineClassTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
   end.SetOwnedText(kEmphasisEndText, "*");
   end.SetOwnedText(kEmphasisClosingText, "\\b0}");
 
-  end.KeepAsLaidOut(fc, 1, LayoutRule::Score);
+  end.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::Score);
   EXPECT_STREQ(start.GetText(), "some *bold");
   EXPECT_STREQ(middle.GetText(), "words");
   EXPECT_STREQ(end.GetText(), "text* here");
@@ -232,7 +269,7 @@ TEST_F(LineClassTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
             std::string::npos);
 
   // Nothing is left to withdraw.
-  end.KeepAsLaidOut(fc, 1, LayoutRule::Score);
+  end.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::Score);
   EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -244,7 +281,7 @@ TEST_F(LineClassTest, ReviewActsOnlyWhileTheLineIsAnalysed) {
   ReviewPreformattedMark(fc, line, nullptr);
   EXPECT_TRUE(line.HasFlag(kFlagRollOut));
   EXPECT_TRUE(line.HasFlag(kFlagPreformatted));
-  EXPECT_EQ(line.GetLayoutMark().strength, 9);
+  EXPECT_EQ(line.GetLayoutMark().strength, StrengthOfScore(9));
 }
 
 TEST_F(LineClassTest, ReviewScoresUntypedLinesAgain) {
@@ -271,7 +308,7 @@ TEST_F(LineClassTest, ReviewScoresUntypedLinesAgain) {
   marked.SetFlag(kFlagPreformatted, true);
   ReviewPreformattedMark(fc, marked, nullptr);
   EXPECT_TRUE(marked.HasFlag(kFlagRollOut));
-  EXPECT_EQ(marked.GetLayoutMark().strength, 0);
+  EXPECT_EQ(marked.GetLayoutMark().strength, LayoutStrength::None);
   // Change bars and the switch keep the score away.
   PreHTML& changed = Add("Name      Age");
   changed.SetFlag(kFlagChangeBar, true);
@@ -300,17 +337,17 @@ TEST_F(LineClassTest, ReviewTakesTheMarkFromContinuationsAndTheirLineAbove) {
 TEST_F(LineClassTest, ReviewDropsTheMarkOfLongLinesAndHtmlSections) {
   ctx.LineStage = kLineStageAnalysis;
   PreHTML& longLine = Add(std::string(111, 'x').c_str(), kTypeQuoted);
-  longLine.KeepAsLaidOut(fc, 7, LayoutRule::MailHeader);
+  longLine.KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::MailHeader);
   ReviewPreformattedMark(fc, longLine, nullptr);
   EXPECT_FALSE(longLine.HasFlag(kFlagRollOut));
-  EXPECT_EQ(longLine.GetLayoutMark().strength, 0);
+  EXPECT_EQ(longLine.GetLayoutMark().strength, LayoutStrength::None);
   EXPECT_EQ(longLine.GetLayoutMark().rule, LayoutRule::TooLongOrHtml);
 
   ctx.GetPassTracker(kLocationAnalysis).inHtml = 1;
   PreHTML& html = Add("x", kTypeQuoted);
-  html.ProposeLayout(7, LayoutRule::MailHeader);
+  html.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
   ReviewPreformattedMark(fc, html, nullptr);
-  EXPECT_EQ(html.GetLayoutMark().strength, 0);
+  EXPECT_EQ(html.GetLayoutMark().strength, LayoutStrength::None);
 }
 
 // ---- Column layouts ----

@@ -114,7 +114,7 @@ TEST_F(LineAnalysisTest, HeaderNamesBeforeAColonMakeMailHeaderLines) {
     EXPECT_EQ(line.HasFlag(kFlagMailHeader), c.header);
     if (c.header) {
       EXPECT_TRUE(line.HasFlag(kFlagPreformatted));
-      EXPECT_EQ(line.GetLayoutMark().strength, 7);
+      EXPECT_EQ(line.GetLayoutMark().strength, LayoutStrength::Block);
     }
   }
 }
@@ -978,8 +978,10 @@ TEST_F(RollOutReviewTest, ARuleUnderACaptionJoinsTheBlockBelow) {
     block.ReviewRollOutLine(fc, ctx);
     EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.joins);
     EXPECT_EQ(caption.HasFlag(kFlagRollOut), c.joins);
-    EXPECT_EQ(rule.GetLayoutMark().strength, c.joins ? 7 : 0);
-    EXPECT_EQ(caption.GetLayoutMark().strength, c.joins ? 4 : 0);
+    EXPECT_EQ(rule.GetLayoutMark().strength,
+              c.joins ? LayoutStrength::Block : LayoutStrength::None);
+    EXPECT_EQ(caption.GetLayoutMark().strength,
+              c.joins ? LayoutStrength::Caption : LayoutStrength::None);
   }
 }
 
@@ -1061,7 +1063,7 @@ TEST_F(RollOutReviewTest, TheFirstLinesOfADrawingJoinItsBlock) {
       EXPECT_EQ(line->GetLineRule() == LineRule::OpensDrawing, c.joins);
       if (c.joins) {
         EXPECT_EQ(line->GetLineType(), kTypeUntyped);
-        EXPECT_EQ(line->GetLayoutMark().strength, 7);
+        EXPECT_EQ(line->GetLayoutMark().strength, LayoutStrength::Block);
       }
     }
   }
@@ -1098,7 +1100,8 @@ TEST_F(RollOutReviewTest, LinesBetweenMailHeadersJoinTheHeaderBlock) {
       const PreHTML& between = *lines[static_cast<std::size_t>(2 + i)];
       EXPECT_EQ(between.HasFlag(kFlagMailHeader), reached);
       EXPECT_EQ(between.HasFlag(kFlagRollOut), reached);
-      EXPECT_EQ(between.GetLayoutMark().strength, reached ? 7 : 0);
+      EXPECT_EQ(between.GetLayoutMark().strength,
+                reached ? LayoutStrength::Block : LayoutStrength::None);
     }
     EXPECT_FALSE(lines[0]->HasFlag(kFlagRollOut));
   }

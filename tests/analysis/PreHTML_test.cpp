@@ -75,7 +75,7 @@ TEST(PreHTML, ResetKeepsTheDriverBitsAndSetsIncluded) {
   line.SetFlag(0xFFFFFFFFu, true);
   line.SetWidthOffset(4);
   line.SetSpecialFormat(3);
-  line.ProposeLayout(7, LayoutRule::MailHeader);
+  line.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
   line.SetAnchorPosition(5, 12);
   line.SetOutputMark(1, 9);
   line.SetSectionNumber(0, 3);
@@ -96,7 +96,7 @@ TEST(PreHTML, ResetKeepsTheDriverBitsAndSetsIncluded) {
   EXPECT_EQ(line.GetLineLength(), -1);
   EXPECT_EQ(line.GetWidthOffset(), 0);
   EXPECT_EQ(line.GetSpecialFormat(), 0);
-  EXPECT_EQ(line.GetLayoutMark().strength, 0);
+  EXPECT_EQ(line.GetLayoutMark().strength, LayoutStrength::None);
   EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::None);
   EXPECT_EQ(line.GetFirstWordLength(), -1);
   EXPECT_TRUE(line.GetMarkup().IsEmpty());
@@ -142,7 +142,7 @@ TEST(PreHTML, CopyFromTakesTheAnalysisAndDeepCopiesOwnedTexts) {
   source.GetTidy().Assign("tidy");
   source.SetWidthOffset(3);
   source.SetSpecialFormat(2);
-  source.ProposeLayout(10, LayoutRule::SourceLine);
+  source.ProposeLayout(LayoutStrength::Code, LayoutRule::SourceLine);
   source.SetAnchorPosition(0, 11);
   source.SetOutputMark(3, 21);
   source.SetFlag(kFlagCentred | kFlagHeadingTag | 0x80000u, true);
@@ -166,7 +166,7 @@ TEST(PreHTML, CopyFromTakesTheAnalysisAndDeepCopiesOwnedTexts) {
   EXPECT_EQ(copy.GetEndPosition().GetColumn(), 9);
   EXPECT_EQ(copy.GetWidthOffset(), 3);
   EXPECT_EQ(copy.GetSpecialFormat(), 2);
-  EXPECT_EQ(copy.GetLayoutMark().strength, 10);
+  EXPECT_EQ(copy.GetLayoutMark().strength, LayoutStrength::Code);
   EXPECT_EQ(copy.GetLayoutMark().rule, LayoutRule::SourceLine);
   EXPECT_EQ(copy.GetAnchorPosition(0), 11);
   EXPECT_EQ(copy.GetOutputMark(3), 21);

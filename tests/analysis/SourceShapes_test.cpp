@@ -242,12 +242,13 @@ TEST(ReadsAsProse, CountsPlainWordsAndSentenceEnds) {
 // does not take the example's pre-formatted mark; a line deeper in it does.
 TEST_F(LineClassTest, PreformattedScoreEndsWithItsExample) {
   PreHTML& example = Add("    make install");
-  example.KeepAsLaidOut(fc, kCodeKind, LayoutRule::Example);
+  example.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::Example);
   example.SetExampleIndent(0);
-  EXPECT_EQ(Add("    make clean").PreformattedScore(fc, &example, 0), kCodeKind - 2);
+  const int carried = ScoreOf(LayoutStrength::Code) - 2;
+  EXPECT_EQ(Add("    make clean").PreformattedScore(fc, &example, 0), carried);
   EXPECT_EQ(Add("and wait until it returns").PreformattedScore(fc, &example, 0), 0);
   EXPECT_EQ(Add("    This takes a while on a slow machine.").PreformattedScore(fc, &example, 0),
             0);
   example.SetExampleIndent(-1);
-  EXPECT_EQ(Add("and wait until it returns").PreformattedScore(fc, &example, 0), kCodeKind - 2);
+  EXPECT_EQ(Add("and wait until it returns").PreformattedScore(fc, &example, 0), carried);
 }

@@ -103,7 +103,7 @@ TEST_F(LineClassTest, UnderlineOfMixedCharactersIsMarkedPreformatted) {
   EXPECT_FALSE(underline.HasFlag(kFlagRuleLine));
   EXPECT_TRUE(underline.HasFlag(kFlagPreformatted));
   EXPECT_TRUE(underline.HasFlag(kFlagRollOut));
-  EXPECT_EQ(underline.GetLayoutMark().strength, 10);
+  EXPECT_EQ(underline.GetLayoutMark().strength, LayoutStrength::Code);
   EXPECT_EQ(underline.GetLayoutMark().rule, LayoutRule::MixedRule);
 }
 
@@ -290,7 +290,8 @@ TEST_F(LineClassTest, ARuleUnderADrawingIsALineOfTheDrawing) {
     EXPECT_EQ(result, c.drawn ? kTypeUntyped : kTypeLine);
     EXPECT_EQ(underlineRule, c.drawn ? LineRule::RuleInDrawnBlock : LineRule::RuleLine);
     EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.drawn);
-    EXPECT_EQ(rule.GetLayoutMark().strength, c.drawn ? 10 : 0);
+    EXPECT_EQ(rule.GetLayoutMark().strength,
+              c.drawn ? LayoutStrength::Code : LayoutStrength::None);
   }
 }
 
@@ -596,12 +597,12 @@ TEST_F(LineClassTest, AnUnderlinedLabelledItemIsAHeading) {
 TEST_F(LineClassTest, AnUnderlinedHeadingIsNoRollOutLine) {
   Add("", kTypeBlank);
   PreHTML& heading = Add("Copyright Notices");
-  heading.KeepAsLaidOut(fc, 3, LayoutRule::ScoreReviewed);
+  heading.KeepAsLaidOut(fc, StrengthOfScore(3), LayoutRule::ScoreReviewed);
   (void)Underline(nullptr, &heading, Add("-----------------"), nullptr);
   EXPECT_EQ(heading.GetLineType(), kTypeUnderlinedHeading3);
   EXPECT_FALSE(heading.HasFlag(kFlagRollOut));
   EXPECT_FALSE(heading.HasFlag(kFlagPreformatted));
-  EXPECT_EQ(heading.GetLayoutMark().strength, 0);
+  EXPECT_EQ(heading.GetLayoutMark().strength, LayoutStrength::None);
   EXPECT_EQ(heading.GetLayoutMark().rule, LayoutRule::Heading);
 }
 

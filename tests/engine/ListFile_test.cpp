@@ -133,7 +133,7 @@ TEST_F(ListFileTest, PrefixColumns) {
     Prepare(line, c.block, c.number, c.type);
     line.SetFlag(c.flags, true);
     if (c.preformattedKind != 0)
-      line.ProposeLayout(c.preformattedKind, LayoutRule::Score);
+      line.ProposeLayout(StrengthOfScore(c.preformattedKind), LayoutRule::Score);
     line.SetSpecialFormat(c.specialFormat);
     const std::string prefix = Prefix(line);
     EXPECT_EQ(prefix.size(), 20u);

@@ -938,6 +938,7 @@ TEST_F(PreFormTest, StrokesOutsideAGridOfCellsMakeADiagram) {
     EXPECT_EQ(IsDrawingRule(region->GetDecision().rule) ? region->GetDecision().rule : Rule::None,
               c.rule);
     EXPECT_EQ(region->GetDecision().form == RegionForm::Preformatted, c.rule != Rule::None);
+    EXPECT_EQ(region->GetDecision().drawing, c.rule != Rule::None);
   }
 }
 
@@ -1104,7 +1105,7 @@ TEST_F(PreFormTest, MarksBesideTheRowsMakeADiagram) {
     region->AnalyseFixedWidth();
     EXPECT_EQ(IsDrawingRule(region->GetDecision().rule) ? region->GetDecision().rule
                                                          : RegionRule::None,
-              c.rule);
+              c.rule);    EXPECT_EQ(region->GetDecision().drawing, c.rule != RegionRule::None);
   }
 }
 
