@@ -1157,7 +1157,7 @@ void KeepPipeTableHead(FileControl& fc, PreHTML& line) {
       head->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagRollOut) ||
       View(head->GetTidy()).find('|') == std::string_view::npos)
     return;
-  const int strength = std::max(line.GetLayoutMark().strength, kRollOutBlockKind);
+  const LayoutStrength strength = std::max(line.GetLayoutMark().strength, LayoutStrength::Block);
   head->KeepAsLaidOut(fc, std::max(head->GetLayoutMark().strength, strength),
                       LayoutRule::PipeTableHead);
   if (!line.HasFlag(kFlagRollOut))
