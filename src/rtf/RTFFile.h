@@ -161,8 +161,6 @@ class RTFFile : public OutFile, public TagOutput {
     StatementClass cls;
     int styleBefore = 1;
     int styleAfter = 1;
-    // The statement kept before it was a blank line: the statement opened a paragraph of its own.
-    int afterBlank = 0;
   };
 
   // Writes one analysed line (a PreHTML) as RTF by its line type: paragraph-style changes,

@@ -399,13 +399,13 @@ void RTFFile::ChangeStyle(FileControl& fc, int oldCode, int newCode, int level) 
     case kParagraphCentred:
     case kParagraphCustom:
       if (newCode == kParagraphHeadingText) {
-        // Body text directly under a heading ends with the heading's group. A paragraph set
-        // apart from the heading by a blank line is a paragraph of its own: unless its line
-        // ended it already, it ends here, or its text would run into the heading below it.
-        const bool ownParagraphOpen = prior_.afterBlank != 0 && lineEndedParagraph_ == 0;
+        // Body text under a heading ends with the heading's group where its line ended the
+        // paragraph already. Otherwise, set apart by a blank line or directly under the
+        // heading, it ends here, or a reader runs its text into the heading below it.
         const bool afterHeading =
             before.heading || (before.styleCode == kParagraphBody && !before.blank &&
-                               !ownParagraphOpen && prior_.styleBefore == kParagraphHeadingText);
+                               lineEndedParagraph_ != 0 &&
+                               prior_.styleBefore == kParagraphHeadingText);
         close.Assign(afterHeading ? "}}" : "\\par}}");
       } else if (newCode == kParagraphBullet) {
         const bool joined = IsOneOf(before.styleCode, kParagraphHeadingText, kParagraphQuotes,
@@ -1178,7 +1178,6 @@ int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& c
   if (keeps) {
     saved_.cls = step.cls;
     saved_.styleBefore = styleCode_;
-    saved_.afterBlank = prior_.cls.blank;
   }
   if (step.cls.styleCode != kParagraphBullet)
     tracker.inBulletList = 0;

@@ -940,3 +940,47 @@ TEST(DocumentHeadings, WholeDocumentsKeepTheirNumberedLevels) {
   }
 }
 
+
+// Every paragraph ends before a heading paragraph opens: text left open runs, in a reader, into
+// the heading below it and takes its style. One-line bodies directly under a heading, with
+// another heading directly under them (the status codes of gnupg-details), are the shape that
+// showed it.
+TEST(DocumentHeadings, TheParagraphAboveAHeadingEndsBeforeIt) {
+  const fs::path folder = fs::path(KELVANE_CORPUS_DIR) / "labelled-2" / "docs";
+  if (!fs::exists(folder))
+    GTEST_SKIP() << "the shared corpus is not beside the checkout: " << KELVANE_CORPUS_DIR;
+  std::vector<fs::path> documents;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() == ".txt")
+      documents.push_back(entry.path());
+  }
+  std::sort(documents.begin(), documents.end());
+  ASSERT_FALSE(documents.empty());
+  for (const fs::path& document : documents) {
+    SCOPED_TRACE(document.filename().string());
+    TempFolder dir("heading-paragraph-ends");
+    const std::string rtf = ConvertQuietly(document, dir);
+    const std::string open = "{\\pard";
+    std::size_t previous = rtf.find(open);
+    while (previous != std::string::npos) {
+      const std::size_t next = rtf.find(open, previous + open.size());
+      if (next == std::string::npos)
+        break;
+      const bool heading = rtf.substr(next, 80).find("\\outlinelevel") != std::string::npos;
+      if (heading) {
+        // The paragraph above ends by a paragraph mark, a table row's end or a break.
+        const std::string above = rtf.substr(previous, next - previous);
+        bool ended = false;
+        for (const char* end : {"\\par", "\\row", "\\page", "\\sect"}) {
+          for (std::size_t at = above.find(end); at != std::string::npos && !ended;
+               at = above.find(end, at + 1)) {
+            const std::size_t after = at + std::string(end).size();
+            ended = after >= above.size() || !(above[after] >= 'a' && above[after] <= 'z');
+          }
+        }
+        EXPECT_TRUE(ended) << above.substr(above.size() > 160 ? above.size() - 160 : 0);
+      }
+      previous = next;
+    }
+  }
+}
