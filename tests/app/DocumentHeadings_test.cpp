@@ -857,7 +857,7 @@ const WholeDocumentCase kWholeDocumentCases[] = {
       {1411, LineRule::SectionInGroup},
       {2517, LineRule::GroupTitle},
       {2546, LineRule::SectionInGroup},
-      {1527, LineRule::NumberedHeading},
+      {1527, LineRule::SectionInGroup},
       {1528, LineRule::JoinedIntoHeading},
       {2848, LineRule::NumberedHeading},
       {2849, LineRule::JoinedIntoHeading}}},
