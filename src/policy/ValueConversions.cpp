@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "policy/FileControl.h"
+#include "text/CharacterUtils.h"
 #include "text/PathUtils.h"
 #include "text/StatementTypes.h"
 
@@ -29,19 +30,9 @@ static constexpr NamedColour kNamedColours[] = {
 };
 static_assert(std::size(kNamedColours) == 17);
 
-static int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
 static bool AreHexDigits(const char* text, int count) {
   for (int i = 0; i < count; ++i) {
-    if (HexValue(text[i]) < 0)
+    if (AsciiHexValue(text[i]) < 0)
       return false;
   }
   return true;
@@ -163,7 +154,7 @@ bool ColourToRgb(const TextString& text, int& red, int& green, int& blue) {
     return true;
   int* components[] = {&red, &green, &blue};
   for (int k = 0; k < 3; ++k)
-    *components[k] = HexValue(hex[2 * k]) * 16 + HexValue(hex[2 * k + 1]);
+    *components[k] = AsciiHexValue(hex[2 * k]) * 16 + AsciiHexValue(hex[2 * k + 1]);
   return true;
 }
 

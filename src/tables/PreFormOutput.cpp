@@ -15,6 +15,7 @@
 #include "policy/TableLayout.h"
 #include "tags/DirectivePreprocessor.h"
 #include "tags/TextCommandTags.h"
+#include "text/CharacterUtils.h"
 #include "text/StatementTypes.h"
 
 // Above this many lines a region's paragraphs are not kept with the next: a group that long
@@ -39,16 +40,6 @@ struct SourceChar {
   int to = 0;
 };
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 // Reads the source character at or after `at`; false at the text's end.
 bool NextSourceChar(const TextString& text, int at, SourceChar& out) {
   const int length = text.GetLength();
@@ -64,8 +55,8 @@ bool NextSourceChar(const TextString& text, int at, SourceChar& out) {
     }
     const char next = text.CharAt(at + 1);
     if (next == '\'') {
-      const int high = HexValue(text.CharAt(at + 2));
-      const int low = HexValue(text.CharAt(at + 3));
+      const int high = AsciiHexValue(text.CharAt(at + 2));
+      const int low = AsciiHexValue(text.CharAt(at + 3));
       if (high >= 0 && low >= 0) {
         out = {static_cast<char>(high * 16 + low), at, at + 4};
         return true;

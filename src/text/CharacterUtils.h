@@ -14,6 +14,16 @@ constexpr bool IsAsciiUpper(int c) { return c >= 'A' && c <= 'Z'; }
 constexpr bool IsAsciiLower(int c) { return c >= 'a' && c <= 'z'; }
 constexpr bool IsAsciiLetter(int c) { return IsAsciiUpper(c) || IsAsciiLower(c); }
 constexpr bool IsAsciiLetterOrDigit(int c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
+// The value of a hexadecimal digit in either case, -1 for any other byte.
+constexpr int AsciiHexValue(int c) {
+  if (IsAsciiDigit(c))
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
 
 // The character that a well-formed, shortest UTF-8 sequence at p (n bytes available) encodes,
 // in codePoint; returns the sequence's length (2-4), or 0 when p begins none: an ASCII byte,

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/CharacterUtils.h"
 #include "text/StackList.h"
 #include "text/WordScans.h"
 
@@ -22,14 +23,6 @@ static bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 static bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 static unsigned char FoldUpper(unsigned char c) { return IsLower(c) ? c - 'a' + 'A' : c; }
 static unsigned char FoldLower(unsigned char c) { return IsUpper(c) ? c - 'A' + 'a' : c; }
-
-// Value of a hexadecimal digit, -1 for any other byte.
-static int HexValue(unsigned char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 static int ClampedLength(const char* s) {
   const size_t n = std::strlen(s);
@@ -1275,8 +1268,8 @@ static int DecodeHexEscapes(char* b, int length, char marker, Accept accept) {
   int out = 0;
   for (int i = 0; i < length; ++i) {
     if (b[i] == marker && i + 2 < length) {
-      const int high = HexValue(static_cast<unsigned char>(b[i + 1]));
-      const int low = HexValue(static_cast<unsigned char>(b[i + 2]));
+      const int high = AsciiHexValue(static_cast<unsigned char>(b[i + 1]));
+      const int low = AsciiHexValue(static_cast<unsigned char>(b[i + 2]));
       if (high >= 0 && low >= 0 && accept(high * 16 + low)) {
         b[out++] = static_cast<char>(high * 16 + low);
         i += 2;
@@ -1500,7 +1493,7 @@ static bool ReadInteger(const char* p, const char* end, int base, int* out) {
   const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
   long long value = 0;
   for (; p < end; ++p) {
-    const int digit = HexValue(static_cast<unsigned char>(*p));
+    const int digit = AsciiHexValue(static_cast<unsigned char>(*p));
     if (digit < 0 || digit >= base) return false;
     value = value * base + digit;
     if (value > limit) return false;
@@ -1574,7 +1567,7 @@ bool TextString::ParseNumber(char style, int* out) const {
       if (length_ == 0) return false;
       long long value = 0;
       for (int i = 0; i < length_; ++i) {
-        const int digit = HexValue(static_cast<unsigned char>(text[i]));
+        const int digit = AsciiHexValue(static_cast<unsigned char>(text[i]));
         if (digit < 0) return false;
         value = value * 16 + digit;
         if (value > INT_MAX) return false;
