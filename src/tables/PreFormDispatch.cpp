@@ -345,7 +345,7 @@ RegionDecision PreForm::DecideForm() {
     Report("INFO: Table is user-defined screen shot", 10);
     return decided(RegionForm::Preformatted, RegionRule::ScreenShot, found.source);
   }
-  if (textRule == RegionRule::NothingElse && HoldsPipeRows()) {
+  if (!drawingOfOneLine && HoldsPipeRows()) {
     Report("INFO: Table is Diagram/Code/PRE-like", 2);
     return decided(RegionForm::Preformatted, RegionRule::PipeRows, found.source);
   }
