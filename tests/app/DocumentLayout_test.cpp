@@ -752,6 +752,23 @@ TEST(DocumentLayout, ChangesOneALineKeepTheirLines) {
   }
 }
 
+// In a whole document of release notes, the changes of a release, one a line under its
+// version line ("3.3 Nov-23-2019"), keep their lines, and a change wrapped onto a line set in
+// deeper runs on.
+TEST(DocumentLayout, ReleaseNotesOfAWholeDocumentKeepTheirChangesOneALine) {
+  const fs::path input = fs::path(KELVANE_CORPUS_DIR) / "labelled" / "docs" / "libffi-readme.txt";
+  if (!fs::is_regular_file(input))
+    GTEST_SKIP() << "no corpus document at " << input;
+  TempFolder dir("document-layout-release-notes");
+  const std::string rtf = ConvertQuietly(input, dir);
+  ExpectBreaks(rtf, {
+      {"Add IEEE754 binary128 long double support for 64-bit Power", true},
+      {"Default to Microsoft's 64 bit long double ABI with Visual C++.", true},
+      {"Add pre-built PDF documentation to source distribution.", true},
+      {"Fix the install dir location for some platforms when building", false},
+  });
+}
+
 // A line too long to be rolled out (over 110 bytes) that reads as a sentence is wrapped prose:
 // after two commands it runs on as text instead of being written line for line off the page,
 // while a row of a command's output as wide keeps its columns under its header.
