@@ -189,6 +189,7 @@ class LineAnalyser {
   void NewParagraph();
   void LongToShort();
   void ShortLine();
+  void ChangesOneALine();
   void Finish();
   void RollOut();
   void Classify();

@@ -679,3 +679,132 @@ void LineAnalyser::ShortLine() {
     return;
   line_.SetFlag(kFlagShortLine, true);
 }
+
+// How many lines a run of changes one a line may have: it bounds the lines its last line looks
+// back over, so that the work per line does not grow with the document.
+static constexpr int kChangeReach = 32;
+// The fewest lines of a run of changes one a line: two lines that each end a sentence are as
+// often a paragraph broken after its first sentence.
+static constexpr int kChangeLines = 3;
+
+// Whether line is plain text that may be a change of a run of changes one a line.
+static bool IsChangeText(const PreHTML& line) {
+  return line.GetLineType() == kTypeUntyped &&
+         !line.HasFlag(kFlagPreformatted | kFlagRollOut | kFlagUserRegion | kFlagUserHtml |
+                       kFlagMailHeader | kFlagSampleCode) &&
+         !HoldsBlanksAlone(View(line.GetTidy()));
+}
+
+// Whether text (trimmed, not empty) ends with the mark that ends a sentence ('.', '?', '!'),
+// before a closing quote or bracket or not.
+static bool EndsWithSentenceMark(std::string_view text) {
+  while (text.size() > 1 && std::string_view("\"')").find(text.back()) != std::string_view::npos)
+    text.remove_suffix(1);
+  return std::string_view(".?!").find(text.back()) != std::string_view::npos;
+}
+
+// The column after the last non-blank byte of the line's tidy rendering.
+static int EndColumn(const PreHTML& line) {
+  const std::string_view tidy = View(line.GetTidy());
+  std::size_t end = tidy.size();
+  while (end > 0 && IsBlank(tidy[end - 1]))
+    --end;
+  return static_cast<int>(end);
+}
+
+// Whether line, directly over the first line of a run, stands on its own: a heading, a rule
+// or an underline, or a line of text that ends its paragraph (a version line, short), set no
+// deeper than the run. A heading's underline, joined into it, stands for it.
+static bool StandsOverRun(const FileControl& fc, const PreHTML* line, int indent) {
+  if (line != nullptr &&
+      (line->GetLineType() == kTypeNull || line->GetLineType() == kTypeHeaderNull))
+    line = AsLine(line->GetPrevious());
+  if (line == nullptr)
+    return false;
+  const int type = line->GetLineType();
+  if (IsHeadingType(type) || type == kTypeLine || IsUnderlineType(type))
+    return true;
+  return (type == kTypeUntyped || type == kTypeNewParagraph) && line->GetIndent() <= indent &&
+         !line->HasFlag(kFlagPreformatted | kFlagRollOut) &&
+         (line->HasFlag(kFlagShortLine | kFlagParagraphEnd) ||
+          IsShortLine(fc, static_cast<int>(Trimmed(View(line->GetTidy())).size())));
+}
+
+// Release notes with one change a line and no bullet, under a version line or a heading
+// ("4.2 (14 March)" over "Lamps on the north quay now light ten minutes before sunset" over
+// "Faster start"): a line longer than a short line would run into the next one, and a run of
+// changes would read as one paragraph. At the last line of a run of plain lines at one indent,
+// three or more under a line that stands on its own, the run is weighed whole, and when every
+// break in it is its author's, each line on which the next line's first word would have fit
+// keeps its own line (ChangesOneALine): it ends its paragraph.
+void LineAnalyser::ChangesOneALine() {
+  if (analysisPass_ || contentsPass_ || Policy(PolicyId::LookForShortLines) == 0 ||
+      !IsChangeText(line_))
+    return;
+  const int indent = line_.GetIndent();
+  if (next_ != nullptr && !HoldsBlanksAlone(View(*next_)) && next_->GetIndent() == indent)
+    return;
+  // The run: the plain lines at the indent of its last line, up to the line over them.
+  PreHTML* top = &line_;
+  int count = 1;
+  int widest = EndColumn(line_);
+  PreHTML* above = AsLine(line_.GetPrevious());
+  for (; above != nullptr && IsChangeText(*above) && above->GetIndent() == indent;
+       above = AsLine(above->GetPrevious())) {
+    if (++count > kChangeReach)
+      return;
+    top = above;
+    widest = std::max(widest, EndColumn(*above));
+  }
+  // Under a blank line, the run's own first line may be its version line ("4.2 (14 March)").
+  if (!StandsOverRun(fc_, above, indent)) {
+    if (top == &line_ || !top->HasFlag(kFlagShortLine))
+      return;
+    top = AsLine(top->GetNext());
+    --count;
+  }
+  if (count < kChangeLines)
+    return;
+  // Text filled to a width, however narrow, breaks each line where the next word would not fit
+  // within the widest line: a run in which no next line's first word would have fit is filled
+  // text, no list of changes.
+  const auto fitsAfter = [](const PreHTML& line, const PreHTML& next, int width) {
+    const std::string_view word = FirstWord(Trimmed(View(next.GetTidy())));
+    return EndColumn(line) + 1 + static_cast<int>(word.size()) <= width;
+  };
+  bool ragged = false;
+  for (PreHTML* line = top; line != &line_ && !ragged; line = AsLine(line->GetNext()))
+    ragged = fitsAfter(*line, *AsLine(line->GetNext()), widest);
+  if (!ragged)
+    return;
+  // Each break is its author's: the line ends no clause that runs on (',', ';', ':', '-'), and
+  // after a line that is not short, the next line opens with a capital. One break that is not
+  // (a sentence that runs on) makes the run prose, and so does a run whose every line ends a
+  // sentence: a paragraph written one sentence a line. A change needs no full stop.
+  const int width = Policy(PolicyId::PageWidth);
+  bool sentencesAlone = true;
+  for (PreHTML* line = top;; line = AsLine(line->GetNext())) {
+    const std::string_view text = Trimmed(View(line->GetTidy()));
+    sentencesAlone = sentencesAlone && EndsWithSentenceMark(text);
+    if (line == &line_)
+      break;
+    if (std::string_view(",;:-").find(text.back()) != std::string_view::npos)
+      return;
+    if (line->HasFlag(kFlagShortLine | kFlagParagraphEnd))
+      continue;
+    const PreHTML& next = *AsLine(line->GetNext());
+    if (!IsAsciiUpper(Trimmed(View(next.GetTidy())).front()))
+      return;
+  }
+  if (sentencesAlone)
+    return;
+  // A line on which the next line's first word would not have fit within the page may be
+  // wrapped there: it runs on.
+  for (PreHTML* line = top; line != &line_; line = AsLine(line->GetNext())) {
+    if (line->HasFlag(kFlagShortLine | kFlagParagraphEnd) ||
+        !fitsAfter(*line, *AsLine(line->GetNext()), width - 1))
+      continue;
+    line->SetLineType(kTypeUntyped, LineRule::ChangesOneALine);
+    line->SetFlag(kFlagParagraphEnd, true);
+  }
+}

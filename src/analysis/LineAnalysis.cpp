@@ -917,6 +917,7 @@ void LineAnalyser::Classify() {
   NewParagraph();
   LongToShort();
   ShortLine();
+  ChangesOneALine();
   Finish();
   RollOut();
 }

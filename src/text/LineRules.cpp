@@ -118,6 +118,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "RowsUnderBullet",
     "NamesOneALine",
     "CopyrightUnderTitle",
+    "ChangesOneALine",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");

@@ -135,6 +135,7 @@ enum class LineRule : std::uint8_t {
   RowsUnderBullet,       // a row of columns under a bullet, over a row alike: a table, no text
   NamesOneALine,         // a line of a list of names one a line ("CONFIG_DEVTMPFS")
   CopyrightUnderTitle,   // a copyright line under its title keeps its own line
+  ChangesOneALine,       // a change one a line, no bullet, the next line's first word fitting on it
 
   kCount
 };

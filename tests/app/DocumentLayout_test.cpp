@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,29 +21,34 @@ namespace {
 
 const fs::path kFixtures = fs::path(KELVANE_FIXTURES_DIR) / "layout";
 
+// A line of the input and whether it ends its paragraph in the RTF ("\\par" directly after it).
+struct BreakCase {
+  const char* line;
+  bool keepsBreak;
+};
+
+void ExpectBreaks(const std::string& rtf, std::initializer_list<BreakCase> cases) {
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::size_t at = rtf.find(std::string("\n") + c.line);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    const std::size_t end = at + 1 + std::string(c.line).size();
+    EXPECT_EQ(rtf.compare(end, 4, "\\par") == 0, c.keepsBreak) << rtf.substr(at, 90);
+  }
+}
+
 // A short line that breaks a sentence off runs on into the line below, whatever marks that
 // line holds ("the |:mksession| command"); short lines of a list or of commands under a full
 // line keep their breaks.
 TEST(DocumentLayout, ASentenceBrokenAfterAShortLineRunsOn) {
   TempFolder dir("document-layout-sentence-runs-on");
   const std::string rtf = ConvertQuietly(kFixtures / "bar-word-in-prose.txt", dir);
-  struct Case {
-    const char* line;
-    bool keepsBreak;
-  };
-  const Case cases[] = {
+  ExpectBreaks(rtf, {
       {"To keep the marks use", false},
       {"get list of file servers", true},
       {"get path to file servers", true},
       {"chmod +x build-helper.sh", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const std::size_t at = rtf.find(std::string("\n") + c.line);
-    ASSERT_NE(at, std::string::npos);
-    const std::size_t end = at + 1 + std::string(c.line).size();
-    EXPECT_EQ(rtf.compare(end, 4, "\\par") == 0, c.keepsBreak) << rtf.substr(at, 60);
-  }
+  });
 }
 
 // A comment over its command, at the indent of the prose around them, is a piece of a script:
@@ -702,24 +708,13 @@ TEST(DocumentLayout, ACopyrightLineUnderItsTitleKeepsItsLine) {
   TempFolder dir("document-layout-title-over-copyright");
   const fs::path input = kFixtures / "title-over-copyright.txt";
   const std::string rtf = ConvertQuietly(input, dir);
-  struct Case {
-    const char* line;
-    bool keepsBreak;
-  };
-  const Case cases[] = {
+  ExpectBreaks(rtf, {
       {"The Lamp Keepers' Manual -- how the lamps of the old town are kept.", true},
       {"Copyright (C) 2001, 2002 Anna Lind and the Guild of Lamp Keepers", true},
       {"The Oil Store Ledger, kept at the hall by the keeper of the oil store", true},
       {"Copyright (C) 1998, 1999 Anna Lind, Lars Berg, Maja Holm, Olof Strand,", false},
       {"of the papers of the store, the ledger and its pages are", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const std::size_t at = rtf.find(std::string("\n") + c.line);
-    ASSERT_NE(at, std::string::npos) << rtf;
-    const std::size_t end = at + 1 + std::string(c.line).size();
-    EXPECT_EQ(rtf.compare(end, 4, "\\par") == 0, c.keepsBreak) << rtf.substr(at, 90);
-  }
+  });
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {2, 11}) {
     SCOPED_TRACE(line);
@@ -727,6 +722,51 @@ TEST(DocumentLayout, ACopyrightLineUnderItsTitleKeepsItsLine) {
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::CopyrightUnderTitle) << DumpLineDecisions(decisions);
   }
+}
+
+// Release notes with one change a line and no bullet, under a version line, keep each change
+// on its line where the next line's first word would have fit on it. Prose under a heading
+// runs on: filled to a narrow width (no next word would have fit within its widest line),
+// written one sentence a line, or broken after a sentence and going on in small letters.
+TEST(DocumentLayout, ChangesOneALineKeepTheirLines) {
+  TempFolder dir("document-layout-changes-one-a-line");
+  const fs::path input = kFixtures / "changes-one-a-line.txt";
+  const std::string rtf = ConvertQuietly(input, dir);
+  ExpectBreaks(rtf, {
+      {"Lamps on the north quay now light ten minutes before sunset in winter", true},
+      {"Added a check that the oil store holds enough oil for the whole night", true},
+      {"New timetable for the lamps of the harbour mouth in autumn", true},
+      {"Lamps with cracked glass are reported to the glazier that morning.", true},
+      {"The lamps of the north quay are kept by Anna Lind and her son", false},
+      {"Lars Berg who took them over from the old keeper Olof Strand of", false},
+      {"Keepers who need oil after six ring the bell at the side door.", false},
+      {"Wicks are cut to the same length on the first day of the month.", false},
+      {"The keeper who cuts them writes the day and the lamp in the log", false},
+  });
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {10, 12, 14, 18, 20}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::ChangesOneALine) << DumpLineDecisions(decisions);
+  }
+}
+
+// In a whole document of release notes, the changes of a release, one a line under its
+// version line ("3.3 Nov-23-2019"), keep their lines, and a change wrapped onto a line set in
+// deeper runs on.
+TEST(DocumentLayout, ReleaseNotesOfAWholeDocumentKeepTheirChangesOneALine) {
+  const fs::path input = fs::path(KELVANE_CORPUS_DIR) / "labelled" / "docs" / "libffi-readme.txt";
+  if (!fs::is_regular_file(input))
+    GTEST_SKIP() << "no corpus document at " << input;
+  TempFolder dir("document-layout-release-notes");
+  const std::string rtf = ConvertQuietly(input, dir);
+  ExpectBreaks(rtf, {
+      {"Add IEEE754 binary128 long double support for 64-bit Power", true},
+      {"Default to Microsoft's 64 bit long double ABI with Visual C++.", true},
+      {"Add pre-built PDF documentation to source distribution.", true},
+      {"Fix the install dir location for some platforms when building", false},
+  });
 }
 
 // A line too long to be rolled out (over 110 bytes) that reads as a sentence is wrapped prose:
