@@ -190,8 +190,11 @@ static bool SameListForm(const ItemLabel& a, const ItemLabel& b) {
   return a.kind == b.kind && a.bracketed == b.bracketed && a.close == b.close;
 }
 
-// The types of the lines of an item's text: plain text and a paragraph it opened.
-static bool IsItemTextType(int type) { return IsUntyped(type) || type == kTypeNewParagraph; }
+// The types of the lines of an item's text: plain text, a paragraph it opened, and its text
+// carried on at its text column.
+static bool IsItemTextType(int type) {
+  return IsUntyped(type) || type == kTypeNewParagraph || type == kTypeHangingContinuation;
+}
 
 // Whether the line's text runs on into the line below it: text that no short line or
 // paragraph end closes.
@@ -221,27 +224,68 @@ static PreHTML* ItemBefore(const PreHTML& item, const ItemLabel& label, int inde
   return nullptr;
 }
 
+// The item of a list whose text a line at column carries on: the line above it, or the first
+// line above the lines that carry on its text at that column, set in less, with a label whose
+// text starts at column, and one of a list: under the item labelled before it, or over the
+// item labelled after it (next, the line under the line that carries on). Null when none.
+static const PreHTML* ItemOfText(const PreHTML& line, int column, const PreHTML* next) {
+  const PreHTML* item = AsLine(line.GetPrevious());
+  for (int n = 0; n < kItemLines && item != nullptr && item->GetIndent() == column &&
+                  item->GetLineType() == kTypeHangingContinuation;
+       ++n)
+    item = AsLine(item->GetPrevious());
+  if (item == nullptr || item->GetIndent() >= column || !IsItemTextType(item->GetLineType()) ||
+      item->HasFlag(kFlagPreformatted | kFlagContentsList))
+    return nullptr;
+  const std::string_view text = Trimmed(View(item->GetTidy()));
+  const ItemLabel label = ItemLabelOf(text);
+  if (label.place == 0)
+    return nullptr;
+  // The label ends at the first blank; the item's text starts after the blanks that follow.
+  const std::size_t textStart = text.size() - LeftTrimmed(text.substr(text.find(' '))).size();
+  if (item->GetIndent() + static_cast<int>(textStart) != column)
+    return nullptr;
+  if (label.place >= 2 && ItemBefore(*item, label, item->GetIndent()) != nullptr)
+    return item;
+  if (next == nullptr || next->GetIndent() != item->GetIndent())
+    return nullptr;
+  const ItemLabel after = ItemLabelOf(Trimmed(View(next->GetTidy())));
+  return SameListForm(after, label) && after.place == label.place + 1 ? item : nullptr;
+}
+
 // A line opening with an item label ("b) the folder named in the settings file") under the
 // item labelled just before it in the same form ("a) ..."), at the same indent, with only the
 // lines of that item's text between them, is an item of a list that the bullet test did not
 // take (its kind is not expected in the document, or a short document expects none): where
 // the text above would run into it, it opens a paragraph of its own, and so does the first
-// item, instead of running into the sentence around the list. A label in running text ("as
-// b) above says") has no item before it and stays text.
+// item where the sentence that introduces the list would run into it, also when the items
+// are short lines that end their own lines ("... in this order:" over "(a) the same mirror
+// after a pause;"), instead of running into the sentence around the list. A label in running
+// text ("as b) above says") has no item before it and stays text.
 //
 // A line directly under the last of those items, at the items' indent, without a label of its
 // own and opening with a capital, is the next sentence after the list, not the item's text
 // run on ("c) the main site itself" over "Answer with the letter of your choice."): it opens
 // a paragraph too. A line that goes on in small letters goes on with the item's sentence.
+//
+// A line set in at the column of such an item's text, under the item ("b) a mirror named on
+// the command line, which must be" over "   written in full"), carries on the item's text in
+// the item's paragraph, at the item's indent like the items around it, not at its own.
 void LineAnalyser::ItemInSequence() {
   if (analysisPass_ || InUserRegion() ||
-      line_.HasFlag(kFlagPreformatted | kFlagContentsList) || previous_ == nullptr ||
-      !RunsOn(*previous_))
+      line_.HasFlag(kFlagPreformatted | kFlagContentsList) || previous_ == nullptr)
     return;
+  const bool runsInto = RunsOn(*previous_);
   const std::string_view text = Trimmed(View(line_.GetTidy()));
   const ItemLabel label = ItemLabelOf(text);
   const int indent = current_.indent;
   if (label.place == 0) {
+    if (!runsInto)
+      return;
+    if (previous_->GetIndent() <= indent && ItemOfText(line_, indent, next_) != nullptr) {
+      SetType(kTypeHangingContinuation, LineRule::ItemTextContinues);
+      return;
+    }
     if (previous_->GetIndent() != indent || text.empty() || !IsAsciiUpper(text.front()))
       return;
     const ItemLabel last = ItemLabelOf(Trimmed(View(previous_->GetTidy())));
@@ -254,10 +298,19 @@ void LineAnalyser::ItemInSequence() {
   PreHTML* before = ItemBefore(line_, label, indent);
   if (before == nullptr)
     return;
-  SetType(kTypeNewParagraph, LineRule::ItemInSequence);
-  const PreHTML* intro = AsLine(before->GetPrevious());
-  if (IsUntyped(before->GetLineType()) && intro != nullptr && RunsOn(*intro))
+  if (runsInto)
+    SetType(kTypeNewParagraph, LineRule::ItemInSequence);
+  PreHTML* intro = AsLine(before->GetPrevious());
+  if (!IsUntyped(before->GetLineType()) || intro == nullptr || !RunsOn(*intro))
+    return;
+  // A first item that is a short line ends its own line and keeps its style among the short
+  // lines after it: the sentence above ends its paragraph instead.
+  if (RunsOn(*before)) {
     before->SetLineType(kTypeNewParagraph, LineRule::ItemInSequence);
+  } else if (IsUntyped(intro->GetLineType())) {
+    intro->SetFlag(kFlagParagraphEnd, true);
+    before->SetLineType(kTypeUntyped, LineRule::ItemInSequence);
+  }
 }
 
 // The line after a line ends its paragraph: it is blank, a form feed, or there is none.

@@ -87,6 +87,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "RuleSetList",
     "ItemInSequence",
     "SentenceAfterItems",
+    "ItemTextContinues",
     "RollOutEndsBullet",
     "FencedListing",
     "TickedListing",

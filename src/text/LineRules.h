@@ -100,6 +100,7 @@ enum class LineRule : std::uint8_t {
   RuleSetList,           // a line of a list that a rule set opened
   ItemInSequence,        // an item labelled next after the item above it ("b)" under "a)") opens a paragraph
   SentenceAfterItems,    // a sentence at the margin of such items, under the last one, is no part of it
+  ItemTextContinues,     // a line at the column of such an item's text carries on its text
   RollOutEndsBullet,     // a line rolled out as pre-formatted continues no bullet
   FencedListing,         // a line of a listing between two fences, and the fences, kept as code
   TickedListing,         // a line between two fences of backticks ("```sh" .. "```"), and the fences
