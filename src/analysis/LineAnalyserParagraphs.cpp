@@ -333,18 +333,70 @@ static bool TakesHangOf(const PreHTML& line, const BracketLabel& entry,
   return FindBracketLabel(View(neighbour), shape) && SharesEntryLayout(entry, shape);
 }
 
+// The columns of a line that opens with a word and a text after blanks ("    E010    Out of
+// memory"); false for any other line.
+static bool FindWordLabel(std::string_view text, BracketLabel& out) {
+  const std::size_t start = text.size() - LeftTrimmed(text).size();
+  const std::size_t end = text.find(' ', start);
+  if (start >= text.size() || end == std::string_view::npos)
+    return false;
+  const std::size_t column = text.find_first_not_of(' ', end);
+  if (column == std::string_view::npos)
+    return false;
+  out.indent = static_cast<int>(start);
+  out.labelEnd = static_cast<int>(end);
+  out.textColumn = static_cast<int>(column);
+  return true;
+}
+
+// Whether line opens as the next entry of the list whose entry is entry: its first word and
+// its text stand at entry's indent and text column, and the word is set apart from the text
+// as a label is, by two blanks or more, or it ends in the mark that closes entry's label ("10:
+// Quantized" under "9:  LSF coefficients").
+static bool SharesWordLabelColumns(const PreHTML& line, const PreHTML& entry) {
+  const std::string_view text = View(line);
+  const std::string_view entryText = View(entry);
+  BracketLabel label;
+  BracketLabel shape;
+  if (!FindWordLabel(text, label) || !FindWordLabel(entryText, shape) ||
+      label.indent != shape.indent || label.textColumn != shape.textColumn)
+    return false;
+  const char mark = text[static_cast<std::size_t>(label.labelEnd) - 1];
+  const char entryMark = entryText[static_cast<std::size_t>(shape.labelEnd) - 1];
+  return label.textColumn - label.labelEnd >= 2 ||
+         (!IsAsciiLetterOrDigit(mark) && mark == entryMark);
+}
+
 // An entry of one line in a list of hanging entries has no second line to show its hang: it
 // takes the treatment of the hanging entry above it. The walk up to that entry is taken only
-// for a line that opens with a bracketed label and ends its paragraph.
+// for a line that opens with a bracketed label and ends its paragraph, or for one whose next
+// line is no line of its own text (the paragraph ends, or a line at the same indent follows):
+// such a line hangs when it opens as the next entry of the hanging entry above it ("E010
+// Out of memory" between codes with notes), its label set apart by two blanks or more.
 void LineAnalyser::OneLineEntry() {
-  if (!Untyped() || Policy(PolicyId::LookForHangingParagraphs) == 0 || !EndsParagraph(next_))
+  if (!Untyped() || Policy(PolicyId::LookForHangingParagraphs) == 0)
     return;
   BracketLabel entry;
-  if (!FindBracketLabel(View(line_), entry))
+  if (FindBracketLabel(View(line_), entry)) {
+    if (!EndsParagraph(next_))
+      return;
+    const PreHTML* neighbour = HangingEntryAbove(line_);
+    if (neighbour != nullptr && TakesHangOf(line_, entry, *neighbour))
+      SetType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
     return;
+  }
+  // The label of such an entry is set apart from its text by two blanks or more, where the
+  // writer ends the label of a hanging paragraph.
+  if (line_.HasFlag(kFlagUserRegion) || !FindWordLabel(View(line_), entry) ||
+      entry.textColumn - entry.labelEnd < 2 ||
+      (!EndsParagraph(next_) && nextRecord_.indent != current_.indent))
+    return;
+  // Under an entry with a bracketed label, only a bracketed label opens an entry (above).
   const PreHTML* neighbour = HangingEntryAbove(line_);
-  if (neighbour != nullptr && TakesHangOf(line_, entry, *neighbour))
-    SetType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
+  BracketLabel bracketed;
+  if (neighbour != nullptr && (!HasFixedLayout(line_) || HasFixedLayout(*neighbour)) &&
+      !FindBracketLabel(View(*neighbour), bracketed) && SharesWordLabelColumns(line_, *neighbour))
+    SetType(kTypeHangingParagraph, LineRule::AlignedEntryHangs);
 }
 
 // Entries of one line that open a list take the treatment of the first hanging entry below
@@ -593,7 +645,10 @@ void LineAnalyser::Continuation() {
         SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
         return;
       }
-      if (indent > 0 && eff.indent == indent)
+      // A line at the entry's indent that opens with a label of its own, its text at the
+      // entry's text column, is the next entry ("E011    Line too long" under "E010    Out of
+      // memory").
+      if (indent > 0 && eff.indent == indent && !SharesWordLabelColumns(line_, *effective_))
         SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
       return;
     }

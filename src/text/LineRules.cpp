@@ -100,6 +100,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "HangingPosition",
     "HangingContinuation",
     "OneLineEntryHangs",
+    "AlignedEntryHangs",
     "IndentOpensParagraph",
     "AfterShortLine",
     "EachLineAParagraph",

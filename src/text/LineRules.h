@@ -115,6 +115,7 @@ enum class LineRule : std::uint8_t {
   HangingPosition,       // the second word at one of the "Hanging paragraph position(s)"
   HangingContinuation,   // a line that continues a hanging paragraph
   OneLineEntryHangs,     // an entry of one line takes the hang of its neighbouring entry
+  AlignedEntryHangs,     // an entry of one line, its text at the hanging entry's text column, hangs too
   IndentOpensParagraph,  // a line set in from the paragraph offset opens a paragraph
   AfterShortLine,        // a short line after a long one ends its paragraph
   EachLineAParagraph,    // "Treat each line as a paragraph"

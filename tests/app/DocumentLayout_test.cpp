@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,6 +21,24 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kFixtures = fs::path(KELVANE_FIXTURES_DIR) / "layout";
+
+// The type and rule a line of a document was given.
+struct ExpectedLine {
+  int line;
+  int type;
+  LineRule rule;
+};
+
+void ExpectLineTypes(const DocumentDecisions& decisions,
+                     std::initializer_list<ExpectedLine> expected) {
+  for (const ExpectedLine& e : expected) {
+    SCOPED_TRACE(e.line);
+    const LineDecision* decision = DecisionOfLine(decisions, e.line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->type, e.type) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, e.rule) << DumpLineDecisions(decisions);
+  }
+}
 
 // Where the "\\par" that ends the paragraph holding rtf[at] starts, or npos.
 std::size_t ParagraphEndAfter(const std::string& rtf, std::size_t at) {
@@ -604,27 +624,13 @@ TEST(DocumentLayout, LetteredItemsStartALineEach) {
   TempFolder dir("document-layout-lettered-items");
   const fs::path input = kFixtures / "lettered-items.txt";
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
-  struct Case {
-    int line;
-    int type;
-    LineRule rule;
-  };
-  const Case cases[] = {
-      {4, kTypeNewParagraph, LineRule::ItemInSequence},
-      {5, kTypeNewParagraph, LineRule::ItemInSequence},
-      {6, kTypeHangingContinuation, LineRule::ItemTextContinues},
-      {8, kTypeNewParagraph, LineRule::SentenceAfterItems},
-      {11, kTypeUntyped, LineRule::None},
-      {14, kTypeUntyped, LineRule::ItemInSequence},
-      {15, kTypeUntyped, LineRule::None},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const LineDecision* decision = DecisionOfLine(decisions, c.line);
-    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
-    EXPECT_EQ(decision->type, c.type) << DumpLineDecisions(decisions);
-    EXPECT_EQ(decision->rule, c.rule) << DumpLineDecisions(decisions);
-  }
+  ExpectLineTypes(decisions, {{4, kTypeNewParagraph, LineRule::ItemInSequence},
+                              {5, kTypeNewParagraph, LineRule::ItemInSequence},
+                              {6, kTypeHangingContinuation, LineRule::ItemTextContinues},
+                              {8, kTypeNewParagraph, LineRule::SentenceAfterItems},
+                              {11, kTypeUntyped, LineRule::None},
+                              {14, kTypeUntyped, LineRule::ItemInSequence},
+                              {15, kTypeUntyped, LineRule::None}});
   TempFolder rtfDir("document-layout-lettered-items-rtf");
   const std::string rtf = ConvertQuietly(input, rtfDir);
   struct Start {
@@ -656,9 +662,20 @@ TEST(DocumentLayout, LetteredItemsStartALineEach) {
 // A reference list of codes with their messages and notes, each entry a hanging paragraph:
 // every code starts a line of its own, also under a note that runs to the end of its line
 // ("... by the current user." over "E003    Bad header"), and each note follows its own code.
+// An entry without a note ("E010    Out of memory", the last "W102  Timed out.") hangs like
+// the entries around it, so that on the page all codes of a list stand at one indent; the
+// entry under it is the next entry, not its note.
 TEST(DocumentLayout, EachCodeOfAReferenceListStartsALine) {
   TempFolder dir("document-layout-error-codes");
-  const std::string rtf = ConvertQuietly(kFixtures / "error-codes-with-notes.txt", dir);
+  const fs::path input = kFixtures / "error-codes-with-notes.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  ExpectLineTypes(decisions, {{14, kTypeHangingParagraph, LineRule::AlignedEntryHangs},
+                              {15, kTypeHangingParagraph, LineRule::HangingByIndent},
+                              {16, kTypeHangingContinuation, LineRule::HangingByIndent},
+                              {18, kTypeUntyped, LineRule::None},
+                              {24, kTypeHangingParagraph, LineRule::AlignedEntryHangs}});
+  TempFolder rtfDir("document-layout-error-codes-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
   const char* const order[] = {
       "E001    File not found",  "does not exist, or the", "E002    Permission denied",
       "cannot be read by the",   "E003    Bad header",     "saved as plain text.",
@@ -666,6 +683,7 @@ TEST(DocumentLayout, EachCodeOfAReferenceListStartsALine) {
       "W100  Connection refused", "check that it runs.",   "W101  Connection reset",
       "was still sending.",      "W102  Timed out."};
   std::size_t last = 0;
+  int codeIndent[2] = {-1, -1};  // of the E codes and of the W codes
   for (const char* text : order) {
     SCOPED_TRACE(text);
     const std::size_t at = rtf.find(text);
@@ -673,10 +691,12 @@ TEST(DocumentLayout, EachCodeOfAReferenceListStartsALine) {
     EXPECT_GT(at, last);
     last = at;
     if (text[0] == 'E' || text[0] == 'W') {
-      // A line of the RTF whose text runs on into the next ends in a blank.
-      ASSERT_GT(at, 0u);
-      EXPECT_EQ(rtf[at - 1], '\n');
-      EXPECT_NE(rtf[at - 2], ' ') << rtf.substr(at > 80 ? at - 80 : 0, 120);
+      const std::string around = rtf.substr(at > 120 ? at - 120 : 0, 200);
+      EXPECT_TRUE(StartsParagraph(rtf, at)) << around;
+      int& indent = codeIndent[text[0] == 'E' ? 0 : 1];
+      if (indent < 0)
+        indent = IndentOfParagraphAt(rtf, at);
+      EXPECT_EQ(IndentOfParagraphAt(rtf, at), indent) << around;
     }
   }
 }
