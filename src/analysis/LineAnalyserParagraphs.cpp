@@ -190,8 +190,11 @@ static bool SameListForm(const ItemLabel& a, const ItemLabel& b) {
   return a.kind == b.kind && a.bracketed == b.bracketed && a.close == b.close;
 }
 
-// The types of the lines of an item's text: plain text and a paragraph it opened.
-static bool IsItemTextType(int type) { return IsUntyped(type) || type == kTypeNewParagraph; }
+// The types of the lines of an item's text: plain text, a paragraph it opened, and its text
+// carried on at its text column.
+static bool IsItemTextType(int type) {
+  return IsUntyped(type) || type == kTypeNewParagraph || type == kTypeHangingContinuation;
+}
 
 // Whether the line's text runs on into the line below it: text that no short line or
 // paragraph end closes.
@@ -221,27 +224,68 @@ static PreHTML* ItemBefore(const PreHTML& item, const ItemLabel& label, int inde
   return nullptr;
 }
 
+// The item of a list whose text a line at column carries on: the line above it, or the first
+// line above the lines that carry on its text at that column, set in less, with a label whose
+// text starts at column, and one of a list: under the item labelled before it, or over the
+// item labelled after it (next, the line under the line that carries on). Null when none.
+static const PreHTML* ItemOfText(const PreHTML& line, int column, const PreHTML* next) {
+  const PreHTML* item = AsLine(line.GetPrevious());
+  for (int n = 0; n < kItemLines && item != nullptr && item->GetIndent() == column &&
+                  item->GetLineType() == kTypeHangingContinuation;
+       ++n)
+    item = AsLine(item->GetPrevious());
+  if (item == nullptr || item->GetIndent() >= column || !IsItemTextType(item->GetLineType()) ||
+      item->HasFlag(kFlagPreformatted | kFlagContentsList))
+    return nullptr;
+  const std::string_view text = Trimmed(View(item->GetTidy()));
+  const ItemLabel label = ItemLabelOf(text);
+  if (label.place == 0)
+    return nullptr;
+  // The label ends at the first blank; the item's text starts after the blanks that follow.
+  const std::size_t textStart = text.size() - LeftTrimmed(text.substr(text.find(' '))).size();
+  if (item->GetIndent() + static_cast<int>(textStart) != column)
+    return nullptr;
+  if (label.place >= 2 && ItemBefore(*item, label, item->GetIndent()) != nullptr)
+    return item;
+  if (next == nullptr || next->GetIndent() != item->GetIndent())
+    return nullptr;
+  const ItemLabel after = ItemLabelOf(Trimmed(View(next->GetTidy())));
+  return SameListForm(after, label) && after.place == label.place + 1 ? item : nullptr;
+}
+
 // A line opening with an item label ("b) the folder named in the settings file") under the
 // item labelled just before it in the same form ("a) ..."), at the same indent, with only the
 // lines of that item's text between them, is an item of a list that the bullet test did not
 // take (its kind is not expected in the document, or a short document expects none): where
 // the text above would run into it, it opens a paragraph of its own, and so does the first
-// item, instead of running into the sentence around the list. A label in running text ("as
-// b) above says") has no item before it and stays text.
+// item where the sentence that introduces the list would run into it, also when the items
+// are short lines that end their own lines ("... in this order:" over "(a) the same mirror
+// after a pause;"), instead of running into the sentence around the list. A label in running
+// text ("as b) above says") has no item before it and stays text.
 //
 // A line directly under the last of those items, at the items' indent, without a label of its
 // own and opening with a capital, is the next sentence after the list, not the item's text
 // run on ("c) the main site itself" over "Answer with the letter of your choice."): it opens
 // a paragraph too. A line that goes on in small letters goes on with the item's sentence.
+//
+// A line set in at the column of such an item's text, under the item ("b) a mirror named on
+// the command line, which must be" over "   written in full"), carries on the item's text in
+// the item's paragraph, at the item's indent like the items around it, not at its own.
 void LineAnalyser::ItemInSequence() {
   if (analysisPass_ || InUserRegion() ||
-      line_.HasFlag(kFlagPreformatted | kFlagContentsList) || previous_ == nullptr ||
-      !RunsOn(*previous_))
+      line_.HasFlag(kFlagPreformatted | kFlagContentsList) || previous_ == nullptr)
     return;
+  const bool runsInto = RunsOn(*previous_);
   const std::string_view text = Trimmed(View(line_.GetTidy()));
   const ItemLabel label = ItemLabelOf(text);
   const int indent = current_.indent;
   if (label.place == 0) {
+    if (!runsInto)
+      return;
+    if (previous_->GetIndent() <= indent && ItemOfText(line_, indent, next_) != nullptr) {
+      SetType(kTypeHangingContinuation, LineRule::ItemTextContinues);
+      return;
+    }
     if (previous_->GetIndent() != indent || text.empty() || !IsAsciiUpper(text.front()))
       return;
     const ItemLabel last = ItemLabelOf(Trimmed(View(previous_->GetTidy())));
@@ -254,10 +298,19 @@ void LineAnalyser::ItemInSequence() {
   PreHTML* before = ItemBefore(line_, label, indent);
   if (before == nullptr)
     return;
-  SetType(kTypeNewParagraph, LineRule::ItemInSequence);
-  const PreHTML* intro = AsLine(before->GetPrevious());
-  if (IsUntyped(before->GetLineType()) && intro != nullptr && RunsOn(*intro))
+  if (runsInto)
+    SetType(kTypeNewParagraph, LineRule::ItemInSequence);
+  PreHTML* intro = AsLine(before->GetPrevious());
+  if (!IsUntyped(before->GetLineType()) || intro == nullptr || !RunsOn(*intro))
+    return;
+  // A first item that is a short line ends its own line and keeps its style among the short
+  // lines after it: the sentence above ends its paragraph instead.
+  if (RunsOn(*before)) {
     before->SetLineType(kTypeNewParagraph, LineRule::ItemInSequence);
+  } else if (IsUntyped(intro->GetLineType())) {
+    intro->SetFlag(kFlagParagraphEnd, true);
+    before->SetLineType(kTypeUntyped, LineRule::ItemInSequence);
+  }
 }
 
 // The line after a line ends its paragraph: it is blank, a form feed, or there is none.
@@ -280,18 +333,70 @@ static bool TakesHangOf(const PreHTML& line, const BracketLabel& entry,
   return FindBracketLabel(View(neighbour), shape) && SharesEntryLayout(entry, shape);
 }
 
+// The columns of a line that opens with a word and a text after blanks ("    E010    Out of
+// memory"); false for any other line.
+static bool FindWordLabel(std::string_view text, BracketLabel& out) {
+  const std::size_t start = text.size() - LeftTrimmed(text).size();
+  const std::size_t end = text.find(' ', start);
+  if (start >= text.size() || end == std::string_view::npos)
+    return false;
+  const std::size_t column = text.find_first_not_of(' ', end);
+  if (column == std::string_view::npos)
+    return false;
+  out.indent = static_cast<int>(start);
+  out.labelEnd = static_cast<int>(end);
+  out.textColumn = static_cast<int>(column);
+  return true;
+}
+
+// Whether line opens as the next entry of the list whose entry is entry: its first word and
+// its text stand at entry's indent and text column, and the word is set apart from the text
+// as a label is, by two blanks or more, or it ends in the mark that closes entry's label ("10:
+// Quantized" under "9:  LSF coefficients").
+static bool SharesWordLabelColumns(const PreHTML& line, const PreHTML& entry) {
+  const std::string_view text = View(line);
+  const std::string_view entryText = View(entry);
+  BracketLabel label;
+  BracketLabel shape;
+  if (!FindWordLabel(text, label) || !FindWordLabel(entryText, shape) ||
+      label.indent != shape.indent || label.textColumn != shape.textColumn)
+    return false;
+  const char mark = text[static_cast<std::size_t>(label.labelEnd) - 1];
+  const char entryMark = entryText[static_cast<std::size_t>(shape.labelEnd) - 1];
+  return label.textColumn - label.labelEnd >= 2 ||
+         (!IsAsciiLetterOrDigit(mark) && mark == entryMark);
+}
+
 // An entry of one line in a list of hanging entries has no second line to show its hang: it
 // takes the treatment of the hanging entry above it. The walk up to that entry is taken only
-// for a line that opens with a bracketed label and ends its paragraph.
+// for a line that opens with a bracketed label and ends its paragraph, or for one whose next
+// line is no line of its own text (the paragraph ends, or a line at the same indent follows):
+// such a line hangs when it opens as the next entry of the hanging entry above it ("E010
+// Out of memory" between codes with notes), its label set apart by two blanks or more.
 void LineAnalyser::OneLineEntry() {
-  if (!Untyped() || Policy(PolicyId::LookForHangingParagraphs) == 0 || !EndsParagraph(next_))
+  if (!Untyped() || Policy(PolicyId::LookForHangingParagraphs) == 0)
     return;
   BracketLabel entry;
-  if (!FindBracketLabel(View(line_), entry))
+  if (FindBracketLabel(View(line_), entry)) {
+    if (!EndsParagraph(next_))
+      return;
+    const PreHTML* neighbour = HangingEntryAbove(line_);
+    if (neighbour != nullptr && TakesHangOf(line_, entry, *neighbour))
+      SetType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
     return;
+  }
+  // The label of such an entry is set apart from its text by two blanks or more, where the
+  // writer ends the label of a hanging paragraph.
+  if (line_.HasFlag(kFlagUserRegion) || !FindWordLabel(View(line_), entry) ||
+      entry.textColumn - entry.labelEnd < 2 ||
+      (!EndsParagraph(next_) && nextRecord_.indent != current_.indent))
+    return;
+  // Under an entry with a bracketed label, only a bracketed label opens an entry (above).
   const PreHTML* neighbour = HangingEntryAbove(line_);
-  if (neighbour != nullptr && TakesHangOf(line_, entry, *neighbour))
-    SetType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
+  BracketLabel bracketed;
+  if (neighbour != nullptr && (!HasFixedLayout(line_) || HasFixedLayout(*neighbour)) &&
+      !FindBracketLabel(View(*neighbour), bracketed) && SharesWordLabelColumns(line_, *neighbour))
+    SetType(kTypeHangingParagraph, LineRule::AlignedEntryHangs);
 }
 
 // Entries of one line that open a list take the treatment of the first hanging entry below
@@ -540,7 +645,10 @@ void LineAnalyser::Continuation() {
         SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
         return;
       }
-      if (indent > 0 && eff.indent == indent)
+      // A line at the entry's indent that opens with a label of its own, its text at the
+      // entry's text column, is the next entry ("E011    Line too long" under "E010    Out of
+      // memory").
+      if (indent > 0 && eff.indent == indent && !SharesWordLabelColumns(line_, *effective_))
         SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
       return;
     }

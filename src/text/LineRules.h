@@ -100,6 +100,7 @@ enum class LineRule : std::uint8_t {
   RuleSetList,           // a line of a list that a rule set opened
   ItemInSequence,        // an item labelled next after the item above it ("b)" under "a)") opens a paragraph
   SentenceAfterItems,    // a sentence at the margin of such items, under the last one, is no part of it
+  ItemTextContinues,     // a line at the column of such an item's text carries on its text
   RollOutEndsBullet,     // a line rolled out as pre-formatted continues no bullet
   FencedListing,         // a line of a listing between two fences, and the fences, kept as code
   TickedListing,         // a line between two fences of backticks ("```sh" .. "```"), and the fences
@@ -114,6 +115,7 @@ enum class LineRule : std::uint8_t {
   HangingPosition,       // the second word at one of the "Hanging paragraph position(s)"
   HangingContinuation,   // a line that continues a hanging paragraph
   OneLineEntryHangs,     // an entry of one line takes the hang of its neighbouring entry
+  AlignedEntryHangs,     // an entry of one line, its text at the hanging entry's text column, hangs too
   IndentOpensParagraph,  // a line set in from the paragraph offset opens a paragraph
   AfterShortLine,        // a short line after a long one ends its paragraph
   EachLineAParagraph,    // "Treat each line as a paragraph"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <iterator>
@@ -35,6 +36,72 @@ void ExpectBreaks(const std::string& rtf, std::initializer_list<BreakCase> cases
     const std::size_t end = at + 1 + std::string(c.line).size();
     EXPECT_EQ(rtf.compare(end, 4, "\\par") == 0, c.keepsBreak) << rtf.substr(at, 90);
   }
+}
+
+// The type and rule a line of a document was given.
+struct ExpectedLine {
+  int line;
+  int type;
+  LineRule rule;
+};
+
+void ExpectLineTypes(const DocumentDecisions& decisions,
+                     std::initializer_list<ExpectedLine> expected) {
+  for (const ExpectedLine& e : expected) {
+    SCOPED_TRACE(e.line);
+    const LineDecision* decision = DecisionOfLine(decisions, e.line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->type, e.type) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, e.rule) << DumpLineDecisions(decisions);
+  }
+}
+
+// Where the "\\par" that ends the paragraph holding rtf[at] starts, or npos.
+std::size_t ParagraphEndAfter(const std::string& rtf, std::size_t at) {
+  for (std::size_t par = rtf.find("\\par", at); par != std::string::npos;
+       par = rtf.find("\\par", par + 1)) {
+    if (par + 4 >= rtf.size() || rtf[par + 4] != 'd')
+      return par;
+  }
+  return std::string::npos;
+}
+
+// The left indent (the "\\li" of its paragraph group, 0 without one) that a reader sees the
+// paragraph holding rtf[at] set at: the format in force where its "\\par" stands, whichever
+// group its first words were written in.
+int IndentOfParagraphAt(const std::string& rtf, std::size_t at) {
+  const std::size_t end = ParagraphEndAfter(rtf, at);
+  const std::size_t open = rtf.rfind("{\\pard", end);
+  if (end == std::string::npos || open == std::string::npos)
+    return -1;
+  const std::string head = rtf.substr(open, rtf.find('\n', open) - open);
+  const std::size_t li = head.find("\\li");
+  return li == std::string::npos ? 0 : std::stoi(head.substr(li + 3));
+}
+
+// Whether the text at rtf[at] starts a paragraph on the page: between the "\\par" before it
+// and it stand only the openings and closings of groups.
+bool StartsParagraph(const std::string& rtf, std::size_t at) {
+  std::size_t par = std::string::npos;
+  for (std::size_t p = rtf.rfind("\\par", at); p != std::string::npos && p > 0;
+       p = rtf.rfind("\\par", p - 1)) {
+    if (rtf[p + 4] != 'd') {
+      par = p + 4;
+      break;
+    }
+  }
+  if (par == std::string::npos)
+    return false;
+  std::size_t line = par;
+  while (line < at) {
+    const std::size_t end = std::min(rtf.find('\n', line), at);
+    const std::string text = rtf.substr(line, end - line);
+    if (text.rfind("{\\pard", 0) != 0 && text.rfind("{\\*", 0) != 0 &&
+        text.find_first_not_of("{} ") != std::string::npos)
+      return false;
+    line = end + 1;
+  }
+  return true;
 }
 
 // A short line that breaks a sentence off runs on into the line below, whatever marks that
@@ -552,59 +619,68 @@ TEST(DocumentLayout, ABulletLeavesRowsSetApartByTabs) {
 // Items of a lettered list in a short document, which expects no bullets ("a) ...", "(b) ...",
 // "C. ..."), each under the item labelled before it, start a line each instead of running
 // into the sentence that introduces them: where the text above would run on, the item opens
-// a paragraph under its rule. A sentence under the last item starts its own line too, while a
-// label at the start of a line of running text ("b) above is gone") is no item.
+// a paragraph under its rule; where the first item is a short line ("(a) the same mirror
+// after a pause;"), the sentence above ends its paragraph there. A sentence under the last
+// item starts its own line too, while a label at the start of a line of running text ("b)
+// above is gone") is no item. An item's text carried on at its text column ("   written in
+// full") stays in the item's paragraph: on the page, every item of a list and the sentences
+// around it stand at one indent.
 TEST(DocumentLayout, LetteredItemsStartALineEach) {
   TempFolder dir("document-layout-lettered-items");
   const fs::path input = kFixtures / "lettered-items.txt";
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
-  struct Case {
-    int line;
-    int type;
-    LineRule rule;
-  };
-  const Case cases[] = {
-      {4, kTypeNewParagraph, LineRule::ItemInSequence},
-      {5, kTypeNewParagraph, LineRule::ItemInSequence},
-      {6, kTypeUntyped, LineRule::None},
-      {8, kTypeNewParagraph, LineRule::SentenceAfterItems},
-      {11, kTypeUntyped, LineRule::None},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const LineDecision* decision = DecisionOfLine(decisions, c.line);
-    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
-    EXPECT_EQ(decision->type, c.type) << DumpLineDecisions(decisions);
-    EXPECT_EQ(decision->rule, c.rule) << DumpLineDecisions(decisions);
-  }
-  // A line of the RTF whose text runs on into the next ends in a blank.
+  ExpectLineTypes(decisions, {{4, kTypeNewParagraph, LineRule::ItemInSequence},
+                              {5, kTypeNewParagraph, LineRule::ItemInSequence},
+                              {6, kTypeHangingContinuation, LineRule::ItemTextContinues},
+                              {8, kTypeNewParagraph, LineRule::SentenceAfterItems},
+                              {11, kTypeUntyped, LineRule::None},
+                              {14, kTypeUntyped, LineRule::ItemInSequence},
+                              {15, kTypeUntyped, LineRule::None}});
   TempFolder rtfDir("document-layout-lettered-items-rtf");
   const std::string rtf = ConvertQuietly(input, rtfDir);
   struct Start {
     const char* text;
     bool ownLine;
+    int indent;  // of its paragraph on the page; -1 for a text inside a paragraph
   };
   const Start starts[] = {
-      {"a) the nearest mirror", true},   {"b) a mirror named", true},
-      {"c) the main site", true},        {"Answer with the letter", true},
-      {"(a) the same mirror", true},     {"(b) the nearest other", true},
-      {"A. The user's own", true},       {"B. The settings of", true},
-      {"C. The built-in", true},         {"b) above is gone", false},
+      {"The installer asks", true, 0},    {"a) the nearest mirror", true, 0},
+      {"b) a mirror named", true, 0},     {"written in full", false, -1},
+      {"c) the main site", true, 0},      {"Answer with the letter", true, 0},
+      {"b) above is gone", false, -1},    {"When a download fails", true, 0},
+      {"(a) the same mirror", true, 360}, {"(b) the nearest other", true, 360},
+      {"(c) the main site.", true, 360},  {"A. The user's own", true, 0},
+      {"B. The settings of", true, 0},    {"C. The built-in", true, 0},
   };
   for (const Start& start : starts) {
     SCOPED_TRACE(start.text);
     const std::size_t at = rtf.find(std::string("\n") + start.text);
     ASSERT_NE(at, std::string::npos) << rtf;
-    EXPECT_EQ(at > 0 && rtf[at - 1] != ' ', start.ownLine) << rtf.substr(at > 80 ? at - 80 : 0, 160);
+    const std::string around = rtf.substr(at > 160 ? at - 160 : 0, 240);
+    EXPECT_EQ(StartsParagraph(rtf, at + 1), start.ownLine) << around;
+    if (start.indent >= 0) {
+      EXPECT_EQ(IndentOfParagraphAt(rtf, at + 1), start.indent) << around;
+    }
   }
 }
 
 // A reference list of codes with their messages and notes, each entry a hanging paragraph:
 // every code starts a line of its own, also under a note that runs to the end of its line
 // ("... by the current user." over "E003    Bad header"), and each note follows its own code.
+// An entry without a note ("E010    Out of memory", the last "W102  Timed out.") hangs like
+// the entries around it, so that on the page all codes of a list stand at one indent; the
+// entry under it is the next entry, not its note.
 TEST(DocumentLayout, EachCodeOfAReferenceListStartsALine) {
   TempFolder dir("document-layout-error-codes");
-  const std::string rtf = ConvertQuietly(kFixtures / "error-codes-with-notes.txt", dir);
+  const fs::path input = kFixtures / "error-codes-with-notes.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  ExpectLineTypes(decisions, {{14, kTypeHangingParagraph, LineRule::AlignedEntryHangs},
+                              {15, kTypeHangingParagraph, LineRule::HangingByIndent},
+                              {16, kTypeHangingContinuation, LineRule::HangingByIndent},
+                              {18, kTypeUntyped, LineRule::None},
+                              {24, kTypeHangingParagraph, LineRule::AlignedEntryHangs}});
+  TempFolder rtfDir("document-layout-error-codes-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
   const char* const order[] = {
       "E001    File not found",  "does not exist, or the", "E002    Permission denied",
       "cannot be read by the",   "E003    Bad header",     "saved as plain text.",
@@ -612,6 +688,7 @@ TEST(DocumentLayout, EachCodeOfAReferenceListStartsALine) {
       "W100  Connection refused", "check that it runs.",   "W101  Connection reset",
       "was still sending.",      "W102  Timed out."};
   std::size_t last = 0;
+  int codeIndent[2] = {-1, -1};  // of the E codes and of the W codes
   for (const char* text : order) {
     SCOPED_TRACE(text);
     const std::size_t at = rtf.find(text);
@@ -619,10 +696,12 @@ TEST(DocumentLayout, EachCodeOfAReferenceListStartsALine) {
     EXPECT_GT(at, last);
     last = at;
     if (text[0] == 'E' || text[0] == 'W') {
-      // A line of the RTF whose text runs on into the next ends in a blank.
-      ASSERT_GT(at, 0u);
-      EXPECT_EQ(rtf[at - 1], '\n');
-      EXPECT_NE(rtf[at - 2], ' ') << rtf.substr(at > 80 ? at - 80 : 0, 120);
+      const std::string around = rtf.substr(at > 120 ? at - 120 : 0, 200);
+      EXPECT_TRUE(StartsParagraph(rtf, at)) << around;
+      int& indent = codeIndent[text[0] == 'E' ? 0 : 1];
+      if (indent < 0)
+        indent = IndentOfParagraphAt(rtf, at);
+      EXPECT_EQ(IndentOfParagraphAt(rtf, at), indent) << around;
     }
   }
 }
