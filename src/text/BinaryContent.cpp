@@ -1,8 +1,10 @@
 #include "text/BinaryContent.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "text/UnassignedTable.h"
@@ -102,6 +104,75 @@ bool IsForeignUnit(unsigned unit) {
   return IsUnassignedUnit(unit);
 }
 
+// A byte that plain text holds: a printable ASCII character, a control character text holds,
+// or NUL (which the reader leaves out).
+bool IsPlainTextByte(unsigned char byte) {
+  return byte == 0 || (byte >= 0x20 && byte < 0x7F) || IsTextControl(byte);
+}
+
+// The script of a unit above U+00FF, for telling whether the units of a sample are of one.
+// A script whose letters span several blocks has a number of its own; any other unit counts
+// as the script of its block of 128 code points. Punctuation and symbols, which text of every
+// script holds, have none; private-use units are no script's letters, but count against one.
+constexpr unsigned kBlockScripts = 0x10000 >> 7;
+enum ScriptNumber : unsigned {
+  kNoScript = kBlockScripts,
+  kScriptLatin,
+  kScriptGreek,
+  kScriptCyrillic,
+  kScriptArmenian,
+  kScriptHebrew,
+  kScriptArabic,
+  kScriptEthiopic,
+  kScriptHangul,
+  kScriptHan,  // Chinese characters with the kana, punctuation and full-width forms of CJK text
+  kScriptSupplementary,  // a surrogate pair
+  kPrivateUse,
+  kScriptCount
+};
+
+struct ScriptRange {
+  char16_t first;
+  char16_t last;  // included
+  ScriptNumber script;
+};
+
+// In order, none overlapping.
+constexpr ScriptRange kScriptRanges[] = {
+    {0x0100, 0x024F, kScriptLatin},    {0x0370, 0x03FF, kScriptGreek},
+    {0x0400, 0x052F, kScriptCyrillic}, {0x0530, 0x058F, kScriptArmenian},
+    {0x0590, 0x05FF, kScriptHebrew},   {0x0600, 0x06FF, kScriptArabic},
+    {0x0750, 0x077F, kScriptArabic},   {0x08A0, 0x08FF, kScriptArabic},
+    {0x1100, 0x11FF, kScriptHangul},   {0x1200, 0x139F, kScriptEthiopic},
+    {0x1E00, 0x1EFF, kScriptLatin},    {0x1F00, 0x1FFF, kScriptGreek},
+    {0x2000, 0x2BFF, kNoScript},       {0x2E00, 0x2E7F, kNoScript},
+    {0x2E80, 0x312F, kScriptHan},      {0x3130, 0x318F, kScriptHangul},
+    {0x3190, 0x9FFF, kScriptHan},      {0xAC00, 0xD7FF, kScriptHangul},
+    {0xE000, 0xF8FF, kPrivateUse},     {0xF900, 0xFAFF, kScriptHan},
+    {0xFB1D, 0xFB4F, kScriptHebrew},   {0xFB50, 0xFDFF, kScriptArabic},
+    {0xFE00, 0xFE2F, kNoScript},       {0xFE30, 0xFE4F, kScriptHan},
+    {0xFE50, 0xFE6F, kNoScript},       {0xFE70, 0xFEFF, kScriptArabic},
+    {0xFF00, 0xFFEF, kScriptHan},      {0xFFF0, 0xFFFF, kNoScript},
+};
+
+constexpr bool ScriptRangesInOrder() {
+  for (std::size_t i = 0; i < std::size(kScriptRanges); ++i) {
+    if (kScriptRanges[i].first > kScriptRanges[i].last) return false;
+    if (i > 0 && kScriptRanges[i - 1].last >= kScriptRanges[i].first) return false;
+  }
+  return true;
+}
+static_assert(ScriptRangesInOrder(), "ScriptOf searches the ranges by bisection");
+
+unsigned ScriptOf(unsigned unit) {
+  const auto* range = std::upper_bound(
+      std::begin(kScriptRanges), std::end(kScriptRanges), unit,
+      [](unsigned value, const ScriptRange& r) { return value < r.first; });
+  if (range != std::begin(kScriptRanges) && unit <= std::prev(range)->last)
+    return std::prev(range)->script;
+  return unit >> 7;
+}
+
 // The sample read as UTF-16 units of one byte order.
 struct UnitReading {
   std::size_t units = 0;
@@ -109,11 +180,25 @@ struct UnitReading {
   std::size_t lineEnds = 0;  // units 0x000A and 0x000D
   std::size_t latin = 0;     // units 0x0001-0x00FF, whose high byte alone is NUL
   std::size_t rowStarts = 0; // units 0x0100, 0x0200, ... 0xFF00, whose low byte alone is NUL
+  std::size_t wide = 0;      // units above U+00FF that are no surrogate
+  std::size_t plainPairs = 0;  // ... whose two bytes are both plain-text bytes
+  std::size_t scripted = 0;    // units of a script (ScriptOf), surrogate pairs among them
+  std::size_t mainScript = 0;  // ... of the script that has most of them
+  std::size_t mainRow = 0;     // wide units of the high byte that most of them have
+  std::size_t mainRowAsLow = 0;  // wide units whose low byte is that byte
   bool loneSurrogate = false;
+};
+
+// What a reading counts per script and per byte.
+struct UnitTallies {
+  std::array<std::size_t, kScriptCount> scripts{};
+  std::array<std::size_t, 256> highBytes{};
+  std::array<std::size_t, 256> lowBytes{};
 };
 
 UnitReading ReadUnits(std::string_view sample, bool little) {
   UnitReading reading;
+  UnitTallies tallies;
   bool highPending = false;
   for (std::size_t i = 0; i + 1 < sample.size(); i += 2) {
     const auto first = static_cast<unsigned char>(sample[i]);
@@ -122,7 +207,10 @@ UnitReading ReadUnits(std::string_view sample, bool little) {
     ++reading.units;
     if (highPending) {
       highPending = false;
-      if (IsLowSurrogate(unit)) continue;
+      if (IsLowSurrogate(unit)) {
+        ++tallies.scripts[kScriptSupplementary];
+        continue;
+      }
       reading.loneSurrogate = true;
       return reading;
     }
@@ -138,8 +226,24 @@ UnitReading ReadUnits(std::string_view sample, bool little) {
     reading.latin += unit != 0 && unit < 0x100;
     reading.rowStarts += unit >= 0x100 && (unit & 0xFF) == 0;
     reading.foreign += IsForeignUnit(unit);
+    if (unit < 0x100) continue;
+    ++reading.wide;
+    reading.plainPairs += IsPlainTextByte(first) && IsPlainTextByte(second);
+    ++tallies.scripts[ScriptOf(unit)];
+    ++tallies.highBytes[unit >> 8];
+    ++tallies.lowBytes[unit & 0xFF];
   }
-  // A high surrogate that ends the sample may have its pair after it.
+  // A high surrogate that ends the sample may have its pair after it: it counts for nothing.
+  for (std::size_t script = 0; script < kScriptCount; ++script) {
+    if (script == kNoScript) continue;
+    reading.scripted += tallies.scripts[script];
+    if (script != kPrivateUse)
+      reading.mainScript = std::max(reading.mainScript, tallies.scripts[script]);
+  }
+  const auto row = std::max_element(tallies.highBytes.begin(), tallies.highBytes.end());
+  reading.mainRow = *row;
+  const auto rowByte = static_cast<std::size_t>(row - tallies.highBytes.begin());
+  reading.mainRowAsLow = tallies.lowBytes[rowByte];
   return reading;
 }
 
@@ -164,6 +268,50 @@ std::size_t ForeignBytes(std::string_view sample) {
 bool ReadsAsText(const UnitReading& reading, std::size_t foreignBytes) {
   return !reading.loneSurrogate && !TooManyForeign(reading.foreign, reading.units) &&
          foreignBytes >= 2 && foreignBytes > 2 * reading.foreign;
+}
+
+// The units are plain text taken two bytes at a time: three in four of the units above U+00FF
+// at least are two plain-text bytes, and no byte is the high byte of half of them while
+// seldom a low byte, as the row of a script is (the hiragana of Japanese are U+3041-U+3096,
+// many of them two printable bytes; a line of underscores has 0x5F in both halves).
+bool IsPlainBytesInPairs(const UnitReading& reading) {
+  if (reading.wide == 0 || reading.plainPairs * 4 < reading.wide * 3) return false;
+  const bool scriptRow = reading.mainRow * 2 >= reading.wide &&
+                         reading.mainRowAsLow * 4 <= reading.mainRow;
+  return !scriptRow;
+}
+
+// Too short a sample for the count of foreign units to tell, whose units of a script are not
+// nearly all of one (a sample of punctuation and symbols alone is of none).
+bool IsShortOfNoOneScript(const UnitReading& reading) {
+  return reading.units < kFewestForeignUnitsCounted &&
+         reading.mainScript * 4 < reading.scripted * 3;
+}
+
+// The fewest letters of a line without a line end that tell its script.
+constexpr std::size_t kFewestLineLetters = 4;
+
+// The units of a short sample of one line read as letters of one script: no unit that no text
+// holds, no lone surrogate, not plain bytes in pairs.
+bool IsLineOfOneScript(const UnitReading& reading) {
+  return !reading.loneSurrogate && reading.foreign == 0 && reading.lineEnds == 0 &&
+         reading.units < kFewestForeignUnitsCounted && !IsPlainBytesInPairs(reading) &&
+         reading.scripted >= kFewestLineLetters && reading.mainScript == reading.scripted;
+}
+
+// Whether the units of one byte order read as text and, when they would but for the stronger
+// evidence a few stray NUL bytes ask, the rule that refused them.
+struct ReadingVerdict {
+  bool text = false;
+  bool refused = false;  // it would read as text but for the stronger evidence
+  EncodingRule refusal = EncodingRule::kBytesReadAsText;
+};
+
+ReadingVerdict JudgeReading(const UnitReading& reading, std::size_t foreignBytes) {
+  if (!ReadsAsText(reading, foreignBytes)) return {};
+  if (IsPlainBytesInPairs(reading)) return {false, true, EncodingRule::kBytesInPairs};
+  if (IsShortOfNoOneScript(reading)) return {false, true, EncodingRule::kNoOneScript};
+  return {true, false, EncodingRule::kBytesReadAsText};
 }
 
 }  // namespace
@@ -202,17 +350,27 @@ EncodingGuess GuessUnmarkedEncoding(std::string_view sample) {
   }
   // Nearly every text file ends here: its bytes hold nothing that no text holds.
   const std::size_t foreignBytes = ForeignBytes(sample);
-  if (foreignBytes < 2) return {};
+  if (foreignBytes == 0) return {};
   const UnitReading little = ReadUnits(sample, true);
   const UnitReading big = ReadUnits(sample, false);
-  const bool littleText = ReadsAsText(little, foreignBytes);
-  const bool bigText = ReadsAsText(big, foreignBytes);
+  const ReadingVerdict littleVerdict = JudgeReading(little, foreignBytes);
+  const ReadingVerdict bigVerdict = JudgeReading(big, foreignBytes);
+  const bool littleText = littleVerdict.text;
+  const bool bigText = bigVerdict.text;
   const bool littleLines = littleText && little.lineEnds > 0;
   const bool bigLines = bigText && big.lineEnds > 0;
   if (littleLines && bigLines) return {UnmarkedEncoding::kUndecided, EncodingRule::kBothOrders};
   if (littleLines) return {UnmarkedEncoding::kUtf16LE, EncodingRule::kUnitsOfOneOrder};
   if (bigLines) return {UnmarkedEncoding::kUtf16BE, EncodingRule::kUnitsOfOneOrder};
-  // Without line ends only the NUL bytes of blanks, digits and signs, in one half of the
+  // A line with no line end at all is UTF-16 of the one order whose units are all of one
+  // script.
+  if (sample.find_first_of("\n\r") == std::string_view::npos) {
+    const bool littleLine = IsLineOfOneScript(little);
+    if (littleLine != IsLineOfOneScript(big))
+      return {littleLine ? UnmarkedEncoding::kUtf16LE : UnmarkedEncoding::kUtf16BE,
+              EncodingRule::kLineOfOneScript};
+  }
+  // Else without line ends only the NUL bytes of blanks, digits and signs, in one half of the
   // bytes, tell UTF-16 from text whose stray NUL and control bytes make units of Chinese
   // characters.
   const auto nulsInOneHalf = [](const UnitReading& reading) {
@@ -220,6 +378,10 @@ EncodingGuess GuessUnmarkedEncoding(std::string_view sample) {
   };
   if ((littleText && nulsInOneHalf(little)) || (bigText && nulsInOneHalf(big)))
     return {UnmarkedEncoding::kUndecided, EncodingRule::kNoLineEnds};
+  // Single-byte; the rule names the stronger evidence that a reading as text lacked.
+  for (const ReadingVerdict& verdict : {littleVerdict, bigVerdict}) {
+    if (verdict.refused) return {UnmarkedEncoding::kSingleByte, verdict.refusal};
+  }
   return {};
 }
 
@@ -246,9 +408,13 @@ ContentVerdict JudgeContent(std::string_view head) {
       return verdict;
     }
   }
-  const EncodingGuess guess = GuessUnmarkedEncoding(sample);
+  // A UTF-8 mark settles the encoding: its NUL bytes are strays, left out as the reader does.
+  const EncodingGuess guess =
+      head.starts_with("\xEF\xBB\xBF") ? EncodingGuess{} : GuessUnmarkedEncoding(sample);
   switch (guess.rule) {
     case EncodingRule::kBytesReadAsText:
+    case EncodingRule::kBytesInPairs:
+    case EncodingRule::kNoOneScript:
       break;
     case EncodingRule::kNulBytesInOneHalf: {
       // Latin UTF-16 is judged by its units, whose high bytes are NUL.
@@ -267,6 +433,7 @@ ContentVerdict JudgeContent(std::string_view head) {
       return verdict;
     }
     case EncodingRule::kUnitsOfOneOrder:
+    case EncodingRule::kLineOfOneScript:
       // Its units were found few enough that no text holds.
       verdict.utf16 = true;
       return verdict;

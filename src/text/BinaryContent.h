@@ -21,6 +21,10 @@ inline constexpr std::size_t kBinaryCheckBytes = 8192;
 inline constexpr std::size_t kControlBytesPerThousand = 10;
 // ... when there are at least this many of them: a short text with a stray byte stays text.
 inline constexpr std::size_t kFewestControlBytes = 16;
+// The fewest units of a sample in which the count of foreign units can tell text from what
+// is not text: below, kControlBytesPerThousand of them is less than kFewestControlBytes.
+inline constexpr std::size_t kFewestForeignUnitsCounted =
+    kFewestControlBytes * 1000 / kControlBytesPerThousand;
 
 // What a check found. reason is empty for text; otherwise it says in a few words what the
 // file is ("an ELF program", "380 of its first 8192 bytes are control bytes that no text
@@ -61,6 +65,15 @@ enum class EncodingRule {
   kBothOrders,
   // Undecided: its units read as text, but the sample holds no UTF-16 line end.
   kNoLineEnds,
+  // UTF-16: a short sample of one line without a line end whose units in one byte order are
+  // letters of one script, and in the other are not.
+  kLineOfOneScript,
+  // Single-byte: its units read as text only as plain bytes taken two at a time (the letters
+  // of English text make Chinese characters) with a few stray NUL bytes among them.
+  kBytesInPairs,
+  // Single-byte: a sample too short for the count of foreign units to tell, whose units are
+  // of no one script (the bytes of UTF-8 text make private-use, Chinese and Korean units).
+  kNoOneScript,
 };
 struct EncodingGuess {
   UnmarkedEncoding encoding = UnmarkedEncoding::kSingleByte;
@@ -76,10 +89,20 @@ struct EncodingGuess {
 // a control byte, Chinese text lone NULs and control bytes; the NUL padding of old documents
 // comes in runs, a stray NUL alone). UTF-16 of one order holds line ends of that order, units
 // 0x000A or 0x000D; the other order then reads 0x0A00 or 0x0D00, which no text holds.
+// Stronger evidence is asked where a few stray NUL bytes could make the rest look like UTF-16:
+// units above U+00FF that are nearly all two bytes of plain text (printable ASCII, the control
+// characters text holds, NUL), with no byte that stands in one half of them as the row of a
+// script does (U+30xx of Japanese kana, U+09xx of Devanagari), are plain text; and a sample of
+// fewer than kFewestForeignUnitsCounted units reads as UTF-16 only when its units above U+00FF
+// (punctuation and symbols aside) are nearly all of one script. A short sample with a stray
+// NUL or control byte and no line end at all (one line of Chinese without blanks) is UTF-16
+// when its units of one byte order, and not of the other, are at least kFewestLineLetters
+// letters all of one script, with no unit that no text holds.
 EncodingGuess GuessUnmarkedEncoding(std::string_view sample);
 
 // The verdict over head, the first bytes of a file: the signatures and control bytes of the
-// first kBinaryCheckBytes, the encoding by the first kEncodingSampleBytes.
+// first kBinaryCheckBytes, the encoding by the first kEncodingSampleBytes. A UTF-8 byte-order
+// mark settles the encoding: such a file is never taken for UTF-16.
 ContentVerdict JudgeContent(std::string_view head);
 
 // The NUL bytes of a file that is text: their count and the line of the first, numbered from

@@ -1303,7 +1303,9 @@ TEST(Kvlcons, Utf16OfAnyScriptWithoutAMarkConvertsLikeTheSameTextWithOne) {
   }
   TempFolder dir("undecided");
   const std::string input = dir.File("doc.txt");
-  const std::string oneLine = Utf16Bytes(u"这是 一个 没有 换行 的 中文 文本", false, false);
+  // Chinese characters whose two bytes are alike read the same in either byte order.
+  const std::string oneLine =
+      Utf16Bytes(u"\x8080\x8A8A \x9090\x9999 \x8B8B\x8C8C", false, false);
   WriteBytes(input, oneLine);
   const ConsoleResult r = RunConsole({input});
   EXPECT_NE(r.status, 0);
@@ -1315,6 +1317,43 @@ TEST(Kvlcons, Utf16OfAnyScriptWithoutAMarkConvertsLikeTheSameTextWithOne) {
             1)
       << r.err;
   EXPECT_FALSE(fs::exists(dir.path / "doc.rtf"));
+}
+
+// A text is read as it was written: plain text or UTF-8 with a few stray NUL bytes as bytes
+// (the NULs left out with a warning), whatever its units would read as UTF-16, and one line of
+// Chinese in UTF-16 without a mark or a line end as UTF-16.
+TEST(Kvlcons, TextWithStrayNulBytesIsReadAsWritten) {
+  const fs::path fixtures = fs::path(KELVANE_FIXTURES_DIR) / "text";
+  const fs::path faults = fs::path(KELVANE_CORPUS_DIR) / "faults-3";
+  struct Case {
+    fs::path input;
+    const char* expected;  // in the RTF
+    bool nulsLeftOut;
+  };
+  std::vector<Case> cases = {
+      {fixtures / "ascii-stray-nuls.txt", "Second line of the note.", true},
+      {fixtures / "utf8-bom-stray-nuls.txt", "\\u2949", true},
+      {fixtures / "utf16le-one-line-no-mark.txt", "\\u36825", false},
+  };
+  if (fs::is_directory(faults)) {
+    cases.push_back({faults / "ascii-with-stray-nuls.txt", "Some text after it.", true});
+    cases.push_back({faults / "underscores-two-nuls.txt", "JJJJ", true});
+    cases.push_back({faults / "utf8-mark-two-nuls.txt", "\\u2949", true});
+  }
+  TempFolder dir("strays");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.string());
+    const ConsoleResult r =
+        RunConsole({c.input.string(), "/OUTPUT=" + (dir.path / "*.rtf").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("UTF-16"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("UNICODE"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("NUL byte") != std::string::npos, c.nulsLeftOut) << r.err;
+    const std::string rtf = ReadAll(dir.path / (c.input.stem().string() + ".rtf"));
+    EXPECT_NE(rtf.find(c.expected), std::string::npos) << rtf;
+  }
+  if (!fs::is_directory(faults))
+    GTEST_SKIP() << "checked the fixtures only: no corpus at " << faults;
 }
 
 // Two inputs whose outputs take one name (the same name in two folders sent to one output

@@ -35,6 +35,12 @@ std::string Sprinkled(std::size_t count, std::size_t step) {
   return text;
 }
 
+// One line of Chinese characters whose two bytes are alike: it reads the same in either byte
+// order.
+std::string MirroredLine() {
+  return Utf16Bytes(u"\x8080\x8A8A \x9090\x9999 \x8B8B\x8C8C", false, false);
+}
+
 }  // namespace
 
 TEST(BinaryContent, TextIsJudgedByItsContentNotByANulByte) {
@@ -158,7 +164,7 @@ TEST(BinaryContent, GuessesTheByteOrderOfUtf16WithoutAMark) {
 // UTF-16 without a mark whose text is not Latin has few NUL bytes: its units are read in
 // either byte order, and it is UTF-16 of the one order whose units read as text with line
 // ends, where its bytes do not read as single-byte text. What reads as UTF-16 of no order that
-// can be told is undecided; text, NUL padding, a stray NUL and binary bytes stay single-byte.
+// can be told is undecided; text, NUL padding, stray NULs and binary bytes stay single-byte.
 TEST(BinaryContent, GuessesTheEncodingOfATextWithoutAMark) {
   struct Case {
     std::string name;
@@ -187,11 +193,29 @@ TEST(BinaryContent, GuessesTheEncodingOfATextWithoutAMark) {
   // Latin UTF-16 is told by its NUL bytes, as before.
   cases.push_back({"Latin", Utf16Bytes(u"Plain Latin text.\r\n", true, false),
                    UnmarkedEncoding::kUtf16BE, EncodingRule::kNulBytesInOneHalf});
-  const std::string chineseLine = Utf16Bytes(u"这是 一个 没有 换行 的 中文 文本", false, false);
+  const std::string mirroredLine = MirroredLine();
+  const auto withNuls = [](std::string text, std::initializer_list<std::size_t> offsets) {
+    for (const std::size_t at : offsets) text.insert(at, 1, '\0');
+    return text;
+  };
+  const std::string english =
+      "The title below is underlined by overstriking.\n\n   T\b_h\b_e\b_\n\n"
+      "Some text after it.\n";
+  const std::string underscores = std::string(500, '_') + std::string(60, 'J') +
+                                  std::string(400, '_');
+  // The bytes of Tamil UTF-8 read as private-use, Chinese and Korean units.
+  std::string tamil;
+  for (int i = 0; i < 12; ++i) tamil += "\xE0\xAE\x85\xE0\xAE\xB0\xE0\xAF\x8D ";
+  tamil = "\n" + tamil + "\n\n" + tamil + "\n";
+  const std::string hiragana = Utf16Bytes(u"ありがとうございます\r\nおはよう\r\n", false, false);
+  const std::string boxes = Utf16Bytes(u"══════\r\n══════\r\n", true, false);
+  const std::string chineseLine = Utf16Bytes(u"这是一个没有换行的中文文本", false, false);
+  const std::string chineseWords = Utf16Bytes(u"这是 一个 没有 换行 的 中文 文本", true, false);
   const std::vector<Case> more = {
       {"a lone low surrogate", loneLow, UnmarkedEncoding::kSingleByte,
        EncodingRule::kBytesReadAsText},
-      {"no UTF-16 line end", chineseLine, UnmarkedEncoding::kUndecided, EncodingRule::kNoLineEnds},
+      {"no UTF-16 line end in either order", mirroredLine, UnmarkedEncoding::kUndecided,
+       EncodingRule::kNoLineEnds},
       // A line end of the other byte order too: units 0x000A in both.
       {"line ends of both orders", russian.substr(0, 40) + std::string("\0\n", 2) + russian,
        UnmarkedEncoding::kUndecided, EncodingRule::kBothOrders},
@@ -206,6 +230,26 @@ TEST(BinaryContent, GuessesTheEncodingOfATextWithoutAMark) {
       {"a stray NUL after the last line end", std::string("Text\n\0", 6),
        UnmarkedEncoding::kSingleByte, EncodingRule::kBytesReadAsText},
       {"compressed", Scrambled(20000), UnmarkedEncoding::kSingleByte,
+       EncodingRule::kBytesReadAsText},
+      // Plain text and UTF-8 with a few stray NUL bytes are read as the bytes they are (one
+      // NUL of the English stands before a line feed: a UTF-16 line end of one order); UTF-16
+      // of one script stays UTF-16, also one line of it without a line end where the units of
+      // one byte order alone are letters of one script.
+      {"English with stray NULs", withNuls(english, {8, 17, 44, 73, 77, 80, 84}),
+       UnmarkedEncoding::kSingleByte, EncodingRule::kBytesInPairs},
+      {"a line of underscores with two NULs", withNuls(underscores, {565, 730}),
+       UnmarkedEncoding::kSingleByte, EncodingRule::kBytesInPairs},
+      {"UTF-8 without a mark with two NULs", withNuls(tamil, {40, 200}),
+       UnmarkedEncoding::kSingleByte, EncodingRule::kNoOneScript},
+      // The row of a script, in one half of the bytes, is no plain text.
+      {"hiragana", hiragana, UnmarkedEncoding::kUtf16LE, EncodingRule::kUnitsOfOneOrder},
+      {"box drawing", boxes, UnmarkedEncoding::kUtf16BE, EncodingRule::kUnitsOfOneOrder},
+      // One line: the other order reads lone surrogates.
+      {"one line of Chinese", chineseLine, UnmarkedEncoding::kUtf16LE,
+       EncodingRule::kLineOfOneScript},
+      {"one line of Chinese words", chineseWords, UnmarkedEncoding::kUtf16BE,
+       EncodingRule::kLineOfOneScript},
+      {"one line too short to tell", chineseLine.substr(0, 6), UnmarkedEncoding::kSingleByte,
        EncodingRule::kBytesReadAsText},
   };
   cases.insert(cases.end(), more.begin(), more.end());
@@ -224,10 +268,24 @@ TEST(BinaryContent, GuessesTheEncodingOfATextWithoutAMark) {
     if (utf16 || c.encoding == UnmarkedEncoding::kUndecided) {
       EXPECT_EQ(verdict.binary, !utf16) << verdict.reason;
     }
+    // Text with stray NUL bytes is text.
+    if (c.rule == EncodingRule::kBytesInPairs || c.rule == EncodingRule::kNoOneScript) {
+      EXPECT_FALSE(verdict.binary) << verdict.reason;
+    }
   }
-  EXPECT_EQ(JudgeContent(chineseLine).reason,
-            "its characters read as UTF-16, but its first " + std::to_string(chineseLine.size()) +
+  EXPECT_EQ(JudgeContent(mirroredLine).reason,
+            "its characters read as UTF-16, but its first " + std::to_string(mirroredLine.size()) +
                 " bytes hold no UTF-16 line end");
+}
+
+// A UTF-8 mark settles the encoding: behind it, bytes that would read as UTF-16 of no order
+// that can be told are text.
+TEST(BinaryContent, AUtf8MarkIsNeverTakenForUtf16) {
+  const std::string marked = "\xEF\xBB\xBF" + MirroredLine();
+  const ContentVerdict verdict = JudgeContent(marked);
+  EXPECT_FALSE(verdict.binary) << verdict.reason;
+  EXPECT_FALSE(verdict.maybeUtf16);
+  EXPECT_FALSE(verdict.utf16);
 }
 
 // The table of unassigned code points is in order, its ranges apart, and the lookup agrees
