@@ -60,12 +60,12 @@ int RunApplication(OxvApp& app, OxvDialog& dialog) {
   if (!settings.defaultPolicyFile.empty())
     dialog.SetPolicyFileName(settings.defaultPolicyFile);
   const std::string input = dialog.GetInputFile();
-  const bool filesMissing = app.MissingFiles() > 0;
-  if ((input.empty() || input == " ") && filesMissing) {
-    // Every file the command line named is missing: the box said which. Unattended, nobody
-    // is there to pick another; otherwise the main dialog opens empty (as for a start with
-    // arguments, not with the input of the last use), and the run counts as failed unless
-    // the user converts something there.
+  const bool argumentsRefused = app.MissingFiles() > 0 || app.RefusedArguments() > 0;
+  if ((input.empty() || input == " ") && argumentsRefused) {
+    // Every file the command line named is missing, or what it gave was refused: the box or
+    // the status window said which. Unattended, nobody is there to pick another; otherwise
+    // the main dialog opens empty (as for a start with arguments, not with the input of the
+    // last use), and the run counts as failed unless the user converts something there.
     if (platform.IsUnattended())
       return 1;
     dialog.SetCommandLineRun(1);
@@ -128,8 +128,9 @@ int RunApplication(OxvApp& app, OxvDialog& dialog) {
   const bool waitAfterFailure = !platform.IsUnattended();
   if ((!converted && waitAfterFailure) || settings.dropStartProgram)
     (void)dialog.RunModal();
-  // A run that converted nothing is no success, though its own message box said why.
-  return converted && !dialog.FoundNoFiles() ? 0 : 1;
+  // A run that converted nothing is no success, though its own message box said why; nor is
+  // one whose command line named a file that is not there, or held what was refused.
+  return converted && !dialog.FoundNoFiles() && !argumentsRefused ? 0 : 1;
 }
 
 // ---- The command line ----
@@ -184,21 +185,27 @@ void CommandLine::ParseParam(const std::string& text, bool isFlag, bool isLast) 
   if (isFlag) {
     const std::string argument = text.starts_with('-') ? text : "/" + text;
     Context* ctx = dialog_.GetContext();
-    if (ctx != nullptr && ParseCommandLine(*ctx, {argument}) > 0)
+    // The parser says on standard error which qualifier it refused.
+    if (ctx != nullptr && ParseCommandLine(*ctx, {argument}) > 0) {
       LogToStatusWindow(("Failed to parse - " + argument).c_str());
+      app_.NoteRefusedArgument();
+    }
     return;
   }
   if (TextString(text.c_str()).EndsWith(".pol", 0)) {
     dialog_.SetPolicyFileName(text);
     return;
   }
-  if (text.find('@') != std::string::npos) {
-    platform.ShowMessageBox("Steering files not yet supported", "Kelvane", MessageIcon::None,
-                            MessageButtons::Ok);
-    return;
-  }
   std::error_code error;
   const std::string fullPath = std::filesystem::absolute(text, error).lexically_normal().string();
+  // A name that an existing file bears is that file, "@" or not.
+  const bool namesAFile = GetFileKind(fullPath.c_str()) == FileKind::Regular;
+  if (!namesAFile && text.find('@') != std::string::npos) {
+    platform.ShowMessageBox("Steering files not yet supported", "Kelvane", MessageIcon::None,
+                            MessageButtons::Ok);
+    app_.NoteRefusedArgument();
+    return;
+  }
   const std::string found = FindArgumentFile(fullPath);
   if (found.empty()) {
     app_.NoteMissingFile();

@@ -1328,12 +1328,12 @@ TEST(Kvlcons, TextWithStrayNulBytesIsReadAsWritten) {
   struct Case {
     fs::path input;
     const char* expected;  // in the RTF
-    bool nulsLeftOut;
+    bool nulsLeftOut;      // else read as UTF-16
   };
   std::vector<Case> cases = {
       {fixtures / "ascii-stray-nuls.txt", "Second line of the note.", true},
       {fixtures / "utf8-bom-stray-nuls.txt", "\\u2949", true},
-      {fixtures / "utf16le-one-line-no-mark.txt", "\\u36825", false},
+      {fixtures / "utf16le-one-line-no-mark.txt", "\\u26159?\\u19968?", false},
   };
   if (fs::is_directory(faults)) {
     cases.push_back({faults / "ascii-with-stray-nuls.txt", "Some text after it.", true});
@@ -1347,7 +1347,7 @@ TEST(Kvlcons, TextWithStrayNulBytesIsReadAsWritten) {
         RunConsole({c.input.string(), "/OUTPUT=" + (dir.path / "*.rtf").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("UTF-16"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("UNICODE"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("is UNICODE") == std::string::npos, c.nulsLeftOut) << r.err;
     EXPECT_EQ(r.err.find("NUL byte") != std::string::npos, c.nulsLeftOut) << r.err;
     const std::string rtf = ReadAll(dir.path / (c.input.stem().string() + ".rtf"));
     EXPECT_NE(rtf.find(c.expected), std::string::npos) << rtf;

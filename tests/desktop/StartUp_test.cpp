@@ -182,10 +182,12 @@ TEST_F(StartUp, FilesOfSeveralFoldersAreEachConvertedInTheirOwnFolder) {
   EXPECT_TRUE(platform.messages.empty());
 }
 
+// The files among the arguments are converted; the run still fails for the arguments that
+// were refused.
 TEST_F(StartUp, ArgumentFormsThatAreNotInputFiles) {
   const std::string input = WriteText("doc.txt", kSampleText);
   const std::string policy = WriteText("Settings.POL", "Document Author: Somebody\n");
-  EXPECT_EQ(Run({policy, "name@host", folder.File("absent.txt"), "/NOSUCHQUALIFIER", input}), 0);
+  EXPECT_EQ(Run({policy, "name@host", folder.File("absent.txt"), "/NOSUCHQUALIFIER", input}), 1);
   ASSERT_EQ(platform.messages.size(), 2u);
   EXPECT_EQ(platform.messages[0].text, "Steering files not yet supported");
   EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
@@ -196,6 +198,64 @@ TEST_F(StartUp, ArgumentFormsThatAreNotInputFiles) {
   std::string recent;
   ASSERT_TRUE(platform.settings.Read("SOFTWARE\\Norvane\\Kelvane\\Policy\\MRU00", recent));
   EXPECT_EQ(recent, policy);
+}
+
+// A command line with an argument that names no file, a qualifier the parser refuses or a
+// steering file fails the run, also when the other files convert. Unattended the program
+// never waits in the main dialog: with no input left it ends at once, the reason told by a
+// box (whose text goes to standard error there) or by the qualifier parser on standard error.
+// A name that an existing file bears is that file, whatever it holds.
+TEST_F(StartUp, UnattendedRunWithARefusedArgumentEndsNonZeroWithoutWaiting) {
+  const std::string doc = WriteText("doc.txt", kSampleText);
+  const std::string at = WriteText("a@b.txt", kSampleText);
+  platform.unattended = true;
+  const std::string kRefused = "*** Unrecognised, ambiguous or repeated qualifiers : ";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* converted;  // the RTF written, or empty
+    std::string stderrLine;  // empty when a box says it
+    std::string box;         // empty when no box is shown
+  };
+  const Case cases[] = {
+      {{doc, folder.File("nosuch.txt")}, 1, "doc.rtf", "",
+       "Unable to locate file \"" + folder.File("nosuch.txt") + "\""},
+      {{doc, "-x"}, 1, "doc.rtf", kRefused + "/x \n", ""},
+      {{doc, "/BOGUS"}, 1, "doc.rtf", kRefused + "/BOGUS \n", ""},
+      {{"-x"}, 1, "", kRefused + "/x \n", ""},
+      {{folder.File("nosuch@b.txt")}, 1, "", "", "Steering files not yet supported"},
+      {{at}, 0, "a@b.rtf", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    for (const char* rtf : {"doc.rtf", "a@b.rtf"})
+      fs::remove(folder.File(rtf));
+    platform.messages.clear();
+    mainDialogInputs.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(c.args), c.status) << StatusLines();
+    if (!c.stderrLine.empty()) {
+      EXPECT_TRUE(Contains(StatusLines(), "Failed to parse - ")) << StatusLines();
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, c.stderrLine);
+    EXPECT_TRUE(mainDialogInputs.empty()) << "nobody is there to use the main dialog";
+    if (*c.converted != '\0') {
+      EXPECT_EQ(ReadBytes(folder.File(c.converted)).rfind("{\\rtf", 0), 0u);
+    }
+    if (c.box.empty()) {
+      EXPECT_TRUE(platform.messages.empty()) << platform.messages.front().text;
+      continue;
+    }
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, c.box);
+  }
+  // Attended, a refused qualifier alone opens the main dialog, and the run fails unless the
+  // user converts something there.
+  platform.unattended = false;
+  mainDialogInputs.clear();
+  EXPECT_EQ(Run({"-x"}), 1);
+  EXPECT_EQ(mainDialogInputs.size(), 1u);
 }
 
 TEST_F(StartUp, WildcardFirstArgumentKeepsItsPattern) {
