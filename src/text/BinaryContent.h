@@ -96,8 +96,8 @@ struct EncodingGuess {
 // fewer than kFewestForeignUnitsCounted units reads as UTF-16 only when its units above U+00FF
 // (punctuation and symbols aside) are nearly all of one script. A short sample with a stray
 // NUL or control byte and no line end at all (one line of Chinese without blanks) is UTF-16
-// when its units of one byte order, and not of the other, are at least kFewestLineLetters
-// letters all of one script, with no unit that no text holds.
+// when its units of one byte order, and not of the other, are four letters or more, all of
+// one script, with no unit that no text holds.
 EncodingGuess GuessUnmarkedEncoding(std::string_view sample);
 
 // The verdict over head, the first bytes of a file: the signatures and control bytes of the

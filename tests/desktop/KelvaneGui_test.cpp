@@ -133,18 +133,29 @@ TEST(KelvaneGui, CommandLineRunThatFindsNoFileExitsNonZero) {
       << run.err;
 }
 
-// Unattended, names that match no file end the program at once with a non-zero status and
-// the box's text on standard error; the main dialog, which would wait for a user, does not
-// open (were it to, the step given here closes it, and the run ends with 0).
-TEST(KelvaneGui, UnattendedNamesThatMatchNoFileExitNonZero) {
+// Unattended, names that match no file, a refused qualifier or steering file end the program
+// at once with a non-zero status and the reason on standard error; the main dialog, which
+// would wait for a user, does not open (were it to, the step given here closes it, and the
+// run ends with 0).
+TEST(KelvaneGui, UnattendedRefusedArgumentsExitNonZero) {
   REQUIRE_GUI();
   TempFolder folder("gui");
   WriteSettings(folder, kQuietSettings);
   const std::string missing = folder.File("missing.txt");
-  const gui::GuiRun run = RunKelvane(folder, {missing}, "KELVANE_TEST_ACTIONS=close");
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.err.find("Unable to locate file \"" + missing + "\""), std::string::npos)
-      << run.err;
+  const struct {
+    std::string argument;
+    std::string reason;
+  } kCases[] = {
+      {missing, "Unable to locate file \"" + missing + "\""},
+      {"-x", "*** Unrecognised, ambiguous or repeated qualifiers : /x"},
+      {folder.File("no@such.txt"), "[Kelvane] Steering files not yet supported"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.argument);
+    const gui::GuiRun run = RunKelvane(folder, {c.argument}, "KELVANE_TEST_ACTIONS=close");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+  }
 }
 
 // Each option sheet opened on the real program: its tabs are its pages in order, and its
