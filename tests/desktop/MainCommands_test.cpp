@@ -397,16 +397,17 @@ TEST_F(MainCommandsTest, LocalDocumentationOpensInTheBrowser) {
          (void)sheet->Fire(0, DialogEvent::HelpRequest);
        }},
   };
-  for (const auto& [name, ask] : asks) {
-    SCOPED_TRACE(name);
-    platform.processes.clear();
-    Run([&](HeadlessDialog& window) {
+  // One run of the main dialog: its window keeps the script of its first run.
+  Run([&](HeadlessDialog& window) {
+    for (const auto& [name, ask] : asks) {
+      SCOPED_TRACE(name);
+      platform.processes.clear();
       ask(window);
       EXPECT_TRUE(platform.messages.empty());
       ASSERT_EQ(platform.processes.size(), 1u);
       EXPECT_NE(platform.processes[0].argument.find("manual.html"), std::string::npos);
-    });
-  }
+    }
+  });
 }
 
 TEST_F(MainCommandsTest, PolicyFileButtonLoadsOrKeepsTheOldName) {
