@@ -15,6 +15,7 @@
 #include "pages/PageDefinitions.h"
 #include "pages/SheetHost.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/DialogTemplate.h"
 #include "policy/CorePolicy.h"
 #include "policy/FileControl.h"
 #include "policy/PolicySection.h"
@@ -913,6 +914,25 @@ void MakeHelpPage::SavePolicies(FileControl& policies) {
   for (const HelpText& text : kHelpTexts) {
     if (IsChanged(text.controlId))
       (void)section.SetText(text.policyId, TextString(TextOf(text.controlId).c_str()), 1);
+  }
+}
+
+void MakeHelpPage::SetLanguage() {
+  OptionPage::SetLanguage();
+  if (window_ == nullptr || sheet_ == nullptr)
+    return;
+  // In English the template's own samples; in another language its words for the captions
+  // beside them.
+  const bool english = sheet_->GetHost().GetInterfaceLanguage() == kLanguageEnglish;
+  constexpr struct {
+    int swatch;
+    int caption;
+  } kSamples[] = {{1717, 943}, {1721, 944}};
+  for (const auto& sample : kSamples) {
+    for (const ControlTemplate& row : definition_.dialog->controls) {
+      if (row.id == sample.swatch)
+        window_->SetText(row.id, english ? std::string(row.text) : GetDialogText(sample.caption));
+    }
   }
 }
 

@@ -161,6 +161,8 @@ class MakeHelpPage : public OutputPage {
   using OutputPage::OutputPage;
   void LoadPolicies(FileControl& policies) override;
   void SavePolicies(FileControl& policies) override;
+  // The colour swatches' sample texts take the language's words for the title and body.
+  void SetLanguage() override;
   void UpdateControls() override;
   bool OnDialogEvent(int controlId, DialogEvent event) override;
 
