@@ -80,6 +80,9 @@ static void ReportChooserFilter(const wxFileDialog& chooser) {
   void* current = getFilter != nullptr && widget != nullptr ? getFilter(widget) : nullptr;
   if (filter == nullptr || current == nullptr)
     return;
+  // A chooser that opens in the current folder names none.
+  if (chooser.GetDirectory().empty() || !wxDir::Exists(chooser.GetDirectory()))
+    return;
   wxDir folder(chooser.GetDirectory());
   if (!folder.IsOpened())
     return;
