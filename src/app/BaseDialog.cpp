@@ -288,6 +288,8 @@ int BaseDialog::RunConversion() {
     return 0;
   }
   OutputPassPolicies().ReportProgress(GetMessageText(kMsgConversionComplete));
+  if (!noFilesFound_)
+    ++succeededRuns_;
   if (tally_.files > 1)
     LogToStatusWindow(TallyText().c_str());
   if (settings_.autoDismissStatusDialog)

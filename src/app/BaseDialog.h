@@ -126,6 +126,8 @@ class BaseDialog : public DialogEventHandler {
   const RunTally& GetRunTally() const { return tally_; }
   // Some run of this dialog converted a file.
   int HasConvertedAnyFile() const { return convertedAnyFile_; }
+  // The runs of this dialog that found files and converted every one of them.
+  int SucceededRuns() const { return succeededRuns_; }
   // A run (a conversion or an analysis) is going. It holds the interface thread, but while it
   // lets the windows paint, the window system can still hand the dialog what does not wait
   // for the user's input (the window's close request, dropped files): such a request must
@@ -179,6 +181,9 @@ class BaseDialog : public DialogEventHandler {
   std::string UserGuidePath() const;
   // A file name as the address given to the browser ("\AddURLPrefix" decides the form).
   std::string MakeFileUrl(const std::string& fileName) const;
+  // The program's help: the user guide in the browser, or a box saying where it was looked
+  // for and the documentation page of the program settings.
+  void OpenLocalDocumentation();
   // Shows an address in the browser: by DDE when tryDde and "\UseDDEToViewHTML" allow, else
   // by starting the browser command (the stored or found one when browserCommand is empty).
   void OpenUrlInBrowser(const std::string& address, std::string browserCommand, bool tryDde);
@@ -284,6 +289,7 @@ class BaseDialog : public DialogEventHandler {
   std::vector<std::string>* keptPolicyProblems_ = nullptr;  // while a policy file is read
   RunTally tally_;
   int convertedAnyFile_ = 0;
+  int succeededRuns_ = 0;
   int policyFileLoaded_ = 0;
   int convertedOnce_ = 0;
   int sheetChangesPending_ = 0;

@@ -18,6 +18,8 @@ MainDialogSheets::~MainDialogSheets() = default;
 
 DesktopPlatform& MainDialogSheets::GetPlatform() { return dialog_.GetPlatform(); }
 
+void MainDialogSheets::ShowHelp() { dialog_.OpenLocalDocumentation(); }
+
 int MainDialogSheets::GetInterfaceLanguage() const { return dialog_.GetLanguage(); }
 
 int MainDialogSheets::AreToolTipsShown() const { return dialog_.Settings().displayToolTips; }

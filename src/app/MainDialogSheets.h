@@ -41,6 +41,7 @@ class MainDialogSheets : public SheetHost, public PageServices {
   // leaves a mark another sheet set.
   void SetOptionsChanged(int changed) override;
   PageServices* GetPageServices() override { return this; }
+  void ShowHelp() override;
 
   // ---- PageServices (MainDialogPageServices.cpp) ----
   int GetSettingFlag(SettingFlag flag) const override;

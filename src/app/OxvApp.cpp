@@ -29,19 +29,22 @@ int OxvApp::InitInstance(const std::vector<std::string>& args,
   if (!settingsProblem.empty())
     platform_.ShowMessageBox(settingsProblem, "Program settings", MessageIcon::Warning,
                              MessageButtons::Ok);
+  // The stored language before the arguments are read: a box about a name that matches no
+  // file speaks it. English first, so that a language that defines fewer texts leaves none
+  // empty.
+  dialog.SetLanguage(kLanguageEnglish);
+  const int stored = LanguageIdFromName(dialog.Settings().language);
+  if (stored != kLanguageOther)
+    dialog.SetLanguage(stored);
+  status.SetLanguage(dialog.GetLanguage());
+  // A help qualifier lists the qualifiers under this program's name.
+  dialog.GetContext()->UsageProgram = "kelvane";
   CommandLine commandLine(*this, dialog);
   commandLine.ParseAll(args);
   int exitStatus = 0;
   // A help qualifier printed the list of qualifiers as it was read: nothing more is done.
-  if (!dialog.GetContext()->Commands.helpRequested) {
-    // English first, so that a language that defines fewer texts leaves none empty.
-    dialog.SetLanguage(kLanguageEnglish);
-    const int stored = LanguageIdFromName(dialog.Settings().language);
-    if (stored != kLanguageOther)
-      dialog.SetLanguage(stored);
-    status.SetLanguage(dialog.GetLanguage());
+  if (!dialog.GetContext()->Commands.helpRequested)
     exitStatus = RunApplication(*this, dialog);
-  }
   // The window of the status window goes before the main dialog it points to.
   status.Destroy();
   return exitStatus;
@@ -126,11 +129,14 @@ int RunApplication(OxvApp& app, OxvDialog& dialog) {
   // Unattended, a failure ends the program (its reason on standard error) rather than wait
   // in the main dialog for a user who is not there; the setting still opens it.
   const bool waitAfterFailure = !platform.IsUnattended();
+  const bool succeeded = converted && !dialog.FoundNoFiles() && !argumentsRefused;
+  const int runsBefore = dialog.SucceededRuns();
   if ((!converted && waitAfterFailure) || settings.dropStartProgram)
     (void)dialog.RunModal();
   // A run that converted nothing is no success, though its own message box said why; nor is
-  // one whose command line named a file that is not there, or held what was refused.
-  return converted && !dialog.FoundNoFiles() && !argumentsRefused ? 0 : 1;
+  // one whose command line named a file that is not there, or held what was refused. Such a
+  // failure is made good by a conversion the user then ran in the main dialog.
+  return succeeded || dialog.SucceededRuns() > runsBefore ? 0 : 1;
 }
 
 // ---- The command line ----
@@ -192,12 +198,13 @@ void CommandLine::ParseParam(const std::string& text, bool isFlag, bool isLast) 
     }
     return;
   }
-  if (TextString(text.c_str()).EndsWith(".pol", 0)) {
-    dialog_.SetPolicyFileName(text);
-    return;
-  }
   std::error_code error;
   const std::string fullPath = std::filesystem::absolute(text, error).lexically_normal().string();
+  if (TextString(text.c_str()).EndsWith(".pol", 0)) {
+    // Remembered for later starts, which may begin in another folder.
+    dialog_.SetPolicyFileName(fullPath);
+    return;
+  }
   // A name that an existing file bears is that file, "@" or not.
   const bool namesAFile = GetFileKind(fullPath.c_str()) == FileKind::Regular;
   if (!namesAFile && text.find('@') != std::string::npos) {

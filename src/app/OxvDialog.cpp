@@ -221,7 +221,8 @@ int OxvDialog::RunModal() {
     window_->AcceptDroppedFiles(true);
     OnInitDialog();
     if (settings_.mainDialog.IsSaved()) {
-      window_->Move(settings_.mainDialog.left, settings_.mainDialog.top);
+      MoveInside(*window_, settings_.mainDialog.left, settings_.mainDialog.top,
+                 platform_.GetWorkArea());
     } else {
       // Placed by the program, not left to the window manager: the window may have grown
       // with the texts of the language chosen at the first start.
@@ -341,6 +342,10 @@ bool OxvDialog::OnDialogEvent(int controlId, DialogEvent event) {
 bool OxvDialog::HandleDialogEvent(int controlId, DialogEvent event) {
   if (event == DialogEvent::MenuCommand) {
     (void)OnMenuCommand(controlId);
+    return true;
+  }
+  if (event == DialogEvent::HelpRequest) {
+    OpenLocalDocumentation();
     return true;
   }
   if (OnPolicyFieldEvent(controlId, event) || OnFileFieldEvent(controlId, event))

@@ -172,7 +172,6 @@ class OxvDialog : public BaseDialog {
   // on failure the field takes fallback. An empty field unloads the policy file.
   void LoadFieldPolicyFile(const std::string& fallback);
   void ToggleSetting(int commandId, int& setting);
-  void OpenLocalDocumentation();
   // A page of the maker's site in the browser; mustHaveBrowser stops without a browser.
   void OpenSiteAddress(const std::string& address, bool mustHaveBrowser);
   int applyingPolicySelection_ = 0;

@@ -261,7 +261,8 @@ bool OxvDialog::OnMenuCommand(int commandId) {
       OnLanguageLoad();
       return true;
     case kCommandHelpContents:
-      // This system has no help-file viewer; the documentation commands show the manual.
+      // The program's help is its HTML documentation.
+      OpenLocalDocumentation();
       return true;
     case kCommandLocalDocumentation:
       OpenLocalDocumentation();
@@ -314,20 +315,6 @@ void OxvDialog::OpenSiteAddress(const std::string& address, bool mustHaveBrowser
   if (mustHaveBrowser && browser.empty())
     return;
   OpenUrlInBrowser(address, browser, true);
-}
-
-void OxvDialog::OpenLocalDocumentation() {
-  const std::string path = UserGuidePath();
-  if (platform_.FileExists(path)) {
-    OpenUrlInBrowser(MakeFileUrl(path), std::string(), true);
-    return;
-  }
-  std::string text = GetMessageText(kMsgRequestedFileNotFound);
-  const std::size_t at = text.find("hhhhhh");
-  if (at != std::string::npos)
-    text.replace(at, 6, path);
-  ShowMessageText(platform_, text, kMsgCaptionFileLocation);
-  ShowProgramSettings(33);
 }
 
 bool OxvDialog::PrepareToClose() {

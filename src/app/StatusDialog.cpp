@@ -230,13 +230,15 @@ void StatusDialog::SetLanguage(int code) {
 void StatusDialog::PlaceWindow() {
   if (window_ == nullptr || platform_ == nullptr)
     return;
+  // A saved place from a larger screen is brought inside the work area, Close button and all.
+  const WindowRect area = platform_->GetWorkArea();
   if (main_ != nullptr && main_->Settings().statusWindow.IsSaved()) {
-    window_->Move(main_->Settings().statusWindow.left, main_->Settings().statusWindow.top);
+    MoveInside(*window_, main_->Settings().statusWindow.left, main_->Settings().statusWindow.top,
+               area);
   } else {
-    const WindowRect area = platform_->GetWorkArea();
     const WindowRect rect = window_->GetRect();
-    window_->Move(area.left + area.width - rect.width - kCornerMargin,
-                  area.top + area.height - rect.height - kCornerMargin);
+    MoveInside(*window_, area.left + area.width - rect.width - kCornerMargin,
+               area.top + area.height - rect.height - kCornerMargin, area);
   }
   if (main_ != nullptr && main_->GetLanguage() != language_)
     SetLanguage(main_->GetLanguage());

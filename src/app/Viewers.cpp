@@ -454,6 +454,20 @@ void BaseDialog::ReportNoViewer() {
   ShowProgramSettings(kViewerPage);
 }
 
+void BaseDialog::OpenLocalDocumentation() {
+  const std::string path = UserGuidePath();
+  if (platform_.FileExists(path)) {
+    OpenUrlInBrowser(MakeFileUrl(path), std::string(), true);
+    return;
+  }
+  std::string text = GetMessageText(kMsgRequestedFileNotFound);
+  const std::size_t at = text.find("hhhhhh");
+  if (at != std::string::npos)
+    text.replace(at, 6, path);
+  ShowMessageText(platform_, text, kMsgCaptionFileLocation);
+  ShowProgramSettings(33);
+}
+
 void BaseDialog::OpenPdfFileInViewer(const std::string& fileName,
                                      const std::string& viewerCommand) {
   StartViewer(fileName, viewerCommand, &BaseDialog::FindPdfViewerCommand);

@@ -574,9 +574,19 @@ void BuildUsageText(const Context& ctx, TextString& out) {
   const QualifierTable& table = ctx.Qualifiers;
   const char qualifierChar = table.GetQualifierChar();
   TextString program;
-  GetConsoleProgramName(program);
-
-  BuildVersionLine(out);
+  if (ctx.UsageProgram.empty()) {
+    GetConsoleProgramName(program);
+    BuildVersionLine(out);
+  } else {
+    program.AssignBytes(ctx.UsageProgram.data(), static_cast<int>(ctx.UsageProgram.size()));
+    TextString name, shortVersion, fullVersion;
+    GetProductNameAndVersion(name, shortVersion, fullVersion);
+    out.Assign("This is ");
+    out.Append(name);
+    out.AppendChar(' ');
+    out.Append(shortVersion);
+    out.Append(", the desktop program");
+  }
   out.Append("\nUsage : ");
   out.Append(program);
   out.Append(" filespec1 filespec2 [policy_file.pol] [");

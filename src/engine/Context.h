@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/BlockList.h"
@@ -179,6 +180,11 @@ class Context : public PolicyContext {
   std::function<void()> BusyCallback;
   int StatementsUntilBusyCall = 0;
   static constexpr int kStatementsPerBusyCall = 64;
+
+  // The program whose usage text a help qualifier prints: empty for the console program
+  // (its version line and name), else the name of the windowed program that reads the same
+  // qualifiers. It stays from run to run; the engine never changes it.
+  std::string_view UsageProgram;
 
   // Run-level state.
   int FileCounter = 0;

@@ -102,6 +102,12 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {142, "Policy in force: xxxxxx"},
     {143, "Policy in force: xxxxxx (the default policy file)"},
     {144, "Policy in force: none loaded (built-in policies)"},
+    // The entries of a list of the RTF settings page, one a line, in the order of the
+    // English list the page keeps.
+    {185, "(none)\nAfrikaans\nAlbanian\nBasque\nBelarusian\nBulgarian\nCatalan\nCroatian\nCzech\nDanish\nDutch (Belgian)\nDutch (Standard)\nEnglish (Australia)\nEnglish (Canada)\nEnglish (Carribean)\nEnglish (Ireland)\nEnglish (Jamaica)\nEnglish (New Zealand)\nEnglish (South Africa)\nEnglish (United Kingdom)\nEnglish (United States)\nEstonian\nFinnish\nFrench (Belgian)\nFrench (Canadia)\nFrench (Luxembourg)\nFrench (Standard)\nFrench (Swiss)\nGerman (Austria)\nGerman (Liechtenstein)\nGerman (Luxembourg)\nGerman (Standard)\nGerman (Swiss)\nGreek\nHungarian\nIcelandic\nIndonesian\nItalian (Standard)\nItalian (Swiss)\nJapanese\nKorean\nLatvian\nLithuanian\nMacedonian (FYROM)\nMalay (Malaysia)\nNorwegian (Bokmal)\nNorwegian (Nynorsk)\nPolish\nPortuguese (Brazilian)\nPortuguese (Standard)\nRomanian\nRussian\nSerbian (Cyrillic)\nSlovak\nSlovenian\nSpanish (Argentina)\nSpanish (Bolivia)\nSpanish (Chile)\nSpanish (Colombia)\nSpanish (Costa Rica)\nSpanish (Dominican Republic)\nSpanish (Ecuador)\nSpanish (El Salvador)\nSpanish (Guatemala)\nSpanish (Honduras)\nSpanish (International Sort)\nSpanish (Mexico)\nSpanish (Nicaragua)\nSpanish (Panama)\nSpanish (Paraguay)\nSpanish (Peru)\nSpanish (Peurto Rico)\nSpanish (Traditional Sort)\nSpanish (Uruguay)\nSpanish (Venezuela)\nSwedish\nTurkish\nUkrainian"},
+    {186, "A3\nA3 Extra\nA4\nA4 Extra\nA5\nA5 Extra\nExecutive (7.25\" x 10.5\")\nFolio (8.5\" x 13\")\nLegal (8.5\" x 14\")\nLegal Extra (9.5\" x 15\")\nLetter (8.5\" x 11\")\nLetter Extra (9.5\" x 12\")\nTabloid (11\" x 17\")\nTabloid Extra (12\" x 18\")"},
+    {187, "ascii (English/Western)\nbig5 (Chinese)\ncsGB2312 (Chinese)\ncsShiftJIS (Japanese)\ncsbig5 (Chinese)\neuc-kr (Korean)\ngb2312 (Chinese)\niso-2022-kr (Korean)\niso-8859-1 (Western Europe)\niso-8859-10 (Scaninavia)\niso-8859-2 (Eastern Europe)\niso-8859-3 (Turkish)\niso-8859-4 (Baltic states)\niso-8859-5 (Cyrillic)\niso-8859-6 (Arabic)\niso-8859-7 (Greek)\niso-8859-8 (Hebrew)\niso-8859-9 (Latin + Turkish)\nkoi8-r (Cyrillic)\nms_Kanji (Japanese)\nshift_jis (Japanese)\ntis-620 (Thai)\nUTF-8 (Unicode)\nwindows-1251 (Cyrillic)\nwindows-1253 (Greek)\nwindows-1254 (Turkish)\nwindows-1256 (Arabic)\nx-euc-jp (Japanese)\nx-euc-tw (Chinese)\nx-sjis (Japanese)"},
+    {188, "Other"},
     {190, "Open File"},
     {191, "Open Files"},
     {192, "Save File"},
@@ -164,6 +170,6 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {249, "The 'Text Command File' feature allows you to define manipulations that should be performed to the source text on input (e.g. lines to ignore, or text to be substituted).  You can also use this to tell the software that certain lines are headings, list items etc"},
     {250, "** This is the last tip. Now read them all again :-) **"},
 };
-static_assert(std::size(kEnglishMessageTexts) == 156, "one row per English message text");
+static_assert(std::size(kEnglishMessageTexts) == 160, "one row per English message text");
 
 std::span<const TextRow> EnglishMessageTexts() { return kEnglishMessageTexts; }

@@ -64,6 +64,7 @@ OptionPage* BaseSheet::FindPage(std::string_view className) {
 void BaseSheet::EnableApply(int markModified, bool policies) {
   if (window_ != nullptr)
     window_->Enable(kSheetApply, true);
+  pending_ = 1;
   if (markModified)
     modified_ = 1;
   if (markModified && policies)
@@ -155,6 +156,7 @@ void BaseSheet::CreateWindow() {
   }
   // A new window has nothing to apply until a page reports a change.
   window_->Enable(kSheetApply, false);
+  pending_ = 0;
   (void)window_->SetActivePage(0);
   SetLanguage(host_.GetInterfaceLanguage());
   PlaceWindow();
@@ -166,24 +168,26 @@ void BaseSheet::PlaceWindow() {
   int left = -1;
   int top = -1;
   host_.GetSheetPosition(GetSheetId(), left, top);
+  // Every place stays inside the work area: a position saved on a larger screen, a sheet
+  // larger than its corner's room.
+  const WindowRect desk = host_.GetPlatform().GetWorkArea();
   if (left >= 0 && top >= 0) {
-    window_->Move(left, top);
+    MoveInside(*window_, left, top, desk);
     return;
   }
-  const WindowRect desk = host_.GetPlatform().GetWorkArea();
   const WindowRect own = window_->GetRect();
   constexpr int kInset = 30;
   switch (definition_.placement) {
     case SheetPlacement::BottomRight:
-      window_->Move(desk.left + desk.width - own.width - kInset,
-                    desk.top + desk.height - own.height - kInset);
+      MoveInside(*window_, desk.left + desk.width - own.width - kInset,
+                 desk.top + desk.height - own.height - kInset, desk);
       return;
     case SheetPlacement::BottomLeft:
-      window_->Move(desk.left + kInset, desk.top + desk.height - own.height - kInset);
+      MoveInside(*window_, desk.left + kInset, desk.top + desk.height - own.height - kInset, desk);
       return;
     case SheetPlacement::NearCentre:
-      window_->Move(desk.left + (desk.width - own.width) / 2 + 100,
-                    desk.top + (desk.height - own.height) / 2 + 50);
+      MoveInside(*window_, desk.left + (desk.width - own.width) / 2 + 100,
+                 desk.top + (desk.height - own.height) / 2 + 50, desk);
       return;
   }
 }
@@ -219,13 +223,19 @@ bool BaseSheet::OnDialogEvent(int controlId, DialogEvent event) {
     // Taken down already: the backend has nothing more to do.
     return false;
   }
+  if (event == DialogEvent::HelpRequest) {
+    host_.ShowHelp();
+    return true;
+  }
   if (event != DialogEvent::Click)
     return true;
   switch (controlId) {
     case kSheetOk:
       if (!ActivePageLeaves())
         return true;
-      if (target_ != nullptr && modified_)
+      // A value typed into a field that kept the focus (OK pressed by Enter or by its key)
+      // made Apply possible without marking the sheet modified: it is saved too.
+      if (target_ != nullptr && (modified_ || pending_))
         SavePolicies(*target_);
       CloseWindow();
       return true;
@@ -241,6 +251,7 @@ bool BaseSheet::OnDialogEvent(int controlId, DialogEvent event) {
         page->OnApply();
       // As the framework does after Apply: nothing is left to apply.
       window_->Enable(kSheetApply, false);
+      pending_ = 0;
       return true;
     default:
       return true;

@@ -120,6 +120,8 @@ class BaseSheet : public DialogEventHandler {
   FileControl* target_ = nullptr;
   int lastPageCode_ = 0;
   int modified_ = 0;
+  // Something changed since the window was made or last applied (Apply is enabled).
+  int pending_ = 0;
   int policiesModified_ = 0;
   std::unique_ptr<PropertySheetWindow> window_;
   // The window taken down last: it may still be delivering the event that closed it.

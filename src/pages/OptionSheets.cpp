@@ -20,12 +20,14 @@ static constexpr DialogTemplate kOutputDialog = {
 static constexpr const PageDefinition* kOutputMembers[] = {
     &kHyperlinksPage, &kFileGenRTFPage, &kFontPage, &kMakeHelpPage,
     &kPreProPage, &kRTFDocumentPage, &kRTFFormatPage, &kRTFSettingsPage};
+// The help-file page is a tab of its own: the menu's "Make Windows help file" opens it.
 static constexpr const PageDefinition* kOutputTabs[] = {
     &kRTFDocumentPage, &kFileGenRTFPage, &kFontPage, &kRTFFormatPage,
-    &kHyperlinksPage, &kPreProPage, &kRTFSettingsPage};
+    &kHyperlinksPage, &kPreProPage, &kRTFSettingsPage, &kMakeHelpPage};
 static constexpr PageCodeTarget kOutputCodes[] = {
     {12, &kFileGenRTFPage}, {15, &kFontPage},     {19, &kHyperlinksPage},
-    {28, &kPreProPage},     {29, &kRTFFormatPage}, {30, &kRTFSettingsPage},
+    {23, &kMakeHelpPage},   {28, &kPreProPage},   {29, &kRTFFormatPage},
+    {30, &kRTFSettingsPage},
 };
 static constexpr SheetDefinition kOutputSheet = {
     &kOutputDialog, 686, kOutputMembers, kOutputTabs, kOutputMembers, kOutputMembers,

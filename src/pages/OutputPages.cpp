@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "lang/InterfaceTexts.h"
 #include "pages/BaseSheet.h"
@@ -14,6 +15,7 @@
 #include "pages/PageDefinitions.h"
 #include "pages/SheetHost.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/DialogTemplate.h"
 #include "policy/CorePolicy.h"
 #include "policy/FileControl.h"
 #include "policy/PolicySection.h"
@@ -138,6 +140,13 @@ void RTFDocumentPage::SavePolicies(FileControl& policies) {
 
 // ---- RTFSettingsPage ----
 
+// The message texts that hold the lists' entries in the interface language, one a line.
+enum : int {
+  kMsgProofingLanguageList = 185,
+  kMsgPaperSizeList = 186,
+  kMsgEncodingList = 187,
+};
+
 // In the order of the policy's option list, which is the list's sorted order: the value
 // stored is the position counted from 1.
 static constexpr std::string_view kLanguages[] = {
@@ -213,16 +222,54 @@ static std::string ShowDecimal(double value) {
   return text;
 }
 
+// The entries a list shows in the interface language: the lines of a message text, one per
+// entry of the English list, in its order; the English entries where the text has another
+// number of lines (a language file that lacks it).
+static std::vector<std::string> ShownEntries(int messageIndex,
+                                             std::span<const std::string_view> english) {
+  std::vector<std::string> shown;
+  const std::string_view text = GetMessageText(messageIndex);
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    shown.emplace_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  if (shown.size() == english.size())
+    return shown;
+  return {english.begin(), english.end()};
+}
+
 // Fills a list once, so that a window made again gets its entries.
-static void FillListOnce(DialogWindow& window, int id, std::span<const std::string_view> items) {
+static void FillListOnce(DialogWindow& window, int id, std::span<const std::string> items) {
   if (window.GetItemCount(id) > 0)
     return;
-  for (std::string_view item : items)
-    window.AddItem(id, std::string(item));
+  for (const std::string& item : items)
+    window.AddItem(id, item);
+}
+
+// The encoding a text of the encoding list stands for: the English entry of a shown entry
+// (the value a policy file keeps), else the text as typed.
+static std::string EncodingOfShown(const std::string& text) {
+  const std::vector<std::string> shown = ShownEntries(kMsgEncodingList, kEncodings);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == text)
+      return std::string(kEncodings[i]);
+  }
+  return text;
+}
+
+// The text the encoding list shows for an encoding: the shown entry of an English one.
+static std::string ShownOfEncoding(const std::string& encoding) {
+  const std::vector<std::string> shown = ShownEntries(kMsgEncodingList, kEncodings);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (kEncodings[i] == encoding)
+      return shown[i];
+  }
+  return encoding;
 }
 
 // The entry of items at a position selected in a (possibly sorted) list control, by text.
-static void SelectByText(DialogWindow& window, int id, std::span<const std::string_view> items,
+static void SelectByText(DialogWindow& window, int id, std::span<const std::string> items,
                          int position) {
   if (position < 0 || position >= static_cast<int>(items.size())) {
     window.SetSelection(id, -1);
@@ -233,7 +280,7 @@ static void SelectByText(DialogWindow& window, int id, std::span<const std::stri
 }
 
 static int SelectedPosition(const DialogWindow& window, int id,
-                            std::span<const std::string_view> items) {
+                            std::span<const std::string> items) {
   const int selection = window.GetSelection(id);
   if (selection < 0)
     return -1;
@@ -310,27 +357,29 @@ void RTFSettingsPage::SavePolicies(FileControl& policies) {
 void RTFSettingsPage::PutToControls() {
   if (window_ == nullptr)
     return;
-  FillListOnce(*window_, 1465, kLanguages);
-  FillListOnce(*window_, 1485, kPaperSizes);
-  FillListOnce(*window_, 1600, kEncodings);
-  SelectByText(*window_, 1465, kLanguages, positions_[kLanguage]);
+  const std::vector<std::string> languages = ShownEntries(kMsgProofingLanguageList, kLanguages);
+  FillListOnce(*window_, 1465, languages);
+  FillListOnce(*window_, 1485, ShownEntries(kMsgPaperSizeList, kPaperSizes));
+  FillListOnce(*window_, 1600, ShownEntries(kMsgEncodingList, kEncodings));
+  SelectByText(*window_, 1465, languages, positions_[kLanguage]);
   window_->SetSelection(1485, positions_[kPaper]);
   window_->SetCheck(1468, positions_[kOrientation] == 0 ? 1 : 0);
   window_->SetCheck(1469, positions_[kOrientation] == 1 ? 1 : 0);
   for (std::size_t i = 0; i < margins_.size(); ++i)
     window_->SetText(kMarginControls[i], ShowDecimal(margins_[i]));
   window_->SetCheck(1562, positions_[kMirror]);
-  window_->SetText(1600, encoding_);
+  window_->SetText(1600, ShownOfEncoding(encoding_));
 }
 
 bool RTFSettingsPage::TakeFromControls() {
   if (window_ == nullptr)
     return true;
-  positions_[kLanguage] = SelectedPosition(*window_, 1465, kLanguages);
+  positions_[kLanguage] =
+      SelectedPosition(*window_, 1465, ShownEntries(kMsgProofingLanguageList, kLanguages));
   positions_[kPaper] = window_->GetSelection(1485);
   positions_[kOrientation] = window_->GetCheck(1469) ? 1 : (window_->GetCheck(1468) ? 0 : -1);
   positions_[kMirror] = window_->GetCheck(1562) ? 1 : 0;
-  encoding_ = window_->GetText(1600);
+  encoding_ = EncodingOfShown(window_->GetText(1600));
   for (std::size_t i = 0; i < margins_.size(); ++i) {
     if (ReadDecimal(window_->GetText(kMarginControls[i]), margins_[i]))
       continue;
@@ -343,6 +392,18 @@ bool RTFSettingsPage::TakeFromControls() {
     return false;
   }
   return true;
+}
+
+void RTFSettingsPage::SetLanguage() {
+  OptionPage::SetLanguage();
+  if (window_ == nullptr)
+    return;
+  // Taken before the lists are emptied: the encoding list's text is the field's too.
+  const std::string encoding = encoding_;
+  for (const int list : {1465, 1485, 1600})
+    window_->ClearItems(list);
+  encoding_ = encoding;
+  PutToControls();
 }
 
 void RTFSettingsPage::Mark(Slot slot, int markModified) {
@@ -379,11 +440,12 @@ bool RTFSettingsPage::OnDialogEvent(int controlId, DialogEvent event) {
   if (event == DialogEvent::SelectionChange || event == DialogEvent::SelectionEnd) {
     Mark(kEncoding, 1);
     const int selection = window_->GetSelection(1600);
-    encoding_ = selection >= 0 ? window_->GetItemText(1600, selection) : window_->GetText(1600);
+    encoding_ = EncodingOfShown(selection >= 0 ? window_->GetItemText(1600, selection)
+                                               : window_->GetText(1600));
     return true;
   }
   if (event == DialogEvent::EditChange || event == DialogEvent::KillFocus) {
-    const std::string text = window_->GetText(1600);
+    const std::string text = EncodingOfShown(window_->GetText(1600));
     if (text != encoding_)
       Mark(kEncoding, 1);
     encoding_ = text;
@@ -852,6 +914,25 @@ void MakeHelpPage::SavePolicies(FileControl& policies) {
   for (const HelpText& text : kHelpTexts) {
     if (IsChanged(text.controlId))
       (void)section.SetText(text.policyId, TextString(TextOf(text.controlId).c_str()), 1);
+  }
+}
+
+void MakeHelpPage::SetLanguage() {
+  OptionPage::SetLanguage();
+  if (window_ == nullptr || sheet_ == nullptr)
+    return;
+  // In English the template's own samples; in another language its words for the captions
+  // beside them.
+  const bool english = sheet_->GetHost().GetInterfaceLanguage() == kLanguageEnglish;
+  constexpr struct {
+    int swatch;
+    int caption;
+  } kSamples[] = {{1717, 943}, {1721, 944}};
+  for (const auto& sample : kSamples) {
+    for (const ControlTemplate& row : definition_.dialog->controls) {
+      if (row.id == sample.swatch)
+        window_->SetText(row.id, english ? std::string(row.text) : GetDialogText(sample.caption));
+    }
   }
 }
 

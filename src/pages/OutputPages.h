@@ -55,6 +55,8 @@ class RTFSettingsPage : public OutputPage {
   bool TakeFromControls() override;
   bool OnDialogEvent(int controlId, DialogEvent event) override;
   void ResetChangeFlags() override;
+  // The lists' entries in the language, the choices kept.
+  void SetLanguage() override;
 
   int GetPosition(Slot slot) const { return positions_[slot]; }
   double GetMargin(int index) const { return margins_[static_cast<std::size_t>(index)]; }
@@ -159,6 +161,8 @@ class MakeHelpPage : public OutputPage {
   using OutputPage::OutputPage;
   void LoadPolicies(FileControl& policies) override;
   void SavePolicies(FileControl& policies) override;
+  // The colour swatches' sample texts take the language's words for the title and body.
+  void SetLanguage() override;
   void UpdateControls() override;
   bool OnDialogEvent(int controlId, DialogEvent event) override;
 

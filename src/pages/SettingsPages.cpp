@@ -22,10 +22,22 @@ enum : int {
   kFilterPolicyFiles = 87,
   kFilterHtmlFiles = 88,
   kFilterProgramFiles = 89,
+  // The DDE list's last entry, a service named in the field beside it.
+  kMsgOtherService = 188,
 };
 
 PageServices* SettingsPage::Services() {
   return sheet_ != nullptr ? sheet_->GetHost().GetPageServices() : nullptr;
+}
+
+bool SettingsPage::TakeNotingChange(const std::string& held, int& flag) {
+  const std::string previous = held;
+  (void)TakeFromControls();
+  if (held != previous) {
+    flag = 1;
+    NoteChange();
+  }
+  return true;
 }
 
 bool SettingsPage::BrowseForFile(int filterText, std::string& path) {
@@ -148,14 +160,16 @@ bool SettingsDocoPage::TakeFromControls() {
   return true;
 }
 
+bool SettingsDocoPage::Deactivate() { return TakeNotingChange(path_, flag_); }
+
 bool SettingsDocoPage::OnDialogEvent(int controlId, DialogEvent event) {
-  if (controlId == kDocoPath && event == DialogEvent::KillFocus) {
-    const std::string previous = path_;
-    (void)TakeFromControls();
-    if (path_ != previous) {
-      flag_ = 1;
-      NoteChange();
-    }
+  if (controlId == kDocoPath && event == DialogEvent::KillFocus)
+    return Deactivate();
+  if (controlId == kDocoPath && event == DialogEvent::EditChange) {
+    // Apply is there while the user types; the text itself is taken when the field or the
+    // page is left, or the sheet confirmed.
+    flag_ = 1;
+    NoteChange();
     return true;
   }
   if (controlId == kDocoBrowse && event == DialogEvent::Click) {
@@ -271,13 +285,27 @@ void SettingsViewerPage::UpdateControls() {
   window_->Enable(kViewerServiceName, useDde_ != 0 && service_ == kServiceOther);
 }
 
-void SettingsViewerPage::Attach(DialogWindow* window) {
-  // The list's entries belong to the page's window, whatever language it shows.
-  if (window != nullptr && window->GetItemCount(kViewerService) == 0) {
-    for (const DdeService& service : kDdeServices)
-      window->AddItem(kViewerService, std::string(service.entry));
+// The DDE list's entries: the browsers' names, then "Other" in the interface language.
+static void FillServiceList(DialogWindow& window) {
+  for (const DdeService& service : kDdeServices) {
+    window.AddItem(kViewerService, service.service.empty() ? std::string(GetMessageText(kMsgOtherService))
+                                                           : std::string(service.entry));
   }
+}
+
+void SettingsViewerPage::Attach(DialogWindow* window) {
+  if (window != nullptr && window->GetItemCount(kViewerService) == 0)
+    FillServiceList(*window);
   OptionPage::Attach(window);
+}
+
+void SettingsViewerPage::SetLanguage() {
+  OptionPage::SetLanguage();
+  if (window_ == nullptr)
+    return;
+  window_->ClearItems(kViewerService);
+  FillServiceList(*window_);
+  window_->SetSelection(kViewerService, service_);
 }
 
 void SettingsViewerPage::PutToControls() {
@@ -312,10 +340,35 @@ void SettingsViewerPage::Changed(Flag flag) {
   PutToControls();
 }
 
+bool SettingsViewerPage::Deactivate() {
+  const std::string html = html_;
+  const std::string rtf = rtf_;
+  const std::string serviceName = serviceName_;
+  (void)TakeFromControls();
+  bool changed = false;
+  const auto compare = [this, &changed](const std::string& now, const std::string& before, Flag flag) {
+    if (now == before)
+      return;
+    flags_[flag] = 1;
+    changed = true;
+  };
+  compare(html_, html, kHtml);
+  compare(rtf_, rtf, kRtf);
+  compare(serviceName_, serviceName, kServiceName);
+  if (changed)
+    NoteChange();
+  return true;
+}
+
 bool SettingsViewerPage::OnDialogEvent(int controlId, DialogEvent event) {
   const bool click = event == DialogEvent::Click;
   const bool left = event == DialogEvent::KillFocus;
-  if (click && controlId == kViewerAuto) {
+  const bool typed = event == DialogEvent::EditChange;
+  if (typed && (controlId == kViewerHtml || controlId == kViewerRtf || controlId == kViewerServiceName)) {
+    // Apply is there while the user types; the text itself is taken when the field or the
+    // page is left, or the sheet confirmed.
+    NoteChange();
+  } else if (click && controlId == kViewerAuto) {
     (void)TakeFromControls();
     Changed(kAuto);
   } else if (event == DialogEvent::SelectionChange && controlId == kViewerService) {
@@ -459,6 +512,8 @@ bool SettingsPolicyPage::TakeFromControls() {
   return true;
 }
 
+bool SettingsPolicyPage::Deactivate() { return TakeNotingChange(file_, fileFlag_); }
+
 void SettingsPolicyPage::OnFileLeft() {
   const std::string previous = file_;
   (void)TakeFromControls();
@@ -506,6 +561,11 @@ bool SettingsPolicyPage::OnDialogEvent(int controlId, DialogEvent event) {
   }
   if (event == DialogEvent::KillFocus && controlId == kPolicyFile) {
     OnFileLeft();
+    return true;
+  }
+  if (event == DialogEvent::EditChange && controlId == kPolicyFile) {
+    // Apply is there while the user types; OK and Apply take the typed name.
+    NoteChange();
     return true;
   }
   return OptionPage::OnDialogEvent(controlId, event);

@@ -24,6 +24,9 @@ class SettingsPage : public OptionPage {
   PageServices* Services();
   // A value changed: Apply is enabled and the sheet marked modified.
   void NoteChange() { EnableApply(1); }
+  // The controls' values taken (the page is left, or the sheet confirmed from a field that
+  // keeps the focus); when that changed held, flag is set and the change noted. true.
+  bool TakeNotingChange(const std::string& held, int& flag);
   bool ChangesPolicies() const override { return false; }
   // The open-file chooser with the filter of a message text; false when cancelled.
   bool BrowseForFile(int filterText, std::string& path);
@@ -62,6 +65,8 @@ class SettingsDocoPage : public SettingsPage {
   void ResetChangeFlags() override { flag_ = 0; }
   void PutToControls() override;
   bool TakeFromControls() override;
+  // The typed path taken, a changed one marked to be stored.
+  bool Deactivate() override;
   bool OnDialogEvent(int controlId, DialogEvent event) override;
   const std::string& GetPath() const { return path_; }
 
@@ -86,8 +91,12 @@ class SettingsViewerPage : public SettingsPage {
   void ResetChangeFlags() override;
   void UpdateControls() override;
   void Attach(DialogWindow* window) override;
+  // The DDE list's "Other" in the language, the choice kept.
+  void SetLanguage() override;
   void PutToControls() override;
   bool TakeFromControls() override;
+  // The typed commands and service name taken, changed ones marked to be stored.
+  bool Deactivate() override;
   bool OnDialogEvent(int controlId, DialogEvent event) override;
   int GetServiceIndex() const { return service_; }
   const std::string& GetServiceName() const { return serviceName_; }
@@ -119,6 +128,8 @@ class SettingsPolicyPage : public SettingsPage {
   void UpdateControls() override;
   void PutToControls() override;
   bool TakeFromControls() override;
+  // A typed name is marked to be tried when OK or Apply stores the page.
+  bool Deactivate() override;
   bool OnDialogEvent(int controlId, DialogEvent event) override;
   const std::string& GetFile() const { return file_; }
 

@@ -30,4 +30,6 @@ class SheetHost {
   // The program settings, lookups and recent lists the settings and configuration pages
   // edit; null where the host has none.
   virtual PageServices* GetPageServices() { return nullptr; }
+  // The user asked for help in a sheet (F1): the program's help is shown.
+  virtual void ShowHelp() {}
 };

@@ -41,12 +41,14 @@ char32_t AccessKeyOf(char32_t c) {
   return 0;
 }
 
+char32_t KeyOfCharacter(char32_t c) { return c >= U'0' && c <= U'9' ? c : AccessKeyOf(c); }
+
 char32_t ShownAccessKey(std::u32string_view shown) {
   for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
     if (shown[i] != U'&')
       continue;
     if (shown[i + 1] != U'&')
-      return AccessKeyOf(shown[i + 1]);
+      return KeyOfCharacter(shown[i + 1]);
     ++i;
   }
   return 0;
@@ -100,20 +102,34 @@ bool StartsWord(const std::u32string& characters, std::size_t at) {
   return AccessKeyOf(before) == 0 && !(before >= U'0' && before <= U'9');
 }
 
+// How readily a key is given: letters every keyboard of their script has (ASCII, Greek,
+// Cyrillic) first, then Latin letters with marks (à, é, ä), which are typed differently, or
+// not at all, on other keyboards; a digit only when a text has no free letter.
+constexpr int kKeyRanks = 3;
+int KeyRank(char32_t key) {
+  if (key >= U'0' && key <= U'9')
+    return 2;
+  return key < 0x80 || key >= 0x370 ? 0 : 1;
+}
+
 // The position of the letter to mark: the first letter of a word whose key is free, else
-// the first free letter; kNoMark when every letter's key is taken.
+// the first free letter, by the rank of its key; kNoMark when every key is taken.
 std::size_t ChooseKey(const std::u32string& characters, const std::u32string& taken) {
-  std::size_t anyFree = kNoMark;
-  for (std::size_t i = 0; i < characters.size(); ++i) {
-    const char32_t key = AccessKeyOf(characters[i]);
-    if (key == 0 || IsTaken(taken, key))
-      continue;
-    if (StartsWord(characters, i))
-      return i;
-    if (anyFree == kNoMark)
-      anyFree = i;
+  for (int rank = 0; rank < kKeyRanks; ++rank) {
+    std::size_t anyFree = kNoMark;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+      const char32_t key = KeyOfCharacter(characters[i]);
+      if (key == 0 || IsTaken(taken, key) || KeyRank(key) != rank)
+        continue;
+      if (StartsWord(characters, i))
+        return i;
+      if (anyFree == kNoMark)
+        anyFree = i;
+    }
+    if (anyFree != kNoMark)
+      return anyFree;
   }
-  return anyFree;
+  return kNoMark;
 }
 
 std::u32string Shown(const std::u32string& characters, std::size_t mark) {
@@ -131,7 +147,7 @@ std::u32string Shown(const std::u32string& characters, std::size_t mark) {
 std::size_t PositionOfKey(const std::u32string& characters, char32_t key) {
   std::size_t first = kNoMark;
   for (std::size_t i = 0; i < characters.size(); ++i) {
-    if (AccessKeyOf(characters[i]) != key)
+    if (KeyOfCharacter(characters[i]) != key)
       continue;
     if (StartsWord(characters, i))
       return i;
@@ -152,7 +168,7 @@ bool MakeRoom(std::size_t keyless, const std::vector<PlainText>& plain,
   // The label that holds a key, found by the key.
   const auto holder = [&](char32_t key) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (marks[i] != kNoMark && AccessKeyOf(plain[i].characters[marks[i]]) == key)
+      if (marks[i] != kNoMark && KeyOfCharacter(plain[i].characters[marks[i]]) == key)
         return i;
     }
     return kNoMark;
@@ -166,10 +182,17 @@ bool MakeRoom(std::size_t keyless, const std::vector<PlainText>& plain,
   while (!queue.empty()) {
     const std::size_t label = queue.front();
     queue.pop_front();
-    for (const char32_t c : plain[label].characters) {
-      const char32_t key = AccessKeyOf(c);
-      if (key == 0)
-        continue;
+    // By the rank of their keys, as ChooseKey takes them.
+    std::u32string letters;
+    for (int rank = 0; rank < kKeyRanks; ++rank) {
+      for (const char32_t c : plain[label].characters) {
+        const char32_t key = KeyOfCharacter(c);
+        if (key != 0 && KeyRank(key) == rank)
+          letters.push_back(c);
+      }
+    }
+    for (const char32_t c : letters) {
+      const char32_t key = KeyOfCharacter(c);
       if (!IsTaken(taken, key)) {
         // The end of the chain: each label takes the key the next one leaves.
         taken.push_back(key);
@@ -221,7 +244,7 @@ std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels
       marks[i] = ChooseKey(plain[i].characters, taken);
       if (marks[i] == kNoMark)
         continue;
-      taken.push_back(AccessKeyOf(plain[i].characters[marks[i]]));
+      taken.push_back(KeyOfCharacter(plain[i].characters[marks[i]]));
       movable[i] = true;
     }
     // A text whose letters were all taken by the texts before it gets a key when those can
@@ -237,7 +260,7 @@ std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const std::size_t mark = marks[i];
     marked.push_back({Shown(plain[i].characters, mark),
-                      mark == kNoMark ? char32_t{0} : AccessKeyOf(plain[i].characters[mark])});
+                      mark == kNoMark ? char32_t{0} : KeyOfCharacter(plain[i].characters[mark])});
   }
   return marked;
 }

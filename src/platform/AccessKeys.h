@@ -15,8 +15,12 @@
 // are one key. 0 for a character that is no letter (digits, punctuation, blanks, and letters
 // of scripts other than Latin, Greek and Cyrillic).
 char32_t AccessKeyOf(char32_t c);
+// The key a character is pressed with: a letter's (AccessKeyOf), or a digit itself, which is
+// a key only for a text none of whose letters is free.
+char32_t KeyOfCharacter(char32_t c);
 
-// The key a text for the toolkit shows: that of the letter after a lone '&'; 0 for none.
+// The key a text for the toolkit shows: that of the letter or digit after a lone '&'; 0 for
+// none.
 char32_t ShownAccessKey(std::u32string_view shown);
 
 // One labelled control of a window, in the order the window shows them.
@@ -41,7 +45,8 @@ struct MarkedLabel {
 // (the keys of what the window shows beside these labels: buttons the toolkit labels
 // itself, the frame around a page). A text's own mark is kept when its key is still free;
 // every other text takes the first letter of one of its words whose key is free, else any
-// free letter of it. Own marks are served before the other texts; then each turn in its
+// free letter of it, letters every keyboard of their script has (no Latin letter with a
+// mark) before the others, and a digit of it only when no letter is free. Own marks are served before the other texts; then each turn in its
 // order, and within it the labels in theirs. A text that finds every letter taken then gets
 // one of them when the texts that hold them can take other free letters of their own (as few
 // of them change as can), before the next turn is served; only a text none of whose letters

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
-void CentreWindowOver(DialogWindow& window, const WindowRect& over, const WindowRect& workArea) {
+void MoveInside(DialogWindow& window, int left, int top, const WindowRect& workArea) {
   const WindowRect own = window.GetRect();
-  int left = over.left + (over.width - own.width) / 2;
-  int top = over.top + (over.height - own.height) / 2;
-  // A window larger than the work area keeps its top left corner on it.
   left = std::max(workArea.left, std::min(left, workArea.left + workArea.width - own.width));
   top = std::max(workArea.top, std::min(top, workArea.top + workArea.height - own.height));
   window.Move(left, top);
+}
+
+void CentreWindowOver(DialogWindow& window, const WindowRect& over, const WindowRect& workArea) {
+  const WindowRect own = window.GetRect();
+  MoveInside(window, over.left + (over.width - own.width) / 2,
+             over.top + (over.height - own.height) / 2, workArea);
 }
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {

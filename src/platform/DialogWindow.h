@@ -24,6 +24,7 @@ enum class DialogEvent : int {
   Shown,            // the window was shown
   Hidden,           // the window was hidden
   MenuCommand,      // an item of the window's menu was chosen; the id is its command id
+  HelpRequest,      // the user asked for help in the window (F1)
 };
 
 // Receives the events of one dialog. Returns false to veto what the event announces (a page
@@ -179,6 +180,9 @@ class DialogWindow {
 // Moves the window (keeping its size) so that it stands centred over the area, a window or the
 // desktop's work area, and inside the work area as far as it fits.
 void CentreWindowOver(DialogWindow& window, const WindowRect& over, const WindowRect& workArea);
+// Moves the window (keeping its size) to left, top, or as near to it as keeps the window
+// inside the work area; a window larger than the work area keeps its top left corner on it.
+void MoveInside(DialogWindow& window, int left, int top, const WindowRect& workArea);
 
 // The two texts are equal with ASCII letters folded.
 bool EqualsNoCase(const std::string& a, const std::string& b);

@@ -297,10 +297,15 @@ class HeadlessSheet : public PropertySheetWindow {
   // A button of the closing row pressed: the focused control of the active page loses the
   // focus, then the sheet gets the click.
   void Press(int buttonId);
+  // A button of the closing row pressed from the keyboard (Enter, Escape or its access key):
+  // the focus stays where it is, the sheet gets the click.
+  void PressByKey(int buttonId) { (void)frame_.Fire(buttonId, DialogEvent::Click); }
   // A tab chosen by the user: the focused control loses the focus, then the tab changes.
   bool ClickTab(int index);
   // The window's own close button.
   bool Close() { return frame_.Fire(0, DialogEvent::CloseRequest); }
+  // An event of the sheet's own window, as a key pressed anywhere in it delivers.
+  bool Fire(int controlId, DialogEvent event) { return frame_.Fire(controlId, event); }
 
  private:
   void LeaveFocusedControl();

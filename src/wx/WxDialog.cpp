@@ -398,7 +398,34 @@ void WxDialog::OnClose(wxCloseEvent& event) {
   window_->Hide();
 }
 
+bool WxDialog::FocusFieldOfGroupKey(const wxKeyEvent& event) {
+  if (event.GetModifiers() != wxMOD_ALT)
+    return false;
+  const wxChar typed = event.GetUnicodeKey();
+  if (typed == WXK_NONE)
+    return false;
+  const char32_t key = KeyOfCharacter(static_cast<char32_t>(typed));
+  for (const auto& [id, control] : controls_) {
+    if (control.namedField == 0 || key == 0 || ShownKey(control.window->GetLabel()) != key)
+      continue;
+    wxWindow* field = Find(control.namedField);
+    if (field == nullptr || !field->IsShownOnScreen() || !field->IsEnabled())
+      return false;
+    field->SetFocus();
+    return true;
+  }
+  return false;
+}
+
 void WxDialog::OnCharHook(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers() && handler_ != nullptr) {
+    Deliver(0, DialogEvent::HelpRequest);
+    return;
+  }
+  // The toolkit may hand a group caption's key to the group's frame, which takes no focus,
+  // when another caption of the window shares the key's letter: the key is the field's.
+  if (FocusFieldOfGroupKey(event))
+    return;
   if (event.GetKeyCode() != WXK_ESCAPE || event.HasAnyModifiers() || menuBar_ != nullptr) {
     event.Skip();
     return;
@@ -419,10 +446,50 @@ void WxDialog::FocusDefaultButton() {
     defaultButton_->SetFocus();
 }
 
+void WxDialog::KeepInsideWorkArea() {
+  if (dialog_ == nullptr)
+    return;
+  // The toolkit knows the window's whole size (its frame, a layout grown after it was
+  // placed) only once it shows.
+  const wxRect area = wxDisplay(window_).GetClientArea();
+  const wxRect rect = window_->GetScreenRect();
+  const int left = std::max(area.x, std::min(rect.x, area.x + area.width - rect.width));
+  const int top = std::max(area.y, std::min(rect.y, area.y + area.height - rect.height));
+  if (left != rect.x || top != rect.y)
+    window_->Move(left, top);
+}
+
+void WxDialog::StandOverModalDialog(bool show) {
+  using SetModal = void (*)(void*, int);
+  using SetTransientFor = void (*)(void*, void*);
+  static const auto setModal =
+      reinterpret_cast<SetModal>(dlsym(RTLD_DEFAULT, "gtk_window_set_modal"));
+  static const auto setTransientFor =
+      reinterpret_cast<SetTransientFor>(dlsym(RTLD_DEFAULT, "gtk_window_set_transient_for"));
+  if (setModal == nullptr || setTransientFor == nullptr || dialog_ == nullptr || modal_ ||
+      dialog_->GetHandle() == nullptr)
+    return;
+  if (!show) {
+    if (overModal_)
+      setModal(dialog_->GetHandle(), 0);
+    overModal_ = false;
+    return;
+  }
+  auto* owner = dynamic_cast<wxDialog*>(InnermostModalWindow());
+  if (owner == nullptr || owner == dialog_ || !owner->IsModal() || owner->GetHandle() == nullptr)
+    return;
+  setTransientFor(dialog_->GetHandle(), owner->GetHandle());
+  setModal(dialog_->GetHandle(), 1);
+  overModal_ = true;
+}
+
 void WxDialog::Show(bool show) {
   if (show)
     RefitIfChanged();
+  StandOverModalDialog(show);
   window_->Show(show);
+  if (show)
+    KeepInsideWorkArea();
   if (show)
     FocusDefaultButton();
   Deliver(0, show ? DialogEvent::Shown : DialogEvent::Hidden);
@@ -526,8 +593,10 @@ int WxDialog::RunModal() {
   {
     const std::shared_ptr<WxDialog*> self = self_;
     window_->CallAfter([self] {
-      if (*self != nullptr)
-        (*self)->FocusDefaultButton();
+      if (*self == nullptr)
+        return;
+      (*self)->KeepInsideWorkArea();
+      (*self)->FocusDefaultButton();
     });
   }
   modal_ = true;
@@ -1096,7 +1165,8 @@ void WxDialog::WriteShownKeys(std::FILE* file, const wxWindow* window) {
     const bool captioned = dynamic_cast<const wxButton*>(child) != nullptr ||
                            dynamic_cast<const wxCheckBox*>(child) != nullptr ||
                            dynamic_cast<const wxRadioButton*>(child) != nullptr ||
-                           dynamic_cast<const wxStaticText*>(child) != nullptr;
+                           dynamic_cast<const wxStaticText*>(child) != nullptr ||
+                           dynamic_cast<const wxStaticBox*>(child) != nullptr;
     if (const char32_t key = captioned ? ShownKey(child->GetLabel()) : 0)
       std::fprintf(file, "window key\t%d\t%s\n", child->GetId(),
                    FromWx(FromCodePoints({&key, 1})).c_str());

@@ -135,6 +135,14 @@ class WxDialog : public DialogWindow {
   void Build(const DialogTemplate& dialog);
   // The caption of each group that names a field hands its key to that field.
   void HandGroupKeysToFields();
+  // Alt and the key a group's caption shows: the focus moves to the field under it. false
+  // for any other key.
+  bool FocusFieldOfGroupKey(const wxKeyEvent& event);
+  // A window shown while a dialog runs modally stands over that dialog and takes the keys
+  // and clicks until it is hidden: the toolkit would otherwise give that dialog every key.
+  void StandOverModalDialog(bool show);
+  // A shown dialog is moved, as little as it takes, to stand inside the screen's work area.
+  void KeepInsideWorkArea();
   wxWindow* MakeControl(const ControlTemplate& row, wxWindow* parent);
   void Deliver(int id, DialogEvent event);
   void OnClose(wxCloseEvent& event);
@@ -186,6 +194,7 @@ class WxDialog : public DialogWindow {
   DialogEventHandler* handler_ = nullptr;
   std::map<int, Control> controls_;
   bool modal_ = false;
+  bool overModal_ = false;  // shown modally over another modal dialog
   wxGUIEventLoop* modalLoop_ = nullptr;  // the loop of a modal run with a menu bar
   std::string chosenReport_;             // where ChooseForInspection notes a delivered command
   // Text put by the program raises no change event of its own.

@@ -64,8 +64,13 @@ static std::string ChooserTitle(const std::string& title, int fallbackIndex) {
   return title.empty() ? std::string(GetMessageText(fallbackIndex)) : title;
 }
 
+// A box or chooser raised during a run belongs to the dialog the run was started from, not
+// to the status window the run brought to the top: a click on that dialog leaves it above
+// the dialog. Outside a run the toolkit's choice (the active window) stands.
+static wxWindow* OwnerOfBox() { return wxIsBusy() ? WxDialog::InnermostModalWindow() : nullptr; }
+
 bool WxPlatform::ChooseFolder(const std::string& title, std::string& folder) {
-  wxDirDialog chooser(nullptr, UiText(ChooserTitle(title, kMsgChooserSelectFolder), codePage_),
+  wxDirDialog chooser(OwnerOfBox(), UiText(ChooserTitle(title, kMsgChooserSelectFolder), codePage_),
                       ToWx(folder));
   PictureChooserIfAsked(chooser, "folder");
   if (chooser.ShowModal() != wxID_OK)
@@ -82,7 +87,7 @@ bool WxPlatform::ChooseFont(FontChoice& font) {
   wxFont initial(wxFontInfo(points).FaceName(ToWx(font.face)).Italic(font.italic));
   initial.SetNumericWeight(font.weight);
   data.SetInitialFont(initial);
-  wxFontDialog chooser(nullptr, data);
+  wxFontDialog chooser(OwnerOfBox(), data);
   PictureChooserIfAsked(chooser, "font");
   if (chooser.ShowModal() != wxID_OK)
     return false;
@@ -97,7 +102,7 @@ bool WxPlatform::ChooseFont(FontChoice& font) {
 bool WxPlatform::ChooseColour(unsigned& colour) {
   wxColourData data;
   data.SetColour(wxColour((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
-  wxColourDialog chooser(nullptr, &data);
+  wxColourDialog chooser(OwnerOfBox(), &data);
   PictureChooserIfAsked(chooser, "colour");
   if (chooser.ShowModal() != wxID_OK)
     return false;
@@ -214,10 +219,7 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
     return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? kAnswerYes
                                                                                        : kAnswerOk;
   }
-  // A box of a run belongs to the dialog the run was started from, not to the status window
-  // the run brought to the top: a click on that dialog leaves the box above it.
-  wxWindow* owner = wxIsBusy() ? WxDialog::InnermostModalWindow() : nullptr;
-  WxMessageBox box(owner, UiText(text, codePage_), UiText(caption, codePage_), style);
+  WxMessageBox box(OwnerOfBox(), UiText(text, codePage_), UiText(caption, codePage_), style);
   switch (box.ShowModal()) {
     case wxID_YES: return kAnswerYes;
     case wxID_NO: return kAnswerNo;
@@ -243,14 +245,6 @@ static wxString ChooserFilter(const std::string& filter, int codePage) {
 // The folder of programs on this desktop, where a chooser of programs starts by default.
 static constexpr const char* kProgramFolder = "/usr/bin";
 
-// The toolkit's file filter asks this of each file it shows (the toolkit's record of it).
-struct ToolkitFilterInfo {
-  int contains;
-  const char* filename;
-  const char* uri;
-  const char* displayName;
-  const char* mimeType;
-};
 static int IsProgramForFilter(const ToolkitFilterInfo* info, void*) {
   return info != nullptr && IsProgramFile(info->filename) ? 1 : 0;
 }
@@ -327,7 +321,7 @@ bool WxPlatform::ChooseFiles(const FileChooserRequest& request, std::vector<std:
   const int fallbackTitle = request.save       ? kMsgChooserSaveFile
                             : request.multiple ? kMsgChooserOpenFiles
                                                : kMsgChooserOpenFile;
-  wxFileDialog chooser(nullptr, UiText(ChooserTitle(request.title, fallbackTitle), codePage_),
+  wxFileDialog chooser(OwnerOfBox(), UiText(ChooserTitle(request.title, fallbackTitle), codePage_),
                        folder, proposed.GetFullName(), ChooserFilter(request.filter, codePage_),
                        style);
   if (request.programs)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <wx/dialog.h>
+#include <wx/dir.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/evtloop.h>
@@ -65,6 +66,39 @@ bool SaveWindowPicture(wxWindow* window, const char* path) {
   return saved != 0 && error == nullptr;
 }
 
+// For the tests that look at what a file chooser lists: each file of its folder, and whether
+// the filter in force lets the chooser list it ("chooser lists", the name, 1 or 0). The
+// toolkit's filter is asked through its functions, looked up in the libraries the framework
+// loaded.
+static void ReportChooserFilter(const wxFileDialog& chooser) {
+  using GetFilter = void* (*)(void*);
+  using Filter = int (*)(void*, const ToolkitFilterInfo*);
+  const auto getFilter =
+      reinterpret_cast<GetFilter>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filter"));
+  const auto filter = reinterpret_cast<Filter>(dlsym(RTLD_DEFAULT, "gtk_file_filter_filter"));
+  void* widget = chooser.GetHandle();
+  void* current = getFilter != nullptr && widget != nullptr ? getFilter(widget) : nullptr;
+  if (filter == nullptr || current == nullptr)
+    return;
+  // A chooser that opens in the current folder names none.
+  if (chooser.GetDirectory().empty() || !wxDir::Exists(chooser.GetDirectory()))
+    return;
+  wxDir folder(chooser.GetDirectory());
+  if (!folder.IsOpened())
+    return;
+  constexpr int kFileNameAndDisplayName = 1 | 4;
+  wxString name;
+  for (bool more = folder.GetFirst(&name, wxEmptyString, wxDIR_FILES); more;
+       more = folder.GetNext(&name)) {
+    const std::string path =
+        (chooser.GetDirectory() + wxFILE_SEP_PATH + name).utf8_str().data();
+    const std::string shown = name.utf8_str().data();
+    const ToolkitFilterInfo info{kFileNameAndDisplayName, path.c_str(), nullptr, shown.c_str(), nullptr};
+    std::printf("chooser lists\t%s\t%d\n", shown.c_str(), filter(current, &info) ? 1 : 0);
+  }
+  std::fflush(stdout);
+}
+
 void PictureChooserIfAsked(wxDialog& chooser, const char* name) {
   const char* dialog = Env("KELVANE_SCREENSHOT_DIALOG");
   const char* path = Env("KELVANE_SCREENSHOT");
@@ -80,6 +114,8 @@ void PictureChooserIfAsked(wxDialog& chooser, const char* name) {
     title = folder->GetMessage();
   std::printf("chooser title\t%s\n", title.utf8_str().data());
   std::fflush(stdout);
+  if (const auto* files = dynamic_cast<const wxFileDialog*>(&chooser))
+    ReportChooserFilter(*files);
   chooser.CallAfter([&chooser, picture] {
     // The window system maps and paints the chooser in its own time: give it a moment.
     for (int i = 0; i < 20; ++i) {

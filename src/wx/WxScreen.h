@@ -23,6 +23,16 @@ void PaintPending();
 // toolkit's window reader is not there or the picture could not be written.
 bool SaveWindowPicture(wxWindow* window, const char* path);
 
+// What the toolkit's file filter is asked of each file (the toolkit's own record of it, read
+// through its functions).
+struct ToolkitFilterInfo {
+  int contains;  // which of the names below are given: 1 the file name, 4 the shown name
+  const char* filename;
+  const char* uri;
+  const char* displayName;
+  const char* mimeType;
+};
+
 // A chooser the tests asked to see (KELVANE_SCREENSHOT_DIALOG=name): pictured once it shows
 // (KELVANE_SCREENSHOT=<png path>), then cancelled.
 void PictureChooserIfAsked(wxDialog& chooser, const char* name);

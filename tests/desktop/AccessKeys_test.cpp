@@ -88,22 +88,33 @@ const KeyCase kCases[] = {
     // Literal ampersands are shown.
     {"literal ampersands doubled", U"",
      {{U"Save & exit", true}, {U"Tom && Jerry", true}, {U"1 & 2 &", true}},
-     {U"&Save && exit", U"&Tom && Jerry", U"1 && 2 &&"}, U"st"},
-    // Words start after anything that is no letter or digit; a digit is never a key.
+     {U"&Save && exit", U"&Tom && Jerry", U"&1 && 2 &&"}, U"st1"},
+    // Words start after anything that is no letter or digit; a digit is a key only for a
+    // text none of whose letters is free.
     {"word starts", U"d",
      {{U"d'informations", true}, {U"2nd level", true}, {U"x-ray", true}},
      {U"d'&informations", U"2nd &level", U"&x-ray"}, U"dilx"},
+    {"digit when the letters are taken", U"editlv",
+     {{U"Edit level 1", true}, {U"Edit level 2", true}, {U"1 Edit", true}},
+     {U"Edit level &1", U"Edit level &2", U"1 Edit"}, U"editlv12"},
     // Labels that take no key lose their mark but show their ampersands.
     {"no key for notes", U"",
      {{U"&Note & more", false}, {U"Note", true}},
      {U"Note && more", U"&Note"}, U"n"},
-    // Letters beyond ASCII: German umlauts and sharp s, Cyrillic, by case.
+    // Letters beyond ASCII: a Latin letter with a mark (an umlaut, an accent) is typed
+    // differently on other keyboards, so it is a key only when no plain letter is free.
     {"German", U"",
      {{U"Übernehmen", true}, {U"über", true}, {U"Ändern", true}, {U"Größe", true}},
-     {U"&Übernehmen", U"ü&ber", U"&Ändern", U"&Größe"}, U"übäg"},
-    {"German umlaut as any letter", U"ab",
+     {U"Ü&bernehmen", U"üb&er", U"Ä&ndern", U"&Größe"}, U"beng"},
+    {"French", U"",
+     {{U"Voir les résultats...", true}, {U"Écrire", true}, {U"à propos", true}},
+     {U"&Voir les résultats...", U"É&crire", U"à &propos"}, U"vcp"},
+    {"letter with a mark as the last resort", U"bder",
      {{U"Bäder", true}},
-     {U"B&äder"}, U"abä"},
+     {U"B&äder"}, U"bderä"},
+    {"a plain letter before a first letter with a mark", U"bder",
+     {{U"Bäder", true}, {U"äx", true}},
+     {U"B&äder", U"ä&x"}, U"bderäx"},
     {"Cyrillic", U"",
      {{U"Отмена", true}, {U"отменить", true}, {U"Ёлка", true}, {U"ёж", true}},
      {U"&Отмена", U"о&тменить", U"&Ёлка", U"ё&ж"}, U"отёж"},

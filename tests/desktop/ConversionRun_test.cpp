@@ -477,17 +477,31 @@ TEST(BaseDialogRules, PolicyChangeMarksThePassesItsCategoryNeeds) {
 }
 
 // A policy file that could not be read whole (a value it could not take, a link dictionary
-// that is missing) fails every run that uses it, and each run says why in its own messages:
-// with the file read again for the run and without.
+// that is missing) fails every run that uses it, and each run says why in its own messages,
+// each reason once: with the file read again for the run and without, loaded before any
+// conversion or after one.
 TEST_F(ConversionRun, PolicyFileNotReadWholeFailsTheRunAndSaysWhy) {
   const std::string input = WriteText("doc.txt", kSampleText);
   const std::string policy =
       WriteText("bad.pol", "Page Width: banana\nLink Dictionary file: " +
                                folder.File("gone.dict") + "\n");
-  for (const bool reload : {true, false}) {
-    SCOPED_TRACE(reload ? "read again" : "read once");
+  const auto count = [](const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++found;
+    return found;
+  };
+  for (const bool converted : {false, true}) {
+   for (const bool reload : {true, false}) {
+    SCOPED_TRACE(std::string(reload ? "read again" : "read once") +
+                 (converted ? ", after a conversion" : ""));
     fs::remove(folder.File("doc.rtf"));
     OxvDialog& main = MakeDialog();
+    if (converted) {
+      main.SetInputFile(input);
+      ASSERT_EQ(main.RunConversion(), 1) << StatusLines();
+      fs::remove(folder.File("doc.rtf"));
+    }
     main.SetPolicyFileName(policy);
     ASSERT_EQ(main.LoadPolicyFile(0), 1);
     const std::string atLoad = StatusLines();
@@ -496,12 +510,13 @@ TEST_F(ConversionRun, PolicyFileNotReadWholeFailsTheRunAndSaysWhy) {
     main.SetInputFile(input);
     EXPECT_EQ(main.RunConversion(), 0);
     const std::string lines = StatusLines();
-    EXPECT_TRUE(Contains(lines, "gone.dict")) << lines;
-    EXPECT_TRUE(Contains(lines, "banana")) << lines;
-    EXPECT_TRUE(Contains(lines, "ERROR: Policy file \"" + policy + "\" could not be used whole"))
+    EXPECT_EQ(count(lines, "gone.dict"), 1u) << lines;
+    EXPECT_EQ(count(lines, "banana"), 1u) << lines;
+    EXPECT_EQ(count(lines, "ERROR: Policy file \"" + policy + "\" could not be used whole"), 1u)
         << lines;
     EXPECT_FALSE(Contains(lines, "Conversion complete")) << lines;
     EXPECT_TRUE(fs::exists(folder.File("doc.rtf"))) << "converted with what could be used";
+   }
   }
 }
 

@@ -176,7 +176,7 @@ const SheetOnScreen kSheetsOnScreen[] = {
     {"output", 32807, 686,
      "sheet: Output policies for generated RTF file(s)\n"
      "tab: Document details\ntab: File Generation\ntab: Fonts\ntab: Formatting\n"
-     "tab: Hyperlinks\ntab: Preprocessor\ntab: RTF Settings\n",
+     "tab: Hyperlinks\ntab: Preprocessor\ntab: RTF Settings\ntab: Make Help file\n",
      2},
     {"config", 32862, 687,
      "sheet: Configuration Files\n"

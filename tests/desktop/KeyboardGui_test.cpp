@@ -21,6 +21,9 @@ namespace {
 // test steps did first), with KELVANE_KEYS_THEN set, the keys are done once the file it names
 // exists (what the keys made the program do), or 30 s later; with KELVANE_KEYS_DONE set, the
 // file it names is made once the keys are done (the program's test steps may wait for it).
+// With KELVANE_KEYS_FIRST_TITLE set, the keys KELVANE_KEYS_FIRST go to the window of that
+// title before the opener's; with KELVANE_KEYS_STAYS set, "lost" follows the answer when no
+// window of that title is left shown.
 constexpr const char* kKeyScript = R"(
 program="$1"; title="$2"; keys="$3"; picture="$4"; output="$5"; openerTitle="$6"; openerKeys="$7"
 "$program" $8 >"$output" 2>&1 &
@@ -41,6 +44,12 @@ type_into() {
   sleep 0.5
   xdotool key --clearmodifiers $2
 }
+if [ -n "$KELVANE_KEYS_FIRST_TITLE" ]; then
+  first=$(find_window "$KELVANE_KEYS_FIRST_TITLE")
+  if [ -z "$first" ]; then echo "no window"; kill $pid; wait $pid; exit 0; fi
+  sleep 1
+  type_into "$first" "$KELVANE_KEYS_FIRST"
+fi
 if [ -n "$openerKeys" ]; then
   opener=$(find_window "$openerTitle")
   if [ -z "$opener" ]; then echo "no window"; kill $pid; wait $pid; exit 0; fi
@@ -68,6 +77,9 @@ while [ $tries -lt 300 ]; do
   sleep 0.2
 done
 [ $tries -lt 300 ] || echo "stayed"
+if [ -n "$KELVANE_KEYS_STAYS" ] && ! xdotool search --onlyvisible --name "$KELVANE_KEYS_STAYS" >/dev/null 2>&1; then
+  echo "lost"
+fi
 # The program's steps close it once the keys were typed: it saves its settings as it goes.
 if [ -n "$KELVANE_KEYS_DONE" ]; then
   tries=0
@@ -173,6 +185,21 @@ std::string SavedValue(const std::string& settings, const std::string& key) {
   while (!value.empty() && value.back() == ' ')
     value.pop_back();
   return value;
+}
+
+// What the real program shows of a dialog (with a command of the main dialog's menu: of the
+// window that command opens beside it), started with the folder's settings and the extra
+// environment words; the report is empty when the run failed.
+gui::Inspection InspectWindow(const TempFolder& folder, int dialogId, int command = 0,
+                              const std::string& extra = "") {
+  const std::string report = folder.File("report.txt");
+  std::string environment = gui::PictureEnvironment(folder.File("inspected.png"), dialogId) +
+                            " KELVANE_INSPECT=" + gui::Quote(report) + extra;
+  if (command != 0)
+    environment += " KELVANE_INSPECT_COMMAND=" + std::to_string(command);
+  const gui::GuiRun run = gui::RunKelvane(folder, {}, environment);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return gui::ReadInspection(report);
 }
 
 bool HasKeyTools() { return std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0; }
@@ -350,9 +377,9 @@ TEST(KeyboardGui, AccessKeysReachTheControlsOfASheet) {
   EXPECT_EQ(SavedValue(settings, "\\AddURLPrefix"), "No") << settings;
 }
 
-// Ctrl+PageDown and Ctrl+PageUp change the page of a sheet wherever the focus is: the access
-// key of a check box of the Viewers page does nothing once the next page shows, and toggles
-// the box again once Ctrl+PageUp brought the Viewers page back.
+// Ctrl+PageDown and Ctrl+PageUp, Ctrl+Tab and Ctrl+Shift+Tab change the page of a sheet
+// wherever the focus is: the access key of a check box of the Viewers page does nothing once
+// the next page shows, and toggles the box again once the page before is brought back.
 TEST(KeyboardGui, ControlPageKeysChangeTheSheetsPage) {
   REQUIRE_GUI();
   if (!HasKeyTools())
@@ -383,6 +410,8 @@ TEST(KeyboardGui, ControlPageKeysChangeTheSheetsPage) {
   const PageCase cases[] = {
       {"next-page", "ctrl+Next " + checkKey + " ctrl+Prior " + okKey, "Yes"},
       {"next-and-back", "ctrl+Next ctrl+Prior " + checkKey + " " + okKey, "No"},
+      {"tab-next-page", "ctrl+Tab " + checkKey + " ctrl+shift+Tab " + okKey, "Yes"},
+      {"tab-next-and-back", "ctrl+Tab ctrl+shift+Tab " + checkKey + " " + okKey, "No"},
   };
   for (const PageCase& p : cases) {
     SCOPED_TRACE(p.name);
@@ -448,4 +477,111 @@ TEST(KeyboardGui, EnterInTheInputFieldConvertsUnderTheTypedInputsName) {
   EXPECT_FALSE(std::filesystem::exists(folder.File("a/beta.rtf"))) << log;
   const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
   EXPECT_EQ(SavedValue(settings, "\\PreviousSettings\\OutputFile"), "alpha.rtf") << settings;
+}
+
+// The Viewers page that the Translations box opens when no browser is found takes the keys
+// while that box still runs: Escape closes the sheet and leaves the box.
+TEST(KeyboardGui, ViewersPageOpenedFromAModalBoxTakesTheKeys) {
+  REQUIRE_GUI();
+  if (!HasKeyTools())
+    GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
+  constexpr int kTranslations = 191;
+  constexpr int kTranslationsLink = 1447;
+  TempFolder folder("keyboardgui-modal-sheet");
+  // No browser set, none the desktop knows of, no DDE.
+  gui::WriteSettings(folder, "SOFTWARE\\Norvane\\Kelvane\\UseDDEToViewHTML\tNo\n");
+  const std::string desktop = gui::EnvironmentWords(
+      {{"XDG_DATA_HOME", folder.File("data")},
+       {"XDG_DATA_DIRS", folder.File("no-system-data")},
+       {"XDG_CONFIG_DIRS", folder.File("no-system-config")}});
+  const gui::Inspection shown = InspectWindow(
+      folder, kTranslations, 0, " KELVANE_SHOW_DIALOG=" + std::to_string(kTranslations) + desktop);
+  const auto link = shown.keys.find(kTranslationsLink);
+  ASSERT_TRUE(link != shown.keys.end()) << ReadBytes(folder.File("report.txt"));
+
+  const std::string environment =
+      "KELVANE_SHOW_DIALOG=" + std::to_string(kTranslations) + desktop +
+      gui::EnvironmentWords({{"KELVANE_KEYS_FIRST_TITLE", "^Translations$"},
+                             {"KELVANE_KEYS_FIRST", "alt+" + KeyName(link->second)},
+                             {"KELVANE_KEYS_STAYS", "^Translations$"}});
+  const KeyCase c{"modal-box-sheet", environment.c_str(), "^Program Settings", "Escape",
+                  "^Failed to auto-detect", "Return"};
+  std::string log;
+  const std::string result = SendKeys(
+      folder, c, std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-modal-sheet.png", log);
+  EXPECT_EQ(result, "gone") << log;
+}
+
+// The access key a group's caption shows moves the focus to the field under it: with "Use
+// the source directories" off, Alt and the key of "Output Directory", the keys of a folder
+// and Tab put that folder into the output folder's field, not into "File(s) to convert".
+TEST(KeyboardGui, GroupCaptionsKeyMovesTheFocusToItsField) {
+  REQUIRE_GUI();
+  if (!HasKeyTools())
+    GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
+  constexpr int kMainDialog = 102;
+  constexpr int kUseSourceFolders = 9110;
+  constexpr int kOutputFolderGroup = 1352;
+  TempFolder folder("keyboardgui-group-key");
+  const std::string settingsLines = gui::kQuietSettings +
+                                    "SOFTWARE\\Norvane\\Kelvane\\RememberSettings\tYes\n"
+                                    "SOFTWARE\\Norvane\\Kelvane\\OutputFile\\OutputToSource\tYes\n";
+  gui::WriteSettings(folder, settingsLines);
+  const gui::Inspection shown = InspectWindow(folder, kMainDialog);
+  const auto check = shown.keys.find(kUseSourceFolders);
+  const auto group = shown.keys.find(kOutputFolderGroup);
+  ASSERT_TRUE(check != shown.keys.end() && group != shown.keys.end())
+      << ReadBytes(folder.File("report.txt"));
+
+  gui::WriteSettings(folder, settingsLines);
+  const std::string target = folder.File("outfolder");
+  std::filesystem::create_directories(target);
+  const std::string done = folder.File("keys-done");
+  const std::string environment = gui::EnvironmentWords(
+      {{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}, {"KELVANE_KEYS_DONE", done}});
+  const std::string keys = "alt+" + KeyName(check->second) + " alt+" + KeyName(group->second) +
+                           " ctrl+a " + KeysOfText(target) + " Tab";
+  const KeyCase c{"group-caption-key", environment.c_str(), "Kelvane$", keys.c_str()};
+  std::string log;
+  const std::string result =
+      SendKeys(folder, c, std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-group.png", log);
+  ASSERT_EQ(result, "gone") << log;
+  const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
+  EXPECT_NE(SavedValue(settings, "\\PreviousSettings\\OutputDirectory").find("outfolder"),
+            std::string::npos)
+      << settings;
+  EXPECT_EQ(SavedValue(settings, "\\PreviousSettings\\InputFile").find("outfolder"), std::string::npos)
+      << settings;
+}
+
+// A command typed into a field of the Viewers page is kept when Enter confirms the sheet with
+// the focus still in that field: the field is reached by its group's key, typed into, and
+// Enter pressed at once.
+TEST(KeyboardGui, EnterInAFieldOfASheetKeepsWhatWasTyped) {
+  REQUIRE_GUI();
+  if (!HasKeyTools())
+    GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
+  constexpr int kSettingsSheet = 688;
+  constexpr int kViewersCommand = 32782;
+  constexpr int kRtfViewerGroup = 1236;
+  TempFolder folder("keyboardgui-sheet-enter");
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const gui::Inspection shown = InspectWindow(folder, kSettingsSheet, kViewersCommand);
+  const auto group = shown.windowKeys.find(kRtfViewerGroup);
+  ASSERT_TRUE(group != shown.windowKeys.end()) << ReadBytes(folder.File("report.txt"));
+
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const std::string typed = "/opt/kv-viewer/bin/view";
+  const std::string done = folder.File("keys-done");
+  const std::string environment = gui::EnvironmentWords(
+      {{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}, {"KELVANE_KEYS_DONE", done}});
+  const std::string keys = "alt+" + KeyName(group->second) + " ctrl+a " + KeysOfText(typed) + " Return";
+  const KeyCase c{"sheet-enter", environment.c_str(), "^Program Settings", keys.c_str(), "Kelvane$",
+                  "alt+s v"};
+  std::string log;
+  const std::string result =
+      SendKeys(folder, c, std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-sheet-enter.png", log);
+  ASSERT_EQ(result, "gone") << log;
+  const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
+  EXPECT_EQ(SavedValue(settings, "\\ViewRTFCommand"), typed) << settings;
 }

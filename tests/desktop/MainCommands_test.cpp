@@ -3,7 +3,9 @@
 // the help and web links and Exit's question.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "DesktopFixture.h"
 #include "app/MainDialogSheets.h"
@@ -76,7 +78,7 @@ constexpr SheetCommandCase kSheetCommandCases[] = {
     {32810, true, kSheetOutputId, "Hyperlinks"},
     {32811, false, kSheetOutputId, "Document details"},
     {32827, false, kSheetOutputId, "Document details"},
-    {32851, true, kSheetOutputId, "Document details"},
+    {32851, true, kSheetOutputId, "Make Help file"},
     {32839, false, kSheetOutputId, "Document details"},
     {32869, false, kSheetOutputId, "Document details"},
     {32868, false, kSheetOutputId, "Document details"},
@@ -379,13 +381,32 @@ TEST_F(MainCommandsTest, MissingLocalDocumentationReportsAndOpensItsSettingsPage
   });
 }
 
+// The program's help is its HTML documentation: the local documentation command, Help >
+// Contents, and F1 in the main dialog or in a sheet all open it.
 TEST_F(MainCommandsTest, LocalDocumentationOpensInTheBrowser) {
   dialog->Settings().htmlDoco = WriteText("manual.html", "<html></html>");
-  Run([this](HeadlessDialog& window) {
-    ASSERT_TRUE(window.ChooseMenuCommand(32785));
-    EXPECT_TRUE(platform.messages.empty());
-    ASSERT_EQ(platform.processes.size(), 1u);
-    EXPECT_NE(platform.processes[0].argument.find("manual.html"), std::string::npos);
+  const std::pair<const char*, std::function<void(HeadlessDialog&)>> asks[] = {
+      {"HTML Documentation > Local", [](HeadlessDialog& w) { ASSERT_TRUE(w.ChooseMenuCommand(32785)); }},
+      {"Help > Contents", [](HeadlessDialog& w) { ASSERT_TRUE(w.ChooseMenuCommand(32777)); }},
+      {"F1 in the main dialog", [](HeadlessDialog& w) { (void)w.Fire(0, DialogEvent::HelpRequest); }},
+      {"F1 in a sheet",
+       [this](HeadlessDialog& w) {
+         ASSERT_TRUE(w.ChooseMenuCommand(32803));
+         HeadlessSheet* sheet = platform.FindSheet(kSheetAnalysisId);
+         ASSERT_NE(sheet, nullptr);
+         (void)sheet->Fire(0, DialogEvent::HelpRequest);
+       }},
+  };
+  // One run of the main dialog: its window keeps the script of its first run.
+  Run([&](HeadlessDialog& window) {
+    for (const auto& [name, ask] : asks) {
+      SCOPED_TRACE(name);
+      platform.processes.clear();
+      ask(window);
+      EXPECT_TRUE(platform.messages.empty());
+      ASSERT_EQ(platform.processes.size(), 1u);
+      EXPECT_NE(platform.processes[0].argument.find("manual.html"), std::string::npos);
+    }
   });
 }
 

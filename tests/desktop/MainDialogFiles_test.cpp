@@ -477,3 +477,17 @@ TEST_F(MainDialogFiles, ViewWithoutAViewerOrWithOneThatCannotStart) {
                                            "\"\" failed.\n\r  Error code=8");
   EXPECT_EQ(platform.messages[0].caption, "Error launching browser");
 }
+
+// A drop converts and, with results viewed after a conversion and no viewer to be had, says
+// so as a conversion started by Convert does.
+TEST_F(MainDialogFiles, DropWithoutAViewerSaysNoneWasFound) {
+  const std::string input = WriteText("in/doc.txt", kSampleText);
+  OxvDialog& main = MakeDialog();
+  main.Settings().autoDdeUpdates = 1;
+  main.Settings().dropViewResults = 1;
+  main.Settings().viewRtfCommand.clear();
+  RunDialog([&](HeadlessDialog& window) { ASSERT_TRUE(window.DropFiles({input})); });
+  EXPECT_EQ(ReadBytes(folder.File("in/doc.rtf")).rfind("{\\rtf", 0), 0u);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].caption, "No RTF viewer found");
+}

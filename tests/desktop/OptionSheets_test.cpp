@@ -82,12 +82,13 @@ TEST_F(OptionSheetsTest, ApplySavesATypedNumberWithoutMarkingTheSheetModified) {
   EXPECT_TRUE(Analysis().HasWindow()) << "Apply keeps the sheet open";
 }
 
-TEST_F(OptionSheetsTest, OkSavesATypedNumberOnlyWhenItsLossOfFocusMarkedTheSheet) {
-  // Typed while the field has no focus: nothing marks the sheet, OK saves nothing.
+TEST_F(OptionSheetsTest, OkSavesATypedNumberWhetherOrNotItsFieldLostTheFocus) {
+  // Typed in a field that keeps the focus (OK pressed by Enter or by its key): saved.
   ShowAnalysisPolicies(*dialog, 2);
   Type(1039, "120", false);
-  AnalysisWindow()->Press(kSheetOk);
-  EXPECT_EQ(Changes(PolicyId::PageWidth).set, 0);
+  AnalysisWindow()->PressByKey(kSheetOk);
+  EXPECT_EQ(Changes(PolicyId::PageWidth).set, 1);
+  EXPECT_EQ(ChangesValue(PolicyId::PageWidth), 120);
 
   // Typed in the focused field: pressing OK takes the focus first, which marks the sheet.
   ShowAnalysisPolicies(*dialog, 2);
@@ -232,7 +233,7 @@ TEST_F(OptionSheetsTest, EachSheetShowsItsPagesInOrder) {
   const SheetTabsCase cases[] = {
       {kSheetOutputId, "Output policies for generated RTF file(s)",
        {{184, "Document details"}, {218, "File Generation"}, {173, "Fonts"}, {229, "Formatting"},
-        {138, "Hyperlinks"}, {142, "Preprocessor"}, {193, "RTF Settings"}}},
+        {138, "Hyperlinks"}, {142, "Preprocessor"}, {193, "RTF Settings"}, {204, "Make Help file"}}},
       {kSheetAnalysisId, "Analysis policies for input text file(s)",
        {{171, "What to look for"}, {140, "Analysis"}, {129, "Bullets"}, {143, "Contents List"},
         {187, "File structure"}, {136, "Headings"}, {146, "Pre-formatted text"},
@@ -263,8 +264,6 @@ TEST_F(OptionSheetsTest, EachSheetShowsItsPagesInOrder) {
       EXPECT_EQ(window->GetPageCaption(static_cast<int>(i)), c.tabs[i].caption);
     }
   }
-  // The help-file page belongs to the output sheet without a tab.
-  EXPECT_NE(dialog->Sheets().GetOutputSheet()->FindPage("MakeHelpPage"), nullptr);
 }
 
 TEST_F(OptionSheetsTest, PagesCarryTheirTemplatesControlsAndTexts) {
@@ -427,3 +426,29 @@ TEST(OptionPage, NumberThatIsNoNumberIsRefusedAndTheValueKept) {
 }
 
 }  // namespace
+
+// A sheet and the status window open inside the work area, wherever they stood when they
+// were saved (on a larger screen): a saved place off the screen is brought in.
+TEST_F(OptionSheetsTest, WindowsOpenInsideTheWorkAreaWhereverTheyWereSaved) {
+  platform.workArea = {0, 0, 1024, 768};
+  const auto inside = [this](const WindowRect& rect) {
+    const WindowRect& area = platform.workArea;
+    return rect.left >= area.left && rect.top >= area.top &&
+           rect.left + rect.width <= area.left + area.width &&
+           rect.top + rect.height <= area.top + area.height;
+  };
+  const WindowPosition saved[] = {{1100, 100}, {100, 900}, {4000, 3000}, {1000, 700}};
+  for (const WindowPosition& place : saved) {
+    SCOPED_TRACE(std::to_string(place.left) + "," + std::to_string(place.top));
+    dialog->Settings().analysisSheet = place;
+    dialog->Settings().statusWindow = place;
+    ShowAnalysisPolicies(*dialog, 0);
+    HeadlessSheet* sheet = platform.FindSheet(kSheetAnalysisId);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(inside(sheet->GetRect()));
+    sheet->Press(kSheetCancel);
+    status().Show();
+    ASSERT_NE(status().GetWindow(), nullptr);
+    EXPECT_TRUE(inside(status().GetWindow()->GetRect()));
+  }
+}

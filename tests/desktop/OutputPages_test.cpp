@@ -1,6 +1,7 @@
 // The pages of the output-options sheet on the headless backend: how each value maps onto its
 // policy, the values kept outside the policies, linked fonts, and a round trip per page
 // (changed on the page, applied, loaded back into the page from the saved set).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,54 @@ TEST_F(OutputPagesTest, SettingsPageRoundTrip) {
   EXPECT_EQ(Page().GetText(1476), "1.25");
   EXPECT_EQ(Page().GetCheck(1562), 1);
   EXPECT_EQ(Page().GetText(1600), "UTF-8 (Unicode)");
+}
+
+// The lists of the settings page speak the interface language, also once the language
+// changes while the page shows; what is stored stays the same in every language (the list
+// position, the encoding's English entry).
+TEST_F(OutputPagesTest, SettingsPageListsSpeakTheInterfaceLanguage) {
+  const auto items = [this](int id) {
+    std::vector<std::string> all;
+    for (int i = 0; i < Page().GetItemCount(id); ++i)
+      all.push_back(Page().GetItemText(id, i));
+    return all;
+  };
+  const auto holds = [](const std::vector<std::string>& all, const std::string& text) {
+    return std::find(all.begin(), all.end(), text) != all.end();
+  };
+  Open(kCodeSettings);
+  const std::vector<std::string> englishEncodings = items(1600);
+  ASSERT_TRUE(holds(items(1465), "English (Carribean)"));
+  for (const int language : {kLanguageGerman, kLanguageFrench}) {
+    SCOPED_TRACE(language);
+    dialog->SetLanguage(language);
+    Output().SetLanguage(language);
+    const std::vector<std::string> languages = items(1465);
+    const std::vector<std::string> encodings = items(1600);
+    ASSERT_EQ(languages.size(), 78u);
+    ASSERT_EQ(items(1485).size(), 14u);
+    ASSERT_EQ(encodings.size(), englishEncodings.size());
+    for (const char* english : {"(none)", "English (Carribean)", "French (Canadia)",
+                                "Spanish (Peurto Rico)", "German (Standard)"})
+      EXPECT_FALSE(holds(languages, english)) << english;
+    EXPECT_FALSE(holds(items(1485), "Letter (8.5\" x 11\")"));
+    for (std::size_t i = 0; i < encodings.size(); ++i) {
+      if (englishEncodings[i].find('(') != std::string::npos && englishEncodings[i] != "UTF-8 (Unicode)") {
+        EXPECT_NE(encodings[i], englishEncodings[i]);
+      }
+    }
+    Choose(1465, 14);
+    Page().SetText(1600, encodings[9]);
+    Choose(1600, 9);
+    ApplyAndReload();
+    EXPECT_EQ(ChangedValue(PolicyId::LanguageForProofing), 15);
+    EXPECT_STREQ(ChangedText(PolicyId::CharacterEncoding).GetText(), "iso-8859-10 (Scaninavia)");
+    EXPECT_EQ(Page().GetText(1600), encodings[9]);
+    EXPECT_EQ(Page().GetItemText(1465, Page().GetSelection(1465)), languages[14]);
+  }
+  dialog->SetLanguage(kLanguageEnglish);
+  Output().SetLanguage(kLanguageEnglish);
+  EXPECT_EQ(Page().GetText(1600), "iso-8859-10 (Scaninavia)");
 }
 
 TEST_F(OutputPagesTest, AListValueOutsideTheListLeavesNoSelection) {
@@ -389,11 +438,11 @@ TEST_F(OutputPagesTest, DocumentDetailsCompareOnLeavingAndRoundTrip) {
 
 // ---- Help file ----
 
-TEST_F(OutputPagesTest, HelpPageIsHeldWithoutATabAndSavesItsColours) {
+TEST_F(OutputPagesTest, HelpPageIsATabAndSavesItsColours) {
   Open(9);
   auto* help = static_cast<MakeHelpPage*>(Output().FindPage("MakeHelpPage"));
   ASSERT_NE(help, nullptr);
-  EXPECT_LT(Output().TabOf(&help->Definition()), 0);
+  EXPECT_GE(Output().TabOf(&help->Definition()), 0);
   EXPECT_EQ(help->GetString(1716), "Silver");
   EXPECT_EQ(help->GetString(1720), "FFFFE0");
   platform.colourAnswers.push_back(0x010203);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "GuiRun.h"
 
@@ -63,5 +64,40 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, SettingsConfigGui, ::testing::ValuesIn(kPage
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// The chooser of the RTF viewer lists the programs of the folder of the viewer set now:
+// a file that may be run and has no extension, not a data file, a script with an extension
+// or a file without an extension that may not be run.
+TEST(SettingsConfigGui, ViewerChooserListsOnlyPrograms) {
+  REQUIRE_GUI();
+  TempFolder folder("gui-viewer-chooser");
+  fs::create_directories(folder.path / "bin");
+  const auto write = [&folder](const std::string& name, bool runnable) {
+    WriteBytes(folder.File("bin/" + name), "#!/bin/sh\n");
+    if (runnable)
+      fs::permissions(folder.path / "bin" / name, fs::perms::owner_all);
+  };
+  write("viewer", true);
+  write("notes.txt", false);
+  write("run.sh", true);
+  write("data", false);
+  gui::WriteSettings(folder, gui::kQuietSettings + "SOFTWARE\\Norvane\\Kelvane\\ViewRTFCommand\t" +
+                                 folder.File("bin/viewer") + "\n");
+  const std::string picture = std::string(KELVANE_BINARY_DIR) + "/kelvane-chooser-viewer.png";
+  const gui::GuiRun run = gui::RunKelvane(
+      folder, {},
+      gui::EnvironmentWords({{"KELVANE_SCREENSHOT", picture},
+                             {"KELVANE_SCREENSHOT_DIALOG", "files"},
+                             {"KELVANE_PREVIEW_SHEET", "settings:35"},
+                             {"KELVANE_PREVIEW_CHOOSER", "viewer"}}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const auto& [name, listed] : {std::pair{"viewer", 1}, std::pair{"notes.txt", 0},
+                                     std::pair{"run.sh", 0}, std::pair{"data", 0}}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(run.out.find(std::string("chooser lists\t") + name + "\t" + std::to_string(listed) + "\n"),
+              std::string::npos)
+        << run.out;
+  }
+}
 
 }  // namespace

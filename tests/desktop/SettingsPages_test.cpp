@@ -2,9 +2,11 @@
 // settings and the message policies, and what OK and Apply store.
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "DesktopFixture.h"
 #include "app/MainDialogSheets.h"
+#include "lang/InterfaceTexts.h"
 #include "pages/OptionSheets.h"
 #include "pages/SettingsPages.h"
 #include "policy/CorePolicy.h"
@@ -38,6 +40,12 @@ class SettingsPagesTest : public DesktopTest {
   void TypeAndLeave(int id, const std::string& text) {
     Page()->SetText(id, text);
     Page()->Fire(id, DialogEvent::KillFocus);
+  }
+  // Text typed into a field that keeps the focus: each key a change of its text.
+  void TypeAndStay(int id, const std::string& text) {
+    Page()->SetFocus(id);
+    Page()->SetText(id, text);
+    Page()->Fire(id, DialogEvent::EditChange);
   }
   std::string PolicyFile(const std::string& name) {
     return WriteText(name, "[Analysis]\nPage Width = 72\n");
@@ -132,6 +140,41 @@ TEST(ProgramFiles, AreFilesThatMayRunWithoutAnExtension) {
   }
   EXPECT_FALSE(IsProgramFile(folder.path.string().c_str())) << "a folder is no program";
   EXPECT_FALSE(IsProgramFile(folder.File("missing").c_str()));
+}
+
+// A text typed into a field and confirmed from there (Enter, or the key of OK or Apply, with
+// the focus still in the field) is stored as one typed before clicking the button; Apply is
+// there as soon as the field changes.
+TEST_F(SettingsPagesTest, TextTypedIntoAFieldIsStoredWhenTheSheetIsConfirmedFromIt) {
+  Settings().useDefaultPolicy = 1;
+  const std::string policy = PolicyFile("typed.pol");
+  struct Case {
+    const char* name;
+    int code;
+    int field;
+    std::string typed;
+    std::string ProgramSettings::*stored;
+  };
+  const Case cases[] = {
+      {"rtf viewer", kCodeViewer, 1131, "/opt/viewer/bin/rtfview --new", &ProgramSettings::viewRtfCommand},
+      {"browser", kCodeViewer, 1127, "/opt/browser/bin/browse", &ProgramSettings::browserCommand},
+      {"documentation", kCodeDoco, 1128, "/srv/doc/kelvane/index.html", &ProgramSettings::htmlDoco},
+      {"default policy", kCodePolicy, 1125, policy, &ProgramSettings::defaultPolicyFile},
+  };
+  for (const int button : {kSheetOk, kSheetApply}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (button == kSheetOk ? " OK" : " Apply"));
+      Settings().*c.stored = "";
+      Open(c.code);
+      ASSERT_FALSE(Window()->IsEnabled(kSheetApply));
+      TypeAndStay(c.field, c.typed);
+      EXPECT_TRUE(Window()->IsEnabled(kSheetApply));
+      Window()->PressByKey(button);
+      EXPECT_EQ(Settings().*c.stored, c.typed);
+      if (Window() != nullptr && button == kSheetApply)
+        Window()->PressByKey(kSheetCancel);
+    }
+  }
 }
 
 TEST_F(SettingsPagesTest, EmptyDocumentationPathShowsAndStoresTheDefault) {
@@ -354,3 +397,22 @@ TEST_F(SettingsPagesTest, ApplyLoadsTheChosenDefaultPolicyFile) {
 }
 
 }  // namespace
+
+// The DDE list's last entry speaks the interface language, also once it changes while the
+// page shows; the service chosen stays.
+TEST_F(SettingsPagesTest, OtherServiceSpeaksTheInterfaceLanguage) {
+  Open(kCodeViewer);
+  ASSERT_EQ(Page()->GetItemCount(1286), 7);
+  EXPECT_EQ(Page()->GetItemText(1286, 6), "Other");
+  Page()->SetSelection(1286, 2);
+  Page()->Fire(1286, DialogEvent::SelectionChange);
+  const std::pair<int, const char*> others[] = {{kLanguageGerman, "Andere"},
+                                                {kLanguageFrench, "Autre"}};
+  for (const auto& [language, other] : others) {
+    dialog->SetLanguage(language);
+    dialog->Sheets().GetSettingsSheet()->SetLanguage(language);
+    EXPECT_EQ(Page()->GetItemText(1286, 6), other);
+    EXPECT_EQ(Page()->GetSelection(1286), 2);
+  }
+  dialog->SetLanguage(kLanguageEnglish);
+}

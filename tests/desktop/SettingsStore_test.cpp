@@ -98,6 +98,23 @@ TEST(SettingsStore, DamagedFileGivesDefaultsAMessageAndIsKept) {
   }
 }
 
+// The copy of a damaged file replaces whatever stands at its name: a link planted there is
+// not written through, and the file it points to keeps its bytes.
+TEST(SettingsStore, DamagedFileCopyDoesNotFollowALinkAtItsName) {
+  TempFolder folder("settings-damaged-link");
+  const std::string path = folder.File("settings");
+  const std::string victim = folder.File("victim");
+  WriteBytes(victim, "keep me\n");
+  fs::create_symlink(victim, path + ".damaged");
+  const std::string damaged = "SOFTWARE\\K\\A\tvalue\n";
+  WriteBytes(path, damaged);
+  FileSettingsStore store(path);
+  EXPECT_EQ(store.Count(), 0);
+  EXPECT_EQ(ReadBytes(victim), "keep me\n");
+  EXPECT_FALSE(fs::is_symlink(path + ".damaged"));
+  EXPECT_EQ(ReadBytes(path + ".damaged"), damaged);
+}
+
 // A settings file that is no ordinary file (a pipe with no writer, a link to a device that
 // never ends) or one far too large is skipped: the start goes on at once with the defaults,
 // and the problem names the file. Each is opened in a child process with an alarm and a

@@ -88,8 +88,11 @@ TEST_F(StartUp, HelpQualifierConvertsNothingAndShowsNoDialog) {
     EXPECT_TRUE(mainDialogInputs.empty());
     EXPECT_FALSE(fs::exists(folder.File("doc.rtf")));
     EXPECT_NE(usage.find("/?"), std::string::npos) << usage;
-    // Once: the list is printed as the qualifier is read.
+    // Once: the list is printed as the qualifier is read, under this program's name.
     EXPECT_EQ(usage.find("Usage :"), usage.rfind("Usage :")) << usage;
+    EXPECT_NE(usage.find("\nUsage : kelvane filespec1 "), std::string::npos) << usage;
+    EXPECT_EQ(usage.find("console vesion"), std::string::npos) << usage;
+    EXPECT_EQ(usage.find("kvlcons"), std::string::npos) << usage;
     if (first.empty())
       first = usage;
     EXPECT_EQ(usage, first);
@@ -316,16 +319,60 @@ TEST_F(StartUp, NamesThatMatchNoFileEndTheRunNonZero) {
   EXPECT_FALSE(fs::exists(folder.File("w/a.rtf")));
 }
 
-TEST_F(StartUp, MissingNameThenAConversionInTheMainDialogSucceeds) {
+// A start whose own run came to nothing (a name that matches no file, a conversion that
+// failed) succeeds when the user then converts in the main dialog, and only then.
+TEST_F(StartUp, FailedStartThenAConversionInTheMainDialogSucceeds) {
   const std::string other = WriteText("other.txt", kSampleText);
-  platform.modalScripts[kDialogMain] = [&](HeadlessDialog& window) {
-    window.SetText(1122, other);
-    (void)window.Fire(1122, DialogEvent::KillFocus);
-    (void)window.Fire(1015, DialogEvent::Click);
-    return 2;
-  };
-  EXPECT_EQ(Run({folder.File("nothere.txt")}), 0) << StatusLines();
-  EXPECT_TRUE(fs::exists(folder.File("other.rtf")));
+  const std::string binary = WriteText("tool.txt", std::string("\x7f" "ELF\x02\x01\x01", 7) +
+                                                       std::string(4096, '\0'));
+  for (const std::string& argument : {folder.File("nothere.txt"), binary}) {
+    for (const bool converts : {true, false}) {
+      SCOPED_TRACE(argument + (converts ? " then a conversion" : " then nothing"));
+      fs::remove(folder.File("other.rtf"));
+      platform.modalScripts[kDialogMain] = [&](HeadlessDialog& window) {
+        if (!converts)
+          return 2;
+        window.SetText(1122, other);
+        (void)window.Fire(1122, DialogEvent::KillFocus);
+        (void)window.Fire(1015, DialogEvent::Click);
+        return 2;
+      };
+      EXPECT_EQ(Run({argument}), converts ? 0 : 1) << StatusLines();
+      EXPECT_EQ(fs::exists(folder.File("other.rtf")), converts);
+    }
+  }
+}
+
+// The box about a name that matches no file speaks the stored language.
+TEST_F(StartUp, MissingNameIsToldInTheStoredLanguage) {
+  (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\Languages\\Language", "German");
+  platform.unattended = true;
+  const std::string name = folder.File("nothere.txt");
+  EXPECT_EQ(Run({name}), 1);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, "Datei \"" + name + "\" nicht gefunden");
+}
+
+// A policy file named on the command line by a relative name is remembered by its full
+// path, in the last-used setting and the recent list: a later start in another folder finds
+// it.
+TEST_F(StartUp, PolicyFileOfTheCommandLineIsRememberedByItsFullPath) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  const std::string policy = WriteText("house.pol", "Document Author: House\n");
+  (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\RememberSettings", "Yes");
+  // The main dialog opens after the run and keeps its last policy file as it closes.
+  (void)platform.settings.Write("SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\StartProgram", "Yes");
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.path);
+  const int status = Run({"doc.txt", "house.pol"});
+  fs::current_path(before);
+  EXPECT_EQ(status, 0) << StatusLines();
+  std::string last, recent;
+  ASSERT_TRUE(platform.settings.Read("SOFTWARE\\Norvane\\Kelvane\\PreviousSettings\\PolicyFile", last));
+  EXPECT_EQ(last, policy);
+  ASSERT_TRUE(platform.settings.Read("SOFTWARE\\Norvane\\Kelvane\\Policy\\MRU00", recent));
+  EXPECT_EQ(recent, policy);
+  EXPECT_NE(ReadBytes(folder.File("doc.rtf")).find("House"), std::string::npos);
 }
 
 // A run that fails on a file it was told to use (a missing include) keeps its document, and

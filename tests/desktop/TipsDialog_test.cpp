@@ -294,6 +294,25 @@ TEST_F(TipsDialogTest, CloseButtonAndCloseRequestEndTheDialog) {
 
 // ---- Painting ----
 
+// The heading and the tip the dialog paints are those of the interface language.
+TEST_F(TipsDialogTest, HeadingAndTipAreInTheInterfaceLanguage) {
+  for (const int language : {kLanguageGerman, kLanguageFrench}) {
+    SCOPED_TRACE(language);
+    dialog->SetLanguage(language);
+    std::vector<DrawOp> ops;
+    std::vector<std::string> shown;
+    RunTips(2, [&](HeadlessDialog& window) {
+      ops = window.Paint(kTipsArea);
+      shown = ShownWords(tips->GetTip());
+    });
+    ASSERT_GE(ops.size(), 8u);
+    EXPECT_EQ(ops[5].text, GetMessageText(kMsgTipsHeading));
+    EXPECT_EQ(shown, Words(GetMessageText(kMsgFirstTip + 2)));
+    EXPECT_NE(ops[7].text.rfind("You can", 0), 0u) << ops[7].text;
+  }
+  dialog->SetLanguage(kLanguageEnglish);
+}
+
 TEST_F(TipsDialogTest, PaintsBandRuleTitleAndLines) {
   std::vector<DrawOp> ops;
   RunTips(2, [&](HeadlessDialog& window) { ops = window.Paint(kTipsArea); });
