@@ -894,7 +894,6 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   for (int i = 0; i < kSectionLevels; ++i)
     SetSectionNumber(i, numbers[static_cast<std::size_t>(i)]);
   SetSectionDepth(depth);
-  SetSectionSeparator(separator);
   const int recognised = fc.GetRecognisedHeadings().count;
   if (!analysis && recognised > 0 && depth >= recognised) return {};
   // A chapter that starts the numbering again is not measured against the chapters before it;

@@ -413,8 +413,6 @@ class PreHTML : public Statement {
   // The column starts measured for the column-layout test, kept so that the lines below,
   // which look back over this one, do not measure it again; none after a reset.
   ColumnStarts& GetColumnStarts() const { return columnStarts_; }
-  char GetSectionSeparator() const { return sectionSeparator_; }
-  void SetSectionSeparator(char c) { sectionSeparator_ = c; }
   // The note the list file writes for this line; null when there is none.
   const TextString* pGetNote() const { return note_.get(); }
   // Hands the note over (the list file writes and frees it).
