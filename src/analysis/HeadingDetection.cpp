@@ -460,8 +460,8 @@ static void WordOfLine(const TextString& text, int index, TextString& out) {
 
 // The column the headings of a level keep to. The chapters of a document with too few of them
 // for their column to be learnt (two chapters) stand where their sections do, or at the margin:
-// measured against the unset column (-1) every chapter at the margin stood one column too far
-// in, and was refused while its sections were headings. Deeper levels keep the unset column,
+// measured against the unset column (-1) a chapter at the margin would stand one column too
+// far in and be refused while its sections are headings. Deeper levels keep the unset column,
 // which refuses stray numbers set in (the rows of a table of versions).
 static int ExpectedHeadingIndent(const FileControl::RecognisedHeadings& details, int depth) {
   const int learnt = details.headings[depth].indent;
