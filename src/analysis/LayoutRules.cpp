@@ -592,7 +592,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   // edge of a drawing (the frame of a flow chart drawn with dashes): as a horizontal rule it
   // would drop its characters.
   if (caption != nullptr && !rule->HasFlag(kFlagRollOut) && rule->GetLineType() == kTypeLine &&
-      !rule->IsPageWideRule() && caption->GetLineType() == kTypeBlank &&
+      !rule->GetFacts().pageWideRule && caption->GetLineType() == kTypeBlank &&
       IsDrawnWithStrokesAlone(View(*this))) {
     rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
     rule->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::RuleOpensDrawing);

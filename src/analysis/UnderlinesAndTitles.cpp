@@ -721,7 +721,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // An underline across the whole page separates rather than underlines.
   if (std::abs(current.length - fc.GetInt(PolicyId::PageWidth)) <= 2) {
     rule = LineRule::PageWideRule;
-    line.SetPageWideRule(true);
+    line.Facts().pageWideRule = true;
     return kTypeLine;
   }
   previous.line->SetFlag(kFlagUnderlined, true);

@@ -66,6 +66,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "SectionSetIn",
     "SectionInGroup",
     "GroupTitle",
+    "NumberedLevelShift",
     "UnderlineOfHeading",
     "UnderlineOfNewHeading",
     "TitleRowUnderText",

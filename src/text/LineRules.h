@@ -75,6 +75,7 @@ enum class LineRule : std::uint8_t {
   SectionSetIn,          // a heading set in from the numbered one above it is a level below it
   SectionInGroup,        // a numbered section under a group title of its chapter, a level below
   GroupTitle,            // capitals set in over a numbered section, alone: titles a group of them
+  NumberedLevelShift,    // numbered headings of a document titled by parts stand a level lower
 
   // ---- Underlines and rules ----
   UnderlineOfHeading,    // the underline of a heading already typed

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "support/DecisionDump.h"
+#include "support/RtfHeadings.h"
 #include "support/Soffice.h"
 #include "support/TestFiles.h"
 
@@ -80,6 +83,43 @@ TEST(DecisionDump, NamesTheRuleOfAHeadingALaidOutLineAndARegion) {
   }
   const std::size_t region = run.dump.find("region 13-19");
   EXPECT_LT(region, run.dump.find("  13 ")) << run.dump;
+}
+
+// Each heading's outline level in the dump is the level the RTF writes it at: in a document
+// whose chapters are numbered again under part titles, a part title at the first level, its
+// chapters a level below their number's, each placement with the rule that made it.
+TEST(DecisionDump, OutlineLevelsAreThoseTheRtfWrites) {
+  TempFolder dir("dump-outline");
+  const fs::path input = fs::path(KELVANE_FIXTURES_DIR) / "headings" / "parts-numbered-again.txt";
+  DocumentDecisions decisions;
+  ASSERT_EQ(RecordDecisions(input, dir.path, decisions), 1);
+  const std::string rtf = ReadBytes(dir.File("parts-numbered-again.rtf"));
+  std::vector<int> written;
+  for (const RtfHeading& heading : HeadingParagraphs(rtf))
+    written.push_back(heading.level);
+  std::vector<int> dumped;
+  for (const LineDecision& decision : decisions.lines) {
+    if (OutlineLevelOf(decision) > 0)
+      dumped.push_back(OutlineLevelOf(decision));
+  }
+  const std::string dump = DumpLineDecisions(decisions);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(dumped, written) << dump;
+  struct Case {
+    const char* start;  // the line number and type
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"6 ", "o1 PartTitle"},            // PART ONE over chapter 1
+      {"12   101 ", "o2 NumberedLevelShift"},  // its chapter 1, a level below the part
+      {"1 ", "o1 -"},                     // the title at the top keeps its type's level
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    const std::string line = DumpLineStarting(dump, c.start);
+    ASSERT_FALSE(line.empty()) << dump;
+    EXPECT_NE(line.find(c.shows), std::string::npos) << line << "\n" << dump;
+  }
 }
 
 TEST(DecisionDump, AFileThatIsNotThereIsNamed) {
