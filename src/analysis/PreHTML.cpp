@@ -113,6 +113,7 @@ void PreHTML::Reset(int fromConstructor) {
   exampleIndent_ = -1;
   columnStarts_.measuredLength = -1;
   textEscaped_ = false;
+  paragraphEndRule_ = LineRule::None;
   outline_ = OutlinePlacement();
   facts_ = LineFacts();
   diffPlace_ = DiffPlace();
@@ -197,6 +198,7 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   anchorPositions_ = other->anchorPositions_;
   outputMarks_ = other->outputMarks_;
   textEscaped_ = other->textEscaped_;
+  paragraphEndRule_ = other->paragraphEndRule_;
   outline_ = other->outline_;
   facts_ = other->facts_;
   diffPlace_ = other->diffPlace_;

@@ -354,6 +354,23 @@ class PreHTML : public Statement {
     EndRollOut(rule);
     SetLayoutMark(false, LayoutStrength::None, rule, true);
   }
+  // ---- The paragraph end: whether the line ends its paragraph (kFlagParagraphEnd) ----
+  // The line ends its paragraph, for the reason rule. A line that ends one already keeps the
+  // reason it was first given.
+  void EndParagraph(LineRule rule) {
+    if (!HasFlag(kFlagParagraphEnd))
+      paragraphEndRule_ = rule;
+    SetFlag(kFlagParagraphEnd, true);
+  }
+  // Takes the paragraph end of other, with its reason (a work copy of a line and the line).
+  void TakeParagraphEnd(const PreHTML& other) {
+    SetFlag(kFlagParagraphEnd, other.HasFlag(kFlagParagraphEnd));
+    paragraphEndRule_ = other.paragraphEndRule_;
+  }
+  // The reason the line ends its paragraph; None for a line that does not.
+  LineRule GetParagraphEndRule() const {
+    return HasFlag(kFlagParagraphEnd) ? paragraphEndRule_ : LineRule::None;
+  }
   // The whole mark: whether it is proposed (kFlagPreformatted) and rolled out (kFlagRollOut),
   // its strength (None for none), the rule of its last change, and whether it rests on the
   // score alone (no verb but the score's has decided it).
@@ -508,6 +525,7 @@ class PreHTML : public Statement {
   int exampleIndent_ = -1;
   mutable ColumnStarts columnStarts_;
   bool textEscaped_ = false;
+  LineRule paragraphEndRule_ = LineRule::None;
   OutlinePlacement outline_;
   LineFacts facts_;
   DiffPlace diffPlace_;

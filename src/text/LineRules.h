@@ -120,6 +120,11 @@ enum class LineRule : std::uint8_t {
   IndentOpensParagraph,  // a line set in from the paragraph offset opens a paragraph
   AfterShortLine,        // a short line after a long one ends its paragraph
   EachLineAParagraph,    // "Treat each line as a paragraph"
+  LineStructureKept,     // "Preserve line structure": every line ends its paragraph
+  LinkEndsLine,          // a line holding a link ends with a break ("Add <BR> to lines with URLs")
+  ContentsEntryAlone,    // an entry of a list of contents stands on a line of its own
+  UnderlinedTextEnds,    // underlined text that is no heading ends its paragraph
+  TextAboveEnds,         // the text line over a run that keeps its lines ends its paragraph
 
   // ---- Code and laid-out text ----
   OpenCode,              // a line of a piece of program source left open above

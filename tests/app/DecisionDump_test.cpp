@@ -122,6 +122,45 @@ TEST(DecisionDump, OutlineLevelsAreThoseTheRtfWrites) {
   }
 }
 
+// A line that ends its paragraph carries the rule that ended it, shown in its dump line; a
+// line that runs on carries none.
+TEST(DecisionDump, AParagraphEndNamesItsRule) {
+  struct Case {
+    const char* fixture;  // in tests/fixtures/layout
+    int line;
+    LineRule end;
+  };
+  const Case cases[] = {
+      // A run that keeps its lines: each of its lines.
+      {"legend-under-table.txt", 11, LineRule::Legend},
+      {"names-one-a-line.txt", 7, LineRule::NamesOneALine},
+      {"changes-one-a-line.txt", 10, LineRule::ChangesOneALine},
+      // A copyright line and the title above it; a notice that runs on ends nothing.
+      {"title-over-copyright.txt", 1, LineRule::CopyrightUnderTitle},
+      {"title-over-copyright.txt", 2, LineRule::CopyrightUnderTitle},
+      {"title-over-copyright.txt", 11, LineRule::None},
+      // The sentence that introduces a list of items of short lines.
+      {"lettered-items.txt", 13, LineRule::ItemInSequence},
+      {"lettered-items.txt", 14, LineRule::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + ":" + std::to_string(c.line));
+    TempFolder dir("dump-paragraph-end");
+    DocumentDecisions decisions;
+    ASSERT_EQ(RecordDecisions(fs::path(KELVANE_FIXTURES_DIR) / "layout" / c.fixture, dir.path,
+                              decisions),
+              1);
+    const std::string dump = DumpLineDecisions(decisions);
+    const LineDecision* decision = DecisionOfLine(decisions, c.line);
+    ASSERT_NE(decision, nullptr) << dump;
+    EXPECT_EQ(decision->paragraphEnd, c.end) << dump;
+    if (c.end == LineRule::None)
+      continue;
+    const std::string line = DumpLineStarting(dump, std::to_string(c.line) + " ");
+    EXPECT_NE(line.find(" " + std::string(LineRuleName(c.end)) + " "), std::string::npos) << line;
+  }
+}
+
 TEST(DecisionDump, AFileThatIsNotThereIsNamed) {
   const std::string missing = TempPath("kvldump", "missing.txt");
   const DumpRun run = RunKvldump(missing);

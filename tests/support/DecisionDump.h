@@ -23,7 +23,8 @@
 
 // Why each line of a converted text became what it is: the type the analysis gave each line
 // that reaches the writer, and the rule that gave it; whether it is kept as laid out, how
-// strongly, and the layout rule that decided that; a heading's outline level and the rule
+// strongly, and the layout rule that decided that; whether it ends its paragraph, and why; a
+// heading's outline level and the rule
 // that placed it; the facts of its shape that later steps asked; and for each pre-formatted
 // region the form it is written in and the rule that chose it. The tests read these records,
 // and the program kvldump prints them for any file (DumpLineDecisions): one dump for both.
@@ -36,6 +37,7 @@ struct LineDecision {
   bool laidOut = false;  // kept as laid out: pre-formatted or rolled out
   LayoutRule layout = LayoutRule::None;  // the rule of the last change of that mark
   LayoutStrength strength = LayoutStrength::None;
+  LineRule paragraphEnd = LineRule::None;  // why the line ends its paragraph; None: it does not
   OutlinePlacement outline;  // level 0 where the type's level holds
   LineFacts facts;
   std::string text;  // the line's text as the writer receives it
@@ -129,6 +131,7 @@ class LineDecisionRecorder : public RTFFile {
       decision.laidOut = analysed->HasFlag(kFlagPreformatted | kFlagRollOut);
       decision.layout = analysed->GetLayoutMark().rule;
       decision.strength = analysed->GetLayoutMark().strength;
+      decision.paragraphEnd = analysed->GetParagraphEndRule();
       decision.outline = analysed->GetOutline();
       decision.facts = analysed->GetFacts();
     }
@@ -189,12 +192,13 @@ inline const LineDecision* DecisionOfLine(const DocumentDecisions& decisions, in
 
 // A line naming the columns, then one line per line written: '+' for a line of a definition's
 // block, the number, type code, rule, then '|' and the layout rule for a line kept as laid out
-// (else '.' and the rule that last cleared its mark), the mark's strength, for a heading its
+// (else '.' and the rule that last cleared its mark), the mark's strength, the reason the line
+// ends its paragraph ('-' where it does not), for a heading its
 // outline level and the rule that placed it ('-' for its type's level), the facts ('L' the
 // fence closing a listing, 'M' on a comment's margin, 'W' a rule across the page; '-' for
 // none), and the start of the text:
-//   "   12   113 UnderlinedHeading            . Heading             0 o2 -                    -
-//   Installing" (on one line)
+//   "   12   113 UnderlinedHeading            . Heading             0 -                    o2 -   
+//   - Installing" (on one line)
 // and before the first line of each pre-formatted region one line with its lines, form and
 // rule:
 //   "region 40-52 (13 lines): Preformatted by SymbolColumns"
@@ -208,8 +212,9 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
     return std::string(head);
   };
   char names[160];
-  std::snprintf(names, sizeof names, "%5s %5s %-28s %c %-18s %2s %-24s %-5s %s\n", "line",
-                "type", "line rule", '|', "layout rule", "st", "outline", "facts", "text");
+  std::snprintf(names, sizeof names, "%5s %5s %-28s %c %-18s %2s %-20s %-24s %-5s %s\n",
+                "line", "type", "line rule", '|', "layout rule", "st", "paragraph end",
+                "outline", "facts", "text");
   std::string dump = names;
   std::size_t region = 0;
   for (const LineDecision& d : decisions.lines) {
@@ -234,12 +239,14 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
       facts += 'M';
     if (d.facts.pageWideRule)
       facts += 'W';
+    const std::string paragraphEnd =
+        d.paragraphEnd == LineRule::None ? "-" : std::string(LineRuleName(d.paragraphEnd));
     char head[240];
-    std::snprintf(head, sizeof head, "%s%4d %5d %-28s %c %-18s %2d %-24s %-5s ",
+    std::snprintf(head, sizeof head, "%s%4d %5d %-28s %c %-18s %2d %-20s %-24s %-5s ",
                   d.block > 0 ? "+" : " ", d.line, d.type,
                   std::string(LineRuleName(d.rule)).c_str(), d.laidOut ? '|' : '.',
                   std::string(LayoutRuleName(d.layout)).c_str(), ScoreOf(d.strength),
-                  outline.c_str(), facts.empty() ? "-" : facts.c_str());
+                  paragraphEnd.c_str(), outline.c_str(), facts.empty() ? "-" : facts.c_str());
     dump += head + d.text.substr(0, 60) + "\n";
   }
   // A region whose first line was not among the lines written still shows.
