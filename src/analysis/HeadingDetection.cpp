@@ -906,6 +906,8 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
     accepted = LineRule::SectionAfterSkippedNumbers;
   else if (restart)
     accepted = LineRule::NumberingStartsAgain;
+  else if (!inContentsSection && OpensGroupOfTen(ctx, numbers, depth))
+    accepted = LineRule::SectionOpensGroupOfTen;
   if (!analysis && !inContentsSection && !restart && depth == 0 &&
       IsSectionOfChapter(ctx, state, *this, numbers[0], wordIndex))
     return TakeSectionOfChapter(ctx, state, *this, numbers[0]);

@@ -42,6 +42,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "NumberingStartsAgain",
     "SectionOfChapter",
     "SectionAfterSkippedNumbers",
+    "SectionOpensGroupOfTen",
     "UnderlinedHeading",
     "UnderlinedAfterText",
     "UnderlinedBeforeAside",

@@ -51,6 +51,7 @@ enum class LineRule : std::uint8_t {
   NumberingStartsAgain,  // a chapter numbered 1 again, written and set as the chapters are
   SectionOfChapter,      // a number from 1 under a chapter at its column: the chapter's sections
   SectionAfterSkippedNumbers,  // a section numbered past the next number of its level, a title apart
+  SectionOpensGroupOfTen,  // a section that opens the next group numbered by tens ("4.3", "4.10")
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
   UnderlinedAfterText,   // a title underlined exactly under the last line of the text above it
   UnderlinedBeforeAside, // a title underlined up to the aside it sets off with " -- "
