@@ -460,8 +460,8 @@ static void WordOfLine(const TextString& text, int index, TextString& out) {
 
 // The column the headings of a level keep to. The chapters of a document with too few of them
 // for their column to be learnt (two chapters) stand where their sections do, or at the margin:
-// measured against the unset column (-1) every chapter at the margin stood one column too far
-// in, and was refused while its sections were headings. Deeper levels keep the unset column,
+// measured against the unset column (-1) a chapter at the margin would stand one column too
+// far in and be refused while its sections are headings. Deeper levels keep the unset column,
 // which refuses stray numbers set in (the rows of a table of versions).
 static int ExpectedHeadingIndent(const FileControl::RecognisedHeadings& details, int depth) {
   const int learnt = details.headings[depth].indent;
@@ -894,7 +894,6 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   for (int i = 0; i < kSectionLevels; ++i)
     SetSectionNumber(i, numbers[static_cast<std::size_t>(i)]);
   SetSectionDepth(depth);
-  SetSectionSeparator(separator);
   const int recognised = fc.GetRecognisedHeadings().count;
   if (!analysis && recognised > 0 && depth >= recognised) return {};
   // A chapter that starts the numbering again is not measured against the chapters before it;
@@ -907,6 +906,8 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
     accepted = LineRule::SectionAfterSkippedNumbers;
   else if (restart)
     accepted = LineRule::NumberingStartsAgain;
+  else if (!inContentsSection && OpensGroupOfTen(ctx, numbers, depth))
+    accepted = LineRule::SectionOpensGroupOfTen;
   if (!analysis && !inContentsSection && !restart && depth == 0 &&
       IsSectionOfChapter(ctx, state, *this, numbers[0], wordIndex))
     return TakeSectionOfChapter(ctx, state, *this, numbers[0]);

@@ -147,7 +147,7 @@ void MarkPartTitles(Context& ctx, int firstNumber) {
   ctx.NumberedLevelShift = 1;
 }
 
-bool IsPartTitle(const Context& ctx, const PreHTML& line) {
+static bool IsPartTitle(const Context& ctx, const PreHTML& line) {
   const TextPosition& at = line.GetStartPosition();
   for (const TextPosition& title : ctx.PartTitles) {
     if (title.GetLine() == at.GetLine() && title.GetColumn() == at.GetColumn())
@@ -253,15 +253,35 @@ void PlanOutlineLevels(Context& ctx) {
   PlanSetInSections(outline);
 }
 
-int PlannedOutlineLevel(const Context& ctx, const PreHTML& line, LineRule& rule) {
+// The heading of the outline plan that stands where line does, or null.
+static const Context::OutlineHeading* PlannedHeading(const Context& ctx, const PreHTML& line) {
   const TextPosition& at = line.GetStartPosition();
   const auto found = std::lower_bound(
       ctx.Outline.begin(), ctx.Outline.end(), at,
       [](const Context::OutlineHeading& heading, const TextPosition& position) {
         return heading.position.Compare(position) < 0;
       });
-  if (found == ctx.Outline.end() || found->position.Compare(at) != 0 || found->level <= 0)
-    return 0;
-  rule = found->rule;
-  return found->level;
+  if (found == ctx.Outline.end() || found->position.Compare(at) != 0)
+    return nullptr;
+  return &*found;
+}
+
+void PlanLineOutline(const Context& ctx, PreHTML& line) {
+  const int type = line.GetLineType();
+  if (!IsHeadingType(type))
+    return;
+  if (!ctx.PartTitles.empty() && IsPartTitle(ctx, line)) {
+    line.SetOutline({1, LineRule::PartTitle});
+    line.SetLineType(type, LineRule::PartTitle);
+    return;
+  }
+  const Context::OutlineHeading* planned = PlannedHeading(ctx, line);
+  if (planned != nullptr && planned->level > 0) {
+    line.SetOutline({planned->level, planned->rule});
+    line.SetLineType(type, planned->rule);
+    return;
+  }
+  if (ctx.NumberedLevelShift != 0 && IsLevelHeadingType(type))
+    line.SetOutline({HeadingLevelFromType(type) + ctx.NumberedLevelShift,
+                     LineRule::NumberedLevelShift});
 }

@@ -37,8 +37,6 @@ void AddTableAnchorEntry(Context& ctx, FileControl& control, PreHTML* line,
 // (Context::NumberedLevelShift 1), so that the chapters come out under their part, not beside
 // or above it.
 void MarkPartTitles(Context& ctx, int firstNumber);
-// Whether line is a heading that MarkPartTitles found to title a part.
-bool IsPartTitle(const Context& ctx, const PreHTML& line);
 // Notes a heading of the contents pass for the outline plan (Context::Outline): where it
 // stands, its type, its indent and whether text stood above it.
 void NoteOutlineHeading(Context& ctx, const PreHTML& line);
@@ -58,6 +56,10 @@ void NoteOutlineHeading(Context& ctx, const PreHTML& line);
 // A document whose chapters are titled by parts (MarkPartTitles) keeps the levels of their
 // types.
 void PlanOutlineLevels(Context& ctx);
-// The outline level planned for the heading line (0: the level of its type), and the rule
-// that planned it.
-int PlannedOutlineLevel(const Context& ctx, const PreHTML& line, LineRule& rule);
+// Gives a heading line the outline level it is written at, with the rule that placed it: a
+// part title (MarkPartTitles) the first level (PartTitle, also its line rule); a heading
+// whose level PlanOutlineLevels planned that level (its rule, also its line rule); a
+// numbered heading of a document titled by parts its number's level and the shift
+// (NumberedLevelShift). Any other line keeps the level of its type (level 0). Run once per
+// line, as it leaves the window in the output pass: the writer reads only the placement.
+void PlanLineOutline(const Context& ctx, PreHTML& line);

@@ -592,7 +592,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   // edge of a drawing (the frame of a flow chart drawn with dashes): as a horizontal rule it
   // would drop its characters.
   if (caption != nullptr && !rule->HasFlag(kFlagRollOut) && rule->GetLineType() == kTypeLine &&
-      !rule->IsPageWideRule() && caption->GetLineType() == kTypeBlank &&
+      !rule->GetFacts().pageWideRule && caption->GetLineType() == kTypeBlank &&
       IsDrawnWithStrokesAlone(View(*this))) {
     rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
     rule->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::RuleOpensDrawing);
@@ -1009,11 +1009,11 @@ void KeepLegendLines(FileControl& fc, PreHTML& line) {
   if (anyLaidOut && (aboveBlank || !IsLaidOut(*above) || !IsLaidOut(*first)))
     return;
   if (!aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped)
-    above->SetFlag(kFlagParagraphEnd, true);
+    above->EndParagraph(LineRule::TextAboveEnds);
   for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
     member->SetLineType(kTypeUntyped, LineRule::Legend);
     member->RunIntoText(LayoutRule::Legend);
-    member->SetFlag(kFlagParagraphEnd, true);
+    member->EndParagraph(LineRule::Legend);
     if (member == &line)
       break;
   }
@@ -1082,11 +1082,11 @@ void KeepNameLines(FileControl& /*fc*/, PreHTML& line) {
       break;
   }
   if (!aboveBlank && above->GetLineType() == kTypeUntyped)
-    above->SetFlag(kFlagParagraphEnd, true);
+    above->EndParagraph(LineRule::TextAboveEnds);
   for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
     member->SetLineType(kTypeUntyped, LineRule::NamesOneALine);
     member->RunIntoText(LayoutRule::NamesOneALine);
-    member->SetFlag(kFlagParagraphEnd, true);
+    member->EndParagraph(LineRule::NamesOneALine);
     if (member == &line)
       break;
   }
@@ -1116,7 +1116,7 @@ void KeepCopyrightLine(PreHTML& line) {
       title->GetIndent() != line.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())))
     return;
   line.SetLineType(kTypeUntyped, LineRule::CopyrightUnderTitle);
-  title->SetFlag(kFlagParagraphEnd, true);
+  title->EndParagraph(LineRule::CopyrightUnderTitle);
   // The notice runs on to the next line when it ends with a comma or a hyphen, or the next
   // line goes on in lower case ("Copyright (C) 1999 Anna Lind," over "51 Mill Street").
   const std::string_view notice = Trimmed(View(line.GetTidy()));
@@ -1124,7 +1124,7 @@ void KeepCopyrightLine(PreHTML& line) {
   const std::string_view next = below == nullptr ? std::string_view() : Trimmed(View(*below));
   if (notice.back() != ',' && notice.back() != '-' &&
       (next.empty() || !IsAsciiLower(next.front())))
-    line.SetFlag(kFlagParagraphEnd, true);
+    line.EndParagraph(LineRule::CopyrightUnderTitle);
 }
 
 // ---- Tables of cells between bars ----

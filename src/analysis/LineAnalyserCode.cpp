@@ -244,7 +244,7 @@ bool LineAnalyser::ClosesTickedListing() {
     bool openingBare = false;
     const int openingLength = TickedFenceLength(text, openingBare);
     if (openingLength > 0 && text[0] == fence[0] && above.GetIndent() == current_.indent) {
-      if (above.ClosesListing() || openingLength > length)
+      if (above.GetFacts().closesListing || openingLength > length)
         return ListingLine::Breaks;
       return ListingLine::Opening;
     }
@@ -253,7 +253,7 @@ bool LineAnalyser::ClosesTickedListing() {
   if (count == 0)
     return false;
   MarkListing(fc_, listing, count, line_, LineRule::TickedListing, LayoutRule::TickedListing);
-  line_.SetClosesListing(true);
+  line_.Facts().closesListing = true;
   return true;
 }
 
@@ -269,7 +269,7 @@ static int CommentMarginColumn(const PreHTML* above) {
   int column = -1;
   if (StartsWithComment(text)) {
     column = indent + 1;
-  } else if (above->InCommentMargin() && text.starts_with('*')) {
+  } else if (above->GetFacts().commentMargin && text.starts_with('*')) {
     nesting.inComment = true;
     column = indent;
   } else {
@@ -281,7 +281,7 @@ static int CommentMarginColumn(const PreHTML* above) {
 
 static void MarkCommentLine(FileControl& fc, PreHTML& line) {
   line.SetLineType(kTypeUntyped, LineRule::CommentMargin);
-  line.SetInCommentMargin(true);
+  line.Facts().commentMargin = true;
   line.SetFlag(kFlagSampleCode, true);
   line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::CommentMargin);
 }

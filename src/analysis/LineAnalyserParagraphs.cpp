@@ -308,7 +308,7 @@ void LineAnalyser::ItemInSequence() {
   if (RunsOn(*before)) {
     before->SetLineType(kTypeNewParagraph, LineRule::ItemInSequence);
   } else if (IsUntyped(intro->GetLineType())) {
-    intro->SetFlag(kFlagParagraphEnd, true);
+    intro->EndParagraph(LineRule::ItemInSequence);
     before->SetLineType(kTypeUntyped, LineRule::ItemInSequence);
   }
 }
@@ -913,6 +913,6 @@ void LineAnalyser::ChangesOneALine() {
         !fitsAfter(*line, *AsLine(line->GetNext()), width - 1))
       continue;
     line->SetLineType(kTypeUntyped, LineRule::ChangesOneALine);
-    line->SetFlag(kFlagParagraphEnd, true);
+    line->EndParagraph(LineRule::ChangesOneALine);
   }
 }

@@ -599,7 +599,7 @@ void LineAnalyser::ContentsList() {
   // Such an entry stands on a line of its own wherever it is, in a list of contents that was
   // not recognised as one too: two entries joined into one paragraph read as prose.
   if (EndsInLeaderedPageNumber(View(line_)))
-    line_.SetFlag(kFlagParagraphEnd, true);
+    line_.EndParagraph(LineRule::ContentsEntryAlone);
   FileControl::HeadingState& state = fc_.GetHeadingState();
   if (state.contentsSearchClosed != 0 || state.contentsListEnded != 0)
     return;
@@ -647,7 +647,7 @@ void LineAnalyser::ContentsList() {
 // "Authors' Addresses ..... 38") still stands on a line of its own.
 void LineAnalyser::MarkContentsListLine() {
   line_.SetFlag(kFlagContentsList, true);
-  line_.SetFlag(kFlagParagraphEnd, true);
+  line_.EndParagraph(LineRule::ContentsEntryAlone);
 }
 
 static void BlankOutBars(TextString& text) { (void)text.ReplaceChar(0, '|', ' ', 0); }
@@ -813,7 +813,7 @@ void LineAnalyser::Finish() {
   if (Policy(PolicyId::TreatEachLineAsAParagraph) != 0 && BecomesParagraph(Type()))
     SetType(kTypeNewParagraph, LineRule::EachLineAParagraph);
   if (Policy(PolicyId::PreserveLineStructure) != 0)
-    line_.SetFlag(kFlagPreserveStructure, true);
+    line_.EndParagraph(LineRule::LineStructureKept);
   ReviewPreformattedMark(fc_, line_, effective_, &scoreMeasure_);
   if (effective_ != nullptr && Type() == kTypeUntyped &&
       effective_->GetLineType() == kTypeQuoted && beforeEffective_ != nullptr &&

@@ -112,13 +112,10 @@ void PreHTML::Reset(int fromConstructor) {
   codeNesting_ = CodeNesting();
   exampleIndent_ = -1;
   columnStarts_.measuredLength = -1;
-  sectionSeparator_ = '\0';
   textEscaped_ = false;
-  titlesAPart_ = false;
-  outlineLevel_ = 0;
-  closesListing_ = false;
-  inCommentMargin_ = false;
-  pageWideRule_ = false;
+  paragraphEndRule_ = LineRule::None;
+  outline_ = OutlinePlacement();
+  facts_ = LineFacts();
   diffPlace_ = DiffPlace();
 }
 
@@ -201,11 +198,9 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   anchorPositions_ = other->anchorPositions_;
   outputMarks_ = other->outputMarks_;
   textEscaped_ = other->textEscaped_;
-  titlesAPart_ = other->titlesAPart_;
-  outlineLevel_ = other->outlineLevel_;
-  closesListing_ = other->closesListing_;
-  inCommentMargin_ = other->inCommentMargin_;
-  pageWideRule_ = other->pageWideRule_;
+  paragraphEndRule_ = other->paragraphEndRule_;
+  outline_ = other->outline_;
+  facts_ = other->facts_;
   diffPlace_ = other->diffPlace_;
   if (other->note_)
     note_ = std::make_unique<TextString>(*other->note_);

@@ -46,6 +46,27 @@ struct HeadingVerdict {
   bool inSequence = false;
 };
 
+// What the analysis of a line found of its shape that a later step asks, each recorded where
+// it is decided, beside the rule that names the decision; all false after a reset.
+struct LineFacts {
+  // The fence that closed a listing drawn between fences of backticks: such a fence opens no
+  // listing of its own.
+  bool closesListing = false;
+  // A line taken on the '*' margin of a comment left open above it: the line below may go on
+  // with the margin.
+  bool commentMargin = false;
+  // A rule across the whole page, which separates rather than underlines (the underline test).
+  bool pageWideRule = false;
+};
+
+// The outline level a heading is written at, planned over the whole document as the line
+// leaves the window in the output pass (PlanLineOutline), and the rule that planned it; level
+// 0 where its type's level holds.
+struct OutlinePlacement {
+  int level = 0;
+  LineRule rule = LineRule::None;
+};
+
 // The columns a line's text starts at (its first character and every character after a run
 // of at least two blanks), at most kMax of them, and whether a cell holds no letter or digit.
 // measuredLength is the length of the text they were measured on, -1 before a measurement.
@@ -124,8 +145,8 @@ class PreHTML : public Statement {
   void SetText(const char* text);
   // Reset, then a copy of other's type, raw copy, first-word length, length, indent,
   // positions, tagged type, renderings, width offset, special format, flag bits 0x1-0x40000,
-  // pre-formatted kind, anchor positions, output marks, the facts of the line (part title,
-  // closing fence, comment margin, page-wide rule, place in a diff) and deep copies of the note
+  // pre-formatted kind, anchor positions, output marks, the outline placement, the facts of
+  // the line, its place in a diff and deep copies of the note
   // and the owned texts. The text itself and the links are not copied.
   void CopyFrom(const PreHTML* other);
   // Stores a position that is set (an unset one is ignored); the start position also
@@ -333,6 +354,23 @@ class PreHTML : public Statement {
     EndRollOut(rule);
     SetLayoutMark(false, LayoutStrength::None, rule, true);
   }
+  // ---- The paragraph end: whether the line ends its paragraph (kFlagParagraphEnd) ----
+  // The line ends its paragraph, for the reason rule. A line that ends one already keeps the
+  // reason it was first given.
+  void EndParagraph(LineRule rule) {
+    if (!HasFlag(kFlagParagraphEnd))
+      paragraphEndRule_ = rule;
+    SetFlag(kFlagParagraphEnd, true);
+  }
+  // Takes the paragraph end of other, with its reason (a work copy of a line and the line).
+  void TakeParagraphEnd(const PreHTML& other) {
+    SetFlag(kFlagParagraphEnd, other.HasFlag(kFlagParagraphEnd));
+    paragraphEndRule_ = other.paragraphEndRule_;
+  }
+  // The reason the line ends its paragraph; None for a line that does not.
+  LineRule GetParagraphEndRule() const {
+    return HasFlag(kFlagParagraphEnd) ? paragraphEndRule_ : LineRule::None;
+  }
   // The whole mark: whether it is proposed (kFlagPreformatted) and rolled out (kFlagRollOut),
   // its strength (None for none), the rule of its last change, and whether it rests on the
   // score alone (no verb but the score's has decided it).
@@ -379,28 +417,12 @@ class PreHTML : public Statement {
   // analysis); -1 for a line of no example, and after a reset.
   int GetExampleIndent() const { return exampleIndent_; }
   void SetExampleIndent(int indent) { exampleIndent_ = indent; }
-  // Whether the heading titles a part of the document, its chapters numbered from 1 again
-  // (MarkPartTitles): its outline level is the first. Recorded as the line leaves the window
-  // in the output pass; false after a reset.
-  bool TitlesAPart() const { return titlesAPart_; }
-  void SetTitlesAPart(bool on) { titlesAPart_ = on; }
-  // The outline level planned for the heading over the whole document (PlanOutlineLevels), 0
-  // where its type's level holds. Recorded as the line leaves the window in the output pass;
-  // 0 after a reset.
-  int GetOutlineLevel() const { return outlineLevel_; }
-  void SetOutlineLevel(int level) { outlineLevel_ = level; }
-  // Whether the line is the fence that closed a listing drawn between fences of backticks:
-  // such a fence opens no listing of its own. False after a reset.
-  bool ClosesListing() const { return closesListing_; }
-  void SetClosesListing(bool on) { closesListing_ = on; }
-  // Whether the line is a rule across the whole page, which separates rather than underlines
-  // (the underline test). False after a reset.
-  bool IsPageWideRule() const { return pageWideRule_; }
-  void SetPageWideRule(bool on) { pageWideRule_ = on; }
-  // Whether the line was taken as a line of the '*' margin of a comment left open above it,
-  // so that the line below may go on with the margin. False after a reset.
-  bool InCommentMargin() const { return inCommentMargin_; }
-  void SetInCommentMargin(bool on) { inCommentMargin_ = on; }
+  // The outline level of a heading (PlanLineOutline); level 0 after a reset.
+  const OutlinePlacement& GetOutline() const { return outline_; }
+  void SetOutline(const OutlinePlacement& outline) { outline_ = outline; }
+  // The facts of the line's shape that later steps ask (LineFacts).
+  const LineFacts& GetFacts() const { return facts_; }
+  LineFacts& Facts() { return facts_; }
   // Where the line stands in a listing of differences between files (a hunk of a unified or
   // a context diff), so that the line below may go on with the hunk; no place after a reset.
   struct DiffPlace {
@@ -413,8 +435,6 @@ class PreHTML : public Statement {
   // The column starts measured for the column-layout test, kept so that the lines below,
   // which look back over this one, do not measure it again; none after a reset.
   ColumnStarts& GetColumnStarts() const { return columnStarts_; }
-  char GetSectionSeparator() const { return sectionSeparator_; }
-  void SetSectionSeparator(char c) { sectionSeparator_ = c; }
   // The note the list file writes for this line; null when there is none.
   const TextString* pGetNote() const { return note_.get(); }
   // Hands the note over (the list file writes and frees it).
@@ -504,13 +524,10 @@ class PreHTML : public Statement {
   CodeNesting codeNesting_;
   int exampleIndent_ = -1;
   mutable ColumnStarts columnStarts_;
-  char sectionSeparator_ = '\0';
   bool textEscaped_ = false;
-  bool titlesAPart_ = false;
-  int outlineLevel_ = 0;
-  bool closesListing_ = false;
-  bool inCommentMargin_ = false;
-  bool pageWideRule_ = false;
+  LineRule paragraphEndRule_ = LineRule::None;
+  OutlinePlacement outline_;
+  LineFacts facts_;
   DiffPlace diffPlace_;
 
   AnalysisWork analysisWork_;

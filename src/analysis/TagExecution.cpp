@@ -26,13 +26,13 @@ bool PreHTML::ConvertFragment(FileControl& fc, Context& ctx, PreHTML* referenceL
   if (ruleSet == 2)
     wordConversions = false;
   if (referenceLine != nullptr)
-    SetFlag(kFlagPreserveStructure, referenceLine->HasFlag(kFlagPreserveStructure));
+    TakeParagraphEnd(*referenceLine);
   if (wordConversions) {
     const int skipAngleText = outputType == kOutputHtml ? 1 : 0;
     DoOutputWordConversions(fc, ctx, 1, skipAngleText);
     DoOutputWordConversions(fc, ctx, 0, skipAngleText);
     if (referenceLine != nullptr)
-      referenceLine->SetFlag(kFlagPreserveStructure, HasFlag(kFlagPreserveStructure));
+      referenceLine->TakeParagraphEnd(*this);
   }
   if (references)
     (void)ConvertReferences(fc, ctx);

@@ -256,7 +256,7 @@ static int NextLineScore(FileControl& fc, const LineContext& current, const Line
 // (which is not written) run into the paragraph after them.
 static void EndUnderlinedText(LineContext& previous) {
   if (previous.line != nullptr && IsUntyped(previous.line->GetLineType()))
-    previous.line->SetFlag(kFlagParagraphEnd, true);
+    previous.line->EndParagraph(LineRule::UnderlinedTextEnds);
 }
 
 // The document's first line of text underlined with '=': its title, a heading even where the
@@ -721,7 +721,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // An underline across the whole page separates rather than underlines.
   if (std::abs(current.length - fc.GetInt(PolicyId::PageWidth)) <= 2) {
     rule = LineRule::PageWideRule;
-    line.SetPageWideRule(true);
+    line.Facts().pageWideRule = true;
     return kTypeLine;
   }
   previous.line->SetFlag(kFlagUnderlined, true);

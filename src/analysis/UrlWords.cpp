@@ -1119,7 +1119,7 @@ void PreHTML::DoOutputWordConversions(FileControl& fc, Context& ctx, int blanksO
   if (format == kOutputHtml && ContainsChar(':') && PositionNoCase(*this, "HREF=") >= 0) {
     if (HoldsLinkTo(*this, true)) SetFlag(kFlagUrl, true);
     if (fc.GetInt(PolicyId::AddBRToLinesWithURLs) != 0 && HoldsLinkTo(*this, false))
-      SetFlag(kFlagParagraphEnd, true);
+      EndParagraph(LineRule::LinkEndsLine);
   }
   if (overstruck <= 1) return;
   // Neighbouring overstruck words become one run of markup.

@@ -36,19 +36,8 @@ static int WriteLeavingLine(LineWindow& window, PreHTML& line, FileControl& fc, 
                             TextFile* listFile, OutFile* lineSink) {
   if (window.Failed)
     return 0;
-  if (IsOutputPass(ctx) && !ctx.PartTitles.empty() && IsHeadingType(line.GetLineType()) &&
-      IsPartTitle(ctx, line)) {
-    line.SetTitlesAPart(true);
-    line.SetLineType(line.GetLineType(), LineRule::PartTitle);
-  }
-  if (IsOutputPass(ctx) && !ctx.Outline.empty() && IsHeadingType(line.GetLineType())) {
-    LineRule rule = LineRule::None;
-    const int level = PlannedOutlineLevel(ctx, line, rule);
-    if (level > 0) {
-      line.SetOutlineLevel(level);
-      line.SetLineType(line.GetLineType(), rule);
-    }
-  }
+  if (IsOutputPass(ctx))
+    PlanLineOutline(ctx, line);
   if (lineSink != nullptr && IsOutputPass(ctx) && !lineSink->WriteOut(line, fc, ctx)) {
     window.Failed = 1;
     return 0;

@@ -51,7 +51,6 @@ class LineWindow {
   PreHTML* Previous() const;
   PreHTML* Slot(int index) const { return slots_[static_cast<std::size_t>(Wrap(index))].get(); }
   int GetCurrentIndex() const { return current_; }
-  bool IsFull() const { return full_ != 0; }
   // Lines the ring holds before the current slot (39 once full).
   int HeldLines() const { return full_ ? kWindowSize - 1 : current_; }
   // Index of the oldest held line.

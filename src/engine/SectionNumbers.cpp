@@ -221,6 +221,15 @@ static bool OpensGroupOfTen(int n, int last) {
   return last >= 0 && n % kGroup == 0 && n == (last / kGroup + 1) * kGroup;
 }
 
+bool OpensGroupOfTen(Context& ctx, const SectionNumberFields& numbers, int depth) {
+  if (depth <= 0 || depth > kMaxSectionDepth) return false;
+  for (int i = 0; i < depth; ++i)
+    if (numbers[static_cast<std::size_t>(i)] != SectionLevelState(ctx, i).lastNumber) return false;
+  const int n = numbers[static_cast<std::size_t>(depth)];
+  const int last = SectionLevelState(ctx, depth).lastNumber;
+  return n > last + 2 && OpensGroupOfTen(n, last);
+}
+
 int SectionProgression(Context& ctx, FileControl& fc, const SectionNumberFields& numbers,
                        int contentsLike, int depth) {
   int deepest = depth;

@@ -98,6 +98,11 @@ SectionComparison CompareSectionNumber(Context& ctx, FileControl& fc,
 int SectionProgression(Context& ctx, FileControl& fc, const SectionNumberFields& numbers,
                        int contentsLike, int depth);
 
+// Whether the line's number opens the next group of sections numbered by tens at its deepest
+// level ("4.3" then "4.10"), every level above it the same as the last: the step that
+// SectionProgression lets pass for such a group.
+bool OpensGroupOfTen(Context& ctx, const SectionNumberFields& numbers, int depth);
+
 // The heading-number state of level index (0-5) in the Context's statistics record.
 HeadingLevelStats& SectionLevelState(Context& ctx, int index);
 

@@ -130,8 +130,6 @@ class OutFile : public StatementFile, public BlockTagWriter {
   // ---- State ----
   // OpenFile has run (and Close not since).
   int IsDocumentOpen() const { return documentOpen_; }
-  // The base name of the open document.
-  const TextString& GetOutputName() const { return outputName_; }
   // Output lines not written yet, each followed by a newline.
   const TextString& GetPending() const { return pending_; }
 

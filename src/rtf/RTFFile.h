@@ -191,9 +191,6 @@ class RTFFile : public OutFile, public TagOutput {
   int GetStyleCode() const override { return styleCode_; }
   // WriteTocField through this writer.
   int WriteContentsField(FileControl& fc, int level, int write) override;
-  int GetStyleLevel() const { return styleLevel_; }
-  // The previous statement's classification.
-  const SavedStatement& GetSavedStatement() const { return saved_; }
   int GetIndentStep() const { return indentStep_; }
   // The number of the next topic of the help browse sequence; one more at each call.
   int NextBrowseNumber() { return browseNumber_++; }

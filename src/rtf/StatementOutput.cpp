@@ -714,14 +714,10 @@ void RTFFile::WriteHeading(FileControl& fc, OutputStep& step) {
   TextString& text = *copy_;
   const int type = step.type;
   const int level = ClampHeadingLevel(HeadingLevelFromType(type));
-  // A part title heads its part's chapters, which stand a level below their number's depth;
-  // a level planned over the whole document holds over its type's.
-  int outlineLevel =
-      ClampHeadingLevel(level + (IsLevelHeadingType(type) ? ctx_.NumberedLevelShift : 0));
-  if (line.TitlesAPart())
-    outlineLevel = 1;
-  else if (line.GetOutlineLevel() > 0)
-    outlineLevel = ClampHeadingLevel(line.GetOutlineLevel());
+  // The level placed over the whole document as the line left the window holds over its
+  // type's.
+  const int outlineLevel =
+      line.GetOutline().level > 0 ? ClampHeadingLevel(line.GetOutline().level) : level;
   if (fc.GetInt(PolicyId::MakeWindowsHelpSourceFile)) {
     (void)WriteRaw(fc, this, "{\\page}");
     lastPageBreakLine_ = line.GetStartPosition().GetColumn();

@@ -237,11 +237,6 @@ enum class RegionRule : int {
 std::string_view RegionFormName(RegionForm form);
 std::string_view RegionRuleName(RegionRule rule);
 
-// True for the rules by which the analysis finds a drawing.
-constexpr bool IsDrawingRule(RegionRule rule) {
-  return rule >= RegionRule::BitTicks && rule <= RegionRule::BoxDrawing;
-}
-
 // What a region is and the rule that decided it. The analysis proposes forms through
 // PreForm::Find, which keeps the strongest finding (a drawing over code over a mail header
 // over an indented text block over one column of text over a table); PreForm::DecideForm
@@ -464,7 +459,6 @@ class PreForm : public RegionWriter, public PreFormFindings {
   RTFFile* pGetRTFFile() const { return rtf_; }
   FileControl* pGetFileControl() const { return fc_; }
   Context* pGetContext() const { return ctx_; }
-  void* GetData() const { return data_; }
   TableLayout* pGetLayout() const { return layout_.get(); }
   TableGenerationPolicies* pGetGenerationPolicies() const { return generation_.get(); }
   // The private copies of the region's table description.

@@ -51,6 +51,7 @@ enum class LineRule : std::uint8_t {
   NumberingStartsAgain,  // a chapter numbered 1 again, written and set as the chapters are
   SectionOfChapter,      // a number from 1 under a chapter at its column: the chapter's sections
   SectionAfterSkippedNumbers,  // a section numbered past the next number of its level, a title apart
+  SectionOpensGroupOfTen,  // a section that opens the next group numbered by tens ("4.3", "4.10")
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
   UnderlinedAfterText,   // a title underlined exactly under the last line of the text above it
   UnderlinedBeforeAside, // a title underlined up to the aside it sets off with " -- "
@@ -75,6 +76,7 @@ enum class LineRule : std::uint8_t {
   SectionSetIn,          // a heading set in from the numbered one above it is a level below it
   SectionInGroup,        // a numbered section under a group title of its chapter, a level below
   GroupTitle,            // capitals set in over a numbered section, alone: titles a group of them
+  NumberedLevelShift,    // numbered headings of a document titled by parts stand a level lower
 
   // ---- Underlines and rules ----
   UnderlineOfHeading,    // the underline of a heading already typed
@@ -119,6 +121,11 @@ enum class LineRule : std::uint8_t {
   IndentOpensParagraph,  // a line set in from the paragraph offset opens a paragraph
   AfterShortLine,        // a short line after a long one ends its paragraph
   EachLineAParagraph,    // "Treat each line as a paragraph"
+  LineStructureKept,     // "Preserve line structure": every line ends its paragraph
+  LinkEndsLine,          // a line holding a link ends with a break ("Add <BR> to lines with URLs")
+  ContentsEntryAlone,    // an entry of a list of contents stands on a line of its own
+  UnderlinedTextEnds,    // underlined text that is no heading ends its paragraph
+  TextAboveEnds,         // the text line over a run that keeps its lines ends its paragraph
 
   // ---- Code and laid-out text ----
   OpenCode,              // a line of a piece of program source left open above

@@ -532,19 +532,38 @@ TEST_F(HeadingDetection, TheVerdictNamesTheRuleThatDecided) {
     int type;
     LineRule rule;
     bool stepOfList;
+    int lastSection;  // the last section of chapter 4 before the line (-1: after chapter 3)
   } kCases[] = {
-      {"Text of chapter three.", "4 Next", kTypeHeading1, LineRule::NumberedHeading, false},
-      {"Text of chapter three.", "6 Too far", 0, LineRule::None, false},
+      {"Text of chapter three.", "4 Next", kTypeHeading1, LineRule::NumberedHeading, false, -1},
+      {"Text of chapter three.", "6 Too far", 0, LineRule::None, false, -1},
       {"   The text of the chapter runs on as a paragraph of prose here.",
-       "   1. Move the cursor to the line marked below.", 0, LineRule::ListStepUnderProse, true},
+       "   1. Move the cursor to the line marked below.", 0, LineRule::ListStepUnderProse, true,
+       -1},
+      // Sections numbered in groups of ten, run on into their text below: the jump to the
+      // next ten has a rule of its own; a jump to another number, or past the next ten, is
+      // refused. (Set apart between blank lines, a section past the next number is a title
+      // apart, by the rule of skipped numbers.)
+      {"Text of section 4.3.", "4.4 Next", kTypeHeading2, LineRule::NumberedHeading, false, 3},
+      {"Text of section 4.3.", "4.10 Group", kTypeHeading2, LineRule::SectionOpensGroupOfTen,
+       false, 3},
+      {"Text of section 4.16.", "4.20 Group", kTypeHeading2, LineRule::SectionOpensGroupOfTen,
+       false, 16},
+      {"Text of section 4.3.", "4.9 Too far", 0, LineRule::None, false, 3},
+      {"Text of section 4.3.", "4.20 Too far", 0, LineRule::None, false, 3},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     lines.clear();
-    AfterHeading({3});
+    if (c.lastSection < 0)
+      AfterHeading({3});
+    else
+      AfterHeading({4, c.lastSection});
     AddLine(c.above, kTypeUntyped, 1);
     AddLine("", kTypeBlank, 2);
-    const HeadingVerdict verdict = Judge(AddLine(c.text, kTypeUntyped, 3));
+    PreHTML& line = AddLine(c.text, kTypeUntyped, 3);
+    if (c.lastSection >= 0)
+      AddLine("The text of the section.", kTypeUntyped, 4);
+    const HeadingVerdict verdict = Judge(line);
     EXPECT_EQ(verdict.type, c.type);
     EXPECT_EQ(verdict.rule, c.rule);
     EXPECT_EQ(verdict.stepOfList, c.stepOfList);

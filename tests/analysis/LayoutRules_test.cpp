@@ -21,9 +21,12 @@
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
 
+// The rules of analysis/LayoutRules, run over a chain of lines.
+using LayoutRulesTest = LineChainTest;
+
 // ---- Pre-formatted score ----
 
-TEST_F(LineClassTest, PreformattedScoreOfALineAlone) {
+TEST_F(LayoutRulesTest, PreformattedScoreOfALineAlone) {
   struct Case {
     const char* line;
     int mode;
@@ -66,7 +69,7 @@ TEST_F(LineClassTest, PreformattedScoreOfALineAlone) {
   }
 }
 
-TEST_F(LineClassTest, PreformattedScoreIsZeroForLinesNeverPreformatted) {
+TEST_F(LayoutRulesTest, PreformattedScoreIsZeroForLinesNeverPreformatted) {
   fc.Int(PolicyId::MaxLengthOfCandidateTableLines).value = 12;
   EXPECT_EQ(Add("Name      Age").PreformattedScore(fc, nullptr, 0), 0);   // 13 bytes
   EXPECT_EQ(Add("Name      Ag").PreformattedScore(fc, nullptr, 0), 9);    // 12 bytes
@@ -78,13 +81,13 @@ TEST_F(LineClassTest, PreformattedScoreIsZeroForLinesNeverPreformatted) {
   EXPECT_EQ(tag.PreformattedScore(fc, nullptr, 0), 0);
 }
 
-TEST_F(LineClassTest, PreformattedScoreJustifiedTextHasWiderGaps) {
+TEST_F(LayoutRulesTest, PreformattedScoreJustifiedTextHasWiderGaps) {
   fc.Align(PolicyId::TextJustification).value = 4;
   EXPECT_EQ(Add("a  b  c  d  e  f").PreformattedScore(fc, nullptr, 0), 0);
   EXPECT_EQ(Add("a     b     c     d").PreformattedScore(fc, nullptr, 0), 7);
 }
 
-TEST_F(LineClassTest, PreformattedScoreAfterTheLineAbove) {
+TEST_F(LayoutRulesTest, PreformattedScoreAfterTheLineAbove) {
   // Blank runs that line up with those above.
   PreHTML& above = Add("a b c d e f");
   PreHTML& aligned = Add("g h i j k l");
@@ -111,7 +114,7 @@ TEST_F(LineClassTest, PreformattedScoreAfterTheLineAbove) {
   EXPECT_EQ(Add("        typed words", kTypeDefinition).PreformattedScore(fc, &deep, 0), 3);
 }
 
-TEST_F(LineClassTest, PreformattedScoreAfterTheUnderlineOfAHeading) {
+TEST_F(LayoutRulesTest, PreformattedScoreAfterTheUnderlineOfAHeading) {
   PreHTML& heading = Add("Heading", kTypeUnderlinedHeading2);
   heading.SetFlag(kFlagUnderlined, true);
   PreHTML& underline = Add("=-=-=-=", kTypeHeaderNull);
@@ -119,7 +122,7 @@ TEST_F(LineClassTest, PreformattedScoreAfterTheUnderlineOfAHeading) {
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &underline, 0), 0);
 }
 
-TEST_F(LineClassTest, PreformattedScoreContinuesARollOutBlock) {
+TEST_F(LayoutRulesTest, PreformattedScoreContinuesARollOutBlock) {
   PreHTML& rollOut = Add("        x    y");
   rollOut.SetFlag(kFlagRollOut, true);
   PreHTML& middle = Add("        plain words");
@@ -133,7 +136,7 @@ TEST_F(LineClassTest, PreformattedScoreContinuesARollOutBlock) {
   EXPECT_EQ(Add("next").PreformattedScore(fc, &after, 0), 0);
 }
 
-TEST_F(LineClassTest, PreformattedScoreOfDiagramLines) {
+TEST_F(LayoutRulesTest, PreformattedScoreOfDiagramLines) {
   PreHTML& top = Add("+----+");
   EXPECT_EQ(Add("|  |").PreformattedScore(fc, &top, 0), 7);
   EXPECT_EQ(Add("x").PreformattedScore(fc, &top, 0), 5);
@@ -142,7 +145,7 @@ TEST_F(LineClassTest, PreformattedScoreOfDiagramLines) {
   EXPECT_EQ(Add("|  |").PreformattedScore(fc, &top, 0), 0);
 }
 
-TEST_F(LineClassTest, PreformattedScoreReadsItsMeasureOnlyAgainstTheSameLineAbove) {
+TEST_F(LayoutRulesTest, PreformattedScoreReadsItsMeasureOnlyAgainstTheSameLineAbove) {
   PreHTML& diagram = Add("+----+");
   PreHTML& words = Add("Some plain words");
   PreHTML& line = Add("x");
@@ -167,7 +170,7 @@ TEST_F(LineClassTest, PreformattedScoreReadsItsMeasureOnlyAgainstTheSameLineAbov
 
 // ---- Roll-out mark and review ----
 
-TEST_F(LineClassTest, RollOutMarkEndsABulletContinuation) {
+TEST_F(LayoutRulesTest, RollOutMarkEndsABulletContinuation) {
   PreHTML& line = Add("continued", kTypeBulletContinuation);
   line.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::ColumnLayout);
   EXPECT_TRUE(line.HasFlag(kFlagRollOut));
@@ -181,7 +184,7 @@ TEST_F(LineClassTest, RollOutMarkEndsABulletContinuation) {
 
 // Every verb notes the rule that decided, whether or not the line had a mark: a line that
 // never kept its layout names the rule that found it text (the dump shows it after '.').
-TEST_F(LineClassTest, RunningIntoTextNotesTheRuleOfALineWithoutAMark) {
+TEST_F(LayoutRulesTest, RunningIntoTextNotesTheRuleOfALineWithoutAMark) {
   PreHTML& line = Add("Installing the tool");
   line.RunIntoText(LayoutRule::Heading);
   const LayoutMark mark = line.GetLayoutMark();
@@ -194,7 +197,7 @@ TEST_F(LineClassTest, RunningIntoTextNotesTheRuleOfALineWithoutAMark) {
 
 // The review weighs bars in the words of a sentence again only for a mark that rests on the
 // line's score alone; a mark a rule gave with a reason of its own keeps the line laid out.
-TEST_F(LineClassTest, ReviewWeighsBarsInProseOnlyForAMarkOfTheScoreAlone) {
+TEST_F(LayoutRulesTest, ReviewWeighsBarsInProseOnlyForAMarkOfTheScoreAlone) {
   ctx.LineStage = kLineStageAnalysis;
   const char* text = "Write the pattern as s|a|b| or s|x|y| and the slashes need no escapes.";
   PreHTML& scored = Add(text);
@@ -219,7 +222,7 @@ TEST_F(LineClassTest, ReviewWeighsBarsInProseOnlyForAMarkOfTheScoreAlone) {
 // The review does not roll out a line typed as no plain text, and leaves its proposal standing
 // as the record of its shape (a row of a table stays '+' in the list file); a line that was
 // not rolled out keeps the rule of the last change of its mark.
-TEST_F(LineClassTest, ReviewDoesNotRollOutATypedLineAndLeavesItsProposal) {
+TEST_F(LayoutRulesTest, ReviewDoesNotRollOutATypedLineAndLeavesItsProposal) {
   ctx.LineStage = kLineStageAnalysis;
   PreHTML& rolledOut = Add("x    y", kTypeQuoted);
   rolledOut.KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::MailHeader);
@@ -239,7 +242,7 @@ TEST_F(LineClassTest, ReviewDoesNotRollOutATypedLineAndLeavesItsProposal) {
   }
 }
 
-TEST_F(LineClassTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
+TEST_F(LayoutRulesTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
   SetPass(0, 0, 1);
   // The handler shows every message (the policy set copies its settings in only when it
   // reports itself).
@@ -273,7 +276,7 @@ TEST_F(LineClassTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
   EXPECT_EQ(messages.size(), 1u);
 }
 
-TEST_F(LineClassTest, ReviewActsOnlyWhileTheLineIsAnalysed) {
+TEST_F(LayoutRulesTest, ReviewActsOnlyWhileTheLineIsAnalysed) {
   PreHTML& line = Add("Name      Age");
   ReviewPreformattedMark(fc, line, nullptr);
   EXPECT_FALSE(line.HasFlag(kFlagRollOut));
@@ -284,7 +287,7 @@ TEST_F(LineClassTest, ReviewActsOnlyWhileTheLineIsAnalysed) {
   EXPECT_EQ(line.GetLayoutMark().strength, StrengthOfScore(9));
 }
 
-TEST_F(LineClassTest, ReviewScoresUntypedLinesAgain) {
+TEST_F(LayoutRulesTest, ReviewScoresUntypedLinesAgain) {
   ctx.LineStage = kLineStageAnalysis;
   struct Case {
     int type;
@@ -320,7 +323,7 @@ TEST_F(LineClassTest, ReviewScoresUntypedLinesAgain) {
   EXPECT_FALSE(off.HasFlag(kFlagRollOut));
 }
 
-TEST_F(LineClassTest, ReviewTakesTheMarkFromContinuationsAndTheirLineAbove) {
+TEST_F(LayoutRulesTest, ReviewTakesTheMarkFromContinuationsAndTheirLineAbove) {
   ctx.LineStage = kLineStageAnalysis;
   for (const int type : {kTypeHangingContinuation, kTypeDefinitionContinuation}) {
     SCOPED_TRACE(type);
@@ -334,7 +337,7 @@ TEST_F(LineClassTest, ReviewTakesTheMarkFromContinuationsAndTheirLineAbove) {
   }
 }
 
-TEST_F(LineClassTest, ReviewDropsTheMarkOfLongLinesAndHtmlSections) {
+TEST_F(LayoutRulesTest, ReviewDropsTheMarkOfLongLinesAndHtmlSections) {
   ctx.LineStage = kLineStageAnalysis;
   PreHTML& longLine = Add(std::string(111, 'x').c_str(), kTypeQuoted);
   longLine.KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::MailHeader);
@@ -403,7 +406,7 @@ const ColumnLayoutCase kColumnLayoutCases[] = {
 // Three rows or more of a short term and a description that start at the same two columns
 // are one run: the rows of a list of operators, of abbreviations, of codes. Two rows are not
 // enough, a term that ends a sentence is prose, and a line of one column breaks the run.
-TEST_F(LineClassTest, RowsOfATwoColumnListJoinOneRun) {
+TEST_F(LayoutRulesTest, RowsOfATwoColumnListJoinOneRun) {
   struct Case {
     const char* name;
     std::vector<const char*> lines;
@@ -440,7 +443,7 @@ TEST_F(LineClassTest, RowsOfATwoColumnListJoinOneRun) {
   }
 }
 
-TEST_F(LineClassTest, RowsOfAColumnLayoutJoinOneRun) {
+TEST_F(LayoutRulesTest, RowsOfAColumnLayoutJoinOneRun) {
   for (const ColumnLayoutCase& c : kColumnLayoutCases) {
     SCOPED_TRACE(c.name);
     lines.clear();

@@ -1009,7 +1009,7 @@ TEST_F(RollOutReviewTest, ARuleOpeningADrawingJoinsIt) {
     PreHTML& rule = Add("   -----------------------------------");
     rule.SetLineType(kTypeLine, c.ruleRule);
     // The underline test records a rule across the page as such beside its rule.
-    rule.SetPageWideRule(c.ruleRule == LineRule::PageWideRule);
+    rule.Facts().pageWideRule = c.ruleRule == LineRule::PageWideRule;
     PreHTML& block = Typed(c.below, kTypeUntyped, kFlagRollOut);
     block.ReviewRollOutLine(fc, ctx);
     EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.joins);

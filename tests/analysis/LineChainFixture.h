@@ -16,7 +16,7 @@
 
 // A chain of linked lines, as the window links them, in the analysis pass unless a test says
 // otherwise.
-class LineClassTest : public ContextFixture {
+class LineChainTest : public ContextFixture {
  protected:
   void SetUp() override {
     ContextFixture::SetUp();

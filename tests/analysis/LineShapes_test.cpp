@@ -23,9 +23,12 @@
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
 
+// The rules of analysis/LineShapes, run over a chain of lines.
+using LineShapesTest = LineChainTest;
+
 // ---- Type codes and line records ----
 
-TEST_F(LineClassTest, TaggedTypesAreTheContentsListAndTheDirectiveTags) {
+TEST_F(LineShapesTest, TaggedTypesAreTheContentsListAndTheDirectiveTags) {
   struct Case {
     int type;
     bool tagged;
@@ -49,7 +52,7 @@ TEST_F(LineClassTest, TaggedTypesAreTheContentsListAndTheDirectiveTags) {
   EXPECT_EQ(messages.size(), 1u);
 }
 
-TEST_F(LineClassTest, LineRecordSummarisesTheLine) {
+TEST_F(LineShapesTest, LineRecordSummarisesTheLine) {
   PreHTML& line = Add("   Some text");
   line.SetLineType(kTypeUnderlinedHeading2, LineRule::None);
   line.GetTidy().Assign("   Some text   ");
@@ -80,7 +83,7 @@ TEST_F(LineClassTest, LineRecordSummarisesTheLine) {
   EXPECT_FALSE(none.isHeading || none.isBullet || none.isBulletBlankLine || none.isListLine);
 }
 
-TEST_F(LineClassTest, LineRecordClassTests) {
+TEST_F(LineShapesTest, LineRecordClassTests) {
   struct Case {
     int type;
     bool heading, bullet, bulletBlank, list;
@@ -116,7 +119,7 @@ TEST_F(LineClassTest, LineRecordClassTests) {
 }
 
 // The last entry set among the first count, wherever unset entries (-1) stand.
-TEST_F(LineClassTest, LastIndentPositionIsTheLastEntrySet) {
+TEST_F(LineShapesTest, LastIndentPositionIsTheLastEntrySet) {
   struct Case {
     int count;
     int positions[FileControl::kMaxPositions];
@@ -145,10 +148,10 @@ TEST_F(LineClassTest, LastIndentPositionIsTheLastEntrySet) {
 namespace {
 // RTF output searches for no definitions by default: these tests switch the search on, with
 // '-' and ':' accepted as weak separators.
-class DefinitionTest : public LineClassTest {
+class DefinitionTest : public LineChainTest {
  protected:
   void SetUp() override {
-    LineClassTest::SetUp();
+    LineChainTest::SetUp();
     fc.Bool(PolicyId::SearchForDefinitions).value = 1;
     fc.GetDefinitionChars().dashAccepted = 1;
     fc.GetDefinitionChars().colonAccepted = 1;
@@ -280,7 +283,7 @@ TEST(BlankAlignmentRatio, CountsTheBlankRunsThatMeetABlank) {
 
 // ---- Bullets ----
 
-TEST_F(LineClassTest, BulletsInTheAnalysisPass) {
+TEST_F(LineShapesTest, BulletsInTheAnalysisPass) {
   struct Case {
     const char* line;
     int type;
@@ -316,7 +319,7 @@ TEST_F(LineClassTest, BulletsInTheAnalysisPass) {
   }
 }
 
-TEST_F(LineClassTest, BulletsAfterTheAnalysisPass) {
+TEST_F(LineShapesTest, BulletsAfterTheAnalysisPass) {
   SetPass(0, 0, 1);
   EXPECT_EQ(Add("- item").DetectBullet(fc, ctx.Statistics), kTypeBullet);
   EXPECT_EQ(Add("- - x").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
@@ -341,7 +344,7 @@ TEST_F(LineClassTest, BulletsAfterTheAnalysisPass) {
   EXPECT_EQ(Add("       1. seven").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
 }
 
-TEST_F(LineClassTest, BulletsFollowPermissionsAndPolicies) {
+TEST_F(LineShapesTest, BulletsFollowPermissionsAndPolicies) {
   Tracker& tracker = ctx.GetPassTracker(kLocationAnalysis);
   tracker.SetPermission(Permission::Lists, 0);
   EXPECT_EQ(Add("- item").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
@@ -356,7 +359,7 @@ TEST_F(LineClassTest, BulletsFollowPermissionsAndPolicies) {
   EXPECT_EQ(Add("- item").DetectBullet(fc, ctx.Statistics), kTypeUntyped);
 }
 
-TEST_F(LineClassTest, BulletsAreCountedInTheAnalysisPass) {
+TEST_F(LineShapesTest, BulletsAreCountedInTheAnalysisPass) {
   for (const char* text : {"- a", "- b", "o c", "* d", "1. e", "2. f", "b) g", "iv. h"})
     (void)Add(text).DetectBullet(fc, ctx.Statistics);
   CalculationStatistics counts = Counts();
@@ -374,7 +377,7 @@ TEST_F(LineClassTest, BulletsAreCountedInTheAnalysisPass) {
   EXPECT_EQ(Counts().numberBullets, 2);
 }
 
-TEST_F(LineClassTest, BlankLinesBetweenBulletsBecomeBulletBlankLines) {
+TEST_F(LineShapesTest, BlankLinesBetweenBulletsBecomeBulletBlankLines) {
   PreHTML& first = Add("- one", kTypeBullet);
   PreHTML& blank1 = Add("", kTypeBlank);
   PreHTML& blank2 = Add("", kTypeBlank);

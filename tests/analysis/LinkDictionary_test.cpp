@@ -91,7 +91,8 @@ TEST_F(LinkDictionaryTest, SecondDefinitionOfAMatchUpdatesItIgnoringCase) {
 TEST_F(LinkDictionaryTest, ReplacementIsEscapedOnUpdateAsOnInsertion) {
   ASSERT_EQ(Define("brace", "open { here", "http://www.kelvane.com/"), 1);
   EXPECT_EQ(Str(dictionary.pGetEntry(0)->shown), "open \\'7b here");
-  // An update used to keep the text as given, so its link broke the RTF around it.
+  // An update escapes the text as an insertion does: kept as given, its brace would break
+  // the RTF around the link.
   ASSERT_EQ(Define("Brace", "close } and \\ here", "http://www.kelvane.com/"), 1);
   EXPECT_EQ(Str(dictionary.pGetEntry(0)->shown), "close \\'7d and \\\\ here");
   EXPECT_EQ(Str(dictionary.pGetEntry(0)->replacement), "close } and \\ here");

@@ -22,6 +22,9 @@
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
 
+// The rules of analysis/SourceShapes, run over a chain of lines.
+using SourceShapesTest = LineChainTest;
+
 // ---- Program source ----
 
 TEST(LooksLikeSourceCode, RecognisesSourceLines) {
@@ -240,7 +243,7 @@ TEST(ReadsAsProse, CountsPlainWordsAndSentenceEnds) {
 
 // A line that leaves an example (back at the sentence that introduced it, or reading as prose)
 // does not take the example's pre-formatted mark; a line deeper in it does.
-TEST_F(LineClassTest, PreformattedScoreEndsWithItsExample) {
+TEST_F(SourceShapesTest, PreformattedScoreEndsWithItsExample) {
   PreHTML& example = Add("    make install");
   example.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::Example);
   example.SetExampleIndent(0);

@@ -23,9 +23,12 @@
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
 
+// The rules of analysis/UnderlinesAndTitles, run over a chain of lines.
+using UnderlinesAndTitlesTest = LineChainTest;
+
 // ---- Embedded headings ----
 
-TEST_F(LineClassTest, EmbeddedHeadingIsTheCapitalRunBeforeTheText) {
+TEST_F(UnderlinesAndTitlesTest, EmbeddedHeadingIsTheCapitalRunBeforeTheText) {
   struct Case {
     const char* line;
     int found;
@@ -54,7 +57,7 @@ TEST_F(LineClassTest, EmbeddedHeadingIsTheCapitalRunBeforeTheText) {
   }
 }
 
-TEST_F(LineClassTest, QuotedLineHasNoEmbeddedHeadingInTheAnalysisPass) {
+TEST_F(UnderlinesAndTitlesTest, QuotedLineHasNoEmbeddedHeadingInTheAnalysisPass) {
   PreHTML& line = Add("\"QUOTED HEADING TEXT\" said the man");
   Statement out;
   EXPECT_EQ(GetEmbeddedHeadingText(fc, line, out), 0);
@@ -65,7 +68,7 @@ TEST_F(LineClassTest, QuotedLineHasNoEmbeddedHeadingInTheAnalysisPass) {
 
 // ---- Underlines ----
 
-TEST_F(LineClassTest, UnderlineCharacterGivesTheHeadingLevel) {
+TEST_F(UnderlinesAndTitlesTest, UnderlineCharacterGivesTheHeadingLevel) {
   struct Case {
     const char* underline;
     int heading;
@@ -95,7 +98,7 @@ TEST_F(LineClassTest, UnderlineCharacterGivesTheHeadingLevel) {
   EXPECT_EQ(Counts().underlinedHeadings, 7);
 }
 
-TEST_F(LineClassTest, UnderlineOfMixedCharactersIsMarkedPreformatted) {
+TEST_F(UnderlinesAndTitlesTest, UnderlineOfMixedCharactersIsMarkedPreformatted) {
   PreHTML& heading = Add("Some heading");
   PreHTML& underline = Add("- - - - - -");
   EXPECT_EQ(Underline(nullptr, &heading, underline, nullptr), kUnderlinesPrevious);
@@ -110,7 +113,7 @@ TEST_F(LineClassTest, UnderlineOfMixedCharactersIsMarkedPreformatted) {
 // The edges of a box and the tick rulers of a bit diagram underline nothing and are no rule:
 // either would drop their characters. They stay pre-formatted lines of their drawing, and the
 // line above keeps its type.
-TEST_F(LineClassTest, BoxEdgesAndTickRulersStayPartOfTheirDrawing) {
+TEST_F(UnderlinesAndTitlesTest, BoxEdgesAndTickRulersStayPartOfTheirDrawing) {
   struct Case {
     const char* above;
     const char* line;
@@ -143,7 +146,7 @@ TEST_F(LineClassTest, BoxEdgesAndTickRulersStayPartOfTheirDrawing) {
 // A rule drawn with the character that closes the rows of a box at its own columns is the
 // box's top or bottom edge: kept as a line of the drawing, not a rule that drops it. A row
 // that misses the rule's columns or its character, or is itself a rule, makes no box.
-TEST_F(LineClassTest, ARuleClosingARowOfItsOwnCharacterIsABoxEdge) {
+TEST_F(UnderlinesAndTitlesTest, ARuleClosingARowOfItsOwnCharacterIsABoxEdge) {
   struct Case {
     const char* above;
     const char* rule;
@@ -177,7 +180,7 @@ TEST_F(LineClassTest, ARuleClosingARowOfItsOwnCharacterIsABoxEdge) {
   }
 }
 
-TEST_F(LineClassTest, LinesThatAreNoUnderline) {
+TEST_F(UnderlinesAndTitlesTest, LinesThatAreNoUnderline) {
   struct Case {
     const char* line;
     int type;
@@ -205,7 +208,7 @@ TEST_F(LineClassTest, LinesThatAreNoUnderline) {
   }
 }
 
-TEST_F(LineClassTest, UnderlineUnderAHeadingDecoratesIt) {
+TEST_F(UnderlinesAndTitlesTest, UnderlineUnderAHeadingDecoratesIt) {
   PreHTML& overline = Add("=========", kTypeLine);
   PreHTML& heading = Add("1 Chapter", kTypeHeading1);
   PreHTML& underline = Add("=========");
@@ -216,7 +219,7 @@ TEST_F(LineClassTest, UnderlineUnderAHeadingDecoratesIt) {
   EXPECT_EQ(Counts().underlinedHeadings, 0);
 }
 
-TEST_F(LineClassTest, UnderlinedHeadingTakesOverlineAndFirstTitle) {
+TEST_F(UnderlinesAndTitlesTest, UnderlinedHeadingTakesOverlineAndFirstTitle) {
   fc.Bool(PolicyId::UseFirstHeadingAsTitle).value = 1;
   PreHTML& overline = Add("==========", kTypeLine);
   PreHTML& heading = Add("  Overview  ");
@@ -233,7 +236,7 @@ TEST_F(LineClassTest, UnderlinedHeadingTakesOverlineAndFirstTitle) {
   EXPECT_STREQ(ctx.FirstHeadingText.GetText(), "Overview");
 }
 
-TEST_F(LineClassTest, UnderlineFarFromTheLineAboveIsARule) {
+TEST_F(UnderlinesAndTitlesTest, UnderlineFarFromTheLineAboveIsARule) {
   PreHTML& text = Add("A long line of ordinary running text");
   PreHTML& underline = Add("==========");
   EXPECT_EQ(Underline(nullptr, &text, underline, nullptr), kTypeLine);
@@ -249,7 +252,7 @@ TEST_F(LineClassTest, UnderlineFarFromTheLineAboveIsARule) {
 // line (the bottom of a box of '*', the stroke joining two arrows, the frame a block opens
 // with): it stays as drawn. Under a line of text, under a block without a drawing mark (the
 // rows of a table), or with a blank line between, it is a rule.
-TEST_F(LineClassTest, ARuleUnderADrawingIsALineOfTheDrawing) {
+TEST_F(UnderlinesAndTitlesTest, ARuleUnderADrawingIsALineOfTheDrawing) {
   const struct {
     const char* name;
     const char* markLine;  // a line of the block above
@@ -295,7 +298,7 @@ TEST_F(LineClassTest, ARuleUnderADrawingIsALineOfTheDrawing) {
   }
 }
 
-TEST_F(LineClassTest, UnderlinedTextWithoutHeadings) {
+TEST_F(UnderlinesAndTitlesTest, UnderlinedTextWithoutHeadings) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   PreHTML& text = Add("Important");
   PreHTML& underline = Add("===========");  // longer than the text: no exact underline
@@ -314,7 +317,7 @@ TEST_F(LineClassTest, UnderlinedTextWithoutHeadings) {
 // The document's first line of text underlined with '=' is its title, a heading even where
 // underlined headings are not expected; a line below text, or underlined otherwise, is not.
 // The underlines overrun the title, which the title needs no more than a heading does.
-TEST_F(LineClassTest, DoubleUnderlinedFirstLineIsATitle) {
+TEST_F(UnderlinesAndTitlesTest, DoubleUnderlinedFirstLineIsATitle) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   const struct {
     const char* what;
@@ -346,7 +349,7 @@ TEST_F(LineClassTest, DoubleUnderlinedFirstLineIsATitle) {
 // '=', '-' or '~' and set apart by blank lines is a heading all the same; a rule that overruns
 // or stops short of the line, a line with text directly above or below, another character or
 // the user's own "no" leave it plain text.
-TEST_F(LineClassTest, ATitleUnderlinedExactlyIsAHeading) {
+TEST_F(UnderlinesAndTitlesTest, ATitleUnderlinedExactlyIsAHeading) {
   const struct {
     const char* what;
     const char* above;  // the line above the title: "" a blank line, "=" an overline
@@ -398,7 +401,7 @@ TEST_F(LineClassTest, ATitleUnderlinedExactlyIsAHeading) {
 // A rule under a line with text directly above it underlines nothing: it closes a listing
 // fenced by rules. Under the last line of a title block set apart, or of a line below a rule
 // or a heading, it underlines.
-TEST_F(LineClassTest, ARuleUnderALineOfABlockIsNoUnderline) {
+TEST_F(UnderlinesAndTitlesTest, ARuleUnderALineOfABlockIsNoUnderline) {
   const struct {
     const char* what;
     std::vector<std::pair<const char*, int>> above;  // lines above the underlined one
@@ -431,7 +434,7 @@ TEST_F(LineClassTest, ARuleUnderALineOfABlockIsNoUnderline) {
 // A row of '*', the first underline level, underlines the line above it even with text
 // directly above that line: a title set under a paragraph, a title block of three lines or a
 // long line is a heading. A row that repeats a row above it closes a fenced listing.
-TEST_F(LineClassTest, ARowOfStarsUnderALineOfABlockUnderlinesATitle) {
+TEST_F(UnderlinesAndTitlesTest, ARowOfStarsUnderALineOfABlockUnderlinesATitle) {
   const struct {
     const char* what;
     std::vector<std::pair<const char*, int>> above;  // lines above the underlined one
@@ -474,7 +477,7 @@ TEST_F(LineClassTest, ARowOfStarsUnderALineOfABlockUnderlinesATitle) {
 // A rule over a line set in from the rule's start and ending within it is a fraction's bar:
 // the bar and the numerator above it are kept as a drawing, and nothing is underlined. A line
 // below that starts where the rule starts, or runs past its end, is text under a heading.
-TEST_F(LineClassTest, ARuleOverALineWithinItIsAFractionBar) {
+TEST_F(UnderlinesAndTitlesTest, ARuleOverALineWithinItIsAFractionBar) {
   const struct {
     const char* below;
     bool bar;
@@ -505,7 +508,7 @@ TEST_F(LineClassTest, ARuleOverALineWithinItIsAFractionBar) {
 // sentence, or holds three words or more over more than half the rule): the text of the
 // section starts under it. A short formula, or a row of columns, under it makes it a
 // fraction's bar.
-TEST_F(LineClassTest, ARuleOverRunningTextUnderlinesTheTitleAboveIt) {
+TEST_F(UnderlinesAndTitlesTest, ARuleOverRunningTextUnderlinesTheTitleAboveIt) {
   const struct {
     const char* below;
     bool underline;
@@ -535,7 +538,7 @@ TEST_F(LineClassTest, ARuleOverRunningTextUnderlinesTheTitleAboveIt) {
 // when that line is set in further and ends a sentence (the end of an answer over the next
 // question); a line at the title's indent, one that ends no sentence (a date over a title) and
 // a header of columns leave the rule a rule.
-TEST_F(LineClassTest, ATitleSetOutUnderTheTextAboveItIsUnderlined) {
+TEST_F(UnderlinesAndTitlesTest, ATitleSetOutUnderTheTextAboveItIsUnderlined) {
   const struct {
     const char* above;
     const char* title;
@@ -570,7 +573,7 @@ TEST_F(LineClassTest, ATitleSetOutUnderTheTextAboveItIsUnderlined) {
 // An item of a list opened by a number, a letter or a Roman numeral, underlined whole with one
 // character, is a section's title; an item opened by a bullet character, or underlined with
 // a mixed rule, stays an item.
-TEST_F(LineClassTest, AnUnderlinedLabelledItemIsAHeading) {
+TEST_F(UnderlinesAndTitlesTest, AnUnderlinedLabelledItemIsAHeading) {
   const struct {
     int item;
     const char* underline;
@@ -594,7 +597,7 @@ TEST_F(LineClassTest, AnUnderlinedLabelledItemIsAHeading) {
 
 // A line made an underlined heading is written as a heading: it loses the roll-out and
 // pre-formatted marks that the lines kept as laid out above it lent it.
-TEST_F(LineClassTest, AnUnderlinedHeadingIsNoRollOutLine) {
+TEST_F(UnderlinesAndTitlesTest, AnUnderlinedHeadingIsNoRollOutLine) {
   Add("", kTypeBlank);
   PreHTML& heading = Add("Copyright Notices");
   heading.KeepAsLaidOut(fc, StrengthOfScore(3), LayoutRule::ScoreReviewed);
@@ -606,7 +609,7 @@ TEST_F(LineClassTest, AnUnderlinedHeadingIsNoRollOutLine) {
   EXPECT_EQ(heading.GetLayoutMark().rule, LayoutRule::Heading);
 }
 
-TEST_F(LineClassTest, UnderlineAcrossThePageIsARule) {
+TEST_F(UnderlinesAndTitlesTest, UnderlineAcrossThePageIsARule) {
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   fc.Int(PolicyId::PageWidth).value = 20;
   PreHTML& text = Add("abcdefghijklmnopq");
@@ -617,7 +620,7 @@ TEST_F(LineClassTest, UnderlineAcrossThePageIsARule) {
   EXPECT_EQ(Underline(nullptr, &shorter, under, nullptr), kUnderlinesPrevious);
 }
 
-TEST_F(LineClassTest, UnderlinedHeadingNeedsThePermissionAndAPlainNeighbour) {
+TEST_F(UnderlinesAndTitlesTest, UnderlinedHeadingNeedsThePermissionAndAPlainNeighbour) {
   ctx.GetPassTracker(kLocationAnalysis).SetPermission(Permission::UnderlinedHeadings, 0);
   PreHTML& heading = Add("Introduction");
   PreHTML& underline = Add("============");

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "support/DecisionDump.h"
+#include "support/RtfHeadings.h"
 #include "support/Soffice.h"
 #include "support/TestFiles.h"
 
@@ -80,6 +83,82 @@ TEST(DecisionDump, NamesTheRuleOfAHeadingALaidOutLineAndARegion) {
   }
   const std::size_t region = run.dump.find("region 13-19");
   EXPECT_LT(region, run.dump.find("  13 ")) << run.dump;
+}
+
+// Each heading's outline level in the dump is the level the RTF writes it at: in a document
+// whose chapters are numbered again under part titles, a part title at the first level, its
+// chapters a level below their number's, each placement with the rule that made it.
+TEST(DecisionDump, OutlineLevelsAreThoseTheRtfWrites) {
+  TempFolder dir("dump-outline");
+  const fs::path input = fs::path(KELVANE_FIXTURES_DIR) / "headings" / "parts-numbered-again.txt";
+  DocumentDecisions decisions;
+  ASSERT_EQ(RecordDecisions(input, dir.path, decisions), 1);
+  const std::string rtf = ReadBytes(dir.File("parts-numbered-again.rtf"));
+  std::vector<int> written;
+  for (const RtfHeading& heading : HeadingParagraphs(rtf))
+    written.push_back(heading.level);
+  std::vector<int> dumped;
+  for (const LineDecision& decision : decisions.lines) {
+    if (OutlineLevelOf(decision) > 0)
+      dumped.push_back(OutlineLevelOf(decision));
+  }
+  const std::string dump = DumpLineDecisions(decisions);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(dumped, written) << dump;
+  struct Case {
+    const char* start;  // the line number and type
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"6 ", "o1 PartTitle"},            // PART ONE over chapter 1
+      {"12   101 ", "o2 NumberedLevelShift"},  // its chapter 1, a level below the part
+      {"1 ", "o1 -"},                     // the title at the top keeps its type's level
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    const std::string line = DumpLineStarting(dump, c.start);
+    ASSERT_FALSE(line.empty()) << dump;
+    EXPECT_NE(line.find(c.shows), std::string::npos) << line << "\n" << dump;
+  }
+}
+
+// A line that ends its paragraph carries the rule that ended it, shown in its dump line; a
+// line that runs on carries none.
+TEST(DecisionDump, AParagraphEndNamesItsRule) {
+  struct Case {
+    const char* fixture;  // in tests/fixtures/layout
+    int line;
+    LineRule end;
+  };
+  const Case cases[] = {
+      // A run that keeps its lines: each of its lines.
+      {"legend-under-table.txt", 11, LineRule::Legend},
+      {"names-one-a-line.txt", 7, LineRule::NamesOneALine},
+      {"changes-one-a-line.txt", 10, LineRule::ChangesOneALine},
+      // A copyright line and the title above it; a notice that runs on ends nothing.
+      {"title-over-copyright.txt", 1, LineRule::CopyrightUnderTitle},
+      {"title-over-copyright.txt", 2, LineRule::CopyrightUnderTitle},
+      {"title-over-copyright.txt", 11, LineRule::None},
+      // The sentence that introduces a list of items of short lines.
+      {"lettered-items.txt", 13, LineRule::ItemInSequence},
+      {"lettered-items.txt", 14, LineRule::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + ":" + std::to_string(c.line));
+    TempFolder dir("dump-paragraph-end");
+    DocumentDecisions decisions;
+    ASSERT_EQ(RecordDecisions(fs::path(KELVANE_FIXTURES_DIR) / "layout" / c.fixture, dir.path,
+                              decisions),
+              1);
+    const std::string dump = DumpLineDecisions(decisions);
+    const LineDecision* decision = DecisionOfLine(decisions, c.line);
+    ASSERT_NE(decision, nullptr) << dump;
+    EXPECT_EQ(decision->paragraphEnd, c.end) << dump;
+    if (c.end == LineRule::None)
+      continue;
+    const std::string line = DumpLineStarting(dump, std::to_string(c.line) + " ");
+    EXPECT_NE(line.find(" " + std::string(LineRuleName(c.end)) + " "), std::string::npos) << line;
+  }
 }
 
 TEST(DecisionDump, AFileThatIsNotThereIsNamed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -12,17 +13,21 @@
 #include "app/ConsoleRun.h"
 #include "engine/CommandLine.h"
 #include "engine/Context.h"
+#include "policy/ValueConversions.h"
 #include "rtf/RTFFile.h"
 #include "rtf/RegionWriter.h"
 #include "tables/PreForm.h"
 #include "text/LineRules.h"
 #include "text/ProductIdentity.h"
+#include "text/StatementTypes.h"
 
 // Why each line of a converted text became what it is: the type the analysis gave each line
-// that reaches the writer, and the rule that gave it; whether it is kept as laid out, and the
-// layout rule that decided that; and for each pre-formatted region the form it is written in
-// and the rule that chose it. The tests read these records, and the program kvldump prints
-// them for any file (DumpLineDecisions): one dump for both.
+// that reaches the writer, and the rule that gave it; whether it is kept as laid out, how
+// strongly, and the layout rule that decided that; whether it ends its paragraph, and why; a
+// heading's outline level and the rule
+// that placed it; the facts of its shape that later steps asked; and for each pre-formatted
+// region the form it is written in and the rule that chose it. The tests read these records,
+// and the program kvldump prints them for any file (DumpLineDecisions): one dump for both.
 
 struct LineDecision {
   int line = 0;   // the line number in the input (in its block, for a line of a definition)
@@ -31,8 +36,22 @@ struct LineDecision {
   LineRule rule = LineRule::None;
   bool laidOut = false;  // kept as laid out: pre-formatted or rolled out
   LayoutRule layout = LayoutRule::None;  // the rule of the last change of that mark
+  LayoutStrength strength = LayoutStrength::None;
+  LineRule paragraphEnd = LineRule::None;  // why the line ends its paragraph; None: it does not
+  OutlinePlacement outline;  // level 0 where the type's level holds
+  LineFacts facts;
   std::string text;  // the line's text as the writer receives it
 };
+
+// The outline level (1-6) a heading line is written at: its placement, else its type's level;
+// 0 for a line of no heading type.
+inline int OutlineLevelOf(const LineDecision& decision) {
+  if (!IsHeadingType(decision.type))
+    return 0;
+  const int level = decision.outline.level > 0 ? decision.outline.level
+                                               : HeadingLevelFromType(decision.type);
+  return std::clamp(level, 1, 6);
+}
 
 // One pre-formatted region: its lines and the decision of its form. A region written in
 // slices keeps the decision of its first slice.
@@ -111,6 +130,10 @@ class LineDecisionRecorder : public RTFFile {
       decision.line = analysed->GetStartPosition().GetColumn();
       decision.laidOut = analysed->HasFlag(kFlagPreformatted | kFlagRollOut);
       decision.layout = analysed->GetLayoutMark().rule;
+      decision.strength = analysed->GetLayoutMark().strength;
+      decision.paragraphEnd = analysed->GetParagraphEndRule();
+      decision.outline = analysed->GetOutline();
+      decision.facts = analysed->GetFacts();
     }
     decision.type = line.GetLineType();
     decision.rule = line.GetLineRule();
@@ -169,8 +192,13 @@ inline const LineDecision* DecisionOfLine(const DocumentDecisions& decisions, in
 
 // A line naming the columns, then one line per line written: '+' for a line of a definition's
 // block, the number, type code, rule, then '|' and the layout rule for a line kept as laid out
-// (else '.' and the rule that last cleared its mark), and the start of the text:
-//   "   12   113 UnderlinedHeading            . Heading            Installing"
+// (else '.' and the rule that last cleared its mark), the mark's strength, the reason the line
+// ends its paragraph ('-' where it does not), for a heading its
+// outline level and the rule that placed it ('-' for its type's level), the facts ('L' the
+// fence closing a listing, 'M' on a comment's margin, 'W' a rule across the page; '-' for
+// none), and the start of the text:
+//   "   12   113 UnderlinedHeading            . Heading             0 -                    o2 -   
+//   - Installing" (on one line)
 // and before the first line of each pre-formatted region one line with its lines, form and
 // rule:
 //   "region 40-52 (13 lines): Preformatted by SymbolColumns"
@@ -184,8 +212,9 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
     return std::string(head);
   };
   char names[160];
-  std::snprintf(names, sizeof names, "%5s %5s %-28s %c %-18s %s\n", "line", "type", "line rule",
-                '|', "layout rule", "text");
+  std::snprintf(names, sizeof names, "%5s %5s %-28s %c %-18s %2s %-20s %-24s %-5s %s\n",
+                "line", "type", "line rule", '|', "layout rule", "st", "paragraph end",
+                "outline", "facts", "text");
   std::string dump = names;
   std::size_t region = 0;
   for (const LineDecision& d : decisions.lines) {
@@ -198,10 +227,26 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
         break;
       dump += regionLine(r);
     }
-    char head[160];
-    std::snprintf(head, sizeof head, "%s%4d %5d %-28s %c %-18s ", d.block > 0 ? "+" : " ",
-                  d.line, d.type, std::string(LineRuleName(d.rule)).c_str(),
-                  d.laidOut ? '|' : '.', std::string(LayoutRuleName(d.layout)).c_str());
+    std::string outline = "-";
+    if (const int level = OutlineLevelOf(d); level > 0) {
+      outline = "o" + std::to_string(level) + " " +
+                (d.outline.level > 0 ? std::string(LineRuleName(d.outline.rule)) : "-");
+    }
+    std::string facts;
+    if (d.facts.closesListing)
+      facts += 'L';
+    if (d.facts.commentMargin)
+      facts += 'M';
+    if (d.facts.pageWideRule)
+      facts += 'W';
+    const std::string paragraphEnd =
+        d.paragraphEnd == LineRule::None ? "-" : std::string(LineRuleName(d.paragraphEnd));
+    char head[240];
+    std::snprintf(head, sizeof head, "%s%4d %5d %-28s %c %-18s %2d %-20s %-24s %-5s ",
+                  d.block > 0 ? "+" : " ", d.line, d.type,
+                  std::string(LineRuleName(d.rule)).c_str(), d.laidOut ? '|' : '.',
+                  std::string(LayoutRuleName(d.layout)).c_str(), ScoreOf(d.strength),
+                  paragraphEnd.c_str(), outline.c_str(), facts.empty() ? "-" : facts.c_str());
     dump += head + d.text.substr(0, 60) + "\n";
   }
   // A region whose first line was not among the lines written still shows.

@@ -16,6 +16,12 @@
 #include "tables/TableTags.h"
 #include "text/StatementTypes.h"
 
+// True for the rules by which the analysis finds a drawing: the tests ask which of them
+// decided, the program never does.
+static constexpr bool IsDrawingRule(RegionRule rule) {
+  return rule >= RegionRule::BitTicks && rule <= RegionRule::BoxDrawing;
+}
+
 // A region built from text lines, with its own layout and generation policies.
 class PreFormTest : public ContextFixture {
  protected:
