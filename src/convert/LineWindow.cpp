@@ -42,7 +42,7 @@ static int WriteLeavingLine(LineWindow& window, PreHTML& line, FileControl& fc, 
     line.SetLineType(line.GetLineType(), LineRule::PartTitle);
   }
   if (IsOutputPass(ctx) && !ctx.Outline.empty() && IsHeadingType(line.GetLineType())) {
-    LineRule rule = LineRule::None;
+    LineRule rule = line.GetLineRule();
     const int level = PlannedOutlineLevel(ctx, line, rule);
     if (level > 0) {
       line.SetOutlineLevel(level);

@@ -157,8 +157,8 @@ const OutlineCase kOutlineCases[] = {
       "3 1.1", "3 1.2", "2 2", "1 PART", "2 1", "3 1.1"}},
     {"numbered-steps-under-underlined-sections.txt",
      "the numbered steps of a list under an underlined section are no chapters above it; the "
-     "sections are headings",
-     {"2 The", "3 Overview", "3 Taking", "3 Putting", "3 Lost", "3 Broken", "3 The", "3 Opening"}},
+     "sections are headings, a level below the title underlined with '=' at the first level",
+     {"1 The", "2 Overview", "2 Taking", "2 Putting", "2 Lost", "2 Broken", "2 The", "2 Opening"}},
     {"two-chapters.txt",
      "the two chapters of a document that has only two are headings with their sections, though "
      "too few chapters stand at the margin for their column to be learnt",
@@ -182,7 +182,7 @@ const OutlineCase kOutlineCases[] = {
     {"steps-under-prose.txt",
      "numbered steps set in under a paragraph, ending as sentences and numbered from 1 again "
      "under each paragraph, are no chapters; the lesson titles framed by rules are the headings",
-     {"1 Welcome", "3 Lesson", "3 Lesson", "3 Lesson", "3 Lesson"}},
+     {"1 Welcome", "2 Lesson", "2 Lesson", "2 Lesson", "2 Lesson"}},
     {"contents-in-titled-groups.txt",
      "a contents list in groups under titles in capitals, whose entries wrap onto a second line, "
      "is a contents list to its end: the questions of the body are the headings, each once",
@@ -192,7 +192,7 @@ const OutlineCase kOutlineCases[] = {
     {"lesson-titles-between-rules.txt",
      "titles centred between two rules of '~' across the page are the headings of a lesson; "
      "its numbered steps are none",
-     {"3 Lesson", "3 Lesson", "3 Lesson", "3 SUMMARY", "3 Lesson", "3 SUMMARY"}},
+     {"1 Lesson", "1 Lesson", "1 Lesson", "1 SUMMARY", "1 Lesson", "1 SUMMARY"}},
     {"chapter-number-restated.txt",
      "a chapter's number restated with its dot under that chapter (\"3.\" quoting its third rule "
      "under \"3. Boxes\") moves no numbering on and makes no heading; the chapters after it do",
