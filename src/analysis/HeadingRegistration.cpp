@@ -3,15 +3,20 @@
 #include "analysis/HeadingRegistration.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
+#include "analysis/TextViews.h"
 #include "engine/Context.h"
 #include "engine/Entities.h"
 #include "engine/HeadingList.h"
 #include "policy/FileControl.h"
 #include "policy/ValueConversions.h"
+#include "text/CharacterUtils.h"
 #include "text/StatementTypes.h"
 
 // Replaces text by its form without backspace-overstruck words when that differs.
@@ -158,12 +163,24 @@ static bool IsPartTitle(const Context& ctx, const PreHTML& line) {
 
 // ---- The outline plan ----
 
+// The character the underline under a heading is drawn with: the first one of the line below
+// that the underline test took into the heading; 0 when the heading is not underlined.
+static char UnderlineOf(const PreHTML& line) {
+  const Statement* below = line.GetNext();
+  if (!line.HasFlag(kFlagUnderlined) || below == nullptr ||
+      below->GetLineType() != kTypeHeaderNull)
+    return 0;
+  const std::string_view text = LeftTrimmed(View(*below));
+  return text.empty() || IsAsciiLetterOrDigit(text.front()) ? 0 : text.front();
+}
+
 void NoteOutlineHeading(Context& ctx, const PreHTML& line) {
   Context::OutlineHeading heading;
   heading.position = line.GetStartPosition();
   heading.kind = line.GetLineType();
   heading.indent = line.GetIndent();
   heading.textAbove = ctx.ContentsTextSeen;
+  heading.underline = UnderlineOf(line);
   if (!heading.position.IsSet())
     return;
   // A heading met twice (the window hands a line on again) is noted once.
@@ -183,10 +200,61 @@ static int LevelOf(const Context::OutlineHeading& heading) {
 }
 
 static void Plan(Context::OutlineHeading& heading, int level, LineRule rule) {
-  if (level == LevelOfType(heading))
+  const bool own = level == LevelOfType(heading);
+  heading.level = own ? 0 : level;
+  heading.rule = own ? LineRule::None : rule;
+  heading.keepsRule = false;
+}
+
+// The underlined headings stand at consecutive levels from the top of the outline down, in
+// the order their characters' levels give them: a document that draws only '=' and '-' has
+// its '=' headings at the first level and its '-' ones at the second, no level left empty
+// above them. Where headings of another kind open the document, the first underlined heading
+// stands a level below the last of them. A document that underlines a numbered heading ties
+// its underlines to the numbers' depths, and keeps the levels of their types. A heading whose
+// level is planned already (the title at the top) keeps it. The levels hold for the whole
+// document, as a part title's shift does: each heading keeps the rule that made it.
+constexpr int kDeepestOutlineLevel = 6;
+
+// The slot of a heading's type level in a table of the outline's levels.
+static std::size_t LevelSlot(const Context::OutlineHeading& heading) {
+  return static_cast<std::size_t>(std::clamp(LevelOfType(heading), 1, kDeepestOutlineLevel));
+}
+
+static void PlanUnderlineLevels(std::vector<Context::OutlineHeading>& outline) {
+  std::array<bool, kDeepestOutlineLevel + 1> used{};  // the levels of the underlined types
+  bool any = false;
+  for (const Context::OutlineHeading& heading : outline) {
+    if (heading.underline == 0)
+      continue;
+    if (IsLevelHeadingType(heading.kind))
+      return;
+    if (!IsUnderlinedHeadingType(heading.kind) || heading.level > 0)
+      continue;
+    used[LevelSlot(heading)] = true;
+    any = true;
+  }
+  if (!any)
     return;
-  heading.level = level;
-  heading.rule = rule;
+  int base = 1;
+  for (const Context::OutlineHeading& heading : outline) {
+    if (heading.underline != 0 && IsUnderlinedHeadingType(heading.kind) && heading.level == 0)
+      break;
+    base = LevelOf(heading) + 1;
+  }
+  std::array<int, kDeepestOutlineLevel + 1> levels{};
+  int next = base;
+  for (std::size_t level = 1; level < used.size(); ++level) {
+    if (used[level])
+      levels[level] = std::min(next++, kDeepestOutlineLevel);
+  }
+  for (Context::OutlineHeading& heading : outline) {
+    if (heading.underline == 0 || !IsUnderlinedHeadingType(heading.kind) || heading.level > 0)
+      continue;
+    const int level = levels[LevelSlot(heading)];
+    heading.level = level == LevelOfType(heading) ? 0 : level;
+    heading.keepsRule = true;
+  }
 }
 
 // The title at the top: the first heading, with no text above it and no number, that its type
@@ -211,7 +279,7 @@ static void PlanSetInSections(std::vector<Context::OutlineHeading>& outline) {
   bool underChapter = false;  // no heading since the chapter
   for (std::size_t i = 0; i < outline.size(); ++i) {
     Context::OutlineHeading& heading = outline[i];
-    const int level = LevelOfType(heading);
+    const int level = LevelOf(heading);
     if (IsLevelHeadingType(heading.kind)) {
       if (grouped && level > LevelOf(outline[static_cast<std::size_t>(chapter)])) {
         Plan(heading, level + 1, LineRule::SectionInGroup);
@@ -250,6 +318,7 @@ void PlanOutlineLevels(Context& ctx) {
   if (outline.empty() || ctx.NumberedLevelShift != 0)
     return;
   PlanTitle(outline);
+  PlanUnderlineLevels(outline);
   PlanSetInSections(outline);
 }
 
@@ -276,6 +345,11 @@ void PlanLineOutline(const Context& ctx, PreHTML& line) {
     return;
   }
   const Context::OutlineHeading* planned = PlannedHeading(ctx, line);
+  if (planned != nullptr && planned->level > 0 && planned->keepsRule) {
+    // The underlines' levels hold for the whole document; the heading keeps its own rule.
+    line.SetOutline({planned->level, line.GetLineRule()});
+    return;
+  }
   if (planned != nullptr && planned->level > 0) {
     line.SetOutline({planned->level, planned->rule});
     line.SetLineType(type, planned->rule);

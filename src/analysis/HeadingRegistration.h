@@ -38,7 +38,7 @@ void AddTableAnchorEntry(Context& ctx, FileControl& control, PreHTML* line,
 // or above it.
 void MarkPartTitles(Context& ctx, int firstNumber);
 // Notes a heading of the contents pass for the outline plan (Context::Outline): where it
-// stands, its type, its indent and whether text stood above it.
+// stands, its type, its indent, whether text stood above it and its underline's character.
 void NoteOutlineHeading(Context& ctx, const PreHTML& line);
 // Plans the outline levels of the headings that the contents pass noted, over the whole
 // document, where the level of a heading's type would set it beside or above the heading it
@@ -46,6 +46,11 @@ void NoteOutlineHeading(Context& ctx, const PreHTML& line);
 // - the title at the top of the document (no text above it, not numbered) that its type sets
 //   below the document's top sections stands a level above them, or at the first level beside
 //   them (TitleOverSections);
+// - the other underlined headings stand at consecutive levels from the top down, in the order
+//   their characters' levels give them, with no level left empty above them (a level below the
+//   headings of other kinds that open the document), unless a numbered heading is underlined
+//   too; these levels hold for the whole document, and each heading keeps the rule that made
+//   it;
 // - a heading of another kind than the numbered ones, set in a short step (at most 4 columns)
 //   further than the numbered heading above it and no deeper than that heading by its type, is
 //   a section of it: a level below it (SectionSetIn), as the lettered "a.  Title" set in under

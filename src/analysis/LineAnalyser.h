@@ -141,6 +141,7 @@ class LineAnalyser {
   int AppendixHeading();
   bool CapitalisedHeading();
   int ManualSectionName();
+  int ContentsTitle();
   int OutlineHeading();
   void MarginTitleAbove();
   void TitleOverBlock();

@@ -518,6 +518,32 @@ int LineAnalyser::ManualSectionName() {
   return analysisPass_ ? 0 : kTypeKeyPhraseHeading1;
 }
 
+// The titles a contents list goes by, alone on their line, a colon after them or not ("Table
+// of Contents", "Contents:").
+static bool IsContentsTitle(std::string_view text) {
+  text = Trimmed(text);
+  if (text.ends_with(':'))
+    text.remove_suffix(1);
+  for (const std::string_view title : {"Table of Contents", "Contents", "C O N T E N T S"}) {
+    if (EqualsNoCase(text, title))
+      return true;
+  }
+  return false;
+}
+
+// The title of a contents list alone on its line, set apart above, that opened the list below
+// it ("Contents:" over "  1. Opening hours"): the heading of the list, at the first level as
+// the chapters the list names. The analysis pass counts none. Returns the heading type, 0 for
+// none.
+int LineAnalyser::ContentsTitle() {
+  const FileControl::HeadingState& state = fc_.GetHeadingState();
+  if (analysisPass_ || state.inContentsList == 0 || state.contentsTitled == 0 ||
+      state.contentsLines != 1 || effectiveRecord_.type != kTypeBlank ||
+      !IsContentsTitle(View(line_)))
+    return 0;
+  return kTypeKeyPhraseHeading1;
+}
+
 // The line is set out to the left of the text line directly above it and stands over a blank
 // line: running text does not move out to a shallower column for one line and stop there, a
 // title set out from the answer before it does ("        ... the end of the answer." over
@@ -1220,6 +1246,10 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (heading == 0 && CapitalisedHeading())
     return true;
+  if (heading == 0) {
+    heading = ContentsTitle();
+    headingRule = LineRule::ContentsTitle;
+  }
   if (heading == 0) {
     heading = KeyPhraseHeading();
     headingRule = LineRule::KeyPhraseHeading;

@@ -251,15 +251,17 @@ class Context : public PolicyContext {
   std::vector<TextPosition> PartTitles;
   int NumberedLevelShift = 0;
   // A heading of the contents pass as the outline plan reads it (PlanOutlineLevels): where it
-  // stands, its type, its indent, whether any text stood above it, and the outline level
-  // planned for it (0: the level its type gives).
+  // stands, its type, its indent, whether any text stood above it, its underline, and the
+  // outline level planned for it (0: the level its type gives).
   struct OutlineHeading {
     TextPosition position;
     int kind = 0;
     int indent = 0;
     bool textAbove = false;
+    char underline = 0;  // the character of its underline, 0 when it is not underlined
     int level = 0;
     LineRule rule = LineRule::None;  // the rule that planned the level
+    bool keepsRule = false;  // moved with the whole outline: it keeps the rule that made it
   };
   // The headings of the contents pass in document order, and whether a line of text (not a
   // blank line, a rule or an underline) has passed the contents pass so far.

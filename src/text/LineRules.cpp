@@ -58,6 +58,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "TitleOverFrontMatter",
     "MarginTitleAbove",
     "ManualSectionName",
+    "ContentsTitle",
     "OutlineHeading",
     "FramedTitle",
     "TitleUnderRuleOfEquals",

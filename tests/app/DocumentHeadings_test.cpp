@@ -70,12 +70,12 @@ const OutlineCase kOutlineCases[] = {
     {"numbered-sections.txt", "numbered sections alone are found without being asked for",
      kLabelsOutline},
     {"contents-page-break.txt",
-     "a contents list goes on across a page break and an appendix entry; its entries are no "
-     "headings and the body's are",
-     {"1 1", "1 2", "2 2.1", "2 2.2", "1 3", "2 3.1", "2 3.2", "1 4", "2 Appendix"}},
+     "a contents list goes on across a page break and an appendix entry; its title is a heading, "
+     "its entries are none and the body's are",
+     {"1 Table", "1 1", "1 2", "2 2.1", "2 2.2", "1 3", "2 3.1", "2 3.2", "1 4", "2 Appendix"}},
     {"early-chapter-one.txt",
      "a lone chapter 1 before a centred contents list does not use up the contents list",
-     {"1 2", "2 2.1", "2 2.2", "1 3", "2 3.1", "2 3.2", "1 4"}},
+     {"1 Table", "1 2", "2 2.1", "2 2.2", "1 3", "2 3.1", "2 3.2", "1 4"}},
     {"numbered-definitions.txt",
      "a numbered definition whose text runs on is no heading, and the chapters after it are "
      "still found",
@@ -127,18 +127,18 @@ const OutlineCase kOutlineCases[] = {
     {"named-chapters.txt",
      "two chapters named by the word before their number are headings, under the title at the "
      "top",
-     {"1 Users", "1 Chapter", "1 Chapter"}},
+     {"1 Users", "1 Table", "1 Chapter", "1 Chapter"}},
     {"underlined-title-contents.txt",
      "the title underlined with '=' over a contents list is a heading, not below the chapters",
      {"1 The", "1 0", "2 0.1", "2 0.2", "2 0.3", "1 1", "2 1.1"}},
     {"titled-contents-unnumbered-entries.txt",
      "a titled contents list goes on over the unnumbered entries set in under its chapters: its "
      "later chapters are no headings, and the body's chapters are (under the title at the top)",
-     {"1 The", "1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter"}},
+     {"1 The", "1 Table", "1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter", "1 Chapter"}},
     {"titled-contents-two-chapters.txt",
      "two chapters that a titled contents list names are headings in the body, and the list's "
      "entries are none (under the title at the top)",
-     {"1 The", "1 Chapter", "1 Chapter"}},
+     {"1 The", "1 Table", "1 Chapter", "1 Chapter"}},
     {"numbered-questions-set-apart.txt",
      "numbered questions set apart over short answers are headings: the first is no contents "
      "list, the answers are no reason to refuse the next question as too close, the numbers "
@@ -157,8 +157,8 @@ const OutlineCase kOutlineCases[] = {
       "3 1.1", "3 1.2", "2 2", "1 PART", "2 1", "3 1.1"}},
     {"numbered-steps-under-underlined-sections.txt",
      "the numbered steps of a list under an underlined section are no chapters above it; the "
-     "sections are headings",
-     {"2 The", "3 Overview", "3 Taking", "3 Putting", "3 Lost", "3 Broken", "3 The", "3 Opening"}},
+     "sections are headings, a level below the title underlined with '=' at the first level",
+     {"1 The", "2 Overview", "2 Taking", "2 Putting", "2 Lost", "2 Broken", "2 The", "2 Opening"}},
     {"two-chapters.txt",
      "the two chapters of a document that has only two are headings with their sections, though "
      "too few chapters stand at the margin for their column to be learnt",
@@ -182,7 +182,7 @@ const OutlineCase kOutlineCases[] = {
     {"steps-under-prose.txt",
      "numbered steps set in under a paragraph, ending as sentences and numbered from 1 again "
      "under each paragraph, are no chapters; the lesson titles framed by rules are the headings",
-     {"1 Welcome", "3 Lesson", "3 Lesson", "3 Lesson", "3 Lesson"}},
+     {"1 Welcome", "2 Lesson", "2 Lesson", "2 Lesson", "2 Lesson"}},
     {"contents-in-titled-groups.txt",
      "a contents list in groups under titles in capitals, whose entries wrap onto a second line, "
      "is a contents list to its end: the questions of the body are the headings, each once",
@@ -192,11 +192,15 @@ const OutlineCase kOutlineCases[] = {
     {"lesson-titles-between-rules.txt",
      "titles centred between two rules of '~' across the page are the headings of a lesson; "
      "its numbered steps are none",
-     {"3 Lesson", "3 Lesson", "3 Lesson", "3 SUMMARY", "3 Lesson", "3 SUMMARY"}},
+     {"1 Lesson", "1 Lesson", "1 Lesson", "1 SUMMARY", "1 Lesson", "1 SUMMARY"}},
     {"chapter-number-restated.txt",
      "a chapter's number restated with its dot under that chapter (\"3.\" quoting its third rule "
      "under \"3. Boxes\") moves no numbering on and makes no heading; the chapters after it do",
      {"1 The", "1 1", "1 2", "1 3", "1 4", "1 5"}},
+    {"contents-over-its-list.txt",
+     "the title of a contents list alone on its line, over the list, is a heading beside the "
+     "chapters; the list's entries are none",
+     {"1 The", "1 Contents:", "1 1", "1 2", "1 3"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
@@ -411,6 +415,17 @@ TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
               {{6, LineRule::NumberedHeading},
                {56, LineRule::NumberingStartsAgain},
                {82, LineRule::NumberingStartsAgain}});
+}
+
+// The title of a contents list alone on its line is a heading by its own rule, and an
+// underlined section keeps the rule that made it a heading when the plan of the underlines
+// moves its level.
+TEST(DocumentHeadings, ContentsTitlesAndReorderedUnderlinesNameTheirRules) {
+  TempFolder dir("headings");
+  ExpectRules(LineDecisionsOf(kFixtures / "contents-over-its-list.txt", dir),
+              {{6, LineRule::ContentsTitle}});
+  ExpectRules(LineDecisionsOf(kFixtures / "numbered-steps-under-underlined-sections.txt", dir),
+              {{1, LineRule::UnderlinedHeading}, {8, LineRule::UnderlinedHeading}});
 }
 
 // A title set in a short step under a numbered chapter is its section, a level below it, and
@@ -782,9 +797,9 @@ const WholeDocumentCase kWholeDocumentCases[] = {
       {1, LineRule::TitleOverSections}}},
     {"multibuf-spec.txt",
      "the last row of an encoding block, under the values listed for the field above it, is a "
-     "row of the block, no chapter",
+     "row of the block, no chapter; the title of a contents list is a heading",
      {"1 Chapter1.Introduction", "1 Chapter7.Errors", "1 Chapter11.REQUESTS"},
-     11,
+     12,
      {{1045, LineRule::NumberedRow}}},
     {"vim-tutor-fr-latin1.txt",
      "the numbered steps of a lesson, set in and numbered from 1 again under every lesson's "

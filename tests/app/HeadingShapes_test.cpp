@@ -58,15 +58,15 @@ const ShapeCase kShapeCases[] = {
      "titles underlined exactly and set apart are headings in a document that underlines too "
      "few lines for underlined headings to be expected; a column header with its rows below "
      "it and a line underlined short are not",
-     {"2 A Small Tool", "3 Installing the Tool", "3 Authors & Credits"}},
+     {"1 A Small Tool", "2 Installing the Tool", "2 Authors & Credits"}},
     {"fenced-listings.txt",
      "the last line of a listing fenced by rows of dashes is no heading: the closing fence "
      "stands under a line with text directly above it",
-     {"2 Listing Tool", "3 Use", "3 Bugs"}},
+     {"1 Listing Tool", "2 Use", "2 Bugs"}},
     {"fraction-bars.txt",
      "the numerator over a fraction's bar is no heading: the line directly below the bar is "
      "set in from its start and ends within it",
-     {"2 Rates of Flow", "3 Measuring", "3 Reporting"}},
+     {"1 Rates of Flow", "2 Measuring", "2 Reporting"}},
     {"capital-labels.txt",
      "labels in capitals ending in a colon at the margin, each directly above its body set in "
      "further, are headings though the document sets too few of them for headings in capitals "
@@ -95,7 +95,7 @@ const ShapeCase kShapeCases[] = {
     {"centred-title-block.txt",
      "a centred first line above a blank line is the title; the centred lines below it are not, "
      "and the underlined title below them is a heading though it follows lines kept as laid out",
-     {"1 Label Store, Release 1.2", "3 Copyright and Other Notices", "3 Building and Installing"}},
+     {"1 Label Store, Release 1.2", "2 Copyright and Other Notices", "2 Building and Installing"}},
     {"title-row-under-text.txt",
      "a title over a row of '*' is a heading at the first level though a block of three lines "
      "stands directly above it",

@@ -402,8 +402,9 @@ TEST(Kvlcons, StylesFileFontsReachEveryFileOfARun) {
   }
 }
 
-// An underlined heading and two paragraphs: the heading in the Heading 2 style ("=" under it),
-// nothing for its underline and the blank line after it, the text after it, and a document
+// An underlined heading and two paragraphs: the heading in the Heading 1 style (the only
+// underline of the document stands at the top, whatever its character), nothing for its
+// underline and the blank line after it, the text after it, and a document
 // that ends balanced without an error.
 TEST(Kvlcons, UnderlinedHeadingAndParagraphsEndToEnd) {
   TempFolder dir("cons");
@@ -416,7 +417,7 @@ TEST(Kvlcons, UnderlinedHeadingAndParagraphsEndToEnd) {
   EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
   const std::string rtf = ReadAll(dir.path / "intro.rtf");
   EXPECT_TRUE(IsBalancedRtf(rtf));
-  const size_t heading = rtf.find("\\s62");
+  const size_t heading = rtf.find("\\s61");
   ASSERT_NE(heading, std::string::npos) << rtf;
   const size_t title = rtf.find("Introduction\\par}}", heading);
   ASSERT_NE(title, std::string::npos) << rtf;
@@ -424,7 +425,7 @@ TEST(Kvlcons, UnderlinedHeadingAndParagraphsEndToEnd) {
   // The heading's bookmark pair stands right before its paragraph, once.
   const size_t mark = rtf.find("{\\*\\bkmkstart Introduction}\n{\\*\\bkmkend Introduction}\n");
   ASSERT_NE(mark, std::string::npos) << rtf;
-  const std::string opening = "{\\pard\\plain \\s62";
+  const std::string opening = "{\\pard\\plain \\s61";
   EXPECT_EQ(rtf.compare(rtf.find("{\\pard", mark), opening.size(), opening), 0) << rtf;
   EXPECT_EQ(rtf.find("bkmkstart", mark + opening.size()), std::string::npos) << rtf;
   const size_t first = rtf.find("This is the first paragraph", title);
