@@ -847,6 +847,33 @@ static void StrokesOf(std::string_view text, std::vector<std::size_t>& strokes) 
   }
 }
 
+// The positions at which the cells of a table of two columns or more part (1), empty for a
+// region of one column: before the first column's text, at the start of each column's text,
+// in each gap between two columns (a column of strokes alone is such a gap), and at the last
+// column's end. A stroke that stands
+// in a column line of the region elsewhere, inside a column's text, would be cut off where it
+// meets a cell's edge and kept where it does not: the columns found are not the ones the
+// strokes draw.
+static std::vector<char> PartingPositions(const PreForm& region) {
+  std::vector<char> parting;
+  const int columns = region.GetColumnCount();
+  if (columns < 2)
+    return parting;
+  const int end = std::max(region.maxLineLength, region.GetColumn(columns - 1)->boundary + 1);
+  parting.assign(static_cast<std::size_t>(std::max(end, 0)) + 1, 0);
+  auto mark = [&](int from, int to) {
+    for (int j = std::max(from, 0); j <= to && j < static_cast<int>(parting.size()); ++j)
+      parting[static_cast<std::size_t>(j)] = 1;
+  };
+  mark(0, region.GetColumn(0)->start - 1);
+  for (int k = 0; k < columns; ++k) {
+    const PreFormColumn& column = *region.GetColumn(k);
+    mark(column.start, column.start);
+    mark(column.boundary, k == columns - 1 ? end : std::max(column.gapEnd, column.boundary));
+  }
+  return parting;
+}
+
 static StrokeLayout LayOutStrokes(const PreForm& region) {
   StrokeLayout found;
   std::vector<std::size_t> strokes;  // the strokes of one line
@@ -890,6 +917,7 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
     for (const std::size_t j : strokes)
       ++strokesAt[j];
   }
+  const std::vector<char> parting = PartingPositions(region);
   for (int i = 0; i < count && !found.offColumn; ++i) {
     const std::string_view text = strokeText(i);
     if (text.empty() || region.GetLine(i)->ruler)
@@ -897,7 +925,8 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
     StrokesOf(text, strokes);
     for (const std::size_t j : strokes) {
       const bool underJoint = j < joint.size() && joint[j] != 0;
-      if (!underJoint && 2 * strokesAt[j] < found.strokeLines)
+      const bool columnLine = underJoint || 2 * strokesAt[j] >= found.strokeLines;
+      if (!columnLine || (!parting.empty() && (j >= parting.size() || parting[j] == 0)))
         found.offColumn = true;
     }
   }

@@ -92,6 +92,18 @@ TEST(DocumentCharacters, OnlyTheStrokesOfATableAreLetOff) {
        "<body><table><tr><td>sfoobarg</td></tr></table></body>", 3},
       {"strokes of prose", "You can use |zx| or |zX| here",
        "<body><p>You can use zx or zX here</p></body>", 4},
+      // A stroke of a drawing cut where a cell ends, while the stroke of its column in another
+      // row arrived inside a cell: no border of the table.
+      {"a column of strokes cut in some rows and kept in another",
+       "Adams  6-3  |        |\nBrown       | Adams  |\nClark  6-1  |        | Adams\n",
+       "<body><table><tr><td>Adams</td><td>6-3</td><td></td></tr>"
+       "<tr><td>Brown</td><td></td><td>Adams</td></tr>"
+       "<tr><td>Clark</td><td>6-1</td><td>| Adams</td></tr></table></body>",
+       2},
+      {"a column of strokes cut in every row", "Adams  6-3  |\nBrown       | Adams\n",
+       "<body><table><tr><td>Adams</td><td>6-3</td><td></td></tr>"
+       "<tr><td>Brown</td><td></td><td>Adams</td></tr></table></body>",
+       0},
   };
   for (const CharacterCase& c : kCases)
     ExpectLost(c);
