@@ -157,9 +157,10 @@ static bool IsProductName(std::string_view word) {
   return last != '-' && last != '/' && !IsSectionWord(word) && !IsFunctionWord(word);
 }
 
-// A word that joins two numbers into a pair or a range ("4.9 and 6.4", "1.2 to 1.4").
+// A word that joins two numbers into a pair or a range ("4.9 and 6.4", "1.2 to 1.4", "2.1
+// and/or 2.2").
 static bool IsJoiningWord(std::string_view word) {
-  return IsOneOfNoCase(word, {"and", "or", "through", "thru", "to"});
+  return IsOneOfNoCase(word, {"and", "or", "and/or", "through", "thru", "to"});
 }
 
 // Whether word, one number of a pair, would be linked: it is a section number of a heading

@@ -122,7 +122,8 @@ constexpr UntouchedCase kUntouchedCases[] = {
 // brackets, is still linked.
 TEST_F(SectionReferencesTest, OnlyNamesAndVersionWordsStopALink) {
   for (const char* line : {"see 2.1 and", "(v) 2.1 and", "described in 2.1 and",
-                           "Section 2.1 and", "is 2.1 and", "the 2.1 and"}) {
+                           "Section 2.1 and", "is 2.1 and", "the 2.1 and",
+                           "Sections 1.1 and/or 2.1 of"}) {
     SCOPED_TRACE(line);
     int links = 0;
     (void)Convert(line, &links);
