@@ -822,10 +822,12 @@ static bool IsDrawnWithArrows(const PreForm& region) {
 
 // Where the '|' strokes of a region's lines stand, apart from its rulers.
 struct StrokeLayout {
+  int textLines = 0;          // lines, not rulers, that hold anything
   int strokeLines = 0;        // lines, not rulers, that hold a stroke
   int boxedLines = 0;         // of them, lines with a stroke at either end and none between
   bool brokenRuler = false;   // a ruler with joints broken by blanks: boxes side by side
-  bool offColumn = false;     // a stroke stands in no column line of the region
+  bool offColumn = false;     // a stroke stands in no column line, or a column drawn down
+                              // most lines stands inside the text of a column found
   bool rulerStroke = false;   // a ruler holds a '|' ("|--------|")
 };
 
@@ -875,6 +877,7 @@ static std::vector<char> PartingPositions(const PreForm& region) {
 }
 
 static StrokeLayout LayOutStrokes(const PreForm& region) {
+  constexpr int kFewestDrawnStrokes = 3;
   StrokeLayout found;
   std::vector<std::size_t> strokes;  // the strokes of one line
   std::vector<int> strokesAt;
@@ -903,6 +906,7 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
         joint[j] = joint[j] != 0 || text[j] == '+' || text[j] == '|' ? 1 : 0;
       continue;
     }
+    ++found.textLines;
     StrokesOf(text, strokes);
     if (strokes.empty())
       continue;
@@ -925,8 +929,12 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
     StrokesOf(text, strokes);
     for (const std::size_t j : strokes) {
       const bool underJoint = j < joint.size() && joint[j] != 0;
-      const bool columnLine = underJoint || 2 * strokesAt[j] >= found.strokeLines;
-      if (!columnLine || (!parting.empty() && (j >= parting.size() || parting[j] == 0)))
+      if (!underJoint && 2 * strokesAt[j] < found.strokeLines)
+        found.offColumn = true;
+      // A column drawn down most of the region's lines, inside the text of a column found.
+      const bool drawnColumn = strokesAt[j] >= kFewestDrawnStrokes &&
+                               2 * strokesAt[j] >= found.textLines;
+      if (drawnColumn && !parting.empty() && (j >= parting.size() || parting[j] == 0))
         found.offColumn = true;
     }
   }
