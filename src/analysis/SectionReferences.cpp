@@ -113,12 +113,14 @@ static bool IsVersionWord(std::string_view word) {
                        {"version", "versions", "release", "releases", "revision", "v"});
 }
 
-// A word that makes the numbers after it names of sections ("see 2.1 and 3.4", "Section 4.9").
+// A word that makes the numbers after it names of sections ("see 2.1 and 3.4", "Section 4.9",
+// "question 4.23" of a FAQ).
 static bool IsSectionWord(std::string_view word) {
   return IsOneOfNoCase(BareWord(word),
                        {"section", "sections", "subsection", "subsections", "chapter", "chapters",
                         "paragraph", "paragraphs", "clause", "clauses", "appendix", "part",
-                        "parts", "item", "items", "step", "steps", "sec", "see", "cf"});
+                        "parts", "item", "items", "step", "steps", "question", "questions",
+                        "sec", "see", "cf"});
 }
 
 // The words that stand before a number in a sentence without naming what it counts: articles,

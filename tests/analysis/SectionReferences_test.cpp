@@ -123,7 +123,7 @@ constexpr UntouchedCase kUntouchedCases[] = {
 TEST_F(SectionReferencesTest, OnlyNamesAndVersionWordsStopALink) {
   for (const char* line : {"see 2.1 and", "(v) 2.1 and", "described in 2.1 and",
                            "Section 2.1 and", "is 2.1 and", "the 2.1 and",
-                           "Sections 1.1 and/or 2.1 of"}) {
+                           "Sections 1.1 and/or 2.1 of", "see question 2.1 and"}) {
     SCOPED_TRACE(line);
     int links = 0;
     (void)Convert(line, &links);
