@@ -104,6 +104,11 @@ TEST(DocumentCharacters, OnlyTheStrokesOfATableAreLetOff) {
        "<body><table><tr><td>Adams</td><td>6-3</td><td></td></tr>"
        "<tr><td>Brown</td><td></td><td>Adams</td></tr></table></body>",
        0},
+      {"a column of strokes kept in a head of text above the table",
+       "   |A |B |\nRT1|  |0 |\nRT2|5 |  |\n",
+       "<body><p>|A |B |</p><table><tr><td>RT1</td><td></td><td>0</td></tr>"
+       "<tr><td>RT2</td><td>5</td><td></td></tr></table></body>",
+       0},
   };
   for (const CharacterCase& c : kCases)
     ExpectLost(c);

@@ -738,7 +738,10 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
     return npos;
   };
   // Whether a '|' in the column of the stroke i, on another line of its block (the lines
-  // without a blank line between them, a few on either side), arrived.
+  // without a blank line between them, a few on either side), arrived inside a table cell: the
+  // table that cut stroke i kept a stroke of the same column as text. A stroke of that column
+  // that arrived outside any table (a head of columns written as text above the table) is
+  // not the table's.
   auto strokeArrivesInItsColumn = [&](std::size_t i) {
     constexpr std::size_t kReach = 12;
     const InputCharacter place = input.places[i];
@@ -746,7 +749,7 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
       return false;
     auto arrivedAt = [&](std::size_t line) {
       const std::size_t k = characterAt(line, place.column);
-      return k != npos && input.chars[k] == '|' && found[k] != npos;
+      return k != npos && input.chars[k] == '|' && found[k] != npos && output.cell[found[k]] != 0;
     };
     for (std::size_t line = place.line + 1; line < input.lines.size() &&
                                             line <= place.line + kReach &&
