@@ -721,6 +721,132 @@ void LineAnalyser::CommentedCommands() {
   MarkScriptLines(*first, LineRule::CommentedCommands, LayoutRule::CommentedCommands);
 }
 
+// Whether text (trimmed) is a command typed after a shell prompt: "$ " or "% " and a command
+// that starts with no digit ("$ make install"; "$ 5 a month" is a price).
+static bool IsPromptedCommand(std::string_view text) {
+  return text.size() > 2 && (text[0] == '$' || text[0] == '%') && text[1] == ' ' &&
+         text[2] != ' ' && text[2] != '\t' && !IsAsciiDigit(text[2]);
+}
+
+// Whether text (trimmed) is a command of a keyword and a number, as mail to a tracker's
+// control address gives them ("severity 123456 important", "retitle 123456 new title"): a
+// word of lower-case letters, a blank, and a number that ends there or at a blank.
+static bool IsNumberedCommand(std::string_view text) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos || blank < 2 ||
+      !std::all_of(text.begin(), text.begin() + blank, [](char c) { return IsAsciiLower(c); }))
+    return false;
+  std::size_t end = blank + 1;
+  while (end < text.size() && IsAsciiDigit(text[end]))
+    ++end;
+  return end > blank + 1 && (end == text.size() || text[end] == ' ');
+}
+
+// Whether text (trimmed) is one word of lower-case letters alone: the word that closes a list
+// of commands to a tracker ("thanks", "quit").
+static bool IsClosingWord(std::string_view text) {
+  return text.size() >= 2 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiLower(c); });
+}
+
+// Commands one a line, alone between blank lines, are lines of a session or of a message
+// that a program reads line by line: run together, they would read as one sentence and, for a
+// program, change what they do. Two shapes, each its own rule: commands after a shell prompt
+// ("$ ./configure" over "$ make"), the first line prompted, with the output printed between
+// them at the prompt's indent (a line set deeper under a "$ term" is the term's definition, as
+// a glossary marks its terms); and two or more commands of a keyword and a number
+// ("retitle 123456 new title" over "severity 123456 important"), a closing word alone
+// ("thanks") allowed as the last line. They keep their lines and are written as code.
+void LineAnalyser::CommandsOneALine() {
+  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
+      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+    return;
+  PreHTML* first = &line_;
+  for (PreHTML* above = previous_; !IsBlankOrMissing(above);
+       above = AsLine(above->GetPrevious())) {
+    if (above->GetLineType() != kTypeUntyped ||
+        above->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagSampleCode))
+      return;
+    first = above;
+  }
+  if (first == &line_)
+    return;
+  const int indent = first->GetIndent();
+  if (IsPromptedCommand(Trimmed(View(first->GetTidy())))) {
+    for (const PreHTML* line = first; line != nullptr; line = AsLine(line->GetNext())) {
+      if (line->GetIndent() != indent)
+        return;
+      if (line == &line_)
+        break;
+    }
+    MarkScriptLines(*first, LineRule::PromptedCommands, LayoutRule::PromptedCommands);
+    return;
+  }
+  int numbered = 0;
+  for (const PreHTML* line = first; line != nullptr; line = AsLine(line->GetNext())) {
+    const std::string_view text = Trimmed(View(line->GetTidy()));
+    const bool closing = line == &line_ && IsClosingWord(text);
+    if (line->GetIndent() != indent || (!IsNumberedCommand(text) && !closing))
+      return;
+    numbered += closing ? 0 : 1;
+    if (line == &line_)
+      break;
+  }
+  if (numbered >= 2)
+    MarkScriptLines(*first, LineRule::ControlCommands, LayoutRule::ControlCommands);
+}
+
+// Whether text (trimmed) is a frame of a stack trace: a call "at" a qualified name with its
+// place in brackets ("at com.example.Main.run(Main.java:42)"), a file and line of a script
+// ("File \"/usr/lib/x.py\", line 17, in main"), or a numbered frame of a debugger ("#1
+// 0x0804 in main () at x.c:5").
+static bool IsStackFrame(std::string_view text) {
+  if (text.starts_with("at ") && text.ends_with(')')) {
+    const std::size_t open = text.find('(');
+    return open != std::string_view::npos && text.substr(3, open - 3).find('.') != std::string_view::npos;
+  }
+  if (text.starts_with("File \""))
+    return text.find("\", line ") != std::string_view::npos;
+  return text.size() > 2 && text[0] == '#' && IsAsciiDigit(text[1]) &&
+         text.find(" in ") != std::string_view::npos;
+}
+
+// A stack trace alone between blank lines keeps its lines and is written as code: two frames
+// or more (IsStackFrame), at most one line above the first (the error's heading, "Traceback
+// (most recent call last):") and at most two under the last (the source line of the frame
+// and the error). Run together, its frames would be poured into one justified paragraph.
+void LineAnalyser::StackTrace() {
+  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || InUserRegion() ||
+      !IsBlankOrMissing(next_) || (!Untyped() && Type() != kTypeNewParagraph))
+    return;
+  constexpr int kMostAboveFrames = 1;
+  constexpr int kMostUnderFrames = 2;
+  PreHTML* first = &line_;
+  int frames = 0;
+  int underFrames = 0;  // lines under the last frame, counted from the bottom up
+  int aboveFrames = 0;  // lines above the topmost frame seen so far
+  for (PreHTML* line = &line_; !IsBlankOrMissing(line); line = AsLine(line->GetPrevious())) {
+    const int type = line->GetLineType();
+    if ((type != kTypeUntyped && type != kTypeNewParagraph) ||
+        line->HasFlag(kFlagUserRegion | kFlagUserHtml))
+      return;
+    if (IsStackFrame(Trimmed(View(line->GetTidy())))) {
+      ++frames;
+      aboveFrames = 0;
+    } else if (frames == 0) {
+      ++underFrames;
+    } else {
+      ++aboveFrames;
+    }
+    if (underFrames > kMostUnderFrames || aboveFrames > kMostAboveFrames)
+      return;
+    first = line;
+  }
+  if (frames < 2)
+    return;
+  MarkScriptLines(*first, LineRule::StackTrace, LayoutRule::StackTrace);
+}
+
 void LineAnalyser::CodeSample() {
   if (tracker_->Allows(Permission::CodeSamples) == 0 || !detectors_.codeSamples)
     return;

@@ -901,6 +901,8 @@ void LineAnalyser::Classify() {
   CommentOverCommand();
   CommandLines();
   CommentedCommands();
+  CommandsOneALine();
+  StackTrace();
   IntroducedExample();
   HangingByIndent();
   FixedHangingPositions();

@@ -50,22 +50,6 @@ static bool IsReferenceInRange(Context& ctx, FileControl& fc, const TextString& 
   return true;
 }
 
-// The words after which a number names a version, never a section ("Version 1.1.0",
-// "version 2.1", "v 1.1").
-static constexpr std::string_view kVersionWords[] = {"Version", "version", "v"};
-
-// True when the word before the one that starts at wordStart is a version word.
-static bool FollowsVersionWord(const char* text, int wordStart) {
-  int end = wordStart;
-  while (end > 0 && IsBlankByte(text[end - 1])) --end;
-  if (end == wordStart) return false;  // the word is glued to what stands before it
-  int start = end;
-  while (start > 0 && !IsBlankByte(text[start - 1])) --start;
-  const std::string_view previous(text + start, static_cast<std::size_t>(end - start));
-  return std::find(std::begin(kVersionWords), std::end(kVersionWords), previous) !=
-         std::end(kVersionWords);
-}
-
 // True when reference has more parts than the deepest heading numbers the analysis pass saw:
 // "1.1.0" in a document numbered to "2.1" is a version or an address, not a section.
 static bool HasMorePartsThanHeadings(Context& ctx, const TextString& reference, char separator) {
@@ -129,12 +113,14 @@ static bool IsVersionWord(std::string_view word) {
                        {"version", "versions", "release", "releases", "revision", "v"});
 }
 
-// A word that makes the numbers after it names of sections ("see 2.1 and 3.4", "Section 4.9").
+// A word that makes the numbers after it names of sections ("see 2.1 and 3.4", "Section 4.9",
+// "question 4.23" of a FAQ).
 static bool IsSectionWord(std::string_view word) {
   return IsOneOfNoCase(BareWord(word),
                        {"section", "sections", "subsection", "subsections", "chapter", "chapters",
                         "paragraph", "paragraphs", "clause", "clauses", "appendix", "part",
-                        "parts", "item", "items", "step", "steps", "sec", "see", "cf"});
+                        "parts", "item", "items", "step", "steps", "question", "questions",
+                        "sec", "see", "cf"});
 }
 
 // The words that stand before a number in a sentence without naming what it counts: articles,
@@ -173,9 +159,10 @@ static bool IsProductName(std::string_view word) {
   return last != '-' && last != '/' && !IsSectionWord(word) && !IsFunctionWord(word);
 }
 
-// A word that joins two numbers into a pair or a range ("4.9 and 6.4", "1.2 to 1.4").
+// A word that joins two numbers into a pair or a range ("4.9 and 6.4", "1.2 to 1.4", "2.1
+// and/or 2.2").
 static bool IsJoiningWord(std::string_view word) {
-  return IsOneOfNoCase(word, {"and", "or", "through", "thru", "to"});
+  return IsOneOfNoCase(word, {"and", "or", "and/or", "through", "thru", "to"});
 }
 
 // Whether word, one number of a pair, would be linked: it is a section number of a heading
@@ -200,15 +187,14 @@ static bool StartsWithDigit(std::string_view word) {
 }
 
 // Whether the number that names no heading, the word from wordStart to end, is no reference
-// worth a warning: it follows a version word or a name, or it is one of a pair or a range of numbers
-// ("4.9 and 6.4", "from 1.2 to 1.4", "2.6.2 through 6.5.2") that no section word leads and of
-// which no number names a heading, as versions, times and values are written. A pair led by a
+// worth a warning: it is one of a pair or a range of numbers ("4.9 and 6.4", "from 1.2 to
+// 1.4", "2.6.2 through 6.5.2") that no section word leads and of which no number names a
+// heading, as versions, times and values are written. A pair led by a
 // section word ("see 2.1 and 3.4"), or one whose other number names a heading ("2.1 and 3.4"),
 // refers to sections: a number of it that names none is a reference that went missing.
 static bool IsNoReference(FileControl& fc, Context& ctx, const char* text, int length,
                           int wordStart, int end) {
   const std::string_view before = WordBefore(text, wordStart);
-  if (IsVersionWord(before) || IsProductName(before)) return true;
   std::string_view first;  // the pair's first number, and the other number
   std::string_view other;
   const std::string_view after = WordAfter(text, length, end);
@@ -221,8 +207,22 @@ static bool IsNoReference(FileControl& fc, Context& ctx, const char* text, int l
   }
   if (!StartsWithDigit(other)) return false;
   const std::string_view lead = WordBefore(text, static_cast<int>(first.data() - text));
-  if (IsSectionWord(lead)) return false;
-  return IsVersionWord(lead) || IsProductName(lead) || !NamesAHeading(fc, ctx, other);
+  return !IsSectionWord(lead) && !NamesAHeading(fc, ctx, other);
+}
+
+// Whether the number that starts at wordStart counts the releases of a thing named before it,
+// alone or as the second of a pair ("Debian 1.1", "zsh 5.0 and 5.1", "version 2.1", "Release:
+// 7.4"): a version, never a section, whatever heading bears that number.
+static bool CountsANamedThing(const char* text, int wordStart) {
+  std::string_view before = WordBefore(text, wordStart);
+  if (IsJoiningWord(before)) {
+    const std::string_view first = WordBefore(text, static_cast<int>(before.data() - text));
+    if (!StartsWithDigit(first)) return false;
+    before = WordBefore(text, static_cast<int>(first.data() - text));
+  }
+  // A word in brackets of its own ("(v)") is a label before the number, no name.
+  if (before.ends_with(')') || before.ends_with(']')) return false;
+  return IsVersionWord(before) || IsProductName(before);
 }
 
 // Whether word is an operator of a formula standing alone between its operands ("=", "*",
@@ -377,7 +377,7 @@ int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
     TrimReferenceWord(word, reference);
     if (reference.IsEmpty()) continue;
     const char separator = reference.ContainsChar('-') ? '-' : '.';
-    if (FollowsVersionWord(text, wordStart) ||
+    if (CountsANamedThing(text, wordStart) ||
         HasMorePartsThanHeadings(ctx, reference, separator))
       continue;
     if (!IsReferenceInRange(ctx, fc, reference, separator)) continue;

@@ -168,6 +168,13 @@ bool JoinsNextLine(const TextString& text, const TextString& next, bool utf8) {
     return true;
   if (!utf8)
     return false;
+  // The hyphen (U+2010) that a manual formatter sets where it breaks a word at the line end.
+  constexpr std::string_view kUnicodeHyphen = "\xE2\x80\x90";
+  const int hyphenLength = static_cast<int>(kUnicodeHyphen.size());
+  if (length > hyphenLength &&
+      std::string_view(text.GetText(), static_cast<std::size_t>(length)).ends_with(kUnicodeHyphen) &&
+      IsWordByte(bytes[length - hyphenLength - 1]) && IsWordByte(following[first]))
+    return true;
   int nextCharacter = 0;
   if (DecodeUtf8Sequence(following + first, nextLength - first, nextCharacter) == 0)
     return false;

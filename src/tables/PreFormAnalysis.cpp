@@ -822,10 +822,12 @@ static bool IsDrawnWithArrows(const PreForm& region) {
 
 // Where the '|' strokes of a region's lines stand, apart from its rulers.
 struct StrokeLayout {
+  int textLines = 0;          // lines, not rulers, that hold anything
   int strokeLines = 0;        // lines, not rulers, that hold a stroke
   int boxedLines = 0;         // of them, lines with a stroke at either end and none between
   bool brokenRuler = false;   // a ruler with joints broken by blanks: boxes side by side
-  bool offColumn = false;     // a stroke stands in no column line of the region
+  bool offColumn = false;     // a stroke stands in no column line, or a column drawn down
+                              // most lines stands inside the text of a column found
   bool rulerStroke = false;   // a ruler holds a '|' ("|--------|")
 };
 
@@ -847,7 +849,35 @@ static void StrokesOf(std::string_view text, std::vector<std::size_t>& strokes) 
   }
 }
 
+// The positions at which the cells of a table of two columns or more part (1), empty for a
+// region of one column: before the first column's text, at the start of each column's text,
+// in each gap between two columns (a column of strokes alone is such a gap), and at the last
+// column's end. A stroke that stands
+// in a column line of the region elsewhere, inside a column's text, would be cut off where it
+// meets a cell's edge and kept where it does not: the columns found are not the ones the
+// strokes draw.
+static std::vector<char> PartingPositions(const PreForm& region) {
+  std::vector<char> parting;
+  const int columns = region.GetColumnCount();
+  if (columns < 2)
+    return parting;
+  const int end = std::max(region.maxLineLength, region.GetColumn(columns - 1)->boundary + 1);
+  parting.assign(static_cast<std::size_t>(std::max(end, 0)) + 1, 0);
+  auto mark = [&](int from, int to) {
+    for (int j = std::max(from, 0); j <= to && j < static_cast<int>(parting.size()); ++j)
+      parting[static_cast<std::size_t>(j)] = 1;
+  };
+  mark(0, region.GetColumn(0)->start - 1);
+  for (int k = 0; k < columns; ++k) {
+    const PreFormColumn& column = *region.GetColumn(k);
+    mark(column.start, column.start);
+    mark(column.boundary, k == columns - 1 ? end : std::max(column.gapEnd, column.boundary));
+  }
+  return parting;
+}
+
 static StrokeLayout LayOutStrokes(const PreForm& region) {
+  constexpr int kFewestDrawnStrokes = 3;
   StrokeLayout found;
   std::vector<std::size_t> strokes;  // the strokes of one line
   std::vector<int> strokesAt;
@@ -876,6 +906,7 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
         joint[j] = joint[j] != 0 || text[j] == '+' || text[j] == '|' ? 1 : 0;
       continue;
     }
+    ++found.textLines;
     StrokesOf(text, strokes);
     if (strokes.empty())
       continue;
@@ -890,6 +921,7 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
     for (const std::size_t j : strokes)
       ++strokesAt[j];
   }
+  const std::vector<char> parting = PartingPositions(region);
   for (int i = 0; i < count && !found.offColumn; ++i) {
     const std::string_view text = strokeText(i);
     if (text.empty() || region.GetLine(i)->ruler)
@@ -898,6 +930,11 @@ static StrokeLayout LayOutStrokes(const PreForm& region) {
     for (const std::size_t j : strokes) {
       const bool underJoint = j < joint.size() && joint[j] != 0;
       if (!underJoint && 2 * strokesAt[j] < found.strokeLines)
+        found.offColumn = true;
+      // A column drawn down most of the region's lines, inside the text of a column found.
+      const bool drawnColumn = strokesAt[j] >= kFewestDrawnStrokes &&
+                               2 * strokesAt[j] >= found.textLines;
+      if (drawnColumn && !parting.empty() && (j >= parting.size() || parting[j] == 0))
         found.offColumn = true;
     }
   }

@@ -140,6 +140,9 @@ enum class LineRule : std::uint8_t {
   CommentOverCommand,    // a comment line and the commands under it, between blank lines
   CommandLines,          // lines of commands alone between blank lines, at one indent
   CommentedCommands,     // commented-out commands one a line ('#  ./configure'), alone
+  PromptedCommands,      // commands after a shell prompt ('$ make'), with their output, alone
+  ControlCommands,       // a keyword and a number one a line ('severity 1234 minor'), alone
+  StackTrace,            // a line of a stack trace ('at a.b.C.run(C.java:42)'), alone
   NumberedRow,           // a number set off from its text in a row of columns: no heading, no item
   Legend,                // a line of a legend of short key lines ("R: read by the server")
   RowsUnderBullet,       // a row of columns under a bullet, over a row alike: a table, no text
@@ -190,6 +193,9 @@ enum class LayoutRule : std::uint8_t {
   CommentOverCommand, // a comment line ("# ...") and the commands under it
   CommandLines,       // two or more commands alone between blank lines, at one indent
   CommentedCommands,  // two or more commented-out commands alone between blank lines
+  PromptedCommands,   // commands after a shell prompt and their output, alone between blank lines
+  ControlCommands,    // two or more commands of a keyword and a number, alone between blank lines
+  StackTrace,         // the frames of a stack trace, its heading line and its error line
   BlankBetweenCode,   // a blank line between two pieces of a script
 
   // ---- Drawings, blocks and columns ----

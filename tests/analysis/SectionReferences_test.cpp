@@ -106,14 +106,24 @@ constexpr UntouchedCase kUntouchedCases[] = {
     {"delays of 2.1 ms.", "before a unit that ends the sentence"},
     {"Version  2.1 with two blanks", "after \"Version\", blanks between"},
     {"Version 2.1.0 is out", "after \"Version\", more parts"},
+    {"Versions 2.1 and 2.2", "after \"Versions\""},
+    // A number after a name counts that thing's releases (or its figures), alone or as the
+    // second of a pair.
+    {"* buzz (Debian 2.1) was the spaceman", "after a name"},
+    {"started from zsh 2.1 on login", "after a name in lower case"},
+    {"with zsh 2.0 and 2.1 alike", "the second of a pair after a name"},
+    {"Debian GNU/Linux 2.1 (slink)", "after a name with a slash"},
+    {"as the conversion 2.1 shows", "after a noun"},
     {"release 2.1.0 is out", "more parts than any heading number"},
     {"see 3.1.4.1 there", "more parts than any heading number"},
 };
 
-// A section number after other words, or glued to a version word, is still linked.
-TEST_F(SectionReferencesTest, OnlyTheVersionWordsStopALink) {
-  for (const char* line : {"Versions 2.1 and", "the conversion 2.1 and", "see 2.1 and",
-                           "(v) 2.1 and"}) {
+// A section number after a section word, a word of the sentence's grammar or a label in
+// brackets, is still linked.
+TEST_F(SectionReferencesTest, OnlyNamesAndVersionWordsStopALink) {
+  for (const char* line : {"see 2.1 and", "(v) 2.1 and", "described in 2.1 and",
+                           "Section 2.1 and", "is 2.1 and", "the 2.1 and",
+                           "Sections 1.1 and/or 2.1 of", "see question 2.1 and"}) {
     SCOPED_TRACE(line);
     int links = 0;
     (void)Convert(line, &links);

@@ -973,3 +973,65 @@ TEST(DocumentLayout, CommentedOutCommandsKeepTheirLines) {
   ASSERT_NE(group, std::string::npos);
   EXPECT_EQ(rtf.compare(group, 16, "\\pard\\plain \\s5\\"), 0) << rtf.substr(group, 40);
 }
+
+// Commands one a line alone between blank lines keep their lines and are written as code:
+// commands after a shell prompt, and commands of a keyword and a number as a tracker's control
+// mail gives them, a closing word after them. A price after a '$' is no prompt.
+TEST(DocumentLayout, CommandsOneALineKeepTheirLines) {
+  TempFolder dir("document-layout-commands-one-a-line");
+  const fs::path input = kFixtures / "commands-one-a-line.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  const struct {
+    int line;
+    LineRule rule;
+    LayoutRule layout;
+  } kCases[] = {
+      {6, LineRule::PromptedCommands, LayoutRule::PromptedCommands},
+      {8, LineRule::PromptedCommands, LayoutRule::PromptedCommands},
+      {21, LineRule::ControlCommands, LayoutRule::ControlCommands},
+      {23, LineRule::ControlCommands, LayoutRule::ControlCommands},
+      {24, LineRule::ControlCommands, LayoutRule::ControlCommands},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const LineDecision* decision = DecisionOfLine(decisions, c.line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, c.rule) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, c.layout) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  for (const int line : {30, 31}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_FALSE(decision->laidOut) << line << "\n" << DumpLineDecisions(decisions);
+  }
+  TempFolder rtfDir("document-layout-commands-one-a-line-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  ExpectBreaks(rtf, {
+      {"$ ./configure --prefix=/usr/local", true},
+      {"$ make", true},
+      {"severity 123456 important", true},
+      {"tags 123456 + patch", true},
+  });
+}
+
+// A stack trace alone between blank lines keeps its lines, its heading line and its error line
+// with its frames, and is written as code; a sentence whose lines start with "at" runs on.
+TEST(DocumentLayout, AStackTraceKeepsItsLines) {
+  TempFolder dir("document-layout-stack-traces");
+  const fs::path input = kFixtures / "stack-traces.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {6, 7, 8, 11, 15, 16, 17}) {
+    SCOPED_TRACE(line);
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->rule, LineRule::StackTrace) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, LayoutRule::StackTrace) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  for (const int line : {21, 22, 23}) {
+    const LineDecision* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_FALSE(decision->laidOut) << line << "\n" << DumpLineDecisions(decisions);
+  }
+}

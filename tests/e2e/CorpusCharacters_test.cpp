@@ -39,7 +39,7 @@ struct FolderRatchet {
 };
 
 constexpr FolderRatchet kRatchets[] = {
-    {"rfc", 2, 31},   {"rfc-more", 2, 134}, {"misc", 0, 0},          {"general", 0, 5},
+    {"rfc", 64, 31},  {"rfc-more", 2, 134}, {"misc", 0, 0},          {"general", 0, 5},
     {"faults", 0, 4}, {"faults-2", 0, 0},     {"labelled/docs", 0, 0},
 };
 

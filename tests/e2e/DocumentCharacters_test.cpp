@@ -92,6 +92,23 @@ TEST(DocumentCharacters, OnlyTheStrokesOfATableAreLetOff) {
        "<body><table><tr><td>sfoobarg</td></tr></table></body>", 3},
       {"strokes of prose", "You can use |zx| or |zX| here",
        "<body><p>You can use zx or zX here</p></body>", 4},
+      // A stroke of a drawing cut where a cell ends, while the stroke of its column in another
+      // row arrived inside a cell: no border of the table.
+      {"a column of strokes cut in some rows and kept in another",
+       "Adams  6-3  |        |\nBrown       | Adams  |\nClark  6-1  |        | Adams\n",
+       "<body><table><tr><td>Adams</td><td>6-3</td><td></td></tr>"
+       "<tr><td>Brown</td><td></td><td>Adams</td></tr>"
+       "<tr><td>Clark</td><td>6-1</td><td>| Adams</td></tr></table></body>",
+       2},
+      {"a column of strokes cut in every row", "Adams  6-3  |\nBrown       | Adams\n",
+       "<body><table><tr><td>Adams</td><td>6-3</td><td></td></tr>"
+       "<tr><td>Brown</td><td></td><td>Adams</td></tr></table></body>",
+       0},
+      {"a column of strokes kept in a head of text above the table",
+       "   |A |B |\nRT1|  |0 |\nRT2|5 |  |\n",
+       "<body><p>|A |B |</p><table><tr><td>RT1</td><td></td><td>0</td></tr>"
+       "<tr><td>RT2</td><td>5</td><td></td></tr></table></body>",
+       0},
   };
   for (const CharacterCase& c : kCases)
     ExpectLost(c);

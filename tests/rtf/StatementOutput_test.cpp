@@ -198,6 +198,12 @@ TEST(JoinsNextLine, RunsOnOnlyWhereTheInputHasNoBlank) {
       {"hyphen before a bracket", "well-", "(known)", false, false},
       {"next line blank", "Content-", "   ", false, false},
       {"no hyphen", "Content", "Transfer", false, false},
+      // The hyphen a manual formatter breaks words with (U+2010), in UTF-8 text only.
+      {"formatter's hyphen", "manual page hier\xE2\x80\x90", "       archies", true, true},
+      {"formatter's hyphen after a blank", "a pause \xE2\x80\x90", "then", true, false},
+      {"formatter's hyphen before a bracket", "hier\xE2\x80\x90", "(archies)", true, false},
+      {"formatter's hyphen read as a code page", "hier\xE2\x80\x90", "archies", false, false},
+      {"formatter's hyphen alone", "\xE2\x80\x90", "archies", true, false},
       // Chinese and Japanese run on; Hangul keeps its blanks.
       {"han to han", "\xE4\xB8\xAD\xE6\x96\x87", "\xE6\x96\x87\xE5\xAD\x97", true, true},
       {"full stop to kana", "\xE6\x96\x87\xE3\x80\x82", "\xE3\x81\x82", true, true},

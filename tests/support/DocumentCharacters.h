@@ -724,6 +724,47 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
     lent[k] = true;
     return true;
   };
+  // The input character at each line and column, npos where none is counted.
+  std::vector<std::size_t> lineFirst(input.lines.size() + 1, input.chars.size());
+  for (std::size_t i = input.chars.size(); i-- > 0;)
+    lineFirst[input.places[i].line] = i;
+  for (std::size_t line = input.lines.size(); line-- > 0;)
+    lineFirst[line] = std::min(lineFirst[line], lineFirst[line + 1]);
+  auto characterAt = [&](std::size_t line, std::size_t column) {
+    for (std::size_t k = lineFirst[line]; k < lineFirst[line + 1]; ++k) {
+      if (input.places[k].column == column)
+        return k;
+    }
+    return npos;
+  };
+  // Whether a '|' in the column of the stroke i, on another line of its block (the lines
+  // without a blank line between them, a few on either side), arrived inside a table cell: the
+  // table that cut stroke i kept a stroke of the same column as text. A stroke of that column
+  // that arrived outside any table (a head of columns written as text above the table) is
+  // not the table's.
+  auto strokeArrivesInItsColumn = [&](std::size_t i) {
+    constexpr std::size_t kReach = 12;
+    const InputCharacter place = input.places[i];
+    if (input.chars[i] != '|')
+      return false;
+    auto arrivedAt = [&](std::size_t line) {
+      const std::size_t k = characterAt(line, place.column);
+      return k != npos && input.chars[k] == '|' && found[k] != npos && output.cell[found[k]] != 0;
+    };
+    for (std::size_t line = place.line + 1; line < input.lines.size() &&
+                                            line <= place.line + kReach &&
+                                            lineFirst[line] < lineFirst[line + 1];
+         ++line) {
+      if (arrivedAt(line))
+        return true;
+    }
+    for (std::size_t line = place.line; line-- > 0 && place.line - line <= kReach &&
+                                        lineFirst[line] < lineFirst[line + 1];) {
+      if (arrivedAt(line))
+        return true;
+    }
+    return false;
+  };
   CharacterFigures figures;
   figures.counted = input.chars.size();
   for (std::size_t i = 0; i < input.chars.size(); ++i) {
@@ -745,8 +786,10 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
       continue;
     if (lendsUnderline(i, i - 1) || lendsUnderline(i, i + 1))
       continue;
-    // A border of a table whose columns the reader's text sets apart.
-    if (IsBorderStroke(line, place.column) &&
+    // A border of a table whose columns the reader's text sets apart; not a stroke whose
+    // column the reader's text shows as text in another row of its block, as a table whose
+    // columns miss the strokes cuts them where a cell ends and keeps them inside a cell.
+    if (IsBorderStroke(line, place.column) && !strokeArrivesInItsColumn(i) &&
         (flagged(output.inColumns, foundBefore(i)) || flagged(output.inColumns, foundAfter(i))))
       continue;
     // A ruler of a table ("|-----|-----|"): the row above or below it stands in columns,
