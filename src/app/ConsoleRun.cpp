@@ -1,9 +1,11 @@
 #include "app/ConsoleRun.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ShellServices.h"
@@ -81,10 +83,24 @@ static bool FoundByWildcard(const Context& ctx, int i) {
   return !ItemText(ctx.InputSpecs, i).Equals(ItemText(ctx.InputFiles, i));
 }
 
+// True when the file name holds a document of these programs: RTF from its first byte.
+static bool IsEarlierDocument(const TextString& name) {
+  static constexpr char kStart[] = "{\\rtf";
+  char start[sizeof kStart - 1] = {};
+  std::FILE* file = std::fopen(name.GetText(), "rbe");
+  if (file == nullptr)
+    return false;
+  const bool read = std::fread(start, 1, sizeof start, file) == sizeof start;
+  std::fclose(file);
+  return read && std::memcmp(start, kStart, sizeof start) == 0;
+}
+
 // Which inputs to leave out (true), after an INFO line for each: a file found by a wildcard
-// that a conversion of this run writes (the RTF of an earlier run in the same folder, found
-// by "*") is an output, not an input. A file named as it is stays an input: the conversion
-// that would write it is refused instead.
+// that a conversion of this run writes and that is an earlier output (the RTF of an earlier
+// run in the same folder, found by "*"; a list, statistics, policy or help file, or the log,
+// whose names the run gives) is an output, not an input. Any other file found or named stays
+// an input: the conversion that would replace it is refused instead (a text "b.txt" found by
+// "*.txt" that "/OUTPUT=b.txt" would replace).
 static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx) {
   const int count = ctx.InputFiles.GetCount();
   std::vector<bool> leftOut(static_cast<std::size_t>(count), false);
@@ -100,7 +116,11 @@ static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx
   keys.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
     keys.push_back(OutputNameKey(ItemText(ctx.InputFiles, i).GetText()));
-  std::map<std::string, int> writers;
+  struct Writer {
+    int input;
+    bool document;
+  };
+  std::map<std::string, Writer> writers;
   std::vector<ConversionOutput> outputs;
   ConversionPlanner planner(sets.user, sets.policyFile, ctx);
   for (int i = 0; i < count; ++i) {
@@ -109,16 +129,20 @@ static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx
     for (const ConversionOutput& output : outputs) {
       std::string key = OutputNameKey(output.name.GetText());
       if (key != keys[static_cast<std::size_t>(i)])
-        (void)writers.emplace(std::move(key), i);
+        (void)writers.emplace(std::move(key), Writer{i, output.role == std::string_view("document")});
     }
   }
   for (int i = 0; i < count; ++i) {
     if (!FoundByWildcard(ctx, i))
       continue;
     const TextString name(ItemText(ctx.InputFiles, i));
-    const auto writer = writers.find(keys[static_cast<std::size_t>(i)]);
-    if (writer == writers.end())
+    const auto found = writers.find(keys[static_cast<std::size_t>(i)]);
+    if (found == writers.end())
       continue;
+    // A document may be named anything (/OUTPUT=b.txt): only an RTF is an earlier one.
+    if (found->second.document && !IsEarlierDocument(name))
+      continue;
+    const auto writer = std::make_pair(found->first, found->second.input);
     leftOut[static_cast<std::size_t>(i)] = true;
     TextString message("INFO: Left out ");
     message.Append(name);
@@ -128,6 +152,30 @@ static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx
     sets.user.ReportMessage(message.GetText(), 10);
   }
   return leftOut;
+}
+
+// True when the run's log takes the name of a file a conversion of the run writes: the
+// conversion is refused for it, and the log must not replace that file either.
+static bool LogNamedLikeAnOutput(RunPolicySets& sets, Context& ctx,
+                                 const std::vector<bool>& leftOut) {
+  const TextString& log = ctx.GetLogErrorHandler().GetLogFileName();
+  if (log.IsEmpty())
+    return false;
+  const std::string logKey = OutputNameKey(log.GetText());
+  std::vector<ConversionOutput> outputs;
+  ConversionPlanner planner(sets.user, sets.policyFile, ctx);
+  for (int i = 0; i < ctx.InputFiles.GetCount(); ++i) {
+    if (leftOut[static_cast<std::size_t>(i)])
+      continue;
+    planner.Plan(ItemText(ctx.InputFiles, i), ItemText(ctx.InputSpecs, i),
+                 ctx.Commands.outputSpec, outputs);
+    // The first output planned is the log itself.
+    for (std::size_t k = 1; k < outputs.size(); ++k) {
+      if (OutputNameKey(outputs[k].name.GetText()) == logKey)
+        return true;
+    }
+  }
+  return false;
 }
 
 void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
@@ -149,6 +197,7 @@ void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
   }
 
   const std::vector<bool> leftOut = LeaveOutFilesOfTheRun(sets, ctx);
+  tally.logNamedLikeAnOutput = LogNamedLikeAnOutput(sets, ctx, leftOut);
   // Every input is a file the run reads from now on, so that no conversion replaces an input
   // that a later one reads (kvlcons a.txt b.txt /OUTPUT=b.txt).
   if (RunFiles* run = ActiveRunFiles()) {
@@ -266,6 +315,16 @@ int RunConversion(const std::vector<std::string>& args) {
   if (tally.filesFound == 0 && tally.filesFailed == 0)
     sets->user.ReportMessage("ERROR: No files found to convert", 10);
   handler.EndRepeats();
+  if (ctx->Commands.logRequested && !logFailed && tally.logNamedLikeAnOutput) {
+    // The file of that name stays as it was.
+    handler.SetLogFile(nullptr);
+    (void)log.FinishReplacement(false);
+    TextString name(ctx->Commands.logFileName);
+    name.Append(": ");
+    name.Append(DescribeFileError(kRefusedTwiceInConversion).c_str());
+    ReportRunError(*sets, "ERROR: Can't open log file ", name);
+    logFailed = 1;
+  }
   if (ctx->Commands.logRequested && !logFailed) {
     const std::string logName = log.GetReplacedName();
     if (CloseRunLog(handler, log) == 0) {

@@ -42,6 +42,18 @@ static void ReportEmptyFiles(Context& ctx) {
   }
 }
 
+// Each temporary file a killed run left that the wildcard matched, as an INFO line.
+static void ReportLeftoverFiles(Context& ctx) {
+  const StringList& leftovers = ctx.FileLister.GetLeftoverFiles();
+  TextString message;
+  for (int i = 0; i < leftovers.GetCount(); ++i) {
+    message.Assign("INFO: Left out ");
+    message.Append(leftovers.GetItem(i)->text);
+    message.Append(": a temporary file that a stopped run left behind");
+    ctx.GetLogErrorHandler().Report(message.GetText(), 10);
+  }
+}
+
 void ExpandFileSpec(Context& ctx, const TextString& specification,
                     const TextString& policyFileName, const TextString& steeringLine) {
   int folderCount = 0;
@@ -49,6 +61,7 @@ void ExpandFileSpec(Context& ctx, const TextString& specification,
   ctx.FileLister.ListMatchingFiles(specification, ctx.Commands.searchSubfolders, 0, folderCount,
                                    first);
   // The lister delivers names in directory order; the run converts them sorted.
+  ReportLeftoverFiles(ctx);
   StringList matches;
   matches.CopyFrom(ctx.FileLister.GetFiles());
   // A specification that found nothing but empty files is reported by the caller, once, as

@@ -264,8 +264,19 @@ bool TextFile::OpenForRead(const char* name, int binary) {
     return true;
   }
   if (!name || !*name || IsFileOpen(name)) return false;
-  std::FILE* handle = std::fopen(name, binary ? "rb" : "r");
+  (void)binary;  // no newline translation on this system
+  // Opened once, without waiting for a pipe's writer; a name read earlier in the run must
+  // still be the file it was then (an input is opened again for each pass).
+  FileIdentity identity;
+  std::FILE* handle = OpenForReading(name, identity);
+  RunFiles* run = ActiveRunFiles();
+  if (handle && run && !run->IsFileFirstRead(name, identity)) {
+    std::fclose(handle);
+    handle = nullptr;
+    errno = ESTALE;
+  }
   if (!handle) {
+    openError_ = errno;
     // An include that cannot be opened leaves its includer open.
     open_ = handles_.empty() ? 0 : 1;
     linesRead_ = 0;
@@ -276,7 +287,7 @@ bool TextFile::OpenForRead(const char* name, int binary) {
     utf16LE_ = utf16BE_ = utf8_ = 0;
     sevenBit_ = 1;
   }
-  if (RunFiles* run = ActiveRunFiles()) run->NoteRead(name);
+  if (run) run->NoteRead(name, identity);
   PushFile(handle, name);
   open_ = 1;
   reading_ = 1;

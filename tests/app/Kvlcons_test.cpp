@@ -22,6 +22,7 @@
 
 #include "policy/ErrorHandler.h"
 #include "support/BoundedRun.h"
+#include "support/PrivateDevices.h"
 #include "support/TestFiles.h"
 #include "support/Utf16Texts.h"
 
@@ -1497,6 +1498,50 @@ TEST(Kvlcons, NoOutputQualifierWritesADevice) {
       EXPECT_EQ(FolderNames(dir.path), kNames);
       EXPECT_TRUE(fs::is_symlink(link));
     }
+  }
+}
+
+// No file of a run goes among the devices, whatever the name leads to: the system's link
+// "/dev/stderr" while it leads to a regular file, and a file named inside /dev by a policy
+// file rather than on the command line. Each run is made in a child process with a folder of
+// its own standing at /dev (PrivateDevices.h), so that a check that fails writes there.
+TEST(Kvlcons, NoFileOfARunGoesAmongTheDevices) {
+  TempFolder dir("cons-devices");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::string stream = dir.File("stream.txt");
+  WriteBytes(stream, "what the stream held\n");
+  const std::string policy = dir.File("out.pol");
+  WriteBytes(policy, "Output policy file: Yes\nOutput policy filename: /dev/kelvane-x.pol\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } kCases[] = {
+      {{input, "/LOG=/dev/stderr"}, "ERROR: A log file cannot go to a device: /dev/stderr\n"},
+      {{input, "/OUTPUT=/dev/stderr"},
+       "ERROR: Output name names a device, not a file: /dev/stderr\n"},
+      {{input, policy}, "/dev/kelvane-x.pol"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args.back());
+    const BoundedRunResult run = RunBounded([&] {
+      if (!EnterPrivateDevices())
+        return std::string("unavailable");
+      fs::create_symlink(stream, "/dev/stderr");
+      const ConsoleResult r = RunConsole(c.args);
+      std::string names;
+      for (const fs::directory_entry& entry : fs::directory_iterator("/dev"))
+        names += entry.path().filename().string() + (entry.is_symlink() ? "@ " : " ");
+      return std::to_string(r.status) + "\n" + names + "\n" + r.err;
+    });
+    if (run.output == "unavailable")
+      GTEST_SKIP() << "no private view of /dev for this process";
+    ASSERT_TRUE(run.finished) << run.Describe();
+    const std::vector<std::string> lines = OutputLines(run, 2);
+    EXPECT_EQ(lines[0], "1") << run.output;
+    EXPECT_EQ(lines[1], "stderr@ ") << "the devices hold only the link they held";
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(ReadAll(stream), "what the stream held\n");
   }
 }
 

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/BoundedRun.h"
+#include "support/Growth.h"
+#include "support/PrivateDevices.h"
 #include "support/TestFiles.h"
+#include "platform/TemporaryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +33,8 @@ TEST(FileSystem, NamesAmongTheDevicesAreDevices) {
   fs::create_symlink(devices + "/stderr", elsewhere + "/to-missing-device");
   fs::create_symlink(devices, elsewhere + "/to-devices");
   fs::create_symlink("../dev/sub", elsewhere + "/relative-link");
+  // The system's "/dev/stderr" while the stream goes to a regular file.
+  fs::create_symlink(elsewhere + "/doc.txt", devices + "/stderr-to-file");
   ASSERT_EQ(mkfifo((elsewhere + "/pipe").c_str(), 0600), 0);
   WriteBytes(elsewhere + "/doc.txt", "text\n");
   const struct {
@@ -38,6 +45,7 @@ TEST(FileSystem, NamesAmongTheDevicesAreDevices) {
       {devices + "/", true},
       {devices + "/null", true},
       {devices + "/stderr", true},
+      {devices + "/stderr-to-file", true},
       {devices + "/newdir/x.rtf", true},
       {devices + "/sub/x.rtf", true},
       {elsewhere + "/to-null", true},
@@ -79,4 +87,62 @@ TEST(FileSystem, OutputNameKeyIsOneSpellingOfAName) {
     EXPECT_NE(OutputNameKey(dir.File(other).c_str()), key) << other;
   EXPECT_EQ(OutputNameKey(dir.File("out/missing/../doc.rtf").c_str()), key);
   EXPECT_EQ(OutputNameKey(""), "");
+}
+
+// A folder is made, and a file made in it, through the folders opened a step at a time: a
+// folder on the way that someone swaps for a link to the devices after the name was checked
+// (IsDeviceName) makes nothing there. Run in a child process with a folder of its own
+// standing at /dev (PrivateDevices.h).
+TEST(FileSystem, AFolderSwappedAfterItsCheckLeadsNothingAmongTheDevices) {
+  TempFolder dir("devices-race");
+  const std::string folder = dir.File("out/sub");
+  const BoundedRunResult run = RunBounded([&] {
+    if (!EnterPrivateDevices())
+      return std::string("unavailable");
+    std::string result;
+    for (const bool makeFolder : {true, false}) {
+      fs::remove_all(dir.File("out"));
+      fs::create_directories(folder);
+      const std::string name = folder + (makeFolder ? "/new" : "/doc.rtf");
+      result += IsDeviceName(name.c_str()) ? "device " : "checked ";
+      fs::remove(folder);
+      fs::create_directory_symlink("/dev", folder);
+      bool made = false;
+      if (makeFolder) {
+        made = MakeFolderPath(name.c_str());
+      } else {
+        std::string temporary;
+        std::FILE* file = CreateTemporaryFileFor(name.c_str(), temporary);
+        made = file != nullptr;
+        if (made) {
+          std::fclose(file);
+          DiscardTemporaryFile(temporary.c_str());
+        }
+      }
+      result += made ? "made " : "refused ";
+      for (const fs::directory_entry& entry : fs::directory_iterator("/dev"))
+        result += entry.path().filename().string() + " ";
+      result += "\n";
+    }
+    return result;
+  });
+  if (run.output == "unavailable")
+    GTEST_SKIP() << "no private view of /dev for this process";
+  ASSERT_TRUE(run.finished) << run.Describe();
+  EXPECT_EQ(run.output, "checked refused \nchecked refused \n");
+}
+
+// Making a folder many levels deep takes time in proportion to its depth: each level is made
+// and opened once, relative to the one above it.
+TEST(FileSystemGrowth, MakingADeepFolderGrowsLinearlyWithItsDepth) {
+  TempFolder dir("deep");
+  const auto makeDeep = [&dir](int depth) {
+    fs::remove_all(dir.File("d"));
+    std::string path = dir.path.string();
+    for (int level = 0; level < depth; ++level)
+      path += "/d";
+    return TimeOf([&path] { EXPECT_TRUE(MakeFolderPath(path.c_str())); });
+  };
+  // 16 times the largest depth stays within the longest name the system takes.
+  EXPECT_LT(SixteenfoldGrowth(8, makeDeep, 3, 1500), kQuadraticGrowth);
 }
