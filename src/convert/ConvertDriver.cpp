@@ -120,17 +120,6 @@ static bool OpenDiagnosticsFile(FileControl& fc, const TextString& name,
   return true;
 }
 
-// Why the output file name could not be made, in the system's words, and its name; a
-// missing folder is the usual cause of "no such file" for a file being created, and is named
-// as such.
-static void ReportOutputOpenFailure(FileControl& fc, int error, const TextString& name) {
-  const std::string reason =
-      error == ENOENT ? std::string("No such folder") : DescribeFileError(error);
-  fc.ReportMessage(
-      ("ERROR: Can't open output file : " + reason + " - " + std::string(name.GetText())).c_str(),
-      10);
-}
-
 // Opens the input of a pass; false after reporting when it cannot be read.
 
 static bool OpenPassInput(FileControl& fc, const TextString& inputName,
@@ -329,7 +318,6 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
     writer.SetReplacementBatch(nullptr);
     ctx.RtfPass = 0;
     reader.CloseAll();
-    ReportOutputOpenFailure(fc, writer.GetOpenError(), target);
     return 0;
   }
   RTFFile listFile(ctx);
@@ -414,6 +402,22 @@ static void WriteRequestedPolicyFile(FileControl& outputSet, Context& ctx,
   ResolveInOutputDirectory(outputSet, outputSet.MakePolicyFileName(inputName), name);
   if (IsSameFile(name, inputName)) {
     ReportSameAsInput(outputSet, name, inputName);
+    return;
+  }
+  // One policy file named for the whole run (/CREATE_POLICY=p.pol) is written by its first
+  // conversion; the later ones are no less converted for it.
+  const RunFiles* run = ActiveRunFiles();
+  const bool namedForTheRun =
+      ctx.Commands.createPolicyFile && !ctx.Commands.policyOutputFileName.IsEmpty();
+  const std::string* writer =
+      run != nullptr && namedForTheRun ? run->WrittenFileAt(name.GetText()) : nullptr;
+  if (writer != nullptr) {
+    TextString note("Policy file ");
+    note.Append(name);
+    note.Append(" was written from ");
+    note.Append(writer->c_str());
+    note.Append(" in this run");
+    outputSet.ReportProgress(note.GetText());
     return;
   }
   TextFile file;

@@ -294,8 +294,12 @@ void OpenClosedStandardDescriptors() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
     if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
       continue;
-    // The lowest free descriptor is the one just found closed.
-    const int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    // The lowest free descriptor is the one just found closed. Without "/dev/null" (a
+    // minimal container) the root folder, opened only as a place, holds it: a message
+    // written there goes nowhere, and no file opened later takes the descriptor.
+    int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    if (opened < 0)
+      opened = open("/", O_PATH | O_DIRECTORY);
     if (opened >= 0 && opened != descriptor)
       (void)close(opened);
   }

@@ -103,7 +103,8 @@ struct FileIdentity {
 
 // Opens "/dev/null" on each of the standard input, output and error that is closed, so that
 // no file the program opens later takes descriptor 0, 1 or 2 and receives its messages (a
-// program started with "2>&-"). Called by each program first of all.
+// program started with "2>&-"); where there is no "/dev/null", a descriptor that takes no
+// reading or writing holds the place. Called by each program first of all.
 void OpenClosedStandardDescriptors();
 
 // Removes the file path when there is one; a null or empty name does nothing.

@@ -154,9 +154,14 @@ int RTFFile::OpenFile(const char* baseName, FileControl& fc, int /*ignored*/, RT
   const bool opened = toFile ? OpenReplacement(fileName.GetText())
                              : OpenForWrite(fileName.GetText(), console, 0);
   if (!opened) {
+    // One line says which file and why.
     TextString message("ERROR: Can't open file \"");
     message.Append(fileName);
     message.AppendChar('"');
+    if (toFile) {
+      message.Append(": ");
+      message.Append(DescribeFileError(GetOpenError()).c_str());
+    }
     fc.ReportMessage(message.GetText(), 10);
     documentOpen_ = 0;
     return 0;

@@ -1603,13 +1603,9 @@ TEST(Kvlcons, TwoOutputsOfOneConversionUnderOneNameAreRefused) {
                                      dir.File(c.name) + "\n"),
               1)
         << r.err;
-    const bool log = c.args[0].rfind("/LOG", 0) == 0;
-    for (const std::string& name : kEarlier) {
-      if (log && name == "doc.rtf")
-        EXPECT_NE(ReadAll(dir.path / name).find("ERROR: Not converted"), std::string::npos);
-      else
-        EXPECT_EQ(ReadAll(dir.path / name), "earlier " + name + "\n") << name;
-    }
+    // The log too leaves the file of its name as it was.
+    for (const std::string& name : kEarlier)
+      EXPECT_EQ(ReadAll(dir.path / name), "earlier " + name + "\n") << name;
   }
 }
 
@@ -1623,10 +1619,14 @@ TEST(Kvlcons, ASecondRunOverAllFilesConvertsTheTextFilesAgain) {
   const std::string all = dir.File("*");
   const ConsoleResult first = RunConsole({all});
   ASSERT_EQ(first.status, 0) << first.err;
-  WriteBytes(dir.File("a.rtf"), "stale\n");
+  WriteBytes(dir.File("a.rtf"), "{\\rtf1 stale}\n");
   WriteBytes(dir.File(".kelvane-a1b2c3d4"), "What a killed run left of a document.\n");
   const ConsoleResult second = RunConsole({all});
   EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(Occurrences(second.err, "INFO: Left out " + dir.File(".kelvane-a1b2c3d4") +
+                                        ": a temporary file that a stopped run left behind\n"),
+            1)
+      << second.err;
   for (const char* base : {"a", "b"}) {
     SCOPED_TRACE(base);
     const std::string rtf = dir.File(std::string(base) + ".rtf");
@@ -1643,6 +1643,21 @@ TEST(Kvlcons, ASecondRunOverAllFilesConvertsTheTextFilesAgain) {
   const ConsoleResult hidden = RunConsole({dir.File(".plan")});
   EXPECT_EQ(hidden.status, 0) << hidden.err;
   EXPECT_NE(ReadAll(dir.path / ".plan.rtf").find("Plans kept"), std::string::npos);
+}
+
+// A file a wildcard finds is left out only when it is an earlier output (an RTF where a
+// document goes): a text that a conversion would replace stays an input, and that conversion
+// is refused. Nothing the user wrote is replaced.
+TEST(Kvlcons, AWildcardLeavesOutOnlyEarlierOutputs) {
+  TempFolder dir("cons");
+  WriteBytes(dir.File("a.txt"), "Apples in the first document.\n");
+  WriteBytes(dir.File("b.txt"), "Pears in the second document.\n");
+  const ConsoleResult r = RunConsole({dir.File("*.txt"), "/OUTPUT=" + dir.File("b.txt")});
+  EXPECT_NE(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("Left out"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadAll(dir.path / "b.txt"), "Pears in the second document.\n");
+  EXPECT_EQ(ReadAll(dir.path / "a.txt"), "Apples in the first document.\n");
+  EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
 // A name that is a folder, "." and ".." among them, means that folder: the files take their

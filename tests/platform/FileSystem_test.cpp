@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,4 +146,29 @@ TEST(FileSystemGrowth, MakingADeepFolderGrowsLinearlyWithItsDepth) {
   };
   // 16 times the largest depth stays within the longest name the system takes.
   EXPECT_LT(SixteenfoldGrowth(8, makeDeep, 3, 1500), kQuadraticGrowth);
+}
+
+// A program started with its standard error closed where there is no "/dev/null" (a minimal
+// container) writes its messages nowhere: the next file it opens does not take descriptor 2
+// and receives none of them. Run in a child process with an empty folder at /dev.
+TEST(FileSystem, ClosedStandardErrorWithoutDevNullTakesNoFile) {
+  TempFolder dir("stdio");
+  const std::string file = dir.File("document.rtf");
+  const BoundedRunResult run = RunBounded([&file] {
+    if (!EnterPrivateDevices())
+      return std::string("unavailable");
+    const int saved = dup(2);
+    (void)close(2);
+    OpenClosedStandardDescriptors();
+    const int opened = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool wrote = write(2, "WARNING: a message\n", 19) == 19;
+    (void)close(opened);
+    (void)dup2(saved, 2);
+    return std::string(opened == 2 ? "took 2 " : "apart ") + (wrote ? "written" : "nowhere");
+  });
+  if (run.output == "unavailable")
+    GTEST_SKIP() << "no private view of /dev for this process";
+  ASSERT_TRUE(run.finished) << run.Describe();
+  EXPECT_EQ(run.output, "apart nowhere");
+  EXPECT_EQ(ReadBytes(file), "");
 }
