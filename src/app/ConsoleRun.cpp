@@ -16,10 +16,12 @@
 #include "platform/FileSystem.h"
 #include "platform/RunFiles.h"
 #include "policy/ConfigFileCheck.h"
+#include "policy/ErrorHandler.h"
 #include "rtf/RTFFile.h"
 #include "text/ProductIdentity.h"
 #include "text/StatementFile.h"
 #include "text/TextFile.h"
+#include "text/PathUtils.h"
 
 int ConvertOneFile(RunPolicySets& sets, Context& ctx, const TextString& inputName,
                    const TextString& inputSpec, RTFFile& writer) {
@@ -37,7 +39,7 @@ int ConvertOneFile(RunPolicySets& sets, Context& ctx, const TextString& inputNam
 
 static void ReportRunError(RunPolicySets& sets, const char* text, const TextString& name) {
   TextString message(text);
-  message.Append(name);
+  AppendShownName(message, name);
   sets.user.ReportMessage(message.GetText(), 10);
 }
 
@@ -129,7 +131,8 @@ static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx
     for (const ConversionOutput& output : outputs) {
       std::string key = OutputNameKey(output.name.GetText());
       if (key != keys[static_cast<std::size_t>(i)])
-        (void)writers.emplace(std::move(key), Writer{i, output.role == std::string_view("document")});
+        (void)writers.emplace(std::move(key),
+                              Writer{i, output.role == std::string_view("document")});
     }
   }
   for (int i = 0; i < count; ++i) {
@@ -142,12 +145,11 @@ static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx
     // A document may be named anything (/OUTPUT=b.txt): only an RTF is an earlier one.
     if (found->second.document && !IsEarlierDocument(name))
       continue;
-    const auto writer = std::make_pair(found->first, found->second.input);
     leftOut[static_cast<std::size_t>(i)] = true;
     TextString message("INFO: Left out ");
-    message.Append(name);
+    AppendShownName(message, name);
     message.Append(": the conversion of ");
-    message.Append(ItemText(ctx.InputFiles, writer->second));
+    AppendShownName(message, ItemText(ctx.InputFiles, found->second.input));
     message.Append(" writes it");
     sets.user.ReportMessage(message.GetText(), 10);
   }
@@ -225,7 +227,14 @@ void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
   }
 }
 
+// Writes text as one line of standard error, its control characters escaped (a file name
+// holding a line end forges no line of its own).
 static void ErrorLine(const char* text) {
+  TextString showable;
+  if (!IsShowableMessage(text)) {
+    MakeShowableMessage(text, showable);
+    text = showable.GetText();
+  }
   std::fputs(text, stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);

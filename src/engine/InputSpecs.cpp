@@ -10,6 +10,7 @@
 #include "text/Statement.h"
 #include "text/StatementFile.h"
 #include "text/StringList.h"
+#include "text/PathUtils.h"
 
 static bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 static bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
@@ -187,7 +188,7 @@ static int ReadSteeringFile(Context& ctx, const TextString& fileName) {
   StatementFile file;
   if (!file.OpenForRead(fileName.GetText(), 0)) {
     TextString message("ERROR: Can't open \"");
-    message.Append(fileName);
+    AppendShownName(message, fileName);
     message.AppendChar('"');
     ctx.SessionMessage(message.GetText());
     return 0;

@@ -254,3 +254,27 @@ void ShortenName(TextString& name) {
   name.Truncate(3);
   name.Append(digits);
 }
+
+void AppendShownName(TextString& message, const char* name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  if (name == nullptr)
+    return;
+  const char* plain = name;
+  for (const char* at = name;; ++at) {
+    const auto c = static_cast<unsigned char>(*at);
+    if (c != 0 && c >= 0x20 && c != 0x7F)
+      continue;
+    if (c == '\t')
+      continue;
+    message.AppendBytes(plain, static_cast<int>(at - plain));
+    if (c == 0)
+      return;
+    const char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+    message.AppendBytes(escape, 4);
+    plain = at + 1;
+  }
+}
+
+void AppendShownName(TextString& message, const TextString& name) {
+  AppendShownName(message, name.GetText());
+}

@@ -63,6 +63,7 @@ std::string DescribeFileError(int error) {
     case kRefusedWrittenByRun: return "this run wrote it from another input";
     case kRefusedDevice: return "it is a device or lies among the devices, not a file";
     case kRefusedTwiceInConversion: return "another file of the same conversion has that name";
+    case kRefusedSwapped: return "it is no longer the file this run read first";
     default: return std::strerror(error);
   }
 }
@@ -270,13 +271,14 @@ bool TextFile::OpenForRead(const char* name, int binary) {
   FileIdentity identity;
   std::FILE* handle = OpenForReading(name, identity);
   RunFiles* run = ActiveRunFiles();
+  int error = handle ? 0 : errno;
   if (handle && run && !run->IsFileFirstRead(name, identity)) {
     std::fclose(handle);
     handle = nullptr;
-    errno = ESTALE;
+    error = kRefusedSwapped;
   }
   if (!handle) {
-    openError_ = errno;
+    openError_ = error;
     // An include that cannot be opened leaves its includer open.
     open_ = handles_.empty() ? 0 : 1;
     linesRead_ = 0;

@@ -1660,6 +1660,53 @@ TEST(Kvlcons, AWildcardLeavesOutOnlyEarlierOutputs) {
   EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+// A backslash is a character of a name on this system: it makes no folder of its own, nor
+// does a file that is refused make the output folder it would have gone to.
+TEST(Kvlcons, NoFolderIsMadeForABackslashOrForARefusedFile) {
+  TempFolder dir("cons");
+  WriteBytes(dir.File("a\\b.txt"), "Apples in a document with a backslash in its name.\n");
+  WriteBytes(dir.File("program.txt"), std::string("\x7F" "ELF\x02\0\0\0", 8));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> names;
+  } kCases[] = {
+      {{dir.File("a\\b.txt"), "/LIST"},
+       0,
+       {"a\\b.lis", "a\\b.lis1", "a\\b.rtf", "a\\b.txt", "program.txt"}},
+      {{dir.File("program.txt"), "/OUTPUT=" + dir.File("out/sub/x.rtf")},
+       1,
+       {"a\\b.txt", "program.txt"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args[0]);
+    for (const std::string& made : {"a\\b.lis", "a\\b.lis1", "a\\b.rtf"})
+      fs::remove(dir.File(made));
+    const ConsoleResult r = RunConsole(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(FolderNames(dir.path), c.names);
+  }
+}
+
+// A file name holding line ends is shown with them escaped: a planted name forges no line of
+// its own ("ERROR: ...") in the messages, the progress or the log.
+TEST(Kvlcons, ControlCharactersOfANameAreShownEscaped) {
+  TempFolder dir("cons");
+  const std::string name = dir.File("x\nERROR: forged\r.txt");
+  WriteBytes(name, "Apples in a document with line ends in its name.\n");
+  const std::string log = dir.File("run.log");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{name, "/LOG=" + log},
+        std::vector<std::string>{name, "/OUTPUT=" + dir.File("out\nERROR: forged/")}}) {
+    SCOPED_TRACE(args.back());
+    const ConsoleResult r = RunConsole(args);
+    const std::string all = r.out + "\n" + r.err + "\n" + ReadAll(log);
+    EXPECT_EQ(all.find("\nERROR: forged"), std::string::npos) << all;
+    EXPECT_EQ(all.find('\r'), std::string::npos) << all;
+    EXPECT_NE(all.find("x\\x0AERROR: forged\\x0D.txt"), std::string::npos) << all;
+  }
+}
+
 // A name that is a folder, "." and ".." among them, means that folder: the files take their
 // usual names in it.
 TEST(Kvlcons, AnOutputNameThatIsAFolderMeansThatFolder) {

@@ -134,18 +134,28 @@ TEST(FileSystem, AFolderSwappedAfterItsCheckLeadsNothingAmongTheDevices) {
 }
 
 // Making a folder many levels deep takes time in proportion to its depth: each level is made
-// and opened once, relative to the one above it.
+// and opened once, relative to the one above it. Measured in a child process on a folder in
+// memory of its own (PrivateDevices.h), whose times the disk's own work does not blur.
 TEST(FileSystemGrowth, MakingADeepFolderGrowsLinearlyWithItsDepth) {
   TempFolder dir("deep");
-  const auto makeDeep = [&dir](int depth) {
-    fs::remove_all(dir.File("d"));
-    std::string path = dir.path.string();
-    for (int level = 0; level < depth; ++level)
-      path += "/d";
-    return TimeOf([&path] { EXPECT_TRUE(MakeFolderPath(path.c_str())); });
-  };
-  // 16 times the largest depth stays within the longest name the system takes.
-  EXPECT_LT(SixteenfoldGrowth(8, makeDeep, 3, 1500), kQuadraticGrowth);
+  const BoundedRunResult run = RunBounded([&dir] {
+    if (!EnterPrivateFolder(dir.path.c_str()))
+      return std::string("unavailable");
+    const auto makeDeep = [&dir](int depth) {
+      fs::remove_all(dir.File("d"));
+      std::string path = dir.path.string();
+      for (int level = 0; level < depth; ++level)
+        path += "/d";
+      return TimeOf([&path] { (void)MakeFolderPath(path.c_str()); });
+    };
+    // 16 times the largest depth stays within the longest name the system takes.
+    return std::to_string(SixteenfoldGrowth(8, makeDeep, 3, 1500));
+  });
+  if (run.output == "unavailable")
+    GTEST_SKIP() << "no folder in memory of its own for this process";
+  ASSERT_TRUE(run.finished) << run.Describe();
+  EXPECT_LT(std::stod(run.output), kQuadraticGrowth);
+  EXPECT_TRUE(fs::is_directory(dir.path)) << "the folder in memory stayed the child's";
 }
 
 // A program started with its standard error closed where there is no "/dev/null" (a minimal

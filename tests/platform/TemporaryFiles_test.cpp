@@ -369,8 +369,9 @@ TEST(TemporaryFiles, ABatchThatCannotPutEveryFileInPlaceUndoesItsRenames) {
       ASSERT_EQ(std::fclose(file), 0);
       ASSERT_TRUE(batch.Hold(last, dir.File(name)));
     }
-    if (failure == Failure::kTemporaryGone)
+    if (failure == Failure::kTemporaryGone) {
       ASSERT_EQ(unlink(last.c_str()), 0);
+    }
     std::vector<std::string> reported;
     for (const ReplacementBatch::Outcome& outcome : batch.PutInPlace()) {
       if (outcome.error != 0)
