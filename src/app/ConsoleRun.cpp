@@ -89,7 +89,8 @@ static bool FoundByWildcard(const Context& ctx, int i) {
 static bool IsEarlierDocument(const TextString& name) {
   static constexpr char kStart[] = "{\\rtf";
   char start[sizeof kStart - 1] = {};
-  std::FILE* file = std::fopen(name.GetText(), "rbe");
+  FileIdentity identity;
+  std::FILE* file = OpenForReading(name.GetText(), identity);
   if (file == nullptr)
     return false;
   const bool read = std::fread(start, 1, sizeof start, file) == sizeof start;
@@ -189,6 +190,11 @@ void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
     (void)ConvertFileSpecs(0, TextString(), entry, runPolicyFile, ctx, 1);
     if (ctx.InputFiles.GetCount() != before)
       continue;
+    // A file found that cannot be opened was reported with its reason as it was found.
+    if (ctx.FileLister.GetFileCount() > 0) {
+      ++tally.filesFailed;
+      continue;
+    }
     // The lister leaves empty files out (warning at a level the default filter hides):
     // "not found" would send the user looking for a file that is there.
     const bool onlyEmpty = ctx.FileLister.GetEmptyFileCount() > 0;

@@ -1,6 +1,8 @@
 #include "engine/InputSpecs.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/CommandLine.h"
 #include "engine/Context.h"
@@ -15,11 +17,13 @@
 static bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 static bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
-static bool CanOpenForReading(const char* name) {
-  std::FILE* file = std::fopen(name, "rb");
-  if (file == nullptr) return false;
+// Why name cannot be opened for reading (an errno), 0 when it can.
+static int ReadingRefusal(const char* name) {
+  FileIdentity identity;
+  std::FILE* file = OpenForReading(name, identity);
+  if (file == nullptr) return errno != 0 ? errno : ENOENT;
   std::fclose(file);
-  return true;
+  return 0;
 }
 
 // The name after the last folder separator.
@@ -71,9 +75,11 @@ void ExpandFileSpec(Context& ctx, const TextString& specification,
   ReportEmptyFiles(ctx);
   matches.Sort(true, false, false);
 
-  if (!CanOpenForReading(matches.GetItem(0)->text.GetText())) {
+  if (const int refusal = ReadingRefusal(matches.GetItem(0)->text.GetText())) {
     TextString message("ERROR: Can't find or open ");
-    message.Append(specification);
+    AppendShownName(message, specification);
+    message.Append(": ");
+    message.Append(std::strerror(refusal));
     ctx.SessionMessage(message.GetText());
     return;
   }

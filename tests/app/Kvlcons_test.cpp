@@ -261,16 +261,28 @@ TEST(Kvlcons, CommandLineMistakesFailClearly) {
   EXPECT_TRUE(fs::exists(dir.path / "good.rtf"));
 }
 
+// A file the user may not read fails the run with one line saying why. Run in a child
+// process, which a test run with rights that read any file gives up first.
 TEST(Kvlcons, UnreadableFileFails) {
   TempFolder dir("cons");
+  fs::permissions(dir.path, fs::perms::owner_all | fs::perms::others_exec |
+                                fs::perms::others_read | fs::perms::group_exec);
   const fs::path input = dir.path / "locked.txt";
   fs::copy_file(kFixture, input);
   fs::permissions(input, fs::perms::none);
-  if (std::ifstream(input).good())
+  std::string ended;
+  const ConsoleResult r = RunConsoleBounded({input.string()}, ended, [] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(4);
+  });
+  if (r.status == 0 && std::ifstream(input).good())
     GTEST_SKIP() << "running with rights that read any file";
-  const ConsoleResult r = RunConsole({input.string()});
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.err.find("ERROR: Can't find or open "), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 1) << ended << r.err;
+  EXPECT_EQ(Occurrences(r.err, "ERROR: Can't find or open "), 1) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "ERROR: Can't find or open " + input.string() +
+                                   ": Permission denied\n"),
+            1)
+      << r.err;
 }
 
 TEST(Kvlcons, OutputThroughALinkToTheInputIsRefused) {
