@@ -34,6 +34,13 @@ const std::string kFixture = std::string(KELVANE_FIXTURES_DIR) + "/driver/short-
 
 std::string ReadAll(const fs::path& path) { return ReadBytes(path.string()); }
 
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
 struct ConsoleResult {
   int status;
   std::string out;
@@ -602,13 +609,6 @@ TEST(Kvlcons, UnclosedRegionOfALargeFileIsWrittenWhole) {
        at = rtf.find("column three", at + 1))
     ++count;
   EXPECT_EQ(count, static_cast<std::size_t>(kLines));
-}
-
-static int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
 }
 
 // A crafted input cannot drive the user's terminal through a message that quotes it: the
@@ -1692,7 +1692,7 @@ TEST(Kvlcons, NoFolderIsMadeForABackslashOrForARefusedFile) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.args[0]);
-    for (const std::string& made : {"a\\b.lis", "a\\b.lis1", "a\\b.rtf"})
+    for (const char* made : {"a\\b.lis", "a\\b.lis1", "a\\b.rtf"})
       fs::remove(dir.File(made));
     const ConsoleResult r = RunConsole(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
@@ -1717,6 +1717,20 @@ TEST(Kvlcons, ControlCharactersOfANameAreShownEscaped) {
     EXPECT_EQ(all.find('\r'), std::string::npos) << all;
     EXPECT_NE(all.find("x\\x0AERROR: forged\\x0D.txt"), std::string::npos) << all;
   }
+}
+
+// One policy file named for a run of several inputs is written once, from the first; the
+// other inputs are converted all the same.
+TEST(Kvlcons, OnePolicyFileNamedForARunOfSeveralInputs) {
+  TempFolder dir("cons");
+  WriteBytes(dir.File("a.txt"), "Apples in the first document.\n");
+  WriteBytes(dir.File("b.txt"), "Pears in the second document.\n");
+  const ConsoleResult r =
+      RunConsole({dir.File("a.txt"), dir.File("b.txt"), "/CREATE_POLICY=" + dir.File("p.pol")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
+  EXPECT_EQ(FolderNames(dir.path),
+            (std::vector<std::string>{"a.rtf", "a.txt", "b.rtf", "b.txt", "p.pol"}));
 }
 
 // A name that is a folder, "." and ".." among them, means that folder: the files take their
