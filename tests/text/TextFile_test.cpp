@@ -363,7 +363,8 @@ TEST(TextFile, AFileSwappedBetweenTwoReadsOfARunIsRefused) {
     ASSERT_TRUE(first.OpenForRead(input.c_str(), 0));
     first.CloseAll();
     if (swap != Swap::kNone) {
-      fs::remove(input);
+      // Moved away, as someone who may write the folder would: the file lives on.
+      fs::rename(input, dir.File("moved.txt"));
       if (swap == Swap::kLink)
         fs::create_symlink(other, input);
       else
