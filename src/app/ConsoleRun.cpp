@@ -1,9 +1,11 @@
 #include "app/ConsoleRun.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ShellServices.h"
@@ -14,10 +16,12 @@
 #include "platform/FileSystem.h"
 #include "platform/RunFiles.h"
 #include "policy/ConfigFileCheck.h"
+#include "policy/ErrorHandler.h"
 #include "rtf/RTFFile.h"
 #include "text/ProductIdentity.h"
 #include "text/StatementFile.h"
 #include "text/TextFile.h"
+#include "text/PathUtils.h"
 
 int ConvertOneFile(RunPolicySets& sets, Context& ctx, const TextString& inputName,
                    const TextString& inputSpec, RTFFile& writer) {
@@ -35,7 +39,7 @@ int ConvertOneFile(RunPolicySets& sets, Context& ctx, const TextString& inputNam
 
 static void ReportRunError(RunPolicySets& sets, const char* text, const TextString& name) {
   TextString message(text);
-  message.Append(name);
+  AppendShownName(message, name);
   sets.user.ReportMessage(message.GetText(), 10);
 }
 
@@ -81,10 +85,25 @@ static bool FoundByWildcard(const Context& ctx, int i) {
   return !ItemText(ctx.InputSpecs, i).Equals(ItemText(ctx.InputFiles, i));
 }
 
+// True when the file name holds a document of these programs: RTF from its first byte.
+static bool IsEarlierDocument(const TextString& name) {
+  static constexpr char kStart[] = "{\\rtf";
+  char start[sizeof kStart - 1] = {};
+  FileIdentity identity;
+  std::FILE* file = OpenForReading(name.GetText(), identity);
+  if (file == nullptr)
+    return false;
+  const bool read = std::fread(start, 1, sizeof start, file) == sizeof start;
+  std::fclose(file);
+  return read && std::memcmp(start, kStart, sizeof start) == 0;
+}
+
 // Which inputs to leave out (true), after an INFO line for each: a file found by a wildcard
-// that a conversion of this run writes (the RTF of an earlier run in the same folder, found
-// by "*") is an output, not an input. A file named as it is stays an input: the conversion
-// that would write it is refused instead.
+// that a conversion of this run writes and that is an earlier output (the RTF of an earlier
+// run in the same folder, found by "*"; a list, statistics, policy or help file, or the log,
+// whose names the run gives) is an output, not an input. Any other file found or named stays
+// an input: the conversion that would replace it is refused instead (a text "b.txt" found by
+// "*.txt" that "/OUTPUT=b.txt" would replace).
 static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx) {
   const int count = ctx.InputFiles.GetCount();
   std::vector<bool> leftOut(static_cast<std::size_t>(count), false);
@@ -100,7 +119,11 @@ static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx
   keys.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
     keys.push_back(OutputNameKey(ItemText(ctx.InputFiles, i).GetText()));
-  std::map<std::string, int> writers;
+  struct Writer {
+    int input;
+    bool document;
+  };
+  std::map<std::string, Writer> writers;
   std::vector<ConversionOutput> outputs;
   ConversionPlanner planner(sets.user, sets.policyFile, ctx);
   for (int i = 0; i < count; ++i) {
@@ -109,25 +132,53 @@ static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx
     for (const ConversionOutput& output : outputs) {
       std::string key = OutputNameKey(output.name.GetText());
       if (key != keys[static_cast<std::size_t>(i)])
-        (void)writers.emplace(std::move(key), i);
+        (void)writers.emplace(std::move(key),
+                              Writer{i, output.role == std::string_view("document")});
     }
   }
   for (int i = 0; i < count; ++i) {
     if (!FoundByWildcard(ctx, i))
       continue;
     const TextString name(ItemText(ctx.InputFiles, i));
-    const auto writer = writers.find(keys[static_cast<std::size_t>(i)]);
-    if (writer == writers.end())
+    const auto found = writers.find(keys[static_cast<std::size_t>(i)]);
+    if (found == writers.end())
+      continue;
+    // A document may be named anything (/OUTPUT=b.txt): only an RTF is an earlier one.
+    if (found->second.document && !IsEarlierDocument(name))
       continue;
     leftOut[static_cast<std::size_t>(i)] = true;
     TextString message("INFO: Left out ");
-    message.Append(name);
+    AppendShownName(message, name);
     message.Append(": the conversion of ");
-    message.Append(ItemText(ctx.InputFiles, writer->second));
+    AppendShownName(message, ItemText(ctx.InputFiles, found->second.input));
     message.Append(" writes it");
     sets.user.ReportMessage(message.GetText(), 10);
   }
   return leftOut;
+}
+
+// True when the run's log takes the name of a file a conversion of the run writes: the
+// conversion is refused for it, and the log must not replace that file either.
+static bool LogNamedLikeAnOutput(RunPolicySets& sets, Context& ctx,
+                                 const std::vector<bool>& leftOut) {
+  const TextString& log = ctx.GetLogErrorHandler().GetLogFileName();
+  if (log.IsEmpty())
+    return false;
+  const std::string logKey = OutputNameKey(log.GetText());
+  std::vector<ConversionOutput> outputs;
+  ConversionPlanner planner(sets.user, sets.policyFile, ctx);
+  for (int i = 0; i < ctx.InputFiles.GetCount(); ++i) {
+    if (leftOut[static_cast<std::size_t>(i)])
+      continue;
+    planner.Plan(ItemText(ctx.InputFiles, i), ItemText(ctx.InputSpecs, i),
+                 ctx.Commands.outputSpec, outputs);
+    // The first output planned is the log itself.
+    for (std::size_t k = 1; k < outputs.size(); ++k) {
+      if (OutputNameKey(outputs[k].name.GetText()) == logKey)
+        return true;
+    }
+  }
+  return false;
 }
 
 void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
@@ -139,6 +190,11 @@ void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
     (void)ConvertFileSpecs(0, TextString(), entry, runPolicyFile, ctx, 1);
     if (ctx.InputFiles.GetCount() != before)
       continue;
+    // A file found that cannot be opened was reported with its reason as it was found.
+    if (ctx.FileLister.GetFileCount() > 0) {
+      ++tally.filesFailed;
+      continue;
+    }
     // The lister leaves empty files out (warning at a level the default filter hides):
     // "not found" would send the user looking for a file that is there.
     const bool onlyEmpty = ctx.FileLister.GetEmptyFileCount() > 0;
@@ -149,6 +205,7 @@ void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
   }
 
   const std::vector<bool> leftOut = LeaveOutFilesOfTheRun(sets, ctx);
+  tally.logNamedLikeAnOutput = LogNamedLikeAnOutput(sets, ctx, leftOut);
   // Every input is a file the run reads from now on, so that no conversion replaces an input
   // that a later one reads (kvlcons a.txt b.txt /OUTPUT=b.txt).
   if (RunFiles* run = ActiveRunFiles()) {
@@ -176,7 +233,14 @@ void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
   }
 }
 
+// Writes text as one line of standard error, its control characters escaped (a file name
+// holding a line end forges no line of its own).
 static void ErrorLine(const char* text) {
+  TextString showable;
+  if (!IsShowableMessage(text)) {
+    MakeShowableMessage(text, showable);
+    text = showable.GetText();
+  }
   std::fputs(text, stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
@@ -266,6 +330,16 @@ int RunConversion(const std::vector<std::string>& args) {
   if (tally.filesFound == 0 && tally.filesFailed == 0)
     sets->user.ReportMessage("ERROR: No files found to convert", 10);
   handler.EndRepeats();
+  if (ctx->Commands.logRequested && !logFailed && tally.logNamedLikeAnOutput) {
+    // The file of that name stays as it was.
+    handler.SetLogFile(nullptr);
+    (void)log.FinishReplacement(false);
+    TextString name(ctx->Commands.logFileName);
+    name.Append(": ");
+    name.Append(DescribeFileError(kRefusedTwiceInConversion).c_str());
+    ReportRunError(*sets, "ERROR: Can't open log file ", name);
+    logFailed = 1;
+  }
   if (ctx->Commands.logRequested && !logFailed) {
     const std::string logName = log.GetReplacedName();
     if (CloseRunLog(handler, log) == 0) {

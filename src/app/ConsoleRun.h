@@ -36,6 +36,8 @@ struct RunTally {
   int filesFound = 0;
   int filesConverted = 0;
   int filesFailed = 0;
+  // The run's log has the name of a file a conversion of the run writes: it is not kept.
+  bool logNamedLikeAnOutput = false;
 };
 
 // Expands every input entry of ctx.Commands.inputList (ConvertFileSpecs) and converts each

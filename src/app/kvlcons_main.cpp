@@ -1,4 +1,6 @@
 // The console program: converts the files named on its command line.
+#include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,5 +16,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i)
     args.emplace_back(argv[i]);
-  return RunConversion(args);
+  try {
+    return RunConversion(args);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside a conversion (which reports it and goes on): what the run held
+    // is freed by now, its temporary files removed on the way.
+    std::fputs("ERROR: out of memory\n", stderr);
+    return 1;
+  }
 }

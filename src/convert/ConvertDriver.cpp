@@ -45,13 +45,13 @@ bool IsSameFile(const TextString& first, const TextString& second) {
 
 static void ReportWithName(FileControl& fc, const char* text, const TextString& name, int level) {
   TextString message(text);
-  message.Append(name);
+  AppendShownName(message, name);
   fc.ReportMessage(message.GetText(), level);
 }
 
 static void ProgressWithName(FileControl& fc, const char* text, const TextString& name) {
   TextString message(text);
-  message.Append(name);
+  AppendShownName(message, name);
   fc.ReportProgress(message.GetText());
 }
 
@@ -59,10 +59,10 @@ static void ProgressWithName(FileControl& fc, const char* text, const TextString
 static void ReportSameAsInput(FileControl& fc, const TextString& outputName,
                               const TextString& inputName) {
   TextString message("ERROR: Output file has same name as input file - ");
-  message.Append(outputName);
+  AppendShownName(message, outputName);
   if (!outputName.EqualsText(inputName, 1, 0)) {
     message.Append(" (the input ");
-    message.Append(inputName);
+    AppendShownName(message, inputName);
     message.AppendChar(')');
   }
   fc.ReportMessage(message.GetText(), 10);
@@ -72,7 +72,7 @@ static void ReportSameAsInput(FileControl& fc, const TextString& outputName,
 static void ReportOpenFailure(FileControl& fc, const char* text, const TextString& name,
                              int error) {
   TextString message(text);
-  message.Append(name);
+  AppendShownName(message, name);
   message.Append(": ");
   message.Append(DescribeFileError(error).c_str());
   fc.ReportMessage(message.GetText(), 10);
@@ -120,17 +120,6 @@ static bool OpenDiagnosticsFile(FileControl& fc, const TextString& name,
   return true;
 }
 
-// Why the output file name could not be made, in the system's words, and its name; a
-// missing folder is the usual cause of "no such file" for a file being created, and is named
-// as such.
-static void ReportOutputOpenFailure(FileControl& fc, int error, const TextString& name) {
-  const std::string reason =
-      error == ENOENT ? std::string("No such folder") : DescribeFileError(error);
-  fc.ReportMessage(
-      ("ERROR: Can't open output file : " + reason + " - " + std::string(name.GetText())).c_str(),
-      10);
-}
-
 // Opens the input of a pass; false after reporting when it cannot be read.
 
 static bool OpenPassInput(FileControl& fc, const TextString& inputName,
@@ -138,7 +127,13 @@ static bool OpenPassInput(FileControl& fc, const TextString& inputName,
   reader.SetSource(source);
   if (reader.OpenForRead(inputName.GetText(), 0))
     return true;
-  ReportWithName(fc, "ERROR: Can't find file ", inputName, 10);
+  TextString message("ERROR: Can't find file ");
+  AppendShownName(message, inputName);
+  if (reader.GetOpenError() != 0) {
+    message.Append(": ");
+    message.Append(DescribeFileError(reader.GetOpenError()).c_str());
+  }
+  fc.ReportMessage(message.GetText(), 10);
   return false;
 }
 
@@ -204,8 +199,8 @@ int RunAnalysisPass(FileControl& fc, Context& ctx, const TextString& inputName,
     TextString folder, baseName, extension;
     SplitFileName(inputName, folder, baseName, extension);
     TextString message("WARNING: File ");
-    message.Append(baseName);
-    message.Append(extension);
+    AppendShownName(message, baseName);
+    AppendShownName(message, extension);
     message.Append(" is UNICODE.  Not all conversion options may work");
     fc.ReportMessage(message.GetText(), 10);
   }
@@ -329,7 +324,6 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
     writer.SetReplacementBatch(nullptr);
     ctx.RtfPass = 0;
     reader.CloseAll();
-    ReportOutputOpenFailure(fc, writer.GetOpenError(), target);
     return 0;
   }
   RTFFile listFile(ctx);
@@ -379,17 +373,17 @@ static void AnnounceFile(FileControl& userSet, const Context& ctx, const TextStr
                          const TextString& baseName, const TextString& extension) {
   userSet.ReportProgress(std::string(50, '%').c_str());
   TextString line("Processing : \"");
-  line.Append(folder);
-  line.Append(baseName);
-  line.Append(extension);
+  AppendShownName(line, folder);
+  AppendShownName(line, baseName);
+  AppendShownName(line, extension);
   line.AppendChar('"');
   if (ctx.Commands.policyFileInUse) {
     TextString policyFolder, policyBase, policyExtension;
     SplitPath(ctx.Commands.policyFileName, policyFolder, policyBase, policyExtension);
     if (!policyBase.IsEmpty() && !policyExtension.IsEmpty()) {
       line.Append(" using policy file \"");
-      line.Append(policyBase);
-      line.Append(policyExtension);
+      AppendShownName(line, policyBase);
+      AppendShownName(line, policyExtension);
       line.AppendChar('"');
     }
   }
@@ -414,6 +408,22 @@ static void WriteRequestedPolicyFile(FileControl& outputSet, Context& ctx,
   ResolveInOutputDirectory(outputSet, outputSet.MakePolicyFileName(inputName), name);
   if (IsSameFile(name, inputName)) {
     ReportSameAsInput(outputSet, name, inputName);
+    return;
+  }
+  // One policy file named for the whole run (/CREATE_POLICY=p.pol) is written by its first
+  // conversion; the later ones are no less converted for it.
+  const RunFiles* run = ActiveRunFiles();
+  const bool namedForTheRun =
+      ctx.Commands.createPolicyFile && !ctx.Commands.policyOutputFileName.IsEmpty();
+  const std::string* writer =
+      run != nullptr && namedForTheRun ? run->WrittenFileAt(name.GetText()) : nullptr;
+  if (writer != nullptr) {
+    TextString note("Policy file ");
+    AppendShownName(note, name);
+    note.Append(" was written from ");
+    AppendShownName(note, writer->c_str());
+    note.Append(" in this run");
+    outputSet.ReportProgress(note.GetText());
     return;
   }
   TextFile file;
@@ -467,7 +477,7 @@ static bool CheckInputContent(FileControl& fc, const TextString& inputName) {
     message.Append(content.verdict.reason.c_str());
     message.Append(maybeUtf16 ? "), not converted (save it with a byte-order mark): "
                               : "), not text: ");
-    message.Append(inputName);
+    AppendShownName(message, inputName);
     fc.ReportMessage(message.GetText(), 10);
     return false;
   }
@@ -479,7 +489,7 @@ static bool CheckInputContent(FileControl& fc, const TextString& inputName) {
   message.Append(" left out of the text, the first on line ");
   message.Append(std::to_string(content.nuls.firstLine).c_str());
   message.Append(" of ");
-  message.Append(inputName);
+  AppendShownName(message, inputName);
   fc.ReportMessage(message.GetText(), 10);
   return true;
 }
@@ -503,11 +513,11 @@ static bool CheckOutputNotWrittenByRun(FileControl& fc, const TextString& target
   if (earlier == nullptr)
     return true;
   TextString message("ERROR: Not converted: ");
-  message.Append(inputName);
+  AppendShownName(message, inputName);
   message.Append(" would replace ");
-  message.Append(target);
+  AppendShownName(message, target);
   message.Append(", written from ");
-  message.Append(earlier->c_str());
+  AppendShownName(message, earlier->c_str());
   message.Append(" in this run");
   fc.ReportMessage(message.GetText(), 10);
   return false;
@@ -598,13 +608,13 @@ static bool CheckOutputsHaveNamesOfTheirOwn(FileControl& fc,
       if (keys[earlier] != keys[later])
         continue;
       TextString message("ERROR: Not converted: ");
-      message.Append(inputName);
+      AppendShownName(message, inputName);
       message.Append(": its ");
       message.Append(outputs[later].role);
       message.Append(" would take the name of the ");
       message.Append(outputs[earlier].role);
       message.Append(", ");
-      message.Append(outputs[later].name);
+      AppendShownName(message, outputs[later].name);
       fc.ReportMessage(message.GetText(), 10);
       return false;
     }
@@ -625,7 +635,8 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
   const std::unique_ptr<FileControl> working = MakeWorkingSet(userSet, policyFileSet, ctx);
 
   AuxFileNames names;
-  MakeAuxFileNames(inputName, inputSpec, outputPattern, *working, ctx, names);
+  // The folders are made once the conversion is known to go ahead: a file refused makes none.
+  DeriveAuxFileNames(inputName, inputSpec, outputPattern, *working, ctx, names);
   TextString inputFolder, inputBase, inputExtension;
   SplitFileName(inputName, inputFolder, inputBase, inputExtension);
   TextString announcedFolder(inputFolder);
@@ -659,6 +670,7 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
   ListOutputs(*working, ctx, inputName, names, toFile, outputs);
   if (!CheckOutputsHaveNamesOfTheirOwn(userSet, outputs, inputName))
     return 0;
+  MakeAuxFileFolders(names);
   ctx.OutputBaseName = names.outputBaseName;
   ctx.OutputExtension = names.outputExtension;
   ctx.CurrentOutputFileName = outputShort;

@@ -122,23 +122,45 @@ void DeriveAuxFileNames(const TextString& inputName, const TextString& inputPatt
     GetDefaultOutputExtension(names.outputExtension);
 }
 
-// Makes the folder of name unless it is the output folder, made already.
-static void CreateFolderOf(const TextString& name, const TextString& outputFolder) {
-  if (name.IsEmpty())
-    return;
+// The folder part of name, through its last "/": a backslash is a character of a name on
+// this system ("a\b.txt" lies in the current folder), never a folder's end.
+static TextString FolderPart(const TextString& name) {
   TextString folder;
-  ExtractFolder(name, folder);
-  if (!folder.IsEmpty() && !folder.EqualsText(outputFolder, 1, 0))
+  for (int i = name.GetLength() - 1; i >= 0; --i) {
+    if (name.CharAt(i) == '/') {
+      folder.AssignBytes(name.GetText(), i + 1);
+      break;
+    }
+  }
+  return folder;
+}
+
+// Makes the folder of name when it has one.
+static void CreateFolderOf(const TextString& name) {
+  const TextString folder = FolderPart(name);
+  if (!folder.IsEmpty())
     (void)CreateFolderPath(folder);
+}
+
+void MakeAuxFileFolders(const AuxFileNames& names) {
+  // The output folder is made whole, but for a last name that holds a backslash ("a\" of
+  // the input "a\b.txt", ".\" of "/OUTPUT=.\"), which is part of the files' names.
+  const TextString& output = names.outputFolder;
+  const TextString outputFolderPart = FolderPart(output);
+  bool backslash = false;
+  for (int i = outputFolderPart.GetLength(); i < output.GetLength(); ++i)
+    backslash = backslash || output.CharAt(i) == '\\';
+  const TextString& outputToMake = backslash ? outputFolderPart : output;
+  if (!outputToMake.IsEmpty())
+    (void)CreateFolderPath(outputToMake);
+  CreateFolderOf(names.analysisListName);
+  CreateFolderOf(names.outputListName);
+  CreateFolderOf(names.statisticsName);
 }
 
 void MakeAuxFileNames(const TextString& inputName, const TextString& inputPattern,
                       const TextString& outputPattern, const FileControl& fc, const Context& ctx,
                       AuxFileNames& names) {
   DeriveAuxFileNames(inputName, inputPattern, outputPattern, fc, ctx, names);
-  if (!names.outputFolder.IsEmpty())
-    (void)CreateFolderPath(names.outputFolder);
-  CreateFolderOf(names.analysisListName, names.outputFolder);
-  CreateFolderOf(names.outputListName, names.outputFolder);
-  CreateFolderOf(names.statisticsName, names.outputFolder);
+  MakeAuxFileFolders(names);
 }

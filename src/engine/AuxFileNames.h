@@ -41,9 +41,14 @@ void DeriveAuxFileNames(const TextString& inputName, const TextString& inputPatt
                         const TextString& outputPattern, const FileControl& fc,
                         const Context& ctx, AuxFileNames& names);
 
-// DeriveAuxFileNames, then creates (with missing parents) the output folder and the folders
-// of the list and statistics files. A folder that cannot be made is not reported here: the
-// file that should go there fails to open and says so.
+// Creates (with missing parents) the output folder and the folders of the list and
+// statistics files of names: the part of each name through its last "/" (a backslash is a
+// character of a name on this system, so "a\b.txt" makes no folder "a\"). A folder that
+// cannot be made is not reported here: the file that should go there fails to open and
+// says so.
+void MakeAuxFileFolders(const AuxFileNames& names);
+
+// DeriveAuxFileNames, then MakeAuxFileFolders.
 void MakeAuxFileNames(const TextString& inputName, const TextString& inputPattern,
                       const TextString& outputPattern, const FileControl& fc, const Context& ctx,
                       AuxFileNames& names);

@@ -1,6 +1,8 @@
 #include "engine/InputSpecs.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/CommandLine.h"
 #include "engine/Context.h"
@@ -10,15 +12,18 @@
 #include "text/Statement.h"
 #include "text/StatementFile.h"
 #include "text/StringList.h"
+#include "text/PathUtils.h"
 
 static bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 static bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
-static bool CanOpenForReading(const char* name) {
-  std::FILE* file = std::fopen(name, "rb");
-  if (file == nullptr) return false;
+// Why name cannot be opened for reading (an errno), 0 when it can.
+static int ReadingRefusal(const char* name) {
+  FileIdentity identity;
+  std::FILE* file = OpenForReading(name, identity);
+  if (file == nullptr) return errno != 0 ? errno : ENOENT;
   std::fclose(file);
-  return true;
+  return 0;
 }
 
 // The name after the last folder separator.
@@ -42,6 +47,18 @@ static void ReportEmptyFiles(Context& ctx) {
   }
 }
 
+// Each temporary file a killed run left that the wildcard matched, as an INFO line.
+static void ReportLeftoverFiles(Context& ctx) {
+  const StringList& leftovers = ctx.FileLister.GetLeftoverFiles();
+  TextString message;
+  for (int i = 0; i < leftovers.GetCount(); ++i) {
+    message.Assign("INFO: Left out ");
+    message.Append(leftovers.GetItem(i)->text);
+    message.Append(": a temporary file that a stopped run left behind");
+    ctx.GetLogErrorHandler().Report(message.GetText(), 10);
+  }
+}
+
 void ExpandFileSpec(Context& ctx, const TextString& specification,
                     const TextString& policyFileName, const TextString& steeringLine) {
   int folderCount = 0;
@@ -49,6 +66,7 @@ void ExpandFileSpec(Context& ctx, const TextString& specification,
   ctx.FileLister.ListMatchingFiles(specification, ctx.Commands.searchSubfolders, 0, folderCount,
                                    first);
   // The lister delivers names in directory order; the run converts them sorted.
+  ReportLeftoverFiles(ctx);
   StringList matches;
   matches.CopyFrom(ctx.FileLister.GetFiles());
   // A specification that found nothing but empty files is reported by the caller, once, as
@@ -57,9 +75,11 @@ void ExpandFileSpec(Context& ctx, const TextString& specification,
   ReportEmptyFiles(ctx);
   matches.Sort(true, false, false);
 
-  if (!CanOpenForReading(matches.GetItem(0)->text.GetText())) {
+  if (const int refusal = ReadingRefusal(matches.GetItem(0)->text.GetText())) {
     TextString message("ERROR: Can't find or open ");
-    message.Append(specification);
+    AppendShownName(message, specification);
+    message.Append(": ");
+    message.Append(std::strerror(refusal));
     ctx.SessionMessage(message.GetText());
     return;
   }
@@ -174,7 +194,7 @@ static int ReadSteeringFile(Context& ctx, const TextString& fileName) {
   StatementFile file;
   if (!file.OpenForRead(fileName.GetText(), 0)) {
     TextString message("ERROR: Can't open \"");
-    message.Append(fileName);
+    AppendShownName(message, fileName);
     message.AppendChar('"');
     ctx.SessionMessage(message.GetText());
     return 0;

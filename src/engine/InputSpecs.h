@@ -29,6 +29,6 @@ class Context;
 // reports nothing (nor do matches that are all empty files: the caller says so, from the
 // lister's count of them); beside files to convert, each empty file is a warning of level 7
 // ("WARNING: File is empty " + name). A first match that cannot be opened is reported as
-// "ERROR: Can't find or open " + specification and adds nothing.
+// "ERROR: Can't find or open " + specification + ": " + the system's reason and adds nothing.
 void ExpandFileSpec(Context& ctx, const TextString& specification,
                     const TextString& policyFileName, const TextString& steeringLine);

@@ -5,18 +5,102 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 bool IsFolder(const char* path) {
   if (path == nullptr || path[0] == '\0')
     return false;
   struct stat info {};
   return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// True when the open folder is the one devices describes.
+static bool IsFolderOf(int folder, const struct stat& devices) {
+  struct stat info {};
+  return fstat(folder, &info) == 0 && info.st_dev == devices.st_dev &&
+         info.st_ino == devices.st_ino;
+}
+
+int OpenOutputFolder(const char* path, bool make) {
+  if (path == nullptr || path[0] == '\0') {
+    errno = ENOENT;
+    return -1;
+  }
+  struct stat devices {};
+  const bool knowDevices = stat("/dev", &devices) == 0;
+  // The names still to walk, the next one last.
+  std::vector<std::string> names;
+  const auto pushNames = [&names](std::string_view text) {
+    std::vector<std::string> ordered;
+    for (std::size_t from = 0; from <= text.size();) {
+      const std::size_t slash = std::min(text.find('/', from), text.size());
+      if (slash > from)
+        ordered.emplace_back(text.substr(from, slash - from));
+      from = slash + 1;
+    }
+    names.insert(names.end(), ordered.rbegin(), ordered.rend());
+  };
+  pushNames(path);
+  int folder = open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  constexpr int kStep = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  // The system itself gives up after 40 links.
+  int links = 0;
+  std::string target(PATH_MAX, '\0');
+  while (folder >= 0) {
+    // Checked on the folder opened, before anything is made in it.
+    if (knowDevices && IsFolderOf(folder, devices)) {
+      (void)close(folder);
+      errno = EPERM;
+      return -1;
+    }
+    if (names.empty())
+      return folder;
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    if (name == ".")
+      continue;
+    int next = openat(folder, name.c_str(), kStep);
+    if (next < 0 && (errno == ENOTDIR || errno == ELOOP)) {
+      // A link is followed here, a step at a time, never by the system on its own.
+      const ssize_t length = readlinkat(folder, name.c_str(), target.data(), target.size());
+      if (length <= 0 || static_cast<std::size_t>(length) >= target.size() || ++links > 40) {
+        (void)close(folder);
+        errno = length <= 0 ? ENOTDIR : ELOOP;
+        return -1;
+      }
+      const std::string_view leads(target.data(), static_cast<std::size_t>(length));
+      pushNames(leads);
+      if (leads.front() == '/') {
+        (void)close(folder);
+        folder = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      }
+      continue;
+    }
+    if (next < 0 && errno == ENOENT && make &&
+        (mkdirat(folder, name.c_str(), 0777) == 0 || errno == EEXIST))
+      next = openat(folder, name.c_str(), kStep);
+    const int stepError = errno;
+    (void)close(folder);
+    folder = next;
+    errno = stepError;
+  }
+  return -1;
+}
+
+bool MakeFolderPath(const char* path) {
+  const int folder = OpenOutputFolder(path, true);
+  if (folder < 0)
+    return false;
+  (void)close(folder);
+  return true;
 }
 
 MakeFolderResult MakeFolder(const char* path) {
@@ -38,10 +122,17 @@ FileKind GetFileKind(const char* path) {
 }
 
 FileKind GetFileKind(const char* path, std::uint64_t& size) {
+  FileIdentity identity;
+  return GetFileKind(path, size, identity);
+}
+
+FileKind GetFileKind(const char* path, std::uint64_t& size, FileIdentity& identity) {
   size = 0;
   struct stat info {};
   if (path == nullptr || path[0] == '\0' || stat(path, &info) != 0)
     return FileKind::Missing;
+  identity.device = static_cast<std::uint64_t>(info.st_dev);
+  identity.inode = static_cast<std::uint64_t>(info.st_ino);
   if (!S_ISREG(info.st_mode))
     return FileKind::Other;
   size = static_cast<std::uint64_t>(info.st_size);
@@ -97,6 +188,19 @@ static std::filesystem::path WhereNameLeads(const std::filesystem::path& path) {
   return error ? fs::path() : resolved;
 }
 
+// True when folder's components begin name (name is folder or lies inside it).
+static bool IsInsideFolder(const std::filesystem::path& name, const std::filesystem::path& folder) {
+  if (name.empty())
+    return false;
+  auto inName = name.begin();
+  for (const std::filesystem::path& part : folder) {
+    if (inName == name.end() || *inName != part)
+      return false;
+    ++inName;
+  }
+  return true;
+}
+
 bool IsDeviceName(const char* path, const char* devices) {
   namespace fs = std::filesystem;
   if (path == nullptr || path[0] == '\0' || devices == nullptr || devices[0] == '\0')
@@ -108,15 +212,10 @@ bool IsDeviceName(const char* path, const char* devices) {
   const fs::path folder = fs::canonical(devices, error);
   if (error)
     return false;
-  const fs::path name = WhereNameLeads(path);
-  // The name lies inside the folder when the folder's components begin it.
-  auto inName = name.begin();
-  for (const fs::path& part : folder) {
-    if (inName == name.end() || *inName != part)
-      return false;
-    ++inName;
-  }
-  return !name.empty();
+  // The name itself, wherever it leads, lies among the devices when its own folder does:
+  // "/dev/stderr" is the system's link even while it leads to a regular file.
+  return IsInsideFolder(OutputNameKey(path), folder) ||
+         IsInsideFolder(WhereNameLeads(path), folder);
 }
 
 std::string OutputNameKey(const char* path) {
@@ -141,6 +240,32 @@ bool GetFileIdentity(const char* path, bool followLinks, FileIdentity& identity)
   identity.device = static_cast<std::uint64_t>(info.st_dev);
   identity.inode = static_cast<std::uint64_t>(info.st_ino);
   return true;
+}
+
+std::FILE* OpenForReading(const char* path, FileIdentity& identity) {
+  identity = FileIdentity();
+  if (path == nullptr || path[0] == '\0') {
+    errno = ENOENT;
+    return nullptr;
+  }
+  const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0)
+    return nullptr;
+  struct stat info {};
+  std::FILE* stream = nullptr;
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (fstat(descriptor, &info) == 0 && flags != -1 &&
+      fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    stream = fdopen(descriptor, "r");
+  }
+  if (stream == nullptr) {
+    const int error = errno;
+    (void)close(descriptor);
+    errno = error;
+  }
+  return stream;
 }
 
 std::FILE* OpenExistingForAppend(const char* path) {
@@ -169,8 +294,12 @@ void OpenClosedStandardDescriptors() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
     if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
       continue;
-    // The lowest free descriptor is the one just found closed.
-    const int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    // The lowest free descriptor is the one just found closed. Without "/dev/null" (a
+    // minimal container) the root folder, opened only as a place, holds it: a message
+    // written there goes nowhere, and no file opened later takes the descriptor.
+    int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    if (opened < 0)
+      opened = open("/", O_PATH | O_DIRECTORY);
     if (opened >= 0 && opened != descriptor)
       (void)close(opened);
   }

@@ -12,6 +12,21 @@ enum class MakeFolderResult {
   Failed,       // any other refusal (permissions, a file of that name, ...)
 };
 
+// Opens the folder path names as one descriptor (O_PATH, closed in a program it starts),
+// making it and the missing folders on its way when make. It is walked one folder at a time
+// from the root (or the current folder), each opened without letting the system follow a
+// link; a link on the way is read and its target walked in turn; each folder reached is
+// checked on its descriptor, and the system's folder of devices is refused (EPERM) before
+// anything is made in it. Files are then made, renamed and given their mode relative to the
+// descriptor: what was checked is what is written, whatever someone swaps meanwhile. The
+// time it takes grows with the depth of the folder, not with its square. -1 with errno
+// saying why.
+[[nodiscard]] int OpenOutputFolder(const char* path, bool make);
+
+// Makes the folder path and every missing folder on its way (OpenOutputFolder). True when it
+// is there afterwards.
+[[nodiscard]] bool MakeFolderPath(const char* path);
+
 // True when path names a folder (links followed).
 [[nodiscard]] bool IsFolder(const char* path);
 
@@ -29,6 +44,9 @@ enum class FileKind {
 [[nodiscard]] FileKind GetFileKind(const char* path);
 // GetFileKind, and size receives the file's size in bytes (0 unless Regular).
 [[nodiscard]] FileKind GetFileKind(const char* path, std::uint64_t& size);
+struct FileIdentity;
+// GetFileKind, and identity receives the file's identity (unchanged when Missing).
+[[nodiscard]] FileKind GetFileKind(const char* path, std::uint64_t& size, FileIdentity& identity);
 
 // True when both names exist and denote one file (the same device and inode), whatever their
 // spelling: relative and absolute forms, "./" and "sub/../", symbolic and hard links. False
@@ -75,13 +93,18 @@ struct FileIdentity {
 // examined (null, empty, missing).
 [[nodiscard]] bool GetFileIdentity(const char* path, bool followLinks, FileIdentity& identity);
 
+// Opens path for reading, never waiting (a pipe without a writer reads as empty), closed in
+// a program it starts; identity receives the opened file's. Null, with errno saying why.
+[[nodiscard]] std::FILE* OpenForReading(const char* path, FileIdentity& identity);
+
 // Opens the existing ordinary file path for appending, never through a symbolic link of that
 // name; null, with errno saying why, otherwise.
 [[nodiscard]] std::FILE* OpenExistingForAppend(const char* path);
 
 // Opens "/dev/null" on each of the standard input, output and error that is closed, so that
 // no file the program opens later takes descriptor 0, 1 or 2 and receives its messages (a
-// program started with "2>&-"). Called by each program first of all.
+// program started with "2>&-"); where there is no "/dev/null", a descriptor that takes no
+// reading or writing holds the place. Called by each program first of all.
 void OpenClosedStandardDescriptors();
 
 // Removes the file path when there is one; a null or empty name does nothing.

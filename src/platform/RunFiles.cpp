@@ -21,7 +21,21 @@ RunFiles* ActiveRunFiles() { return gActive; }
 void RunFiles::NoteRead(const char* name) {
   FileIdentity identity;
   if (GetFileIdentity(name, true, identity))
-    (void)read_.try_emplace(identity, name);
+    NoteRead(name, identity);
+}
+
+void RunFiles::NoteRead(const char* name, const FileIdentity& identity) {
+  if (name == nullptr || name[0] == '\0')
+    return;
+  (void)read_.try_emplace(identity, name);
+  (void)firstRead_.try_emplace(name, identity);
+}
+
+bool RunFiles::IsFileFirstRead(const char* name, const FileIdentity& identity) const {
+  if (name == nullptr)
+    return true;
+  const auto first = firstRead_.find(name);
+  return first == firstRead_.end() || first->second == identity;
 }
 
 void RunFiles::NoteWritten(const char* name, const std::string& source) {

@@ -26,6 +26,12 @@ class RunFiles {
   // Records the file name denotes (links followed) as read; a name that cannot be examined is
   // passed over.
   void NoteRead(const char* name);
+  // Records the file of identity, opened under name, as read.
+  void NoteRead(const char* name, const FileIdentity& identity);
+  // False when name was read earlier in the run as another file than identity (the file
+  // was swapped for another, or for a link, since): a file read again by its name, as an
+  // input is for each pass, must be the file read first.
+  [[nodiscard]] bool IsFileFirstRead(const char* name, const FileIdentity& identity) const;
   // Records the file name denotes now (links not followed) as an output written from source.
   void NoteWritten(const char* name, const std::string& source);
   // The recorded name of the file read that a new file under name would replace: the file
@@ -41,6 +47,8 @@ class RunFiles {
   // may read and write thousands of files: each look-up costs a search, not a walk.
   std::map<FileIdentity, std::string> read_;
   std::map<FileIdentity, std::string> written_;
+  // The file each name read first denoted.
+  std::map<std::string, FileIdentity> firstRead_;
   bool active_ = false;
 };
 

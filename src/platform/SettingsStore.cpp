@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/FileSystem.h"
 #include "platform/TemporaryFiles.h"
 
 #include <fcntl.h>
@@ -120,6 +121,36 @@ std::string FileSettingsStore::DefaultPath() {
   return (folder / "kelvane" / "settings").string();
 }
 
+// Copies what is left to read of fd into a new file at path, written whole or not at all
+// (WriteWholeFile). True when path holds the copy.
+static bool CopyToFile(int fd, const std::string& path) {
+  if (IsDeviceName(path.c_str()))
+    return false;
+  std::string temporary;
+  std::FILE* out = CreateTemporaryFileFor(path.c_str(), temporary);
+  if (out == nullptr)
+    return false;
+  bool written = true;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0) {
+      written = written && got == 0;
+      break;
+    }
+    written = written && std::fwrite(buffer, 1, static_cast<std::size_t>(got), out) ==
+                             static_cast<std::size_t>(got);
+  }
+  written = written && std::fflush(out) == 0 && SetFinalMode(out, path.c_str());
+  if (std::fclose(out) != 0 || !written) {
+    DiscardTemporaryFile(temporary.c_str());
+    return false;
+  }
+  return ReplaceWithFile(temporary.c_str(), path.c_str());
+}
+
 // What the settings file holds, read whole: only an ordinary file of at most
 // kMaxSettingsBytes is read (a pipe or a device would hold up the start for ever). The file
 // is opened without waiting (a pipe with no writer) and examined through the descriptor
@@ -141,6 +172,10 @@ static bool ReadSettingsFile(const std::string& path, std::string& bytes, std::s
     why = "it is not a regular file";
   } else if (info.st_size > kMaxSettingsBytes) {
     why = "it is larger than " + std::to_string(kMaxSettingsBytes / 1024) + " KB";
+    // The next save replaces it: what it holds is kept beside it first.
+    const std::string keep = path + ".damaged";
+    if (CopyToFile(fd, keep))
+      why += "; it was kept as " + keep;
   } else {
     bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
@@ -237,9 +272,8 @@ bool FileSettingsStore::Flush() {
     text.push_back('\n');
   }
   const fs::path target(path_);
-  std::error_code error;
   if (target.has_parent_path())
-    fs::create_directories(target.parent_path(), error);
+    (void)MakeFolderPath(target.parent_path().c_str());
   if (!WriteWholeFile(path_, text))
     return false;
   dirty_ = false;

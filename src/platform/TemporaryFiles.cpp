@@ -18,13 +18,16 @@
 
 namespace {
 
-// One name of the registry. The handler reads a slot only while it is held: its name is
-// complete then and stays unchanged until the slot is freed.
+// One name of the registry. The handler reads a slot only while it is held: its fields are
+// complete then and stay unchanged until the slot is freed.
 enum SlotState : int { kFree = 0, kFilling = 1, kHeld = 2 };
 
 struct Slot {
   std::atomic<int> state{kFree};
-  char name[PATH_MAX] = {};
+  int folder = -1;       // the folder the file lies in, opened once (OpenOutputFolder)
+  int descriptor = -1;   // the file itself while it is open for writing, else -1
+  char base[32] = {};    // its name in that folder
+  char name[PATH_MAX] = {};  // its name as the caller knows it
 };
 
 static_assert(std::atomic<int>::is_always_lock_free,
@@ -33,8 +36,8 @@ static_assert(std::atomic<int>::is_always_lock_free,
 }  // namespace
 
 // A run holds few files of its own at once (a document, its list and statistics files, a
-// policy file, the settings); a file beyond these is still written, only not removed on a
-// signal.
+// policy file, the settings); a file beyond these is still written, by its name, only not
+// removed on a signal.
 static constexpr int kSlots = 32;
 // The registry of temporary files that exist now. Mutable global state, because a signal
 // handler can reach nothing else; every field is constant-initialised.
@@ -43,33 +46,70 @@ static Slot gTemporaryFiles[kSlots];
 static constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
                                          SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
 
-static void Register(const std::string& name) {
-  if (name.size() >= sizeof(Slot::name))
-    return;
+// Registers the file made as base in folder (whose descriptor the slot takes over); false,
+// with the folder closed, when no slot is free or the name does not fit.
+static bool Register(const std::string& name, int folder, const std::string& base,
+                     int descriptor) {
+  // A descriptor number a closed file of another slot had is that slot's no longer.
   for (Slot& slot : gTemporaryFiles) {
-    int expected = kFree;
-    if (!slot.state.compare_exchange_strong(expected, kFilling))
-      continue;
-    std::memcpy(slot.name, name.c_str(), name.size() + 1);
-    slot.state.store(kHeld, std::memory_order_release);
-    return;
+    if (slot.state.load(std::memory_order_acquire) == kHeld && slot.descriptor == descriptor)
+      slot.descriptor = -1;
   }
+  if (name.size() < sizeof(Slot::name) && base.size() < sizeof(Slot::base)) {
+    for (Slot& slot : gTemporaryFiles) {
+      int expected = kFree;
+      if (!slot.state.compare_exchange_strong(expected, kFilling))
+        continue;
+      std::memcpy(slot.name, name.c_str(), name.size() + 1);
+      std::memcpy(slot.base, base.c_str(), base.size() + 1);
+      slot.folder = folder;
+      slot.descriptor = descriptor;
+      slot.state.store(kHeld, std::memory_order_release);
+      return true;
+    }
+  }
+  (void)close(folder);
+  return false;
+}
+
+// The slot of the temporary file name; null when it has none.
+static Slot* FindSlot(const char* name) {
+  for (Slot& slot : gTemporaryFiles) {
+    if (slot.state.load(std::memory_order_acquire) == kHeld && std::strcmp(slot.name, name) == 0)
+      return &slot;
+  }
+  return nullptr;
+}
+
+// The slot of the temporary file open on descriptor; null when it has none.
+static Slot* FindSlotOfDescriptor(int descriptor) {
+  for (Slot& slot : gTemporaryFiles) {
+    if (slot.state.load(std::memory_order_acquire) == kHeld && slot.descriptor == descriptor)
+      return &slot;
+  }
+  return nullptr;
 }
 
 static void Unregister(const char* name) {
-  for (Slot& slot : gTemporaryFiles) {
-    if (slot.state.load(std::memory_order_acquire) != kHeld || std::strcmp(slot.name, name) != 0)
-      continue;
-    slot.state.store(kFree, std::memory_order_release);
+  Slot* slot = FindSlot(name);
+  if (slot == nullptr)
     return;
-  }
+  const int folder = slot->folder;
+  slot->state.store(kFree, std::memory_order_release);
+  (void)close(folder);
 }
 
-// Only async-signal-safe calls: unlink, sigaction, raise.
+// The last name of path (all of it when it holds no "/").
+static const char* LastName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash != nullptr ? slash + 1 : path;
+}
+
+// Only async-signal-safe calls: unlinkat, sigaction, raise.
 static void RemoveTemporaryFilesAndEnd(int signalNumber) {
   for (Slot& slot : gTemporaryFiles) {
     if (slot.state.load(std::memory_order_acquire) == kHeld)
-      (void)unlink(slot.name);
+      (void)unlinkat(slot.folder, slot.base, 0);
   }
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
@@ -168,28 +208,44 @@ std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary,
   }
   const std::string_view path(target);
   const std::size_t slash = path.rfind('/');
-  const std::string folder(slash == std::string_view::npos ? std::string_view()
-                                                           : path.substr(0, slash + 1));
+  const std::string folderName(slash == std::string_view::npos ? std::string_view()
+                                                               : path.substr(0, slash + 1));
+  // The folder is opened once and the file made in it through that descriptor: whoever may
+  // write a folder on the way cannot send the file elsewhere by swapping a folder for a link
+  // meanwhile.
+  const int folder = OpenOutputFolder(folderName.empty() ? "." : folderName.c_str(), false);
+  if (folder < 0)
+    return nullptr;
   // Another file under a name drawn is passed over; so many in a row mean something else is
   // wrong.
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::string name = folder + std::string(kTemporaryPrefix) + names(attempt);
+    const std::string base = std::string(kTemporaryPrefix) + names(attempt);
+    std::string name = folderName + base;
     int descriptor = -1;
     {
       const EndingSignalsBlocked blocked;
       // Only the process's own user may read the new content until it is complete: the
       // permissions it is to have are given on the descriptor when it is (SetFinalMode).
-      descriptor = open(name.c_str(), TemporaryFileOpenFlags(), 0600);
-      if (descriptor >= 0)
-        Register(name);
+      descriptor = openat(folder, base.c_str(), TemporaryFileOpenFlags(), 0600);
+      // The registry keeps a folder descriptor of its own for each file; a file without a
+      // slot is handled by its name.
+      if (descriptor >= 0) {
+        const int kept = fcntl(folder, F_DUPFD_CLOEXEC, 3);
+        if (kept >= 0)
+          (void)Register(name, kept, base, descriptor);
+      }
     }
     if (descriptor < 0) {
       // A symbolic link of that name is a name taken, like a file.
       if (errno == EEXIST || errno == ELOOP)
         continue;
+      const int error = errno;
+      (void)close(folder);
+      errno = error;
       return nullptr;
     }
+    (void)close(folder);
     std::FILE* stream = fdopen(descriptor, "w");
     if (stream == nullptr) {
       const int error = errno;
@@ -201,6 +257,7 @@ std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary,
     temporary = std::move(name);
     return stream;
   }
+  (void)close(folder);
   errno = EEXIST;
   return nullptr;
 }
@@ -229,22 +286,38 @@ bool SetFinalMode(std::FILE* file, const char* target) {
     errno = EINVAL;
     return false;
   }
-  // The new file keeps who may read and write the ordinary file it replaces; the link of that
-  // name, when there is one, is not looked through. The set-id and sticky bits are not
-  // carried over: a new file never gains powers from the name it takes. The mode is given
-  // through the descriptor, never by name: whatever has been put under the temporary name
-  // meanwhile (a link to someone's file) is not touched.
+  // The new file keeps who may read and write the ordinary file it replaces, when that file
+  // is the same user's as the new one: a file someone else planted under the name (in a
+  // folder shared with others) gives it nothing. The link of that name, when there is one,
+  // is not looked through. Execute, set-id and sticky bits are never carried over: a
+  // document never gains powers from the name it takes. The mode is given through the
+  // descriptor, never by name: whatever has been put under the temporary name meanwhile (a
+  // link to someone's file) is not touched.
+  const int descriptor = fileno(file);
+  const Slot* slot = FindSlotOfDescriptor(descriptor);
   struct stat earlier {};
-  const mode_t mode = lstat(target, &earlier) == 0 && S_ISREG(earlier.st_mode)
-                          ? static_cast<mode_t>(earlier.st_mode & 0777)
-                          : NewFileMode();
-  return fchmod(fileno(file), mode) == 0;
+  struct stat own {};
+  const bool found = slot != nullptr
+                         ? fstatat(slot->folder, LastName(target), &earlier, AT_SYMLINK_NOFOLLOW) == 0
+                         : lstat(target, &earlier) == 0;
+  const bool sameOwner =
+      found && S_ISREG(earlier.st_mode) && fstat(descriptor, &own) == 0 && own.st_uid == earlier.st_uid;
+  const mode_t mode = sameOwner ? static_cast<mode_t>(earlier.st_mode & 0666) : NewFileMode();
+  return fchmod(descriptor, mode) == 0;
+}
+
+// Renames temporary (made in the folder of target) to target, through the folder's
+// descriptor when the registry has it.
+static int RenameToTarget(const char* temporary, const char* target) {
+  if (const Slot* slot = FindSlot(temporary))
+    return renameat(slot->folder, slot->base, slot->folder, LastName(target));
+  return std::rename(temporary, target);
 }
 
 bool ReplaceWithFile(const char* temporary, const char* target) {
   if (temporary == nullptr || target == nullptr || temporary[0] == '\0' || target[0] == '\0')
     return false;
-  if (std::rename(temporary, target) == 0) {
+  if (RenameToTarget(temporary, target) == 0) {
     Unregister(temporary);
     return true;
   }
@@ -286,13 +359,80 @@ bool ReplacementBatch::Hold(const std::string& temporary, const std::string& tar
   return true;
 }
 
-// Why target cannot take a new file by a rename (errno), 0 when it can: a folder or anything
-// but an ordinary file or a link stands there.
-static int RenameRefusal(const std::string& target) {
+// Why target cannot take the new file temporary by a rename (errno), 0 when it can: a folder
+// or anything but an ordinary file or a link stands there, the name is longer than its folder
+// takes, or the folder is sticky and the file there is someone else's.
+static int RenameRefusal(const std::string& temporary, const std::string& target) {
+  const Slot* slot = FindSlot(temporary.c_str());
+  const int folder = slot != nullptr ? slot->folder : AT_FDCWD;
+  const char* name = slot != nullptr ? LastName(target.c_str()) : target.c_str();
+  const long longest = slot != nullptr ? fpathconf(folder, _PC_NAME_MAX) : -1;
+  if (std::strlen(LastName(target.c_str())) > static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX))
+    return ENAMETOOLONG;
   struct stat info {};
-  if (lstat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))
+  if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
     return 0;
-  return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+    return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  struct stat shared {};
+  const uid_t user = geteuid();
+  if (slot != nullptr && user != 0 && info.st_uid != user && fstat(folder, &shared) == 0 &&
+      (shared.st_mode & S_ISVTX) != 0 && shared.st_uid != user)
+    return EPERM;
+  return 0;
+}
+
+namespace {
+
+// How one file of a batch took its name, so that it can be undone.
+enum class Placed {
+  kExchanged,  // swapped with the earlier file, which is under the temporary name now
+  kNew,        // renamed to a name that was free
+  kFinal,      // renamed by name (no folder kept): cannot be undone
+};
+
+}  // namespace
+
+// Puts temporary in target's place so that it can be undone (UndoPlacement): swapped with an
+// earlier file where the system can, else renamed. False, with errno saying why, when the file
+// did not take its name.
+static bool PlaceFile(const std::string& temporary, const std::string& target, Placed& placed) {
+  const Slot* slot = FindSlot(temporary.c_str());
+  if (slot == nullptr) {
+    placed = Placed::kFinal;
+    return std::rename(temporary.c_str(), target.c_str()) == 0;
+  }
+  const char* name = LastName(target.c_str());
+  if (renameat2(slot->folder, slot->base, slot->folder, name, RENAME_EXCHANGE) == 0) {
+    placed = Placed::kExchanged;
+    return true;
+  }
+  const int error = errno;
+  if (error != ENOENT && error != EINVAL && error != ENOSYS)
+    return false;
+  // No earlier file: a plain rename, which a rename back undoes. A file system that cannot
+  // swap renames over the earlier file, which cannot be undone. A temporary file that is
+  // gone (removed by someone who may write the folder) takes no name.
+  struct stat info {};
+  if (fstatat(slot->folder, slot->base, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    errno = ENOENT;
+    return false;
+  }
+  const bool earlier = fstatat(slot->folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+  placed = earlier ? Placed::kFinal : Placed::kNew;
+  return renameat(slot->folder, slot->base, slot->folder, name) == 0;
+}
+
+// Gives target back what it held before PlaceFile.
+static void UndoPlacement(const std::string& temporary, const std::string& target, Placed placed) {
+  const Slot* slot = FindSlot(temporary.c_str());
+  if (slot == nullptr || placed == Placed::kFinal)
+    return;
+  const char* name = LastName(target.c_str());
+  if (placed == Placed::kExchanged)
+    (void)renameat2(slot->folder, slot->base, slot->folder, name, RENAME_EXCHANGE);
+  else
+    (void)renameat(slot->folder, name, slot->folder, slot->base);
 }
 
 std::vector<ReplacementBatch::Outcome> ReplacementBatch::PutInPlace() {
@@ -304,7 +444,7 @@ std::vector<ReplacementBatch::Outcome> ReplacementBatch::PutInPlace() {
   // A target that cannot take its file is found before any file is put in place, so that the
   // conversion's set stays the earlier one whole.
   for (const Held& held : held_) {
-    if (const int refusal = RenameRefusal(held.target))
+    if (const int refusal = RenameRefusal(held.temporary, held.target))
       outcomes.push_back({held.target, refusal});
   }
   if (!outcomes.empty()) {
@@ -314,11 +454,25 @@ std::vector<ReplacementBatch::Outcome> ReplacementBatch::PutInPlace() {
   outcomes.reserve(held_.size());
   {
     const EndingSignalsBlocked blocked;
-    for (const Held& held : held_) {
-      Outcome outcome{held.target, 0};
-      if (!ReplaceWithFile(held.temporary.c_str(), held.target.c_str()))
-        outcome.error = errno != 0 ? errno : EIO;
-      outcomes.push_back(std::move(outcome));
+    std::vector<Placed> placed(held_.size(), Placed::kFinal);
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+      if (PlaceFile(held_[i].temporary, held_[i].target, placed[i]))
+        continue;
+      // One that fails after others took their names gives those back their earlier files:
+      // the set stays the earlier one whole.
+      outcomes.push_back({held_[i].target, errno != 0 ? errno : EIO});
+      while (i-- > 0)
+        UndoPlacement(held_[i].temporary, held_[i].target, placed[i]);
+      Discard();
+      return outcomes;
+    }
+    // Every file has its name: the earlier files swapped out go.
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+      if (placed[i] == Placed::kExchanged)
+        DiscardTemporaryFile(held_[i].temporary.c_str());
+      else
+        Unregister(held_[i].temporary.c_str());
+      outcomes.push_back({held_[i].target, 0});
     }
   }
   held_.clear();
@@ -335,6 +489,9 @@ void ReplacementBatch::Discard() {
 void DiscardTemporaryFile(const char* temporary) {
   if (temporary == nullptr || temporary[0] == '\0')
     return;
-  (void)unlink(temporary);
+  if (const Slot* slot = FindSlot(temporary))
+    (void)unlinkat(slot->folder, slot->base, 0);
+  else
+    (void)unlink(temporary);
   Unregister(temporary);
 }

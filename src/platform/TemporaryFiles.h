@@ -24,7 +24,10 @@
 [[nodiscard]] bool IsTemporaryFileName(std::string_view name);
 
 // Creates the temporary file for target in target's folder, open for writing. temporary
-// receives its name. Null, with errno saying why, when the folder does not take a new file.
+// receives its name. The folder is opened once (OpenOutputFolder, platform/FileSystem.h) and
+// kept with the file's name: the file is made, given its mode and renamed relative to it, so
+// that a folder on the way swapped for a link meanwhile sends nothing elsewhere. Null, with
+// errno saying why, when the folder does not take a new file.
 // The file is created readable and writable by the process's user alone (0600), so that no one
 // else reads the new content while it is written; SetFinalMode gives it its permissions once
 // it is complete.
@@ -43,10 +46,11 @@ using TemporaryNameSource = std::string (*)(int attempt);
 
 // Gives the open temporary file the permissions it is to have as target, through its
 // descriptor (never by name, so that nothing put under the temporary name meanwhile is
-// touched): the read and write permissions of the ordinary file now at target, never its
-// set-user-id, set-group-id or sticky bits; those of a new file of the process (0666 less
-// the umask) where target is no ordinary file (missing, or a symbolic link, which is not
-// followed). False, with errno saying why, when the system refuses.
+// touched): the read and write permissions of the ordinary file now at target when that file
+// has the new file's owner, never its execute, set-user-id, set-group-id or sticky bits;
+// those of a new file of the process (0666 less the umask) where target is no ordinary file
+// of the same owner (missing, a symbolic link, which is not followed, or a file someone
+// else planted in a shared folder). False, with errno saying why, when the system refuses.
 [[nodiscard]] bool SetFinalMode(std::FILE* file, const char* target);
 
 // Puts the complete, closed file temporary (its mode given by SetFinalMode) in the place of
@@ -82,12 +86,14 @@ class ReplacementBatch {
     int error = 0;  // 0 when target is the new file, else why the rename failed (errno)
   };
   // Puts every held file in its place, one after another with the ending signals held back
-  // until the last is done; a file that cannot take its name is removed. A failed batch, or
-  // one of whose targets cannot take a new file (a folder or a device is there now), puts
-  // nothing in place: every file is removed, and the outcomes name only the files that could
-  // not take their names (none for a failed batch, whose failure was reported already). The
-  // outcomes in the order the files were held; the batch is empty and no longer failed
-  // afterwards.
+  // until the last is done. A failed batch, or one of whose targets cannot take a new file (a
+  // folder or a device is there now, a name longer than the folder takes, someone else's
+  // file in a sticky folder), puts nothing in place; a rename that fails all the same gives
+  // the files put in place before it their earlier files back (each earlier file is swapped
+  // out, not replaced, until the last rename is done, where the file system can swap). Then
+  // every file is removed, and the outcomes name only the files that could not take their
+  // names (none for a failed batch, whose failure was reported already). The outcomes in the
+  // order the files were held; the batch is empty and no longer failed afterwards.
   std::vector<Outcome> PutInPlace();
   // Removes every held file.
   void Discard();

@@ -1,16 +1,24 @@
 #include "policy/ConfigFileCheck.h"
 
 #include "platform/FileSystem.h"
+#include "platform/RunFiles.h"
 #include "text/TextString.h"
 
 ConfigFileCheck CheckConfigFile(const TextString& name) {
   std::uint64_t size = 0;
-  switch (GetFileKind(name.GetText(), size)) {
+  FileIdentity identity;
+  switch (GetFileKind(name.GetText(), size, identity)) {
     case FileKind::Missing: return ConfigFileCheck::kMissing;
     case FileKind::Other: return ConfigFileCheck::kNotRegular;
     case FileKind::Regular: break;
   }
-  return size > kMaxConfigFileBytes ? ConfigFileCheck::kTooLarge : ConfigFileCheck::kReadable;
+  if (size > kMaxConfigFileBytes)
+    return ConfigFileCheck::kTooLarge;
+  // The file checked is the file the run reads: one put in its place before it is opened
+  // is refused by the reader (TextFile::OpenForRead).
+  if (RunFiles* run = ActiveRunFiles())
+    run->NoteRead(name.GetText(), identity);
+  return ConfigFileCheck::kReadable;
 }
 
 const char* ConfigFileProblem(ConfigFileCheck check) {

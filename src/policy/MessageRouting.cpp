@@ -73,6 +73,11 @@ void FileControl::ReportProgress(const char* text) {
     return;
   }
   if (!GetInt(PolicyId::DisplayMessages) || text == nullptr) return;
+  TextString showable;
+  if (!IsShowableMessage(text)) {
+    MakeShowableMessage(text, showable);
+    text = showable.GetText();
+  }
   std::fprintf(stdout, "%s\n", text);
   std::fflush(stdout);
 }

@@ -1,5 +1,6 @@
 #include "policy/PolicyFileReader.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -748,7 +749,9 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
 
   // The statement reader takes its input rules from a policy set; a fresh one keeps the
   // rules of this set (being filled) out of the reading.
-  FileControl reading;
+  // Large: on the heap, so that a small stack (a thread's, a low limit) is not exhausted.
+  const auto readingSet = std::make_unique<FileControl>();
+  FileControl& reading = *readingSet;
   if (ctx != nullptr) reading.AttachContext(ctx);
   const StatementReadRules rules = ReadRulesOf(reading);
   InputRuleState state;

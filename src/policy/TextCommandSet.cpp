@@ -1,5 +1,6 @@
 #include "policy/TextCommandSet.h"
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -402,7 +403,9 @@ bool TextCommandSet::LoadFile(FileControl& fc, const TextString& fileName, TextS
   if (ctx != nullptr) ctx->CodeLocation = kLocationAnalysis;
   // The statements are read with the input rules of a fresh policy set, so that the rules
   // of the set being filled do not change the file's lines.
-  FileControl reading;
+  // Large: on the heap, so that a small stack (a thread's, a low limit) is not exhausted.
+  const auto readingSet = std::make_unique<FileControl>();
+  FileControl& reading = *readingSet;
   if (ctx != nullptr) reading.AttachContext(ctx);
   const StatementReadRules rules = ReadRulesOf(reading);
   InputRuleState state;

@@ -54,7 +54,7 @@ static bool OpenCompanionFile(FileControl& fc, TextFile& file, const TextString&
   if (file.OpenReplacement(name.GetText()))
     return true;
   TextString message("ERROR: Can't open file \"");
-  message.Append(name);
+  AppendShownName(message, name);
   message.Append("\": ");
   message.Append(DescribeFileError(file.GetOpenError()).c_str());
   fc.ReportMessage(message.GetText(), 10);

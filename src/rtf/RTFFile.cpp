@@ -137,7 +137,7 @@ int RTFFile::OpenFile(const char* baseName, FileControl& fc, int /*ignored*/, RT
   (void)MakeFileName(name, fc, fileName);
   if (GetSink() == nullptr) {
     TextString progress("Generating RTF file ");
-    progress.Append(fileName);
+    AppendShownName(progress, fileName);
     fc.ReportProgress(progress.GetText());
   }
   TextString folder, baseNamePart, extension;
@@ -154,9 +154,14 @@ int RTFFile::OpenFile(const char* baseName, FileControl& fc, int /*ignored*/, RT
   const bool opened = toFile ? OpenReplacement(fileName.GetText())
                              : OpenForWrite(fileName.GetText(), console, 0);
   if (!opened) {
+    // One line says which file and why.
     TextString message("ERROR: Can't open file \"");
-    message.Append(fileName);
+    AppendShownName(message, fileName);
     message.AppendChar('"');
+    if (toFile) {
+      message.Append(": ");
+      message.Append(DescribeFileError(GetOpenError()).c_str());
+    }
     fc.ReportMessage(message.GetText(), 10);
     documentOpen_ = 0;
     return 0;
@@ -402,7 +407,7 @@ void ReportReplacement(FileControl& fc, TextFile::Replacement outcome, const std
     case TextFile::Replacement::kRenameFailed: text = "ERROR: Can't replace file \""; break;
   }
   TextString message(text);
-  message.Append(name.c_str());
+  AppendShownName(message, name.c_str());
   message.AppendChar('"');
   if (error != 0) {
     message.Append(": ");

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "text/UnassignedTable.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -515,7 +516,10 @@ struct FileCloser {
 
 FileContent InspectFile(const char* path) {
   FileContent content;
-  std::unique_ptr<std::FILE, FileCloser> file(path != nullptr ? std::fopen(path, "rb") : nullptr);
+  // Opened without waiting: a pipe put at the name reads as empty, never holds the run.
+  FileIdentity identity;
+  std::unique_ptr<std::FILE, FileCloser> file(path != nullptr ? OpenForReading(path, identity)
+                                                              : nullptr);
   if (!file)
     return content;
   content.readable = true;

@@ -197,48 +197,10 @@ void ResolveRelativePath(const TextString& baseFolder, const TextString& path, T
   out.Append(rest);
 }
 
-// The root or drive field with which an absolute path begins ("" before "/", or "C:").
-static bool IsRootField(const TextString& field) {
-  return field.IsEmpty() || (field.GetLength() == 2 && field.CharAt(1) == ':');
-}
-
-static bool FolderIsThere(MakeFolderResult result) {
-  return result == MakeFolderResult::Made || result == MakeFolderResult::Exists;
-}
-
 int CreateFolderPath(const TextString& path) {
-  const MakeFolderResult first = MakeFolder(path.GetText());
-  if (FolderIsThere(first))
-    return 1;
-  if (first != MakeFolderResult::MissingPath)
-    return 0;
-
-  // Make each folder on the way, one more field at a time, below the root or drive.
-  TextString prefix;
-  TextString field;
-  MakeFolderResult last = first;
-  const int length = path.GetLength();
-  bool leading = true;
-  for (int start = 0; start < length;) {
-    int end = start;
-    while (end < length && !IsSeparator(path.CharAt(end)))
-      ++end;
-    field.AssignBytes(path.GetText() + start, end - start);
-    const char separator = end < length ? path.CharAt(end) : '/';
-    start = end + 1;
-    const bool isLeading = leading;
-    leading = false;
-    if (!isLeading && field.IsEmpty())
-      continue;  // a doubled separator
-    prefix.Append(field);
-    prefix.AppendChar(separator);
-    if (isLeading && IsRootField(field))
-      continue;  // the root or drive itself is not made
-    last = MakeFolder(prefix.GetText());
-    if (!FolderIsThere(last))
-      return 0;
-  }
-  return FolderIsThere(last) ? 1 : 0;
+  // Made a folder at a time through open folders, never by a name that someone could send
+  // elsewhere meanwhile, and never among the devices.
+  return MakeFolderPath(path.GetText()) ? 1 : 0;
 }
 
 // What each byte becomes in a safe file name (after lower-casing); 0 keeps the byte.
@@ -291,4 +253,28 @@ void ShortenName(TextString& name) {
   digits[5] = '\0';  // a negative checksum gives six characters; five are kept
   name.Truncate(3);
   name.Append(digits);
+}
+
+void AppendShownName(TextString& message, const char* name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  if (name == nullptr)
+    return;
+  const char* plain = name;
+  for (const char* at = name;; ++at) {
+    const auto c = static_cast<unsigned char>(*at);
+    if (c != 0 && c >= 0x20 && c != 0x7F)
+      continue;
+    if (c == '\t')
+      continue;
+    message.AppendBytes(plain, static_cast<int>(at - plain));
+    if (c == 0)
+      return;
+    const char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+    message.AppendBytes(escape, 4);
+    plain = at + 1;
+  }
+}
+
+void AppendShownName(TextString& message, const TextString& name) {
+  AppendShownName(message, name.GetText());
 }

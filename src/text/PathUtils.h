@@ -43,6 +43,12 @@ void ResolveRelativePath(const TextString& baseFolder, const TextString& path, T
 // blank ! " % & ' * : < > ? become "_". Separators, dots and hyphens stay.
 void MakeSafeFileName(TextString& name);
 
+// Appends the file name name to a message as it can be shown: each control character (the
+// C0 controls but tab, and DEL) as "\xNN", so that a name holding a line end forges no line
+// of its own ("ERROR: ...") in the messages or the log.
+void AppendShownName(TextString& message, const char* name);
+void AppendShownName(TextString& message, const TextString& name);
+
 // A name of 9 or more characters becomes its first 3 characters and a 5-digit checksum of
 // the whole name; shorter names stay.
 void ShortenName(TextString& name);

@@ -63,6 +63,7 @@ std::string DescribeFileError(int error) {
     case kRefusedWrittenByRun: return "this run wrote it from another input";
     case kRefusedDevice: return "it is a device or lies among the devices, not a file";
     case kRefusedTwiceInConversion: return "another file of the same conversion has that name";
+    case kRefusedSwapped: return "it is no longer the file this run read first";
     default: return std::strerror(error);
   }
 }
@@ -264,8 +265,20 @@ bool TextFile::OpenForRead(const char* name, int binary) {
     return true;
   }
   if (!name || !*name || IsFileOpen(name)) return false;
-  std::FILE* handle = std::fopen(name, binary ? "rb" : "r");
+  (void)binary;  // no newline translation on this system
+  // Opened once, without waiting for a pipe's writer; a name read earlier in the run must
+  // still be the file it was then (an input is opened again for each pass).
+  FileIdentity identity;
+  std::FILE* handle = OpenForReading(name, identity);
+  RunFiles* run = ActiveRunFiles();
+  int error = handle ? 0 : errno;
+  if (handle && run && !run->IsFileFirstRead(name, identity)) {
+    std::fclose(handle);
+    handle = nullptr;
+    error = kRefusedSwapped;
+  }
   if (!handle) {
+    openError_ = error;
     // An include that cannot be opened leaves its includer open.
     open_ = handles_.empty() ? 0 : 1;
     linesRead_ = 0;
@@ -276,7 +289,7 @@ bool TextFile::OpenForRead(const char* name, int binary) {
     utf16LE_ = utf16BE_ = utf8_ = 0;
     sevenBit_ = 1;
   }
-  if (RunFiles* run = ActiveRunFiles()) run->NoteRead(name);
+  if (run) run->NoteRead(name, identity);
   PushFile(handle, name);
   open_ = 1;
   reading_ = 1;

@@ -29,6 +29,7 @@ enum FileRefusal : int {
   kRefusedWrittenByRun = -2,  // the run wrote it from another input earlier
   kRefusedDevice = -3,        // a device, or a name among the devices (IsDeviceName)
   kRefusedTwiceInConversion = -4,  // another file of the same conversion has that name
+  kRefusedSwapped = -5,  // read again, it is another file than the run read first (RunFiles)
 };
 // The reason for error (an errno or a FileRefusal) in words; "unknown reason" for 0.
 std::string DescribeFileError(int error);
@@ -171,7 +172,8 @@ class TextFile {
   // Cleared once a line arrives from UTF-8 input or a UTF-16 line holds a unit of 0x80 up.
   bool IsSevenBit() const { return sevenBit_ != 0; }
   bool IsConsole() const { return console_ != 0; }
-  // The system's error number of the last OpenForWrite that could not create its file.
+  // Why the last open that failed did (an errno or a FileRefusal): OpenForWrite that could
+  // not create its file, OpenForRead that could not open it.
   int GetOpenError() const { return openError_; }
   // Records why a file to be written was refused before it was opened.
   void SetOpenError(int error) { openError_ = error; }

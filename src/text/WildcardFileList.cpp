@@ -36,6 +36,7 @@ const char* WildcardFileList::GetFileName(int index) const {
 void WildcardFileList::Clear() {
   files_.Clear();
   emptyFiles_.Clear();
+  leftoverFiles_.Clear();
 }
 
 bool WildcardFileList::SetWildcard(const char* wildcard) {
@@ -138,8 +139,7 @@ void WildcardFileList::ListFolder(const TextString& wildcardPath, int subFolders
     // name, as a search for that name would return it.
     bool taken = literal_ ? entry.name == nameBytes
                           : shortName && name.Compare(entry.name.c_str(), 0, 0);
-    // A temporary file that a killed run left behind is no document to convert.
-    if (!taken && validWildcard && !IsTemporaryFileName(entry.name)) {
+    if (!taken && validWildcard) {
       SplitFileName(TextString(entry.name.c_str()), entryFolder, entryBase, entryExtension);
       entryBase.Append(entryExtension);
       taken = MatchSetWildcard(entryBase.GetText()) == 1;
@@ -147,6 +147,11 @@ void WildcardFileList::ListFolder(const TextString& wildcardPath, int subFolders
     if (!taken) continue;
     path.Assign(folder);
     path.Append(entry.name.c_str());
+    // A temporary file that a killed run left behind is no document to convert.
+    if (!literal_ && IsTemporaryFileName(entry.name)) {
+      leftoverFiles_.Append(path.GetText());
+      continue;
+    }
     if (entry.size == 0) {
       emptyFiles_.Append(entry.name.c_str());
       continue;

@@ -24,10 +24,13 @@ class WildcardFileList : public JParser {
   int GetEmptyFileCount() const { return emptyFiles_.GetCount(); }
   // The names (without folder) of the empty files left out, in the order met.
   const StringList& GetEmptyFiles() const { return emptyFiles_; }
+  // The paths of the temporary files of these programs (IsTemporaryFileName) that a wildcard
+  // matched and that were left out, in the order met: a run killed outright left them.
+  const StringList& GetLeftoverFiles() const { return leftoverFiles_; }
   // The full path at index, or null.
   const char* GetFileName(int index) const;
   const StringList& GetFiles() const { return files_; }
-  // Empties the list and the empty-file count.
+  // Empties the lists and the empty-file count.
   void Clear();
 
   // 1 when name matches wildcard; 0 for a null or empty argument or an invalid wildcard.
@@ -54,6 +57,7 @@ class WildcardFileList : public JParser {
   const DirectoryLister& lister_;
   StringList files_;
   StringList emptyFiles_;
+  StringList leftoverFiles_;
   // The name in the input pattern is a file's own name, not a wildcard.
   bool literal_ = false;
 };

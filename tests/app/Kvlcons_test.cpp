@@ -22,6 +22,7 @@
 
 #include "policy/ErrorHandler.h"
 #include "support/BoundedRun.h"
+#include "support/PrivateDevices.h"
 #include "support/TestFiles.h"
 #include "support/Utf16Texts.h"
 
@@ -32,6 +33,13 @@ namespace {
 const std::string kFixture = std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt";
 
 std::string ReadAll(const fs::path& path) { return ReadBytes(path.string()); }
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
 
 struct ConsoleResult {
   int status;
@@ -260,16 +268,28 @@ TEST(Kvlcons, CommandLineMistakesFailClearly) {
   EXPECT_TRUE(fs::exists(dir.path / "good.rtf"));
 }
 
+// A file the user may not read fails the run with one line saying why. Run in a child
+// process, which a test run with rights that read any file gives up first.
 TEST(Kvlcons, UnreadableFileFails) {
   TempFolder dir("cons");
+  fs::permissions(dir.path, fs::perms::owner_all | fs::perms::others_exec |
+                                fs::perms::others_read | fs::perms::group_exec);
   const fs::path input = dir.path / "locked.txt";
   fs::copy_file(kFixture, input);
   fs::permissions(input, fs::perms::none);
-  if (std::ifstream(input).good())
+  std::string ended;
+  const ConsoleResult r = RunConsoleBounded({input.string()}, ended, [] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(4);
+  });
+  if (r.status == 0 && std::ifstream(input).good())
     GTEST_SKIP() << "running with rights that read any file";
-  const ConsoleResult r = RunConsole({input.string()});
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.err.find("ERROR: Can't find or open "), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 1) << ended << r.err;
+  EXPECT_EQ(Occurrences(r.err, "ERROR: Can't find or open "), 1) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "ERROR: Can't find or open " + input.string() +
+                                   ": Permission denied\n"),
+            1)
+      << r.err;
 }
 
 TEST(Kvlcons, OutputThroughALinkToTheInputIsRefused) {
@@ -590,13 +610,6 @@ TEST(Kvlcons, UnclosedRegionOfALargeFileIsWrittenWhole) {
        at = rtf.find("column three", at + 1))
     ++count;
   EXPECT_EQ(count, static_cast<std::size_t>(kLines));
-}
-
-static int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
 }
 
 // A crafted input cannot drive the user's terminal through a message that quotes it: the
@@ -1540,6 +1553,50 @@ TEST(Kvlcons, NoOutputQualifierWritesADevice) {
   }
 }
 
+// No file of a run goes among the devices, whatever the name leads to: the system's link
+// "/dev/stderr" while it leads to a regular file, and a file named inside /dev by a policy
+// file rather than on the command line. Each run is made in a child process with a folder of
+// its own standing at /dev (PrivateDevices.h), so that a check that fails writes there.
+TEST(Kvlcons, NoFileOfARunGoesAmongTheDevices) {
+  TempFolder dir("cons-devices");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::string stream = dir.File("stream.txt");
+  WriteBytes(stream, "what the stream held\n");
+  const std::string policy = dir.File("out.pol");
+  WriteBytes(policy, "Output policy file: Yes\nOutput policy filename: /dev/kelvane-x.pol\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } kCases[] = {
+      {{input, "/LOG=/dev/stderr"}, "ERROR: A log file cannot go to a device: /dev/stderr\n"},
+      {{input, "/OUTPUT=/dev/stderr"},
+       "ERROR: Output name names a device, not a file: /dev/stderr\n"},
+      {{input, policy}, "/dev/kelvane-x.pol"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args.back());
+    const BoundedRunResult run = RunBounded([&] {
+      if (!EnterPrivateDevices())
+        return std::string("unavailable");
+      fs::create_symlink(stream, "/dev/stderr");
+      const ConsoleResult r = RunConsole(c.args);
+      std::string names;
+      for (const fs::directory_entry& entry : fs::directory_iterator("/dev"))
+        names += entry.path().filename().string() + (entry.is_symlink() ? "@ " : " ");
+      return std::to_string(r.status) + "\n" + names + "\n" + r.err;
+    });
+    if (run.output == "unavailable")
+      GTEST_SKIP() << "no private view of /dev for this process";
+    ASSERT_TRUE(run.finished) << run.Describe();
+    const std::vector<std::string> lines = OutputLines(run, 2);
+    EXPECT_EQ(lines[0], "1") << run.output;
+    EXPECT_EQ(lines[1], "stderr@ ") << "the devices hold only the link they held";
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(ReadAll(stream), "what the stream held\n");
+  }
+}
+
 // Every input the command line names is a file of the run from the start: an earlier
 // conversion may not replace a later input before it is read.
 TEST(Kvlcons, AnInputNamedLaterIsNeverReplacedByAnEarlierConversion) {
@@ -1598,13 +1655,9 @@ TEST(Kvlcons, TwoOutputsOfOneConversionUnderOneNameAreRefused) {
                                      dir.File(c.name) + "\n"),
               1)
         << r.err;
-    const bool log = c.args[0].rfind("/LOG", 0) == 0;
-    for (const std::string& name : kEarlier) {
-      if (log && name == "doc.rtf")
-        EXPECT_NE(ReadAll(dir.path / name).find("ERROR: Not converted"), std::string::npos);
-      else
-        EXPECT_EQ(ReadAll(dir.path / name), "earlier " + name + "\n") << name;
-    }
+    // The log too leaves the file of its name as it was.
+    for (const std::string& name : kEarlier)
+      EXPECT_EQ(ReadAll(dir.path / name), "earlier " + name + "\n") << name;
   }
 }
 
@@ -1618,10 +1671,14 @@ TEST(Kvlcons, ASecondRunOverAllFilesConvertsTheTextFilesAgain) {
   const std::string all = dir.File("*");
   const ConsoleResult first = RunConsole({all});
   ASSERT_EQ(first.status, 0) << first.err;
-  WriteBytes(dir.File("a.rtf"), "stale\n");
+  WriteBytes(dir.File("a.rtf"), "{\\rtf1 stale}\n");
   WriteBytes(dir.File(".kelvane-a1b2c3d4"), "What a killed run left of a document.\n");
   const ConsoleResult second = RunConsole({all});
   EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(Occurrences(second.err, "INFO: Left out " + dir.File(".kelvane-a1b2c3d4") +
+                                        ": a temporary file that a stopped run left behind\n"),
+            1)
+      << second.err;
   for (const char* base : {"a", "b"}) {
     SCOPED_TRACE(base);
     const std::string rtf = dir.File(std::string(base) + ".rtf");
@@ -1638,6 +1695,82 @@ TEST(Kvlcons, ASecondRunOverAllFilesConvertsTheTextFilesAgain) {
   const ConsoleResult hidden = RunConsole({dir.File(".plan")});
   EXPECT_EQ(hidden.status, 0) << hidden.err;
   EXPECT_NE(ReadAll(dir.path / ".plan.rtf").find("Plans kept"), std::string::npos);
+}
+
+// A file a wildcard finds is left out only when it is an earlier output (an RTF where a
+// document goes): a text that a conversion would replace stays an input, and that conversion
+// is refused. Nothing the user wrote is replaced.
+TEST(Kvlcons, AWildcardLeavesOutOnlyEarlierOutputs) {
+  TempFolder dir("cons");
+  WriteBytes(dir.File("a.txt"), "Apples in the first document.\n");
+  WriteBytes(dir.File("b.txt"), "Pears in the second document.\n");
+  const ConsoleResult r = RunConsole({dir.File("*.txt"), "/OUTPUT=" + dir.File("b.txt")});
+  EXPECT_NE(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("Left out"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadAll(dir.path / "b.txt"), "Pears in the second document.\n");
+  EXPECT_EQ(ReadAll(dir.path / "a.txt"), "Apples in the first document.\n");
+  EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+// A backslash is a character of a name on this system: it makes no folder of its own, nor
+// does a file that is refused make the output folder it would have gone to.
+TEST(Kvlcons, NoFolderIsMadeForABackslashOrForARefusedFile) {
+  TempFolder dir("cons");
+  WriteBytes(dir.File("a\\b.txt"), "Apples in a document with a backslash in its name.\n");
+  WriteBytes(dir.File("program.txt"), std::string("\x7F" "ELF\x02\0\0\0", 8));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> names;
+  } kCases[] = {
+      {{dir.File("a\\b.txt"), "/LIST"},
+       0,
+       {"a\\b.lis", "a\\b.lis1", "a\\b.rtf", "a\\b.txt", "program.txt"}},
+      {{dir.File("program.txt"), "/OUTPUT=" + dir.File("out/sub/x.rtf")},
+       1,
+       {"a\\b.txt", "program.txt"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args[0]);
+    for (const char* made : {"a\\b.lis", "a\\b.lis1", "a\\b.rtf"})
+      fs::remove(dir.File(made));
+    const ConsoleResult r = RunConsole(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(FolderNames(dir.path), c.names);
+  }
+}
+
+// A file name holding line ends is shown with them escaped: a planted name forges no line of
+// its own ("ERROR: ...") in the messages, the progress or the log.
+TEST(Kvlcons, ControlCharactersOfANameAreShownEscaped) {
+  TempFolder dir("cons");
+  const std::string name = dir.File("x\nERROR: forged\r.txt");
+  WriteBytes(name, "Apples in a document with line ends in its name.\n");
+  const std::string log = dir.File("run.log");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{name, "/LOG=" + log},
+        std::vector<std::string>{name, "/OUTPUT=" + dir.File("out\nERROR: forged/")}}) {
+    SCOPED_TRACE(args.back());
+    const ConsoleResult r = RunConsole(args);
+    const std::string all = r.out + "\n" + r.err + "\n" + ReadAll(log);
+    EXPECT_EQ(all.find("\nERROR: forged"), std::string::npos) << all;
+    EXPECT_EQ(all.find('\r'), std::string::npos) << all;
+    EXPECT_NE(all.find("x\\x0AERROR: forged\\x0D.txt"), std::string::npos) << all;
+  }
+}
+
+// One policy file named for a run of several inputs is written once, from the first; the
+// other inputs are converted all the same.
+TEST(Kvlcons, OnePolicyFileNamedForARunOfSeveralInputs) {
+  TempFolder dir("cons");
+  WriteBytes(dir.File("a.txt"), "Apples in the first document.\n");
+  WriteBytes(dir.File("b.txt"), "Pears in the second document.\n");
+  const ConsoleResult r =
+      RunConsole({dir.File("a.txt"), dir.File("b.txt"), "/CREATE_POLICY=" + dir.File("p.pol")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
+  EXPECT_EQ(FolderNames(dir.path),
+            (std::vector<std::string>{"a.rtf", "a.txt", "b.rtf", "b.txt", "p.pol"}));
 }
 
 // A name that is a folder, "." and ".." among them, means that folder: the files take their

@@ -400,7 +400,7 @@ TEST_F(ConversionRun, FailedRunSaysThatItFailedAndWhy) {
   const Case cases[] = {
       {"program.txt", false, "ERROR: File looks binary (an ELF program), not text: "},
       {"program.txt", true, "ERROR: File looks binary (an ELF program), not text: "},
-      {"doc.txt", false, "ERROR: Can't open output file : Is a directory"},
+      {"doc.txt", false, "doc.rtf\": Is a directory"},
   };
   OxvDialog& main = MakeDialog();
   main.SetMayOverwrite(1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/BoundedRun.h"
+#include "support/PrivateDevices.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +118,8 @@ TEST(SettingsStore, DamagedFileCopyDoesNotFollowALinkAtItsName) {
 
 // A settings file that is no ordinary file (a pipe with no writer, a link to a device that
 // never ends) or one far too large is skipped: the start goes on at once with the defaults,
-// and the problem names the file. Each is opened in a child process with an alarm and a
+// and the problem names the file. The large one is kept whole as ".damaged" before the next
+// save replaces it. Each is opened in a child process with an alarm and a
 // processor time bound (BoundedRun.h), so that a reader that waits or reads for ever ends
 // the child instead of hanging the test.
 TEST(SettingsStore, FileThatIsNoOrdinaryFileOrTooLargeIsSkipped) {
@@ -130,17 +132,25 @@ TEST(SettingsStore, FileThatIsNoOrdinaryFileOrTooLargeIsSkipped) {
   WriteBytes(large, "# Kelvane settings 1\n" + std::string(2 << 20, '#'));
   for (const std::string& path : {pipe, device, large}) {
     SCOPED_TRACE(path);
-    const BoundedRunResult run = RunBounded([&path] {
-      alarm(10);
-      FileSettingsStore store(path);
-      return std::to_string(store.Count()) + "\n" + store.GetLoadProblem();
-    });
+    // Room for the copy of the large file.
+    const BoundedRunResult run = RunBounded(
+        [&path] {
+          alarm(10);
+          FileSettingsStore store(path);
+          return std::to_string(store.Count()) + "\n" + store.GetLoadProblem();
+        },
+        kBoundedCpuSeconds, 4 << 20);
     ASSERT_TRUE(run.finished) << run.Describe();
     const std::vector<std::string> lines = OutputLines(run, 2);
     EXPECT_EQ(lines[0], "0");
     EXPECT_NE(lines[1].find("The settings file " + path + " was skipped"), std::string::npos)
         << lines[1];
-    EXPECT_FALSE(fs::exists(path + ".damaged"));
+    if (path == large) {
+      EXPECT_EQ(ReadBytes(path + ".damaged"), ReadBytes(large));
+      EXPECT_NE(lines[1].find("kept as " + path + ".damaged"), std::string::npos) << lines[1];
+    } else {
+      EXPECT_FALSE(fs::exists(path + ".damaged"));
+    }
   }
 }
 
@@ -223,4 +233,29 @@ TEST(SettingsStore, DefaultPathFollowsTheConfigFolder) {
   EXPECT_EQ(FileSettingsStore::DefaultPath(), std::string(home) + "/.config/kelvane/settings");
   if (savedConfig != nullptr)
     setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+}
+
+// Settings whose folder lies among the devices (through XDG_CONFIG_HOME) are never written
+// there, nor is a folder made for them. Run in a child process with a folder of its own
+// standing at /dev (PrivateDevices.h).
+TEST(SettingsStore, SettingsAmongTheDevicesAreNeverWritten) {
+  const BoundedRunResult run = RunBounded([] {
+    if (!EnterPrivateDevices())
+      return std::string("unavailable");
+    fs::create_directory("/dev/config");
+    setenv("XDG_CONFIG_HOME", "/dev/config", 1);
+    const std::string path = FileSettingsStore::DefaultPath();
+    std::string result = path + "\n";
+    {
+      FileSettingsStore store(path);
+      result += store.Write("SOFTWARE\\K\\A", "1") ? "written\n" : "refused\n";
+    }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator("/dev"))
+      result += entry.path().string() + "\n";
+    return result;
+  });
+  if (run.output == "unavailable")
+    GTEST_SKIP() << "no private view of /dev for this process";
+  ASSERT_TRUE(run.finished) << run.Describe();
+  EXPECT_EQ(run.output, "/dev/config/kelvane/settings\nrefused\n/dev/config\n");
 }

@@ -386,7 +386,14 @@ TEST(ConvertInputFile, OutputGoesToTheOutputNameWithoutSplitFiles) {
       fs::create_directories(c.dir / k.folder);
     (void)c.Run(input.string(), (c.dir / k.outputName).string());
     // The system's reason, not a guess about another program holding the file.
-    EXPECT_EQ(c.Said("ERROR: Can't open output file : Is a directory"), k.openFails);
+    EXPECT_EQ(c.Said("ERROR: Can't open file \"" + (c.dir / k.outputName).string() +
+                     "\": Is a directory"),
+              k.openFails);
+    // One line says it, with the reason.
+    int errors = 0;
+    for (const std::string& line : c.lines)
+      errors += line.find("ERROR") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(errors, k.openFails ? 1 : 0);
   }
 }
 

@@ -102,7 +102,8 @@ TEST_F(InputSpecs, UnreadableFirstMatchIsReported) {
   const TextString spec(Path("lock*.txt").c_str());
   ExpandFileSpec(ctx_, spec, TextString(), TextString());
   EXPECT_TRUE(Files().empty());
-  EXPECT_EQ(Messages(), "SESSION: ERROR: Can't find or open " + Path("lock*.txt"));
+  EXPECT_EQ(Messages(),
+            "SESSION: ERROR: Can't find or open " + Path("lock*.txt") + ": Permission denied");
 }
 
 TEST_F(InputSpecs, NameListsTakeBracketedNamesFirst) {

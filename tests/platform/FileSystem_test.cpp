@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/BoundedRun.h"
+#include "support/Growth.h"
+#include "support/PrivateDevices.h"
 #include "support/TestFiles.h"
+#include "platform/TemporaryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +34,8 @@ TEST(FileSystem, NamesAmongTheDevicesAreDevices) {
   fs::create_symlink(devices + "/stderr", elsewhere + "/to-missing-device");
   fs::create_symlink(devices, elsewhere + "/to-devices");
   fs::create_symlink("../dev/sub", elsewhere + "/relative-link");
+  // The system's "/dev/stderr" while the stream goes to a regular file.
+  fs::create_symlink(elsewhere + "/doc.txt", devices + "/stderr-to-file");
   ASSERT_EQ(mkfifo((elsewhere + "/pipe").c_str(), 0600), 0);
   WriteBytes(elsewhere + "/doc.txt", "text\n");
   const struct {
@@ -38,6 +46,7 @@ TEST(FileSystem, NamesAmongTheDevicesAreDevices) {
       {devices + "/", true},
       {devices + "/null", true},
       {devices + "/stderr", true},
+      {devices + "/stderr-to-file", true},
       {devices + "/newdir/x.rtf", true},
       {devices + "/sub/x.rtf", true},
       {elsewhere + "/to-null", true},
@@ -79,4 +88,97 @@ TEST(FileSystem, OutputNameKeyIsOneSpellingOfAName) {
     EXPECT_NE(OutputNameKey(dir.File(other).c_str()), key) << other;
   EXPECT_EQ(OutputNameKey(dir.File("out/missing/../doc.rtf").c_str()), key);
   EXPECT_EQ(OutputNameKey(""), "");
+}
+
+// A folder is made, and a file made in it, through the folders opened a step at a time: a
+// folder on the way that someone swaps for a link to the devices after the name was checked
+// (IsDeviceName) makes nothing there. Run in a child process with a folder of its own
+// standing at /dev (PrivateDevices.h).
+TEST(FileSystem, AFolderSwappedAfterItsCheckLeadsNothingAmongTheDevices) {
+  TempFolder dir("devices-race");
+  const std::string folder = dir.File("out/sub");
+  const BoundedRunResult run = RunBounded([&] {
+    if (!EnterPrivateDevices())
+      return std::string("unavailable");
+    std::string result;
+    for (const bool makeFolder : {true, false}) {
+      fs::remove_all(dir.File("out"));
+      fs::create_directories(folder);
+      const std::string name = folder + (makeFolder ? "/new" : "/doc.rtf");
+      result += IsDeviceName(name.c_str()) ? "device " : "checked ";
+      fs::remove(folder);
+      fs::create_directory_symlink("/dev", folder);
+      bool made = false;
+      if (makeFolder) {
+        made = MakeFolderPath(name.c_str());
+      } else {
+        std::string temporary;
+        std::FILE* file = CreateTemporaryFileFor(name.c_str(), temporary);
+        made = file != nullptr;
+        if (made) {
+          std::fclose(file);
+          DiscardTemporaryFile(temporary.c_str());
+        }
+      }
+      result += made ? "made " : "refused ";
+      for (const fs::directory_entry& entry : fs::directory_iterator("/dev"))
+        result += entry.path().filename().string() + " ";
+      result += "\n";
+    }
+    return result;
+  });
+  if (run.output == "unavailable")
+    GTEST_SKIP() << "no private view of /dev for this process";
+  ASSERT_TRUE(run.finished) << run.Describe();
+  EXPECT_EQ(run.output, "checked refused \nchecked refused \n");
+}
+
+// Making a folder many levels deep takes time in proportion to its depth: each level is made
+// and opened once, relative to the one above it. Measured in a child process on a folder in
+// memory of its own (PrivateDevices.h), whose times the disk's own work does not blur.
+TEST(FileSystemGrowth, MakingADeepFolderGrowsLinearlyWithItsDepth) {
+  TempFolder dir("deep");
+  const BoundedRunResult run = RunBounded([&dir] {
+    if (!EnterPrivateFolder(dir.path.c_str()))
+      return std::string("unavailable");
+    const auto makeDeep = [&dir](int depth) {
+      fs::remove_all(dir.File("d"));
+      std::string path = dir.path.string();
+      for (int level = 0; level < depth; ++level)
+        path += "/d";
+      return TimeOf([&path] { (void)MakeFolderPath(path.c_str()); });
+    };
+    // 16 times the largest depth stays within the longest name the system takes.
+    return std::to_string(SixteenfoldGrowth(8, makeDeep, 3, 1500));
+  });
+  if (run.output == "unavailable")
+    GTEST_SKIP() << "no folder in memory of its own for this process";
+  ASSERT_TRUE(run.finished) << run.Describe();
+  EXPECT_LT(std::stod(run.output), kQuadraticGrowth);
+  EXPECT_TRUE(fs::is_directory(dir.path)) << "the folder in memory stayed the child's";
+}
+
+// A program started with its standard error closed where there is no "/dev/null" (a minimal
+// container) writes its messages nowhere: the next file it opens does not take descriptor 2
+// and receives none of them. Run in a child process with an empty folder at /dev.
+TEST(FileSystem, ClosedStandardErrorWithoutDevNullTakesNoFile) {
+  TempFolder dir("stdio");
+  const std::string file = dir.File("document.rtf");
+  const BoundedRunResult run = RunBounded([&file] {
+    if (!EnterPrivateDevices())
+      return std::string("unavailable");
+    const int saved = dup(2);
+    (void)close(2);
+    OpenClosedStandardDescriptors();
+    const int opened = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool wrote = write(2, "WARNING: a message\n", 19) == 19;
+    (void)close(opened);
+    (void)dup2(saved, 2);
+    return std::string(opened == 2 ? "took 2 " : "apart ") + (wrote ? "written" : "nowhere");
+  });
+  if (run.output == "unavailable")
+    GTEST_SKIP() << "no private view of /dev for this process";
+  ASSERT_TRUE(run.finished) << run.Describe();
+  EXPECT_EQ(run.output, "apart nowhere");
+  EXPECT_EQ(ReadBytes(file), "");
 }

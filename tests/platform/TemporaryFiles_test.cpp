@@ -77,7 +77,8 @@ TEST(TemporaryFiles, ExclusiveCreationPassesOverWhateverStandsAtTheName) {
 
 // A new file takes its name in one step: a symbolic link of that name is replaced, not
 // followed (the file it led to stays as it was), and the new file keeps the read and write
-// permissions of the file it replaces but never its set-user-id, set-group-id or sticky bits.
+// permissions of the file it replaces but never its execute, set-user-id, set-group-id or
+// sticky bits.
 TEST(TemporaryFiles, ReplacementReplacesALinkAndCarriesNoSetIdBits) {
   TempFolder dir("tmpfiles");
   const std::string target = dir.File("doc.rtf");
@@ -90,8 +91,9 @@ TEST(TemporaryFiles, ReplacementReplacesALinkAndCarriesNoSetIdBits) {
     mode_t expected;
   } kCases[] = {
       {"a link to another file", true, 0, 0},
-      {"a file with every special bit", false, 07755, 0755},
-      {"a set-user-id file", false, 04700, 0700},
+      {"a file with every special bit", false, 07755, 0644},
+      {"a set-user-id file", false, 04700, 0600},
+      {"a program", false, 0755, 0644},
       {"a read-only group file", false, 0640, 0640},
   };
   for (const auto& c : kCases) {
@@ -259,6 +261,126 @@ TEST(TemporaryFiles, AFailedBatchReplacesNothing) {
     EXPECT_EQ(ReadBytes(dir.File("doc.lis1")), "earlier\n");
     EXPECT_EQ(ReadBytes(dir.File("doc.rtf")), "earlier\n");
     EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"doc.lis", "doc.lis1", "doc.rtf"}));
+  }
+}
+
+// A file that someone else planted under the name (in a folder shared with others) gives the
+// new file nothing: it gets the mode of a new file of the process, not the planter's 0666.
+TEST(TemporaryFiles, ModeIsNeverTakenFromSomeoneElsesFile) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only a process that may give a file away makes someone else's file";
+  TempFolder dir("tmpfiles");
+  const std::string target = dir.File("doc.rtf");
+  const mode_t savedMask = umask(022);
+  const struct {
+    const char* what;
+    uid_t owner;
+    mode_t expected;
+  } kCases[] = {
+      {"someone else's", 12345, 0644},
+      {"the process's own", 0, 0666},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(target, "planted\n");
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    ASSERT_EQ(chown(target.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    std::string temporary;
+    std::FILE* file = CreateTemporaryFileFor(target.c_str(), temporary);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(SetFinalMode(file, target.c_str()));
+    ASSERT_EQ(std::fclose(file), 0);
+    ASSERT_TRUE(ReplaceWithFile(temporary.c_str(), target.c_str()));
+    EXPECT_EQ(ModeOf(target) & 07777, c.expected);
+  }
+  umask(savedMask);
+}
+
+namespace {
+
+// The folder a test swaps for a link while a file is being made in it, and where it moves it.
+struct SwappedFolder {
+  std::string folder;
+  std::string movedTo;
+  std::string linkTo;
+};
+SwappedFolder gSwap;
+
+// The letters of a temporary name, drawn once the folder is open: the folder is swapped for a
+// link first, as someone who may write its parent could do at that moment.
+std::string SwapFolderThenName(int attempt) {
+  if (attempt == 0) {
+    fs::rename(gSwap.folder, gSwap.movedTo);
+    fs::create_directory_symlink(gSwap.linkTo, gSwap.folder);
+  }
+  return "swapped" + std::to_string(attempt);
+}
+
+}  // namespace
+
+// The folder of a new file is opened once and the file made, given its mode and renamed
+// through that descriptor: a folder swapped for a link to another folder after it was opened
+// sends nothing there. The file and the earlier one are in the folder first opened.
+TEST(TemporaryFiles, AFolderSwappedForALinkSendsNothingElsewhere) {
+  TempFolder dir("tmpfiles");
+  gSwap = {dir.File("out/sub"), dir.File("out/moved"), dir.File("elsewhere")};
+  fs::create_directories(gSwap.folder);
+  fs::create_directories(gSwap.linkTo);
+  const std::string target = gSwap.folder + "/doc.rtf";
+  WriteBytes(target, "earlier\n");
+  std::string temporary;
+  std::FILE* file = CreateTemporaryFileFor(target.c_str(), temporary, SwapFolderThenName);
+  ASSERT_NE(file, nullptr) << std::strerror(errno);
+  EXPECT_GE(std::fputs("new\n", file), 0);
+  ASSERT_TRUE(SetFinalMode(file, target.c_str()));
+  ASSERT_EQ(std::fclose(file), 0);
+  ASSERT_TRUE(ReplaceWithFile(temporary.c_str(), target.c_str()));
+  EXPECT_EQ(FolderNames(gSwap.linkTo), std::vector<std::string>{});
+  EXPECT_EQ(ReadBytes(gSwap.movedTo + "/doc.rtf"), "new\n");
+  EXPECT_EQ(FolderNames(gSwap.movedTo), std::vector<std::string>{"doc.rtf"});
+}
+
+// A rename of a batch that fails after others were made gives those their earlier files back,
+// and a name that cannot take a file is found before any rename: the earlier set stays whole
+// and only the failing name is reported. Cases: the temporary file of the last name removed
+// by someone who may write the folder; a name longer than the folder takes.
+TEST(TemporaryFiles, ABatchThatCannotPutEveryFileInPlaceUndoesItsRenames) {
+  TempFolder dir("tmpfiles");
+  const std::string longName = std::string(251, 'd') + ".lis1";
+  enum class Failure { kTemporaryGone, kNameTooLong };
+  for (const Failure failure : {Failure::kTemporaryGone, Failure::kNameTooLong}) {
+    SCOPED_TRACE(static_cast<int>(failure));
+    fs::remove_all(dir.path);
+    fs::create_directories(dir.path);
+    const std::vector<std::string> names = {
+        "doc.rtf", "doc.lis", failure == Failure::kNameTooLong ? longName : "doc.stats"};
+    // The first name is new, the others have earlier files.
+    for (std::size_t i = 1; i + 1 < names.size(); ++i)
+      WriteBytes(dir.File(names[i]), "earlier\n");
+    if (failure == Failure::kTemporaryGone)
+      WriteBytes(dir.File(names.back()), "earlier\n");
+    const std::vector<std::string> before = FolderNames(dir.path);
+    ReplacementBatch batch;
+    std::string last;
+    for (const std::string& name : names) {
+      std::FILE* file = CreateTemporaryFileFor(dir.File(name).c_str(), last);
+      ASSERT_NE(file, nullptr);
+      EXPECT_GE(std::fputs("new\n", file), 0);
+      ASSERT_EQ(std::fclose(file), 0);
+      ASSERT_TRUE(batch.Hold(last, dir.File(name)));
+    }
+    if (failure == Failure::kTemporaryGone) {
+      ASSERT_EQ(unlink(last.c_str()), 0);
+    }
+    std::vector<std::string> reported;
+    for (const ReplacementBatch::Outcome& outcome : batch.PutInPlace()) {
+      if (outcome.error != 0)
+        reported.push_back(outcome.target);
+    }
+    EXPECT_EQ(reported, std::vector<std::string>{dir.File(names.back())});
+    EXPECT_EQ(FolderNames(dir.path), before);
+    for (const std::string& name : before)
+      EXPECT_EQ(ReadBytes(dir.File(name)), "earlier\n") << name;
   }
 }
 

@@ -441,7 +441,8 @@ TEST(RTFFileOpen, AFileThatCannotBeOpenedIsReported) {
   run.rtf.SetSink(nullptr);
   const std::string name = TempPath("rtf", "no-such-folder") + "/doc.rtf";
   EXPECT_EQ(run.rtf.Open(name.c_str(), run.fc, 0), 0);
-  EXPECT_EQ(run.messages, Lines{"ERROR: Can't open file \"" + name + "\""});
+  EXPECT_EQ(run.messages,
+            Lines{"ERROR: Can't open file \"" + name + "\": No such file or directory"});
   EXPECT_FALSE(run.rtf.IsDocumentOpen());
 }
 

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/RunFiles.h"
 #include "support/TestFiles.h"
 #include "support/Utf16Texts.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "text/Statement.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -337,6 +343,36 @@ TEST(TextFile, OpenFailuresAreReported) {
   EXPECT_FALSE(file.IsOpen());
   EXPECT_FALSE(WriteLine(&file, "nothing open"));
   EXPECT_FALSE(WriteLine(nullptr, "no file"));
+}
+
+// A file read again by its name in one run (an input, once for each pass) must be the file
+// read first: swapped meanwhile for a link to another file, or for a pipe that no one writes,
+// it is refused at once, neither read nor waited for.
+TEST(TextFile, AFileSwappedBetweenTwoReadsOfARunIsRefused) {
+  TempFolder dir("reread");
+  const std::string input = dir.File("doc.txt");
+  const std::string other = dir.File("secret.txt");
+  WriteBytes(other, "another file's text\n");
+  enum class Swap { kLink, kPipe, kNone };
+  for (const Swap swap : {Swap::kLink, Swap::kPipe, Swap::kNone}) {
+    SCOPED_TRACE(static_cast<int>(swap));
+    fs::remove(input);
+    WriteBytes(input, "the input\n");
+    RunFiles run;
+    TextFile first;
+    ASSERT_TRUE(first.OpenForRead(input.c_str(), 0));
+    first.CloseAll();
+    if (swap != Swap::kNone) {
+      // Moved away, as someone who may write the folder would: the file lives on.
+      fs::rename(input, dir.File("moved.txt"));
+      if (swap == Swap::kLink)
+        fs::create_symlink(other, input);
+      else
+        ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+    }
+    TextFile again;
+    EXPECT_EQ(again.OpenForRead(input.c_str(), 0), swap == Swap::kNone);
+  }
 }
 
 TEST(TextFile, ReopenTopRefusesAfterNineReopens) {
