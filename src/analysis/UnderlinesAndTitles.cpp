@@ -625,7 +625,7 @@ static bool UnderlinesPastTitleEnd(const LineContext& current, const PreHTML& ti
   if (!repeated || title.GetIndent() != current.indent)
     return false;
   const std::string_view text = Trimmed(View(title));
-  if (text.find(kColumnGap) != std::string_view::npos)
+  if (text.empty() || text.find(kColumnGap) != std::string_view::npos)
     return false;
   const int span = current.length - std::max(current.indent, 0);
   const int overrun = span - (static_cast<int>(text.size()) - BytesBeyondCharacters(text));
