@@ -131,11 +131,29 @@ static std::optional<Kind> KindOfFolded(std::u32string_view folded) {
   return std::nullopt;
 }
 
+// The ASCII letters, in either case, that open a word of the table: a word that opens with
+// another ASCII byte is none of them.
+static constexpr std::array<bool, 128> kOpeningLetters = [] {
+  std::array<bool, 128> opening{};
+  for (const ChapterWordRow& row : kChapterWordRows) {
+    const char32_t first = row.word.front();
+    if (first < U'a' || first > U'z')
+      continue;
+    opening[first] = true;
+    opening[first - U'a' + U'A'] = true;
+  }
+  return opening;
+}();
+
 std::optional<ChapterWordKind> ChapterWordKindOf(std::string_view word) {
   // Most words tested are words of running text: the shortest and longest words of the table
-  // in bytes (a character takes up to two bytes in UTF-8) keep them from being folded.
+  // in bytes (a character takes up to two bytes in UTF-8) and their opening letters keep them
+  // from being folded.
   constexpr std::size_t kShortest = 3;
   if (word.size() < kShortest || word.size() > 2 * kLongestWord)
+    return std::nullopt;
+  const auto opening = static_cast<unsigned char>(word.front());
+  if (opening < 0x80 && !kOpeningLetters[opening])
     return std::nullopt;
   FoldedWord folded;
   // A word of ASCII alone reads the same in every reading.

@@ -114,6 +114,9 @@ int LineAnalyser::NumberedHeading(HeadingVerdict& verdict) {
     return 0;
   if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0)
     return 0;
+  // Neither later word holds a number: no word before it need be looked up.
+  if (!MayHoldSectionNumber(words_.second) && !MayHoldSectionNumber(words_.third))
+    return 0;
   const std::string_view first = words_.first;
   if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
     return 0;

@@ -1077,3 +1077,36 @@ TEST(DocumentHeadings, QuestionsWrappedAtTheMarginAreHeadings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a heading paragraph of rtf holds part.
+bool HasHeadingWith(const std::string& rtf, const std::string& part) {
+  for (const RtfHeading& heading : HeadingParagraphs(rtf))
+    if (heading.text.find(part) != std::string::npos)
+      return true;
+  return false;
+}
+
+// Whole documents: the questions of a FAQ wrapped at the margin over two lines are headings,
+// and so is a title in UTF-8 with letters of two and three bytes over an underline as long as
+// its characters.
+TEST(DocumentHeadings, WholeDocumentsKeepWrappedQuestionsAndTitlesInCharacters) {
+  const fs::path misc = fs::path(KELVANE_CORPUS_DIR) / "misc";
+  if (!fs::exists(misc / "debian-faq.txt"))
+    GTEST_SKIP() << "the shared corpus is not beside the checkout: " << KELVANE_CORPUS_DIR;
+  TempFolder dir("whole-questions");
+  const std::string faq = ConvertQuietly(misc / "debian-faq.txt", dir);
+  for (const char* question :
+       {"How does the Debian project fit in or compare with the Free Software Foundation",
+        "Why is it that testing could be broken for months? Won't the fixes introduced in "
+        "unstable flow directly down into testing?",
+        "How can I have my locally-built package included in the list of available packages"}) {
+    SCOPED_TRACE(question);
+    EXPECT_TRUE(HasHeadingWith(faq, question));
+  }
+  EXPECT_TRUE(HasHeadingWith(ConvertQuietly(misc / "dedication-vi-utf8.txt", dir),
+                             "Thiemo Seufer"));
+}
+
+}  // namespace
