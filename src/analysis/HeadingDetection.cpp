@@ -169,10 +169,11 @@ static bool IsNextChapterApart(Context& ctx, const PreHTML& line) {
     return false;
   if (StandsApart(line))
     return true;
-  // A question wrapped onto the line below at its title's column, where it ends.
+  // A question wrapped onto the line below at its title's column or at its number's, where it
+  // ends.
   const auto* below = dynamic_cast<const PreHTML*>(line.GetNext());
   if (!IsBlankLine(line.GetPrevious()) || below == nullptr ||
-      below->GetIndent() != TitleColumnOf(line, 1))
+      (below->GetIndent() != TitleColumnOf(line, 1) && below->GetIndent() != line.GetIndent()))
     return false;
   const std::string_view tail = Trimmed(View(*below));
   return !tail.empty() && tail.back() == '?' &&
@@ -372,6 +373,21 @@ static int UnlessUnderlined(int result, const PreHTML& line) {
                                                                        : result;
 }
 
+// The first sections of a chapter whose own line the analysis did not take as one, before any
+// number was taken ("4.1 Neue Lehrlinge" under "Viertes Kapitel: Jahre des Wachstums", after
+// chapters whose lines name no number): a section numbered from 1 below its chapter's number
+// ("4.1", "4.1.1"), set apart under a blank line as a title. The chapter's line is missing
+// from the numbering, not the section: refusing the section as a first heading that does not
+// start low would refuse every section after it, as none could then follow one taken.
+static bool OpensSectionsOfUnseenChapter(const PreHTML& line, const SectionNumberFields& numbers,
+                                         int depth) {
+  if (depth < 1 || depth > kMaxSectionDepth || numbers[0] < 1)
+    return false;
+  for (int i = 1; i <= depth; ++i)
+    if (numbers[static_cast<std::size_t>(i)] != 1) return false;
+  return IsBlankLine(line.GetPrevious()) && HasTitleShape(line);
+}
+
 int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
                       const SectionNumberFields& numbers, int depth, int contentsLike,
                       int tooSmall, const SectionComparison& comparison, int report) {
@@ -393,13 +409,16 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
     if (listEntry && result == kHeadingContentsEndsAtOne)
       result = kHeadingNoObjection;
   }
+  const bool unseenChapter =
+      comparison.noneSeen && !comparison.startsLow && OpensSectionsOfUnseenChapter(line, numbers, depth);
   // Once the contents list has ended, a line that is contents-like only because no heading
   // has followed the list so far continues the numbering: refusing it would refuse every later
   // heading too, as none could then be accepted.
   if (result == kHeadingNoObjection && contentsLike != 0 && ctx.AnalysisPass == 0 &&
-      state.inContentsList == 0 && state.contentsListEnded == 0 && !comparison.startsLow)
+      state.inContentsList == 0 && state.contentsListEnded == 0 && !comparison.startsLow &&
+      !unseenChapter)
     result = kHeadingFirstRejected;
-  if (result == kHeadingNoObjection && comparison.noneSeen) {
+  if (result == kHeadingNoObjection && comparison.noneSeen && !unseenChapter) {
     if (!comparison.startsLow) {
       result = kHeadingFirstRejected;
     } else if (comparison.notAboveLowest && searchOpen) {
@@ -551,10 +570,12 @@ bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleCo
     return true;
   // The same at the number's column ("4.3. How do I convert ... to" over "look like this?"),
   // and a title that wraps inside the brackets it opened goes on to where it closes them
-  // ("5.4. My RE isn't matching. (Or, \"Greedy vs." over "     stingy matching\")").
+  // ("5.4. My RE isn't matching. (Or, \"Greedy vs." over "     stingy matching\")"). A
+  // question set apart under a blank line ends there however long its end: the questions of a
+  // list of questions wrap at the margin as its answers do.
   constexpr std::size_t kShortTail = 30;
   if (tail.GetIndent() == heading.GetIndent() && EndsAsQuestion(text) &&
-      text.size() <= kShortTail)
+      (text.size() <= kShortTail || IsBlankLine(heading.GetPrevious())))
     return true;
   if (tail.GetIndent() == titleColumn && text.back() == ')' && LeavesBracketOpen(View(heading)))
     return true;
@@ -951,9 +972,13 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
                                    dynamic_cast<PreHTML*>(GetPrevious()), &afterEmptyChapter);
     if (afterEmptyChapter) accepted = LineRule::ChapterAfterEmptyChapter;
   }
-  if (result == kHeadingNoObjection && !inContentsSection && !restart)
+  if (result == kHeadingNoObjection && !inContentsSection && !restart) {
     result = CheckHeadingLevel(ctx, fc, *this, numbers, depth, contentsLike, tooSmall, comparison,
                                1);
+    if (comparison.noneSeen && !comparison.startsLow &&
+        OpensSectionsOfUnseenChapter(*this, numbers, depth))
+      accepted = LineRule::SectionOfUnseenChapter;
+  }
   if (!IsAcceptingCheckResult(result)) {
     SetFlag(kFlagAmbiguous, true);
     return {};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "analysis/ChapterWords.h"
 #include "analysis/LineShapes.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "analysis/ReferenceEntries.h"
@@ -18,8 +19,8 @@
 
 // ---- Steps 23-28: headings and bullets ----
 
-// Words that announce a heading number after them ("Chapter 3", "Section 2.1").
-static bool NamesASection(std::string_view word) {
+// Whether word holds one of the English words "Chapter", "Subject" or "Section".
+static bool HoldsSectionName(std::string_view word) {
   // One walk for the three words, each seven letters long, looked for where their first
   // letter stands.
   constexpr std::size_t kNameLength = 7;
@@ -33,6 +34,13 @@ static bool NamesASection(std::string_view word) {
       return true;
   }
   return false;
+}
+
+// Words that announce a heading number after them ("Chapter 3", "Section 2.1", "Kapitel 4.",
+// "Anhang A."): the English words wherever they stand in the word, and the chapter words of
+// every interface language as whole words.
+static bool NamesASection(std::string_view word) {
+  return HoldsSectionName(word) || ChapterWordKindOf(word).has_value();
 }
 
 // A word that opens a bracket ("(Section 5.8.1.2)") begins a cross-reference in running text,
@@ -106,6 +114,9 @@ int LineAnalyser::NumberedHeading(HeadingVerdict& verdict) {
     return 0;
   if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0)
     return 0;
+  // Neither later word holds a number: no word before it need be looked up.
+  if (!MayHoldSectionNumber(words_.second) && !MayHoldSectionNumber(words_.third))
+    return 0;
   const std::string_view first = words_.first;
   if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
     return 0;
@@ -158,7 +169,7 @@ int LineAnalyser::AppendixHeading() {
       EndsInDotLeaderPageNumber(View(line_)))
     return 0;
   const LineWords words = WordsOf(View(work_.leftTrimmed));
-  const bool named = EqualsNoCase(words.first, "Appendix");
+  const bool named = ChapterWordKindOf(words.first) == ChapterWordKind::Appendix;
   const bool alone = next_ == nullptr || HoldsBlanksAlone(View(*next_));
   if (state.headingAccepted == 0 && !(named && alone))
     return 0;

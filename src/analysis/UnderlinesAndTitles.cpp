@@ -16,6 +16,7 @@
 #include "policy/PolicyCalculation.h"
 #include "policy/PolicyTable.h"
 #include "text/CharacterUtils.h"
+#include "text/CodePageText.h"
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
 #include "text/TextString.h"
@@ -94,15 +95,36 @@ static bool IsOneWordLine(const LineContext& current, int firstWordLength) {
          firstWordLength == current.lastNonBlankColumn - current.indent;
 }
 
-// Whether the underline ends near where the line above ends.
+// The bytes of text beyond its characters: the continuation bytes of its UTF-8 sequences when
+// the text is UTF-8 (a typographic quote takes three bytes and one column), 0 for text of a
+// single-byte code page, whose every byte is a character.
+static int BytesBeyondCharacters(std::string_view text) {
+  if (!IsUtf8BeyondAscii(text))
+    return 0;
+  return static_cast<int>(CountContinuationBytes(text.data(), text.size()));
+}
+
+// Whether the underline ends near where the line above ends, both measured in the columns
+// their characters take (an underline is drawn under the characters a title shows).
 static bool EndsCloseTo(const LineContext& current, const LineContext& previous) {
-  const int nearest = std::min({std::min(std::abs(current.length - previous.length), 80),
-                                std::abs(current.length - previous.lastNonBlankColumn),
-                                std::abs(current.length - previous.tidyLength),
-                                std::abs(current.lastNonBlankColumn - previous.lastNonBlankColumn),
-                                std::abs(current.lastNonBlankColumn - previous.length)});
-  const int tidyGap = std::abs(current.lastNonBlankColumn - previous.tidyLength);
-  return previous.lastNonBlankColumn >= 3 && std::min(nearest, tidyGap) <= 4;
+  int lineBeyond = 0;
+  int tidyBeyond = 0;
+  if (previous.line != nullptr) {
+    const std::string_view text = View(*previous.line);
+    lineBeyond = BytesBeyondCharacters(
+        text.substr(0, static_cast<std::size_t>(std::max(previous.length, 0))));
+    tidyBeyond = BytesBeyondCharacters(View(previous.line->GetTidy()));
+  }
+  const int length = previous.length - lineBeyond;
+  const int lastColumn = previous.lastNonBlankColumn - tidyBeyond;
+  const int tidyLength = previous.tidyLength - tidyBeyond;
+  const int nearest = std::min({std::min(std::abs(current.length - length), 80),
+                                std::abs(current.length - lastColumn),
+                                std::abs(current.length - tidyLength),
+                                std::abs(current.lastNonBlankColumn - lastColumn),
+                                std::abs(current.lastNonBlankColumn - length)});
+  const int tidyGap = std::abs(current.lastNonBlankColumn - tidyLength);
+  return lastColumn >= 3 && std::min(nearest, tidyGap) <= 4;
 }
 
 static void Retype(FileControl& fc, LineContext& record, int type, LineRule rule) {
@@ -591,6 +613,25 @@ static bool UnderlinesTitleBeforeAside(const LineContext& current, const PreHTML
   return CharacterCount(text.substr(0, aside)) == span;
 }
 
+// A row drawn from a title's first column a few characters past its end ("Where the maps go"
+// over 22 '='): the author underlined the title and let the row run on. The title sets no
+// columns apart: a row under the header of a table's columns runs past the last header to
+// where the last column's values end.
+static bool UnderlinesPastTitleEnd(const LineContext& current, const PreHTML& title,
+                                   bool repeated) {
+  // The most a row runs past its title: rows of a few characters more than the title were
+  // drawn for it, and rules under a short line that run on far across the page were not.
+  constexpr int kLongestOverrun = 10;
+  if (!repeated || title.GetIndent() != current.indent)
+    return false;
+  const std::string_view text = Trimmed(View(title));
+  if (text.empty() || text.find(kColumnGap) != std::string_view::npos)
+    return false;
+  const int span = current.length - std::max(current.indent, 0);
+  const int overrun = span - (static_cast<int>(text.size()) - BytesBeyondCharacters(text));
+  return overrun > 0 && overrun <= kLongestOverrun;
+}
+
 // A row of '*', the first underline level, under a line that has text directly above it is
 // still that line's underline: the title of a document or chapter set directly under a line
 // of text, a block of more than two lines or a long line ("Getting Started" over
@@ -655,10 +696,12 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
 
   const bool beforeAside = previous.line != nullptr && !EndsCloseTo(current, previous) &&
                           UnderlinesTitleBeforeAside(current, *previous.line, repeated);
+  const bool pastEnd = previous.line != nullptr && !EndsCloseTo(current, previous) &&
+                       UnderlinesPastTitleEnd(current, *previous.line, repeated);
   const bool longRule = previous.line != nullptr &&
                         IsTitleOverLongRule(fc, *previous.line, current, next, text[0], repeated);
   const bool near = previous.line != nullptr &&
-                    (EndsCloseTo(current, previous) || beforeAside ||
+                    (EndsCloseTo(current, previous) || beforeAside || pastEnd ||
                      UnderlinesBlockAbove(current, previous, beforePrevious) ||
                      (repeated && IsFramedTitle(*previous.line, current)) ||
                      (repeated && UnderlinesItemBlock(*previous.line, current)) ||
@@ -694,6 +737,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.line, text, repeated);
   const LineRule headingRule = afterText     ? LineRule::UnderlinedAfterText
                                : beforeAside ? LineRule::UnderlinedBeforeAside
+                               : pastEnd     ? LineRule::UnderlinedPastTitleEnd
                                : longRule    ? LineRule::TitleOverLongRule
                                              : LineRule::UnderlinedHeading;
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&

@@ -52,9 +52,11 @@ enum class LineRule : std::uint8_t {
   SectionOfChapter,      // a number from 1 under a chapter at its column: the chapter's sections
   SectionAfterSkippedNumbers,  // a section numbered past the next number of its level, a title apart
   SectionOpensGroupOfTen,  // a section that opens the next group numbered by tens ("4.3", "4.10")
+  SectionOfUnseenChapter,  // the first section from 1 of a chapter whose line no rule took
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
   UnderlinedAfterText,   // a title underlined exactly under the last line of the text above it
   UnderlinedBeforeAside, // a title underlined up to the aside it sets off with " -- "
+  UnderlinedPastTitleEnd, // a title underlined from its first column a few characters past its end
   TitleOverLongRule,     // a short title set apart over a rule of '-' drawn out beyond its end
   UnderlinedWrappedItem, // the last line of a numbered title wrapped over lines, underlined whole
   TitleBlockJoined,      // a line of a title block joined into the underlined heading below

@@ -999,3 +999,129 @@ TEST(DocumentHeadings, TheParagraphAboveAHeadingEndsBeforeIt) {
     }
   }
 }
+
+namespace {
+
+// The first word of each heading paragraph ("Kapitel", "4.1"); the characters beyond ASCII
+// drop out of the heading texts.
+std::vector<std::string> HeadingFirstWords(const std::string& rtf) {
+  std::vector<std::string> words;
+  for (const RtfHeading& heading : HeadingParagraphs(rtf))
+    words.push_back(SectionNumberOf(heading));
+  return words;
+}
+
+struct FirstWordsCase {
+  const char* fixture;
+  const char* shows;
+  std::vector<std::string> firstWords;
+};
+
+const FirstWordsCase kChapterWordCases[] = {
+    {"chapter-words-german.txt",
+     "a chapter named by the word of another interface language is a chapter, and its sections "
+     "and appendices are headings under it",
+     {"Geschichte", "Kapitel", "Kapitel", "Kapitel", "Kapitel", "4.1", "4.2", "4.3", "4.4", "4.5",
+      "4.5.1", "4.5.2", "4.5.3", "4.6", "Anhang", "Anhang"}},
+    {"chapter-words-spanish-latin1.txt",
+     "the words with letters beyond ASCII name their chapters and appendix in a single-byte "
+     "code page as in UTF-8",
+     {"Historia", "Captulo", "Captulo", "2.1", "2.2", "Captulo", "3.1", "3.2", "3.3",
+      "Apndice"}},
+    {"sections-of-chapters-without-numbers.txt",
+     "the sections of a chapter whose line holds no number are headings, the first too: the "
+     "missing chapter refuses none of them",
+     {"Geschichte", "4.1", "4.2", "4.3", "4.4", "4.5", "4.5.1", "4.5.2", "4.5.3", "4.6"}},
+};
+
+TEST(DocumentHeadings, ChaptersNamedInEachLanguageAndTheirSections) {
+  TempFolder dir("chapter-words");
+  for (const FirstWordsCase& c : kChapterWordCases) {
+    SCOPED_TRACE(c.fixture);
+    SCOPED_TRACE(c.shows);
+    EXPECT_EQ(HeadingFirstWords(Convert(c.fixture, dir)), c.firstWords);
+  }
+  // Why: the first section is taken though no chapter above it was.
+  ExpectRules(LineDecisionsOf(kFixtures / "sections-of-chapters-without-numbers.txt", dir),
+              {{5, LineRule::None}, {47, LineRule::SectionOfUnseenChapter},
+               {54, LineRule::NumberedHeading}});
+}
+
+// Underlines are drawn under the characters a title shows: a title with typographic quotes in
+// UTF-8 is underlined by as many characters as it shows, not as its bytes, and a row drawn from
+// the title's first column a few characters past its end still underlines it.
+TEST(DocumentHeadings, UnderlinesMeasureTitlesInCharacters) {
+  TempFolder dir("underlined-characters");
+  const std::vector<std::string> texts =
+      HeadingTexts(Convert("underlined-titles-in-characters.txt", dir));
+  const std::vector<std::string> expected = {
+      "Lantern Tools Manual",    "Overview",
+      "What the tools do",       "lantern: Draw a map from survey files",
+      "Reading the measurements", "Where the maps go",
+      "Common options",          "--scale: Set the scale",
+      "Colours of the passages", "Legends and symbols"};
+  EXPECT_EQ(texts, expected);
+  ExpectRules(LineDecisionsOf(kFixtures / "underlined-titles-in-characters.txt", dir),
+              {{19, LineRule::UnderlinedHeading}, {31, LineRule::UnderlinedPastTitleEnd},
+               {49, LineRule::UnderlinedPastTitleEnd}});
+}
+
+}  // namespace
+
+namespace {
+
+// The numbered questions of a list of questions are headings whether they take one line or two,
+// wrapped at the margin as the document wraps its text, however long the question's second
+// line: one question wrapped so is neither a paragraph nor a reason to refuse the questions
+// after it.
+TEST(DocumentHeadings, QuestionsWrappedAtTheMarginAreHeadings) {
+  TempFolder dir("questions-at-margin");
+  const std::vector<std::string> texts =
+      HeadingTexts(Convert("questions-wrapped-at-the-margin.txt", dir));
+  ASSERT_EQ(texts.size(), 25u);
+  EXPECT_EQ(texts[8],
+            "8. Where do I send a report when the library draws a tunnel in the wrong place, far "
+            "from where it was measured?");
+  for (std::size_t i = 1; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i]);
+    EXPECT_EQ(texts[i].substr(0, texts[i].find('.')), std::to_string(i));
+  }
+  ExpectRules(LineDecisionsOf(kFixtures / "questions-wrapped-at-the-margin.txt", dir),
+              {{16, LineRule::NumberedHeading}, {17, LineRule::JoinedIntoHeading},
+               {40, LineRule::NumberedHeading}, {41, LineRule::JoinedIntoHeading}});
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a heading paragraph of rtf holds part.
+bool HasHeadingWith(const std::string& rtf, const std::string& part) {
+  for (const RtfHeading& heading : HeadingParagraphs(rtf))
+    if (heading.text.find(part) != std::string::npos)
+      return true;
+  return false;
+}
+
+// Whole documents: the questions of a FAQ wrapped at the margin over two lines are headings,
+// and so is a title in UTF-8 with letters of two and three bytes over an underline as long as
+// its characters.
+TEST(DocumentHeadings, WholeDocumentsKeepWrappedQuestionsAndTitlesInCharacters) {
+  const fs::path misc = fs::path(KELVANE_CORPUS_DIR) / "misc";
+  if (!fs::exists(misc / "debian-faq.txt"))
+    GTEST_SKIP() << "the shared corpus is not beside the checkout: " << KELVANE_CORPUS_DIR;
+  TempFolder dir("whole-questions");
+  const std::string faq = ConvertQuietly(misc / "debian-faq.txt", dir);
+  for (const char* question :
+       {"How does the Debian project fit in or compare with the Free Software Foundation",
+        "Why is it that testing could be broken for months? Won't the fixes introduced in "
+        "unstable flow directly down into testing?",
+        "How can I have my locally-built package included in the list of available packages"}) {
+    SCOPED_TRACE(question);
+    EXPECT_TRUE(HasHeadingWith(faq, question));
+  }
+  EXPECT_TRUE(HasHeadingWith(ConvertQuietly(misc / "dedication-vi-utf8.txt", dir),
+                             "Thiemo Seufer"));
+}
+
+}  // namespace
