@@ -498,11 +498,14 @@ static bool IsFirstText(const PreHTML& line) {
 
 // A manual page names its sections in capitals at the margin, each over its text set in, and
 // opens with one ("NAME" over "\tparse_date - parses a date string", then "SYNOPSIS",
-// "DESCRIPTION"). Where the document's first line of text has that shape, every line of it
-// after a blank line names a section: a heading even where the calculation turned headings in
-// capitals off, and although a glossary's terms stand so too (a glossary opens no document).
-// The user's own "no" holds. The analysis pass counts none: the calculation weighs headings in
-// capitals found in the text, not this opening. Returns the heading type, 0 for none.
+// "DESCRIPTION"). Where the document's first line of text has that shape, or where such lines
+// make a good share of the paragraphs at the margin (the calculation's verdict, which a
+// running header line above "NAME" does not turn), every line of it after a blank line names
+// a section: a heading even where the calculation turned headings in capitals off, and
+// although a glossary's terms stand so too (a glossary opens no document, and its terms are
+// few among the margin's paragraphs). The user's own "no" holds. The analysis pass counts
+// these lines for the verdict, not as headings in capitals: the calculation weighs those found
+// in the text, not this shape. Returns the heading type, 0 for none.
 int LineAnalyser::ManualSectionName() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 || line_.GetIndent() != 0 ||
       effectiveRecord_.type != kTypeBlank ||
@@ -510,8 +513,11 @@ int LineAnalyser::ManualSectionName() {
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
     return 0;
+  if (analysisPass_)
+    ++ctx_.Statistics.marginSectionNames;
   FileControl::HeadingState& state = fc_.GetHeadingState();
-  if (state.opensAsManualPage == 0 && !IsFirstText(line_))
+  if (state.opensAsManualPage == 0 && fc_.GetRecognisedHeadings().sectionsAtMargin == 0 &&
+      !IsFirstText(line_))
     return 0;
   state.opensAsManualPage = 1;
   // The sections of a manual page are its top level, as its numbered chapters are.
