@@ -30,7 +30,7 @@
 // ("rfc2616,rfc791") limits the run to those documents; KELVANE_STRUCTURE_POLICY names a
 // policy file to convert with in place of the default settings.
 //
-// The labelled documents (corpus labelled/ and labelled-2/, each docs/*.txt with its headings
+// The labelled documents (corpus labelled/, labelled-2/ and manpages/, each docs/*.txt with its headings
 // labelled by hand in labels/*.tsv) are measured against their labels (see LabelledEvaluation.h). Each heading
 // paragraph is placed at the input line it begins at, by finding its words in the input in
 // order, and a label is found when a heading paragraph begins at its line. The columns:
@@ -450,21 +450,40 @@ struct LabelledTarget {
   double target;
   double floor;   // labelled/
   double floor2;  // labelled-2/
+  double floor3;  // manpages/
 };
+
+// Which floors a labelled set is held to.
+enum class LabelledSet { First, Second, ManualPages };
 
 constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
-     0.99},
+     0.99, 0.95},
     {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
-     0.98},
+     0.98, 0.95},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
-     0.95},
+     0.95, 0.95},
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
-     0.99},
-    {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95},
-    {"levels of found labels, pooled", LabelledFigure::LevelsPooled, true, 0.95, 0.99, 0.99},
-    {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0},
+     0.99, 0.95},
+    {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95,
+     0.95},
+    {"levels of found labels, pooled", LabelledFigure::LevelsPooled, true, 0.95, 0.99, 0.99,
+     0.95},
+    {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0,
+     0},
 };
+
+double FloorOf(const LabelledTarget& target, LabelledSet set) {
+  switch (set) {
+    case LabelledSet::First:
+      return target.floor;
+    case LabelledSet::Second:
+      return target.floor2;
+    case LabelledSet::ManualPages:
+      return target.floor3;
+  }
+  return target.floor;
+}
 
 std::optional<double> Share(int part, int whole) {
   if (whole == 0)
@@ -646,8 +665,8 @@ TEST(CorpusStructure, GeneralDocumentsKeepTheirHeadings) {
 // are the headings their labels name: found where they take a form the program looks for,
 // with few other paragraphs taken for headings, at the levels of the document's outline.
 // Converts the labelled documents of one set, scores them and holds each figure to the set's
-// floor (second: the floors of labelled-2/).
-static void EvaluateLabelledSet(const std::string& set, bool second) {
+// floor (which: the set whose floors apply).
+static void EvaluateLabelledSet(const std::string& set, LabelledSet which) {
   const fs::path folder = kCorpus / set;
   if (!fs::is_directory(folder / "docs"))
     GTEST_SKIP() << "the shared corpus is not beside the checkout: " << kCorpus;
@@ -682,7 +701,7 @@ static void EvaluateLabelledSet(const std::string& set, bool second) {
   for (std::size_t t = 0; t < figures.size(); ++t) {
     const LabelledTarget& target = kLabelledTargets[t];
     const char* sign = target.atLeast ? ">=" : "<=";
-    const double floor = second ? target.floor2 : target.floor;
+    const double floor = FloorOf(target, which);
     char line[200];
     std::snprintf(line, sizeof line, "%-40s %s%5.2f %s%5.2f  %6.3f%s\n", target.name, sign,
                   target.target, sign, floor, figures[t],
@@ -702,11 +721,18 @@ static void EvaluateLabelledSet(const std::string& set, bool second) {
 }
 
 TEST(CorpusStructure, LabelledDocumentsKeepTheirHeadings) {
-  EvaluateLabelledSet("labelled", false);
+  EvaluateLabelledSet("labelled", LabelledSet::First);
 }
 
 // The second labelled set: FAQs with grouped contents lists, guides with five-level numbers,
 // protocol specifications with encoding blocks, a tutorial with lesson titles under a rule.
 TEST(CorpusStructure, SecondLabelledSetKeepsItsHeadings) {
-  EvaluateLabelledSet("labelled-2", true);
+  EvaluateLabelledSet("labelled-2", LabelledSet::Second);
+}
+
+// Manual pages saved as text, labelled from their own source: the sections in capitals at the
+// margin are the first level, the subsections set in below them the second; the running
+// header and footer lines are no headings.
+TEST(CorpusStructure, ManualPagesKeepTheirHeadings) {
+  EvaluateLabelledSet("manpages", LabelledSet::ManualPages);
 }
