@@ -30,8 +30,9 @@
 // ("rfc2616,rfc791") limits the run to those documents; KELVANE_STRUCTURE_POLICY names a
 // policy file to convert with in place of the default settings.
 //
-// The labelled documents (corpus labelled/, labelled-2/ and manpages/, each docs/*.txt with its headings
-// labelled by hand in labels/*.tsv) are measured against their labels (see LabelledEvaluation.h). Each heading
+// The labelled documents (corpus labelled/, labelled-2/ and manpages/, each docs/*.txt with its
+// headings labelled in labels/*.tsv: by hand, or for a manual page from its own source) are
+// measured against their labels (see LabelledEvaluation.h). Each heading
 // paragraph is placed at the input line it begins at, by finding its words in the input in
 // order, and a label is found when a heading paragraph begins at its line. The columns:
 //   labels   headings labelled
@@ -458,17 +459,17 @@ enum class LabelledSet { First, Second, ManualPages };
 
 constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
-     0.99, 0.95},
+     0.99, 0.99},
     {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
-     0.98, 0.95},
+     0.98, 0.97},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
-     0.95, 0.95},
+     0.95, 0.99},
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
-     0.99, 0.95},
+     0.99, 0.99},
     {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95,
-     0.95},
+     0.99},
     {"levels of found labels, pooled", LabelledFigure::LevelsPooled, true, 0.95, 0.99, 0.99,
-     0.95},
+     0.97},
     {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0,
      0},
 };
