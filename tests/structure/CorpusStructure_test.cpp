@@ -53,7 +53,9 @@
 // Pooled figures sum over all documents, medians take each document with something to
 // measure. The test prints the targets beside the floors it holds the figures to;
 // KELVANE_STRUCTURE_DETAIL adds each document's first missing labels, labels at another
-// level and false heading paragraphs (with the input line they begin at).
+// level and false heading paragraphs (with the input line they begin at);
+// KELVANE_STRUCTURE_MANPAGES names a folder of another sample of manual pages (docs/ and
+// labels/, as the corpus's manpages/make.py makes them) to judge in place of manpages/.
 
 #include <gtest/gtest.h>
 
@@ -668,7 +670,15 @@ TEST(CorpusStructure, GeneralDocumentsKeepTheirHeadings) {
 // Converts the labelled documents of one set, scores them and holds each figure to the set's
 // floor (which: the set whose floors apply).
 static void EvaluateLabelledSet(const std::string& set, LabelledSet which) {
-  const fs::path folder = kCorpus / set;
+  fs::path folder = kCorpus / set;
+  // Another sample of manual pages (made by the corpus's make.py) in place of the corpus's:
+  // the floors are the corpus set's, so only the count of documents without headings holds.
+  bool sample = false;
+  if (const char* other = std::getenv("KELVANE_STRUCTURE_MANPAGES");
+      which == LabelledSet::ManualPages && other != nullptr && *other != '\0') {
+    folder = other;
+    sample = true;
+  }
   if (!fs::is_directory(folder / "docs"))
     GTEST_SKIP() << "the shared corpus is not beside the checkout: " << kCorpus;
   const std::vector<fs::path> inputs = CorpusDocuments(folder / "docs");
@@ -694,9 +704,9 @@ static void EvaluateLabelledSet(const std::string& set, LabelledSet which) {
   }
   const std::vector<double> figures = LabelledFigures(documents, scores);
 
-  // The floors hold over the whole set; over the documents of KELVANE_STRUCTURE_DOCUMENTS only
-  // the count of documents without headings is checked, which a part cannot exceed.
-  const bool whole = std::getenv("KELVANE_STRUCTURE_DOCUMENTS") == nullptr;
+  // The floors hold over the whole set; over the documents of KELVANE_STRUCTURE_DOCUMENTS (or
+  // another sample) only the count of documents without headings is checked.
+  const bool whole = std::getenv("KELVANE_STRUCTURE_DOCUMENTS") == nullptr && !sample;
   const bool check = !EnvironmentSet("KELVANE_STRUCTURE_REPORT_ONLY");
   std::cout << "figure                                   target   floor   today\n";
   for (std::size_t t = 0; t < figures.size(); ++t) {
