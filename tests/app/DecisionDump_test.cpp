@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -56,6 +57,16 @@ struct Case {
   const char* shows;  // what the line must hold besides
 };
 
+// Each case's line is in the dump and holds what it shows.
+void ExpectDumpLines(const std::string& dump, std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    const std::string line = DumpLineStarting(dump, c.start);
+    ASSERT_FALSE(line.empty()) << dump;
+    EXPECT_NE(line.find(c.shows), std::string::npos) << line << "\n" << dump;
+  }
+}
+
 TEST(DecisionDump, NamesTheRuleOfAHeadingALaidOutLineAndARegion) {
   const DumpRun run = RunKvldump((kFixtures / "heading-commands-drawing.txt").string());
   ASSERT_EQ(run.status, 0) << run.messages;
@@ -73,12 +84,7 @@ TEST(DecisionDump, NamesTheRuleOfAHeadingALaidOutLineAndARegion) {
       // Prose is neither.
       {"21 ", " None                         . None "},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.start);
-    const std::string line = DumpLineStarting(run.dump, c.start);
-    ASSERT_FALSE(line.empty()) << run.dump;
-    EXPECT_NE(line.find(c.shows), std::string::npos) << line << "\n" << run.dump;
-  }
+  ExpectDumpLines(run.dump, cases);
   const std::size_t region = run.dump.find("region 13-19");
   EXPECT_LT(region, run.dump.find("  13 ")) << run.dump;
 }
@@ -99,12 +105,7 @@ TEST(DecisionDump, PrintsThePolicyVerdictsWithTheirReasons) {
       {"3   131 ", "ManualSectionName"},
       {"16   131 ", "ManualSectionName"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.start);
-    const std::string line = DumpLineStarting(run.dump, c.start);
-    ASSERT_FALSE(line.empty()) << run.dump;
-    EXPECT_NE(line.find(c.shows), std::string::npos) << line << "\n" << run.dump;
-  }
+  ExpectDumpLines(run.dump, cases);
   EXPECT_LT(run.dump.find("verdict "), run.dump.find(" line  type")) << run.dump;
 }
 
