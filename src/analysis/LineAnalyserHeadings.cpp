@@ -495,25 +495,43 @@ int LineAnalyser::OutlineHeading() {
 // window while it is analysed.
 inline constexpr int kTitleLines = 40;
 
-// Whether the line is the document's first line of text: only blank lines above it.
+// Whether a line is a running header: its parts set apart in columns ("LS(1)      User
+// Commands      LS(1)"), standing alone between blank lines or the start.
+static bool IsRunningHeader(const PreHTML& line) {
+  const PreHTML* next = AsLine(line.GetNext());
+  const std::string_view text = Trimmed(View(line));
+  return !text.empty() && text.find(kColumnGap) != std::string_view::npos &&
+         next != nullptr && IsBlankOrMissing(next);
+}
+
+// Whether the line is the document's first line of text: only blank lines above it, and at
+// most one running header at the top, which a page repeats and which says nothing of how the
+// document opens.
 static bool IsFirstText(const PreHTML& line) {
   if (LineNumberOf(line.GetStartPosition()) > kTitleLines)
     return false;
+  bool headerSeen = false;
   for (const PreHTML* above = AsLine(line.GetPrevious()); above != nullptr;
        above = AsLine(above->GetPrevious())) {
-    if (!IsBlankOrMissing(above))
+    if (IsBlankOrMissing(above))
+      continue;
+    if (headerSeen || !IsRunningHeader(*above))
       return false;
+    headerSeen = true;
   }
   return true;
 }
 
 // A manual page names its sections in capitals at the margin, each over its text set in, and
 // opens with one ("NAME" over "\tparse_date - parses a date string", then "SYNOPSIS",
-// "DESCRIPTION"). Where the document's first line of text has that shape, every line of it
-// after a blank line names a section: a heading even where the calculation turned headings in
-// capitals off, and although a glossary's terms stand so too (a glossary opens no document).
-// The user's own "no" holds. The analysis pass counts none: the calculation weighs headings in
-// capitals found in the text, not this opening. Returns the heading type, 0 for none.
+// "DESCRIPTION"). Where the document's first line of text has that shape (a running header
+// above it aside), or where such lines make a good share of the paragraphs at the margin (the
+// calculation's verdict), every line of it after a blank line names a section: a heading
+// even where the calculation turned headings in capitals off, and
+// although a glossary's terms stand so too (a glossary opens no document, and its terms are
+// few among the margin's paragraphs). The user's own "no" holds. The analysis pass counts
+// these lines for the verdict, not as headings in capitals: the calculation weighs those found
+// in the text, not this shape. Returns the heading type, 0 for none.
 int LineAnalyser::ManualSectionName() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 || line_.GetIndent() != 0 ||
       effectiveRecord_.type != kTypeBlank ||
@@ -521,9 +539,16 @@ int LineAnalyser::ManualSectionName() {
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
     return 0;
+  if (analysisPass_)
+    ++ctx_.Statistics.marginSectionNames;
   FileControl::HeadingState& state = fc_.GetHeadingState();
-  if (state.opensAsManualPage == 0 && !IsFirstText(line_))
-    return 0;
+  if (state.opensAsManualPage == 0 && !IsFirstText(line_)) {
+    // A document that opens otherwise (under its title) and names its sections so all the
+    // same: they are its headings in capitals, below what opens it.
+    if (fc_.GetRecognisedHeadings().sectionsAtMargin == 0 || analysisPass_)
+      return 0;
+    return kTypeCapitalisedHeading;
+  }
   state.opensAsManualPage = 1;
   // The sections of a manual page are its top level, as its numbered chapters are.
   return analysisPass_ ? 0 : kTypeKeyPhraseHeading1;

@@ -262,6 +262,13 @@ static void CountChapterPlace(AnalysisStatistics& statistics, int indent, int nu
   statistics.lastChapterNumber = number;
 }
 
+// A line of text at column 0 that is the first of the text or follows a blank line or a page
+// break (previousType 0: no line before it).
+static bool OpensParagraphAtMargin(int previousType, int type, int indent) {
+  const auto breaks = [](int t) { return t == kTypeBlank || t == kTypeFormFeed; };
+  return indent == 0 && !breaks(type) && (previousType == 0 || breaks(previousType));
+}
+
 int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
   const int type = GetLineType();
   if (type == kTypeEndOfFile)
@@ -311,6 +318,8 @@ int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
     if (next == nullptr || (next->GetLineType() == kTypeUntyped && next->indent_ < indent))
       named.paraIndents.Add(indent);
   }
+  if (OpensParagraphAtMargin(statistics.previousType, type, indent_))
+    ++statistics.marginParagraphs;
   statistics.previousIndent = indent;
   statistics.previousType = type;
   return 0;

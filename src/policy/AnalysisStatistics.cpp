@@ -40,6 +40,8 @@ void AnalysisStatistics::Reset() {
   chapterRestarts = 0;
   otherHeadingsSinceChapter = 0;
   lastChapterNumber = 0;
+  marginParagraphs = 0;
+  marginSectionNames = 0;
   previousIndent = 0;
   previousType = 0;
 }

@@ -83,6 +83,10 @@ class AnalysisStatistics {
   int chapterRestarts = 0;
   int otherHeadingsSinceChapter = 0;
   int lastChapterNumber = 0;
+  // The paragraphs that open at the margin (a line at column 0 first in the text or after a
+  // blank line), and those of them that name a section in capitals over its text set in.
+  int marginParagraphs = 0;
+  int marginSectionNames = 0;
   // The indent and type of the last line added (AddToStatistics of the line objects).
   int previousIndent = 0;
   int previousType = 0;

@@ -168,6 +168,7 @@ void FileControl::ResetSpecialSettings() {
   bulletsActive_ = 1;
   headings_.count = 0;
   headings_.outlineDepth = 0;
+  headings_.sectionsAtMargin = 0;
   headings_.setExplicitly = 0;
   for (int i = 0; i < kHeadingLevels; ++i) {
     headings_.headings[i].Reset();
@@ -301,6 +302,7 @@ void FileControl::CopyPolicies(const FileControl& source) {
   RecomputeBulletsActive();
   headings_.count = source.headings_.count;
   headings_.outlineDepth = source.headings_.outlineDepth;
+  headings_.sectionsAtMargin = source.headings_.sectionsAtMargin;
   headings_.setExplicitly = source.headings_.setExplicitly;
   for (int i = 0; i < kHeadingLevels; ++i) {
     headings_.headings[i].CopyFrom(source.headings_.headings[i]);

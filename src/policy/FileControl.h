@@ -70,6 +70,10 @@ class FileControl {
     // The depth of the document's outline of marks at the margin ("* ", "** ", "*** "), as
     // the calculation found it; 0 when the document sets no such outline.
     int outlineDepth = 0;
+    // The document names its sections in capitals at the margin, each over its text set in,
+    // as a manual page does: such lines make a good share of the paragraphs that open at the
+    // margin, however the document opens.
+    int sectionsAtMargin = 0;
     HeadDetails headings[kHeadingLevels];
     HeadDetails contents[kHeadingLevels];
     int setExplicitly = 0;

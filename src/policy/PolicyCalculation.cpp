@@ -1,6 +1,10 @@
 #include "policy/PolicyCalculation.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <string_view>
 
 #include "policy/PolicyContext.h"
@@ -50,6 +54,34 @@ static void WalkTopRanks(TextStats& stats, Accept accept) {
   }
 }
 
+// Notes a verdict of the calculation when it is the one that reports (once per file).
+static void NoteVerdict(PolicyContext& ctx, int report, std::string what, bool on,
+                        std::string reason) {
+  if (report)
+    ctx.Verdicts.push_back({std::move(what), on, std::move(reason)});
+}
+
+// Notes the verdict on a switch the calculation set unless the user did: the user's setting
+// when set, else reason.
+static void NoteSwitchVerdict(FileControl& fc, PolicyContext& ctx, int report, PolicyId id,
+                              std::string reason) {
+  const bool user = fc.IsSet(id) != 0;
+  NoteVerdict(ctx, report, std::string(fc.Bool(id).key.GetText()), fc.GetInt(id) != 0,
+              user ? std::string("set by the user") : std::move(reason));
+}
+
+static std::string Counted(std::initializer_list<std::pair<const char*, int>> figures) {
+  std::string text;
+  for (const auto& [name, value] : figures) {
+    if (!text.empty())
+      text += ", ";
+    text += name;
+    text += ' ';
+    text += std::to_string(value);
+  }
+  return text;
+}
+
 // ---- CalculatePolicies ----
 
 // The depth of the outline the marks at the margin set out ("* " chapters, "** " sections,
@@ -77,8 +109,28 @@ void FileControl::CalculatePolicies(int report) {
   PolicyContext& ctx = *context_;
   CalculationStatistics st(ctx.Statistics);
   const int lines = st.lineLengths.GetSamples();  // L
+  if (report)
+    ctx.Verdicts.clear();
 
-  // Simple-file test: a short file with hardly any numbered headings or contents.
+  // Sections named in capitals at the margin over their text set in (a manual page): they
+  // stand for the document when there are several and they make a third or more of the
+  // paragraphs that open at the margin, so one line of another kind (a running header above
+  // the first section) does not turn them off, while a glossary's terms among many other
+  // paragraphs at the margin stay terms.
+  {
+    constexpr int kFewestNames = 3;
+    const AnalysisStatistics& statistics = ctx.Statistics;
+    const int names = statistics.marginSectionNames;
+    const int paragraphs = statistics.marginParagraphs;
+    headings_.sectionsAtMargin = names >= kFewestNames && 3 * names >= paragraphs ? 1 : 0;
+    NoteVerdict(ctx, report, "Sections named in capitals at the margin",
+                headings_.sectionsAtMargin != 0,
+                Counted({{"section names", names}, {"paragraphs at the margin", paragraphs}}) +
+                    "; on from 3 names making a third");
+  }
+
+  // Simple-file test: a short file with hardly any numbered headings or contents, and no
+  // sections named at the margin.
   if (ruleSet_ != 1 && ruleSet_ != 2) {
     const int n1 = st.headings[0].indents.GetSamples();
     const int n2 = st.headings[1].indents.GetSamples();
@@ -87,7 +139,8 @@ void FileControl::CalculatePolicies(int report) {
     const int c1 = st.contents[0].indents.GetSamples();
     const double score = (n1 == 0 && n2 + n3 + n4 > 0) ? 2.0 * (n3 + n4) + n2 + c1
                                                        : 2.0 * (n2 + n3 + n4) + n1 + c1;
-    if (score < 4.9 && lines < 100 && !GetInt(PolicyId::KeepItSimple) &&
+    if (score < 4.9 && lines < 100 && headings_.sectionsAtMargin == 0 &&
+        !GetInt(PolicyId::KeepItSimple) &&
         !IsSet(PolicyId::KeepItSimple)) {
       SetBoolValue(*this, PolicyId::KeepItSimple, 1);
       if (report)
@@ -99,6 +152,12 @@ void FileControl::CalculatePolicies(int report) {
       Bool(PolicyId::KeepItSimple).value = 1;
       Bool(PolicyId::KeepItSimple).set = 1;
     }
+    char figure[16];
+    std::snprintf(figure, sizeof figure, "%.1f", score);
+    NoteSwitchVerdict(*this, ctx, report, PolicyId::KeepItSimple,
+                      std::string("numbered headings and contents score ") + figure + ", " +
+                          std::to_string(lines) + " lines; simple below 4.9 and 100" +
+                          (headings_.sectionsAtMargin != 0 ? ", sections named at the margin" : ""));
   }
 
   // Page width from the 99th percentile of the line lengths.
@@ -196,6 +255,9 @@ void FileControl::CalculatePolicies(int report) {
   if (lines < 30 * st.codeLines) {
     if (report) ReportMessage("INFO: Policy: Detected \"C\" code samples", 2);
     SetBoolValue(*this, PolicyId::ExpectCodeSamples, 1);
+    NoteVerdict(ctx, report, "Expect code samples", true,
+                Counted({{"code lines", st.codeLines}, {"lines", lines}}) +
+                    "; on from one code line in 30");
   }
 
   SetBoolValue(*this, PolicyId::AddNavigationBar,
@@ -324,10 +386,17 @@ void FileControl::CalculateHeaderLevels(int report) {
   int useCapitalised = 0;
   int useEmbedded = 0;
   int useMail = 0;
+  // Why each kind came out as it did, for the record of verdicts.
+  const std::string counts =
+      Counted({{"numbered", numbered}, {"underlined", underlined}, {"capitalised", capitalised},
+               {"embedded", embedded}, {"mail", mail}, {"ratio", ratio}});
+  std::string why;
   if ((underlined <= 5 && capitalised <= 5 && embedded <= 5) ||
       underlined + capitalised + embedded <= ratio) {
     useNumbered = (numbered > 2 || AllChaptersPrefixed(st.headings[0], numbered)) &&
                   !(mail > 2 && mail > numbered + 2);
+    why = "numbered only: underlined, capitalised and embedded each at most 5 or together "
+          "at most the ratio";
   } else {
     useUnderlined = underlined > 4;
     if (underlined < 10) {
@@ -336,20 +405,35 @@ void FileControl::CalculateHeaderLevels(int report) {
     }
     useNumbered =
         (ratio >= 10 && numbered >= 2) || ChaptersAsListed(st.headings[0], st.contents[0]);
+    why = underlined < 10 ? "other kinds weighed: underlined > 4, capitalised > 4, embedded > 6"
+                          : "underlined 10 or more: capitalised and embedded off";
   }
   if (mail >= 2 && mail >= numbered + 3 && mail >= capitalised + 3 && mail >= embedded + 3 &&
       mail >= underlined + 3) {
     useMail = 1;
     useUnderlined = useCapitalised = useEmbedded = 0;
+    why = "mail headers outnumber every other kind by 3";
   }
-  if (ChaptersAreStepsUnderOtherHeadings(context_->Statistics, n1)) useNumbered = 0;
+  if (ChaptersAreStepsUnderOtherHeadings(context_->Statistics, n1)) {
+    useNumbered = 0;
+    why += "; numbered chapters are steps under other headings";
+  }
   SetBoolUnlessSet(*this, PolicyId::ExpectNumberedHeadings, useNumbered);
   SetBoolUnlessSet(*this, PolicyId::ExpectUnderlinedHeadings, useUnderlined);
   SetBoolUnlessSet(*this, PolicyId::ExpectCapitalisedHeadings, useCapitalised);
   SetBoolUnlessSet(*this, PolicyId::ExpectEmbeddedHeadings, useEmbedded);
   SetBoolUnlessSet(*this, PolicyId::AddMailHeadersToContentsList, useMail);
+  for (const PolicyId id :
+       {PolicyId::ExpectNumberedHeadings, PolicyId::ExpectUnderlinedHeadings,
+        PolicyId::ExpectCapitalisedHeadings, PolicyId::ExpectEmbeddedHeadings,
+        PolicyId::AddMailHeadersToContentsList})
+    NoteSwitchVerdict(*this, *context_, report, id, counts + ": " + why);
 
   headings_.outlineDepth = OutlineDepth(context_->Statistics);
+  if (headings_.outlineDepth > 0)
+    NoteVerdict(*context_, report, "Outline of marks at the margin", true,
+                "depth " + std::to_string(headings_.outlineDepth));
+
 
   // Per-level columns of headings and contents entries.
   HeadDetails* heads = headings_.headings;
@@ -407,6 +491,13 @@ void FileControl::CalculateHeaderLevels(int report) {
   while (highest > 0 && heads[highest - 1].indent < 0 && contents[highest - 1].indent < 0)
     --highest;
   headings_.count = highest;
+  for (int i = 0; i < highest; ++i) {
+    if (heads[i].indent >= 0)
+      NoteVerdict(*context_, report, "Heading level " + std::to_string(i + 1) + " column", true,
+                  Counted({{"column", heads[i].indent},
+                           {"headings", st.headings[i].indents.GetSamples()},
+                           {"contents entries", st.contents[i].indents.GetSamples()}}));
+  }
 
   // Second-word headings: a level whose headings mostly share a leading word.
   SetBoolValue(*this, PolicyId::ExpectSecondWordHeadings, 0);
@@ -432,6 +523,12 @@ void FileControl::CalculateHeaderLevels(int report) {
       records[i].prefixGiven = 1;
       const TextStatsEntry* word = level.secondWords.GetByRank(1);
       records[i].prefixWords.Assign(word && word->label ? word->label.get() : "");
+      NoteVerdict(*context_, report,
+                  std::string(records == heads ? "Heading" : "Contents") + " level " +
+                      std::to_string(i + 1) + " numbered after a word",
+                  true,
+                  "\"" + std::string(word && word->label ? word->label.get() : "") + "\", " +
+                      std::to_string(level.secondWordCount) + " of " + std::to_string(count));
     }
   };
   weighSecondWords(heads, st.headings);

@@ -3,6 +3,7 @@
 #include "policy/AnalysisStatistics.h"
 #include "policy/CommandSettings.h"
 #include "policy/ErrorHandler.h"
+#include "policy/PolicyVerdicts.h"
 #include "policy/StyleSheet.h"
 #include "text/FontSpec.h"
 #include "text/ProductIdentity.h"
@@ -76,6 +77,9 @@ class PolicyContext {
   int StageFlag3 = 0;
   int OutputPass = 0;
   AnalysisStatistics Statistics;
+  // The whole-document verdicts of the last policy calculation that reported, with their
+  // reasons.
+  PolicyVerdicts Verdicts;
   FontSpec PendingFont;
   FontSpec CurrentFont;
   // What the per-line input rules carry from line to line: the dropped-line flag, the page

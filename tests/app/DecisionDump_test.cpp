@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,13 +55,24 @@ std::string DumpLineStarting(const std::string& dump, const std::string& prefix)
   return {};
 }
 
+struct Case {
+  const char* start;  // the line number, "region" and its lines, or "verdict" and its name
+  const char* shows;  // what the line must hold besides
+};
+
+// Each case's line is in the dump and holds what it shows.
+void ExpectDumpLines(const std::string& dump, std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    const std::string line = DumpLineStarting(dump, c.start);
+    ASSERT_FALSE(line.empty()) << dump;
+    EXPECT_NE(line.find(c.shows), std::string::npos) << line << "\n" << dump;
+  }
+}
+
 TEST(DecisionDump, NamesTheRuleOfAHeadingALaidOutLineAndARegion) {
   const DumpRun run = RunKvldump((kFixtures / "heading-commands-drawing.txt").string());
   ASSERT_EQ(run.status, 0) << run.messages;
-  struct Case {
-    const char* start;  // the line number, or "region" and its lines
-    const char* shows;  // what the line must hold besides
-  };
   const Case cases[] = {
       // The heading and the rule that made it one.
       {"1   112 ", "UnderlinedHeading "},
@@ -75,12 +87,7 @@ TEST(DecisionDump, NamesTheRuleOfAHeadingALaidOutLineAndARegion) {
       // Prose is neither.
       {"21 ", " None                         . None "},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.start);
-    const std::string line = DumpLineStarting(run.dump, c.start);
-    ASSERT_FALSE(line.empty()) << run.dump;
-    EXPECT_NE(line.find(c.shows), std::string::npos) << line << "\n" << run.dump;
-  }
+  ExpectDumpLines(run.dump, cases);
   const std::size_t region = run.dump.find("region 13-19");
   EXPECT_LT(region, run.dump.find("  13 ")) << run.dump;
 }
@@ -159,6 +166,25 @@ TEST(DecisionDump, AParagraphEndNamesItsRule) {
     const std::string line = DumpLineStarting(dump, std::to_string(c.line) + " ");
     EXPECT_NE(line.find(" " + std::string(LineRuleName(c.end)) + " "), std::string::npos) << line;
   }
+
+// At its top the dump prints the policy calculation's verdicts on the whole document, each
+// with what decided it: on a manual page whose running header stands above its first section,
+// headings in capitals are off by their count, while the section names at the margin are on
+// by theirs and make the page's headings.
+TEST(DecisionDump, PrintsThePolicyVerdictsWithTheirReasons) {
+  const DumpRun run = RunKvldump((kFixtures / "manual-page-running-header.txt").string());
+  ASSERT_EQ(run.status, 0) << run.messages;
+  const Case cases[] = {
+      {"verdict Expect Capitalised Headings: off (",
+       "capitalised 0, embedded 0, mail 0, ratio 1: numbered only"},
+      {"verdict Sections named in capitals at the margin: on (",
+       "section names 5, paragraphs at the margin 7"},
+      {"verdict Keep it simple: off (", "22 lines"},
+      {"3   131 ", "ManualSectionName"},
+      {"16   131 ", "ManualSectionName"},
+  };
+  ExpectDumpLines(run.dump, cases);
+  EXPECT_LT(run.dump.find("verdict "), run.dump.find(" line  type")) << run.dump;
 }
 
 TEST(DecisionDump, AFileThatIsNotThereIsNamed) {

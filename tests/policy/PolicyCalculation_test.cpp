@@ -140,6 +140,63 @@ TEST_F(PolicyCalculationTest, ShortPlainMemoIsSimpleWithTwoIndents) {
   EXPECT_EQ(fc_.GetInt(PolicyId::ExpectBlankLinesBetweenParas), 1);
 }
 
+// Sections named in capitals at the margin stand for the document when there are three or
+// more and they make a third of the paragraphs at the margin: one line of another kind more
+// does not turn them off, and a short page that has them is no "simple" file.
+TEST(PolicyCalculation, SectionsAtTheMarginNeedAThirdOfTheMarginsParagraphs) {
+  struct Case {
+    int names;
+    int paragraphs;
+    int on;
+  };
+  const Case cases[] = {
+      {7, 9, 1},   // a manual page: its running header and footer beside its sections
+      {5, 15, 1},  // a third exactly
+      {5, 16, 0},  // under a third: a glossary's terms among the text
+      {2, 2, 0},   // too few to be a pattern
+      {3, 4, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.names) + " of " + std::to_string(c.paragraphs));
+    Context ctx(2, kOutputRtf);
+    FileControl fc;
+    fc.AttachContext(&ctx);
+    CalculationStatistics st(ctx.Statistics);
+    AddMany(st.lineLengths, 60, 40);
+    ctx.Statistics.marginSectionNames = c.names;
+    ctx.Statistics.marginParagraphs = c.paragraphs;
+    fc.CalculatePolicies(1);
+    EXPECT_EQ(fc.GetRecognisedHeadings().sectionsAtMargin, c.on);
+    EXPECT_EQ(fc.GetInt(PolicyId::KeepItSimple), 1 - c.on);
+    ASSERT_FALSE(ctx.Verdicts.empty());
+    const PolicyVerdict& verdict = ctx.Verdicts.front();
+    EXPECT_EQ(verdict.what, "Sections named in capitals at the margin");
+    EXPECT_EQ(verdict.on, c.on == 1);
+    EXPECT_NE(verdict.reason.find("section names " + std::to_string(c.names) +
+                                  ", paragraphs at the margin " + std::to_string(c.paragraphs)),
+              std::string::npos)
+        << verdict.reason;
+  }
+}
+
+// The calculation that does not report records no verdict: the user hears them once.
+TEST_F(PolicyCalculationTest, OnlyTheReportingCalculationRecordsVerdicts) {
+  Lines(60, 150);
+  st_.capitalisedHeadings = 12;
+  fc_.CalculatePolicies(0);
+  EXPECT_TRUE(ctx_.Verdicts.empty());
+  fc_.CalculatePolicies(1);
+  bool capitals = false;
+  for (const PolicyVerdict& verdict : ctx_.Verdicts) {
+    if (verdict.what != "Expect Capitalised Headings")
+      continue;
+    capitals = true;
+    EXPECT_TRUE(verdict.on);
+    EXPECT_NE(verdict.reason.find("capitalised 12"), std::string::npos) << verdict.reason;
+  }
+  EXPECT_TRUE(capitals);
+}
+
 // RTF output is justified whatever the text looks like, so this looks at HTML output.
 TEST(PolicyCalculation, JustifiedWhenManyLinesShareOneLongLength) {
   struct Case { const char* name; int commonLength; int commonCount; int otherCount; int align; };

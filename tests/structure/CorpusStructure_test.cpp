@@ -30,8 +30,9 @@
 // ("rfc2616,rfc791") limits the run to those documents; KELVANE_STRUCTURE_POLICY names a
 // policy file to convert with in place of the default settings.
 //
-// The labelled documents (corpus labelled/ and labelled-2/, each docs/*.txt with its headings
-// labelled by hand in labels/*.tsv) are measured against their labels (see LabelledEvaluation.h). Each heading
+// The labelled documents (corpus labelled/, labelled-2/ and manpages/, each docs/*.txt with its
+// headings labelled in labels/*.tsv: by hand, or for a manual page from its own source) are
+// measured against their labels (see LabelledEvaluation.h). Each heading
 // paragraph is placed at the input line it begins at, by finding its words in the input in
 // order, and a label is found when a heading paragraph begins at its line. The columns:
 //   labels   headings labelled
@@ -52,7 +53,9 @@
 // Pooled figures sum over all documents, medians take each document with something to
 // measure. The test prints the targets beside the floors it holds the figures to;
 // KELVANE_STRUCTURE_DETAIL adds each document's first missing labels, labels at another
-// level and false heading paragraphs (with the input line they begin at).
+// level and false heading paragraphs (with the input line they begin at);
+// KELVANE_STRUCTURE_MANPAGES names a folder of another sample of manual pages (docs/ and
+// labels/, as the corpus's manpages/make.py makes them) to judge in place of manpages/.
 
 #include <gtest/gtest.h>
 
@@ -450,21 +453,40 @@ struct LabelledTarget {
   double target;
   double floor;   // labelled/
   double floor2;  // labelled-2/
+  double floor3;  // manpages/
 };
+
+// Which floors a labelled set is held to.
+enum class LabelledSet { First, Second, ManualPages };
 
 constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
-     0.99},
+     0.99, 0.99},
     {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
-     0.98},
+     0.98, 0.97},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
-     0.95},
+     0.95, 0.99},
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
+     0.99, 0.99},
+    {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95,
      0.99},
-    {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95},
-    {"levels of found labels, pooled", LabelledFigure::LevelsPooled, true, 0.95, 0.99, 0.99},
-    {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0},
+    {"levels of found labels, pooled", LabelledFigure::LevelsPooled, true, 0.95, 0.99, 0.99,
+     0.97},
+    {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0,
+     0},
 };
+
+double FloorOf(const LabelledTarget& target, LabelledSet set) {
+  switch (set) {
+    case LabelledSet::First:
+      return target.floor;
+    case LabelledSet::Second:
+      return target.floor2;
+    case LabelledSet::ManualPages:
+      return target.floor3;
+  }
+  return target.floor;
+}
 
 std::optional<double> Share(int part, int whole) {
   if (whole == 0)
@@ -646,9 +668,17 @@ TEST(CorpusStructure, GeneralDocumentsKeepTheirHeadings) {
 // are the headings their labels name: found where they take a form the program looks for,
 // with few other paragraphs taken for headings, at the levels of the document's outline.
 // Converts the labelled documents of one set, scores them and holds each figure to the set's
-// floor (second: the floors of labelled-2/).
-static void EvaluateLabelledSet(const std::string& set, bool second) {
-  const fs::path folder = kCorpus / set;
+// floor (which: the set whose floors apply).
+static void EvaluateLabelledSet(const std::string& set, LabelledSet which) {
+  fs::path folder = kCorpus / set;
+  // Another sample of manual pages (made by the corpus's make.py) in place of the corpus's:
+  // the floors are the corpus set's, so only the count of documents without headings holds.
+  bool sample = false;
+  if (const char* other = std::getenv("KELVANE_STRUCTURE_MANPAGES");
+      which == LabelledSet::ManualPages && other != nullptr && *other != '\0') {
+    folder = other;
+    sample = true;
+  }
   if (!fs::is_directory(folder / "docs"))
     GTEST_SKIP() << "the shared corpus is not beside the checkout: " << kCorpus;
   const std::vector<fs::path> inputs = CorpusDocuments(folder / "docs");
@@ -674,15 +704,15 @@ static void EvaluateLabelledSet(const std::string& set, bool second) {
   }
   const std::vector<double> figures = LabelledFigures(documents, scores);
 
-  // The floors hold over the whole set; over the documents of KELVANE_STRUCTURE_DOCUMENTS only
-  // the count of documents without headings is checked, which a part cannot exceed.
-  const bool whole = std::getenv("KELVANE_STRUCTURE_DOCUMENTS") == nullptr;
+  // The floors hold over the whole set; over the documents of KELVANE_STRUCTURE_DOCUMENTS (or
+  // another sample) only the count of documents without headings is checked.
+  const bool whole = std::getenv("KELVANE_STRUCTURE_DOCUMENTS") == nullptr && !sample;
   const bool check = !EnvironmentSet("KELVANE_STRUCTURE_REPORT_ONLY");
   std::cout << "figure                                   target   floor   today\n";
   for (std::size_t t = 0; t < figures.size(); ++t) {
     const LabelledTarget& target = kLabelledTargets[t];
     const char* sign = target.atLeast ? ">=" : "<=";
-    const double floor = second ? target.floor2 : target.floor;
+    const double floor = FloorOf(target, which);
     char line[200];
     std::snprintf(line, sizeof line, "%-40s %s%5.2f %s%5.2f  %6.3f%s\n", target.name, sign,
                   target.target, sign, floor, figures[t],
@@ -702,11 +732,18 @@ static void EvaluateLabelledSet(const std::string& set, bool second) {
 }
 
 TEST(CorpusStructure, LabelledDocumentsKeepTheirHeadings) {
-  EvaluateLabelledSet("labelled", false);
+  EvaluateLabelledSet("labelled", LabelledSet::First);
 }
 
 // The second labelled set: FAQs with grouped contents lists, guides with five-level numbers,
 // protocol specifications with encoding blocks, a tutorial with lesson titles under a rule.
 TEST(CorpusStructure, SecondLabelledSetKeepsItsHeadings) {
-  EvaluateLabelledSet("labelled-2", true);
+  EvaluateLabelledSet("labelled-2", LabelledSet::Second);
+}
+
+// Manual pages saved as text, labelled from their own source: the sections in capitals at the
+// margin are the first level, the subsections set in below them the second; the running
+// header and footer lines are no headings.
+TEST(CorpusStructure, ManualPagesKeepTheirHeadings) {
+  EvaluateLabelledSet("manpages", LabelledSet::ManualPages);
 }

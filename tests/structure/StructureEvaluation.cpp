@@ -422,6 +422,9 @@ InputStructure ReadInputStructure(std::string_view text) {
     const SectionLabel label = ReadSectionLabel(trimmed);
     if (line.indent == 0 && label.level > 0 && IsRunInHeading(trimmed.substr(label.titleAt)))
       trimmed = trimmed.substr(0, trimmed.find("   "));
+    // A gap before the title leaves nothing of it ("1.2   Title" cut at the gap).
+    if (label.titleAt >= trimmed.size())
+      continue;
     // The gap after a section number is a tab stop ("3.2    Administrator Guidelines"); a gap
     // inside the title sets table columns apart.
     if (trimmed.size() > 80 || HasWideGap(trimmed.substr(label.titleAt)))

@@ -13,6 +13,7 @@
 #include "app/ConsoleRun.h"
 #include "engine/CommandLine.h"
 #include "engine/Context.h"
+#include "policy/PolicyVerdicts.h"
 #include "policy/ValueConversions.h"
 #include "rtf/RTFFile.h"
 #include "rtf/RegionWriter.h"
@@ -67,6 +68,7 @@ struct RegionRecord {
 struct DocumentDecisions {
   std::vector<LineDecision> lines;     // in the order they were written
   std::vector<RegionRecord> regions;   // in the order they were opened
+  PolicyVerdicts verdicts;             // the policy calculation's, in the order it took them
 };
 
 // A region as the writer's own maker makes it, which notes its lines and decision.
@@ -178,7 +180,9 @@ class LineDecisionRecorder : public RTFFile {
   sets->user.ApplyCommandSettings(*ctx);
   LineDecisionRecorder recorder(*ctx, decisions);
   const TextString name(input.string().c_str());
-  return ConvertOneFile(*sets, *ctx, name, name, recorder) == 1 ? 1 : 0;
+  const int converted = ConvertOneFile(*sets, *ctx, name, name, recorder) == 1 ? 1 : 0;
+  decisions.verdicts = ctx->Verdicts;
+  return converted;
 }
 
 // The decision of input line number line of the main text; null when no such line was written.
@@ -190,10 +194,11 @@ inline const LineDecision* DecisionOfLine(const DocumentDecisions& decisions, in
   return nullptr;
 }
 
-// A line naming the columns, then one line per line written: '+' for a line of a definition's
-// block, the number, type code, rule, then '|' and the layout rule for a line kept as laid out
-// (else '.' and the rule that last cleared its mark), the mark's strength, the reason the line
-// ends its paragraph ('-' where it does not), for a heading its
+// One line per verdict of the policy calculation ("verdict Expect Capitalised Headings: off
+// (numbered 0, ...)"), a line naming the columns, then one line per line written: '+' for a
+// line of a definition's block, the number, type code, rule, then '|' and the layout rule for
+// a line kept as laid out (else '.' and the rule that last cleared its mark), the mark's
+// strength, the reason the line ends its paragraph ('-' where it does not), for a heading its
 // outline level and the rule that placed it ('-' for its type's level), the facts ('L' the
 // fence closing a listing, 'M' on a comment's margin, 'W' a rule across the page; '-' for
 // none), and the start of the text:
@@ -215,7 +220,10 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
   std::snprintf(names, sizeof names, "%5s %5s %-28s %c %-18s %2s %-20s %-24s %-5s %s\n",
                 "line", "type", "line rule", '|', "layout rule", "st", "paragraph end",
                 "outline", "facts", "text");
-  std::string dump = names;
+  std::string dump;
+  for (const PolicyVerdict& verdict : decisions.verdicts)
+    dump += "verdict " + VerdictLine(verdict) + "\n";
+  dump += names;
   std::size_t region = 0;
   for (const LineDecision& d : decisions.lines) {
     // Regions are recorded in the order their first lines were written.

@@ -1,5 +1,7 @@
 // kvldump: why each line of a text became what it is. Converts the file named as the console
-// program does with the default settings and prints, for every line written, its number, type
+// program does with the default settings and prints, first, each verdict of the policy
+// calculation that changes how the whole document is read, with what decided it, then, for
+// every line written, its number, type
 // and the rule that gave it, its layout mark and the rule that set it, and for every
 // pre-formatted region its lines, form and rule (tests/support/DecisionDump.h). The RTF is
 // written into a temporary folder and removed; the conversion's messages go to standard error.
@@ -18,7 +20,8 @@ int main(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
     std::fprintf(stderr,
                  "usage: kvldump FILE\n"
-                 "Prints why each line of FILE became what it is: per line its number, type "
+                 "Prints why each line of FILE became what it is: first the policy "
+                 "calculation's verdicts\n('verdict ...'), then per line its number, type "
                  "code and rule,\n'|' and the layout rule for a line kept as laid out (else "
                  "'.'), and its text;\nper pre-formatted region its lines, form and rule.\n");
     return argc == 2 ? 0 : 2;
