@@ -166,6 +166,7 @@ TEST(DecisionDump, AParagraphEndNamesItsRule) {
     const std::string line = DumpLineStarting(dump, std::to_string(c.line) + " ");
     EXPECT_NE(line.find(" " + std::string(LineRuleName(c.end)) + " "), std::string::npos) << line;
   }
+}
 
 // At its top the dump prints the policy calculation's verdicts on the whole document, each
 // with what decided it: on a manual page whose running header stands above its first section,
