@@ -75,6 +75,16 @@ inline std::string EnvironmentWords(
   return words;
 }
 
+// A virtual display that another test's server took between xvfb-run's search and its own
+// start leaves the program without a display; such a run is tried again on other numbers.
+inline constexpr int kDisplayAttempts = 3;
+inline int DisplayOfAttempt(int firstDisplay, int attempt) {
+  return 100 + (firstDisplay - 100 + attempt * 271) % 800;
+}
+inline bool DisplayFailedToStart(const std::string& programOutput) {
+  return programOutput.find("the window system cannot be started") != std::string::npos;
+}
+
 // Runs the program with its own settings folder and the extra environment words; message
 // boxes are answered and written to standard error.
 inline GuiRun RunKelvane(const TempFolder& folder, const std::vector<std::string>& args,
@@ -88,18 +98,24 @@ inline GuiRun RunKelvane(const TempFolder& folder, const std::vector<std::string
   // Tests run in parallel: each starts its search for a free display at a number of its own,
   // so two servers do not race for one.
   const int firstDisplay = 100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
-  // The display's authority file lives in the test's folder: left to itself, xvfb-run makes
-  // and removes a folder of its own, and a failed removal under load turns the program's exit
-  // status into its own.
-  command += " xvfb-run -a -n " + std::to_string(firstDisplay) + " -f " +
-             Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' " +
-             Quote(KELVANE_DESKTOP_PROGRAM);
-  for (const std::string& arg : args)
-    command += " " + Quote(arg);
   const std::string output = folder.File("stdout.txt");
-  command += " >" + Quote(output) + " 2>" + Quote(errors);
-  const int raw = std::system(command.c_str());
-  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  int status = -1;
+  for (int attempt = 0; attempt < kDisplayAttempts; ++attempt) {
+    // The display's authority file lives in the test's folder: left to itself, xvfb-run makes
+    // and removes a folder of its own, and a failed removal under load turns the program's
+    // exit status into its own.
+    std::string run = command + " xvfb-run -a -n " +
+                      std::to_string(DisplayOfAttempt(firstDisplay, attempt)) + " -f " +
+                      Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' " +
+                      Quote(KELVANE_DESKTOP_PROGRAM);
+    for (const std::string& arg : args)
+      run += " " + Quote(arg);
+    run += " >" + Quote(output) + " 2>" + Quote(errors);
+    const int raw = std::system(run.c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (!DisplayFailedToStart(ReadBytes(errors)))
+      break;
+  }
   return {status, ReadBytes(errors), ReadBytes(output)};
 #else
   (void)folder;

@@ -108,20 +108,27 @@ inline WindowManagerRun RunUnderWindowManager(const TempFolder& folder, const st
   const std::string done = folder.File("keys-done");
   const int firstDisplay =
       100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
-  std::string command =
+  const std::string prefix =
       "XDG_CONFIG_HOME=" + Quote(folder.File("config")) + " HOME=" + Quote(folder.File("home")) +
       " LSAN_OPTIONS=suppressions=" +
       Quote(std::string(KELVANE_FIXTURES_DIR) + "/../desktop/lsan-desktop.supp") +
       ":print_suppressions=0" +
       EnvironmentWords({{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"},
                         {"KELVANE_KEYS_DONE", done}}) +
-      " " + environment + " xvfb-run -a -n " + std::to_string(firstDisplay) + " -f " +
-      Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24" + serverOptions + "' sh " + Quote(script) + " " +
-      Quote(KELVANE_DESKTOP_PROGRAM) + " " + Quote(output);
-  for (const std::string& arg : args)
-    command += " " + Quote(arg);
-  command += " >" + Quote(answer) + " 2>&1";
-  (void)std::system(command.c_str());
+      " " + environment;
+  for (int attempt = 0; attempt < kDisplayAttempts; ++attempt) {
+    std::string command = prefix + " xvfb-run -a -n " +
+                          std::to_string(DisplayOfAttempt(firstDisplay, attempt)) + " -f " +
+                          Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24" +
+                          serverOptions + "' sh " + Quote(script) + " " +
+                          Quote(KELVANE_DESKTOP_PROGRAM) + " " + Quote(output);
+    for (const std::string& arg : args)
+      command += " " + Quote(arg);
+    command += " >" + Quote(answer) + " 2>&1";
+    (void)std::system(command.c_str());
+    if (!DisplayFailedToStart(ReadBytes(output)))
+      break;
+  }
   return {ReadBytes(answer), ReadBytes(output)};
 #else
   (void)folder;
