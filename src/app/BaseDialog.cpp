@@ -233,6 +233,9 @@ int BaseDialog::RunConversion() {
                            &PolicyFilePolicies(), &OutputPassPolicies(), &UserPolicies()})
     set->AttachContext(&ctx);
 
+  // Each run says once that it cannot open a styles file, though the loading of the policy
+  // file or an earlier run said so before: read again for the run, it counts as the run's.
+  ctx.Styles.ForgetUnopenedStylesFile();
   if (settings_.alwaysReloadPolicy && !policyFileName_.empty()) {
     ctx.ClearDefinitionLists();
     std::vector<std::string> problems;
@@ -273,7 +276,10 @@ int BaseDialog::RunConversion() {
     runSet->ReportMessage(
         MessageWithPlaceholder(kMsgPolicyNotWhole, "xxxxxx", policyFileName_).c_str(), 10);
 
+  // A styles file this run already said it could not open is not said again by its passes.
+  const TextString unopenedStyles = ctx.Styles.GetUnopenedStylesFile();
   ctx.ResetRunState();
+  ctx.Styles.KeepUnopenedStylesFile(unopenedStyles);
   ctx.Commands.searchSubfolders = GetIncludeSubfolders();
   int failed = 0;
   status_.BeginRun();

@@ -123,6 +123,10 @@ class StyleSheet {
   int IsStylesFileRead() const { return stylesFileRead_; }
   // Forgets which styles file failed to open: the next failure is reported (a new run).
   void ForgetUnopenedStylesFile() { unopenedStylesFile_.SetEmpty(); }
+  // The styles file whose failure was said (empty for none), and the same taken back after
+  // a reset, so that the failure is not said twice.
+  const TextString& GetUnopenedStylesFile() const { return unopenedStylesFile_; }
+  void KeepUnopenedStylesFile(const TextString& name) { unopenedStylesFile_ = name; }
   // index 0 .. kStyleCount - 1.
   const StyleRecord& GetRecord(int index) const { return records_[static_cast<size_t>(index)]; }
   const FontSpec& GetFont(int index) const { return fonts_[static_cast<size_t>(index)]; }

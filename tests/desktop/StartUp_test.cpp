@@ -462,3 +462,20 @@ TEST_F(StartUp, DefaultPolicyFileWinsOverTheLastOneLoaded) {
   EXPECT_EQ(inForce, "Policy in force: default.pol (the default policy file)");
   EXPECT_FALSE(Contains(StatusLines(), "last.pol")) << StatusLines();
 }
+
+// A policy file of the command line that cannot be used whole (a styles file that is a
+// folder) fails the run as it does from the main dialog, and says so with the same line.
+TEST_F(StartUp, CommandLinePolicyNotUsedWholeSaysSo) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  fs::create_directories(folder.path / "styles.sty");
+  const std::string policy =
+      WriteText("run.pol", "Style file : " + folder.File("styles.sty") + "\n");
+  platform.unattended = true;
+  EXPECT_EQ(Run({input, policy}), 1);
+  const std::string lines = StatusLines();
+  EXPECT_TRUE(Contains(lines, "styles file")) << lines;
+  EXPECT_TRUE(Contains(lines, "ERROR: Policy file \"" + policy + "\" could not be used whole"))
+      << lines;
+  EXPECT_FALSE(Contains(lines, "Conversion complete")) << lines;
+  EXPECT_TRUE(fs::exists(folder.File("doc.rtf"))) << "converted with what could be used";
+}
