@@ -103,9 +103,14 @@ wxWindow* WxDialog::MakeControl(const ControlTemplate& row, wxWindow* parent) {
     case ControlKind::Edit:
       return new wxTextCtrl(parent, row.id, text);
     case ControlKind::MultiLineEdit: {
-      long style = wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL;
+      // A text the user edits keeps its lines and scrolls sideways; one the program writes
+      // (the status window's messages) breaks its long lines, at a blank where one is, so
+      // that nothing is cut, whether or not the toolkit shows its scroll bars.
+      long style = wxTE_MULTILINE;
       if ((row.flags & kControlEditable) == 0)
-        style |= wxTE_READONLY;
+        style |= wxTE_READONLY | wxTE_BESTWRAP;
+      else
+        style |= wxTE_DONTWRAP | wxHSCROLL;
       return new wxTextCtrl(parent, row.id, text, wxDefaultPosition, wxDefaultSize, style);
     }
     case ControlKind::Button:
@@ -1088,6 +1093,10 @@ void WxDialog::SaveScreenshotIfAsked() {
       dialog_ == nullptr || !window_->IsShown())
     return;
   SavePicture(path);
+  // A window that is not modal (the status window) is inspected as it goes: nothing else
+  // writes its report.
+  if (const char* report = Env("KELVANE_INSPECT"); report != nullptr && !modal_)
+    WriteInspection(report);
 }
 
 void WxDialog::WriteInspection(const char* path) {
@@ -1110,6 +1119,19 @@ void WxDialog::WriteInspection(const char* path) {
     std::fprintf(file, "size\t%d\t%d\t%d\t%d\t%d\n", id, given.x, given.y, best.x, best.y);
     for (int i = 0; i < GetItemCount(id); ++i)
       std::fprintf(file, "item\t%d\t%d\t%s\n", id, i, GetItemText(id, i).c_str());
+    // How far the longest line of a text of several lines runs past the field's right edge
+    // as it shows now: more than 0 is a line cut unless the user scrolls.
+    if (control.kind == ControlKind::MultiLineEdit) {
+      auto* text = static_cast<wxTextCtrl*>(control.window);
+      int past = 0;
+      for (int line = 0; line < text->GetNumberOfLines(); ++line) {
+        const long end = text->XYToPosition(text->GetLineLength(line), line);
+        const wxPoint at = text->PositionToCoords(end);
+        if (end >= 0 && at != wxDefaultPosition)
+          past = std::max(past, at.x - text->GetClientSize().x);
+      }
+      std::fprintf(file, "cut\t%d\t%d\n", id, past);
+    }
     // The access key the control shows, as its small letter.
     if (const char32_t key = HasCaption(control.kind) ? ShownKey(control.window->GetLabel()) : 0)
       std::fprintf(file, "key\t%d\t%s\n", id, FromWx(FromCodePoints({&key, 1})).c_str());

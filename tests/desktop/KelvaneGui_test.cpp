@@ -42,6 +42,34 @@ TEST(KelvaneGui, CommandLineRunShowsTheStatusWindowAndWritesTheRtf) {
   gui::ExpectPictureOfAWindow(picture, 300, 150);
 }
 
+// A line longer than the status window is wide (a document deep in folders with long
+// names) shows whole: broken at the window's edge, none of it past the field's right edge.
+TEST(KelvaneGui, StatusWindowShowsALongLineWhole) {
+  REQUIRE_GUI();
+  TempFolder folder("gui-long-line");
+  WriteSettings(folder, kQuietSettings + "SOFTWARE\\Norvane\\Kelvane\\DragAndDrop\\ViewStatusWindow\tYes\n");
+  std::string deep;
+  for (int i = 0; i < 6; ++i)
+    deep += "/a-folder-whose-name-goes-on-and-on-" + std::to_string(i);
+  fs::create_directories(folder.path.string() + deep);
+  const std::string input = folder.File(deep.substr(1) + "/doc.txt");
+  WriteBytes(input, ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt"));
+  const std::string picture = std::string(KELVANE_BINARY_DIR) + "/kelvane-status-long-line.png";
+  const std::string report = folder.File("inspection.txt");
+  const gui::GuiRun run = RunKelvane(folder, {input},
+                                     gui::PictureEnvironment(picture, 132) +
+                                         " KELVANE_INSPECT=" + gui::Quote(report));
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The window shows the line that names the document's folder (the report gives each
+  // line of the text as a line of its own).
+  const std::string lines = ReadBytes(report);
+  EXPECT_NE(lines.find(deep), std::string::npos) << lines;
+  const std::string key = "cut\t" + std::to_string(kStatusText) + "\t";
+  const std::size_t cut = lines.find(key);
+  ASSERT_NE(cut, std::string::npos) << lines;
+  EXPECT_LE(std::atoi(lines.c_str() + cut + key.size()), 0) << "a line runs past the window's edge";
+}
+
 TEST(KelvaneGui, WithoutArgumentsTheMainDialogShowsItsControlsAndMenu) {
   REQUIRE_GUI();
   TempFolder folder("gui");
