@@ -493,8 +493,16 @@ void WxDialog::Show(bool show) {
     RefitIfChanged();
   StandOverModalDialog(show);
   window_->Show(show);
-  if (show)
+  if (show) {
     KeepInsideWorkArea();
+    // The window manager's frame around it, and a layout that grows as the window shows,
+    // are known only once the events of the showing are handled: kept inside again then.
+    const std::shared_ptr<WxDialog*> self = self_;
+    window_->CallAfter([self] {
+      if (*self != nullptr && (*self)->window_->IsShown())
+        (*self)->KeepInsideWorkArea();
+    });
+  }
   if (show)
     FocusDefaultButton();
   Deliver(0, show ? DialogEvent::Shown : DialogEvent::Hidden);

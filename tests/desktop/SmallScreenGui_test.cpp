@@ -1,0 +1,168 @@
+// The real program's windows on a small screen (1024 x 768) under a window manager, in the
+// languages with the longest texts: each option sheet and the status window, opened from
+// the main dialog's menus by keys as a user does, stands with its whole frame (title bar and
+// borders) inside the screen, where it opens by itself and where a place saved on a larger
+// screen would put it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "GuiRun.h"
+#include "Inspection.h"
+#include "WindowManagerRun.h"
+
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+// Each window by the path of its menu command among the main dialog's menus (as the
+// inspection report numbers them): a sheet opens at its first page.
+struct MenuWindow {
+  const char* name;
+  const char* path;
+};
+constexpr MenuWindow kWindows[] = {
+    {"analysis", "1.0.0"}, {"output", "1.2.0.0"}, {"config", "1.4.0"},
+    {"settings", "2.0"},   {"status", "4.0"},
+};
+
+// The key that chooses a menu entry of this text: its marked letter, small.
+std::string EntryKey(const std::string& text) {
+  const std::size_t mark = text.find('&');
+  if (mark == std::string::npos || mark + 1 >= text.size())
+    return {};
+  const unsigned char letter = static_cast<unsigned char>(text[mark + 1]);
+  if (letter < 0x80)
+    return std::string(1, static_cast<char>(std::tolower(letter)));
+  // A two-byte letter of Latin-1 by its key name.
+  const unsigned point = ((letter & 0x1Fu) << 6) | (static_cast<unsigned char>(text[mark + 2]) & 0x3Fu);
+  char name[16];
+  std::snprintf(name, sizeof name, "U%04X", point);
+  return name;
+}
+
+// The keys that choose the menu command at path ("1.2.0.0": the menu bar's second menu,
+// its third entry, ...); empty when an entry of the way has no key.
+std::string MenuKeys(const gui::Inspection& shown, const std::string& path) {
+  const std::size_t dot = path.find('.');
+  const std::size_t menu = static_cast<std::size_t>(std::stoi(path.substr(0, dot)));
+  if (menu >= shown.menu.size())
+    return {};
+  std::string keys = "alt+" + EntryKey(shown.menu[menu]);
+  for (std::size_t at = dot; at != std::string::npos; at = path.find('.', at + 1)) {
+    const std::string prefix = path.substr(0, path.find('.', at + 1));
+    const auto entry = shown.entries.find(prefix);
+    if (entry == shown.entries.end() || EntryKey(entry->second).empty())
+      return {};
+    keys += " " + EntryKey(entry->second);
+  }
+  return keys;
+}
+
+// Each window named by its first argument is opened by the keys of the rest, typed in the
+// main dialog; once it is the active window, its frame's place ("NAME left top width
+// height": the window with the frame the window manager put around it) is printed, the
+// screen pictured into the folder $1, and the window closed with Escape.
+constexpr const char* kSmallScreenSteps = R"script(
+pictures="$1"; shift
+main=$(find_window "Kelvane$")
+[ -n "$main" ] || { echo "no main dialog"; finish; }
+sleep 1
+frame() {
+  info=$(xwininfo -id "$2")
+  X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+  Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+  WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
+  HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
+  extents=$(xprop -id "$2" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$extents" ] || extents="0,0,0,0"
+  left=${extents%%,*}; rest=${extents#*,}
+  right=${rest%%,*}; rest=${rest#*,}
+  top=${rest%%,*}; bottom=${rest#*,}
+  echo "$1 $((X - left)) $((Y - top)) $((WIDTH + left + right)) $((HEIGHT + top + bottom))"
+}
+active_other() {
+  tries=0
+  while [ $tries -lt 150 ]; do
+    active=$(xdotool getactivewindow 2>/dev/null)
+    if [ -n "$active" ] && [ "$active" != "$main" ]; then echo "$active"; return; fi
+    tries=$((tries + 1)); sleep 0.2
+  done
+}
+frame main "$main"
+while [ $# -gt 0 ]; do
+  name="$1"; menu_keys="$2"; shift 2
+  keys "$main" $menu_keys
+  opened=$(active_other)
+  [ -n "$opened" ] || { echo "no window $name"; continue; }
+  sleep 1
+  frame "$name" "$opened"
+  import -window root "$pictures/$name.png"
+  keys "$opened" Escape
+  tries=0
+  while [ "$(xdotool getactivewindow 2>/dev/null)" != "$main" ] && [ $tries -lt 50 ]; do
+    tries=$((tries + 1)); sleep 0.2
+  done
+done
+)script";
+
+struct ScreenCase {
+  const char* language;
+  bool savedPlaces;  // each window's place saved beyond the screen's bottom right corner
+};
+
+void CheckWindowsInsideTheScreen(const ScreenCase& c) {
+  SCOPED_TRACE(c.language);
+  TempFolder folder(std::string("smallscreengui-") + c.language + (c.savedPlaces ? "-saved" : ""));
+  std::string settings = gui::kQuietSettings + "SOFTWARE\\Norvane\\Kelvane\\Languages\\Language\t" +
+                         c.language + "\n";
+  if (c.savedPlaces) {
+    for (const char* window : {"Analysis", "Output", "Config", "Settings", "Status"}) {
+      settings += std::string("SOFTWARE\\Norvane\\Kelvane\\Dialogs\\") + window + "\\Left\t1000\n";
+      settings += std::string("SOFTWARE\\Norvane\\Kelvane\\Dialogs\\") + window + "\\Top\t740\n";
+    }
+  }
+  gui::WriteSettings(folder, settings);
+  // The keys of the menus in the language, as the program gives them.
+  const std::string report = folder.File("report.txt");
+  const gui::GuiRun inspected = gui::RunKelvane(
+      folder, {}, "KELVANE_INSPECT=" + gui::Quote(report) + " KELVANE_SCREENSHOT_DIALOG=102");
+  ASSERT_EQ(inspected.status, 0) << inspected.err;
+  const gui::Inspection shown = gui::ReadInspection(report);
+  const std::string pictures =
+      std::string(KELVANE_BINARY_DIR) + "/small-screen-" + c.language + (c.savedPlaces ? "-saved" : "");
+  std::filesystem::create_directories(pictures);
+  std::vector<std::string> args{pictures};
+  for (const MenuWindow& window : kWindows) {
+    const std::string keys = MenuKeys(shown, window.path);
+    ASSERT_FALSE(keys.empty()) << window.name << ": no keys\n" << ReadBytes(report);
+    args.push_back(window.name);
+    args.push_back(keys);
+  }
+  const gui::WindowManagerRun run = gui::RunUnderWindowManager(
+      folder, "", kSmallScreenSteps, args,
+      " -screen 0 " + std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24");
+  for (const char* name : {"main", "analysis", "output", "config", "settings", "status"}) {
+    SCOPED_TRACE(name);
+    const std::vector<gui::ScreenPlace> places = gui::PlacesSaid(run.said, name);
+    ASSERT_EQ(places.size(), 1u) << run.said << run.log;
+    const gui::ScreenPlace& frame = places[0];
+    EXPECT_GE(frame.left, 0) << run.said;
+    EXPECT_GE(frame.top, 0) << run.said;
+    EXPECT_LE(frame.left + frame.width, kScreenWidth) << run.said;
+    EXPECT_LE(frame.top + frame.height, kScreenHeight) << run.said;
+  }
+}
+
+}  // namespace
+
+TEST(SmallScreenGui, WindowsStandInsideASmallScreen) {
+  REQUIRE_WINDOW_MANAGER();
+  const ScreenCase cases[] = {
+      {"German", false}, {"French", false}, {"German", true}, {"French", true}};
+  for (const ScreenCase& c : cases)
+    CheckWindowsInsideTheScreen(c);
+}
