@@ -20,7 +20,7 @@ class SettingsStore;
 // it shows and then closes as if cancelled. KELVANE_INSPECT=<report path> makes that dialog,
 // once it runs modally, also write what it shows into the report (a line "title",
 // "control", "item" or "menu" with tab-separated fields) before it ends with Cancel, and a
-// dialog that is not modal as its picture is saved;
+// dialog that is not modal (without KELVANE_INSPECT_COMMAND) as its picture is saved;
 // KELVANE_INSPECT_COMMAND=<command id> then first chooses that menu item as a click does,
 // and a line "chosen" tells the command that reached the program; lines "window", "tab" and
 // "active" then describe the other windows shown. With KELVANE_INSPECT_COMMAND the dialog

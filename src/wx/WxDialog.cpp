@@ -1101,9 +1101,10 @@ void WxDialog::SaveScreenshotIfAsked() {
       dialog_ == nullptr || !window_->IsShown())
     return;
   SavePicture(path);
-  // A window that is not modal (the status window) is inspected as it goes: nothing else
-  // writes its report.
-  if (const char* report = Env("KELVANE_INSPECT"); report != nullptr && !modal_)
+  // A window that is not modal (the status window) is inspected as it goes, unless the
+  // report is the dialog's whose menu command opened it.
+  if (const char* report = Env("KELVANE_INSPECT");
+      report != nullptr && !modal_ && Env("KELVANE_INSPECT_COMMAND") == nullptr)
     WriteInspection(report);
 }
 
