@@ -157,13 +157,21 @@ std::size_t PositionOfKey(const std::u32string& characters, char32_t key) {
   return first;
 }
 
+// How MakeRoom may make room.
+struct RoomRule {
+  bool plainOnly = false;  // only keys of rank 0 are given along the chain
+  // Labels that may end a chain by giving their key up and going without one; none when
+  // null.
+  const std::vector<bool>* spare = nullptr;
+};
+
 // Gives label `keyless` a key by moving others: the shortest chain of labels, each taking the
-// key of the next, whose last moves to a free letter of its own text. Only keys chosen here
-// move (movable); a text's own mark and the window's keys taken before stay where they
-// are. false when no chain exists.
+// key of the next, whose last moves to a free letter of its own text, or, by the rule, gives
+// up its key. Only keys chosen here move (movable); a text's own mark and the window's keys
+// taken before stay where they are. false when no chain exists.
 bool MakeRoom(std::size_t keyless, const std::vector<PlainText>& plain,
               std::vector<std::size_t>& marks, const std::vector<bool>& movable,
-              std::u32string& taken) {
+              std::u32string& taken, const RoomRule& rule = {}) {
   const std::size_t count = plain.size();
   // The label that holds a key, found by the key.
   const auto holder = [&](char32_t key) {
@@ -191,25 +199,42 @@ bool MakeRoom(std::size_t keyless, const std::vector<PlainText>& plain,
           letters.push_back(c);
       }
     }
+    // The end of the chain: each label takes the key the next one leaves.
+    const auto takeAlong = [&](std::size_t last, char32_t key) {
+      char32_t next = key;
+      for (std::size_t at = last; at != kNoMark; at = from[at]) {
+        marks[at] = PositionOfKey(plain[at].characters, next);
+        next = via[at];
+      }
+    };
+    std::size_t spareHolder = kNoMark;
+    char32_t spareKey = 0;
     for (const char32_t c : letters) {
       const char32_t key = KeyOfCharacter(c);
+      if (rule.plainOnly && KeyRank(key) != 0)
+        continue;
       if (!IsTaken(taken, key)) {
-        // The end of the chain: each label takes the key the next one leaves.
         taken.push_back(key);
-        char32_t next = key;
-        for (std::size_t at = label; at != kNoMark; at = from[at]) {
-          marks[at] = PositionOfKey(plain[at].characters, next);
-          next = via[at];
-        }
+        takeAlong(label, key);
         return true;
       }
       const std::size_t other = holder(key);
       if (other == kNoMark || !movable[other] || seen[other])
         continue;
+      if (rule.spare != nullptr && (*rule.spare)[other] && spareHolder == kNoMark) {
+        spareHolder = other;
+        spareKey = key;
+      }
       seen[other] = true;
       from[other] = label;
       via[other] = key;
       queue.push_back(other);
+    }
+    // No free letter here: a label that may go without a key gives its key up.
+    if (spareHolder != kNoMark) {
+      marks[spareHolder] = kNoMark;
+      takeAlong(label, spareKey);
+      return true;
     }
   }
   return false;
@@ -237,7 +262,10 @@ std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels
   }
   // Each turn is served whole before the next.
   std::vector<bool> movable(labels.size(), false);
-  for (const KeyTurn turn : {KeyTurn::MainAction, KeyTurn::Shown, KeyTurn::Hidden}) {
+  std::vector<bool> spare(labels.size(), false);
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    spare[i] = labels[i].turn == KeyTurn::Spare;
+  for (const KeyTurn turn : {KeyTurn::MainAction, KeyTurn::Shown, KeyTurn::Spare, KeyTurn::Hidden}) {
     for (std::size_t i = 0; i < labels.size(); ++i) {
       if (labels[i].turn != turn || !labels[i].takesKey || marks[i] != kNoMark)
         continue;
@@ -248,11 +276,29 @@ std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels
       movable[i] = true;
     }
     // A text whose letters were all taken by the texts before it gets a key when those can
-    // take other letters of theirs.
+    // take other letters of theirs, else when a label of the spare turn gives its key up.
     for (std::size_t i = 0; i < labels.size(); ++i) {
       if (labels[i].turn == turn && labels[i].takesKey && marks[i] == kNoMark &&
-          MakeRoom(i, plain, marks, movable, taken))
+          (MakeRoom(i, plain, marks, movable, taken) ||
+           (turn < KeyTurn::Spare && MakeRoom(i, plain, marks, movable, taken, {false, &spare}))))
         movable[i] = true;
+    }
+  }
+  // A shown label left with a letter with a mark takes a plain letter when the others can
+  // make room for one, a spare label giving its key up if need be.
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!movable[i] || labels[i].turn >= KeyTurn::Spare ||
+        KeyRank(KeyOfCharacter(plain[i].characters[marks[i]])) == 0)
+      continue;
+    const std::vector<std::size_t> keptMarks = marks;
+    const std::u32string keptTaken = taken;
+    const char32_t key = KeyOfCharacter(plain[i].characters[marks[i]]);
+    taken.erase(taken.find(key), 1);
+    marks[i] = kNoMark;
+    if (!MakeRoom(i, plain, marks, movable, taken, {true, nullptr}) &&
+        !MakeRoom(i, plain, marks, movable, taken, {true, &spare})) {
+      marks = keptMarks;
+      taken = keptTaken;
     }
   }
   std::vector<MarkedLabel> marked;

@@ -25,8 +25,9 @@ char32_t ShownAccessKey(std::u32string_view shown);
 
 // One labelled control of a window, in the order the window shows them.
 // When a label is served: the window's main action (its default button) first, then the
-// other shown labels, the hidden ones last.
-enum class KeyTurn : int { MainAction, Shown, Hidden };
+// other shown labels, then the shown labels a user needs a key for least, the hidden ones
+// last.
+enum class KeyTurn : int { MainAction, Shown, Spare, Hidden };
 
 struct AccessKeyLabel {
   std::u32string_view text;  // as the program gives it
@@ -49,8 +50,10 @@ struct MarkedLabel {
 // mark) before the others, and a digit of it only when no letter is free. Own marks are served before the other texts; then each turn in its
 // order, and within it the labels in theirs. A text that finds every letter taken then gets
 // one of them when the texts that hold them can take other free letters of their own (as few
-// of them change as can), before the next turn is served; only a text none of whose letters
-// can be freed so shows no key. On return taken holds the given keys too.
+// of them change as can), else, before the spare turn, when a label of that turn gives its
+// key up; only a text none of whose letters can be freed so shows no key. Last, a label
+// before the spare turn left with a letter with a mark takes a plain letter in the same
+// ways when it can. On return taken holds the given keys too.
 // A label that takes no key is shown without its mark; its literal ampersands are shown.
 std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels,
                                           std::u32string& taken);

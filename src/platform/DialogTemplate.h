@@ -36,6 +36,8 @@ enum ControlFlag : unsigned {
   kControlDisabled = 1u << 6,  // made disabled (a note or a sample the user cannot change)
   kControlPath = 1u << 7,      // a field for a path: kPathFieldChars digits wide at least,
                                // however long the label beside it (a longer language's)
+  kControlSpareKey = 1u << 8,  // a label whose key the window gives up first when the
+                               // letters of its texts run short (a list seldom changed)
 };
 inline constexpr int kPathFieldChars = 36;
 

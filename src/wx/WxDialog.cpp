@@ -215,6 +215,7 @@ void WxDialog::Build(const DialogTemplate& dialog) {
     if (HasCaption(row.kind)) {
       controls_[row.id].text = Text(row.text);
       controls_[row.id].takesKey = row.kind != ControlKind::Label;
+      controls_[row.id].spareKey = (row.flags & kControlSpareKey) != 0;
       captioned_.push_back(row.id);
     }
     if (row.flags & kControlHidden)
@@ -727,9 +728,10 @@ void WxDialog::AssignAccessKeys() {
     const Control& control = controls_.at(id);
     texts.push_back(CodePoints(control.text));
     // The main action keeps a key however many of its letters the controls before it take.
-    const KeyTurn turn = !control.window->IsShown()                          ? KeyTurn::Hidden
-                         : control.window == static_cast<wxWindow*>(defaultButton_) ? KeyTurn::MainAction
-                                                                               : KeyTurn::Shown;
+    const KeyTurn turn = !control.window->IsShown() ? KeyTurn::Hidden
+                         : control.window == static_cast<wxWindow*>(defaultButton_)
+                             ? KeyTurn::MainAction
+                             : (control.spareKey ? KeyTurn::Spare : KeyTurn::Shown);
     labels.push_back({texts.back(), control.takesKey, turn});
   }
   std::u32string taken = TakenKeys();

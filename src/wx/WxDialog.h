@@ -128,6 +128,8 @@ class WxDialog : public DialogWindow {
     bool takesKey = false;
     // For such a group caption: the field its key moves the focus to.
     int namedField = 0;
+    // Served after the other shown labels: the first to go without a key.
+    bool spareKey = false;
   };
   wxWindow* Find(int id) const;
   const Control* FindControl(int id) const;

@@ -348,6 +348,10 @@ void CheckGallery(const GalleryLanguage& language) {
       if (row.kind == ControlKind::DropList) {
         EXPECT_NE(shown.items.count(row.id), 0u) << "an empty list";
       }
+      // Each shown button of the main dialog answers the keyboard: it has a key of its own.
+      if (entry.dialog->id == kDialogMain && row.kind == ControlKind::Button && found->second.first) {
+        EXPECT_NE(shown.keys.count(row.id), 0u) << "a button without a key: " << found->second.second;
+      }
       const auto caption = captions.find(row.id);
       if (caption != captions.end()) {
         EXPECT_EQ(found->second.second, caption->second);
@@ -382,6 +386,11 @@ TEST(GalleryGui, EveryWindowInEnglish) {
 TEST(GalleryGui, EveryWindowInGerman) {
   REQUIRE_GUI();
   CheckGallery({"German", kLanguageGerman, 1252});
+}
+
+TEST(GalleryGui, EveryWindowInFrench) {
+  REQUIRE_GUI();
+  CheckGallery({"French", kLanguageFrench, 1252});
 }
 
 TEST(GalleryGui, EveryWindowInRussian) {
