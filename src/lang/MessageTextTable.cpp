@@ -108,6 +108,8 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {186, "A3\nA3 Extra\nA4\nA4 Extra\nA5\nA5 Extra\nExecutive (7.25\" x 10.5\")\nFolio (8.5\" x 13\")\nLegal (8.5\" x 14\")\nLegal Extra (9.5\" x 15\")\nLetter (8.5\" x 11\")\nLetter Extra (9.5\" x 12\")\nTabloid (11\" x 17\")\nTabloid Extra (12\" x 18\")"},
     {187, "ascii (English/Western)\nbig5 (Chinese)\ncsGB2312 (Chinese)\ncsShiftJIS (Japanese)\ncsbig5 (Chinese)\neuc-kr (Korean)\ngb2312 (Chinese)\niso-2022-kr (Korean)\niso-8859-1 (Western Europe)\niso-8859-10 (Scaninavia)\niso-8859-2 (Eastern Europe)\niso-8859-3 (Turkish)\niso-8859-4 (Baltic states)\niso-8859-5 (Cyrillic)\niso-8859-6 (Arabic)\niso-8859-7 (Greek)\niso-8859-8 (Hebrew)\niso-8859-9 (Latin + Turkish)\nkoi8-r (Cyrillic)\nms_Kanji (Japanese)\nshift_jis (Japanese)\ntis-620 (Thai)\nUTF-8 (Unicode)\nwindows-1251 (Cyrillic)\nwindows-1253 (Greek)\nwindows-1254 (Turkish)\nwindows-1256 (Arabic)\nx-euc-jp (Japanese)\nx-euc-tw (Chinese)\nx-sjis (Japanese)"},
     {188, "Other"},
+    // The styles of a font field's text, one a line: regular, bold, italic, bold italic.
+    {189, "Regular\nBold\nItalic\nBold Italic"},
     {190, "Open File"},
     {191, "Open Files"},
     {192, "Save File"},
@@ -170,6 +172,6 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {249, "The 'Text Command File' feature allows you to define manipulations that should be performed to the source text on input (e.g. lines to ignore, or text to be substituted).  You can also use this to tell the software that certain lines are headings, list items etc"},
     {250, "** This is the last tip. Now read them all again :-) **"},
 };
-static_assert(std::size(kEnglishMessageTexts) == 160, "one row per English message text");
+static_assert(std::size(kEnglishMessageTexts) == 161, "one row per English message text");
 
 std::span<const TextRow> EnglishMessageTexts() { return kEnglishMessageTexts; }

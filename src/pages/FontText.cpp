@@ -1,8 +1,10 @@
 #include "pages/FontText.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "lang/InterfaceTexts.h"
 #include "platform/DialogWindow.h"
 
 struct FontStyle {
@@ -83,6 +85,35 @@ TextString FontTextFromChoice(const FontChoice& font) {
     text.Append(font.italic ? ", Italic" : ", Regular");
   text.Append(", ");
   text.Append(std::to_string(font.pointTenths / 10).c_str());
+  return text;
+}
+
+// The message text of the four styles in the interface language, one a line in the order of
+// kFontStyles.
+static constexpr int kMsgFontStyles = 189;
+
+std::string ShownFontText(const TextString& fontText) {
+  std::string text(fontText.GetText(), static_cast<std::size_t>(fontText.GetLength()));
+  const std::size_t first = text.find(',');
+  if (first == std::string::npos)
+    return text;
+  const std::size_t second = std::min(text.find(',', first + 1), text.size());
+  const std::string_view field = std::string_view(text).substr(first + 1, second - first - 1);
+  const std::string_view style = TrimBlanks(field);
+  const std::string_view names = GetMessageText(kMsgFontStyles);
+  std::size_t from = 0;
+  for (const FontStyle& known : kFontStyles) {
+    const std::size_t end = std::min(names.find('\n', from), names.size());
+    const std::string_view shown = names.substr(from, end - from);
+    from = end + 1;
+    if (!EqualsNoCase(std::string(style), std::string(known.name)))
+      continue;
+    // A language file that lacks the line keeps the English style.
+    if (shown.empty())
+      return text;
+    const std::size_t at = first + 1 + static_cast<std::size_t>(style.data() - field.data());
+    return text.replace(at, style.size(), shown);
+  }
   return text;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/DesktopPlatform.h"
 #include "text/TextString.h"
 
@@ -22,6 +24,11 @@ FontChoice FontChoiceFromText(const TextString& fontText);
 // ", Italic" for any other weight in italic, ", Regular" otherwise; then ", " and the size
 // in whole points (the tenths dropped: 10.5 points is "10").
 TextString FontTextFromChoice(const FontChoice& font);
+
+// The font text as a font field shows it: a style of the four above in the interface
+// language, the rest as it stands. The policy keeps the English style, whatever the
+// language.
+std::string ShownFontText(const TextString& fontText);
 
 // The font chooser of a font field: opens the platform's chooser at start's font. On OK,
 // when the chosen font's text differs from target, target takes it, changeFlag is set and 1

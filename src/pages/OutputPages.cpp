@@ -686,7 +686,7 @@ void FontPage::PutToControls() {
   if (window_ == nullptr)
     return;
   for (int slot = 0; slot < kFontCount; ++slot)
-    window_->SetText(kFontFields[slot], fonts_[slot].GetText());
+    window_->SetText(kFontFields[slot], ShownFontText(fonts_[slot]));
   window_->SetText(1252, std::to_string(baseSize_));
   window_->SetCheck(1522, implementation_ == 0 ? 1 : 0);
   window_->SetCheck(1523, implementation_ == 1 ? 1 : 0);

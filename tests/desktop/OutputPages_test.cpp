@@ -288,6 +288,40 @@ TEST_F(OutputPagesTest, TheBodyFontCarriesTheTablesFontUntilThatWasChosenOnce) {
   EXPECT_EQ(Page().GetText(1256), "DejaVu Serif, Regular, 9");
 }
 
+// A font field shows its style in the interface language, while the policy keeps the
+// English style the RTF and policy files are written with.
+TEST_F(OutputPagesTest, FontFieldsShowTheirStyleInTheInterfaceLanguage) {
+  struct Case {
+    int language;
+    const char* regular;     // the body font as loaded
+    const char* boldItalic;  // the headings font as chosen
+  };
+  const Case cases[] = {
+      {kLanguageEnglish, "Body Face, Regular, 11", "Head Face, Bold Italic, 14"},
+      {kLanguageGerman, "Body Face, Standard, 11", "Head Face, Fett kursiv, 14"},
+      {kLanguageFrench, "Body Face, Normal, 11", "Head Face, Gras italique, 14"},
+  };
+  Open(kCodeFont);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    dialog->SetLanguage(c.language);
+    Output().SetLanguage(c.language);
+    Output().ResetChangeFlags();
+    Changes().Font(PolicyId::DefaultFont).value.Assign("Body Face, Regular, 11");
+    Changes().Font(PolicyId::HeadingFont).value.Assign("Head Face, Regular, 14");
+    Output().LoadPolicies(Changes());
+    EXPECT_EQ(Page().GetText(1254), c.regular);
+    platform.fontAnswers.push_back({"Head Face", 700, true, 140});
+    Page().Fire(1264, DialogEvent::Click);
+    EXPECT_EQ(Page().GetText(1255), c.boldItalic);
+    ApplyAndReload();
+    EXPECT_STREQ(ChangedText(PolicyId::DefaultFont).GetText(), "Body Face, Regular, 11");
+    EXPECT_STREQ(ChangedText(PolicyId::HeadingFont).GetText(), "Head Face, Bold Italic, 14");
+    EXPECT_EQ(Page().GetText(1255), c.boldItalic);
+  }
+  dialog->SetLanguage(kLanguageEnglish);
+}
+
 TEST_F(OutputPagesTest, TypingInAFontFieldOpensTheChooserFromTheStoredFont) {
   Open(kCodeFont);
   const std::string before = Page().GetText(1255);
