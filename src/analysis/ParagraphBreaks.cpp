@@ -12,6 +12,53 @@
 #include "text/CharacterUtils.h"
 #include "text/StatementTypes.h"
 
+// ---- Runs of lines ----
+
+// A run of lines that the rules of this room weigh whole: a line and the lines directly above
+// it at its indent that are of the run, the line above them bounding it.
+struct LineRun {
+  PreHTML* first = nullptr;  // the run's first line
+  PreHTML* last = nullptr;   // the line the run was taken from
+  PreHTML* above = nullptr;  // the line directly above the run; null at the window's top
+  int count = 0;             // the run's lines; one more than the reach when it runs past it
+
+  // Whether a blank line, or none, stands directly above the run.
+  bool BlankAbove() const { return IsBlankOrMissing(above); }
+  // Calls visit on each line of the run, top down; a visit that returns false ends the walk,
+  // and the call returns false.
+  template <typename Visit>
+  bool Each(Visit visit) const {
+    for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
+      if (!visit(*member))
+        return false;
+      if (member == last)
+        return true;
+    }
+  }
+};
+
+// The run that ends at last: last and the lines directly above it at its indent for which
+// belongs holds, at most reach of them. The walk looks at reach lines and one more at most,
+// so that the work per line does not grow with the document; a run that goes on past reach
+// has a count over it.
+template <typename Belongs>
+static LineRun RunEndingAt(PreHTML& last, int reach, Belongs belongs) {
+  LineRun run{&last, &last, AsLine(last.GetPrevious()), 1};
+  for (; run.above != nullptr && run.above->GetIndent() == last.GetIndent() &&
+         belongs(*run.above);
+       run.above = AsLine(run.above->GetPrevious())) {
+    if (++run.count > reach)
+      break;
+    run.first = run.above;
+  }
+  return run;
+}
+
+// A run between blank lines ends at a line with a blank line, or none, under it.
+static bool EndsRunOverBlank(const PreHTML& line) {
+  return IsBlankOrMissing(AsLine(line.GetNext()));
+}
+
 // ---- Legends ----
 
 // The longest key of a legend line ("R", "W", "U1").
@@ -47,58 +94,47 @@ static bool IsLegendLine(const FileControl& fc, const PreHTML& line, bool wide) 
                      [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); });
 }
 
-// Whether line is missing, blank or holds only blanks.
-static bool IsBlankLineOrMissing(const PreHTML* line) {
-  return line == nullptr || line->GetLineType() == kTypeBlank ||
-         HoldsBlanksAlone(View(line->GetTidy()));
-}
-
 static bool IsLaidOut(const PreHTML& line) {
   return line.HasFlag(kFlagPreformatted | kFlagRollOut);
 }
 
+// Each line of run keeps its line: plain text that ends its paragraph, all under rule.
+static void KeepLinesOfRun(const LineRun& run, LineRule rule, LayoutRule layoutRule) {
+  run.Each([rule, layoutRule](PreHTML& member) {
+    member.SetLineType(kTypeUntyped, rule);
+    member.RunIntoText(layoutRule);
+    member.EndParagraph(rule);
+    return true;
+  });
+}
+
 void KeepLegendLines(FileControl& fc, PreHTML& line) {
-  if (!IsLegendLine(fc, line, true))
+  if (!IsLegendLine(fc, line, true) || !EndsRunOverBlank(line))
     return;
-  if (!IsBlankLineOrMissing(AsLine(line.GetNext())))
-    return;
-  PreHTML* first = &line;
-  int count = 1;
   bool shortLines = IsLegendLine(fc, line, false);
-  PreHTML* above = AsLine(line.GetPrevious());
-  for (; above != nullptr && count <= kLegendReach; above = AsLine(above->GetPrevious())) {
-    if (above->GetIndent() != line.GetIndent() || !IsLegendLine(fc, *above, true))
-      break;
-    shortLines = shortLines && IsLegendLine(fc, *above, false);
-    first = above;
-    ++count;
-  }
+  const LineRun run = RunEndingAt(line, kLegendReach, [&fc, &shortLines](const PreHTML& above) {
+    if (!IsLegendLine(fc, above, true))
+      return false;
+    shortLines = shortLines && IsLegendLine(fc, above, false);
+    return true;
+  });
   // A legend alone between blank lines may run to the page's width: no sentence runs through
   // lines that each open with a key of their own.
-  if (count < kLegendLines || count > kLegendReach || (!shortLines && !IsBlankLineOrMissing(above)))
+  if (run.count < kLegendLines || run.count > kLegendReach || (!shortLines && !run.BlankAbove()))
     return;
+  PreHTML* const first = run.first;
+  PreHTML* const above = run.above;
   // A legend laid out directly under a table or a drawing was taken into it for its position
   // alone: it leaves it. A legend the analysis laid out on its own shape, after a blank line
   // or text, stays laid out; one it left as text keeps its breaks, and the text line above it
   // ends there.
-  const bool aboveBlank = IsBlankLineOrMissing(above);
-  bool anyLaidOut = false;
-  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
-    anyLaidOut = anyLaidOut || IsLaidOut(*member);
-    if (member == &line)
-      break;
-  }
+  const bool aboveBlank = run.BlankAbove();
+  const bool anyLaidOut = !run.Each([](const PreHTML& member) { return !IsLaidOut(member); });
   if (anyLaidOut && (aboveBlank || !IsLaidOut(*above) || !IsLaidOut(*first)))
     return;
   if (!aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped)
     above->EndParagraph(LineRule::TextAboveEnds);
-  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
-    member->SetLineType(kTypeUntyped, LineRule::Legend);
-    member->RunIntoText(LayoutRule::Legend);
-    member->EndParagraph(LineRule::Legend);
-    if (member == &line)
-      break;
-  }
+  KeepLinesOfRun(run, LineRule::Legend, LayoutRule::Legend);
 }
 
 // ---- Names one a line ----
@@ -132,46 +168,31 @@ static int NameEntry(const PreHTML& line) {
 }
 
 void KeepNameLines(FileControl& /*fc*/, PreHTML& line) {
-  if (NameEntry(line) == 0 || !IsBlankLineOrMissing(AsLine(line.GetNext())))
+  if (NameEntry(line) == 0 || !EndsRunOverBlank(line))
     return;
-  PreHTML* first = &line;
-  int count = 1;
   int alone = NameEntry(line) == 1 ? 1 : 0;
-  PreHTML* above = AsLine(line.GetPrevious());
-  for (; above != nullptr && count <= kNameReach; above = AsLine(above->GetPrevious())) {
-    const int entry = above->GetIndent() == line.GetIndent() ? NameEntry(*above) : 0;
-    if (entry == 0)
-      break;
+  const LineRun run = RunEndingAt(line, kNameReach, [&alone](const PreHTML& above) {
+    const int entry = NameEntry(above);
     alone += entry == 1 ? 1 : 0;
-    first = above;
-    ++count;
-  }
-  if (count < kNameLines || count > kNameReach || 2 * alone <= count)
+    return entry != 0;
+  });
+  if (run.count < kNameLines || run.count > kNameReach || 2 * alone <= run.count)
     return;
   // The list stands alone, or under the line that leads into it ("Kernel Config Options:"),
   // set no deeper than the names.
-  const bool aboveBlank = IsBlankLineOrMissing(above);
+  PreHTML* const above = run.above;
+  const bool aboveBlank = run.BlankAbove();
   if (!aboveBlank) {
     const std::string_view lead = Trimmed(View(above->GetTidy()));
     if (above->GetIndent() > line.GetIndent() || lead.empty() || lead.back() != ':' ||
         IsLaidOut(*above))
       return;
   }
-  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
-    if (IsLaidOut(*member))
-      return;
-    if (member == &line)
-      break;
-  }
+  if (!run.Each([](const PreHTML& member) { return !IsLaidOut(member); }))
+    return;
   if (!aboveBlank && above->GetLineType() == kTypeUntyped)
     above->EndParagraph(LineRule::TextAboveEnds);
-  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
-    member->SetLineType(kTypeUntyped, LineRule::NamesOneALine);
-    member->RunIntoText(LayoutRule::NamesOneALine);
-    member->EndParagraph(LineRule::NamesOneALine);
-    if (member == &line)
-      break;
-  }
+  KeepLinesOfRun(run, LineRule::NamesOneALine, LayoutRule::NamesOneALine);
 }
 
 // ---- A copyright line under a title ----
@@ -195,7 +216,7 @@ void KeepCopyrightLine(PreHTML& line) {
     return;
   PreHTML* title = AsLine(line.GetPrevious());
   if (title == nullptr || title->GetLineType() != kTypeUntyped || IsLaidOut(*title) ||
-      title->GetIndent() != line.GetIndent() || !IsBlankLineOrMissing(AsLine(title->GetPrevious())))
+      title->GetIndent() != line.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())))
     return;
   line.SetLineType(kTypeUntyped, LineRule::CopyrightUnderTitle);
   title->EndParagraph(LineRule::CopyrightUnderTitle);
@@ -446,17 +467,18 @@ void LineAnalyser::ChangesOneALine() {
   if (next_ != nullptr && !HoldsBlanksAlone(View(*next_)) && next_->GetIndent() == indent)
     return;
   // The run: the plain lines at the indent of its last line, up to the line over them.
-  PreHTML* top = &line_;
-  int count = 1;
   int widest = EndColumn(line_);
-  PreHTML* above = AsLine(line_.GetPrevious());
-  for (; above != nullptr && IsChangeText(*above) && above->GetIndent() == indent;
-       above = AsLine(above->GetPrevious())) {
-    if (++count > kChangeReach)
-      return;
-    top = above;
-    widest = std::max(widest, EndColumn(*above));
-  }
+  const LineRun run = RunEndingAt(line_, kChangeReach, [&widest](const PreHTML& above) {
+    if (!IsChangeText(above))
+      return false;
+    widest = std::max(widest, EndColumn(above));
+    return true;
+  });
+  if (run.count > kChangeReach)
+    return;
+  PreHTML* top = run.first;
+  int count = run.count;
+  PreHTML* const above = run.above;
   // Under a blank line, the run's own first line may be its version line ("4.2 (14 March)").
   if (!StandsOverRun(fc_, above, indent)) {
     if (top == &line_ || !top->HasFlag(kFlagShortLine))
