@@ -111,6 +111,10 @@ bool IsPipeDelimiterRow(std::string_view text);
 // table's. Acts at the row of dashes.
 void KeepPipeTableHead(FileControl& fc, PreHTML& line);
 
+// The types a line of code or of a drawing takes from its indentation alone: plain text, a
+// paragraph it opens, a hanging paragraph or a definition and their continuations.
+bool IsLayoutType(int type);
+
 // The pre-formatted mark reviewed once the line's type is known; acts only while the Context
 // is at the analysis stage of a line. A line over 110 bytes, or any line in an HTML section,
 // loses its roll-out mark and kind. A line of type -3, 0-3, 220, 230 or 1032 is scored again
@@ -122,26 +126,13 @@ void KeepPipeTableHead(FileControl& fc, PreHTML& line);
 void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
                             PreformattedMeasure* measure = nullptr);
 
-// ---- Drawn rules: rules that stay lines of a drawing, a fraction or a fenced listing ----
+// ---- Drawn rules: rules that stay lines of a drawing or a fraction ----
 
 // A rule with a line of text directly below it that is set in from the rule's start and ends
 // within it: the bar of a fraction over its denominator ("sum of delays" over "-------------"
 // over " n - 1"). It underlines nothing, and is no horizontal rule: the formula keeps its
 // lines as written.
 bool IsFractionBar(const LineContext& current, const LineContext& next);
-
-// The rule that opens a listing fenced by rules, when a rule repeating fence would close it:
-// a rule of the same text above last (the line directly above the closing rule) with only
-// lines of text between them, no blank line. Null when there is none. The opening rule lies
-// within the window.
-PreHTML* FindOpeningFence(PreHTML& last, std::string_view fence);
-
-// A rule that repeats a rule above it with only lines of text between them, each within the
-// rules' columns, closes a listing that the two rules fence ("-------" over "-foo(buf,
-// size);" and "+foo(obj->buf);" over "-------"): the lines between are kept as laid out, line
-// for line. A box whose text runs out past its rules is a drawing, left to the drawing's
-// tests. last is the line directly above the closing rule; fence its text.
-void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence);
 
 // Whether side is a row of a box that rule closes, drawn with the rule's own character: it
 // starts where the rule starts and ends where it ends, with that character at both ends ("*"
