@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,20 +14,6 @@
 // counts, so that a count off by one shows.
 
 namespace {
-
-struct WindowCase {
-  std::string window;    // the lines, each ended by '\n'
-  int line;              // the line looked at, from 1
-  const char* expected;  // its dump line
-};
-
-void ExpectDumpLines(std::span<const WindowCase> cases) {
-  for (const WindowCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "line " << c.line << " of\n" << c.window);
-    const AnalysedWindow window(c.window);
-    EXPECT_EQ(window.DumpLine(c.line), c.expected);
-  }
-}
 
 TEST(ParagraphBreaks, NamesOneALine) {
   const WindowCase cases[] = {

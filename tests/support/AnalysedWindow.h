@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,3 +160,20 @@ class AnalysedWindow {
   std::vector<std::string> texts_;
   std::vector<std::unique_ptr<PreHTML>> lines_;  // the input lines, then the closing line
 };
+
+// A case of a detector's table: a window of text, the line of it looked at and the line's dump
+// line as AnalysedWindow::DumpLine gives it.
+struct WindowCase {
+  std::string window;    // the lines, each ended by '\n'
+  int line;              // the line looked at, from 1
+  const char* expected;  // its dump line
+};
+
+// Each case's line has its expected dump line; a failure names the line and shows the window.
+inline void ExpectDumpLines(std::span<const WindowCase> cases) {
+  for (const WindowCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "line " << c.line << " of\n" << c.window);
+    const AnalysedWindow window(c.window);
+    EXPECT_EQ(window.DumpLine(c.line), c.expected);
+  }
+}
