@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "analysis/CodeListings.h"
 #include "analysis/DrawingMarks.h"
 #include "analysis/EmphasisMarks.h"
 #include "analysis/LineContext.h"
@@ -414,11 +415,7 @@ void PreHTML::RunIntoText(LayoutRule rule) {
 // How far above a mail-header roll-out line the review looks for the rest of its header.
 static constexpr int kMailHeaderReach = 4;
 
-// How far above a code line the review looks for the rest of its piece of code.
-static constexpr int kCodeBlockReach = 4;
-
-// The types a line of code takes from its indentation alone.
-static bool IsLayoutType(int type) {
+bool IsLayoutType(int type) {
   switch (type) {
     case kTypeUntyped:
     case kTypeNewParagraph:
@@ -429,28 +426,6 @@ static bool IsLayoutType(int type) {
       return true;
     default:
       return false;
-  }
-}
-
-// The indented lines between a code line and the blank line or code line above it (a statement
-// run over several lines, the attributes of an element) are part of the same piece of code.
-static void JoinCodeAbove(FileControl& fc, PreHTML& code) {
-  PreHTML* between[kCodeBlockReach] = {};
-  int count = 0;
-  for (PreHTML* above = AsLine(code.GetPrevious());; above = AsLine(above->GetPrevious())) {
-    if (above == nullptr)
-      return;
-    if (above->GetLineType() == kTypeBlank || above->HasFlag(kFlagSampleCode))
-      break;
-    if (count == kCodeBlockReach || above->GetIndent() <= 0 ||
-        !IsLayoutType(above->GetLineType()))
-      return;
-    between[count++] = above;
-  }
-  for (int i = 0; i < count; ++i) {
-    between[i]->SetLineType(kTypeUntyped, LineRule::CodeJoinsAbove);
-    between[i]->SetFlag(kFlagSampleCode, true);
-    between[i]->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::CodeJoinsAbove);
   }
 }
 
@@ -930,203 +905,6 @@ bool BulletLeavesRows(const FileControl& fc, const PreHTML& line, const PreHTML*
          !HoldsDrawingMark(View(*previous)) && !AreRowsAlike(line, *previous);
 }
 
-// ---- Legends ----
-
-// The longest key of a legend line ("R", "W", "U1").
-static constexpr int kLegendKeyLength = 3;
-// The lines of a legend in a row before they are taken for one.
-static constexpr int kLegendLines = 3;
-// How many lines above its last a legend may have: it bounds the lines a line looks back
-// over, so that the work per line does not grow with the document.
-static constexpr int kLegendReach = 16;
-
-// Whether line is a line of a legend: a plain line of one short key, a colon, a blank and a
-// short text with a word in it ("R: read by the server"), no longer than two thirds of the
-// page (no longer than the page when wide is set), whose sentence does not run on into the
-// line below (it ends in no ',', ';' or '-').
-static bool IsLegendLine(const FileControl& fc, const PreHTML& line, bool wide) {
-  if (line.GetLineType() != kTypeUntyped ||
-      line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
-    return false;
-  const std::string_view text = Trimmed(View(line.GetTidy()));
-  const std::size_t colon = text.find(':');
-  if (colon == 0 || colon == std::string_view::npos || colon > kLegendKeyLength ||
-      colon + 2 >= text.size() || text[colon + 1] != ' ' || text[colon + 2] == ' ' ||
-      static_cast<int>(text.size()) * (wide ? 1 : 3) >
-          fc.GetInt(PolicyId::PageWidth) * (wide ? 1 : 2))
-    return false;
-  if (!std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
-                   [](char c) { return IsAsciiLetterOrDigit(static_cast<unsigned char>(c)); }))
-    return false;
-  const std::string_view rest = text.substr(colon + 2);
-  const char last = rest.back();
-  return last != ',' && last != ';' && last != '-' &&
-         std::any_of(rest.begin(), rest.end(),
-                     [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); });
-}
-
-// Whether line is missing, blank or holds only blanks.
-static bool IsBlankOrMissing(const PreHTML* line) {
-  return line == nullptr || line->GetLineType() == kTypeBlank ||
-         HoldsBlanksAlone(View(line->GetTidy()));
-}
-
-static bool IsLaidOut(const PreHTML& line) {
-  return line.HasFlag(kFlagPreformatted | kFlagRollOut);
-}
-
-void KeepLegendLines(FileControl& fc, PreHTML& line) {
-  if (!IsLegendLine(fc, line, true))
-    return;
-  if (!IsBlankOrMissing(AsLine(line.GetNext())))
-    return;
-  PreHTML* first = &line;
-  int count = 1;
-  bool shortLines = IsLegendLine(fc, line, false);
-  PreHTML* above = AsLine(line.GetPrevious());
-  for (; above != nullptr && count <= kLegendReach; above = AsLine(above->GetPrevious())) {
-    if (above->GetIndent() != line.GetIndent() || !IsLegendLine(fc, *above, true))
-      break;
-    shortLines = shortLines && IsLegendLine(fc, *above, false);
-    first = above;
-    ++count;
-  }
-  // A legend alone between blank lines may run to the page's width: no sentence runs through
-  // lines that each open with a key of their own.
-  if (count < kLegendLines || count > kLegendReach || (!shortLines && !IsBlankOrMissing(above)))
-    return;
-  // A legend laid out directly under a table or a drawing was taken into it for its position
-  // alone: it leaves it. A legend the analysis laid out on its own shape, after a blank line
-  // or text, stays laid out; one it left as text keeps its breaks, and the text line above it
-  // ends there.
-  const bool aboveBlank = IsBlankOrMissing(above);
-  bool anyLaidOut = false;
-  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
-    anyLaidOut = anyLaidOut || IsLaidOut(*member);
-    if (member == &line)
-      break;
-  }
-  if (anyLaidOut && (aboveBlank || !IsLaidOut(*above) || !IsLaidOut(*first)))
-    return;
-  if (!aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped)
-    above->EndParagraph(LineRule::TextAboveEnds);
-  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
-    member->SetLineType(kTypeUntyped, LineRule::Legend);
-    member->RunIntoText(LayoutRule::Legend);
-    member->EndParagraph(LineRule::Legend);
-    if (member == &line)
-      break;
-  }
-}
-
-// ---- Names one a line ----
-
-// The fewest lines of a list of names one a line.
-static constexpr int kNameLines = 3;
-// How many lines above its last a list of names may have: it bounds the lines a line looks
-// back over, so that the work per line does not grow with the document.
-static constexpr int kNameReach = 24;
-
-// What line is as an entry of a list of names: 0 none, 1 a name alone ("CONFIG_DEVTMPFS"), 2 a
-// name and a note in brackets that closes the line ("CONFIG_CGROUPS (it is OK to disable all
-// controllers)"). A name is one word with a letter in it that ends no sentence or clause and
-// opens no bracket; the line is plain text.
-static int NameEntry(const PreHTML& line) {
-  if (line.GetLineType() != kTypeUntyped ||
-      line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
-    return 0;
-  const std::string_view text = Trimmed(View(line.GetTidy()));
-  const std::size_t blank = text.find(' ');
-  const std::string_view name = text.substr(0, blank);
-  if (name.empty() || name.front() == '(' ||
-      std::string_view(".,;:!?").find(name.back()) != std::string_view::npos ||
-      !std::any_of(name.begin(), name.end(),
-                   [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); }))
-    return 0;
-  if (blank == std::string_view::npos)
-    return 1;
-  const std::string_view note = Trimmed(text.substr(blank));
-  return note.size() > 2 && note.front() == '(' && note.back() == ')' ? 2 : 0;
-}
-
-void KeepNameLines(FileControl& /*fc*/, PreHTML& line) {
-  if (NameEntry(line) == 0 || !IsBlankOrMissing(AsLine(line.GetNext())))
-    return;
-  PreHTML* first = &line;
-  int count = 1;
-  int alone = NameEntry(line) == 1 ? 1 : 0;
-  PreHTML* above = AsLine(line.GetPrevious());
-  for (; above != nullptr && count <= kNameReach; above = AsLine(above->GetPrevious())) {
-    const int entry = above->GetIndent() == line.GetIndent() ? NameEntry(*above) : 0;
-    if (entry == 0)
-      break;
-    alone += entry == 1 ? 1 : 0;
-    first = above;
-    ++count;
-  }
-  if (count < kNameLines || count > kNameReach || 2 * alone <= count)
-    return;
-  // The list stands alone, or under the line that leads into it ("Kernel Config Options:"),
-  // set no deeper than the names.
-  const bool aboveBlank = IsBlankOrMissing(above);
-  if (!aboveBlank) {
-    const std::string_view lead = Trimmed(View(above->GetTidy()));
-    if (above->GetIndent() > line.GetIndent() || lead.empty() || lead.back() != ':' ||
-        IsLaidOut(*above))
-      return;
-  }
-  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
-    if (IsLaidOut(*member))
-      return;
-    if (member == &line)
-      break;
-  }
-  if (!aboveBlank && above->GetLineType() == kTypeUntyped)
-    above->EndParagraph(LineRule::TextAboveEnds);
-  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
-    member->SetLineType(kTypeUntyped, LineRule::NamesOneALine);
-    member->RunIntoText(LayoutRule::NamesOneALine);
-    member->EndParagraph(LineRule::NamesOneALine);
-    if (member == &line)
-      break;
-  }
-}
-
-// ---- A copyright line under a title ----
-
-// Whether text opens as a copyright notice does: "Copyright" with its capital (in small
-// letters the word goes on a sentence: "... are" over "copyright 1996 ..."), then a blank and
-// a copyright mark ("(C)", "(c)", the sign itself) or a year ("Copyright 2001 Someone").
-static bool OpensCopyrightNotice(std::string_view text) {
-  constexpr std::string_view kWord = "copyright";
-  if (text.size() <= kWord.size() || !EqualsNoCase(text.substr(0, kWord.size()), kWord) ||
-      !IsAsciiUpper(text.front()) || !IsBlank(text[kWord.size()]))
-    return false;
-  const std::string_view rest = LeftTrimmed(text.substr(kWord.size()));
-  return rest.starts_with("(C)") || rest.starts_with("(c)") || rest.starts_with("\xc2\xa9") ||
-         rest.starts_with("\xa9") || (!rest.empty() && rest.front() >= '0' && rest.front() <= '9');
-}
-
-void KeepCopyrightLine(PreHTML& line) {
-  if (line.GetLineType() != kTypeUntyped || IsLaidOut(line) ||
-      !OpensCopyrightNotice(Trimmed(View(line.GetTidy()))))
-    return;
-  PreHTML* title = AsLine(line.GetPrevious());
-  if (title == nullptr || title->GetLineType() != kTypeUntyped || IsLaidOut(*title) ||
-      title->GetIndent() != line.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())))
-    return;
-  line.SetLineType(kTypeUntyped, LineRule::CopyrightUnderTitle);
-  title->EndParagraph(LineRule::CopyrightUnderTitle);
-  // The notice runs on to the next line when it ends with a comma or a hyphen, or the next
-  // line goes on in lower case ("Copyright (C) 1999 Anna Lind," over "51 Mill Street").
-  const std::string_view notice = Trimmed(View(line.GetTidy()));
-  const PreHTML* below = AsLine(line.GetNext());
-  const std::string_view next = below == nullptr ? std::string_view() : Trimmed(View(*below));
-  if (notice.back() != ',' && notice.back() != '-' &&
-      (next.empty() || !IsAsciiLower(next.front())))
-    line.EndParagraph(LineRule::CopyrightUnderTitle);
-}
-
 // ---- Tables of cells between bars ----
 
 bool IsPipeDelimiterRow(std::string_view text) {
@@ -1242,39 +1020,6 @@ bool IsFractionBar(const LineContext& current, const LineContext& next) {
   if (next.line == nullptr || IsBlankOrFormFeed(next.line))
     return false;
   return next.indent > current.indent && next.length <= current.length;
-}
-
-// Whether a line lies within the columns of a rule: it starts no further left and ends no
-// further right.
-static bool LiesWithin(const PreHTML& line, const PreHTML& rule) {
-  return line.GetIndent() >= rule.GetIndent() && line.GetLineLength() <= rule.GetLineLength();
-}
-
-PreHTML* FindOpeningFence(PreHTML& last, std::string_view fence) {
-  constexpr int kFenceReach = 30;
-  PreHTML* opening = AsLine(last.GetPrevious());
-  for (int n = 0; n < kFenceReach && opening != nullptr; ++n) {
-    if (IsBlankOrFormFeed(opening))
-      return nullptr;
-    if (opening->HasFlag(kFlagRuleLine) && Trimmed(View(opening->GetTidy())) == fence)
-      return opening;
-    opening = AsLine(opening->GetPrevious());
-  }
-  return nullptr;
-}
-
-void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence) {
-  PreHTML* opening = FindOpeningFence(last, fence);
-  if (opening == nullptr)
-    return;
-  for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
-    if (!LiesWithin(*inside, *opening))
-      return;
-  }
-  for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
-    if (IsUntyped(inside->GetLineType()))
-      inside->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FencedByRules);
-  }
 }
 
 bool IsBoxSide(const PreHTML* side, const PreHTML& rule, char mark) {

@@ -100,28 +100,6 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line);
 // index and are never joined.
 void JoinTwoColumnList(FileControl& fc, PreHTML& line);
 
-// A legend of short key lines ("R: read by the server" over "W: written by the client"), three
-// or more at one indent ending at a blank line, keeps its lines: each line ends its paragraph
-// (Legend). Alone between blank lines, its lines may run to the page's width. A legend directly under a table or a drawing, which took it in for its position,
-// leaves it; one the analysis laid out on its own shape after a blank line stays laid out.
-// Acts at the legend's last line.
-void KeepLegendLines(FileControl& fc, PreHTML& line);
-
-// A list of names one a line ("CONFIG_DEVTMPFS" over "CONFIG_CGROUPS (it is OK to disable all
-// controllers)" over "CONFIG_INOTIFY_USER"), three or more at one indent, most of them a name
-// alone and the others a name and a note in brackets that closes the line, alone between blank
-// lines or under a line that leads into it with a colon, keeps its lines: each line ends its
-// paragraph (NamesOneALine), and so does the line leading into it. Acts at the list's last
-// line.
-void KeepNameLines(FileControl& fc, PreHTML& line);
-
-// A copyright line under the title it belongs to ("Some Program Manual" over "Copyright (C)
-// 2001 Someone"), the title the first line of its block, keeps its line: the title ends its
-// paragraph, and so does the notice unless it runs on to the next line (a comma or a hyphen
-// at its end, or the next line going on in lower case). The notice is labelled
-// CopyrightUnderTitle. Acts at the copyright line.
-void KeepCopyrightLine(PreHTML& line);
-
 // Whether text is the row under the head of a table of cells between bars, as Markdown writes
 // it: dashes, with colons for the alignment, between bars ("---|:---:|---", "|------|------|"),
 // at least two cells of three dashes or more.
@@ -132,6 +110,10 @@ bool IsPipeDelimiterRow(std::string_view text);
 // the table holds its head: written apart, the head would be set in the text's font above the
 // table's. Acts at the row of dashes.
 void KeepPipeTableHead(FileControl& fc, PreHTML& line);
+
+// The types a line of code or of a drawing takes from its indentation alone: plain text, a
+// paragraph it opens, a hanging paragraph or a definition and their continuations.
+bool IsLayoutType(int type);
 
 // The pre-formatted mark reviewed once the line's type is known; acts only while the Context
 // is at the analysis stage of a line. A line over 110 bytes, or any line in an HTML section,
@@ -144,26 +126,13 @@ void KeepPipeTableHead(FileControl& fc, PreHTML& line);
 void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
                             PreformattedMeasure* measure = nullptr);
 
-// ---- Drawn rules: rules that stay lines of a drawing, a fraction or a fenced listing ----
+// ---- Drawn rules: rules that stay lines of a drawing or a fraction ----
 
 // A rule with a line of text directly below it that is set in from the rule's start and ends
 // within it: the bar of a fraction over its denominator ("sum of delays" over "-------------"
 // over " n - 1"). It underlines nothing, and is no horizontal rule: the formula keeps its
 // lines as written.
 bool IsFractionBar(const LineContext& current, const LineContext& next);
-
-// The rule that opens a listing fenced by rules, when a rule repeating fence would close it:
-// a rule of the same text above last (the line directly above the closing rule) with only
-// lines of text between them, no blank line. Null when there is none. The opening rule lies
-// within the window.
-PreHTML* FindOpeningFence(PreHTML& last, std::string_view fence);
-
-// A rule that repeats a rule above it with only lines of text between them, each within the
-// rules' columns, closes a listing that the two rules fence ("-------" over "-foo(buf,
-// size);" and "+foo(obj->buf);" over "-------"): the lines between are kept as laid out, line
-// for line. A box whose text runs out past its rules is a drawing, left to the drawing's
-// tests. last is the line directly above the closing rule; fence its text.
-void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence);
 
 // Whether side is a row of a box that rule closes, drawn with the rule's own character: it
 // starts where the rule starts and ends where it ends, with that character at both ends ("*"

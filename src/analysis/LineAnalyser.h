@@ -21,8 +21,9 @@ class Tracker;
 // The line analyser of PreHTML::AnalyseLine, internal to src/analysis: the class and the
 // helpers its step families share. The index, the set-up, steps 1-22 and the road are
 // defined in LineAnalysis.cpp; the headings, titles and bullets in LineAnalyserHeadings.cpp;
-// code, listings and command lines in LineAnalyserCode.cpp; paragraphs, definitions, rows and
-// continuations in LineAnalyserParagraphs.cpp.
+// code, listings and command lines in CodeListings.cpp; paragraphs, definitions, rows and
+// continuations in LineAnalyserParagraphs.cpp; the breaks of items in sequence and of changes
+// one a line in ParagraphBreaks.cpp.
 
 // The first three blank-separated words of a text and where the second and third start,
 // counted from the text's first non-blank byte (-1 when there is no such word).

@@ -9,6 +9,7 @@
 #include "analysis/HeadingRegistration.h"
 #include "analysis/LayoutRules.h"
 #include "analysis/LineContext.h"
+#include "analysis/ParagraphBreaks.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
 #include "policy/AnalysisStatistics.h"

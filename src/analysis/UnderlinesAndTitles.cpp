@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "analysis/CodeListings.h"
 #include "analysis/LayoutRules.h"
 #include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"

@@ -4,13 +4,18 @@
 #include "text/TextString.h"
 
 class Context;
+class FileControl;
 class PreHTML;
+
+// The byte that strikes the character after it over the one before it ("_\bx", "x\bx").
+inline constexpr char kBackspace = '\x08';
 
 // The word conversions of the output pass turn addresses written in running text into links:
 // web and file-transfer addresses, e-mail addresses and news-group names; words typed with
 // backspace overstrike become underlined or bold. They are PreHTML operations (declared in
-// analysis/PreHTML.h, defined in analysis/UrlWords.cpp): the line walks its words, and each
-// word is tested on the Context's word object, whose work texts are the ones below.
+// analysis/PreHTML.h, defined in analysis/UrlWords.cpp, the overstrike in
+// analysis/OverstrikeWords.cpp): the line walks its words, and each word is tested on the
+// Context's word object, whose work texts are the ones below.
 
 // What a word detector made of a word.
 enum UrlType : int {
@@ -61,3 +66,7 @@ PreHTML& WordObjectOf(Context& ctx);
 // True when text can stand inside an RTF group without changing the brace balance: every
 // brace is escaped and no backslash is left unpaired at the end.
 bool IsBraceNeutralRtf(const TextString& text);
+
+// Reports "UNSUPPORTED CASE: Output Format " followed by where: a word conversion was asked
+// for an output format it does not write.
+void ReportUnsupportedFormat(FileControl& fc, const char* where);

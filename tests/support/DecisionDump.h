@@ -71,6 +71,25 @@ struct DocumentDecisions {
   PolicyVerdicts verdicts;             // the policy calculation's, in the order it took them
 };
 
+// The decision of a line as it stands.
+inline LineDecision DecisionOf(const Statement& line) {
+  LineDecision decision;
+  if (const auto* analysed = dynamic_cast<const PreHTML*>(&line)) {
+    decision.block = analysed->GetStartPosition().GetLine();
+    decision.line = analysed->GetStartPosition().GetColumn();
+    decision.laidOut = analysed->HasFlag(kFlagPreformatted | kFlagRollOut);
+    decision.layout = analysed->GetLayoutMark().rule;
+    decision.strength = analysed->GetLayoutMark().strength;
+    decision.paragraphEnd = analysed->GetParagraphEndRule();
+    decision.outline = analysed->GetOutline();
+    decision.facts = analysed->GetFacts();
+  }
+  decision.type = line.GetLineType();
+  decision.rule = line.GetLineRule();
+  decision.text = line.GetText() != nullptr ? line.GetText() : "";
+  return decision;
+}
+
 // A region as the writer's own maker makes it, which notes its lines and decision.
 class RecordedRegion : public RegionWriter {
  public:
@@ -126,21 +145,7 @@ class LineDecisionRecorder : public RTFFile {
     SetRegionMaker(&MakeRecordedRegion);
   }
   int WriteOut(Statement& line, FileControl& fc, Context& ctx) override {
-    LineDecision decision;
-    if (const auto* analysed = dynamic_cast<const PreHTML*>(&line)) {
-      decision.block = analysed->GetStartPosition().GetLine();
-      decision.line = analysed->GetStartPosition().GetColumn();
-      decision.laidOut = analysed->HasFlag(kFlagPreformatted | kFlagRollOut);
-      decision.layout = analysed->GetLayoutMark().rule;
-      decision.strength = analysed->GetLayoutMark().strength;
-      decision.paragraphEnd = analysed->GetParagraphEndRule();
-      decision.outline = analysed->GetOutline();
-      decision.facts = analysed->GetFacts();
-    }
-    decision.type = line.GetLineType();
-    decision.rule = line.GetLineRule();
-    decision.text = line.GetText() != nullptr ? line.GetText() : "";
-    decisions_.lines.push_back(std::move(decision));
+    decisions_.lines.push_back(DecisionOf(line));
     return RTFFile::WriteOut(line, fc, ctx);
   }
 

@@ -1,10 +1,12 @@
-#include "analysis/LineAnalyser.h"
+#include "analysis/CodeListings.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
 
+#include "analysis/LineAnalyser.h"
+#include "analysis/LineShapes.h"
 #include "analysis/SourceShapes.h"
 #include "analysis/TextViews.h"
 #include "engine/Tracker.h"
@@ -980,4 +982,66 @@ void LineAnalyser::IntroducedExample() {
   JoinBlankLinesToCode(blanks);
   line_.SetFlag(kFlagSampleCode, true);
   line_.ProposeLayout(LayoutStrength::Code, LayoutRule::Example);
+}
+
+// ---- A piece of code over several lines ----
+
+// How far above a code line the review looks for the rest of its piece of code.
+static constexpr int kCodeBlockReach = 4;
+
+// The indented lines between a code line and the blank line or code line above it (a statement
+// run over several lines, the attributes of an element) are part of the same piece of code.
+void JoinCodeAbove(FileControl& fc, PreHTML& code) {
+  PreHTML* between[kCodeBlockReach] = {};
+  int count = 0;
+  for (PreHTML* above = AsLine(code.GetPrevious());; above = AsLine(above->GetPrevious())) {
+    if (above == nullptr)
+      return;
+    if (above->GetLineType() == kTypeBlank || above->HasFlag(kFlagSampleCode))
+      break;
+    if (count == kCodeBlockReach || above->GetIndent() <= 0 ||
+        !IsLayoutType(above->GetLineType()))
+      return;
+    between[count++] = above;
+  }
+  for (int i = 0; i < count; ++i) {
+    between[i]->SetLineType(kTypeUntyped, LineRule::CodeJoinsAbove);
+    between[i]->SetFlag(kFlagSampleCode, true);
+    between[i]->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::CodeJoinsAbove);
+  }
+}
+
+// ---- Listings fenced by rules ----
+
+// Whether a line lies within the columns of a rule: it starts no further left and ends no
+// further right.
+static bool LiesWithin(const PreHTML& line, const PreHTML& rule) {
+  return line.GetIndent() >= rule.GetIndent() && line.GetLineLength() <= rule.GetLineLength();
+}
+
+PreHTML* FindOpeningFence(PreHTML& last, std::string_view fence) {
+  constexpr int kFenceReach = 30;
+  PreHTML* opening = AsLine(last.GetPrevious());
+  for (int n = 0; n < kFenceReach && opening != nullptr; ++n) {
+    if (IsBlankOrFormFeed(opening))
+      return nullptr;
+    if (opening->HasFlag(kFlagRuleLine) && Trimmed(View(opening->GetTidy())) == fence)
+      return opening;
+    opening = AsLine(opening->GetPrevious());
+  }
+  return nullptr;
+}
+
+void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence) {
+  PreHTML* opening = FindOpeningFence(last, fence);
+  if (opening == nullptr)
+    return;
+  for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
+    if (!LiesWithin(*inside, *opening))
+      return;
+  }
+  for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
+    if (IsUntyped(inside->GetLineType()))
+      inside->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FencedByRules);
+  }
 }

@@ -1,0 +1,533 @@
+#include "analysis/ParagraphBreaks.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "analysis/LineAnalyser.h"
+#include "analysis/LineShapes.h"
+#include "analysis/PreHTML.h"
+#include "analysis/TextViews.h"
+#include "policy/FileControl.h"
+#include "policy/PolicyTable.h"
+#include "text/CharacterUtils.h"
+#include "text/StatementTypes.h"
+
+// ---- Runs of lines ----
+
+// A run of lines that the rules of this room weigh whole: a line and the lines directly above
+// it at its indent that are of the run, the line above them bounding it.
+struct LineRun {
+  PreHTML* first = nullptr;  // the run's first line
+  PreHTML* last = nullptr;   // the line the run was taken from
+  PreHTML* above = nullptr;  // the line directly above the run; null at the window's top
+  int count = 0;             // the run's lines; one more than the reach when it runs past it
+
+  // Whether a blank line, or none, stands directly above the run.
+  bool BlankAbove() const { return IsBlankOrMissing(above); }
+  // Calls visit on each line of the run, top down; a visit that returns false ends the walk,
+  // and the call returns false.
+  template <typename Visit>
+  bool Each(Visit visit) const {
+    for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
+      if (!visit(*member))
+        return false;
+      if (member == last)
+        return true;
+    }
+  }
+};
+
+// The run that ends at last: last and the lines directly above it at its indent for which
+// belongs holds, at most reach of them. The walk looks at reach lines and one more at most,
+// so that the work per line does not grow with the document; a run that goes on past reach
+// has a count over it.
+template <typename Belongs>
+static LineRun RunEndingAt(PreHTML& last, int reach, Belongs belongs) {
+  LineRun run{&last, &last, AsLine(last.GetPrevious()), 1};
+  for (; run.above != nullptr && run.above->GetIndent() == last.GetIndent() &&
+         belongs(*run.above);
+       run.above = AsLine(run.above->GetPrevious())) {
+    if (++run.count > reach)
+      break;
+    run.first = run.above;
+  }
+  return run;
+}
+
+// A run between blank lines ends at a line with a blank line, or none, under it.
+static bool EndsRunOverBlank(const PreHTML& line) {
+  return IsBlankOrMissing(AsLine(line.GetNext()));
+}
+
+// ---- Legends ----
+
+// The longest key of a legend line ("R", "W", "U1").
+static constexpr int kLegendKeyLength = 3;
+// The lines of a legend in a row before they are taken for one.
+static constexpr int kLegendLines = 3;
+// How many lines above its last a legend may have: it bounds the lines a line looks back
+// over, so that the work per line does not grow with the document.
+static constexpr int kLegendReach = 16;
+
+// Whether line is a line of a legend: a plain line of one short key, a colon, a blank and a
+// short text with a word in it ("R: read by the server"), no longer than two thirds of the
+// page (no longer than the page when wide is set), whose sentence does not run on into the
+// line below (it ends in no ',', ';' or '-').
+static bool IsLegendLine(const FileControl& fc, const PreHTML& line, bool wide) {
+  if (line.GetLineType() != kTypeUntyped ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
+    return false;
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::size_t colon = text.find(':');
+  if (colon == 0 || colon == std::string_view::npos || colon > kLegendKeyLength ||
+      colon + 2 >= text.size() || text[colon + 1] != ' ' || text[colon + 2] == ' ' ||
+      static_cast<int>(text.size()) * (wide ? 1 : 3) >
+          fc.GetInt(PolicyId::PageWidth) * (wide ? 1 : 2))
+    return false;
+  if (!std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
+                   [](char c) { return IsAsciiLetterOrDigit(static_cast<unsigned char>(c)); }))
+    return false;
+  const std::string_view rest = text.substr(colon + 2);
+  const char last = rest.back();
+  return last != ',' && last != ';' && last != '-' &&
+         std::any_of(rest.begin(), rest.end(),
+                     [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); });
+}
+
+static bool IsLaidOut(const PreHTML& line) {
+  return line.HasFlag(kFlagPreformatted | kFlagRollOut);
+}
+
+// Each line of run keeps its line: plain text that ends its paragraph, all under rule.
+static void KeepLinesOfRun(const LineRun& run, LineRule rule, LayoutRule layoutRule) {
+  run.Each([rule, layoutRule](PreHTML& member) {
+    member.SetLineType(kTypeUntyped, rule);
+    member.RunIntoText(layoutRule);
+    member.EndParagraph(rule);
+    return true;
+  });
+}
+
+void KeepLegendLines(FileControl& fc, PreHTML& line) {
+  if (!IsLegendLine(fc, line, true) || !EndsRunOverBlank(line))
+    return;
+  bool shortLines = IsLegendLine(fc, line, false);
+  const LineRun run = RunEndingAt(line, kLegendReach, [&fc, &shortLines](const PreHTML& above) {
+    if (!IsLegendLine(fc, above, true))
+      return false;
+    shortLines = shortLines && IsLegendLine(fc, above, false);
+    return true;
+  });
+  // A legend alone between blank lines may run to the page's width: no sentence runs through
+  // lines that each open with a key of their own.
+  if (run.count < kLegendLines || run.count > kLegendReach || (!shortLines && !run.BlankAbove()))
+    return;
+  PreHTML* const first = run.first;
+  PreHTML* const above = run.above;
+  // A legend laid out directly under a table or a drawing was taken into it for its position
+  // alone: it leaves it. A legend the analysis laid out on its own shape, after a blank line
+  // or text, stays laid out; one it left as text keeps its breaks, and the text line above it
+  // ends there.
+  const bool aboveBlank = run.BlankAbove();
+  const bool anyLaidOut = !run.Each([](const PreHTML& member) { return !IsLaidOut(member); });
+  if (anyLaidOut && (aboveBlank || !IsLaidOut(*above) || !IsLaidOut(*first)))
+    return;
+  if (!aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped)
+    above->EndParagraph(LineRule::TextAboveEnds);
+  KeepLinesOfRun(run, LineRule::Legend, LayoutRule::Legend);
+}
+
+// ---- Names one a line ----
+
+// The fewest lines of a list of names one a line.
+static constexpr int kNameLines = 3;
+// How many lines above its last a list of names may have: it bounds the lines a line looks
+// back over, so that the work per line does not grow with the document.
+static constexpr int kNameReach = 24;
+
+// What line is as an entry of a list of names: 0 none, 1 a name alone ("CONFIG_DEVTMPFS"), 2 a
+// name and a note in brackets that closes the line ("CONFIG_CGROUPS (it is OK to disable all
+// controllers)"). A name is one word with a letter in it that ends no sentence or clause and
+// opens no bracket; the line is plain text.
+static int NameEntry(const PreHTML& line) {
+  if (line.GetLineType() != kTypeUntyped ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
+    return 0;
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::size_t blank = text.find(' ');
+  const std::string_view name = text.substr(0, blank);
+  if (name.empty() || name.front() == '(' ||
+      std::string_view(".,;:!?").find(name.back()) != std::string_view::npos ||
+      !std::any_of(name.begin(), name.end(),
+                   [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); }))
+    return 0;
+  if (blank == std::string_view::npos)
+    return 1;
+  const std::string_view note = Trimmed(text.substr(blank));
+  return note.size() > 2 && note.front() == '(' && note.back() == ')' ? 2 : 0;
+}
+
+void KeepNameLines(FileControl& /*fc*/, PreHTML& line) {
+  if (NameEntry(line) == 0 || !EndsRunOverBlank(line))
+    return;
+  int alone = NameEntry(line) == 1 ? 1 : 0;
+  const LineRun run = RunEndingAt(line, kNameReach, [&alone](const PreHTML& above) {
+    const int entry = NameEntry(above);
+    alone += entry == 1 ? 1 : 0;
+    return entry != 0;
+  });
+  if (run.count < kNameLines || run.count > kNameReach || 2 * alone <= run.count)
+    return;
+  // The list stands alone, or under the line that leads into it ("Kernel Config Options:"),
+  // set no deeper than the names.
+  PreHTML* const above = run.above;
+  const bool aboveBlank = run.BlankAbove();
+  if (!aboveBlank) {
+    const std::string_view lead = Trimmed(View(above->GetTidy()));
+    if (above->GetIndent() > line.GetIndent() || lead.empty() || lead.back() != ':' ||
+        IsLaidOut(*above))
+      return;
+  }
+  if (!run.Each([](const PreHTML& member) { return !IsLaidOut(member); }))
+    return;
+  if (!aboveBlank && above->GetLineType() == kTypeUntyped)
+    above->EndParagraph(LineRule::TextAboveEnds);
+  KeepLinesOfRun(run, LineRule::NamesOneALine, LayoutRule::NamesOneALine);
+}
+
+// ---- A copyright line under a title ----
+
+// Whether text opens as a copyright notice does: "Copyright" with its capital (in small
+// letters the word goes on a sentence: "... are" over "copyright 1996 ..."), then a blank and
+// a copyright mark ("(C)", "(c)", the sign itself) or a year ("Copyright 2001 Someone").
+static bool OpensCopyrightNotice(std::string_view text) {
+  constexpr std::string_view kWord = "copyright";
+  if (text.size() <= kWord.size() || !EqualsNoCase(text.substr(0, kWord.size()), kWord) ||
+      !IsAsciiUpper(text.front()) || !IsBlank(text[kWord.size()]))
+    return false;
+  const std::string_view rest = LeftTrimmed(text.substr(kWord.size()));
+  return rest.starts_with("(C)") || rest.starts_with("(c)") || rest.starts_with("\xc2\xa9") ||
+         rest.starts_with("\xa9") || (!rest.empty() && rest.front() >= '0' && rest.front() <= '9');
+}
+
+void KeepCopyrightLine(PreHTML& line) {
+  if (line.GetLineType() != kTypeUntyped || IsLaidOut(line) ||
+      !OpensCopyrightNotice(Trimmed(View(line.GetTidy()))))
+    return;
+  PreHTML* title = AsLine(line.GetPrevious());
+  if (title == nullptr || title->GetLineType() != kTypeUntyped || IsLaidOut(*title) ||
+      title->GetIndent() != line.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())))
+    return;
+  line.SetLineType(kTypeUntyped, LineRule::CopyrightUnderTitle);
+  title->EndParagraph(LineRule::CopyrightUnderTitle);
+  // The notice runs on to the next line when it ends with a comma or a hyphen, or the next
+  // line goes on in lower case ("Copyright (C) 1999 Anna Lind," over "51 Mill Street").
+  const std::string_view notice = Trimmed(View(line.GetTidy()));
+  const PreHTML* below = AsLine(line.GetNext());
+  const std::string_view next = below == nullptr ? std::string_view() : Trimmed(View(*below));
+  if (notice.back() != ',' && notice.back() != '-' &&
+      (next.empty() || !IsAsciiLower(next.front())))
+    line.EndParagraph(LineRule::CopyrightUnderTitle);
+}
+
+// ---- Items of a list that is no bullet list ----
+
+// The label of a list item at the start of a line's text: a letter or a number of one or two
+// digits, closed by ')' ("a)", "B)", "2)"), in brackets ("(a)", "(2)"), or a letter closed by
+// '.' ("A.", "b."), then a blank and text with a letter in it.
+struct ItemLabel {
+  int place = 0;  // the item's place in its list, a, A and 1 being first; 0 for no label
+  char kind = 0;  // 'a' small letters, 'A' capitals, '1' numbers
+  bool bracketed = false;
+  char close = 0;
+};
+
+static ItemLabel ItemLabelOf(std::string_view text) {
+  const bool bracketed = !text.empty() && text.front() == '(';
+  std::size_t at = bracketed ? 1 : 0;
+  ItemLabel label;
+  if (at < text.size() && IsAsciiLetter(text[at])) {
+    label.kind = IsAsciiLower(text[at]) ? 'a' : 'A';
+    label.place = text[at] - label.kind + 1;
+    ++at;
+  } else {
+    int number = 0;
+    const std::size_t first = at;
+    for (; at < text.size() && IsAsciiDigit(text[at]) && at - first < 2; ++at)
+      number = number * 10 + (text[at] - '0');
+    if (at == first || number == 0)
+      return {};
+    label.kind = '1';
+    label.place = number;
+  }
+  if (at >= text.size() || (text[at] != ')' && (text[at] != '.' || bracketed || label.kind == '1')))
+    return {};
+  label.close = text[at++];
+  label.bracketed = bracketed;
+  if (at >= text.size() || text[at] != ' ')
+    return {};
+  const std::string_view rest = LeftTrimmed(text.substr(at));
+  if (rest.empty() || std::none_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetter(c); }))
+    return {};
+  return label;
+}
+
+// Whether the two labels are of one list: the same kind and form.
+static bool SameListForm(const ItemLabel& a, const ItemLabel& b) {
+  return a.kind == b.kind && a.bracketed == b.bracketed && a.close == b.close;
+}
+
+// The types of the lines of an item's text: plain text, a paragraph it opened, and its text
+// carried on at its text column.
+static bool IsItemTextType(int type) {
+  return IsUntyped(type) || type == kTypeNewParagraph || type == kTypeHangingContinuation;
+}
+
+// Whether the line's text runs on into the line below it: text that no short line or
+// paragraph end closes.
+static bool RunsOn(const PreHTML& line) {
+  return IsItemTextType(line.GetLineType()) &&
+         !line.HasFlag(kFlagShortLine | kFlagParagraphEnd | kFlagPreformatted);
+}
+
+// An item's text is a few lines: the walk up to the item before it is bounded by it.
+static constexpr int kItemLines = 12;
+
+// The item labelled just before item (label, at indent) in the same form, at the same indent,
+// with only lines of that item's text between them and no blank line; null when there is none.
+static PreHTML* ItemBefore(const PreHTML& item, const ItemLabel& label, int indent) {
+  PreHTML* above = AsLine(item.GetPrevious());
+  for (int n = 0; n < kItemLines && above != nullptr && !IsBlankOrMissing(above) &&
+                  IsItemTextType(above->GetLineType()) && above->GetIndent() >= indent &&
+                  !above->HasFlag(kFlagPreformatted | kFlagContentsList);
+       ++n, above = AsLine(above->GetPrevious())) {
+    if (above->GetIndent() != indent)
+      continue;
+    const ItemLabel before = ItemLabelOf(Trimmed(View(above->GetTidy())));
+    if (before.place == 0)
+      continue;
+    return SameListForm(before, label) && before.place == label.place - 1 ? above : nullptr;
+  }
+  return nullptr;
+}
+
+// The item of a list whose text a line at column carries on: the line above it, or the first
+// line above the lines that carry on its text at that column, set in less, with a label whose
+// text starts at column, and one of a list: under the item labelled before it, or over the
+// item labelled after it (next, the line under the line that carries on). Null when none.
+static const PreHTML* ItemOfText(const PreHTML& line, int column, const PreHTML* next) {
+  const PreHTML* item = AsLine(line.GetPrevious());
+  for (int n = 0; n < kItemLines && item != nullptr && item->GetIndent() == column &&
+                  item->GetLineType() == kTypeHangingContinuation;
+       ++n)
+    item = AsLine(item->GetPrevious());
+  if (item == nullptr || item->GetIndent() >= column || !IsItemTextType(item->GetLineType()) ||
+      item->HasFlag(kFlagPreformatted | kFlagContentsList))
+    return nullptr;
+  const std::string_view text = Trimmed(View(item->GetTidy()));
+  const ItemLabel label = ItemLabelOf(text);
+  if (label.place == 0)
+    return nullptr;
+  // The label ends at the first blank; the item's text starts after the blanks that follow.
+  const std::size_t textStart = text.size() - LeftTrimmed(text.substr(text.find(' '))).size();
+  if (item->GetIndent() + static_cast<int>(textStart) != column)
+    return nullptr;
+  if (label.place >= 2 && ItemBefore(*item, label, item->GetIndent()) != nullptr)
+    return item;
+  if (next == nullptr || next->GetIndent() != item->GetIndent())
+    return nullptr;
+  const ItemLabel after = ItemLabelOf(Trimmed(View(next->GetTidy())));
+  return SameListForm(after, label) && after.place == label.place + 1 ? item : nullptr;
+}
+
+// A line opening with an item label ("b) the folder named in the settings file") under the
+// item labelled just before it in the same form ("a) ..."), at the same indent, with only the
+// lines of that item's text between them, is an item of a list that the bullet test did not
+// take (its kind is not expected in the document, or a short document expects none): where
+// the text above would run into it, it opens a paragraph of its own, and so does the first
+// item where the sentence that introduces the list would run into it, also when the items
+// are short lines that end their own lines ("... in this order:" over "(a) the same mirror
+// after a pause;"), instead of running into the sentence around the list. A label in running
+// text ("as b) above says") has no item before it and stays text.
+//
+// A line directly under the last of those items, at the items' indent, without a label of its
+// own and opening with a capital, is the next sentence after the list, not the item's text
+// run on ("c) the main site itself" over "Answer with the letter of your choice."): it opens
+// a paragraph too. A line that goes on in small letters goes on with the item's sentence.
+//
+// A line set in at the column of such an item's text, under the item ("b) a mirror named on
+// the command line, which must be" over "   written in full"), carries on the item's text in
+// the item's paragraph, at the item's indent like the items around it, not at its own.
+void LineAnalyser::ItemInSequence() {
+  if (analysisPass_ || InUserRegion() ||
+      line_.HasFlag(kFlagPreformatted | kFlagContentsList) || previous_ == nullptr)
+    return;
+  const bool runsInto = RunsOn(*previous_);
+  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const ItemLabel label = ItemLabelOf(text);
+  const int indent = current_.indent;
+  if (label.place == 0) {
+    if (!runsInto)
+      return;
+    if (previous_->GetIndent() <= indent && ItemOfText(line_, indent, next_) != nullptr) {
+      SetType(kTypeHangingContinuation, LineRule::ItemTextContinues);
+      return;
+    }
+    if (previous_->GetIndent() != indent || text.empty() || !IsAsciiUpper(text.front()))
+      return;
+    const ItemLabel last = ItemLabelOf(Trimmed(View(previous_->GetTidy())));
+    if (last.place >= 2 && ItemBefore(*previous_, last, indent) != nullptr)
+      SetType(kTypeNewParagraph, LineRule::SentenceAfterItems);
+    return;
+  }
+  if (label.place < 2)
+    return;
+  PreHTML* before = ItemBefore(line_, label, indent);
+  if (before == nullptr)
+    return;
+  if (runsInto)
+    SetType(kTypeNewParagraph, LineRule::ItemInSequence);
+  PreHTML* intro = AsLine(before->GetPrevious());
+  if (!IsUntyped(before->GetLineType()) || intro == nullptr || !RunsOn(*intro))
+    return;
+  // A first item that is a short line ends its own line and keeps its style among the short
+  // lines after it: the sentence above ends its paragraph instead.
+  if (RunsOn(*before)) {
+    before->SetLineType(kTypeNewParagraph, LineRule::ItemInSequence);
+  } else if (IsUntyped(intro->GetLineType())) {
+    intro->EndParagraph(LineRule::ItemInSequence);
+    before->SetLineType(kTypeUntyped, LineRule::ItemInSequence);
+  }
+}
+
+// ---- Changes one a line ----
+
+// How many lines a run of changes one a line may have: it bounds the lines its last line looks
+// back over, so that the work per line does not grow with the document.
+static constexpr int kChangeReach = 32;
+// The fewest lines of a run of changes one a line: two lines that each end a sentence are as
+// often a paragraph broken after its first sentence.
+static constexpr int kChangeLines = 3;
+
+// Whether line is plain text that may be a change of a run of changes one a line.
+static bool IsChangeText(const PreHTML& line) {
+  return line.GetLineType() == kTypeUntyped &&
+         !line.HasFlag(kFlagPreformatted | kFlagRollOut | kFlagUserRegion | kFlagUserHtml |
+                       kFlagMailHeader | kFlagSampleCode) &&
+         !HoldsBlanksAlone(View(line.GetTidy()));
+}
+
+// Whether text (trimmed, not empty) ends with the mark that ends a sentence ('.', '?', '!'),
+// before a closing quote or bracket or not.
+static bool EndsWithSentenceMark(std::string_view text) {
+  while (text.size() > 1 && std::string_view("\"')").find(text.back()) != std::string_view::npos)
+    text.remove_suffix(1);
+  return std::string_view(".?!").find(text.back()) != std::string_view::npos;
+}
+
+// The column after the last non-blank byte of the line's tidy rendering.
+static int EndColumn(const PreHTML& line) {
+  const std::string_view tidy = View(line.GetTidy());
+  std::size_t end = tidy.size();
+  while (end > 0 && IsBlank(tidy[end - 1]))
+    --end;
+  return static_cast<int>(end);
+}
+
+// Whether line, directly over the first line of a run, stands on its own: a heading, a rule
+// or an underline, or a line of text that ends its paragraph (a version line, short), set no
+// deeper than the run. A heading's underline, joined into it, stands for it.
+static bool StandsOverRun(const FileControl& fc, const PreHTML* line, int indent) {
+  if (line != nullptr &&
+      (line->GetLineType() == kTypeNull || line->GetLineType() == kTypeHeaderNull))
+    line = AsLine(line->GetPrevious());
+  if (line == nullptr)
+    return false;
+  const int type = line->GetLineType();
+  if (IsHeadingType(type) || type == kTypeLine || IsUnderlineType(type))
+    return true;
+  return (type == kTypeUntyped || type == kTypeNewParagraph) && line->GetIndent() <= indent &&
+         !line->HasFlag(kFlagPreformatted | kFlagRollOut) &&
+         (line->HasFlag(kFlagShortLine | kFlagParagraphEnd) ||
+          IsShortLine(fc, static_cast<int>(Trimmed(View(line->GetTidy())).size())));
+}
+
+// Release notes with one change a line and no bullet, under a version line or a heading
+// ("4.2 (14 March)" over "Lamps on the north quay now light ten minutes before sunset" over
+// "Faster start"): a line longer than a short line would run into the next one, and a run of
+// changes would read as one paragraph. At the last line of a run of plain lines at one indent,
+// three or more under a line that stands on its own, the run is weighed whole, and when every
+// break in it is its author's, each line on which the next line's first word would have fit
+// keeps its own line (ChangesOneALine): it ends its paragraph.
+void LineAnalyser::ChangesOneALine() {
+  if (analysisPass_ || contentsPass_ || Policy(PolicyId::LookForShortLines) == 0 ||
+      !IsChangeText(line_))
+    return;
+  const int indent = line_.GetIndent();
+  if (next_ != nullptr && !HoldsBlanksAlone(View(*next_)) && next_->GetIndent() == indent)
+    return;
+  // The run: the plain lines at the indent of its last line, up to the line over them.
+  int widest = EndColumn(line_);
+  const LineRun run = RunEndingAt(line_, kChangeReach, [&widest](const PreHTML& above) {
+    if (!IsChangeText(above))
+      return false;
+    widest = std::max(widest, EndColumn(above));
+    return true;
+  });
+  if (run.count > kChangeReach)
+    return;
+  PreHTML* top = run.first;
+  int count = run.count;
+  PreHTML* const above = run.above;
+  // Under a blank line, the run's own first line may be its version line ("4.2 (14 March)").
+  if (!StandsOverRun(fc_, above, indent)) {
+    if (top == &line_ || !top->HasFlag(kFlagShortLine))
+      return;
+    top = AsLine(top->GetNext());
+    --count;
+  }
+  if (count < kChangeLines)
+    return;
+  // Text filled to a width, however narrow, breaks each line where the next word would not fit
+  // within the widest line: a run in which no next line's first word would have fit is filled
+  // text, no list of changes.
+  const auto fitsAfter = [](const PreHTML& line, const PreHTML& next, int width) {
+    const std::string_view word = FirstWord(Trimmed(View(next.GetTidy())));
+    return EndColumn(line) + 1 + static_cast<int>(word.size()) <= width;
+  };
+  bool ragged = false;
+  for (PreHTML* line = top; line != &line_ && !ragged; line = AsLine(line->GetNext()))
+    ragged = fitsAfter(*line, *AsLine(line->GetNext()), widest);
+  if (!ragged)
+    return;
+  // Each break is its author's: the line ends no clause that runs on (',', ';', ':', '-'), and
+  // after a line that is not short, the next line opens with a capital. One break that is not
+  // (a sentence that runs on) makes the run prose, and so does a run whose every line ends a
+  // sentence: a paragraph written one sentence a line. A change needs no full stop.
+  const int width = Policy(PolicyId::PageWidth);
+  bool sentencesAlone = true;
+  for (PreHTML* line = top;; line = AsLine(line->GetNext())) {
+    const std::string_view text = Trimmed(View(line->GetTidy()));
+    sentencesAlone = sentencesAlone && EndsWithSentenceMark(text);
+    if (line == &line_)
+      break;
+    if (std::string_view(",;:-").find(text.back()) != std::string_view::npos)
+      return;
+    if (line->HasFlag(kFlagShortLine | kFlagParagraphEnd))
+      continue;
+    const PreHTML& next = *AsLine(line->GetNext());
+    if (!IsAsciiUpper(Trimmed(View(next.GetTidy())).front()))
+      return;
+  }
+  if (sentencesAlone)
+    return;
+  // A line on which the next line's first word would not have fit within the page may be
+  // wrapped there: it runs on.
+  for (PreHTML* line = top; line != &line_; line = AsLine(line->GetNext())) {
+    if (line->HasFlag(kFlagShortLine | kFlagParagraphEnd) ||
+        !fitsAfter(*line, *AsLine(line->GetNext()), width - 1))
+      continue;
+    line->SetLineType(kTypeUntyped, LineRule::ChangesOneALine);
+    line->EndParagraph(LineRule::ChangesOneALine);
+  }
+}

@@ -1,0 +1,107 @@
+#include "analysis/CodeListings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/AnalysedWindow.h"
+
+// The code detectors that weigh a run of lines alone between blank lines, decided on a few
+// lines (support/AnalysedWindow.h): each case a window of text, the line of it looked at and
+// that line's dump line, its runs of blanks made one. The cases stand on both sides of what a
+// detector counts.
+
+namespace {
+
+TEST(CodeListings, StackTrace) {
+  const WindowCase cases[] = {
+      // Two frames under the error's heading and over the error.
+      {"The program stopped with this report.\n"
+       "\n"
+       "Traceback (most recent call last):\n"
+       "File \"/usr/lib/keeper/main.py\", line 17, in main\n"
+       "File \"/usr/lib/keeper/lamps.py\", line 40, in light\n"
+       "ValueError: no oil left\n"
+       "\n"
+       "The store was empty that night.\n",
+       4,
+       "4 0 StackTrace | StackTrace 10 - - - "
+       "File \"/usr/lib/keeper/main.py\", line 17, in main"},
+      // One frame is a sentence that names a file.
+      {"The program stopped with this report.\n"
+       "\n"
+       "Traceback (most recent call last):\n"
+       "File \"/usr/lib/keeper/main.py\", line 17, in main\n"
+       "ValueError: no oil left\n"
+       "\n"
+       "The store was empty that night.\n",
+       4, "4 0 None . None 0 - - - File \"/usr/lib/keeper/main.py\", line 17, in main"},
+      // Two lines over the frames are text, no heading of the trace.
+      {"The program stopped with this report.\n"
+       "\n"
+       "The keeper ran the program at night\n"
+       "Traceback (most recent call last):\n"
+       "File \"/usr/lib/keeper/main.py\", line 17, in main\n"
+       "File \"/usr/lib/keeper/lamps.py\", line 40, in light\n"
+       "ValueError: no oil left\n"
+       "\n"
+       "The store was empty that night.\n",
+       5, "5 0 None . None 0 - - - File \"/usr/lib/keeper/main.py\", line 17, in main"},
+  };
+  ExpectDumpLines(cases);
+}
+
+TEST(CodeListings, CommandsOneALine) {
+  const WindowCase cases[] = {
+      // Two commands of a keyword and a number, and the closing word.
+      {"Send these lines to the tracker's control address.\n"
+       "\n"
+       "retitle 123456 lamps go out early\n"
+       "severity 123456 important\n"
+       "thanks\n"
+       "\n"
+       "The tracker answers each of them.\n",
+       3, "3 0 ControlCommands | ControlCommands 10 - - - retitle 123456 lamps go out early"},
+      // One is no list of commands.
+      {"Send these lines to the tracker's control address.\n"
+       "\n"
+       "severity 123456 important\n"
+       "thanks\n"
+       "\n"
+       "The tracker answers each of them.\n",
+       3, "3 0 None . None 0 - - - severity 123456 important"},
+      // After a prompt, with the output between the commands.
+      {"Build it with these commands.\n"
+       "\n"
+       "$ ./configure\n"
+       "checking for a compiler... yes\n"
+       "$ make\n"
+       "\n"
+       "The program is then in the folder.\n",
+       4, "4 0 PromptedCommands | PromptedCommands 10 - - - checking for a compiler... yes"},
+  };
+  ExpectDumpLines(cases);
+}
+
+TEST(CodeListings, CommentOverCommand) {
+  const WindowCase cases[] = {
+      {"Count the lines of every log like this.\n"
+       "\n"
+       "# Count the lines of every log.\n"
+       "awk 'END { print NR }' *.log\n"
+       "\n"
+       "The count is printed at the end.\n",
+       3, "3 0 CommentOverCommand | CommentOverCommand 10 - - - # Count the lines of every log."},
+      // Text over the command is no comment of a script.
+      {"Count the lines of every log like this.\n"
+       "\n"
+       "Count the lines of every log.\n"
+       "awk 'END { print NR }' *.log\n"
+       "\n"
+       "The count is printed at the end.\n",
+       3, "3 0 None . None 0 - - - Count the lines of every log."},
+  };
+  ExpectDumpLines(cases);
+}
+
+}  // namespace

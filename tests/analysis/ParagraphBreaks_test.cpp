@@ -1,0 +1,189 @@
+#include "analysis/ParagraphBreaks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "support/AnalysedWindow.h"
+
+// The paragraph-break rules decided on a few lines (support/AnalysedWindow.h): each case a
+// window of text, the line of it looked at and that line's dump line, its runs of blanks made
+// one: number, type, line rule, '|' or '.' and layout rule, strength, the rule that ends its
+// paragraph ('-' none), outline, facts, text. The cases stand on both sides of what a rule
+// counts, so that a count off by one shows.
+
+namespace {
+
+TEST(ParagraphBreaks, NamesOneALine) {
+  const WindowCase cases[] = {
+      // Three names, most of them alone, between blank lines: each ends its paragraph.
+      {"Build the kernel with these set.\n"
+       "\n"
+       "CONFIG_DEVTMPFS\n"
+       "CONFIG_CGROUPS (it is OK to disable all controllers)\n"
+       "CONFIG_SIGNALFD\n"
+       "\n"
+       "The keeper starts when the kernel is up.\n",
+       4,
+       "4 0 NamesOneALine . NamesOneALine 0 NamesOneALine - - "
+       "CONFIG_CGROUPS (it is OK to disable all controllers)"},
+      // Two are no list.
+      {"Build the kernel with these set.\n"
+       "\n"
+       "CONFIG_DEVTMPFS\n"
+       "CONFIG_SIGNALFD\n"
+       "\n"
+       "The keeper starts when the kernel is up.\n",
+       3, "3 0 None . None 0 - - - CONFIG_DEVTMPFS"},
+      // Under the line that leads into them with a colon, which ends there too.
+      {"Build the kernel with these set:\n"
+       "CONFIG_DEVTMPFS\n"
+       "CONFIG_CGROUPS\n"
+       "CONFIG_SIGNALFD\n"
+       "\n",
+       1, "1 0 None . None 0 TextAboveEnds - - Build the kernel with these set:"},
+      {"Build the kernel with these set:\n"
+       "CONFIG_DEVTMPFS\n"
+       "CONFIG_CGROUPS\n"
+       "CONFIG_SIGNALFD\n"
+       "\n",
+       3, "3 0 NamesOneALine . NamesOneALine 0 NamesOneALine - - CONFIG_CGROUPS"},
+      // Under a sentence that runs into them, they are its words.
+      {"Build the kernel with these set to yes\n"
+       "CONFIG_DEVTMPFS\n"
+       "CONFIG_CGROUPS\n"
+       "CONFIG_SIGNALFD\n"
+       "\n",
+       3, "3 0 None . None 0 - - - CONFIG_CGROUPS"},
+      // Most of them with a note: no list of names.
+      {"\n"
+       "CONFIG_DEVTMPFS (the device files)\n"
+       "CONFIG_CGROUPS (it is OK to disable all controllers)\n"
+       "CONFIG_SIGNALFD\n"
+       "\n",
+       3, "3 0 None . None 0 - - - CONFIG_CGROUPS (it is OK to disable all controllers)"},
+  };
+  ExpectDumpLines(cases);
+}
+
+TEST(ParagraphBreaks, Legend) {
+  const WindowCase cases[] = {
+      {"The letters of the table say who may change a field.\n"
+       "\n"
+       "R: read by the server\n"
+       "W: written by the client\n"
+       "S: set once\n"
+       "\n"
+       "The server checks every record.\n",
+       4, "4 0 Legend . Legend 0 Legend - - W: written by the client"},
+      {"The letters of the table say who may change a field.\n"
+       "\n"
+       "R: read by the server\n"
+       "W: written by the client\n"
+       "\n"
+       "The server checks every record.\n",
+       3, "3 0 None . None 0 - - - R: read by the server"},
+  };
+  ExpectDumpLines(cases);
+}
+
+// A paragraph of full lines above the changes, as release notes open with, shows the width
+// the text was written to.
+constexpr std::string_view kReleaseNotesIntro =
+    "The changes of each release of the lantern keeper's program are listed here\n"
+    "under the release's version line, the newest release first, and each change\n"
+    "stands on a line of its own. Where a change was asked for by a keeper of one\n"
+    "of the harbours, the harbour is named in the ledger kept at the hall instead.\n"
+    "\n";
+
+TEST(ParagraphBreaks, ChangesOneALine) {
+  const WindowCase cases[] = {
+      // Three changes under their version line: a line on which the next one's first word
+      // would have fit ends its paragraph.
+      {std::string(kReleaseNotesIntro) +
+           "4.2 (14 March)\n"
+           "Keeper's log keeps the wind direction beside each lamp it records\n"
+           "Wicks are trimmed on the second day of each month instead of the first day\n"
+           "Faster start\n"
+           "\n",
+       7, "7 0 ChangesOneALine . None 0 ChangesOneALine - - "
+          "Keeper's log keeps the wind direction beside each lamp it re"},
+      // Two are as often a paragraph broken after its first sentence.
+      {std::string(kReleaseNotesIntro) +
+           "4.2 (14 March)\n"
+           "Keeper's log keeps the wind direction beside each lamp it records\n"
+           "Wicks are trimmed on the second day of each month instead of the first day\n"
+           "\n",
+       7, "7 0 None . None 0 - - - "
+          "Keeper's log keeps the wind direction beside each lamp it re"},
+      // Three with no line standing over them are a paragraph.
+      {std::string(kReleaseNotesIntro) +
+           "Keeper's log keeps the wind direction beside each lamp it records\n"
+           "Wicks are trimmed on the second day of each month instead of the first day\n"
+           "Faster start\n"
+           "\n",
+       6, "6 0 None . None 0 - - - "
+          "Keeper's log keeps the wind direction beside each lamp it re"},
+      // Every line a sentence: a paragraph written one sentence a line.
+      {std::string(kReleaseNotesIntro) +
+           "4.2 (14 March)\n"
+           "Keeper's log keeps the wind direction beside each lamp it records.\n"
+           "Wicks are trimmed on the second day of each month instead of the first day.\n"
+           "Faster start.\n"
+           "\n",
+       7, "7 0 None . None 0 - - - "
+          "Keeper's log keeps the wind direction beside each lamp it re"},
+  };
+  ExpectDumpLines(cases);
+}
+
+TEST(ParagraphBreaks, CopyrightUnderTitle) {
+  const WindowCase cases[] = {
+      // The title, first line of its block, and the notice each end their paragraph.
+      {"The lamps of the old town are kept by the guild.\n"
+       "\n"
+       "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
+       "Copyright (C) 1998 Anna Lind\n"
+       "The ledger is kept by the keeper of the store.\n",
+       3,
+       "3 0 None . None 0 CopyrightUnderTitle - - "
+       "The Oil Store Ledger, kept at the hall by the keeper of the"},
+      {"The lamps of the old town are kept by the guild.\n"
+       "\n"
+       "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
+       "Copyright (C) 1998 Anna Lind\n"
+       "The ledger is kept by the keeper of the store.\n",
+       4, "4 0 CopyrightUnderTitle . None 0 CopyrightUnderTitle - - Copyright (C) 1998 Anna Lind"},
+      // A notice that runs on ends nothing of its own.
+      {"The lamps of the old town are kept by the guild.\n"
+       "\n"
+       "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
+       "Copyright (C) 1998 Anna Lind, Lars Berg,\n"
+       "and the other keepers of the lamps.\n",
+       4, "4 0 CopyrightUnderTitle . None 0 - - - Copyright (C) 1998 Anna Lind, Lars Berg,"},
+      // Under a line of text, the line over the notice is no title.
+      {"The lamps of the old town are kept by the guild.\n"
+       "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
+       "Copyright (C) 1998 Anna Lind\n"
+       "The ledger is kept by the keeper of the store.\n",
+       3, "3 0 None . None 0 - - - Copyright (C) 1998 Anna Lind"},
+  };
+  ExpectDumpLines(cases);
+}
+
+TEST(ParagraphBreaks, ItemsInSequence) {
+  const WindowCase cases[] = {
+      {"The installer offers three kinds of mirror:\n"
+       "a) the nearest mirror, found by asking each one in turn\n"
+       "b) a mirror named on the command line\n"
+       "c) the main site itself, which is slow at busy times\n",
+       3, "3 3 ItemInSequence . None 0 - - - b) a mirror named on the command line"},
+      {"The choice is kept for the next run, unless the mirror of\n"
+       "b) above is gone, in which case the installer asks again.\n",
+       2, "2 0 None . None 0 - - - b) above is gone, in which case the installer asks again."},
+  };
+  ExpectDumpLines(cases);
+}
+
+}  // namespace
