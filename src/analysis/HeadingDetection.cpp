@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "analysis/HeadingState.h"
 #include "analysis/LineAnalysis.h"
 #include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"
@@ -69,7 +70,7 @@ static int LinesBetween(const TextPosition& earlier, const TextPosition& later) 
 }
 
 // Takes the contents list of the pass to its end: it does not start again in the file.
-static void EndContentsList(FileControl::HeadingState& state, PreHTML& line) {
+static void EndContentsList(HeadingState& state, PreHTML& line) {
   state.inContentsList = 0;
   state.contentsListEnded = 1;
   line.SetFlag(kFlagContentsList, false);
@@ -251,7 +252,7 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
     }
   } else if (ctx.AnalysisPass != 0 && depth == 0 &&
              fc.GetInt(PolicyId::MinChapterSize) > 0) {
-    FileControl::HeadingState& state = fc.GetHeadingState();
+    HeadingState& state = HeadingStateOf(fc);
     const int after = LinesBetween(state.lastLevel1Heading, line.GetStartPosition());
     if (LineNumberOf(line) > 15 && after >= 0 && after < fc.GetInt(PolicyId::MinChapterSize) &&
         !IsNextChapterApart(ctx, line)) {
@@ -274,7 +275,7 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
 // A line of the open contents list that ends in its page number is an entry of the list,
 // however its number compares with numbered lines before the list ("(1)", "(2)"): it neither
 // ends the list nor is refused for numbering back.
-static bool IsOpenContentsListEntry(const FileControl::HeadingState& state, const PreHTML& line) {
+static bool IsOpenContentsListEntry(const HeadingState& state, const PreHTML& line) {
   return state.inContentsList != 0 && state.contentsSearchClosed == 0 &&
          EndsInDotLeaderPageNumber(View(line));
 }
@@ -299,7 +300,7 @@ static bool IsDottedNumberSentence(const PreHTML& line) {
 // policy calculation sees a list numbered from 1 again under each title as what it is.
 static int ChapterAfterChapter(Context& ctx, FileControl& fc, const PreHTML& line, int n0,
                                int last0, int contentsLike) {
-  const FileControl::HeadingState& state = fc.GetHeadingState();
+  const HeadingState& state = HeadingStateOf(fc);
   int result = kHeadingNoObjection;
   if (n0 == 1 && last0 > 1 && contentsLike != 0 && state.contentsSearchClosed == 0)
     result = kHeadingContentsEndsAtOne;
@@ -391,7 +392,7 @@ static bool OpensSectionsOfUnseenChapter(const PreHTML& line, const SectionNumbe
 int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
                       const SectionNumberFields& numbers, int depth, int contentsLike,
                       int tooSmall, const SectionComparison& comparison, int report) {
-  FileControl::HeadingState& state = fc.GetHeadingState();
+  HeadingState& state = HeadingStateOf(fc);
   const bool searchOpen = state.contentsSearchClosed == 0;
   const int n0 = numbers[0];
   const int last0 = SectionLevelState(ctx, 0).lastNumber;
@@ -629,7 +630,7 @@ static bool HasTitleShape(const PreHTML& line) {
 }
 
 // The line's number or its title starts where the last chapter's did.
-static bool AtChaptersColumn(const PreHTML& line, const FileControl::HeadingState& state,
+static bool AtChaptersColumn(const PreHTML& line, const HeadingState& state,
                              int wordIndex) {
   return line.GetIndent() == state.lastChapterIndent ||
          TitleColumnOf(line, wordIndex) == state.lastChapterTitleColumn;
@@ -649,7 +650,7 @@ static char NumberEndOf(const PreHTML& line, int wordIndex) {
 // as theirs do ("1." after "9."), and the title opens with a letter or a digit. The options of
 // a command listed under a chapter ("1 -q ...", "2 -d ..." under "9. Tools") are numbered
 // otherwise.
-static bool WrittenAsTheChapters(const PreHTML& line, const FileControl::HeadingState& state,
+static bool WrittenAsTheChapters(const PreHTML& line, const HeadingState& state,
                                  int wordIndex) {
   const std::string_view text = View(line);
   const std::size_t title = static_cast<std::size_t>(TitleColumnOf(line, wordIndex));
@@ -688,7 +689,7 @@ static bool SkipsNumbersAsTitleApart(Context& ctx, const PreHTML& line,
 }
 
 static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line,
-                              const FileControl::HeadingState& state, int number, int wordIndex) {
+                              const HeadingState& state, int number, int wordIndex) {
   return state.headingAccepted != 0 && state.inContentsList == 0 &&
          number == fc.GetInt(PolicyId::FirstSectionNumber) &&
          SectionLevelState(ctx, 0).lastNumber > number &&
@@ -704,7 +705,7 @@ static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line
 // The chapters' numbers go on around them. Only the passes after the analysis take them:
 // there they are numbers below the chapter, refused, so that what the analysis counts for the
 // policy calculation are the chapters.
-static bool IsSectionOfChapter(Context& ctx, const FileControl::HeadingState& state,
+static bool IsSectionOfChapter(Context& ctx, const HeadingState& state,
                                const PreHTML& line, int number, int wordIndex) {
   const int chapter = SectionLevelState(ctx, 0).lastNumber;
   if (wordIndex != 1 || state.headingAccepted == 0 || state.inContentsList != 0 ||
@@ -720,7 +721,7 @@ static bool IsSectionOfChapter(Context& ctx, const FileControl::HeadingState& st
 
 // Takes the line as the next section of the last chapter: its number becomes the chapter's
 // and its own, one level down, and the state moves on to it.
-static HeadingVerdict TakeSectionOfChapter(Context& ctx, FileControl::HeadingState& state,
+static HeadingVerdict TakeSectionOfChapter(Context& ctx, HeadingState& state,
                                            PreHTML& line, int number) {
   const int chapter = SectionLevelState(ctx, 0).lastNumber;
   line.SetSectionNumber(0, chapter);
@@ -754,7 +755,7 @@ bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& firs
       !IsBlankLine(first.GetPrevious()) || !IsPlainChapterNumber(first) ||
       first.GetSectionDepth() != 0 ||
       first.GetSectionNumber(0) != SectionLevelState(ctx, 0).lastNumber ||
-      !AtChaptersColumn(first, fc.GetHeadingState(), 1))
+      !AtChaptersColumn(first, HeadingStateOf(fc), 1))
     return false;
   const std::string_view tail = Trimmed(View(last));
   return second.GetLineType() == kTypeBulletContinuation && second.GetIndent() == titleColumn &&
@@ -829,7 +830,7 @@ static bool IsStepUnderProse(const PreHTML& line) {
 // Such lines move no numbering on, so the sections after them follow their chapter. Numbered
 // lines one under another are entries of a list of contents ("     1. What is it?" over "
 // 2. Which ..."), and a question under the list that ends the answer before it stands alone.
-static bool IsStepSetInUnderText(const PreHTML& line, const FileControl::HeadingState& state) {
+static bool IsStepSetInUnderText(const PreHTML& line, const HeadingState& state) {
   if (state.lastChapterIndent < 0 || state.inContentsList != 0 ||
       line.GetIndent() <= state.lastChapterIndent + 1)
     return false;
@@ -867,7 +868,7 @@ static bool HasLinkAsTitle(const PreHTML& line, int wordIndex) {
 // first numbered 1, are the steps of a list inside that section ("Compression details" over
 // "----" and then "1. Allocate ...", "2. Specify ...", "8. Aborting."), not chapters above
 // it. The document's first heading, its title, holds its chapters whatever its level.
-static bool IsListUnderUnderlinedSection(FileControl::HeadingState& state,
+static bool IsListUnderUnderlinedSection(HeadingState& state,
                                          const SectionNumberFields& numbers, int depth) {
   if (state.underlinedHeadings < 2 || state.lastUnderlinedLevel <= depth + 1)
     return false;
@@ -879,7 +880,7 @@ static bool IsListUnderUnderlinedSection(FileControl::HeadingState& state,
 HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
                                              int wordIndex, int levelHint, int breakBefore) {
   Tracker& tracker = *ctx.pGetTracker();
-  FileControl::HeadingState& state = fc.GetHeadingState();
+  HeadingState& state = HeadingStateOf(fc);
   const bool analysis = ctx.AnalysisPass != 0;
   const bool output = ctx.OutputPass != 0;
   const bool inContentsSection = tracker.inContents != 0;

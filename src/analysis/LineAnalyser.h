@@ -5,6 +5,7 @@
 
 #include "analysis/LineAnalysis.h"
 #include "analysis/LineContext.h"
+#include "analysis/HeadingState.h"
 #include "analysis/LayoutRules.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
@@ -73,7 +74,7 @@ bool IsShortLine(const FileControl& fc, int length);
 PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank);
 
 // Where the last lines taken for headings in capitals stood before a line was analysed.
-using CapitalsNoted = decltype(FileControl::HeadingState::capitalisedHeadings);
+using CapitalsNoted = decltype(HeadingState::capitalisedHeadings);
 
 // One run of PreHTML::AnalyseLine: the line, its neighbours and what the steps found. Each
 // step returns true when the analysis of the line ends there.

@@ -159,7 +159,7 @@ int LineAnalyser::AppendixHeading() {
   // that names its appendix and stands alone above a blank line ("Appendix A. Data Format")
   // is a heading without an accepted chapter before it: the chapters of a document may be
   // unnumbered titles.
-  FileControl::HeadingState& state = fc_.GetHeadingState();
+  HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 ||
       state.inContentsList != 0 || ctx_.pGetTracker()->inContents != 0 ||
       ctx_.pGetTracker()->Allows(Permission::NumberedHeadings) == 0)
@@ -376,7 +376,7 @@ static bool IsOffTheCapitalsIndent(Context& ctx, const PreHTML& line) {
   return line.GetIndent() != usual->value && 100 * usual->frequency >= kSharePercent * samples;
 }
 
-static void NoteCapitalisedHeading(FileControl::HeadingState& state, const PreHTML& line) {
+static void NoteCapitalisedHeading(HeadingState& state, const PreHTML& line) {
   state.capitalisedHeadings[1] = state.capitalisedHeadings[0];
   state.capitalisedHeadings[0] = line.GetStartPosition();
 }
@@ -435,7 +435,7 @@ bool LineAnalyser::CapitalisedHeading() {
   if (BeginsListOfCapitals(line_, next_) || (!label && IsGlossaryTerm(line_, next_)) ||
       LabelsTableRows(line_, next_))
     return false;
-  FileControl::HeadingState& state = fc_.GetHeadingState();
+  HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
     NoteCapitalisedHeading(state, line_);
@@ -541,7 +541,7 @@ int LineAnalyser::ManualSectionName() {
     return 0;
   if (analysisPass_)
     ++ctx_.Statistics.marginSectionNames;
-  FileControl::HeadingState& state = fc_.GetHeadingState();
+  HeadingState& state = HeadingStateOf(fc_);
   if (state.opensAsManualPage == 0 && !IsFirstText(line_)) {
     // A document that opens otherwise (under its title) and names its sections so all the
     // same: they are its headings in capitals, below what opens it.
@@ -572,7 +572,7 @@ static bool IsContentsTitle(std::string_view text) {
 // the chapters the list names. The analysis pass counts none. Returns the heading type, 0 for
 // none.
 int LineAnalyser::ContentsTitle() {
-  const FileControl::HeadingState& state = fc_.GetHeadingState();
+  const HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_ || state.inContentsList == 0 || state.contentsTitled == 0 ||
       state.contentsLines != 1 || effectiveRecord_.type != kTypeBlank ||
       !IsContentsTitle(View(line_)))
@@ -609,7 +609,7 @@ void LineAnalyser::MarginTitleAbove() {
   title->SetFlag(kFlagShortLine, false);
   title->RunIntoText(LayoutRule::Heading);
   (void)ctx_.Statistics.capitalisedIndents.Add(0);
-  NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
+  NoteCapitalisedHeading(HeadingStateOf(fc_), *title);
 }
 
 // ---- The title at the top ----
@@ -855,7 +855,7 @@ bool LineAnalyser::TitleUnderRule() {
       !IsTitleUnderRule(*previous_, line_, Policy(PolicyId::PageWidth)))
     return false;
   MakeTitle(line_, LineRule::TitleUnderRule);
-  fc_.GetHeadingState().lastHeadingType = kTypeUnderlinedHeading1;
+  HeadingStateOf(fc_).lastHeadingType = kTypeUnderlinedHeading1;
   return true;
 }
 
@@ -989,7 +989,7 @@ void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
   const std::string_view text = Trimmed(View(heading.GetTidy()));
   if (heading.GetIndent() != indent || !IsShortText(fc_, text))
     return;
-  for (TextPosition& noted : fc_.GetHeadingState().capitalisedHeadings) {
+  for (TextPosition& noted : HeadingStateOf(fc_).capitalisedHeadings) {
     if (noted.IsSet() && noted.Compare(heading.GetStartPosition()) == 0)
       noted.Reset();
   }
@@ -1257,7 +1257,7 @@ static void GroupTitleAbove(const PreHTML& section, PreHTML* previous) {
 
 bool LineAnalyser::HeadingOrBullet() {
   if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
-      fc_.GetHeadingState().inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
+      HeadingStateOf(fc_).inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
     line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),
                         LayoutRule::NumberedRow);
     SetType(kTypeUntyped, LineRule::NumberedRow);
@@ -1313,10 +1313,10 @@ bool LineAnalyser::HeadingOrBullet() {
     headingRule = LineRule::NumberedTitleSetOut;
   if (heading != 0) {
     SetType(heading, headingRule);
-    fc_.GetHeadingState().lastHeadingType = heading;
+    HeadingStateOf(fc_).lastHeadingType = heading;
     line_.SetFlag(kFlagMailHeader, false);
     line_.RunIntoText(LayoutRule::Heading);
-    FileControl::HeadingState& state = fc_.GetHeadingState();
+    HeadingState& state = HeadingStateOf(fc_);
     if (ctx_.OutputPass != 0 && (IsLevelHeadingType(heading) || IsUnderlinedHeadingType(heading)) &&
         state.contentsSearchClosed == 0) {
       state.inContentsList = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "analysis/HeadingState.h"
 #include "analysis/LayoutRules.h"
 #include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"
@@ -315,7 +316,7 @@ constexpr int kNumberedUnderlines = 2;
 static void NoteNumberedUnderline(FileControl& fc, int type, char mark) {
   if (!IsLevelHeadingType(type))
     return;
-  FileControl::HeadingState& state = fc.GetHeadingState();
+  HeadingState& state = HeadingStateOf(fc);
   state.numberedUnderlines = state.numberedUnderline == mark ? state.numberedUnderlines + 1 : 1;
   state.numberedUnderline = mark;
   state.numberedUnderlineLevel = type - kTypeHeading1;
@@ -326,7 +327,7 @@ static void NoteNumberedUnderline(FileControl& fc, int type, char mark) {
 // heading at their level ("Exhibit A - Source Code Form License Notice" over dashes, as
 // "10. Versions of the License" is); -1 for any other.
 static int NumberedUnderlineHint(const FileControl& fc, char mark, bool repeated) {
-  const FileControl::HeadingState& state = fc.GetHeadingState();
+  const HeadingState& state = HeadingStateOf(fc);
   if (!repeated || mark != state.numberedUnderline ||
       state.numberedUnderlines < kNumberedUnderlines)
     return -1;
