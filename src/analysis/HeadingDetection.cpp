@@ -1,7 +1,9 @@
 #include "analysis/HeadingDetection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "analysis/HeadingState.h"
 #include "analysis/LineAnalysis.h"
@@ -76,18 +78,28 @@ static void EndContentsList(HeadingState& state, PreHTML& line) {
   line.SetFlag(kFlagContentsList, false);
 }
 
+// The message of a progression result on line, in the output pass.
+static void ReportProgression(Context& ctx, PreHTML& line, int result,
+                              const SectionNumberFields& numbers, int depth) {
+  if (ctx.OutputPass == 0) return;
+  TextString message;
+  if (ComposeProgressionMessage(ctx, result, numbers, depth, message) != 0)
+    line.ReportLineMessage(ctx, message.GetText(), 7);
+}
+
+// A repeated or a missing number is reported, but is no objection.
+static int ProgressionObjection(int result) {
+  if (result == kHeadingRepeatedNumber || result == kHeadingMissingNumber)
+    return kHeadingNoObjection;
+  return result;
+}
+
 int CheckSectionProgression(Context& ctx, FileControl& fc, PreHTML& line,
                             const SectionNumberFields& numbers, int contentsLike, int depth,
                             int report) {
   const int result = SectionProgression(ctx, fc, numbers, contentsLike, depth);
-  if (report != 0 && ctx.OutputPass != 0) {
-    TextString message;
-    if (ComposeProgressionMessage(ctx, result, numbers, depth, message) != 0)
-      line.ReportLineMessage(ctx, message.GetText(), 7);
-  }
-  if (result == kHeadingRepeatedNumber || result == kHeadingMissingNumber)
-    return kHeadingNoObjection;
-  return result;
+  if (report != 0) ReportProgression(ctx, line, result, numbers, depth);
+  return ProgressionObjection(result);
 }
 
 // ---- Chapters too close ----
@@ -212,9 +224,17 @@ static bool FollowsEmptyChapter(Context& ctx, FileControl& fc, const PreHTML& fo
   return above != nullptr && IsRunningTextLine(*above);
 }
 
-int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int depth,
-                          int contentsLike, int report, PreHTML* previous,
-                          bool* afterEmptyChapter) {
+// What the chapters-too-close check decided: its result, the chapter above that it withdraws
+// (null: none), and whether the line follows an empty chapter.
+struct ChaptersTooClose {
+  int result = kHeadingNoObjection;
+  PreHTML* withdrawn = nullptr;
+  bool afterEmptyChapter = false;
+};
+
+// The check's decision, without a write.
+static ChaptersTooClose JudgeChaptersTooClose(Context& ctx, FileControl& fc, const PreHTML& line,
+                                              int depth, int contentsLike, PreHTML* previous) {
   PreHTML* found = previous;
   int passed = 0;
   while (found != nullptr && IsSpacingLine(*found)) {
@@ -232,34 +252,45 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
   if (wrapped != found && wrapped != nullptr && FollowsInNumbering(*wrapped, line))
     found = wrapped;
 
-  int result = kHeadingNoObjection;
+  ChaptersTooClose verdict;
   const bool chapterOrBullet =
       found != nullptr &&
       (found->GetLineType() == kTypeHeading1 || found->GetLineType() == kTypeNumberedBullet);
   if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
       found->GetIndent() == line.GetIndent() && FollowsEmptyChapter(ctx, fc, *found, line)) {
-    if (afterEmptyChapter != nullptr) *afterEmptyChapter = true;
+    verdict.afterEmptyChapter = true;
   } else if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
              found->GetIndent() == line.GetIndent()) {
-    result = kHeadingConsecutiveChapters;
-    if (found->GetLineType() == kTypeHeading1) {
-      WithdrawLastChapter(ctx, depth);
-      found->SetLineType(fc.GetInt(PolicyId::ExpectNumberedBullets) != 0 ? kTypeNumberedBullet
-                                                                         : kTypeUntyped,
-                         LineRule::ConsecutiveChapters);
-      found->ReportLineMessage(
-          ctx, "INFO: Ignoring \"heading\" (\"chapters\" too close (consecutive)) : ", 3);
-    }
+    verdict.result = kHeadingConsecutiveChapters;
+    if (found->GetLineType() == kTypeHeading1) verdict.withdrawn = found;
   } else if (ctx.AnalysisPass != 0 && depth == 0 &&
              fc.GetInt(PolicyId::MinChapterSize) > 0) {
-    HeadingState& state = HeadingStateOf(fc);
+    const HeadingState& state = HeadingStateOf(std::as_const(fc));
     const int after = LinesBetween(state.lastLevel1Heading, line.GetStartPosition());
     if (LineNumberOf(line) > 15 && after >= 0 && after < fc.GetInt(PolicyId::MinChapterSize) &&
-        !IsNextChapterApart(ctx, line)) {
-      result = kHeadingChaptersTooClose;
-      state.lastLevel1Heading = line.GetStartPosition();
-    }
+        !IsNextChapterApart(ctx, line))
+      verdict.result = kHeadingChaptersTooClose;
   }
+  return verdict;
+}
+
+// Carries out the check's decision on line, a chapter (depth 0): the chapter it withdraws goes
+// back to a numbered bullet or to untyped text, and the numbering with it; a chapter too close
+// to the last becomes the last. With report set, the refusal is told on line.
+static int ApplyChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line,
+                                 const ChaptersTooClose& verdict, int report) {
+  if (verdict.withdrawn != nullptr) {
+    WithdrawLastChapter(ctx, 0);
+    verdict.withdrawn->SetLineType(fc.GetInt(PolicyId::ExpectNumberedBullets) != 0
+                                       ? kTypeNumberedBullet
+                                       : kTypeUntyped,
+                                   LineRule::ConsecutiveChapters);
+    verdict.withdrawn->ReportLineMessage(
+        ctx, "INFO: Ignoring \"heading\" (\"chapters\" too close (consecutive)) : ", 3);
+  }
+  const int result = verdict.result;
+  if (result == kHeadingChaptersTooClose)
+    HeadingStateOf(fc).lastLevel1Heading = line.GetStartPosition();
 
   if (report == 0) return result;
   if (result == kHeadingConsecutiveChapters)
@@ -268,6 +299,15 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
   if (result == kHeadingChaptersTooClose)
     line.ReportLineMessage(ctx, "INFO: Ignoring \"heading\" (chapters too close) ", 10);
   return result;
+}
+
+int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int depth,
+                          int contentsLike, int report, PreHTML* previous,
+                          bool* afterEmptyChapter) {
+  const ChaptersTooClose verdict =
+      JudgeChaptersTooClose(ctx, fc, line, depth, contentsLike, previous);
+  if (verdict.afterEmptyChapter && afterEmptyChapter != nullptr) *afterEmptyChapter = true;
+  return ApplyChaptersTooClose(ctx, fc, line, verdict, report);
 }
 
 // ---- Level check ----
@@ -389,10 +429,21 @@ static bool OpensSectionsOfUnseenChapter(const PreHTML& line, const SectionNumbe
   return IsBlankLine(line.GetPrevious()) && HasTitleShape(line);
 }
 
-int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
-                      const SectionNumberFields& numbers, int depth, int contentsLike,
-                      int tooSmall, const SectionComparison& comparison, int report) {
-  HeadingState& state = HeadingStateOf(fc);
+// What the level check decided: its result and, where the progression check decided it, that
+// check's own result and whether its message is told.
+struct HeadingLevelCheck {
+  int result = kHeadingNoObjection;
+  bool byProgression = false;
+  int progression = kHeadingNoObjection;
+  bool tellProgression = false;
+};
+
+// The level check's decision, without a write.
+static HeadingLevelCheck JudgeHeadingLevel(Context& ctx, FileControl& fc, const PreHTML& line,
+                                           const SectionNumberFields& numbers, int depth,
+                                           int contentsLike, int tooSmall,
+                                           const SectionComparison& comparison) {
+  const HeadingState& state = HeadingStateOf(std::as_const(fc));
   const bool searchOpen = state.contentsSearchClosed == 0;
   const int n0 = numbers[0];
   const int last0 = SectionLevelState(ctx, 0).lastNumber;
@@ -429,32 +480,68 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
                    : kHeadingContentsNotExpected;
     }
   }
-  // The progression check reports its own results.
-  if (result == kHeadingNoObjection) {
-    // An underlined chapter is checked quietly first: the message of a number too large
-    // would name a line that is taken as a heading all the same.
-    const bool underlined = IsUnderlinedByNext(line);
-    int progression = CheckSectionProgression(ctx, fc, line, numbers, contentsLike, depth,
-                                              listEntry || underlined ? 0 : report);
-    if (underlined && !listEntry && progression != kHeadingChapterTooLarge &&
-        progression != kHeadingNoObjection)
-      (void)CheckSectionProgression(ctx, fc, line, numbers, contentsLike, depth, report);
-    progression = UnlessUnderlined(progression, line);
-    return listEntry && progression == kHeadingChangeTooSmall ? kHeadingNoObjection : progression;
-  }
+  HeadingLevelCheck check;
+  check.result = result;
+  if (result != kHeadingNoObjection) return check;
+  // The progression check decides, with its own messages. An underlined chapter's message is
+  // told only where its number is not too large: that message would name a line that is taken
+  // as a heading all the same.
+  check.byProgression = true;
+  check.progression = SectionProgression(ctx, fc, numbers, contentsLike, depth);
+  int progression = ProgressionObjection(check.progression);
+  check.tellProgression =
+      !listEntry && (!IsUnderlinedByNext(line) || (progression != kHeadingChapterTooLarge &&
+                                                   progression != kHeadingNoObjection));
+  progression = UnlessUnderlined(progression, line);
+  check.result =
+      listEntry && progression == kHeadingChangeTooSmall ? kHeadingNoObjection : progression;
+  return check;
+}
 
+// The level check's results that take the contents list to its end.
+static bool EndsContentsListResult(int result) {
+  return result == kHeadingContentsEndsNumberBack || result == kHeadingContentsEndsAtOne ||
+         result == kHeadingContentsNotExpected;
+}
+
+// Whether the contents list is open once the level check's decision is carried out, open
+// before it: the check may begin the list or end it.
+static bool ContentsListOpenAfter(const HeadingLevelCheck& check, bool open) {
+  if (check.byProgression) return open;
+  if (check.result == kHeadingContentsBegins) return true;
+  return open && !EndsContentsListResult(check.result);
+}
+
+// Carries out the level check's decision on line: its message, with report set, and the
+// contents list it begins or ends.
+static int ApplyHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
+                             const SectionNumberFields& numbers, int depth,
+                             const HeadingLevelCheck& check, int report) {
+  const int result = check.result;
+  if (check.byProgression) {
+    if (check.tellProgression && report != 0)
+      ReportProgression(ctx, line, check.progression, numbers, depth);
+    return result;
+  }
   if (report != 0 && ctx.OutputPass != 0) {
     TextString message;
     int level = 0;
     if (ComposeLevelMessage(result, numbers, depth, message, level) != 0)
       line.ReportLineMessage(ctx, message.GetText(), level);
   }
+  HeadingState& state = HeadingStateOf(fc);
   // The first numbered entry of a list its title began goes on with that list.
   if (result == kHeadingContentsBegins && state.inContentsList == 0) state.BeginContentsList(0);
-  if (result == kHeadingContentsEndsNumberBack || result == kHeadingContentsEndsAtOne ||
-      result == kHeadingContentsNotExpected)
-    EndContentsList(state, line);
+  if (EndsContentsListResult(result)) EndContentsList(state, line);
   return result;
+}
+
+int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
+                      const SectionNumberFields& numbers, int depth, int contentsLike,
+                      int tooSmall, const SectionComparison& comparison, int report) {
+  const HeadingLevelCheck check =
+      JudgeHeadingLevel(ctx, fc, line, numbers, depth, contentsLike, tooSmall, comparison);
+  return ApplyHeadingLevel(ctx, fc, line, numbers, depth, check, report);
 }
 
 // ---- The heading-candidate test ----
@@ -868,7 +955,7 @@ static bool HasLinkAsTitle(const PreHTML& line, int wordIndex) {
 // first numbered 1, are the steps of a list inside that section ("Compression details" over
 // "----" and then "1. Allocate ...", "2. Specify ...", "8. Aborting."), not chapters above
 // it. The document's first heading, its title, holds its chapters whatever its level.
-static bool IsListUnderUnderlinedSection(HeadingState& state,
+static bool IsListUnderUnderlinedSection(const HeadingState& state,
                                          const SectionNumberFields& numbers, int depth) {
   if (state.underlinedHeadings < 2 || state.lastUnderlinedLevel <= depth + 1)
     return false;
@@ -877,53 +964,128 @@ static bool IsListUnderUnderlinedSection(HeadingState& state,
   return state.numberedSinceUnderlined == 0 && numbers[static_cast<std::size_t>(depth)] == 1;
 }
 
-HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
-                                             int wordIndex, int levelHint, int breakBefore) {
-  Tracker& tracker = *ctx.pGetTracker();
-  HeadingState& state = HeadingStateOf(fc);
-  const bool analysis = ctx.AnalysisPass != 0;
-  const bool output = ctx.OutputPass != 0;
-  const bool inContentsSection = tracker.inContents != 0;
-  const bool searchOpen = state.contentsSearchClosed == 0;
+// ---- Parse, judgement and writer of the heading-candidate test ----
 
+// A heading word's number as parsed: its fields (-1 below depth), its depth, and the level
+// whose unset lowest number a chapter written as "3." or "3.0" opens at 0 (-1: none).
+struct HeadingNumber {
+  SectionNumberFields numbers{};
+  int depth = 0;
+  bool valid = false;
+  int opensLevel = -1;
+};
+
+// The number of a trimmed heading word, fields split at separator; reads the numbering state,
+// writes nothing.
+static HeadingNumber ParseHeadingNumber(Context& ctx, FileControl& fc, const TextString& word,
+                                        char separator) {
+  HeadingNumber number;
+  number.numbers.fill(-1);
+  int valid = 0;
+  ParseSectionNumber(ctx, fc, word, separator, number.depth, valid, number.numbers,
+                     &number.opensLevel);
+  number.valid = valid != 0 && AllFieldsNumeric(number.numbers, number.depth);
+  return number;
+}
+
+// What the heading test decided of a numbered line, in the order the writer carries it out.
+enum class HeadingOutcome : std::uint8_t {
+  Refused,              // no heading, and nothing moves on
+  ListUnderUnderlined,  // a step of the list inside the last underlined section
+  SectionOfChapter,     // the next of the sections numbered on their own under the chapter
+  FailedChecks,         // refused by the numbering checks: the line is ambiguous
+  WrongIndent,          // refused for its indent
+  Embedded,             // a chapter inside running text, outside the analysis pass
+  NumberOnly,           // no heading, but the numbering moves on to it
+  Taken,                // a heading or a contents-list entry
+};
+
+struct HeadingJudgement {
+  HeadingOutcome outcome = HeadingOutcome::Refused;
+  // The heading taken, or the step of a list refused; none otherwise.
+  HeadingVerdict verdict;
+  // The type the number has in its place (before an embedded or run-on line is refused).
+  int type = 0;
+  bool inContentsSection = false;
+  // The numbering checks that ran and what they decided; their messages and moves are the
+  // writer's.
+  bool checkedTooClose = false;
+  ChaptersTooClose tooClose;
+  bool checkedLevel = false;
+  HeadingLevelCheck level;
+  // WrongIndent: the message's lead and the column the level keeps to.
+  const char* wrongIndentLead = nullptr;
+  int expectedIndent = 0;
+};
+
+// The type of an accepted number in its place: a heading or a contents-list entry of its
+// depth, or a refusal for its indent (judgement's WrongIndent). Writes nothing.
+static void JudgeHeadingPlace(Context& ctx, const FileControl& fc, const PreHTML& line,
+                              const HeadingNumber& number, bool contentsLine,
+                              HeadingJudgement& judgement) {
+  const int depth = number.depth;
+  const bool checkIndent = fc.GetInt(PolicyId::CheckIndentationForConsistency) != 0;
+  const FileControl::RecognisedHeadings& details = fc.GetRecognisedHeadings();
+  if (ctx.AnalysisPass != 0) {
+    judgement.type = (contentsLine ? kTypeContentsHeading1 : kTypeHeading1) + depth;
+    return;
+  }
+  if (contentsLine) {
+    // A level whose column was not learnt (too few entries) has no indent to keep to.
+    const int expected = details.contents[depth].indent;
+    if (checkIndent && expected >= 0 && std::abs(line.GetIndent() - expected) >= 2) {
+      judgement.outcome = HeadingOutcome::WrongIndent;
+      judgement.wrongIndentLead = "INFO: Ignoring \"contents line\" at \"wrong\" indentation : ";
+      judgement.expectedIndent = expected;
+      return;
+    }
+    judgement.type = kTypeContentsHeading1 + depth;
+    return;
+  }
+  const int expected = ExpectedHeadingIndent(details, depth);
+  const int difference = checkIndent ? line.GetIndent() - expected : 0;
+  const bool fits =
+      depth > 0 ? difference >= -2 && difference <= 1
+                : difference == -1 || difference == 0 ||
+                      IsRightAlignedChapter(ctx, details.headings[0], line, number.numbers[0],
+                                            difference);
+  if (!fits) {
+    judgement.outcome = HeadingOutcome::WrongIndent;
+    judgement.wrongIndentLead = "INFO: Ignoring \"heading\" at \"wrong\" indentation : ";
+    judgement.expectedIndent = expected;
+    return;
+  }
+  judgement.type = kTypeHeading1 + depth;
+}
+
+// Whether line's number (its section number already the line's) is a heading, a contents-list
+// entry or neither, judged over the numbering and heading state as they stand: reads them,
+// writes nothing. previous is the line above, which the chapters-too-close check may withdraw.
+static HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, const PreHTML& line,
+                                             PreHTML* previous, const HeadingNumber& number,
+                                             int wordIndex, int breakBefore) {
+  const HeadingState& state = HeadingStateOf(std::as_const(fc));
+  const bool analysis = ctx.AnalysisPass != 0;
+  const bool inContentsSection = ctx.pGetTracker()->inContents != 0;
+  const bool searchOpen = state.contentsSearchClosed == 0;
+  const SectionNumberFields& numbers = number.numbers;
+  const int depth = number.depth;
+  HeadingJudgement judgement;
+  judgement.inContentsSection = inContentsSection;
+
+  const int recognised = fc.GetRecognisedHeadings().count;
+  if (!analysis && recognised > 0 && depth >= recognised) return judgement;
   int contentsLike = inContentsSection || (state.inContentsList != 0 && searchOpen) ||
                      state.lastHeadingType == kTypeUntyped ||
                      IsContentsHeadingType(state.lastHeadingType);
   if (!analysis && !searchOpen) contentsLike = 0;
-  char separator = '.';
-  TrimSectionWord(ctx, fc, word, separator, 0);
-
-  if (levelHint >= 0) {
-    if (levelHint >= kSectionLevels) return {};  // no such heading type
-    if (!UnderlinedIndentAcceptable(ctx, fc, *this, levelHint)) {
-      if (output) ReportLineMessage(ctx, "INFO: rejecting underlined heading (wrong indent)", 2);
-      return {};
-    }
-    if (tracker.Allows(Permission::UnderlinedHeadings) == 0) return {};
-    state.NoteUnderlinedHeading(levelHint + 1);
-    return {kTypeUnderlinedHeading1 + levelHint, LineRule::None, false};
-  }
-
-  // Numbered headings.
-  if (tracker.Allows(Permission::NumberedHeadings) == 0) return {};
   LineRule accepted = LineRule::NumberedHeading;
-  SectionNumberFields numbers;
-  numbers.fill(-1);
-  int depth = 0;
-  int valid = 0;
-  ParseSectionNumber(ctx, fc, word, separator, depth, valid, numbers);
-  if (valid == 0 || !AllFieldsNumeric(numbers, depth)) return {};
-  for (int i = 0; i < kSectionLevels; ++i)
-    SetSectionNumber(i, numbers[static_cast<std::size_t>(i)]);
-  SetSectionDepth(depth);
-  const int recognised = fc.GetRecognisedHeadings().count;
-  if (!analysis && recognised > 0 && depth >= recognised) return {};
   // A chapter that starts the numbering again is not measured against the chapters before it;
   // once taken, the numbers go on from it.
   const bool skipped = !inContentsSection && state.inContentsList == 0 &&
-                       SkipsNumbersAsTitleApart(ctx, *this, numbers, depth);
+                       SkipsNumbersAsTitleApart(ctx, line, numbers, depth);
   const bool restart = skipped || (!inContentsSection && depth == 0 &&
-                                   RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex));
+                                   RestartsNumbering(ctx, fc, line, state, numbers[0], wordIndex));
   if (skipped)
     accepted = LineRule::SectionAfterSkippedNumbers;
   else if (restart)
@@ -931,8 +1093,10 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   else if (!inContentsSection && OpensGroupOfTen(ctx, numbers, depth))
     accepted = LineRule::SectionOpensGroupOfTen;
   if (!analysis && !inContentsSection && !restart && depth == 0 &&
-      IsSectionOfChapter(ctx, state, *this, numbers[0], wordIndex))
-    return TakeSectionOfChapter(ctx, state, *this, numbers[0]);
+      IsSectionOfChapter(ctx, state, line, numbers[0], wordIndex)) {
+    judgement.outcome = HeadingOutcome::SectionOfChapter;
+    return judgement;
+  }
 
   // A step of such a list is neither a heading nor the start of a contents list, and moves no
   // numbering on; the entries of a list its title began are entries still. A chapter that
@@ -941,103 +1105,61 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   const bool titledList = state.inContentsList != 0 && state.contentsTitled != 0;
   if (!inContentsSection && !titledList && !restart &&
       IsListUnderUnderlinedSection(state, numbers, depth)) {
-    state.listUnderUnderlined = 1;
-    return {};
+    judgement.outcome = HeadingOutcome::ListUnderUnderlined;
+    return judgement;
   }
-
-  if (!inContentsSection && depth == 0 && IsStepUnderProse(*this)) {
-    return {0, LineRule::ListStepUnderProse, true};
+  if (!inContentsSection && depth == 0 && IsStepUnderProse(line)) {
+    judgement.verdict = {0, LineRule::ListStepUnderProse, true};
+    return judgement;
   }
-  if (!inContentsSection && depth == 0 && IsStepSetInUnderText(*this, state)) {
-    return {0, LineRule::ListStepSetIn, true};
+  if (!inContentsSection && depth == 0 && IsStepSetInUnderText(line, state)) {
+    judgement.verdict = {0, LineRule::ListStepSetIn, true};
+    return judgement;
   }
-  if (!inContentsSection && HasLinkAsTitle(*this, wordIndex)) {
-    return {0, LineRule::NumberedLinkTarget, true};
+  if (!inContentsSection && HasLinkAsTitle(line, wordIndex)) {
+    judgement.verdict = {0, LineRule::NumberedLinkTarget, true};
+    return judgement;
   }
   const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, depth);
   int result = kHeadingNoObjection;
   int tooSmall = 0;
   if (!inContentsSection && !restart) {
     result = UnlessUnderlined(
-        CheckSectionProgression(ctx, fc, *this, numbers, contentsLike, depth, 0), *this);
+        ProgressionObjection(SectionProgression(ctx, fc, numbers, contentsLike, depth)), line);
     tooSmall = result == kHeadingChangeTooSmall ? 1 : 0;
-    if (tooSmall != 0 && IsOpenContentsListEntry(state, *this))
+    if (tooSmall != 0 && IsOpenContentsListEntry(state, line))
       result = kHeadingNoObjection;
   }
   for (int i = 0; i <= depth; ++i)
-    if (numbers[static_cast<std::size_t>(i)] > kHighestSectionNumber) return {};
-  bool afterEmptyChapter = false;
+    if (numbers[static_cast<std::size_t>(i)] > kHighestSectionNumber) return judgement;
   if (!inContentsSection && result != kHeadingChapterTooLarge &&
       result != kHeadingChangeTooLarge) {
-    result = CheckChaptersTooClose(ctx, fc, *this, depth, contentsLike, 1,
-                                   dynamic_cast<PreHTML*>(GetPrevious()), &afterEmptyChapter);
-    if (afterEmptyChapter) accepted = LineRule::ChapterAfterEmptyChapter;
+    judgement.checkedTooClose = true;
+    judgement.tooClose = JudgeChaptersTooClose(ctx, fc, line, depth, contentsLike, previous);
+    result = judgement.tooClose.result;
+    if (judgement.tooClose.afterEmptyChapter) accepted = LineRule::ChapterAfterEmptyChapter;
   }
   if (result == kHeadingNoObjection && !inContentsSection && !restart) {
-    result = CheckHeadingLevel(ctx, fc, *this, numbers, depth, contentsLike, tooSmall, comparison,
-                               1);
+    judgement.checkedLevel = true;
+    judgement.level =
+        JudgeHeadingLevel(ctx, fc, line, numbers, depth, contentsLike, tooSmall, comparison);
+    result = judgement.level.result;
     if (comparison.noneSeen && !comparison.startsLow &&
-        OpensSectionsOfUnseenChapter(*this, numbers, depth))
+        OpensSectionsOfUnseenChapter(line, numbers, depth))
       accepted = LineRule::SectionOfUnseenChapter;
   }
   if (!IsAcceptingCheckResult(result)) {
-    SetFlag(kFlagAmbiguous, true);
-    return {};
+    judgement.outcome = HeadingOutcome::FailedChecks;
+    return judgement;
   }
 
-  // Statistics of the numbers that passed.
-  if (!inContentsSection) {
-    for (int i = 0; i <= depth; ++i) {
-      const int n = numbers[static_cast<std::size_t>(i)];
-      HeadingLevelStats& level = SectionLevelState(ctx, i);
-      if (n < 0) continue;
-      if (level.lowestNumber < 0 || n < level.lowestNumber) level.lowestNumber = n;
-      if (level.highestNumber < 0 || n > level.highestNumber) level.highestNumber = n;
-    }
-    const Statement* before = GetPrevious();
-    if (depth == 0 && numbers[0] >= 2 && numbers[0] <= 5 && before != nullptr &&
-        before->GetLineType() == kTypeBlank) {
-      CalculationStatistics named(ctx.Statistics);
-      ++named.levelZeroSections[static_cast<std::size_t>(numbers[0] - 2)];
-    }
-  }
-
-  // Classification.
-  const bool contentsLine = inContentsSection || (state.inContentsList != 0 && searchOpen);
-  const bool checkIndent = fc.GetInt(PolicyId::CheckIndentationForConsistency) != 0;
-  const FileControl::RecognisedHeadings& details = fc.GetRecognisedHeadings();
-  int type = 0;
-  if (analysis) {
-    type = (contentsLine ? kTypeContentsHeading1 : kTypeHeading1) + depth;
-  } else if (contentsLine) {
-    // A level whose column was not learnt (too few entries) has no indent to keep to.
-    const int expected = details.contents[depth].indent;
-    if (checkIndent && expected >= 0 && std::abs(GetIndent() - expected) >= 2) {
-      if (output)
-        ReportWrongIndent(ctx, *this,
-                          "INFO: Ignoring \"contents line\" at \"wrong\" indentation : ", numbers,
-                          depth, expected);
-      return {};
-    }
-    type = kTypeContentsHeading1 + depth;
-  } else {
-    const int expected = ExpectedHeadingIndent(details, depth);
-    const int difference = checkIndent ? GetIndent() - expected : 0;
-    const bool fits =
-        depth > 0 ? difference >= -2 && difference <= 1
-                  : difference == -1 || difference == 0 ||
-                        IsRightAlignedChapter(ctx, details.headings[0], *this, numbers[0], difference);
-    if (!fits) {
-      if (output)
-        ReportWrongIndent(ctx, *this, "INFO: Ignoring \"heading\" at \"wrong\" indentation : ",
-                          numbers, depth, expected);
-      return {};
-    }
-    type = kTypeHeading1 + depth;
-  }
-
-  if (IsLevelHeadingType(type)) state.numberedSinceUnderlined = 1;
-
+  // The line is an entry of the contents list as the level check leaves it.
+  bool listOpen = state.inContentsList != 0;
+  if (judgement.checkedLevel) listOpen = ContentsListOpenAfter(judgement.level, listOpen);
+  const bool contentsLine = inContentsSection || (listOpen && searchOpen);
+  JudgeHeadingPlace(ctx, fc, line, number, contentsLine, judgement);
+  if (judgement.outcome == HeadingOutcome::WrongIndent) return judgement;
+  const int type = judgement.type;
   // A chapter inside running text is no heading. The analysis pass still moves the state on,
   // as the later passes will see the same line as text after a chapter of that number.
   const bool embedded = type == kTypeHeading1 && breakBefore == 0;
@@ -1045,20 +1167,52 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   // than its title ("1. MUST   This word ... the" over "   definition is ...", "5.1. The
   // rights granted ... automatically" over "if You fail ..."), at any depth: every pass moves
   // the state on to its number, as the sections after it follow on from it.
-  const bool runOn = IsLevelHeadingType(type) && !embedded && RunsOnAsParagraph(*this, wordIndex);
+  const bool runOn = IsLevelHeadingType(type) && !embedded && RunsOnAsParagraph(line, wordIndex);
   if (embedded && !analysis) {
-    if (output) ReportLineMessage(ctx, "INFO: Ignoring \"heading\" embedded in text", 4);
-    return {};
+    judgement.outcome = HeadingOutcome::Embedded;
+    return judgement;
   }
+  if (embedded || runOn) {
+    judgement.outcome = HeadingOutcome::NumberOnly;
+    return judgement;
+  }
+  const bool inSequence = !restart && !judgement.tooClose.afterEmptyChapter;
+  judgement.outcome = HeadingOutcome::Taken;
+  judgement.verdict = {type, accepted, false, inSequence};
+  return judgement;
+}
+
+// The range of the numbers that passed the checks at each level, and the chapters 2 to 5 that
+// follow a blank line, as the policy calculation reads them.
+static void NoteNumberStatistics(Context& ctx, const PreHTML& line, const HeadingNumber& number) {
+  for (int i = 0; i <= number.depth; ++i) {
+    const int n = number.numbers[static_cast<std::size_t>(i)];
+    HeadingLevelStats& level = SectionLevelState(ctx, i);
+    if (n < 0) continue;
+    if (level.lowestNumber < 0 || n < level.lowestNumber) level.lowestNumber = n;
+    if (level.highestNumber < 0 || n > level.highestNumber) level.highestNumber = n;
+  }
+  const int chapter = number.numbers[0];
+  const Statement* before = line.GetPrevious();
+  if (number.depth == 0 && chapter >= 2 && chapter <= 5 && before != nullptr &&
+      before->GetLineType() == kTypeBlank) {
+    CalculationStatistics named(ctx.Statistics);
+    ++named.levelZeroSections[static_cast<std::size_t>(chapter - 2)];
+  }
+}
+
+// The heading state and the numbering move on to an accepted number of type: a contents line
+// is noted, a heading ends the contents list; each level's number becomes the line's.
+static void MoveNumberingOn(Context& ctx, HeadingState& state, PreHTML& line,
+                            const HeadingNumber& number, int type, bool inContentsSection) {
+  const int depth = number.depth;
   if (IsContentsHeadingType(type)) {
-    state.NoteContentsLine(GetStartPosition());
+    state.NoteContentsLine(line.GetStartPosition());
   } else {
-    if (state.inContentsList != 0) EndContentsList(state, *this);
+    if (state.inContentsList != 0) EndContentsList(state, line);
     state.headingAccepted = 1;
   }
-
-  // The state moves on to this number.
-  if (!analysis) {
+  if (ctx.AnalysisPass == 0) {
     for (int i = 0; i <= depth; ++i) {
       HeadingLevelStats& level = SectionLevelState(ctx, i);
       level.previousContentsMark = level.contentsMark;
@@ -1074,31 +1228,118 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
         continue;
       }
       level.previousNumber = level.lastNumber;
-      level.lastNumber = numbers[static_cast<std::size_t>(i)];
+      level.lastNumber = number.numbers[static_cast<std::size_t>(i)];
     }
   }
   if (depth == 0) state.sectionsOfChapter = 0;
-  if (embedded || runOn) return {};
-  if (type == kTypeHeading1) {
-    state.lastChapterIndent = GetIndent();
-    state.lastChapterTitleColumn = TitleColumnOf(*this, wordIndex);
-    state.lastChapterNumberEnd = NumberEndOf(*this, wordIndex);
-  }
-  const bool inSequence = !restart && !afterEmptyChapter;
-  if (!analysis) return {type, accepted, false, inSequence};
+}
 
-  // What the analysis pass counts for the policy calculation.
-  if (type == kTypeHeading1) state.lastLevel1Heading = GetStartPosition();
-  WordOfLine(*this, wordIndex, word);
+// What the analysis pass counts of a heading taken for the policy calculation: where the last
+// chapter stands, the characters around its number, and the first word of a line whose number
+// is its second or third word.
+static void CountTakenHeading(Context& ctx, FileControl& fc, HeadingState& state, PreHTML& line,
+                              TextString& word, int wordIndex, const HeadingNumber& number,
+                              int type) {
+  if (type == kTypeHeading1) state.lastLevel1Heading = line.GetStartPosition();
+  char separator = '.';
+  WordOfLine(line, wordIndex, word);
   TrimSectionWord(ctx, fc, word, separator, 1);
-  if (wordIndex == 2 || wordIndex == 3) {
-    HeadingLevelStats& level = IsContentsHeadingType(type)
-                                   ? ctx.Statistics.contents[static_cast<std::size_t>(depth)]
-                                   : SectionLevelState(ctx, depth);
-    TextString firstWord;
-    WordOfLine(*this, 1, firstWord);
-    (void)level.secondWords.Add(HashName(firstWord.GetText()), firstWord.GetText());
-    ++level.secondWordCount;
+  if (wordIndex != 2 && wordIndex != 3) return;
+  const std::size_t depth = static_cast<std::size_t>(number.depth);
+  HeadingLevelStats& level = IsContentsHeadingType(type) ? ctx.Statistics.contents[depth]
+                                                         : SectionLevelState(ctx, number.depth);
+  TextString firstWord;
+  WordOfLine(line, 1, firstWord);
+  (void)level.secondWords.Add(HashName(firstWord.GetText()), firstWord.GetText());
+  ++level.secondWordCount;
+}
+
+// The one writer of the heading test's judgement: carries out, in order, the moves of the
+// checks that ran, the statistics of the number, the messages of a refusal and the moves of
+// the heading state and numbering; returns the verdict.
+static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHTML& line,
+                                            TextString& word, int wordIndex,
+                                            const HeadingNumber& number,
+                                            const HeadingJudgement& judgement) {
+  HeadingState& state = HeadingStateOf(fc);
+  const bool output = ctx.OutputPass != 0;
+  switch (judgement.outcome) {
+    case HeadingOutcome::Refused:
+      return judgement.verdict;
+    case HeadingOutcome::ListUnderUnderlined:
+      state.listUnderUnderlined = 1;
+      return {};
+    case HeadingOutcome::SectionOfChapter:
+      return TakeSectionOfChapter(ctx, state, line, number.numbers[0]);
+    case HeadingOutcome::FailedChecks:
+    case HeadingOutcome::WrongIndent:
+    case HeadingOutcome::Embedded:
+    case HeadingOutcome::NumberOnly:
+    case HeadingOutcome::Taken:
+      break;
   }
-  return {type, accepted, false, inSequence};
+  if (judgement.checkedTooClose) (void)ApplyChaptersTooClose(ctx, fc, line, judgement.tooClose, 1);
+  if (judgement.checkedLevel)
+    (void)ApplyHeadingLevel(ctx, fc, line, number.numbers, number.depth, judgement.level, 1);
+  if (judgement.outcome == HeadingOutcome::FailedChecks) {
+    line.SetFlag(kFlagAmbiguous, true);
+    return {};
+  }
+  if (!judgement.inContentsSection) NoteNumberStatistics(ctx, line, number);
+  if (judgement.outcome == HeadingOutcome::WrongIndent) {
+    if (output)
+      ReportWrongIndent(ctx, line, judgement.wrongIndentLead, number.numbers, number.depth,
+                        judgement.expectedIndent);
+    return {};
+  }
+  const int type = judgement.type;
+  if (IsLevelHeadingType(type)) state.numberedSinceUnderlined = 1;
+  if (judgement.outcome == HeadingOutcome::Embedded) {
+    if (output) line.ReportLineMessage(ctx, "INFO: Ignoring \"heading\" embedded in text", 4);
+    return {};
+  }
+  MoveNumberingOn(ctx, state, line, number, type, judgement.inContentsSection);
+  if (judgement.outcome == HeadingOutcome::NumberOnly) return {};
+  if (type == kTypeHeading1) {
+    state.lastChapterIndent = line.GetIndent();
+    state.lastChapterTitleColumn = TitleColumnOf(line, wordIndex);
+    state.lastChapterNumberEnd = NumberEndOf(line, wordIndex);
+  }
+  if (ctx.AnalysisPass != 0)
+    CountTakenHeading(ctx, fc, state, line, word, wordIndex, number, type);
+  return judgement.verdict;
+}
+
+// An underlined heading of level levelHint + 1: refused for its indent (told in the output
+// pass) or where underlined headings are not allowed; taken, it is noted in the heading state.
+static HeadingVerdict TakeUnderlinedHeading(Context& ctx, FileControl& fc, PreHTML& line,
+                                            int levelHint) {
+  if (levelHint >= kSectionLevels) return {};  // no such heading type
+  if (!UnderlinedIndentAcceptable(ctx, fc, line, levelHint)) {
+    if (ctx.OutputPass != 0)
+      line.ReportLineMessage(ctx, "INFO: rejecting underlined heading (wrong indent)", 2);
+    return {};
+  }
+  if (ctx.pGetTracker()->Allows(Permission::UnderlinedHeadings) == 0) return {};
+  HeadingStateOf(fc).NoteUnderlinedHeading(levelHint + 1);
+  return {kTypeUnderlinedHeading1 + levelHint, LineRule::None, false};
+}
+
+HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
+                                             int wordIndex, int levelHint, int breakBefore) {
+  char separator = '.';
+  TrimSectionWord(ctx, fc, word, separator, 0);
+  if (levelHint >= 0) return TakeUnderlinedHeading(ctx, fc, *this, levelHint);
+  if (ctx.pGetTracker()->Allows(Permission::NumberedHeadings) == 0) return {};
+  const HeadingNumber number = ParseHeadingNumber(ctx, fc, word, separator);
+  // A chapter written as "3." opens the level below it, whether or not the number is taken.
+  if (number.opensLevel >= 0) SectionLevelState(ctx, number.opensLevel).lowestNumber = 0;
+  if (!number.valid) return {};
+  for (int i = 0; i < kSectionLevels; ++i)
+    SetSectionNumber(i, number.numbers[static_cast<std::size_t>(i)]);
+  SetSectionDepth(number.depth);
+  const HeadingJudgement judgement =
+      JudgeNumberedHeading(ctx, fc, *this, dynamic_cast<PreHTML*>(GetPrevious()), number,
+                           wordIndex, breakBefore);
+  return ApplyHeadingJudgement(ctx, fc, *this, word, wordIndex, number, judgement);
 }
