@@ -136,14 +136,16 @@ class LineAnalyser {
                        HeadingVerdict& verdict);
   bool FollowsRunningText() const;
   bool SetOutOverBlank() const;
-  // The type of the numbered heading the line's words open, or 0; verdict receives the
-  // verdict of the last word tested.
-  int NumberedHeading(HeadingVerdict& verdict);
-  int AppendixHeading();
-  bool CapitalisedHeading();
-  int ManualSectionName();
-  int ContentsTitle();
-  int OutlineHeading();
+  // The heading detectors: each returns its verdict on the line (type and rule; none when it
+  // takes no heading), and HeadingOrBullet runs them in order until one takes the line.
+  // NumberedHeading's verdict is the one of the last word it tested: a number refused as a
+  // step of a list says so (stepOfList) with its rule.
+  HeadingVerdict NumberedHeading();
+  HeadingVerdict AppendixHeading();
+  HeadingVerdict CapitalisedHeading();
+  HeadingVerdict ManualSectionName();
+  HeadingVerdict ContentsTitle();
+  HeadingVerdict OutlineHeading();
   void MarginTitleAbove();
   void TitleOverBlock();
   void TitleOverFrontMatter();
@@ -151,10 +153,14 @@ class LineAnalyser {
   bool TitleUnderRule();
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
-  int KeyPhraseHeading();
-  // The heading type of a title set under a rule of '=' across the page, or 0.
-  int TitleUnderRuleOfEquals();
-  bool EmbeddedHeading();
+  HeadingVerdict KeyPhraseHeading();
+  // A title set under a rule of '=' across the page.
+  HeadingVerdict TitleUnderRuleOfEquals();
+  HeadingVerdict TitleAtTop();
+  HeadingVerdict EmbeddedHeading();
+  // Writes a heading taken by a detector whose verdict is written as a heading of the
+  // document's outline.
+  void WriteHeading(const HeadingVerdict& heading);
   bool IsEntryInitial() const;
   bool HeadingOrBullet();
   void ItemInSequence();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -102,28 +103,34 @@ bool LineAnalyser::FollowsRunningText() const {
          !analysisPass_ && Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
 }
 
-int LineAnalyser::NumberedHeading(HeadingVerdict& verdict) {
+HeadingVerdict LineAnalyser::NumberedHeading() {
+  HeadingVerdict verdict;
   const int breakBefore = FollowsRunningText() && !SetOutOverBlank() ? 0 : 1;
-  // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
-  int type = 0;
-  if (HasTitleAfterFirstWord())
-    type = TestNumberedWord(words_.first, 1, breakBefore, verdict);
-  if (type != 0)
-    return type;
-  if (Type() != kTypeUntyped && Type() != kTypeDefinition)
-    return 0;
-  if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0)
-    return 0;
-  // Neither later word holds a number: no word before it need be looked up.
-  if (!MayHoldSectionNumber(words_.second) && !MayHoldSectionNumber(words_.third))
-    return 0;
-  const std::string_view first = words_.first;
-  if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
-    return 0;
-  type = TestNumberedWord(words_.second, 2, breakBefore, verdict);
-  if (type != 0 || !NamesASection(words_.second))
-    return type;
-  return TestNumberedWord(words_.third, 3, breakBefore, verdict);
+  // The words that may hold the number, tested in order until one is taken.
+  const auto testWords = [&] {
+    // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
+    if (HasTitleAfterFirstWord() && TestNumberedWord(words_.first, 1, breakBefore, verdict) != 0)
+      return;
+    if (Type() != kTypeUntyped && Type() != kTypeDefinition)
+      return;
+    if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0)
+      return;
+    // Neither later word holds a number: no word before it need be looked up.
+    if (!MayHoldSectionNumber(words_.second) && !MayHoldSectionNumber(words_.third))
+      return;
+    const std::string_view first = words_.first;
+    if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
+      return;
+    if (TestNumberedWord(words_.second, 2, breakBefore, verdict) != 0 ||
+        !NamesASection(words_.second))
+      return;
+    (void)TestNumberedWord(words_.third, 3, breakBefore, verdict);
+  };
+  testWords();
+  // A chapter in sequence is set out from the running text above it.
+  if (verdict.type == kTypeHeading1 && verdict.inSequence && FollowsRunningText())
+    verdict.rule = LineRule::NumberedTitleSetOut;
+  return verdict;
 }
 
 // The depth of a lettered section label ("A" 0, "A.1" 1, "B.2.3." 2): -1 when label is not an
@@ -150,7 +157,7 @@ static int LetteredLabelDepth(std::string_view label, bool named) {
   return depth;
 }
 
-int LineAnalyser::AppendixHeading() {
+HeadingVerdict LineAnalyser::AppendixHeading() {
   // Appendices follow a document's numbered chapters: a lettered label is looked for only
   // once numbered headings are recognised and one has been accepted, and only at the margin
   // or at the chapters' column ("  A.1.  What's new" under "  22.  Regular Expressions")
@@ -163,33 +170,33 @@ int LineAnalyser::AppendixHeading() {
   if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 ||
       state.inContentsList != 0 || ctx_.pGetTracker()->inContents != 0 ||
       ctx_.pGetTracker()->Allows(Permission::NumberedHeadings) == 0)
-    return 0;
+    return {};
   if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
       effectiveRecord_.type == kTypeUntyped || InUserRegion() ||
       EndsInDotLeaderPageNumber(View(line_)))
-    return 0;
+    return {};
   const LineWords words = WordsOf(View(work_.leftTrimmed));
   const bool named = ChapterWordKindOf(words.first) == ChapterWordKind::Appendix;
   const bool alone = next_ == nullptr || HoldsBlanksAlone(View(*next_));
   if (state.headingAccepted == 0 && !(named && alone))
-    return 0;
+    return {};
   const std::string_view label = named ? words.second : words.first;
   const int titleColumn = named ? words.thirdColumn : words.secondColumn;
   if (titleColumn < 0)
-    return 0;
+    return {};
   const int depth = LetteredLabelDepth(label, named);
   if (depth < 0 || depth > kTypeHeading6 - kTypeHeading1)
-    return 0;
+    return {};
   const char title = View(work_.leftTrimmed)[static_cast<std::size_t>(titleColumn)];
   if (title < 'A' || title > 'Z')
-    return 0;
+    return {};
   const char letter = label[0];
   const char last = state.lastAppendixLetter;
   const bool inOrder = last == 0 ? letter == 'A' : letter == last || letter == last + 1;
   if (!named && !inOrder)
-    return 0;
+    return {};
   state.lastAppendixLetter = letter;
-  return kTypeHeading1 + depth;
+  return {kTypeHeading1 + depth, LineRule::AppendixHeading};
 }
 
 // Whether text is one group in brackets ("[WPI]", "(TM)"): a note on the text around it.
@@ -408,51 +415,60 @@ static bool IsBodyBelow(const PreHTML& title, const PreHTML* body) {
          body->GetIndent() >= title.GetIndent() + kDefinitionIndent && !body->HasNoLowerCase();
 }
 
+// A title at the margin (column 0) directly above its body set in further.
+static bool StandsAtMarginOverBody(const PreHTML& title, const PreHTML* body) {
+  return title.GetIndent() == 0 && IsBodyBelow(title, body);
+}
+
+// A title in capitals at the margin over its body ("NAME" over "\tparse_date - ...", "DATA
+// TRANSFER" over "   The data is ..."): the shape in which a manual page, and a document laid
+// out as one, name their sections.
+static bool IsCapitalsTitleAtMargin(const PreHTML& title, const PreHTML* body) {
+  return StandsAtMarginOverBody(title, body) && IsCapitalsTitle(title);
+}
+
 // A label in capitals that ends in a colon, at the margin (column 0), directly above its body
 // set in further ("REQUIREMENTS:" over "    A C compiler and ..."): the title of the section
 // below it. A glossary's terms stand so without the colon ("ACK" over "    A control bit"),
 // and terms set in with the text ("   SETUP:" in a paragraph's column) are items of a list.
 static bool IsMarginLabel(const PreHTML& line, const PreHTML* next) {
   const std::string_view text = Trimmed(View(line));
-  return line.GetIndent() == 0 && !text.empty() && text.back() == ':' && IsBodyBelow(line, next);
+  return !text.empty() && text.back() == ':' && StandsAtMarginOverBody(line, next);
 }
 
-bool LineAnalyser::CapitalisedHeading() {
+HeadingVerdict LineAnalyser::CapitalisedHeading() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       effectiveRecord_.type != kTypeBlank)
-    return false;
+    return {};
   const std::string_view whole = Trimmed(View(line_));
   const std::string_view title = WithoutHelpMarks(whole);
   const bool marked = title.size() < whole.size();
   if (marked ? !IsMarkedCapitalsTitle(line_, title) : !IsCapitalsTitle(line_))
-    return false;
+    return {};
   const bool label = IsMarginLabel(line_, next_);
   // A label at the margin is a heading even where the calculation turned headings in capitals
   // off: the document lays its sections out so. The user's own "no" holds.
   if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
       (!label || fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
-    return false;
+    return {};
   if (BeginsListOfCapitals(line_, next_) || (!label && IsGlossaryTerm(line_, next_)) ||
       LabelsTableRows(line_, next_))
-    return false;
+    return {};
   HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
     NoteCapitalisedHeading(state, line_);
-    return false;
+    return {};
   }
   if (Policy(PolicyId::CheckIndentationForConsistency) != 0 && IsOffTheCapitalsIndent(ctx_, line_))
-    return false;
+    return {};
   (void)ctx_.Statistics.capitalisedIndents.Add(line_.GetIndent());
   NoteCapitalisedHeading(state, line_);
-  if (!marked) {
-    SetType(kTypeCapitalisedHeading, LineRule::CapitalisedHeading);
-    return true;
-  }
+  if (!marked)
+    return {kTypeCapitalisedHeading, LineRule::CapitalisedHeading};
   // The tags at the right laid the line out; as a heading it is written as one.
-  SetType(kTypeCapitalisedHeading, LineRule::MarkedCapitalsTitle);
   line_.RunIntoText(LayoutRule::Heading);
-  return true;
+  return {kTypeCapitalisedHeading, LineRule::MarkedCapitalsTitle};
 }
 
 // The depth of the outline mark a line opens with at the margin: a run of '*', at most as many
@@ -475,20 +491,21 @@ static int OutlineMarkDepth(const PreHTML& line) {
 // mark's depth ("* Format of the colon listings", "** Description of the fields", "*** Field 1
 // - Type of record"). The analysis pass counts the marks; the calculation judges whether they
 // set out an outline (RecognisedHeadings::outlineDepth). Returns the heading type, 0 for none.
-int LineAnalyser::OutlineHeading() {
+HeadingVerdict LineAnalyser::OutlineHeading() {
   const int depth = OutlineMarkDepth(line_);
   if (depth == 0)
-    return 0;
+    return {};
   if (analysisPass_) {
     AnalysisStatistics& statistics = ctx_.Statistics;
     ++statistics.outlineMarks[static_cast<std::size_t>(depth - 1)];
     if (depth > statistics.lastOutlineDepth + 1)
       ++statistics.outlineLeaps;
     statistics.lastOutlineDepth = depth;
-    return 0;
+    return {};
   }
-  return depth <= fc_.GetRecognisedHeadings().outlineDepth ? kTypeKeyPhraseHeading1 + depth - 1
-                                                           : 0;
+  if (depth > fc_.GetRecognisedHeadings().outlineDepth)
+    return {};
+  return {kTypeKeyPhraseHeading1 + depth - 1, LineRule::OutlineHeading};
 }
 
 // The farthest down a document's title stands: the lines above it, all blank, lie in the
@@ -532,13 +549,12 @@ static bool IsFirstText(const PreHTML& line) {
 // few among the margin's paragraphs). The user's own "no" holds. The analysis pass counts
 // these lines for the verdict, not as headings in capitals: the calculation weighs those found
 // in the text, not this shape. Returns the heading type, 0 for none.
-int LineAnalyser::ManualSectionName() {
-  if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 || line_.GetIndent() != 0 ||
-      effectiveRecord_.type != kTypeBlank ||
-      !IsCapitalsTitle(line_) || !IsBodyBelow(line_, next_) ||
+HeadingVerdict LineAnalyser::ManualSectionName() {
+  if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
+      effectiveRecord_.type != kTypeBlank || !IsCapitalsTitleAtMargin(line_, next_) ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
-    return 0;
+    return {};
   if (analysisPass_)
     ++ctx_.Statistics.marginSectionNames;
   HeadingState& state = HeadingStateOf(fc_);
@@ -546,12 +562,14 @@ int LineAnalyser::ManualSectionName() {
     // A document that opens otherwise (under its title) and names its sections so all the
     // same: they are its headings in capitals, below what opens it.
     if (fc_.GetRecognisedHeadings().sectionsAtMargin == 0 || analysisPass_)
-      return 0;
-    return kTypeCapitalisedHeading;
+      return {};
+    return {kTypeCapitalisedHeading, LineRule::ManualSectionName};
   }
   state.opensAsManualPage = 1;
   // The sections of a manual page are its top level, as its numbered chapters are.
-  return analysisPass_ ? 0 : kTypeKeyPhraseHeading1;
+  if (analysisPass_)
+    return {};
+  return {kTypeKeyPhraseHeading1, LineRule::ManualSectionName};
 }
 
 // The titles a contents list goes by, alone on their line, a colon after them or not ("Table
@@ -571,13 +589,13 @@ static bool IsContentsTitle(std::string_view text) {
 // it ("Contents:" over "  1. Opening hours"): the heading of the list, at the first level as
 // the chapters the list names. The analysis pass counts none. Returns the heading type, 0 for
 // none.
-int LineAnalyser::ContentsTitle() {
+HeadingVerdict LineAnalyser::ContentsTitle() {
   const HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_ || state.inContentsList == 0 || state.contentsTitled == 0 ||
       state.contentsLines != 1 || effectiveRecord_.type != kTypeBlank ||
       !IsContentsTitle(View(line_)))
-    return 0;
-  return kTypeKeyPhraseHeading1;
+    return {};
+  return {kTypeKeyPhraseHeading1, LineRule::ContentsTitle};
 }
 
 // The line is set out to the left of the text line directly above it and stands over a blank
@@ -601,9 +619,8 @@ void LineAnalyser::MarginTitleAbove() {
       !IsBlankOrMissing(previous_))
     return;
   PreHTML* title = AsLine(previous_->GetPrevious());
-  if (title == nullptr || title->GetIndent() != 0 || title->GetLineType() != kTypeUntyped ||
-      !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitle(*title) ||
-      !IsBodyBelow(*title, &line_))
+  if (title == nullptr || title->GetLineType() != kTypeUntyped ||
+      !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitleAtMargin(*title, &line_))
     return;
   title->SetLineType(kTypeCapitalisedHeading, LineRule::MarginTitleAbove);
   title->SetFlag(kFlagShortLine, false);
@@ -1042,12 +1059,12 @@ static bool BeginsWithPhrase(std::string_view text, std::string_view phrases) {
   }
 }
 
-int LineAnalyser::KeyPhraseHeading() {
+HeadingVerdict LineAnalyser::KeyPhraseHeading() {
   if (Type() != kTypeUntyped && Type() != kTypeNewParagraph)
-    return 0;
+    return {};
   const TextString& policy = fc_.GetText(PolicyId::HeadingKeyPhrases);
   if (policy.IsEmpty() || line_.HasFlag(kFlagUserHtml | kFlagRollOut))
-    return 0;
+    return {};
   // The phrases are read as a tag once per policy value, not for every line.
   if (!work_.keyPhraseSource.Equals(policy) || work_.keyPhraseSource.IsEmpty()) {
     work_.keyPhraseSource.Assign(policy);
@@ -1070,28 +1087,27 @@ int LineAnalyser::KeyPhraseHeading() {
     if (!BeginsWithPhrase(text, phrases))
       continue;
     if (level >= kLowestHeadingLevel && level <= kHighestHeadingLevel)
-      return kTypeKeyPhraseHeading1 + level - 1;
+      return {kTypeKeyPhraseHeading1 + level - 1, LineRule::KeyPhraseHeading};
     TextString& message = work_.scratch;
     message.Assign("WARNING: Ignoring \"Heading key phrases\" entry with a level outside 1-6 : \"");
     message.Append(work_.keyPhraseField);
     message.Append("\"");
     Report(message.GetText());
   }
-  return 0;
+  return {};
 }
 
-bool LineAnalyser::EmbeddedHeading() {
+HeadingVerdict LineAnalyser::EmbeddedHeading() {
   if (Policy(PolicyId::ExpectEmbeddedHeadings) == 0 ||
       line_.HasFlag(kFlagUserHtml | kFlagRollOut))
-    return false;
+    return {};
   if (GetEmbeddedHeadingText(fc_, line_, work_.embeddedHeading) == 0)
-    return false;
+    return {};
   if (analysisPass_) {
     ++Statistics().embeddedHeadings;
-    return false;
+    return {};
   }
-  SetType(kTypeEmbeddedHeading, LineRule::EmbeddedHeading);
-  return true;
+  return {kTypeEmbeddedHeading, LineRule::EmbeddedHeading};
 }
 
 // A line that opens with a single letter and a dot where the text of a bracketed entry runs on
@@ -1212,29 +1228,31 @@ static std::string_view TitleBeforeTags(std::string_view text) {
 // help file, whose rule opens the section. The title starts with a capital, holds small
 // letters (titles in capitals are left to the capitals tests), reads as a title, no sentence
 // nor label, and sets no columns apart.
-int LineAnalyser::TitleUnderRuleOfEquals() {
+HeadingVerdict LineAnalyser::TitleUnderRuleOfEquals() {
   constexpr int kShortestRule = 40;
   if (effective_ == nullptr || effective_ != previous_ || effectiveRecord_.type != kTypeLine ||
       !effective_->HasFlag(kFlagRuleLine) || !IsBlankOrMissing(next_) ||
       effective_->GetIndent() != line_.GetIndent() ||
       !IsBlankOrMissing(AsLine(effective_->GetPrevious())))
-    return 0;
+    return {};
   const std::string_view rule = Trimmed(View(effective_->GetTidy()));
   if (static_cast<int>(rule.size()) < kShortestRule ||
       rule.find_first_not_of('=') != std::string_view::npos)
-    return 0;
+    return {};
   const std::string_view title = TitleBeforeTags(View(line_.GetTidy()));
   if (!IsShortTitle(title) || !IsAsciiUpper(title.front()) ||
       std::none_of(title.begin(), title.end(), [](char c) { return IsAsciiLower(c); }) ||
       std::string_view(".:,;").find(title.back()) != std::string_view::npos ||
       title.find('\t') != std::string_view::npos)
-    return 0;
+    return {};
   const std::string_view word = FirstWord(title);
   TextString candidate;
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
   constexpr int kEqualsLevelHint = 1;
   const int type = line_.TestHeadingCandidate(fc_, ctx_, candidate, 1, kEqualsLevelHint, 1).type;
-  return IsUnderlinedHeadingType(type) ? type : 0;
+  if (!IsUnderlinedHeadingType(type))
+    return {};
+  return {type, LineRule::TitleUnderRuleOfEquals};
 }
 
 // A title in capitals set in further than the numbered section below it, alone between blank
@@ -1255,6 +1273,49 @@ static void GroupTitleAbove(const PreHTML& section, PreHTML* previous) {
   title->RunIntoText(LayoutRule::Heading);
 }
 
+// The line is the document's title: it has a title's shape and stands over a blank line or a
+// page break.
+HeadingVerdict LineAnalyser::TitleAtTop() {
+  if (!HasTitleShape(fc_, line_) || !IsPageBreakOrBlank(next_))
+    return {};
+  return {kTypeUnderlinedHeading1, TitleRuleOf(line_)};
+}
+
+void LineAnalyser::WriteHeading(const HeadingVerdict& heading) {
+  const int type = heading.type;
+  SetType(type, heading.rule);
+  HeadingStateOf(fc_).lastHeadingType = type;
+  line_.SetFlag(kFlagMailHeader, false);
+  line_.RunIntoText(LayoutRule::Heading);
+  HeadingState& state = HeadingStateOf(fc_);
+  if (ctx_.OutputPass != 0 && (IsLevelHeadingType(type) || IsUnderlinedHeadingType(type)) &&
+      state.contentsSearchClosed == 0) {
+    state.inContentsList = 0;
+    state.contentsListEnded = 1;
+    line_.SetFlag(kFlagContentsList, false);
+  }
+  if (effectiveRecord_.type == kTypeLine)
+    Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
+  if (!analysisPass_ && type > kTypeHeading1 && IsLevelHeadingType(type))
+    GroupTitleAbove(line_, previous_);
+  if (analysisPass_ && Policy(PolicyId::UseFirstHeadingAsTitle) != 0 &&
+      ctx_.FirstHeadingText.IsEmpty()) {
+    const LineWords words = WordsOf(View(line_));
+    const std::string_view rest =
+        words.secondColumn < 0 ? std::string_view()
+                               : LeftTrimmed(View(line_)).substr(
+                                     static_cast<std::size_t>(words.secondColumn));
+    AssignView(ctx_.FirstHeadingText, Trimmed(rest));
+  }
+}
+
+// How the verdict of a heading detector is written on the line.
+enum class HeadingWrite : std::uint8_t {
+  Heading,  // a heading of the outline (WriteHeading), once bullets have been looked for
+  Type,     // its type and rule alone: a heading in capitals or one embedded in the text
+  Title,    // the document's title (MakeTitle)
+};
+
 bool LineAnalyser::HeadingOrBullet() {
   if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
       HeadingStateOf(fc_).inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
@@ -1263,85 +1324,62 @@ bool LineAnalyser::HeadingOrBullet() {
     SetType(kTypeUntyped, LineRule::NumberedRow);
     return false;
   }
-  LineRule headingRule = LineRule::NumberedHeading;
-  HeadingVerdict numbered;
-  int heading = NumberedHeading(numbered);
-  if (heading != 0)
-    headingRule = numbered.rule;
-  if (heading == 0) {
-    heading = AppendixHeading();
-    headingRule = LineRule::AppendixHeading;
+  struct HeadingDetector {
+    HeadingVerdict (LineAnalyser::*detect)();
+    HeadingWrite write;
+  };
+  // The detectors in the order they are asked; the first that takes the line decides.
+  static constexpr HeadingDetector kDetectors[] = {
+      {&LineAnalyser::NumberedHeading, HeadingWrite::Heading},
+      {&LineAnalyser::AppendixHeading, HeadingWrite::Heading},
+      {&LineAnalyser::OutlineHeading, HeadingWrite::Heading},
+      {&LineAnalyser::ManualSectionName, HeadingWrite::Heading},
+      {&LineAnalyser::CapitalisedHeading, HeadingWrite::Type},
+      {&LineAnalyser::ContentsTitle, HeadingWrite::Heading},
+      {&LineAnalyser::KeyPhraseHeading, HeadingWrite::Heading},
+      {&LineAnalyser::TitleUnderRuleOfEquals, HeadingWrite::Heading},
+      // The title heads the whole document: a contents list below it goes on.
+      {&LineAnalyser::TitleAtTop, HeadingWrite::Title},
+      {&LineAnalyser::EmbeddedHeading, HeadingWrite::Type},
+  };
+  HeadingVerdict heading;
+  // A number refused as a step of a list leaves its rule to the bullet it is.
+  HeadingVerdict step;
+  HeadingWrite write = HeadingWrite::Heading;
+  for (const HeadingDetector& detector : kDetectors) {
+    heading = (this->*detector.detect)();
+    if (heading.stepOfList)
+      step = heading;
+    if (heading.type != 0) {
+      write = detector.write;
+      break;
+    }
   }
-  if (heading == 0) {
-    heading = OutlineHeading();
-    headingRule = LineRule::OutlineHeading;
+  if (heading.type != 0) {
+    switch (write) {
+      case HeadingWrite::Heading:
+        break;
+      case HeadingWrite::Type:
+        SetType(heading.type, heading.rule);
+        return true;
+      case HeadingWrite::Title:
+        MakeTitle(line_, heading.rule);
+        return true;
+    }
   }
-  if (heading == 0) {
-    heading = ManualSectionName();
-    headingRule = LineRule::ManualSectionName;
-  }
-  if (heading == 0 && CapitalisedHeading())
-    return true;
-  if (heading == 0) {
-    heading = ContentsTitle();
-    headingRule = LineRule::ContentsTitle;
-  }
-  if (heading == 0) {
-    heading = KeyPhraseHeading();
-    headingRule = LineRule::KeyPhraseHeading;
-  }
-  if (heading == 0) {
-    heading = TitleUnderRuleOfEquals();
-    headingRule = LineRule::TitleUnderRuleOfEquals;
-  }
-  if (heading == 0 && HasTitleShape(fc_, line_) && IsPageBreakOrBlank(next_)) {
-    // The title heads the whole document: a contents list below it goes on.
-    MakeTitle(line_, TitleRuleOf(line_));
-    return true;
-  }
-  if (heading == 0 && EmbeddedHeading())
-    return true;
   // A line under a laid-out block is no bullet of its own, unless it left the block's rows as
   // one (BulletLeavesRows).
   const bool afterBlock = effectiveRecord_.rollOut && !bulletLeftRows_;
   int bullet = 0;
   if (!afterBlock && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
-
-  if (heading == kTypeHeading1 && numbered.type == heading && numbered.inSequence &&
-      FollowsRunningText())
-    headingRule = LineRule::NumberedTitleSetOut;
-  if (heading != 0) {
-    SetType(heading, headingRule);
-    HeadingStateOf(fc_).lastHeadingType = heading;
-    line_.SetFlag(kFlagMailHeader, false);
-    line_.RunIntoText(LayoutRule::Heading);
-    HeadingState& state = HeadingStateOf(fc_);
-    if (ctx_.OutputPass != 0 && (IsLevelHeadingType(heading) || IsUnderlinedHeadingType(heading)) &&
-        state.contentsSearchClosed == 0) {
-      state.inContentsList = 0;
-      state.contentsListEnded = 1;
-      line_.SetFlag(kFlagContentsList, false);
-    }
-    if (effectiveRecord_.type == kTypeLine)
-      Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
-    if (!analysisPass_ && heading > kTypeHeading1 && IsLevelHeadingType(heading))
-      GroupTitleAbove(line_, previous_);
-    if (analysisPass_ && Policy(PolicyId::UseFirstHeadingAsTitle) != 0 &&
-        ctx_.FirstHeadingText.IsEmpty()) {
-      const LineWords words = WordsOf(View(line_));
-      const std::string_view rest =
-          words.secondColumn < 0 ? std::string_view()
-                                 : LeftTrimmed(View(line_)).substr(
-                                       static_cast<std::size_t>(words.secondColumn));
-      AssignView(ctx_.FirstHeadingText, Trimmed(rest));
-    }
+  if (heading.type != 0) {
+    WriteHeading(heading);
     return true;
   }
   if (bullet == 0)
     return false;
-  // A number refused as a step of a list leaves its rule to the bullet it is.
-  SetType(bullet, numbered.stepOfList ? numbered.rule : LineRule::Bullet);
+  SetType(bullet, step.stepOfList ? step.rule : LineRule::Bullet);
   line_.RunIntoText(LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;
