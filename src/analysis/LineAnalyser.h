@@ -21,9 +21,10 @@ class Tracker;
 
 // The line analyser of PreHTML::AnalyseLine, internal to src/analysis: the class and the
 // helpers its step families share. The index, the set-up, steps 1-22 and the road are
-// defined in LineAnalysis.cpp; the headings, titles and bullets in LineAnalyserHeadings.cpp;
-// code, listings and command lines in LineAnalyserCode.cpp; paragraphs, definitions, rows and
-// continuations in LineAnalyserParagraphs.cpp.
+// defined in LineAnalysis.cpp; the headings and bullets in LineAnalyserHeadings.cpp; the
+// document's title and the titles under rules in LineAnalyserTitles.cpp; code, listings and
+// command lines in LineAnalyserCode.cpp; paragraphs, definitions, rows and continuations in
+// LineAnalyserParagraphs.cpp.
 
 // The first three blank-separated words of a text and where the second and third start,
 // counted from the text's first non-blank byte (-1 when there is no such word).
@@ -72,6 +73,17 @@ bool IsShortLine(const FileControl& fc, int length);
 // The nearest line above line with text, directly above it or across one blank line; null
 // when there is none. acrossBlank tells which.
 PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank);
+
+// Whether the line is the document's first line of text: only blank lines above it, and at
+// most one running header at the top.
+bool IsFirstText(const PreHTML& line);
+
+// Makes a line the document's title: a heading at the first level, written as one.
+void MakeTitle(PreHTML& title, LineRule rule);
+
+// The start of the run of help-file tags at the end of text (trimmed), each tag a word of its
+// own: text's size when it ends in no tag.
+std::size_t TrailingTagsStart(std::string_view text);
 
 // Where the last lines taken for headings in capitals stood before a line was analysed.
 using CapitalsNoted = decltype(HeadingState::capitalisedHeadings);
