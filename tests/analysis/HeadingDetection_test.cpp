@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/HeadingChecks.h"
 #include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
@@ -70,6 +71,21 @@ class HeadingDetection : public ::testing::Test {
   // The heading type of that verdict.
   int Test(PreHTML& line, int wordIndex = 1, int breakBefore = 1) {
     return Judge(line, wordIndex, breakBefore).type;
+  }
+  // A line numbered number after the chapters of last, a heading accepted before it and the
+  // contents list open or not; numbers receives its fields.
+  PreHTML& NumberedAfter(std::initializer_list<int> last, std::initializer_list<int> number,
+                         int inContentsList, SectionNumberFields& numbers) {
+    lines.clear();
+    shown.clear();
+    AfterHeading(last);
+    HeadingStateOf(fc) = HeadingState();
+    HeadingStateOf(fc).inContentsList = inContentsList;
+    HeadingStateOf(fc).headingAccepted = 1;
+    numbers.fill(-1);
+    std::size_t i = 0;
+    for (const int n : number) numbers[i++] = n;
+    return AddLine("x", kTypeUntyped, 1);
   }
   int LastNumber(int level) const { return ctx.Statistics.headings[level].lastNumber; }
   // The handler showed exactly message (null: nothing).
@@ -378,17 +394,8 @@ TEST_F(HeadingDetection, LevelCheckResults) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << "result " << c.result);
-    lines.clear();
-    shown.clear();
-    AfterHeading(c.last);
-    HeadingStateOf(fc) = HeadingState();
-    HeadingStateOf(fc).inContentsList = c.inContentsList;
-    HeadingStateOf(fc).headingAccepted = 1;
     SectionNumberFields numbers;
-    numbers.fill(-1);
-    std::size_t i = 0;
-    for (const int n : c.number) numbers[i++] = n;
-    PreHTML& line = AddLine("x", kTypeUntyped, 1);
+    PreHTML& line = NumberedAfter(c.last, c.number, c.inContentsList, numbers);
     line.SetFlag(kFlagContentsList, true);
     const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, c.depth);
     EXPECT_EQ(CheckHeadingLevel(ctx, fc, line, numbers, c.depth, c.contentsLike, c.tooSmall,
@@ -712,4 +719,61 @@ TEST(HeadingStateOf, AStateNotMadeYetReadsAsFresh) {
   EXPECT_EQ(state.inContentsList, 0);
   EXPECT_EQ(state.lastChapterIndent, -1);
   EXPECT_EQ(fc.pGetHeadingState(), nullptr);
+}
+
+// The checks' judgements write nothing: the chapter to withdraw keeps its type and the
+// numbering stays until the writer carries the judgement out, with its messages.
+TEST_F(HeadingDetection, ChaptersTooCloseIsJudgedWithoutAWrite) {
+  SetPass(0, 0, 1);
+  AfterHeading({1});
+  ctx.Statistics.headings[0].previousNumber = -1;
+  PreHTML& first = AddLine("1 Apples", kTypeHeading1, 1);
+  AddLine("", kTypeBlank, 2);
+  PreHTML& second = AddLine("1 Pears", kTypeUntyped, 3);
+  PreHTML* previous = static_cast<PreHTML*>(second.GetPrevious());
+  const ChaptersTooClose verdict = JudgeChaptersTooClose(ctx, fc, second, 0, 0, previous);
+  EXPECT_EQ(verdict.result, kHeadingConsecutiveChapters);
+  EXPECT_EQ(verdict.withdrawn, &first);
+  EXPECT_EQ(first.GetLineType(), kTypeHeading1);
+  EXPECT_EQ(LastNumber(0), 1);
+  ExpectShown(nullptr);
+  EXPECT_EQ(ApplyChaptersTooClose(ctx, fc, second, verdict, 0), kHeadingConsecutiveChapters);
+  EXPECT_EQ(first.GetLineType(), kTypeNumberedBullet);
+  EXPECT_EQ(LastNumber(0), -1);
+}
+
+// The level check's judgement leaves the contents list as it is and tells what carrying it
+// out does to the list; the writer then begins or ends it as told.
+TEST_F(HeadingDetection, TheLevelCheckIsJudgedWithoutAWrite) {
+  SetPass(0, 0, 1);
+  const struct {
+    std::initializer_list<int> last;
+    std::initializer_list<int> number;
+    int contentsLike;
+    int tooSmall;
+    int inContentsList;
+    int result;
+    bool openAfter;
+  } kCases[] = {
+      {{}, {1}, 0, 0, 0, kHeadingContentsBegins, true},
+      {{4}, {1}, 1, 0, 1, kHeadingContentsEndsAtOne, false},
+      {{4}, {2}, 1, 1, 1, kHeadingContentsEndsNumberBack, false},
+      {{4}, {9}, 0, 0, 1, kHeadingChapterTooLarge, true},  // refused: the list goes on
+      {{4}, {5}, 0, 0, 0, kHeadingNoObjection, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "result " << c.result);
+    SectionNumberFields numbers;
+    PreHTML& line = NumberedAfter(c.last, c.number, c.inContentsList, numbers);
+    const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, 0);
+    const HeadingLevelCheck check =
+        JudgeHeadingLevel(ctx, fc, line, numbers, 0, c.contentsLike, c.tooSmall, comparison);
+    EXPECT_EQ(check.result, c.result);
+    EXPECT_EQ(HeadingStateOf(fc).inContentsList, c.inContentsList);
+    EXPECT_EQ(HeadingStateOf(fc).contentsListEnded, 0);
+    ExpectShown(nullptr);
+    EXPECT_EQ(ContentsListOpenAfter(check, c.inContentsList != 0), c.openAfter);
+    EXPECT_EQ(ApplyHeadingLevel(ctx, fc, line, numbers, 0, check, 1), c.result);
+    EXPECT_EQ(HeadingStateOf(fc).inContentsList != 0, c.openAfter);
+  }
 }
