@@ -125,20 +125,6 @@ bool IsBlankLine(const Statement* line) {
   return line == nullptr || HoldsBlanksAlone(View(*line));
 }
 
-// The column where the title of line starts: after the word at wordIndex (from 1) and the
-// blanks after it.
-int TitleColumnOf(const PreHTML& line, int wordIndex) {
-  const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
-  std::size_t at = static_cast<std::size_t>(std::max(line.GetIndent(), 0));
-  for (int word = 1; word <= wordIndex && at < text.size(); ++word) {
-    while (at < text.size() && text[at] != ' ')
-      ++at;
-    while (at < text.size() && text[at] == ' ')
-      ++at;
-  }
-  return static_cast<int>(at);
-}
-
 // A numbered title set apart from the text around it by a blank line above and below: a
 // question of a list of questions and answers ("1. Is it compliant?" over a blank line and
 // "    Yes."), a section however short. A numbered list's items run on into their text; those

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "analysis/PreHTML.h"
 #include "engine/SectionNumbers.h"
 
 class Context;
 class FileControl;
-class PreHTML;
 class Statement;
 struct HeadingState;
 
@@ -15,8 +19,21 @@ struct HeadingState;
 
 // A blank line, or none.
 bool IsBlankLine(const Statement* line);
-// The column where the title after the number at wordIndex starts.
-int TitleColumnOf(const PreHTML& line, int wordIndex);
+
+// The column where the title of line starts: after the word at wordIndex (from 1) and the
+// blanks after it.
+inline int TitleColumnOf(const PreHTML& line, int wordIndex) {
+  const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
+  std::size_t at = static_cast<std::size_t>(std::max(line.GetIndent(), 0));
+  for (int word = 1; word <= wordIndex && at < text.size(); ++word) {
+    while (at < text.size() && text[at] != ' ')
+      ++at;
+    while (at < text.size() && text[at] == ' ')
+      ++at;
+  }
+  return static_cast<int>(at);
+}
+
 // The line stands apart: blank lines above and below it.
 bool StandsApart(const PreHTML& line);
 // The line opens with a chapter number written plainly ("9.", "9"), no item's label.
