@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/EmphasisMarks.h"
+#include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
 #include "text/ProtectedSpans.h"
@@ -117,7 +118,7 @@ static bool HugsWord(std::string_view body) {
 }
 
 static bool InContentsList(const FileControl& fc) {
-  if (fc.GetHeadingState().inContentsList != 0)
+  if (HeadingStateOf(fc).inContentsList != 0)
     return true;
   Context* ctx = fc.pGetContext();
   if (ctx == nullptr || ctx->CodeLocation < kLocationAnalysis || ctx->CodeLocation > kLocationOutput)

@@ -1,8 +1,12 @@
 #include "analysis/HeadingDetection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
+#include "analysis/HeadingChecks.h"
+#include "analysis/HeadingState.h"
 #include "analysis/LineAnalysis.h"
 #include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"
@@ -17,444 +21,6 @@
 #include "text/NameIndex.h"
 #include "text/StatementTypes.h"
 #include "text/TextString.h"
-
-// The lines the chapters-too-close check looks past: blank, ignored and dropped lines. A
-// line joined into the heading above it is dropped too, but its text lives on in the
-// heading: it is the heading's own text, as the analysis pass, which joins nothing, sees it.
-// Passing over it would withdraw every chapter whose title runs on to a second line.
-static bool IsSpacingLine(const PreHTML& line) {
-  const int type = line.GetLineType();
-  if (type == kTypeNull) return HoldsBlanksAlone(View(line.GetRawCopy()));
-  return type == kTypeBlank || type == kTypeIgnored || type == kTypeHeaderNull;
-}
-
-// Whether a line goes on with the item above it, as its continuation: an item ends with its
-// last such line, so that a step wrapped over two lines stands as close to the next step as a
-// step of one line does. A line joined into a chapter's title is the chapter's own text, and
-// no continuation of an item.
-static bool ContinuesLineAbove(const PreHTML& line) {
-  return line.GetLineType() == kTypeBulletContinuation;
-}
-
-// The number a line's text opens with, and the byte after it ("12. Title": 12 and '.'); -1
-// when the text opens with no digit.
-static int LeadingNumber(const PreHTML& line, char& after) {
-  constexpr int kLargestNumber = 100000;
-  const std::string_view text = Trimmed(View(line));
-  int number = -1;
-  std::size_t at = 0;
-  for (; at < text.size() && IsAsciiDigit(text[at]) && number < kLargestNumber; ++at)
-    number = (number < 0 ? 0 : 10 * number) + (text[at] - '0');
-  after = at < text.size() ? text[at] : ' ';
-  return number;
-}
-
-// Whether line's number follows item's by one, with the same mark after it ("3." under "2."
-// but not under "2)").
-static bool FollowsInNumbering(const PreHTML& item, const PreHTML& line) {
-  char itemMark = ' ';
-  char lineMark = ' ';
-  const int itemNumber = LeadingNumber(item, itemMark);
-  return itemNumber >= 0 && LeadingNumber(line, lineMark) == itemNumber + 1 &&
-         itemMark == lineMark;
-}
-
-// The line within its block (positions hold block and line), -1 when unset.
-static int LineNumberOf(const PreHTML& line) { return line.GetStartPosition().GetColumn(); }
-
-// Lines from earlier to later when both lie in one block; -1 otherwise.
-static int LinesBetween(const TextPosition& earlier, const TextPosition& later) {
-  if (!earlier.IsSet() || !later.IsSet() || earlier.GetLine() != later.GetLine()) return -1;
-  return later.GetColumn() - earlier.GetColumn();
-}
-
-// Takes the contents list of the pass to its end: it does not start again in the file.
-static void EndContentsList(FileControl::HeadingState& state, PreHTML& line) {
-  state.inContentsList = 0;
-  state.contentsListEnded = 1;
-  line.SetFlag(kFlagContentsList, false);
-}
-
-int CheckSectionProgression(Context& ctx, FileControl& fc, PreHTML& line,
-                            const SectionNumberFields& numbers, int contentsLike, int depth,
-                            int report) {
-  const int result = SectionProgression(ctx, fc, numbers, contentsLike, depth);
-  if (report != 0 && ctx.OutputPass != 0) {
-    TextString message;
-    if (ComposeProgressionMessage(ctx, result, numbers, depth, message) != 0)
-      line.ReportLineMessage(ctx, message.GetText(), 7);
-  }
-  if (result == kHeadingRepeatedNumber || result == kHeadingMissingNumber)
-    return kHeadingNoObjection;
-  return result;
-}
-
-// ---- Chapters too close ----
-
-// The heading-number state as it was before the last chapter: each level's last number and
-// contents mark go back to the ones before them, at the chapter's level; deeper levels lose
-// theirs.
-static void WithdrawLastChapter(Context& ctx, int depth) {
-  for (int i = 0; i < kSectionLevels; ++i) {
-    HeadingLevelStats& level = SectionLevelState(ctx, i);
-    if (i <= depth) {
-      level.lastNumber = level.previousNumber;
-      level.contentsMark = level.previousContentsMark;
-      continue;
-    }
-    level.lastNumber = -1;
-    level.contentsMark = -1;
-  }
-}
-
-static bool IsBlankLine(const Statement* line) {
-  return line == nullptr || HoldsBlanksAlone(View(*line));
-}
-
-// The column where the title of line starts: after the word at wordIndex (from 1) and the
-// blanks after it.
-static int TitleColumnOf(const PreHTML& line, int wordIndex) {
-  const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
-  std::size_t at = static_cast<std::size_t>(std::max(line.GetIndent(), 0));
-  for (int word = 1; word <= wordIndex && at < text.size(); ++word) {
-    while (at < text.size() && text[at] != ' ')
-      ++at;
-    while (at < text.size() && text[at] == ' ')
-      ++at;
-  }
-  return static_cast<int>(at);
-}
-
-// A numbered title set apart from the text around it by a blank line above and below: a
-// question of a list of questions and answers ("1. Is it compliant?" over a blank line and
-// "    Yes."), a section however short. A numbered list's items run on into their text; those
-// set apart with nothing between them are consecutive, which the check refuses on its own.
-static bool StandsApart(const PreHTML& line) {
-  const Statement* below = line.GetNext();
-  return IsBlankLine(line.GetPrevious()) && below != nullptr && IsBlankLine(below);
-}
-
-// The number of a chapter as written on the line, as its first word or after the word that
-// names it ("Chapter 7."): digits, with or without a full stop ("7.", "7"), not an item's
-// label ("7)", "(7)").
-static bool IsPlainChapterNumber(const PreHTML& line) {
-  constexpr int kWordsLooked = 3;
-  const std::string_view text = View(line);
-  std::size_t at = 0;
-  for (int word = 0; word < kWordsLooked; ++word) {
-    while (at < text.size() && BlankBytesAt(text, at) > 0)
-      at += BlankBytesAt(text, at);
-    std::size_t end = at;
-    while (end < text.size() && BlankBytesAt(text, end) == 0)
-      ++end;
-    if (end == at)
-      return false;
-    const std::string_view candidate = text.substr(at, end - at);
-    if (IsAsciiDigit(candidate.front())) {
-      std::size_t digits = 0;
-      while (digits < candidate.size() && IsAsciiDigit(candidate[digits]))
-        ++digits;
-      return digits == candidate.size() || candidate.substr(digits) == ".";
-    }
-    at = end;
-  }
-  return false;
-}
-
-// The chapter that follows the last one by one ("7." after "6."), set apart as a title: the
-// next question of a list of questions, not a line that happens to begin with a number.
-static bool IsNextChapterApart(Context& ctx, const PreHTML& line) {
-  const int last = SectionLevelState(ctx, 0).lastNumber;
-  if (last < 0 || line.GetSectionNumber(0) != last + 1 || !IsPlainChapterNumber(line))
-    return false;
-  if (StandsApart(line))
-    return true;
-  // A question wrapped onto the line below at its title's column or at its number's, where it
-  // ends.
-  const auto* below = dynamic_cast<const PreHTML*>(line.GetNext());
-  if (!IsBlankLine(line.GetPrevious()) || below == nullptr ||
-      (below->GetIndent() != TitleColumnOf(line, 1) && below->GetIndent() != line.GetIndent()))
-    return false;
-  const std::string_view tail = Trimmed(View(*below));
-  return !tail.empty() && tail.back() == '?' &&
-         IsWrappedTitleTail(line, *below, below->GetIndent());
-}
-
-static bool HasTitleShape(const PreHTML& line);
-
-// A line of running text: no heading, entry or item, and long enough to be a line of a
-// paragraph rather than a label or an entry of a list.
-static bool IsRunningTextLine(const PreHTML& line) {
-  constexpr int kShortestTextLine = 40;
-  const int type = line.GetLineType();
-  return !IsHeadingType(type) && !IsContentsHeadingType(type) && type != kTypeNumberedBullet &&
-         type != kTypeBlank && static_cast<int>(Trimmed(View(line)).size()) >= kShortestTextLine;
-}
-
-// The chapter found directly above line (with only blank lines between) is an empty chapter of
-// the body, not an entry of a contents list: it follows the chapter before it by one, is not
-// the first chapter, and stands under running text, the end of the chapter before it, while
-// both lines are titles ("15.  Loading Files" over "16.  Modules" after a paragraph). The
-// entries of a contents list follow one another from the first; steps of a list end as
-// sentences.
-static bool FollowsEmptyChapter(Context& ctx, FileControl& fc, const PreHTML& found,
-                                const PreHTML& line) {
-  const int number = line.GetSectionNumber(0);
-  if (found.GetLineType() != kTypeHeading1 || found.GetSectionNumber(0) + 1 != number ||
-      found.GetSectionNumber(0) <= fc.GetInt(PolicyId::FirstSectionNumber) ||
-      SectionLevelState(ctx, 0).lastNumber != found.GetSectionNumber(0) ||
-      !HasTitleShape(found) || !HasTitleShape(line) || !IsPlainChapterNumber(line))
-    return false;
-  const PreHTML* above = dynamic_cast<const PreHTML*>(found.GetPrevious());
-  while (above != nullptr && IsBlankLine(above))
-    above = dynamic_cast<const PreHTML*>(above->GetPrevious());
-  return above != nullptr && IsRunningTextLine(*above);
-}
-
-int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int depth,
-                          int contentsLike, int report, PreHTML* previous,
-                          bool* afterEmptyChapter) {
-  PreHTML* found = previous;
-  int passed = 0;
-  while (found != nullptr && IsSpacingLine(*found)) {
-    // The ring holds only line objects, but the links are statement links.
-    PreHTML* earlier = dynamic_cast<PreHTML*>(found->GetPrevious());
-    if (earlier == nullptr) break;
-    found = earlier;
-    ++passed;
-  }
-  // A step wrapped over lines ends with its last line: the step it stands under is the one
-  // those lines continue, when the line's number follows that step's.
-  PreHTML* wrapped = found;
-  while (wrapped != nullptr && ContinuesLineAbove(*wrapped))
-    wrapped = dynamic_cast<PreHTML*>(wrapped->GetPrevious());
-  if (wrapped != found && wrapped != nullptr && FollowsInNumbering(*wrapped, line))
-    found = wrapped;
-
-  int result = kHeadingNoObjection;
-  const bool chapterOrBullet =
-      found != nullptr &&
-      (found->GetLineType() == kTypeHeading1 || found->GetLineType() == kTypeNumberedBullet);
-  if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
-      found->GetIndent() == line.GetIndent() && FollowsEmptyChapter(ctx, fc, *found, line)) {
-    if (afterEmptyChapter != nullptr) *afterEmptyChapter = true;
-  } else if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
-             found->GetIndent() == line.GetIndent()) {
-    result = kHeadingConsecutiveChapters;
-    if (found->GetLineType() == kTypeHeading1) {
-      WithdrawLastChapter(ctx, depth);
-      found->SetLineType(fc.GetInt(PolicyId::ExpectNumberedBullets) != 0 ? kTypeNumberedBullet
-                                                                         : kTypeUntyped,
-                         LineRule::ConsecutiveChapters);
-      found->ReportLineMessage(
-          ctx, "INFO: Ignoring \"heading\" (\"chapters\" too close (consecutive)) : ", 3);
-    }
-  } else if (ctx.AnalysisPass != 0 && depth == 0 &&
-             fc.GetInt(PolicyId::MinChapterSize) > 0) {
-    FileControl::HeadingState& state = fc.GetHeadingState();
-    const int after = LinesBetween(state.lastLevel1Heading, line.GetStartPosition());
-    if (LineNumberOf(line) > 15 && after >= 0 && after < fc.GetInt(PolicyId::MinChapterSize) &&
-        !IsNextChapterApart(ctx, line)) {
-      result = kHeadingChaptersTooClose;
-      state.lastLevel1Heading = line.GetStartPosition();
-    }
-  }
-
-  if (report == 0) return result;
-  if (result == kHeadingConsecutiveChapters)
-    line.ReportLineMessage(
-        ctx, "INFO: Ignoring \"heading\" (\"chapters\" too close (consectutive): ", 3);
-  if (result == kHeadingChaptersTooClose)
-    line.ReportLineMessage(ctx, "INFO: Ignoring \"heading\" (chapters too close) ", 10);
-  return result;
-}
-
-// ---- Level check ----
-
-// A line of the open contents list that ends in its page number is an entry of the list,
-// however its number compares with numbered lines before the list ("(1)", "(2)"): it neither
-// ends the list nor is refused for numbering back.
-static bool IsOpenContentsListEntry(const FileControl::HeadingState& state, const PreHTML& line) {
-  return state.inContentsList != 0 && state.contentsSearchClosed == 0 &&
-         EndsInDotLeaderPageNumber(View(line));
-}
-
-// The line opens with its chapter number closed by a dot and ends a sentence ("3. Heavy boxes
-// go at the bottom.").
-static bool IsDottedNumberSentence(const PreHTML& line) {
-  const std::string_view text = View(line);
-  std::size_t at = static_cast<std::size_t>(std::max(line.GetIndent(), 0));
-  const std::size_t digits = at;
-  while (at < text.size() && IsAsciiDigit(text[at]))
-    ++at;
-  return at > digits && at + 1 < text.size() && text[at] == '.' && IsBlank(text[at + 1]) &&
-         EndsSentence(Trimmed(text));
-}
-
-// Rule 2 of the level check for a chapter after chapter last0 (set): the last of the
-// conditions that applies. A sentence numbered "3." after chapter 3 does not move the
-// numbering on: it restates the number (a rule of the chapter quoted as an item of its own).
-// A title under a repeated number stays a heading: the chapter before it may have been an
-// item that took its number. The analysis pass takes the repeat in as it comes, so that the
-// policy calculation sees a list numbered from 1 again under each title as what it is.
-static int ChapterAfterChapter(Context& ctx, FileControl& fc, const PreHTML& line, int n0,
-                               int last0, int contentsLike) {
-  const FileControl::HeadingState& state = fc.GetHeadingState();
-  int result = kHeadingNoObjection;
-  if (n0 == 1 && last0 > 1 && contentsLike != 0 && state.contentsSearchClosed == 0)
-    result = kHeadingContentsEndsAtOne;
-  if (n0 < last0 && contentsLike == 0 && state.headingAccepted != 0)
-    result = kHeadingChapterTooSmall;
-  if (n0 == last0 && contentsLike == 0 && state.headingAccepted != 0 && ctx.AnalysisPass == 0 &&
-      IsDottedNumberSentence(line))
-    result = kHeadingChapterRepeated;
-  if (n0 > last0 + 2) result = kHeadingChapterTooLarge;
-  return result;
-}
-
-// The level check's own message for result; 0 when it has none.
-static int ComposeLevelMessage(int result, const SectionNumberFields& numbers, int depth,
-                               TextString& out, int& level) {
-  out.Clear();
-  switch (result) {
-    case kHeadingContentsEndsAtOne:
-      out.Append("INFO: End Contents at section 1");
-      level = 3;
-      return 1;
-    case kHeadingContentsNotExpected:
-      out.Append("INFO: End Contents (contents not expected)");
-      level = 1;
-      return 1;
-    case kHeadingChapterTooSmall:
-      out.Append("INFO: Ignoring \"heading\" (chapter number too small): ");
-      out.AppendNumber('1', numbers[0], 0);
-      level = 3;
-      return 1;
-    case kHeadingChapterRepeated:
-      out.Append("INFO: Ignoring \"heading\" (chapter number repeated): ");
-      out.AppendNumber('1', numbers[0], 0);
-      level = 3;
-      return 1;
-    case kHeadingChapterTooLarge:
-      out.Append("INFO: Ignoring \"heading\" (number too large): ");
-      out.AppendNumber('1', numbers[0], 0);
-      level = 1;
-      return 1;
-    case kHeadingFirstRejected:
-      out.Append("INFO: Reject first header of ");
-      for (int i = 0; i <= depth && i < kSectionLevels; ++i) {
-        out.AppendNumber('1', numbers[static_cast<std::size_t>(i)], 0);
-        out.AppendChar('.');
-      }
-      level = 3;
-      return 1;
-    default:
-      return 0;
-  }
-}
-
-// The next line underlines this one: a rule about as long as the line's text. A contents list
-// never begins at an underlined line ("1. Definitions" over "--------------"); a heading does.
-static bool IsUnderlinedByNext(const PreHTML& line) {
-  constexpr std::size_t kCloseness = 4;
-  const auto* next = dynamic_cast<const PreHTML*>(line.GetNext());
-  if (next == nullptr || !IsRuleLine(next->GetText()))
-    return false;
-  const std::size_t length = Trimmed(View(line)).size();
-  const std::size_t rule = Trimmed(View(*next)).size();
-  return (length > rule ? length - rule : rule - length) <= kCloseness;
-}
-
-// A chapter whose number lies more than two beyond the last is still a heading when its line
-// is underlined: the underline confirms it where the chapters between stand where no heading
-// is looked for ("8. Litigation" over "-------------" after chapters 6 and 7 set in boxes).
-static int UnlessUnderlined(int result, const PreHTML& line) {
-  return result == kHeadingChapterTooLarge && IsUnderlinedByNext(line) ? kHeadingNoObjection
-                                                                       : result;
-}
-
-// The first sections of a chapter whose own line the analysis did not take as one, before any
-// number was taken ("4.1 Neue Lehrlinge" under "Viertes Kapitel: Jahre des Wachstums", after
-// chapters whose lines name no number): a section numbered from 1 below its chapter's number
-// ("4.1", "4.1.1"), set apart under a blank line as a title. The chapter's line is missing
-// from the numbering, not the section: refusing the section as a first heading that does not
-// start low would refuse every section after it, as none could then follow one taken.
-static bool OpensSectionsOfUnseenChapter(const PreHTML& line, const SectionNumberFields& numbers,
-                                         int depth) {
-  if (depth < 1 || depth > kMaxSectionDepth || numbers[0] < 1)
-    return false;
-  for (int i = 1; i <= depth; ++i)
-    if (numbers[static_cast<std::size_t>(i)] != 1) return false;
-  return IsBlankLine(line.GetPrevious()) && HasTitleShape(line);
-}
-
-int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
-                      const SectionNumberFields& numbers, int depth, int contentsLike,
-                      int tooSmall, const SectionComparison& comparison, int report) {
-  FileControl::HeadingState& state = fc.GetHeadingState();
-  const bool searchOpen = state.contentsSearchClosed == 0;
-  const int n0 = numbers[0];
-  const int last0 = SectionLevelState(ctx, 0).lastNumber;
-
-  int result = kHeadingNoObjection;
-  const bool listEntry = IsOpenContentsListEntry(state, line);
-  if (contentsLike != 0 && tooSmall != 0 && !listEntry &&
-      (comparison.startsLow || (depth == 0 && n0 <= 2)))
-    result = kHeadingContentsEndsNumberBack;
-  if (result == kHeadingNoObjection && depth == 0) {
-    if (last0 >= 0)
-      result = UnlessUnderlined(ChapterAfterChapter(ctx, fc, line, n0, last0, contentsLike), line);
-    else if (n0 > fc.GetInt(PolicyId::FirstSectionNumber))
-      result = kHeadingFirstRejected;
-    if (listEntry && result == kHeadingContentsEndsAtOne)
-      result = kHeadingNoObjection;
-  }
-  const bool unseenChapter =
-      comparison.noneSeen && !comparison.startsLow && OpensSectionsOfUnseenChapter(line, numbers, depth);
-  // Once the contents list has ended, a line that is contents-like only because no heading
-  // has followed the list so far continues the numbering: refusing it would refuse every later
-  // heading too, as none could then be accepted.
-  if (result == kHeadingNoObjection && contentsLike != 0 && ctx.AnalysisPass == 0 &&
-      state.inContentsList == 0 && state.contentsListEnded == 0 && !comparison.startsLow &&
-      !unseenChapter)
-    result = kHeadingFirstRejected;
-  if (result == kHeadingNoObjection && comparison.noneSeen && !unseenChapter) {
-    if (!comparison.startsLow) {
-      result = kHeadingFirstRejected;
-    } else if (comparison.notAboveLowest && searchOpen) {
-      const bool expected = fc.GetInt(PolicyId::ExpectContentsList) != 0;
-      result = expected && state.contentsListEnded == 0 && !IsUnderlinedByNext(line)
-                   ? kHeadingContentsBegins
-                   : kHeadingContentsNotExpected;
-    }
-  }
-  // The progression check reports its own results.
-  if (result == kHeadingNoObjection) {
-    // An underlined chapter is checked quietly first: the message of a number too large
-    // would name a line that is taken as a heading all the same.
-    const bool underlined = IsUnderlinedByNext(line);
-    int progression = CheckSectionProgression(ctx, fc, line, numbers, contentsLike, depth,
-                                              listEntry || underlined ? 0 : report);
-    if (underlined && !listEntry && progression != kHeadingChapterTooLarge &&
-        progression != kHeadingNoObjection)
-      (void)CheckSectionProgression(ctx, fc, line, numbers, contentsLike, depth, report);
-    progression = UnlessUnderlined(progression, line);
-    return listEntry && progression == kHeadingChangeTooSmall ? kHeadingNoObjection : progression;
-  }
-
-  if (report != 0 && ctx.OutputPass != 0) {
-    TextString message;
-    int level = 0;
-    if (ComposeLevelMessage(result, numbers, depth, message, level) != 0)
-      line.ReportLineMessage(ctx, message.GetText(), level);
-  }
-  // The first numbered entry of a list its title began goes on with that list.
-  if (result == kHeadingContentsBegins && state.inContentsList == 0) state.BeginContentsList(0);
-  if (result == kHeadingContentsEndsNumberBack || result == kHeadingContentsEndsAtOne ||
-      result == kHeadingContentsNotExpected)
-    EndContentsList(state, line);
-  return result;
-}
 
 // ---- The heading-candidate test ----
 
@@ -621,7 +187,7 @@ static bool IsRightAlignedChapter(Context& ctx, const HeadDetails& chapters, con
 
 // A title after its number: a few words that end no sentence or clause ("1. Build
 // Dependencies"), unlike the steps of a numbered list ("1. Open the box.", "3. Check that:").
-static bool HasTitleShape(const PreHTML& line) {
+bool HasTitleShape(const PreHTML& line) {
   constexpr std::size_t kLongestTitle = 60;
   const std::string_view text = Trimmed(View(line));
   return !text.empty() && text.size() <= kLongestTitle &&
@@ -629,7 +195,7 @@ static bool HasTitleShape(const PreHTML& line) {
 }
 
 // The line's number or its title starts where the last chapter's did.
-static bool AtChaptersColumn(const PreHTML& line, const FileControl::HeadingState& state,
+static bool AtChaptersColumn(const PreHTML& line, const HeadingState& state,
                              int wordIndex) {
   return line.GetIndent() == state.lastChapterIndent ||
          TitleColumnOf(line, wordIndex) == state.lastChapterTitleColumn;
@@ -649,7 +215,7 @@ static char NumberEndOf(const PreHTML& line, int wordIndex) {
 // as theirs do ("1." after "9."), and the title opens with a letter or a digit. The options of
 // a command listed under a chapter ("1 -q ...", "2 -d ..." under "9. Tools") are numbered
 // otherwise.
-static bool WrittenAsTheChapters(const PreHTML& line, const FileControl::HeadingState& state,
+static bool WrittenAsTheChapters(const PreHTML& line, const HeadingState& state,
                                  int wordIndex) {
   const std::string_view text = View(line);
   const std::size_t title = static_cast<std::size_t>(TitleColumnOf(line, wordIndex));
@@ -688,7 +254,7 @@ static bool SkipsNumbersAsTitleApart(Context& ctx, const PreHTML& line,
 }
 
 static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line,
-                              const FileControl::HeadingState& state, int number, int wordIndex) {
+                              const HeadingState& state, int number, int wordIndex) {
   return state.headingAccepted != 0 && state.inContentsList == 0 &&
          number == fc.GetInt(PolicyId::FirstSectionNumber) &&
          SectionLevelState(ctx, 0).lastNumber > number &&
@@ -704,7 +270,7 @@ static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line
 // The chapters' numbers go on around them. Only the passes after the analysis take them:
 // there they are numbers below the chapter, refused, so that what the analysis counts for the
 // policy calculation are the chapters.
-static bool IsSectionOfChapter(Context& ctx, const FileControl::HeadingState& state,
+static bool IsSectionOfChapter(Context& ctx, const HeadingState& state,
                                const PreHTML& line, int number, int wordIndex) {
   const int chapter = SectionLevelState(ctx, 0).lastNumber;
   if (wordIndex != 1 || state.headingAccepted == 0 || state.inContentsList != 0 ||
@@ -720,7 +286,7 @@ static bool IsSectionOfChapter(Context& ctx, const FileControl::HeadingState& st
 
 // Takes the line as the next section of the last chapter: its number becomes the chapter's
 // and its own, one level down, and the state moves on to it.
-static HeadingVerdict TakeSectionOfChapter(Context& ctx, FileControl::HeadingState& state,
+static HeadingVerdict TakeSectionOfChapter(Context& ctx, HeadingState& state,
                                            PreHTML& line, int number) {
   const int chapter = SectionLevelState(ctx, 0).lastNumber;
   line.SetSectionNumber(0, chapter);
@@ -754,7 +320,7 @@ bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& firs
       !IsBlankLine(first.GetPrevious()) || !IsPlainChapterNumber(first) ||
       first.GetSectionDepth() != 0 ||
       first.GetSectionNumber(0) != SectionLevelState(ctx, 0).lastNumber ||
-      !AtChaptersColumn(first, fc.GetHeadingState(), 1))
+      !AtChaptersColumn(first, HeadingStateOf(fc), 1))
     return false;
   const std::string_view tail = Trimmed(View(last));
   return second.GetLineType() == kTypeBulletContinuation && second.GetIndent() == titleColumn &&
@@ -829,7 +395,7 @@ static bool IsStepUnderProse(const PreHTML& line) {
 // Such lines move no numbering on, so the sections after them follow their chapter. Numbered
 // lines one under another are entries of a list of contents ("     1. What is it?" over "
 // 2. Which ..."), and a question under the list that ends the answer before it stands alone.
-static bool IsStepSetInUnderText(const PreHTML& line, const FileControl::HeadingState& state) {
+static bool IsStepSetInUnderText(const PreHTML& line, const HeadingState& state) {
   if (state.lastChapterIndent < 0 || state.inContentsList != 0 ||
       line.GetIndent() <= state.lastChapterIndent + 1)
     return false;
@@ -867,7 +433,7 @@ static bool HasLinkAsTitle(const PreHTML& line, int wordIndex) {
 // first numbered 1, are the steps of a list inside that section ("Compression details" over
 // "----" and then "1. Allocate ...", "2. Specify ...", "8. Aborting."), not chapters above
 // it. The document's first heading, its title, holds its chapters whatever its level.
-static bool IsListUnderUnderlinedSection(FileControl::HeadingState& state,
+static bool IsListUnderUnderlinedSection(const HeadingState& state,
                                          const SectionNumberFields& numbers, int depth) {
   if (state.underlinedHeadings < 2 || state.lastUnderlinedLevel <= depth + 1)
     return false;
@@ -876,53 +442,128 @@ static bool IsListUnderUnderlinedSection(FileControl::HeadingState& state,
   return state.numberedSinceUnderlined == 0 && numbers[static_cast<std::size_t>(depth)] == 1;
 }
 
-HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
-                                             int wordIndex, int levelHint, int breakBefore) {
-  Tracker& tracker = *ctx.pGetTracker();
-  FileControl::HeadingState& state = fc.GetHeadingState();
-  const bool analysis = ctx.AnalysisPass != 0;
-  const bool output = ctx.OutputPass != 0;
-  const bool inContentsSection = tracker.inContents != 0;
-  const bool searchOpen = state.contentsSearchClosed == 0;
+// ---- Parse, judgement and writer of the heading-candidate test ----
 
+// A heading word's number as parsed: its fields (-1 below depth), its depth, and the level
+// whose unset lowest number a chapter written as "3." or "3.0" opens at 0 (-1: none).
+struct HeadingNumber {
+  SectionNumberFields numbers{};
+  int depth = 0;
+  bool valid = false;
+  int opensLevel = -1;
+};
+
+// The number of a trimmed heading word, fields split at separator; reads the numbering state,
+// writes nothing.
+static HeadingNumber ParseHeadingNumber(Context& ctx, FileControl& fc, const TextString& word,
+                                        char separator) {
+  HeadingNumber number;
+  number.numbers.fill(-1);
+  int valid = 0;
+  ParseSectionNumber(ctx, fc, word, separator, number.depth, valid, number.numbers,
+                     &number.opensLevel);
+  number.valid = valid != 0 && AllFieldsNumeric(number.numbers, number.depth);
+  return number;
+}
+
+// What the heading test decided of a numbered line, in the order the writer carries it out.
+enum class HeadingOutcome : std::uint8_t {
+  Refused,              // no heading, and nothing moves on
+  ListUnderUnderlined,  // a step of the list inside the last underlined section
+  SectionOfChapter,     // the next of the sections numbered on their own under the chapter
+  FailedChecks,         // refused by the numbering checks: the line is ambiguous
+  WrongIndent,          // refused for its indent
+  Embedded,             // a chapter inside running text, outside the analysis pass
+  NumberOnly,           // no heading, but the numbering moves on to it
+  Taken,                // a heading or a contents-list entry
+};
+
+struct HeadingJudgement {
+  HeadingOutcome outcome = HeadingOutcome::Refused;
+  // The heading taken, or the step of a list refused; none otherwise.
+  HeadingVerdict verdict;
+  // The type the number has in its place (before an embedded or run-on line is refused).
+  int type = 0;
+  bool inContentsSection = false;
+  // The numbering checks that ran and what they decided; their messages and moves are the
+  // writer's.
+  bool checkedTooClose = false;
+  ChaptersTooClose tooClose;
+  bool checkedLevel = false;
+  HeadingLevelCheck level;
+  // WrongIndent: the message's lead and the column the level keeps to.
+  const char* wrongIndentLead = nullptr;
+  int expectedIndent = 0;
+};
+
+// The type of an accepted number in its place: a heading or a contents-list entry of its
+// depth, or a refusal for its indent (judgement's WrongIndent). Writes nothing.
+static void JudgeHeadingPlace(Context& ctx, const FileControl& fc, const PreHTML& line,
+                              const HeadingNumber& number, bool contentsLine,
+                              HeadingJudgement& judgement) {
+  const int depth = number.depth;
+  const bool checkIndent = fc.GetInt(PolicyId::CheckIndentationForConsistency) != 0;
+  const FileControl::RecognisedHeadings& details = fc.GetRecognisedHeadings();
+  if (ctx.AnalysisPass != 0) {
+    judgement.type = (contentsLine ? kTypeContentsHeading1 : kTypeHeading1) + depth;
+    return;
+  }
+  if (contentsLine) {
+    // A level whose column was not learnt (too few entries) has no indent to keep to.
+    const int expected = details.contents[depth].indent;
+    if (checkIndent && expected >= 0 && std::abs(line.GetIndent() - expected) >= 2) {
+      judgement.outcome = HeadingOutcome::WrongIndent;
+      judgement.wrongIndentLead = "INFO: Ignoring \"contents line\" at \"wrong\" indentation : ";
+      judgement.expectedIndent = expected;
+      return;
+    }
+    judgement.type = kTypeContentsHeading1 + depth;
+    return;
+  }
+  const int expected = ExpectedHeadingIndent(details, depth);
+  const int difference = checkIndent ? line.GetIndent() - expected : 0;
+  const bool fits =
+      depth > 0 ? difference >= -2 && difference <= 1
+                : difference == -1 || difference == 0 ||
+                      IsRightAlignedChapter(ctx, details.headings[0], line, number.numbers[0],
+                                            difference);
+  if (!fits) {
+    judgement.outcome = HeadingOutcome::WrongIndent;
+    judgement.wrongIndentLead = "INFO: Ignoring \"heading\" at \"wrong\" indentation : ";
+    judgement.expectedIndent = expected;
+    return;
+  }
+  judgement.type = kTypeHeading1 + depth;
+}
+
+// Whether line's number (its section number already the line's) is a heading, a contents-list
+// entry or neither, judged over the numbering and heading state as they stand: reads them,
+// writes nothing. previous is the line above, which the chapters-too-close check may withdraw.
+static HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, const PreHTML& line,
+                                             PreHTML* previous, const HeadingNumber& number,
+                                             int wordIndex, int breakBefore) {
+  const HeadingState& state = HeadingStateOf(std::as_const(fc));
+  const bool analysis = ctx.AnalysisPass != 0;
+  const bool inContentsSection = ctx.pGetTracker()->inContents != 0;
+  const bool searchOpen = state.contentsSearchClosed == 0;
+  const SectionNumberFields& numbers = number.numbers;
+  const int depth = number.depth;
+  HeadingJudgement judgement;
+  judgement.inContentsSection = inContentsSection;
+
+  const int recognised = fc.GetRecognisedHeadings().count;
+  if (!analysis && recognised > 0 && depth >= recognised) return judgement;
   int contentsLike = inContentsSection || (state.inContentsList != 0 && searchOpen) ||
                      state.lastHeadingType == kTypeUntyped ||
                      IsContentsHeadingType(state.lastHeadingType);
   if (!analysis && !searchOpen) contentsLike = 0;
-  char separator = '.';
-  TrimSectionWord(ctx, fc, word, separator, 0);
-
-  if (levelHint >= 0) {
-    if (levelHint >= kSectionLevels) return {};  // no such heading type
-    if (!UnderlinedIndentAcceptable(ctx, fc, *this, levelHint)) {
-      if (output) ReportLineMessage(ctx, "INFO: rejecting underlined heading (wrong indent)", 2);
-      return {};
-    }
-    if (tracker.Allows(Permission::UnderlinedHeadings) == 0) return {};
-    state.NoteUnderlinedHeading(levelHint + 1);
-    return {kTypeUnderlinedHeading1 + levelHint, LineRule::None, false};
-  }
-
-  // Numbered headings.
-  if (tracker.Allows(Permission::NumberedHeadings) == 0) return {};
   LineRule accepted = LineRule::NumberedHeading;
-  SectionNumberFields numbers;
-  numbers.fill(-1);
-  int depth = 0;
-  int valid = 0;
-  ParseSectionNumber(ctx, fc, word, separator, depth, valid, numbers);
-  if (valid == 0 || !AllFieldsNumeric(numbers, depth)) return {};
-  for (int i = 0; i < kSectionLevels; ++i)
-    SetSectionNumber(i, numbers[static_cast<std::size_t>(i)]);
-  SetSectionDepth(depth);
-  const int recognised = fc.GetRecognisedHeadings().count;
-  if (!analysis && recognised > 0 && depth >= recognised) return {};
   // A chapter that starts the numbering again is not measured against the chapters before it;
   // once taken, the numbers go on from it.
   const bool skipped = !inContentsSection && state.inContentsList == 0 &&
-                       SkipsNumbersAsTitleApart(ctx, *this, numbers, depth);
+                       SkipsNumbersAsTitleApart(ctx, line, numbers, depth);
   const bool restart = skipped || (!inContentsSection && depth == 0 &&
-                                   RestartsNumbering(ctx, fc, *this, state, numbers[0], wordIndex));
+                                   RestartsNumbering(ctx, fc, line, state, numbers[0], wordIndex));
   if (skipped)
     accepted = LineRule::SectionAfterSkippedNumbers;
   else if (restart)
@@ -930,8 +571,10 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   else if (!inContentsSection && OpensGroupOfTen(ctx, numbers, depth))
     accepted = LineRule::SectionOpensGroupOfTen;
   if (!analysis && !inContentsSection && !restart && depth == 0 &&
-      IsSectionOfChapter(ctx, state, *this, numbers[0], wordIndex))
-    return TakeSectionOfChapter(ctx, state, *this, numbers[0]);
+      IsSectionOfChapter(ctx, state, line, numbers[0], wordIndex)) {
+    judgement.outcome = HeadingOutcome::SectionOfChapter;
+    return judgement;
+  }
 
   // A step of such a list is neither a heading nor the start of a contents list, and moves no
   // numbering on; the entries of a list its title began are entries still. A chapter that
@@ -940,103 +583,61 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   const bool titledList = state.inContentsList != 0 && state.contentsTitled != 0;
   if (!inContentsSection && !titledList && !restart &&
       IsListUnderUnderlinedSection(state, numbers, depth)) {
-    state.listUnderUnderlined = 1;
-    return {};
+    judgement.outcome = HeadingOutcome::ListUnderUnderlined;
+    return judgement;
   }
-
-  if (!inContentsSection && depth == 0 && IsStepUnderProse(*this)) {
-    return {0, LineRule::ListStepUnderProse, true};
+  if (!inContentsSection && depth == 0 && IsStepUnderProse(line)) {
+    judgement.verdict = {0, LineRule::ListStepUnderProse, true};
+    return judgement;
   }
-  if (!inContentsSection && depth == 0 && IsStepSetInUnderText(*this, state)) {
-    return {0, LineRule::ListStepSetIn, true};
+  if (!inContentsSection && depth == 0 && IsStepSetInUnderText(line, state)) {
+    judgement.verdict = {0, LineRule::ListStepSetIn, true};
+    return judgement;
   }
-  if (!inContentsSection && HasLinkAsTitle(*this, wordIndex)) {
-    return {0, LineRule::NumberedLinkTarget, true};
+  if (!inContentsSection && HasLinkAsTitle(line, wordIndex)) {
+    judgement.verdict = {0, LineRule::NumberedLinkTarget, true};
+    return judgement;
   }
   const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, depth);
   int result = kHeadingNoObjection;
   int tooSmall = 0;
   if (!inContentsSection && !restart) {
     result = UnlessUnderlined(
-        CheckSectionProgression(ctx, fc, *this, numbers, contentsLike, depth, 0), *this);
+        ProgressionObjection(SectionProgression(ctx, fc, numbers, contentsLike, depth)), line);
     tooSmall = result == kHeadingChangeTooSmall ? 1 : 0;
-    if (tooSmall != 0 && IsOpenContentsListEntry(state, *this))
+    if (tooSmall != 0 && IsOpenContentsListEntry(state, line))
       result = kHeadingNoObjection;
   }
   for (int i = 0; i <= depth; ++i)
-    if (numbers[static_cast<std::size_t>(i)] > kHighestSectionNumber) return {};
-  bool afterEmptyChapter = false;
+    if (numbers[static_cast<std::size_t>(i)] > kHighestSectionNumber) return judgement;
   if (!inContentsSection && result != kHeadingChapterTooLarge &&
       result != kHeadingChangeTooLarge) {
-    result = CheckChaptersTooClose(ctx, fc, *this, depth, contentsLike, 1,
-                                   dynamic_cast<PreHTML*>(GetPrevious()), &afterEmptyChapter);
-    if (afterEmptyChapter) accepted = LineRule::ChapterAfterEmptyChapter;
+    judgement.checkedTooClose = true;
+    judgement.tooClose = JudgeChaptersTooClose(ctx, fc, line, depth, contentsLike, previous);
+    result = judgement.tooClose.result;
+    if (judgement.tooClose.afterEmptyChapter) accepted = LineRule::ChapterAfterEmptyChapter;
   }
   if (result == kHeadingNoObjection && !inContentsSection && !restart) {
-    result = CheckHeadingLevel(ctx, fc, *this, numbers, depth, contentsLike, tooSmall, comparison,
-                               1);
+    judgement.checkedLevel = true;
+    judgement.level =
+        JudgeHeadingLevel(ctx, fc, line, numbers, depth, contentsLike, tooSmall, comparison);
+    result = judgement.level.result;
     if (comparison.noneSeen && !comparison.startsLow &&
-        OpensSectionsOfUnseenChapter(*this, numbers, depth))
+        OpensSectionsOfUnseenChapter(line, numbers, depth))
       accepted = LineRule::SectionOfUnseenChapter;
   }
   if (!IsAcceptingCheckResult(result)) {
-    SetFlag(kFlagAmbiguous, true);
-    return {};
+    judgement.outcome = HeadingOutcome::FailedChecks;
+    return judgement;
   }
 
-  // Statistics of the numbers that passed.
-  if (!inContentsSection) {
-    for (int i = 0; i <= depth; ++i) {
-      const int n = numbers[static_cast<std::size_t>(i)];
-      HeadingLevelStats& level = SectionLevelState(ctx, i);
-      if (n < 0) continue;
-      if (level.lowestNumber < 0 || n < level.lowestNumber) level.lowestNumber = n;
-      if (level.highestNumber < 0 || n > level.highestNumber) level.highestNumber = n;
-    }
-    const Statement* before = GetPrevious();
-    if (depth == 0 && numbers[0] >= 2 && numbers[0] <= 5 && before != nullptr &&
-        before->GetLineType() == kTypeBlank) {
-      CalculationStatistics named(ctx.Statistics);
-      ++named.levelZeroSections[static_cast<std::size_t>(numbers[0] - 2)];
-    }
-  }
-
-  // Classification.
-  const bool contentsLine = inContentsSection || (state.inContentsList != 0 && searchOpen);
-  const bool checkIndent = fc.GetInt(PolicyId::CheckIndentationForConsistency) != 0;
-  const FileControl::RecognisedHeadings& details = fc.GetRecognisedHeadings();
-  int type = 0;
-  if (analysis) {
-    type = (contentsLine ? kTypeContentsHeading1 : kTypeHeading1) + depth;
-  } else if (contentsLine) {
-    // A level whose column was not learnt (too few entries) has no indent to keep to.
-    const int expected = details.contents[depth].indent;
-    if (checkIndent && expected >= 0 && std::abs(GetIndent() - expected) >= 2) {
-      if (output)
-        ReportWrongIndent(ctx, *this,
-                          "INFO: Ignoring \"contents line\" at \"wrong\" indentation : ", numbers,
-                          depth, expected);
-      return {};
-    }
-    type = kTypeContentsHeading1 + depth;
-  } else {
-    const int expected = ExpectedHeadingIndent(details, depth);
-    const int difference = checkIndent ? GetIndent() - expected : 0;
-    const bool fits =
-        depth > 0 ? difference >= -2 && difference <= 1
-                  : difference == -1 || difference == 0 ||
-                        IsRightAlignedChapter(ctx, details.headings[0], *this, numbers[0], difference);
-    if (!fits) {
-      if (output)
-        ReportWrongIndent(ctx, *this, "INFO: Ignoring \"heading\" at \"wrong\" indentation : ",
-                          numbers, depth, expected);
-      return {};
-    }
-    type = kTypeHeading1 + depth;
-  }
-
-  if (IsLevelHeadingType(type)) state.numberedSinceUnderlined = 1;
-
+  // The line is an entry of the contents list as the level check leaves it.
+  bool listOpen = state.inContentsList != 0;
+  if (judgement.checkedLevel) listOpen = ContentsListOpenAfter(judgement.level, listOpen);
+  const bool contentsLine = inContentsSection || (listOpen && searchOpen);
+  JudgeHeadingPlace(ctx, fc, line, number, contentsLine, judgement);
+  if (judgement.outcome == HeadingOutcome::WrongIndent) return judgement;
+  const int type = judgement.type;
   // A chapter inside running text is no heading. The analysis pass still moves the state on,
   // as the later passes will see the same line as text after a chapter of that number.
   const bool embedded = type == kTypeHeading1 && breakBefore == 0;
@@ -1044,20 +645,52 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   // than its title ("1. MUST   This word ... the" over "   definition is ...", "5.1. The
   // rights granted ... automatically" over "if You fail ..."), at any depth: every pass moves
   // the state on to its number, as the sections after it follow on from it.
-  const bool runOn = IsLevelHeadingType(type) && !embedded && RunsOnAsParagraph(*this, wordIndex);
+  const bool runOn = IsLevelHeadingType(type) && !embedded && RunsOnAsParagraph(line, wordIndex);
   if (embedded && !analysis) {
-    if (output) ReportLineMessage(ctx, "INFO: Ignoring \"heading\" embedded in text", 4);
-    return {};
+    judgement.outcome = HeadingOutcome::Embedded;
+    return judgement;
   }
+  if (embedded || runOn) {
+    judgement.outcome = HeadingOutcome::NumberOnly;
+    return judgement;
+  }
+  const bool inSequence = !restart && !judgement.tooClose.afterEmptyChapter;
+  judgement.outcome = HeadingOutcome::Taken;
+  judgement.verdict = {type, accepted, false, inSequence};
+  return judgement;
+}
+
+// The range of the numbers that passed the checks at each level, and the chapters 2 to 5 that
+// follow a blank line, as the policy calculation reads them.
+static void NoteNumberStatistics(Context& ctx, const PreHTML& line, const HeadingNumber& number) {
+  for (int i = 0; i <= number.depth; ++i) {
+    const int n = number.numbers[static_cast<std::size_t>(i)];
+    HeadingLevelStats& level = SectionLevelState(ctx, i);
+    if (n < 0) continue;
+    if (level.lowestNumber < 0 || n < level.lowestNumber) level.lowestNumber = n;
+    if (level.highestNumber < 0 || n > level.highestNumber) level.highestNumber = n;
+  }
+  const int chapter = number.numbers[0];
+  const Statement* before = line.GetPrevious();
+  if (number.depth == 0 && chapter >= 2 && chapter <= 5 && before != nullptr &&
+      before->GetLineType() == kTypeBlank) {
+    CalculationStatistics named(ctx.Statistics);
+    ++named.levelZeroSections[static_cast<std::size_t>(chapter - 2)];
+  }
+}
+
+// The heading state and the numbering move on to an accepted number of type: a contents line
+// is noted, a heading ends the contents list; each level's number becomes the line's.
+static void MoveNumberingOn(Context& ctx, HeadingState& state, PreHTML& line,
+                            const HeadingNumber& number, int type, bool inContentsSection) {
+  const int depth = number.depth;
   if (IsContentsHeadingType(type)) {
-    state.NoteContentsLine(GetStartPosition());
+    state.NoteContentsLine(line.GetStartPosition());
   } else {
-    if (state.inContentsList != 0) EndContentsList(state, *this);
+    if (state.inContentsList != 0) EndContentsList(state, line);
     state.headingAccepted = 1;
   }
-
-  // The state moves on to this number.
-  if (!analysis) {
+  if (ctx.AnalysisPass == 0) {
     for (int i = 0; i <= depth; ++i) {
       HeadingLevelStats& level = SectionLevelState(ctx, i);
       level.previousContentsMark = level.contentsMark;
@@ -1073,31 +706,118 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
         continue;
       }
       level.previousNumber = level.lastNumber;
-      level.lastNumber = numbers[static_cast<std::size_t>(i)];
+      level.lastNumber = number.numbers[static_cast<std::size_t>(i)];
     }
   }
   if (depth == 0) state.sectionsOfChapter = 0;
-  if (embedded || runOn) return {};
-  if (type == kTypeHeading1) {
-    state.lastChapterIndent = GetIndent();
-    state.lastChapterTitleColumn = TitleColumnOf(*this, wordIndex);
-    state.lastChapterNumberEnd = NumberEndOf(*this, wordIndex);
-  }
-  const bool inSequence = !restart && !afterEmptyChapter;
-  if (!analysis) return {type, accepted, false, inSequence};
+}
 
-  // What the analysis pass counts for the policy calculation.
-  if (type == kTypeHeading1) state.lastLevel1Heading = GetStartPosition();
-  WordOfLine(*this, wordIndex, word);
+// What the analysis pass counts of a heading taken for the policy calculation: where the last
+// chapter stands, the characters around its number, and the first word of a line whose number
+// is its second or third word.
+static void CountTakenHeading(Context& ctx, FileControl& fc, HeadingState& state, PreHTML& line,
+                              TextString& word, int wordIndex, const HeadingNumber& number,
+                              int type) {
+  if (type == kTypeHeading1) state.lastLevel1Heading = line.GetStartPosition();
+  char separator = '.';
+  WordOfLine(line, wordIndex, word);
   TrimSectionWord(ctx, fc, word, separator, 1);
-  if (wordIndex == 2 || wordIndex == 3) {
-    HeadingLevelStats& level = IsContentsHeadingType(type)
-                                   ? ctx.Statistics.contents[static_cast<std::size_t>(depth)]
-                                   : SectionLevelState(ctx, depth);
-    TextString firstWord;
-    WordOfLine(*this, 1, firstWord);
-    (void)level.secondWords.Add(HashName(firstWord.GetText()), firstWord.GetText());
-    ++level.secondWordCount;
+  if (wordIndex != 2 && wordIndex != 3) return;
+  const std::size_t depth = static_cast<std::size_t>(number.depth);
+  HeadingLevelStats& level = IsContentsHeadingType(type) ? ctx.Statistics.contents[depth]
+                                                         : SectionLevelState(ctx, number.depth);
+  TextString firstWord;
+  WordOfLine(line, 1, firstWord);
+  (void)level.secondWords.Add(HashName(firstWord.GetText()), firstWord.GetText());
+  ++level.secondWordCount;
+}
+
+// The one writer of the heading test's judgement: carries out, in order, the moves of the
+// checks that ran, the statistics of the number, the messages of a refusal and the moves of
+// the heading state and numbering; returns the verdict.
+static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHTML& line,
+                                            TextString& word, int wordIndex,
+                                            const HeadingNumber& number,
+                                            const HeadingJudgement& judgement) {
+  HeadingState& state = HeadingStateOf(fc);
+  const bool output = ctx.OutputPass != 0;
+  switch (judgement.outcome) {
+    case HeadingOutcome::Refused:
+      return judgement.verdict;
+    case HeadingOutcome::ListUnderUnderlined:
+      state.listUnderUnderlined = 1;
+      return {};
+    case HeadingOutcome::SectionOfChapter:
+      return TakeSectionOfChapter(ctx, state, line, number.numbers[0]);
+    case HeadingOutcome::FailedChecks:
+    case HeadingOutcome::WrongIndent:
+    case HeadingOutcome::Embedded:
+    case HeadingOutcome::NumberOnly:
+    case HeadingOutcome::Taken:
+      break;
   }
-  return {type, accepted, false, inSequence};
+  if (judgement.checkedTooClose) (void)ApplyChaptersTooClose(ctx, fc, line, judgement.tooClose, 1);
+  if (judgement.checkedLevel)
+    (void)ApplyHeadingLevel(ctx, fc, line, number.numbers, number.depth, judgement.level, 1);
+  if (judgement.outcome == HeadingOutcome::FailedChecks) {
+    line.SetFlag(kFlagAmbiguous, true);
+    return {};
+  }
+  if (!judgement.inContentsSection) NoteNumberStatistics(ctx, line, number);
+  if (judgement.outcome == HeadingOutcome::WrongIndent) {
+    if (output)
+      ReportWrongIndent(ctx, line, judgement.wrongIndentLead, number.numbers, number.depth,
+                        judgement.expectedIndent);
+    return {};
+  }
+  const int type = judgement.type;
+  if (IsLevelHeadingType(type)) state.numberedSinceUnderlined = 1;
+  if (judgement.outcome == HeadingOutcome::Embedded) {
+    if (output) line.ReportLineMessage(ctx, "INFO: Ignoring \"heading\" embedded in text", 4);
+    return {};
+  }
+  MoveNumberingOn(ctx, state, line, number, type, judgement.inContentsSection);
+  if (judgement.outcome == HeadingOutcome::NumberOnly) return {};
+  if (type == kTypeHeading1) {
+    state.lastChapterIndent = line.GetIndent();
+    state.lastChapterTitleColumn = TitleColumnOf(line, wordIndex);
+    state.lastChapterNumberEnd = NumberEndOf(line, wordIndex);
+  }
+  if (ctx.AnalysisPass != 0)
+    CountTakenHeading(ctx, fc, state, line, word, wordIndex, number, type);
+  return judgement.verdict;
+}
+
+// An underlined heading of level levelHint + 1: refused for its indent (told in the output
+// pass) or where underlined headings are not allowed; taken, it is noted in the heading state.
+static HeadingVerdict TakeUnderlinedHeading(Context& ctx, FileControl& fc, PreHTML& line,
+                                            int levelHint) {
+  if (levelHint >= kSectionLevels) return {};  // no such heading type
+  if (!UnderlinedIndentAcceptable(ctx, fc, line, levelHint)) {
+    if (ctx.OutputPass != 0)
+      line.ReportLineMessage(ctx, "INFO: rejecting underlined heading (wrong indent)", 2);
+    return {};
+  }
+  if (ctx.pGetTracker()->Allows(Permission::UnderlinedHeadings) == 0) return {};
+  HeadingStateOf(fc).NoteUnderlinedHeading(levelHint + 1);
+  return {kTypeUnderlinedHeading1 + levelHint, LineRule::None, false};
+}
+
+HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
+                                             int wordIndex, int levelHint, int breakBefore) {
+  char separator = '.';
+  TrimSectionWord(ctx, fc, word, separator, 0);
+  if (levelHint >= 0) return TakeUnderlinedHeading(ctx, fc, *this, levelHint);
+  if (ctx.pGetTracker()->Allows(Permission::NumberedHeadings) == 0) return {};
+  const HeadingNumber number = ParseHeadingNumber(ctx, fc, word, separator);
+  // A chapter written as "3." opens the level below it, whether or not the number is taken.
+  if (number.opensLevel >= 0) SectionLevelState(ctx, number.opensLevel).lowestNumber = 0;
+  if (!number.valid) return {};
+  for (int i = 0; i < kSectionLevels; ++i)
+    SetSectionNumber(i, number.numbers[static_cast<std::size_t>(i)]);
+  SetSectionDepth(number.depth);
+  const HeadingJudgement judgement =
+      JudgeNumberedHeading(ctx, fc, *this, dynamic_cast<PreHTML*>(GetPrevious()), number,
+                           wordIndex, breakBefore);
+  return ApplyHeadingJudgement(ctx, fc, *this, word, wordIndex, number, judgement);
 }

@@ -5,6 +5,7 @@
 
 #include "analysis/LineAnalysis.h"
 #include "analysis/LineContext.h"
+#include "analysis/HeadingState.h"
 #include "analysis/LayoutRules.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
@@ -20,10 +21,11 @@ class Tracker;
 
 // The line analyser of PreHTML::AnalyseLine, internal to src/analysis: the class and the
 // helpers its step families share. The index, the set-up, steps 1-22 and the road are
-// defined in LineAnalysis.cpp; the headings, titles and bullets in LineAnalyserHeadings.cpp;
-// code, listings and command lines in CodeListings.cpp; paragraphs, definitions, rows and
-// continuations in LineAnalyserParagraphs.cpp; the breaks of items in sequence and of changes
-// one a line in ParagraphBreaks.cpp.
+// defined in LineAnalysis.cpp; the headings and bullets in LineAnalyserHeadings.cpp; the
+// document's title and the titles under rules in LineAnalyserTitles.cpp; code, listings and
+// command lines in CodeListings.cpp; paragraphs, definitions, rows and continuations in
+// LineAnalyserParagraphs.cpp; the breaks of items in sequence and of changes one a line in
+// ParagraphBreaks.cpp.
 
 // The first three blank-separated words of a text and where the second and third start,
 // counted from the text's first non-blank byte (-1 when there is no such word).
@@ -73,8 +75,19 @@ bool IsShortLine(const FileControl& fc, int length);
 // when there is none. acrossBlank tells which.
 PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank);
 
+// Whether the line is the document's first line of text: only blank lines above it, and at
+// most one running header at the top.
+bool IsFirstText(const PreHTML& line);
+
+// Makes a line the document's title: a heading at the first level, written as one.
+void MakeTitle(PreHTML& title, LineRule rule);
+
+// The start of the run of help-file tags at the end of text (trimmed), each tag a word of its
+// own: text's size when it ends in no tag.
+std::size_t TrailingTagsStart(std::string_view text);
+
 // Where the last lines taken for headings in capitals stood before a line was analysed.
-using CapitalsNoted = decltype(FileControl::HeadingState::capitalisedHeadings);
+using CapitalsNoted = decltype(HeadingState::capitalisedHeadings);
 
 // One run of PreHTML::AnalyseLine: the line, its neighbours and what the steps found. Each
 // step returns true when the analysis of the line ends there.
@@ -136,14 +149,16 @@ class LineAnalyser {
                        HeadingVerdict& verdict);
   bool FollowsRunningText() const;
   bool SetOutOverBlank() const;
-  // The type of the numbered heading the line's words open, or 0; verdict receives the
-  // verdict of the last word tested.
-  int NumberedHeading(HeadingVerdict& verdict);
-  int AppendixHeading();
-  bool CapitalisedHeading();
-  int ManualSectionName();
-  int ContentsTitle();
-  int OutlineHeading();
+  // The heading detectors: each returns its verdict on the line (type and rule; none when it
+  // takes no heading), and HeadingOrBullet runs them in order until one takes the line.
+  // NumberedHeading's verdict is the one of the last word it tested: a number refused as a
+  // step of a list says so (stepOfList) with its rule.
+  HeadingVerdict NumberedHeading();
+  HeadingVerdict AppendixHeading();
+  HeadingVerdict CapitalisedHeading();
+  HeadingVerdict ManualSectionName();
+  HeadingVerdict ContentsTitle();
+  HeadingVerdict OutlineHeading();
   void MarginTitleAbove();
   void TitleOverBlock();
   void TitleOverFrontMatter();
@@ -151,10 +166,14 @@ class LineAnalyser {
   bool TitleUnderRule();
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
-  int KeyPhraseHeading();
-  // The heading type of a title set under a rule of '=' across the page, or 0.
-  int TitleUnderRuleOfEquals();
-  bool EmbeddedHeading();
+  HeadingVerdict KeyPhraseHeading();
+  // A title set under a rule of '=' across the page.
+  HeadingVerdict TitleUnderRuleOfEquals();
+  HeadingVerdict TitleAtTop();
+  HeadingVerdict EmbeddedHeading();
+  // Writes a heading taken by a detector whose verdict is written as a heading of the
+  // document's outline.
+  void WriteHeading(const HeadingVerdict& heading);
   bool IsEntryInitial() const;
   bool HeadingOrBullet();
   void ItemInSequence();

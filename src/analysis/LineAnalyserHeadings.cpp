@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -102,28 +103,34 @@ bool LineAnalyser::FollowsRunningText() const {
          !analysisPass_ && Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
 }
 
-int LineAnalyser::NumberedHeading(HeadingVerdict& verdict) {
+HeadingVerdict LineAnalyser::NumberedHeading() {
+  HeadingVerdict verdict;
   const int breakBefore = FollowsRunningText() && !SetOutOverBlank() ? 0 : 1;
-  // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
-  int type = 0;
-  if (HasTitleAfterFirstWord())
-    type = TestNumberedWord(words_.first, 1, breakBefore, verdict);
-  if (type != 0)
-    return type;
-  if (Type() != kTypeUntyped && Type() != kTypeDefinition)
-    return 0;
-  if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0)
-    return 0;
-  // Neither later word holds a number: no word before it need be looked up.
-  if (!MayHoldSectionNumber(words_.second) && !MayHoldSectionNumber(words_.third))
-    return 0;
-  const std::string_view first = words_.first;
-  if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
-    return 0;
-  type = TestNumberedWord(words_.second, 2, breakBefore, verdict);
-  if (type != 0 || !NamesASection(words_.second))
-    return type;
-  return TestNumberedWord(words_.third, 3, breakBefore, verdict);
+  // The words that may hold the number, tested in order until one is taken.
+  const auto testWords = [&] {
+    // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
+    if (HasTitleAfterFirstWord() && TestNumberedWord(words_.first, 1, breakBefore, verdict) != 0)
+      return;
+    if (Type() != kTypeUntyped && Type() != kTypeDefinition)
+      return;
+    if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0)
+      return;
+    // Neither later word holds a number: no word before it need be looked up.
+    if (!MayHoldSectionNumber(words_.second) && !MayHoldSectionNumber(words_.third))
+      return;
+    const std::string_view first = words_.first;
+    if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
+      return;
+    if (TestNumberedWord(words_.second, 2, breakBefore, verdict) != 0 ||
+        !NamesASection(words_.second))
+      return;
+    (void)TestNumberedWord(words_.third, 3, breakBefore, verdict);
+  };
+  testWords();
+  // A chapter in sequence is set out from the running text above it.
+  if (verdict.type == kTypeHeading1 && verdict.inSequence && FollowsRunningText())
+    verdict.rule = LineRule::NumberedTitleSetOut;
+  return verdict;
 }
 
 // The depth of a lettered section label ("A" 0, "A.1" 1, "B.2.3." 2): -1 when label is not an
@@ -150,7 +157,7 @@ static int LetteredLabelDepth(std::string_view label, bool named) {
   return depth;
 }
 
-int LineAnalyser::AppendixHeading() {
+HeadingVerdict LineAnalyser::AppendixHeading() {
   // Appendices follow a document's numbered chapters: a lettered label is looked for only
   // once numbered headings are recognised and one has been accepted, and only at the margin
   // or at the chapters' column ("  A.1.  What's new" under "  22.  Regular Expressions")
@@ -159,37 +166,37 @@ int LineAnalyser::AppendixHeading() {
   // that names its appendix and stands alone above a blank line ("Appendix A. Data Format")
   // is a heading without an accepted chapter before it: the chapters of a document may be
   // unnumbered titles.
-  FileControl::HeadingState& state = fc_.GetHeadingState();
+  HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 ||
       state.inContentsList != 0 || ctx_.pGetTracker()->inContents != 0 ||
       ctx_.pGetTracker()->Allows(Permission::NumberedHeadings) == 0)
-    return 0;
+    return {};
   if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
       effectiveRecord_.type == kTypeUntyped || InUserRegion() ||
       EndsInDotLeaderPageNumber(View(line_)))
-    return 0;
+    return {};
   const LineWords words = WordsOf(View(work_.leftTrimmed));
   const bool named = ChapterWordKindOf(words.first) == ChapterWordKind::Appendix;
   const bool alone = next_ == nullptr || HoldsBlanksAlone(View(*next_));
   if (state.headingAccepted == 0 && !(named && alone))
-    return 0;
+    return {};
   const std::string_view label = named ? words.second : words.first;
   const int titleColumn = named ? words.thirdColumn : words.secondColumn;
   if (titleColumn < 0)
-    return 0;
+    return {};
   const int depth = LetteredLabelDepth(label, named);
   if (depth < 0 || depth > kTypeHeading6 - kTypeHeading1)
-    return 0;
+    return {};
   const char title = View(work_.leftTrimmed)[static_cast<std::size_t>(titleColumn)];
   if (title < 'A' || title > 'Z')
-    return 0;
+    return {};
   const char letter = label[0];
   const char last = state.lastAppendixLetter;
   const bool inOrder = last == 0 ? letter == 'A' : letter == last || letter == last + 1;
   if (!named && !inOrder)
-    return 0;
+    return {};
   state.lastAppendixLetter = letter;
-  return kTypeHeading1 + depth;
+  return {kTypeHeading1 + depth, LineRule::AppendixHeading};
 }
 
 // Whether text is one group in brackets ("[WPI]", "(TM)"): a note on the text around it.
@@ -297,9 +304,7 @@ static bool IsHelpTag(std::string_view word) {
          word.substr(1, word.size() - 2).find_first_of("* \t") == std::string_view::npos;
 }
 
-// The start of the run of tags at the end of text (trimmed), each tag a word of its own:
-// text's size when it ends in no tag.
-static std::size_t TrailingTagsStart(std::string_view text) {
+std::size_t TrailingTagsStart(std::string_view text) {
   std::size_t start = text.size();
   std::size_t end = text.size();
   while (end > 0) {
@@ -376,7 +381,7 @@ static bool IsOffTheCapitalsIndent(Context& ctx, const PreHTML& line) {
   return line.GetIndent() != usual->value && 100 * usual->frequency >= kSharePercent * samples;
 }
 
-static void NoteCapitalisedHeading(FileControl::HeadingState& state, const PreHTML& line) {
+static void NoteCapitalisedHeading(HeadingState& state, const PreHTML& line) {
   state.capitalisedHeadings[1] = state.capitalisedHeadings[0];
   state.capitalisedHeadings[0] = line.GetStartPosition();
 }
@@ -408,51 +413,60 @@ static bool IsBodyBelow(const PreHTML& title, const PreHTML* body) {
          body->GetIndent() >= title.GetIndent() + kDefinitionIndent && !body->HasNoLowerCase();
 }
 
+// A title at the margin (column 0) directly above its body set in further.
+static bool StandsAtMarginOverBody(const PreHTML& title, const PreHTML* body) {
+  return title.GetIndent() == 0 && IsBodyBelow(title, body);
+}
+
+// A title in capitals at the margin over its body ("NAME" over "\tparse_date - ...", "DATA
+// TRANSFER" over "   The data is ..."): the shape in which a manual page, and a document laid
+// out as one, name their sections.
+static bool IsCapitalsTitleAtMargin(const PreHTML& title, const PreHTML* body) {
+  return StandsAtMarginOverBody(title, body) && IsCapitalsTitle(title);
+}
+
 // A label in capitals that ends in a colon, at the margin (column 0), directly above its body
 // set in further ("REQUIREMENTS:" over "    A C compiler and ..."): the title of the section
 // below it. A glossary's terms stand so without the colon ("ACK" over "    A control bit"),
 // and terms set in with the text ("   SETUP:" in a paragraph's column) are items of a list.
 static bool IsMarginLabel(const PreHTML& line, const PreHTML* next) {
   const std::string_view text = Trimmed(View(line));
-  return line.GetIndent() == 0 && !text.empty() && text.back() == ':' && IsBodyBelow(line, next);
+  return !text.empty() && text.back() == ':' && StandsAtMarginOverBody(line, next);
 }
 
-bool LineAnalyser::CapitalisedHeading() {
+HeadingVerdict LineAnalyser::CapitalisedHeading() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       effectiveRecord_.type != kTypeBlank)
-    return false;
+    return {};
   const std::string_view whole = Trimmed(View(line_));
   const std::string_view title = WithoutHelpMarks(whole);
   const bool marked = title.size() < whole.size();
   if (marked ? !IsMarkedCapitalsTitle(line_, title) : !IsCapitalsTitle(line_))
-    return false;
+    return {};
   const bool label = IsMarginLabel(line_, next_);
   // A label at the margin is a heading even where the calculation turned headings in capitals
   // off: the document lays its sections out so. The user's own "no" holds.
   if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
       (!label || fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
-    return false;
+    return {};
   if (BeginsListOfCapitals(line_, next_) || (!label && IsGlossaryTerm(line_, next_)) ||
       LabelsTableRows(line_, next_))
-    return false;
-  FileControl::HeadingState& state = fc_.GetHeadingState();
+    return {};
+  HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
     NoteCapitalisedHeading(state, line_);
-    return false;
+    return {};
   }
   if (Policy(PolicyId::CheckIndentationForConsistency) != 0 && IsOffTheCapitalsIndent(ctx_, line_))
-    return false;
+    return {};
   (void)ctx_.Statistics.capitalisedIndents.Add(line_.GetIndent());
   NoteCapitalisedHeading(state, line_);
-  if (!marked) {
-    SetType(kTypeCapitalisedHeading, LineRule::CapitalisedHeading);
-    return true;
-  }
+  if (!marked)
+    return {kTypeCapitalisedHeading, LineRule::CapitalisedHeading};
   // The tags at the right laid the line out; as a heading it is written as one.
-  SetType(kTypeCapitalisedHeading, LineRule::MarkedCapitalsTitle);
   line_.RunIntoText(LayoutRule::Heading);
-  return true;
+  return {kTypeCapitalisedHeading, LineRule::MarkedCapitalsTitle};
 }
 
 // The depth of the outline mark a line opens with at the margin: a run of '*', at most as many
@@ -475,51 +489,21 @@ static int OutlineMarkDepth(const PreHTML& line) {
 // mark's depth ("* Format of the colon listings", "** Description of the fields", "*** Field 1
 // - Type of record"). The analysis pass counts the marks; the calculation judges whether they
 // set out an outline (RecognisedHeadings::outlineDepth). Returns the heading type, 0 for none.
-int LineAnalyser::OutlineHeading() {
+HeadingVerdict LineAnalyser::OutlineHeading() {
   const int depth = OutlineMarkDepth(line_);
   if (depth == 0)
-    return 0;
+    return {};
   if (analysisPass_) {
     AnalysisStatistics& statistics = ctx_.Statistics;
     ++statistics.outlineMarks[static_cast<std::size_t>(depth - 1)];
     if (depth > statistics.lastOutlineDepth + 1)
       ++statistics.outlineLeaps;
     statistics.lastOutlineDepth = depth;
-    return 0;
+    return {};
   }
-  return depth <= fc_.GetRecognisedHeadings().outlineDepth ? kTypeKeyPhraseHeading1 + depth - 1
-                                                           : 0;
-}
-
-// The farthest down a document's title stands: the lines above it, all blank, lie in the
-// window while it is analysed.
-inline constexpr int kTitleLines = 40;
-
-// Whether a line is a running header: its parts set apart in columns ("LS(1)      User
-// Commands      LS(1)"), standing alone between blank lines or the start.
-static bool IsRunningHeader(const PreHTML& line) {
-  const PreHTML* next = AsLine(line.GetNext());
-  const std::string_view text = Trimmed(View(line));
-  return !text.empty() && text.find(kColumnGap) != std::string_view::npos &&
-         next != nullptr && IsBlankOrMissing(next);
-}
-
-// Whether the line is the document's first line of text: only blank lines above it, and at
-// most one running header at the top, which a page repeats and which says nothing of how the
-// document opens.
-static bool IsFirstText(const PreHTML& line) {
-  if (LineNumberOf(line.GetStartPosition()) > kTitleLines)
-    return false;
-  bool headerSeen = false;
-  for (const PreHTML* above = AsLine(line.GetPrevious()); above != nullptr;
-       above = AsLine(above->GetPrevious())) {
-    if (IsBlankOrMissing(above))
-      continue;
-    if (headerSeen || !IsRunningHeader(*above))
-      return false;
-    headerSeen = true;
-  }
-  return true;
+  if (depth > fc_.GetRecognisedHeadings().outlineDepth)
+    return {};
+  return {kTypeKeyPhraseHeading1 + depth - 1, LineRule::OutlineHeading};
 }
 
 // A manual page names its sections in capitals at the margin, each over its text set in, and
@@ -532,26 +516,27 @@ static bool IsFirstText(const PreHTML& line) {
 // few among the margin's paragraphs). The user's own "no" holds. The analysis pass counts
 // these lines for the verdict, not as headings in capitals: the calculation weighs those found
 // in the text, not this shape. Returns the heading type, 0 for none.
-int LineAnalyser::ManualSectionName() {
-  if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 || line_.GetIndent() != 0 ||
-      effectiveRecord_.type != kTypeBlank ||
-      !IsCapitalsTitle(line_) || !IsBodyBelow(line_, next_) ||
+HeadingVerdict LineAnalyser::ManualSectionName() {
+  if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
+      effectiveRecord_.type != kTypeBlank || !IsCapitalsTitleAtMargin(line_, next_) ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
-    return 0;
+    return {};
   if (analysisPass_)
     ++ctx_.Statistics.marginSectionNames;
-  FileControl::HeadingState& state = fc_.GetHeadingState();
+  HeadingState& state = HeadingStateOf(fc_);
   if (state.opensAsManualPage == 0 && !IsFirstText(line_)) {
     // A document that opens otherwise (under its title) and names its sections so all the
     // same: they are its headings in capitals, below what opens it.
     if (fc_.GetRecognisedHeadings().sectionsAtMargin == 0 || analysisPass_)
-      return 0;
-    return kTypeCapitalisedHeading;
+      return {};
+    return {kTypeCapitalisedHeading, LineRule::ManualSectionName};
   }
   state.opensAsManualPage = 1;
   // The sections of a manual page are its top level, as its numbered chapters are.
-  return analysisPass_ ? 0 : kTypeKeyPhraseHeading1;
+  if (analysisPass_)
+    return {};
+  return {kTypeKeyPhraseHeading1, LineRule::ManualSectionName};
 }
 
 // The titles a contents list goes by, alone on their line, a colon after them or not ("Table
@@ -571,13 +556,13 @@ static bool IsContentsTitle(std::string_view text) {
 // it ("Contents:" over "  1. Opening hours"): the heading of the list, at the first level as
 // the chapters the list names. The analysis pass counts none. Returns the heading type, 0 for
 // none.
-int LineAnalyser::ContentsTitle() {
-  const FileControl::HeadingState& state = fc_.GetHeadingState();
+HeadingVerdict LineAnalyser::ContentsTitle() {
+  const HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_ || state.inContentsList == 0 || state.contentsTitled == 0 ||
       state.contentsLines != 1 || effectiveRecord_.type != kTypeBlank ||
       !IsContentsTitle(View(line_)))
-    return 0;
-  return kTypeKeyPhraseHeading1;
+    return {};
+  return {kTypeKeyPhraseHeading1, LineRule::ContentsTitle};
 }
 
 // The line is set out to the left of the text line directly above it and stands over a blank
@@ -601,262 +586,14 @@ void LineAnalyser::MarginTitleAbove() {
       !IsBlankOrMissing(previous_))
     return;
   PreHTML* title = AsLine(previous_->GetPrevious());
-  if (title == nullptr || title->GetIndent() != 0 || title->GetLineType() != kTypeUntyped ||
-      !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitle(*title) ||
-      !IsBodyBelow(*title, &line_))
+  if (title == nullptr || title->GetLineType() != kTypeUntyped ||
+      !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitleAtMargin(*title, &line_))
     return;
   title->SetLineType(kTypeCapitalisedHeading, LineRule::MarginTitleAbove);
   title->SetFlag(kFlagShortLine, false);
   title->RunIntoText(LayoutRule::Heading);
   (void)ctx_.Statistics.capitalisedIndents.Add(0);
-  NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
-}
-
-// ---- The title at the top ----
-
-// The characters of a title besides letters and digits: no formula, assignment, address or
-// drawing ("urgency=medium", "<bug-tar@gnu.org>", "| Type |").
-inline constexpr std::string_view kTitlePunctuation = " -,.:;'\"/()[]&?!_#+";
-
-static bool IsTitleCharacter(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return IsAsciiLetterOrDigit(c) || byte >= 0x80 ||
-         kTitlePunctuation.find(c) != std::string_view::npos;
-}
-
-// A line's text without the editor's mode line set at its right end after a run of blanks
-// ("GNU make NEWS" of "GNU make NEWS      -*-indented-text-*-"): a note to the editor, not part
-// of the title's measure.
-static std::string_view WithoutModeLine(std::string_view text) {
-  constexpr std::string_view kMark = "-*-";
-  const std::size_t gap = text.rfind(kColumnGap);
-  if (gap == std::string_view::npos)
-    return text;
-  const std::string_view note = Trimmed(text.substr(gap));
-  if (note.size() <= 2 * kMark.size() || note.substr(0, kMark.size()) != kMark ||
-      note.substr(note.size() - kMark.size()) != kMark)
-    return text;
-  return Trimmed(text.substr(0, gap));
-}
-
-// The heading mark of a Markdown document's title: one '#' and a blank before the title's
-// text ("# User Guide"). Deeper marks ("## ") open sections, not the title.
-inline constexpr std::string_view kTitleMark = "# ";
-
-static bool OpensWithTitleMark(std::string_view text) {
-  return text.substr(0, kTitleMark.size()) == kTitleMark;
-}
-
-// A title's text without its heading mark ("User Guide" of "# User Guide").
-static std::string_view WithoutTitleMark(std::string_view text) {
-  return OpensWithTitleMark(text) ? Trimmed(text.substr(kTitleMark.size())) : text;
-}
-
-// Whether text reads as a title: it opens with a letter or digit, holds only the characters of
-// titles, no run of blanks that sets columns apart, two words of letters at least (not a
-// document number such as "RFC:  791"), and ends with no stop, colon or comma that a sentence
-// or a label ends with.
-static bool ReadsAsTitle(std::string_view text) {
-  if (text.empty() || !(IsAsciiLetterOrDigit(text.front()) ||
-                        static_cast<unsigned char>(text.front()) >= 0x80))
-    return false;
-  if (!std::all_of(text.begin(), text.end(), IsTitleCharacter) ||
-      text.find(kColumnGap) != std::string_view::npos ||
-      std::string_view(".:,;").find(text.back()) != std::string_view::npos)
-    return false;
-  int words = 0;
-  bool inWord = false;
-  for (const char c : text) {
-    const bool letter = IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
-    words += letter && !inWord ? 1 : 0;
-    inWord = letter;
-  }
-  return words >= 2;
-}
-
-// Whether a title of width characters starting at indent fits a page of the given width as a
-// title does: shorter than three quarters of it (a longer line is a sentence), and set at the
-// margin or about the middle, its middle within a sixth of the page's middle (a block set at
-// the right, "UCSB Computer" over an address, is no title).
-static bool StandsAsTitle(int indent, int width, int pageWidth) {
-  constexpr int kMarginIndent = 4;
-  if (4 * width >= 3 * pageWidth)
-    return false;
-  return indent <= kMarginIndent || std::abs(2 * indent + width - pageWidth) <= pageWidth / 3;
-}
-
-static bool IsPageBreakOrBlank(const PreHTML* line) {
-  return IsBlankOrMissing(line) || View(*line) == "\f";
-}
-
-// Whether a line has the shape of the document's title: its first line of text (only blank
-// lines above it), read as a title and set at the margin or about the middle ("GNU make NEWS",
-// "X Display Manager Control Protocol", a centred "Kerberos Version 5, Release 1.20"), untyped
-// so far. The user's own "no" to a first line as heading holds.
-static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
-  if (fc.IsSet(PolicyId::UseFirstLineAsHeading) || line.HasFlag(kFlagMailHeader) ||
-      line.HasFlag(kFlagUserRegion) ||
-      !(line.GetLineType() == kTypeUntyped || line.GetLineType() == kTagNone) ||
-      !IsFirstText(line))
-    return false;
-  const std::string_view title = WithoutTitleMark(WithoutModeLine(Trimmed(View(line))));
-  return ReadsAsTitle(title) &&
-         StandsAsTitle(line.GetIndent(), CharacterCount(title), fc.GetInt(PolicyId::PageWidth));
-}
-
-// Whether a line below a title goes on with the title's block without running on from it as a
-// sentence would: set in further than the title or opening with a capital ("  History of
-// user-visible changes." and "  19 January 2020" below "GNU make NEWS"), and setting no
-// columns apart (not the header block of a memo, "Request for Comments: 1002      March,
-// 1987").
-static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
-  const std::string_view text = Trimmed(View(line));
-  return !text.empty() && (line.GetIndent() > title.GetIndent() || IsAsciiUpper(text.front())) &&
-         text.find(kColumnGap) == std::string_view::npos;
-}
-
-// The rule that makes a line of a title's shape the document's title: its heading mark, when
-// it has one, says so.
-static LineRule TitleRuleOf(const PreHTML& title) {
-  return OpensWithTitleMark(Trimmed(View(title))) ? LineRule::MarkedTitleAtTop
-                                                  : LineRule::TitleAtTop;
-}
-
-// Makes a line the document's title: a heading at the first level, written as one.
-static void MakeTitle(PreHTML& title, LineRule rule) {
-  title.SetLineType(kTypeUnderlinedHeading1, rule);
-  title.SetFlag(kFlagMailHeader, false);
-  title.RunIntoText(LayoutRule::Heading);
-}
-
-// The title at the head of a block of one or two lines that ends at this blank line or page
-// break: the block's end is known only once it is read, so the line that ends it makes the
-// title above it a heading.
-void LineAnalyser::TitleOverBlock() {
-  constexpr int kBlockLines = 2;
-  if (!IsPageBreakOrBlank(&line_))
-    return;
-  PreHTML* below = previous_;
-  for (int n = 0; n < kBlockLines && !IsBlankOrMissing(below); ++n) {
-    PreHTML* title = AsLine(below->GetPrevious());
-    if (title == nullptr || IsBlankOrMissing(title))
-      return;
-    if (HasTitleShape(fc_, *title)) {
-      for (const PreHTML* line = below; line != title; line = AsLine(line->GetPrevious())) {
-        if (!GoesOnWithTitle(*title, *line))
-          return;
-      }
-      MakeTitle(*title, TitleRuleOf(*title));
-      return;
-    }
-    below = title;
-  }
-}
-
-// The fewest digits of a year in a date line ("12 March 2003", "2003-03-12").
-inline constexpr int kYearDigits = 4;
-
-// Whether text holds a date or a version: a run of exactly four digits (a year) or a number
-// with a dot between two digits ("1.4").
-static bool HoldsDateOrVersion(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!IsAsciiDigit(text[i]))
-      continue;
-    std::size_t end = i;
-    while (end < text.size() && IsAsciiDigit(text[end]))
-      ++end;
-    const bool version = end + 1 < text.size() && text[end] == '.' && IsAsciiDigit(text[end + 1]);
-    if (version || end - i == kYearDigits)
-      return true;
-    i = end;
-  }
-  return false;
-}
-
-// Whether a line is one of the short lines of a manual's front matter: below half the page
-// width, ending no sentence and setting no columns apart (an author, an address, a date).
-static bool IsShortFrontText(const FileControl& fc, std::string_view text) {
-  return !text.empty() && 2 * CharacterCount(text) < fc.GetInt(PolicyId::PageWidth) &&
-         !EndsSentence(text) && text.find(kColumnGap) == std::string_view::npos;
-}
-
-// The farthest a date or version line stands below the title of a manual, in lines.
-inline constexpr int kFrontLines = 4;
-
-// Whether text is a row of one character that may underline: what may make the block above it
-// an underlined title block.
-static bool IsRowText(std::string_view text) {
-  constexpr std::size_t kShortestRow = 3;
-  constexpr std::string_view kRowMarks = "*=-~_";
-  return text.size() >= kShortestRow && kRowMarks.find(text[0]) != std::string_view::npos &&
-         text.find_first_not_of(text[0]) == std::string_view::npos;
-}
-
-// The title of a manual over its front matter: the first line of text, of a title's shape,
-// over a few short lines (an author, an address), rules and blank lines, the last of which,
-// this line, gives a date or a version ("  The Box Store Keeper's Guide" over "  Anna Lind,
-// anna@example.org" over "  v1.4, 12 March 2003"). The front matter may run straight into
-// the abstract below it, so the date line, not the end of the block, shows the title; it ends
-// the front matter when a blank line or the abstract follows it. Another short line below it
-// goes on with the block, and a row under it may underline the whole block as one title
-// ("What's New in 3.12" over "(since 3.11)" over "Released on 2023-10-02" over "====="), which
-// the underline decides.
-void LineAnalyser::TitleOverFrontMatter() {
-  // The title stands within the first lines and the date line at most kFrontLines below it,
-  // so every later line is passed over before its text is measured.
-  if (LineNumberOf(line_.GetStartPosition()) > kTitleLines + kFrontLines)
-    return;
-  const std::string_view text = Trimmed(View(line_));
-  if (!IsShortFrontText(fc_, text) || !HoldsDateOrVersion(text))
-    return;
-  if (next_ != nullptr && !IsBlankOrMissing(next_)) {
-    const std::string_view below = Trimmed(View(*next_));
-    if (IsRowText(below) || IsShortFrontText(fc_, below))
-      return;
-  }
-  PreHTML* above = previous_;
-  for (int n = 0; n < kFrontLines && above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
-    if (HasTitleShape(fc_, *above)) {
-      MakeTitle(*above, LineRule::TitleOverFrontMatter);
-      return;
-    }
-    if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
-        !IsShortFrontText(fc_, Trimmed(View(*above))))
-      return;
-  }
-}
-
-// A row of one character directly under the document's title at the top, from the title's
-// start, or before it, to its end or beyond ("The Box Store Handbook" over forty '*'): the
-// title's underline, drawn longer than the title. The title is made a heading; the row goes
-// with it.
-bool LineAnalyser::RowUnderTitleAtTop() {
-  constexpr std::string_view kRowMarks = "*=-~";
-  PreHTML* title = previous_;
-  const std::string_view row = Trimmed(View(line_));
-  if (title == nullptr || row.empty() || kRowMarks.find(row.front()) == std::string_view::npos ||
-      !line_.HasFlag(kFlagRuleLine) || !HasTitleShape(fc_, *title))
-    return false;
-  if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
-    return false;
-  MakeTitle(*title, TitleRuleOf(*title));
-  SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);
-  return true;
-}
-
-// A title centred under a rule that closes the section above it, with a blank line under the
-// title ("~~~~" over "     Lesson 1.2:  LEAVING THE EDITOR" over a blank line): each section
-// of a tutorial or a guide set out so opens with its title, whether in capitals, numbered in
-// its words or neither. The rule stays a drawn rule, the end of the section before.
-bool LineAnalyser::TitleUnderRule() {
-  if (Type() != kTypeUntyped || previous_ == nullptr || previous_->GetLineType() != kTypeLine ||
-      !IsBlankOrMissing(next_) || line_.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
-      tracker_->Allows(Permission::UnderlinedHeadings) == 0 ||
-      !IsTitleUnderRule(*previous_, line_, Policy(PolicyId::PageWidth)))
-    return false;
-  MakeTitle(line_, LineRule::TitleUnderRule);
-  fc_.GetHeadingState().lastHeadingType = kTypeUnderlinedHeading1;
-  return true;
+  NoteCapitalisedHeading(HeadingStateOf(fc_), *title);
 }
 
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
@@ -989,7 +726,7 @@ void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
   const std::string_view text = Trimmed(View(heading.GetTidy()));
   if (heading.GetIndent() != indent || !IsShortText(fc_, text))
     return;
-  for (TextPosition& noted : fc_.GetHeadingState().capitalisedHeadings) {
+  for (TextPosition& noted : HeadingStateOf(fc_).capitalisedHeadings) {
     if (noted.IsSet() && noted.Compare(heading.GetStartPosition()) == 0)
       noted.Reset();
   }
@@ -1042,12 +779,12 @@ static bool BeginsWithPhrase(std::string_view text, std::string_view phrases) {
   }
 }
 
-int LineAnalyser::KeyPhraseHeading() {
+HeadingVerdict LineAnalyser::KeyPhraseHeading() {
   if (Type() != kTypeUntyped && Type() != kTypeNewParagraph)
-    return 0;
+    return {};
   const TextString& policy = fc_.GetText(PolicyId::HeadingKeyPhrases);
   if (policy.IsEmpty() || line_.HasFlag(kFlagUserHtml | kFlagRollOut))
-    return 0;
+    return {};
   // The phrases are read as a tag once per policy value, not for every line.
   if (!work_.keyPhraseSource.Equals(policy) || work_.keyPhraseSource.IsEmpty()) {
     work_.keyPhraseSource.Assign(policy);
@@ -1070,28 +807,27 @@ int LineAnalyser::KeyPhraseHeading() {
     if (!BeginsWithPhrase(text, phrases))
       continue;
     if (level >= kLowestHeadingLevel && level <= kHighestHeadingLevel)
-      return kTypeKeyPhraseHeading1 + level - 1;
+      return {kTypeKeyPhraseHeading1 + level - 1, LineRule::KeyPhraseHeading};
     TextString& message = work_.scratch;
     message.Assign("WARNING: Ignoring \"Heading key phrases\" entry with a level outside 1-6 : \"");
     message.Append(work_.keyPhraseField);
     message.Append("\"");
     Report(message.GetText());
   }
-  return 0;
+  return {};
 }
 
-bool LineAnalyser::EmbeddedHeading() {
+HeadingVerdict LineAnalyser::EmbeddedHeading() {
   if (Policy(PolicyId::ExpectEmbeddedHeadings) == 0 ||
       line_.HasFlag(kFlagUserHtml | kFlagRollOut))
-    return false;
+    return {};
   if (GetEmbeddedHeadingText(fc_, line_, work_.embeddedHeading) == 0)
-    return false;
+    return {};
   if (analysisPass_) {
     ++Statistics().embeddedHeadings;
-    return false;
+    return {};
   }
-  SetType(kTypeEmbeddedHeading, LineRule::EmbeddedHeading);
-  return true;
+  return {kTypeEmbeddedHeading, LineRule::EmbeddedHeading};
 }
 
 // A line that opens with a single letter and a dot where the text of a bracketed entry runs on
@@ -1199,44 +935,6 @@ bool LineAnalyser::IsEntryInitial() const {
          previous_ != nullptr && ContinuesEntryText(line_, *previous_);
 }
 
-// The text of a title line without the help-file tags at its right ("Opening a session" of
-// "Opening a session\t\t*bells-open*"); nothing when it holds tags alone.
-static std::string_view TitleBeforeTags(std::string_view text) {
-  text = Trimmed(text);
-  return Trimmed(text.substr(0, TrailingTagsStart(text)));
-}
-
-// A title directly under a rule of '=' drawn across the page, the rule set apart from the text
-// above it by a blank line and the title by a blank line below it, with the tags it may carry
-// set at its right ("=====" over "Opening a session\t\t*bells-open*"): the section title of a
-// help file, whose rule opens the section. The title starts with a capital, holds small
-// letters (titles in capitals are left to the capitals tests), reads as a title, no sentence
-// nor label, and sets no columns apart.
-int LineAnalyser::TitleUnderRuleOfEquals() {
-  constexpr int kShortestRule = 40;
-  if (effective_ == nullptr || effective_ != previous_ || effectiveRecord_.type != kTypeLine ||
-      !effective_->HasFlag(kFlagRuleLine) || !IsBlankOrMissing(next_) ||
-      effective_->GetIndent() != line_.GetIndent() ||
-      !IsBlankOrMissing(AsLine(effective_->GetPrevious())))
-    return 0;
-  const std::string_view rule = Trimmed(View(effective_->GetTidy()));
-  if (static_cast<int>(rule.size()) < kShortestRule ||
-      rule.find_first_not_of('=') != std::string_view::npos)
-    return 0;
-  const std::string_view title = TitleBeforeTags(View(line_.GetTidy()));
-  if (!IsShortTitle(title) || !IsAsciiUpper(title.front()) ||
-      std::none_of(title.begin(), title.end(), [](char c) { return IsAsciiLower(c); }) ||
-      std::string_view(".:,;").find(title.back()) != std::string_view::npos ||
-      title.find('\t') != std::string_view::npos)
-    return 0;
-  const std::string_view word = FirstWord(title);
-  TextString candidate;
-  candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
-  constexpr int kEqualsLevelHint = 1;
-  const int type = line_.TestHeadingCandidate(fc_, ctx_, candidate, 1, kEqualsLevelHint, 1).type;
-  return IsUnderlinedHeadingType(type) ? type : 0;
-}
-
 // A title in capitals set in further than the numbered section below it, alone between blank
 // lines, one blank line above the section ("   CHANGING STRINGS" over "4.10. How do I ..."):
 // it titles a group of the chapter's sections, as a FAQ sorts its questions. The section shows
@@ -1255,93 +953,105 @@ static void GroupTitleAbove(const PreHTML& section, PreHTML* previous) {
   title->RunIntoText(LayoutRule::Heading);
 }
 
+void LineAnalyser::WriteHeading(const HeadingVerdict& heading) {
+  const int type = heading.type;
+  SetType(type, heading.rule);
+  HeadingStateOf(fc_).lastHeadingType = type;
+  line_.SetFlag(kFlagMailHeader, false);
+  line_.RunIntoText(LayoutRule::Heading);
+  HeadingState& state = HeadingStateOf(fc_);
+  if (ctx_.OutputPass != 0 && (IsLevelHeadingType(type) || IsUnderlinedHeadingType(type)) &&
+      state.contentsSearchClosed == 0) {
+    state.inContentsList = 0;
+    state.contentsListEnded = 1;
+    line_.SetFlag(kFlagContentsList, false);
+  }
+  if (effectiveRecord_.type == kTypeLine)
+    Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
+  if (!analysisPass_ && type > kTypeHeading1 && IsLevelHeadingType(type))
+    GroupTitleAbove(line_, previous_);
+  if (analysisPass_ && Policy(PolicyId::UseFirstHeadingAsTitle) != 0 &&
+      ctx_.FirstHeadingText.IsEmpty()) {
+    const LineWords words = WordsOf(View(line_));
+    const std::string_view rest =
+        words.secondColumn < 0 ? std::string_view()
+                               : LeftTrimmed(View(line_)).substr(
+                                     static_cast<std::size_t>(words.secondColumn));
+    AssignView(ctx_.FirstHeadingText, Trimmed(rest));
+  }
+}
+
+// How the verdict of a heading detector is written on the line.
+enum class HeadingWrite : std::uint8_t {
+  Heading,  // a heading of the outline (WriteHeading), once bullets have been looked for
+  Type,     // its type and rule alone: a heading in capitals or one embedded in the text
+  Title,    // the document's title (MakeTitle)
+};
+
 bool LineAnalyser::HeadingOrBullet() {
   if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
-      fc_.GetHeadingState().inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
+      HeadingStateOf(fc_).inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
     line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),
                         LayoutRule::NumberedRow);
     SetType(kTypeUntyped, LineRule::NumberedRow);
     return false;
   }
-  LineRule headingRule = LineRule::NumberedHeading;
-  HeadingVerdict numbered;
-  int heading = NumberedHeading(numbered);
-  if (heading != 0)
-    headingRule = numbered.rule;
-  if (heading == 0) {
-    heading = AppendixHeading();
-    headingRule = LineRule::AppendixHeading;
+  struct HeadingDetector {
+    HeadingVerdict (LineAnalyser::*detect)();
+    HeadingWrite write;
+  };
+  // The detectors in the order they are asked; the first that takes the line decides.
+  static constexpr HeadingDetector kDetectors[] = {
+      {&LineAnalyser::NumberedHeading, HeadingWrite::Heading},
+      {&LineAnalyser::AppendixHeading, HeadingWrite::Heading},
+      {&LineAnalyser::OutlineHeading, HeadingWrite::Heading},
+      {&LineAnalyser::ManualSectionName, HeadingWrite::Heading},
+      {&LineAnalyser::CapitalisedHeading, HeadingWrite::Type},
+      {&LineAnalyser::ContentsTitle, HeadingWrite::Heading},
+      {&LineAnalyser::KeyPhraseHeading, HeadingWrite::Heading},
+      {&LineAnalyser::TitleUnderRuleOfEquals, HeadingWrite::Heading},
+      // The title heads the whole document: a contents list below it goes on.
+      {&LineAnalyser::TitleAtTop, HeadingWrite::Title},
+      {&LineAnalyser::EmbeddedHeading, HeadingWrite::Type},
+  };
+  HeadingVerdict heading;
+  // A number refused as a step of a list leaves its rule to the bullet it is.
+  HeadingVerdict step;
+  HeadingWrite write = HeadingWrite::Heading;
+  for (const HeadingDetector& detector : kDetectors) {
+    heading = (this->*detector.detect)();
+    if (heading.stepOfList)
+      step = heading;
+    if (heading.type != 0) {
+      write = detector.write;
+      break;
+    }
   }
-  if (heading == 0) {
-    heading = OutlineHeading();
-    headingRule = LineRule::OutlineHeading;
+  if (heading.type != 0) {
+    switch (write) {
+      case HeadingWrite::Heading:
+        break;
+      case HeadingWrite::Type:
+        SetType(heading.type, heading.rule);
+        return true;
+      case HeadingWrite::Title:
+        MakeTitle(line_, heading.rule);
+        return true;
+    }
   }
-  if (heading == 0) {
-    heading = ManualSectionName();
-    headingRule = LineRule::ManualSectionName;
-  }
-  if (heading == 0 && CapitalisedHeading())
-    return true;
-  if (heading == 0) {
-    heading = ContentsTitle();
-    headingRule = LineRule::ContentsTitle;
-  }
-  if (heading == 0) {
-    heading = KeyPhraseHeading();
-    headingRule = LineRule::KeyPhraseHeading;
-  }
-  if (heading == 0) {
-    heading = TitleUnderRuleOfEquals();
-    headingRule = LineRule::TitleUnderRuleOfEquals;
-  }
-  if (heading == 0 && HasTitleShape(fc_, line_) && IsPageBreakOrBlank(next_)) {
-    // The title heads the whole document: a contents list below it goes on.
-    MakeTitle(line_, TitleRuleOf(line_));
-    return true;
-  }
-  if (heading == 0 && EmbeddedHeading())
-    return true;
   // A line under a laid-out block is no bullet of its own, unless it left the block's rows as
   // one (BulletLeavesRows).
   const bool afterBlock = effectiveRecord_.rollOut && !bulletLeftRows_;
   int bullet = 0;
   if (!afterBlock && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
-
-  if (heading == kTypeHeading1 && numbered.type == heading && numbered.inSequence &&
-      FollowsRunningText())
-    headingRule = LineRule::NumberedTitleSetOut;
-  if (heading != 0) {
-    SetType(heading, headingRule);
-    fc_.GetHeadingState().lastHeadingType = heading;
-    line_.SetFlag(kFlagMailHeader, false);
-    line_.RunIntoText(LayoutRule::Heading);
-    FileControl::HeadingState& state = fc_.GetHeadingState();
-    if (ctx_.OutputPass != 0 && (IsLevelHeadingType(heading) || IsUnderlinedHeadingType(heading)) &&
-        state.contentsSearchClosed == 0) {
-      state.inContentsList = 0;
-      state.contentsListEnded = 1;
-      line_.SetFlag(kFlagContentsList, false);
-    }
-    if (effectiveRecord_.type == kTypeLine)
-      Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
-    if (!analysisPass_ && heading > kTypeHeading1 && IsLevelHeadingType(heading))
-      GroupTitleAbove(line_, previous_);
-    if (analysisPass_ && Policy(PolicyId::UseFirstHeadingAsTitle) != 0 &&
-        ctx_.FirstHeadingText.IsEmpty()) {
-      const LineWords words = WordsOf(View(line_));
-      const std::string_view rest =
-          words.secondColumn < 0 ? std::string_view()
-                                 : LeftTrimmed(View(line_)).substr(
-                                       static_cast<std::size_t>(words.secondColumn));
-      AssignView(ctx_.FirstHeadingText, Trimmed(rest));
-    }
+  if (heading.type != 0) {
+    WriteHeading(heading);
     return true;
   }
   if (bullet == 0)
     return false;
-  // A number refused as a step of a list leaves its rule to the bullet it is.
-  SetType(bullet, numbered.stepOfList ? numbered.rule : LineRule::Bullet);
+  SetType(bullet, step.stepOfList ? step.rule : LineRule::Bullet);
   line_.RunIntoText(LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;

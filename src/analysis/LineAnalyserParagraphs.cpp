@@ -397,7 +397,7 @@ bool LineAnalyser::QuestionOverLines() {
   first->SetLineType(kTypeHeading1, LineRule::QuestionOverLines);
   first->SetFlag(kFlagMailHeader, false);
   first->RunIntoText(LayoutRule::Heading);
-  fc_.GetHeadingState().lastHeadingType = kTypeHeading1;
+  HeadingStateOf(fc_).lastHeadingType = kTypeHeading1;
   JoinInto(*first, *previous_);
   previous_->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);
   JoinInto(*first, line_);

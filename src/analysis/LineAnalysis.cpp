@@ -7,6 +7,7 @@
 
 #include "analysis/Emphasis.h"
 #include "analysis/HeadingRegistration.h"
+#include "analysis/HeadingState.h"
 #include "analysis/LayoutRules.h"
 #include "analysis/LineContext.h"
 #include "analysis/ParagraphBreaks.h"
@@ -495,7 +496,7 @@ bool LineAnalyser::BlankLine() {
 bool LineAnalyser::FormFeed() {
   if (View(line_) != "\f")
     return false;
-  FileControl::HeadingState& state = fc_.GetHeadingState();
+  HeadingState& state = HeadingStateOf(fc_);
   if (state.inContentsList != 0)
     state.pageBreakAfterContentsLine = 1;
   if (effectiveRecord_.isBullet || effectiveRecord_.isBulletBlankLine)
@@ -588,7 +589,7 @@ static bool ContinuesContentsEntry(const PreHTML& line) {
 // another such entry ("2. Requests" over "    Query Version"): it goes on with the
 // list as a numbered entry would, so that the list does not end inside itself and leave its
 // later numbered entries to be taken for the document's chapters.
-static bool IsUnnumberedSubEntry(const FileControl::HeadingState& state, const PreHTML& line) {
+static bool IsUnnumberedSubEntry(const HeadingState& state, const PreHTML& line) {
   if (state.contentsTitled == 0 || line.GetIndent() <= 0 || !IsEntryTitle(View(line)))
     return false;
   const PreHTML* above = TextLineAbove(line);
@@ -601,7 +602,7 @@ void LineAnalyser::ContentsList() {
   // not recognised as one too: two entries joined into one paragraph read as prose.
   if (EndsInLeaderedPageNumber(View(line_)))
     line_.EndParagraph(LineRule::ContentsEntryAlone);
-  FileControl::HeadingState& state = fc_.GetHeadingState();
+  HeadingState& state = HeadingStateOf(fc_);
   if (state.contentsSearchClosed != 0 || state.contentsListEnded != 0)
     return;
   if (state.inContentsList == 0) {
@@ -845,8 +846,8 @@ void LineAnalyser::RollOut() {
 
 void LineAnalyser::Run() {
   CapitalsNoted noted;
-  std::copy(std::begin(fc_.GetHeadingState().capitalisedHeadings),
-            std::end(fc_.GetHeadingState().capitalisedHeadings), std::begin(noted));
+  std::copy(std::begin(HeadingStateOf(fc_).capitalisedHeadings),
+            std::end(HeadingStateOf(fc_).capitalisedHeadings), std::begin(noted));
   Classify();
   WithdrawCapitalsInRun(noted);
 }

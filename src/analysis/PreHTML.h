@@ -179,8 +179,8 @@ class PreHTML : public Statement {
   // None otherwise. breakBefore is 0 when the line follows running text without a paragraph
   // break: a chapter there is no heading. The word is trimmed in place; an accepted number
   // becomes the line's section number and moves the heading-number state on; a refused one
-  // may mark the line ambiguous. Defined with the checks it runs in
-  // analysis/HeadingDetection.cpp.
+  // may mark the line ambiguous. Defined in analysis/HeadingDetection.cpp, the checks it runs
+  // in analysis/HeadingChecks.cpp.
   HeadingVerdict TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
                                       int wordIndex, int levelHint, int breakBefore);
   // The bullet type the line opens with (210-215), or 0. Needs "Look for bullets" and an

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analysis/CodeListings.h"
+#include "analysis/HeadingState.h"
 #include "analysis/LayoutRules.h"
 #include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"
@@ -316,7 +317,7 @@ constexpr int kNumberedUnderlines = 2;
 static void NoteNumberedUnderline(FileControl& fc, int type, char mark) {
   if (!IsLevelHeadingType(type))
     return;
-  FileControl::HeadingState& state = fc.GetHeadingState();
+  HeadingState& state = HeadingStateOf(fc);
   state.numberedUnderlines = state.numberedUnderline == mark ? state.numberedUnderlines + 1 : 1;
   state.numberedUnderline = mark;
   state.numberedUnderlineLevel = type - kTypeHeading1;
@@ -327,7 +328,7 @@ static void NoteNumberedUnderline(FileControl& fc, int type, char mark) {
 // heading at their level ("Exhibit A - Source Code Form License Notice" over dashes, as
 // "10. Versions of the License" is); -1 for any other.
 static int NumberedUnderlineHint(const FileControl& fc, char mark, bool repeated) {
-  const FileControl::HeadingState& state = fc.GetHeadingState();
+  const HeadingState& state = HeadingStateOf(fc);
   if (!repeated || mark != state.numberedUnderline ||
       state.numberedUnderlines < kNumberedUnderlines)
     return -1;
@@ -482,6 +483,85 @@ static bool UnderlinedAfterText(const PreHTML& heading, const LineContext& curre
   return !IsBlankOrFormFeed(above) && EndsTextAbove(*above, heading);
 }
 
+static bool UnderlinesTitleBeforeAside(const LineContext& current, const PreHTML& title,
+                                       bool repeated);
+static bool UnderlinesPastTitleEnd(const LineContext& current, const PreHTML& title,
+                                   bool repeated);
+
+// A rule line among the lines around it, as the shapes of a title over it are judged: the
+// line above it (with a line, previous.line), the line above that, the rule itself and the
+// line below, the rule's character and whether it repeats that one character.
+struct UnderlineScene {
+  const FileControl& fc;
+  const LineContext& beforePrevious;
+  const LineContext& previous;
+  const LineContext& current;
+  const LineContext& next;
+  char mark;
+  bool repeated;
+};
+
+static bool EndsUnderTitle(const UnderlineScene& s) { return EndsCloseTo(s.current, s.previous); }
+static bool StopsBeforeAside(const UnderlineScene& s) {
+  return !EndsCloseTo(s.current, s.previous) &&
+         UnderlinesTitleBeforeAside(s.current, *s.previous.line, s.repeated);
+}
+static bool RunsPastTitle(const UnderlineScene& s) {
+  return !EndsCloseTo(s.current, s.previous) &&
+         UnderlinesPastTitleEnd(s.current, *s.previous.line, s.repeated);
+}
+static bool IsLongRuleUnderTitle(const UnderlineScene& s) {
+  return IsTitleOverLongRule(s.fc, *s.previous.line, s.current, s.next, s.mark, s.repeated);
+}
+static bool UnderlinesBlock(const UnderlineScene& s) {
+  return UnderlinesBlockAbove(s.current, s.previous, s.beforePrevious);
+}
+static bool ClosesFrame(const UnderlineScene& s) {
+  return s.repeated && IsFramedTitle(*s.previous.line, s.current);
+}
+static bool UnderlinesWrappedItem(const UnderlineScene& s) {
+  return s.repeated && UnderlinesItemBlock(*s.previous.line, s.current);
+}
+static bool UnderlinesExactly(const UnderlineScene& s) {
+  return IsUnderlinedExactly(*s.previous.line, s.current, s.next, s.mark);
+}
+
+// A shape of a title over the rule below it, and the rule that takes the title for a heading
+// by that shape. A near shape is an underline drawn for the title; an exact one shows the
+// title underlined where underlined headings were not expected.
+struct TitleShape {
+  bool (*fits)(const UnderlineScene&);
+  LineRule rule;
+  bool near;
+  bool exact;
+};
+
+// The shapes in the order they are judged: the first near shape that fits names the heading's
+// rule. A framed title and a wrapped item take their own rules where the heading is written,
+// whatever shape drew the rule under them.
+static constexpr TitleShape kTitleShapes[] = {
+    {StopsBeforeAside, LineRule::UnderlinedBeforeAside, true, false},
+    {RunsPastTitle, LineRule::UnderlinedPastTitleEnd, true, false},
+    {IsLongRuleUnderTitle, LineRule::TitleOverLongRule, true, true},
+    {EndsUnderTitle, LineRule::UnderlinedHeading, true, false},
+    {UnderlinesBlock, LineRule::UnderlinedHeading, true, false},
+    {ClosesFrame, LineRule::UnderlinedHeading, true, true},
+    {UnderlinesWrappedItem, LineRule::UnderlinedHeading, true, false},
+    {UnderlinesExactly, LineRule::UnderlinedHeading, false, true},
+};
+
+// The first near shape (exact set: the first exact shape) that the title over the rule fits;
+// null when it fits none, or no line stands above the rule.
+static const TitleShape* FittingTitleShape(const UnderlineScene& scene, bool exact) {
+  if (scene.previous.line == nullptr)
+    return nullptr;
+  for (const TitleShape& shape : kTitleShapes) {
+    if ((exact ? shape.exact : shape.near) && shape.fits(scene))
+      return &shape;
+  }
+  return nullptr;
+}
+
 // Tries to make the effective previous line an underlined heading; true when it was given to
 // the heading-candidate test (whatever that decided).
 static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
@@ -504,10 +584,9 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
       !IsDoubleUnderlinedTitle(*heading, mark)) {
     const int numberedHint = NumberedUnderlineHint(fc, mark, repeated);
     // The user who said underlined headings are not expected is taken at his word.
+    const UnderlineScene scene{fc, beforePrevious, previous, current, next, mark, repeated};
     const bool exact = repeated && !fc.IsSet(PolicyId::ExpectUnderlinedHeadings) &&
-                       (IsUnderlinedExactly(*heading, current, next, mark) ||
-                        IsFramedTitle(*heading, current) ||
-                        IsTitleOverLongRule(fc, *heading, current, next, mark, repeated));
+                       FittingTitleShape(scene, true) != nullptr;
     if (numberedHint < 0 && !exact)
       return false;
     if (numberedHint >= 0)
@@ -695,18 +774,9 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       return kNotClassified;
   }
 
-  const bool beforeAside = previous.line != nullptr && !EndsCloseTo(current, previous) &&
-                          UnderlinesTitleBeforeAside(current, *previous.line, repeated);
-  const bool pastEnd = previous.line != nullptr && !EndsCloseTo(current, previous) &&
-                       UnderlinesPastTitleEnd(current, *previous.line, repeated);
-  const bool longRule = previous.line != nullptr &&
-                        IsTitleOverLongRule(fc, *previous.line, current, next, text[0], repeated);
-  const bool near = previous.line != nullptr &&
-                    (EndsCloseTo(current, previous) || beforeAside || pastEnd ||
-                     UnderlinesBlockAbove(current, previous, beforePrevious) ||
-                     (repeated && IsFramedTitle(*previous.line, current)) ||
-                     (repeated && UnderlinesItemBlock(*previous.line, current)) ||
-                     longRule);
+  const UnderlineScene scene{fc, beforePrevious, previous, current, next, text[0], repeated};
+  const TitleShape* shape = FittingTitleShape(scene, false);
+  const bool near = shape != nullptr;
   const bool afterText = previous.line != nullptr && !StandsApartAbove(*previous.line) &&
                          UnderlinedAfterText(*previous.line, current, text[0], repeated);
   const bool apart =
@@ -736,11 +806,9 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
   const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.line, text, repeated);
-  const LineRule headingRule = afterText     ? LineRule::UnderlinedAfterText
-                               : beforeAside ? LineRule::UnderlinedBeforeAside
-                               : pastEnd     ? LineRule::UnderlinedPastTitleEnd
-                               : longRule    ? LineRule::TitleOverLongRule
-                                             : LineRule::UnderlinedHeading;
+  const LineRule headingRule = afterText ? LineRule::UnderlinedAfterText
+                               : near    ? shape->rule
+                                         : LineRule::UnderlinedHeading;
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&
       TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next, text[0],
                            repeated, close || titleRow, headingRule)) {

@@ -140,7 +140,9 @@ static bool EndsInChapterForm(const TextString& word, char separator, bool& ends
 }
 
 void ParseSectionNumber(Context& ctx, FileControl& fc, const TextString& word, char separator,
-                        int& depth, int& valid, SectionNumberFields& numbers) {
+                        int& depth, int& valid, SectionNumberFields& numbers,
+                        int* opensLevel) {
+  if (opensLevel != nullptr) *opensLevel = -1;
   valid = 0;
   if (!IsAsciiDigit(word.CharAt(0)) || fc.GetInt(PolicyId::ExpectNumberedHeadings) == 0) return;
 
@@ -179,7 +181,12 @@ void ParseSectionNumber(Context& ctx, FileControl& fc, const TextString& word, c
   const bool otherParent = numbers[static_cast<std::size_t>(depth - 1)] != parent.lastNumber;
   if (!endsInSeparator && !otherParent && parent.lastNumber >= 0) return;
   HeadingLevelStats& left = SectionLevelState(ctx, depth);
-  if (left.lowestNumber < 0) left.lowestNumber = 0;
+  if (left.lowestNumber < 0) {
+    if (opensLevel != nullptr)
+      *opensLevel = depth;
+    else
+      left.lowestNumber = 0;
+  }
   --depth;
 }
 

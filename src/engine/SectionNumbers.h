@@ -74,9 +74,12 @@ inline constexpr int kSaturatedSectionNumber = 999999999;
 // separator and "00", is a chapter of the level above when it ends in the separator or its
 // parent number is not the last one seen at that level: the depth goes down by one, and the
 // lowest number of the level it leaves becomes 0 when it was unset (so "2." and, after
-// chapter 2, "3.0" are chapters, while "2.0" under chapter 2 stays a sub-section).
+// chapter 2, "3.0" are chapters, while "2.0" under chapter 2 stays a sub-section). With
+// opensLevel given, the parse writes nothing: *opensLevel receives that level instead (-1 when
+// no lowest number is to be set), for the caller to note.
 void ParseSectionNumber(Context& ctx, FileControl& fc, const TextString& word, char separator,
-                        int& depth, int& valid, SectionNumberFields& numbers);
+                        int& depth, int& valid, SectionNumberFields& numbers,
+                        int* opensLevel = nullptr);
 
 // Six answers about a line's number at depth against the last numbers L of levels 0..depth.
 struct SectionComparison {

@@ -34,6 +34,16 @@ enum class TablePolicyId : std::uint8_t;
 // policies, the objects that policies name (link dictionary, table policies) and the
 // per-file working state. Layers of policy sets are combined with MergePolicies, which takes
 // only what the other set has set explicitly.
+// State of a pass that a layer above the policies keeps in the policy set, as the heading
+// detection keeps its own (analysis/HeadingState.h): the per-file reset restarts it in place,
+// so that what holds it on sees it start afresh.
+class PassState {
+ public:
+  virtual ~PassState() = default;
+  // The state goes back to its start.
+  virtual void Restart() = 0;
+};
+
 class FileControl {
  public:
   static constexpr int kMaxPositions = 6;
@@ -78,81 +88,6 @@ class FileControl {
     HeadDetails contents[kHeadingLevels];
     int setExplicitly = 0;
   };
-  // What the heading detection of one pass over a file has found so far. A contents list
-  // goes from not seen to in progress to ended, and does not start again within the file; a
-  // list begun by a numbered line that ends holding nothing but that line counts as not seen.
-  struct HeadingState {
-    int inContentsList = 0;
-    int contentsListEnded = 0;
-    // No contents list is looked for any more.
-    int contentsSearchClosed = 0;
-    TextPosition lastContentsLine;
-    // Lines with text read since the last contents line, and whether a form feed came
-    // among them: across a page break only lines with text count towards the gap that ends
-    // the list, as the page break's own blank lines, footer and header are no end of it.
-    int linesAfterContentsLine = 0;
-    int pageBreakAfterContentsLine = 0;
-    // Contents lines noted since the list began, the line that began it included, and
-    // whether a title line ("Table of Contents") began it.
-    int contentsLines = 0;
-    int contentsTitled = 0;
-    TextPosition lastLevel1Heading;
-    // The indent of the last chapter (a level-1 numbered heading) the pass took, and the column
-    // where its title starts after its number; -1: no chapter taken.
-    int lastChapterIndent = -1;
-    int lastChapterTitleColumn = -1;
-    // The character after the last chapter's number ('.' in "9. Tools", ' ' in "9 Tools").
-    char lastChapterNumberEnd = 0;
-    // The underlined headings the pass has taken, and the level of the last; whether a
-    // numbered heading has been taken since it, and whether the numbered lines after it were
-    // found to be a list inside its section.
-    int underlinedHeadings = 0;
-    int lastUnderlinedLevel = 0;
-    int numberedSinceUnderlined = 0;
-    int listUnderUnderlined = 0;
-    // The sections of the last chapter are numbered on their own, from 1, at the chapters'
-    // column ("1 -q ..." under "9 Tools"): how far their numbering has come; 0: no such run.
-    int sectionsOfChapter = 0;
-    // Some level heading has been accepted.
-    int headingAccepted = 0;
-    // The line type of the last heading the line analysis found (0: none yet).
-    int lastHeadingType = 0;
-    // The letter of the last lettered appendix heading ("Appendix B", "B.2."); 0: none so far.
-    char lastAppendixLetter = 0;
-    // The character that underlines the numbered headings of the document ('-' under "1.
-    // Definitions"), 0 while none is known; how many numbered headings in a row it has
-    // underlined, and the level of the last.
-    char numberedUnderline = 0;
-    int numberedUnderlines = 0;
-    int numberedUnderlineLevel = 0;
-    // Where the last two lines taken for headings in capitals stand (counted, in the analysis
-    // pass), the last first: the lines after them may show them to be entries of a list and
-    // withdraw them.
-    TextPosition capitalisedHeadings[2];
-    // The document's first line of text names a section in capitals at the margin over the
-    // section's text set in, as a manual page opens ("NAME" over "\tparse_date - ..."): the
-    // lines of that shape below it name its sections.
-    int opensAsManualPage = 0;
-
-    void NoteUnderlinedHeading(int level) {
-      ++underlinedHeadings;
-      lastUnderlinedLevel = level;
-      numberedSinceUnderlined = 0;
-      listUnderUnderlined = 0;
-    }
-    void BeginContentsList(int titled) {
-      inContentsList = 1;
-      contentsLines = 0;
-      contentsTitled = titled;
-    }
-    void NoteContentsLine(const TextPosition& position) {
-      lastContentsLine = position;
-      linesAfterContentsLine = 0;
-      pageBreakAfterContentsLine = 0;
-      ++contentsLines;
-    }
-  };
-
   // Builds every policy at its default (no Context: the 12-point font set), the default
   // table policies "Default" and the link dictionary.
   FileControl();
@@ -275,9 +210,10 @@ class FileControl {
   void SetBulletsActive(int active) { bulletsActive_ = active; }
   RecognisedHeadings& GetRecognisedHeadings() { return headings_; }
   const RecognisedHeadings& GetRecognisedHeadings() const { return headings_; }
-  // Reset with the per-file state.
-  HeadingState& GetHeadingState() { return headingState_; }
-  const HeadingState& GetHeadingState() const { return headingState_; }
+  // The heading detection's state of the pass (analysis/HeadingState.h, reached through
+  // HeadingStateOf): the analysis layer makes it on first use; the per-file reset restarts it.
+  std::unique_ptr<PassState>& HeadingStateSlot() { return headingState_; }
+  const PassState* pGetHeadingState() const { return headingState_.get(); }
   // "Recognised USENET groups" and "Include document section(s)" with their set flags.
   StringList& GetUsenetGroups() { return usenetGroups_; }
   const StringList& GetUsenetGroups() const { return usenetGroups_; }
@@ -578,7 +514,7 @@ class FileControl {
   BulletChars bulletChars_;
   int bulletsActive_ = 1;
   RecognisedHeadings headings_;
-  HeadingState headingState_;
+  std::unique_ptr<PassState> headingState_;
   StringList usenetGroups_;
   int usenetGroupsSet_ = 0;
   StringList documentSections_;

@@ -432,7 +432,7 @@ void FileControl::ResetFileState(int html) {
   AutoCentringActive = 0;
   ListLevel = 0;
   InTaggedUserTable = 0;
-  headingState_ = HeadingState();
+  if (headingState_ != nullptr) headingState_->Restart();
   taggedHeading_ = TaggedHeading();
   contentsFileName_.Clear();
   policyFileName_.Clear();

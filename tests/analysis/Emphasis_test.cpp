@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/EmphasisMarks.h"
+#include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
@@ -127,7 +128,7 @@ TEST_F(EmphasisTest, WordAlreadyChangedOrSwitchedOffIsLeftAlone) {
   EXPECT_EQ(changed, 0);
 
   fc.Bool(PolicyId::LookForThisAndThatEmphasis).value = 1;
-  fc.GetHeadingState().inContentsList = 1;
+  HeadingStateOf(fc).inContentsList = 1;
   TidyEmphasisWord(fc, word, changed, out);
   EXPECT_EQ(changed, 0);
 }

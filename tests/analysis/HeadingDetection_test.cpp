@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/HeadingChecks.h"
+#include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
@@ -44,8 +46,8 @@ class HeadingDetection : public ::testing::Test {
     std::size_t i = 0;
     for (HeadingLevelStats& level : ctx.Statistics.headings) level.lastNumber = -1;
     for (const int n : last) ctx.Statistics.headings[i++].lastNumber = n;
-    fc.GetHeadingState().headingAccepted = 1;
-    fc.GetHeadingState().lastHeadingType = kTypeHeading1;
+    HeadingStateOf(fc).headingAccepted = 1;
+    HeadingStateOf(fc).lastHeadingType = kTypeHeading1;
   }
   // Appends a line of the given type at line number lineNumber of the main text.
   PreHTML& AddLine(const char* text, int type, int lineNumber) {
@@ -69,6 +71,21 @@ class HeadingDetection : public ::testing::Test {
   // The heading type of that verdict.
   int Test(PreHTML& line, int wordIndex = 1, int breakBefore = 1) {
     return Judge(line, wordIndex, breakBefore).type;
+  }
+  // A line numbered number after the chapters of last, a heading accepted before it and the
+  // contents list open or not; numbers receives its fields.
+  PreHTML& NumberedAfter(std::initializer_list<int> last, std::initializer_list<int> number,
+                         int inContentsList, SectionNumberFields& numbers) {
+    lines.clear();
+    shown.clear();
+    AfterHeading(last);
+    HeadingStateOf(fc) = HeadingState();
+    HeadingStateOf(fc).inContentsList = inContentsList;
+    HeadingStateOf(fc).headingAccepted = 1;
+    numbers.fill(-1);
+    std::size_t i = 0;
+    for (const int n : number) numbers[i++] = n;
+    return AddLine("x", kTypeUntyped, 1);
   }
   int LastNumber(int level) const { return ctx.Statistics.headings[level].lastNumber; }
   // The handler showed exactly message (null: nothing).
@@ -250,7 +267,7 @@ TEST_F(HeadingDetection, AChapterWhoseTitleRunsOnIsNotWithdrawn) {
 }
 
 TEST_F(HeadingDetection, ChaptersTooCloseInTheAnalysisPass) {
-  fc.GetHeadingState().lastLevel1Heading = TextPosition(0, 20);
+  HeadingStateOf(fc).lastLevel1Heading = TextPosition(0, 20);
   const struct {
     int lineNumber;
     int result;
@@ -261,18 +278,18 @@ TEST_F(HeadingDetection, ChaptersTooCloseInTheAnalysisPass) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.lineNumber);
     lines.clear();
-    fc.GetHeadingState().lastLevel1Heading = TextPosition(0, 20);
+    HeadingStateOf(fc).lastLevel1Heading = TextPosition(0, 20);
     AddLine("text", kTypeUntyped, c.lineNumber - 1);
     PreHTML& line = AddLine("4 Short", kTypeUntyped, c.lineNumber);
     EXPECT_EQ(CheckChaptersTooClose(ctx, fc, line, 0, 0, 1,
                                     static_cast<PreHTML*>(line.GetPrevious())),
               c.result);
     const int expectedLast = c.result == kHeadingChaptersTooClose ? c.lineNumber : 20;
-    EXPECT_EQ(fc.GetHeadingState().lastLevel1Heading.GetColumn(), expectedLast);
+    EXPECT_EQ(HeadingStateOf(fc).lastLevel1Heading.GetColumn(), expectedLast);
   }
   // Early lines and other passes are never too close.
   lines.clear();
-  fc.GetHeadingState().lastLevel1Heading = TextPosition(0, 10);
+  HeadingStateOf(fc).lastLevel1Heading = TextPosition(0, 10);
   PreHTML& early = AddLine("2 Early", kTypeUntyped, 15);
   EXPECT_EQ(CheckChaptersTooClose(ctx, fc, early, 0, 0, 1, nullptr), kHeadingNoObjection);
   SetPass(0, 0, 1);
@@ -304,7 +321,7 @@ TEST_F(HeadingDetection, TheNextChapterSetApartIsNotTooClose) {
     SCOPED_TRACE(c.line);
     lines.clear();
     AfterHeading({3});
-    fc.GetHeadingState().lastLevel1Heading = TextPosition(0, 20);
+    HeadingStateOf(fc).lastLevel1Heading = TextPosition(0, 20);
     AddLine("", kTypeBlank, 23);
     PreHTML& line = AddLine(c.line, kTypeUntyped, 24);
     line.SetSectionNumber(0, c.number);
@@ -335,12 +352,12 @@ TEST_F(HeadingDetection, AContentsListBeginsAndTheChaptersEndIt) {
     PreHTML& line = AddLine(c.text, kTypeUntyped, n++);
     const int type = Test(line);
     EXPECT_EQ(type, c.type);
-    if (type != 0) fc.GetHeadingState().lastHeadingType = type;
+    if (type != 0) HeadingStateOf(fc).lastHeadingType = type;
   }
-  EXPECT_EQ(fc.GetHeadingState().inContentsList, 0);
-  EXPECT_EQ(fc.GetHeadingState().contentsListEnded, 1);
-  EXPECT_EQ(fc.GetHeadingState().headingAccepted, 1);
-  EXPECT_EQ(fc.GetHeadingState().lastContentsLine.GetColumn(), 6);
+  EXPECT_EQ(HeadingStateOf(fc).inContentsList, 0);
+  EXPECT_EQ(HeadingStateOf(fc).contentsListEnded, 1);
+  EXPECT_EQ(HeadingStateOf(fc).headingAccepted, 1);
+  EXPECT_EQ(HeadingStateOf(fc).lastContentsLine.GetColumn(), 6);
 }
 
 TEST_F(HeadingDetection, WithoutContentsListTheFirstChapterEndsTheSearch) {
@@ -348,7 +365,7 @@ TEST_F(HeadingDetection, WithoutContentsListTheFirstChapterEndsTheSearch) {
   AddLine("", kTypeBlank, 1);
   PreHTML& line = AddLine("1 Introduction", kTypeUntyped, 2);
   EXPECT_EQ(Test(line), kTypeHeading1);
-  EXPECT_EQ(fc.GetHeadingState().contentsListEnded, 1);
+  EXPECT_EQ(HeadingStateOf(fc).contentsListEnded, 1);
 }
 
 TEST_F(HeadingDetection, LevelCheckResults) {
@@ -377,17 +394,8 @@ TEST_F(HeadingDetection, LevelCheckResults) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << "result " << c.result);
-    lines.clear();
-    shown.clear();
-    AfterHeading(c.last);
-    fc.GetHeadingState() = FileControl::HeadingState();
-    fc.GetHeadingState().inContentsList = c.inContentsList;
-    fc.GetHeadingState().headingAccepted = 1;
     SectionNumberFields numbers;
-    numbers.fill(-1);
-    std::size_t i = 0;
-    for (const int n : c.number) numbers[i++] = n;
-    PreHTML& line = AddLine("x", kTypeUntyped, 1);
+    PreHTML& line = NumberedAfter(c.last, c.number, c.inContentsList, numbers);
     line.SetFlag(kFlagContentsList, true);
     const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, c.depth);
     EXPECT_EQ(CheckHeadingLevel(ctx, fc, line, numbers, c.depth, c.contentsLike, c.tooSmall,
@@ -397,7 +405,7 @@ TEST_F(HeadingDetection, LevelCheckResults) {
     const bool ends = c.result == kHeadingContentsEndsAtOne ||
                       c.result == kHeadingContentsEndsNumberBack;
     EXPECT_EQ(line.HasFlag(kFlagContentsList), !ends);
-    EXPECT_EQ(fc.GetHeadingState().contentsListEnded, ends ? 1 : 0);
+    EXPECT_EQ(HeadingStateOf(fc).contentsListEnded, ends ? 1 : 0);
   }
 }
 
@@ -483,10 +491,10 @@ TEST_F(HeadingDetection, ContentsLineKeepsToALearntColumnOnly) {
     SCOPED_TRACE(c.column);
     lines.clear();
     SetPass(0, 0, 1);
-    fc.GetHeadingState() = FileControl::HeadingState();
-    fc.GetHeadingState().BeginContentsList(1);
+    HeadingStateOf(fc) = HeadingState();
+    HeadingStateOf(fc).BeginContentsList(1);
     AfterHeading({7});
-    fc.GetHeadingState().lastHeadingType = kTypeContentsHeading1;
+    HeadingStateOf(fc).lastHeadingType = kTypeContentsHeading1;
     fc.GetRecognisedHeadings().contents[1].indent = c.column;
     AddLine("   7. References ...................... 6", kTypeContentsHeading1, 1);
     PreHTML& line = AddLine("      7.1. Normative References ........ 6", kTypeUntyped, 2);
@@ -510,14 +518,14 @@ TEST_F(HeadingDetection, AnEntryWithItsPageNumberGoesOnWithTheContentsList) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     lines.clear();
-    fc.GetHeadingState() = FileControl::HeadingState();
+    HeadingStateOf(fc) = HeadingState();
     AfterHeading({2});
-    fc.GetHeadingState().BeginContentsList(1);
+    HeadingStateOf(fc).BeginContentsList(1);
     AddLine("Table of Contents", kTypeUntyped, 77);
     AddLine("", kTypeBlank, 78);
     PreHTML& line = AddLine(c.text, kTypeUntyped, 79);
     EXPECT_EQ(Test(line), c.type);
-    EXPECT_EQ(fc.GetHeadingState().inContentsList, c.listOpen);
+    EXPECT_EQ(HeadingStateOf(fc).inContentsList, c.listOpen);
     EXPECT_EQ(LastNumber(0), 1);
   }
 }
@@ -584,7 +592,7 @@ TEST_F(HeadingDetection, AChapterInRunningTextIsNoHeading) {
   SetPass(1, 0, 0);
   EXPECT_EQ(Test(line, 1, 0), 0);
   EXPECT_EQ(LastNumber(0), 2);
-  EXPECT_FALSE(fc.GetHeadingState().lastLevel1Heading.IsSet());
+  EXPECT_FALSE(HeadingStateOf(fc).lastLevel1Heading.IsSet());
   // Sub-sections may follow text directly.
   EXPECT_EQ(Test(AddLine("2.1 Part", kTypeUntyped, 3), 1, 0), kTypeHeading2);
 }
@@ -604,7 +612,7 @@ TEST_F(HeadingDetection, TheAnalysisPassCountsNumbersAndPrefixWords) {
   EXPECT_EQ(named.postHeaderChars.GetSamples(), 1);
   EXPECT_EQ(named.alphaAfterHeadings, 1);
   EXPECT_EQ(named.levelZeroSections[0], chapterTwosBefore + 1);
-  EXPECT_EQ(fc.GetHeadingState().lastLevel1Heading.GetColumn(), 2);
+  EXPECT_EQ(HeadingStateOf(fc).lastLevel1Heading.GetColumn(), 2);
   EXPECT_EQ(ctx.Statistics.headings[0].contentsMark, 0);  // marks move only in later passes
 }
 
@@ -688,4 +696,84 @@ TEST_F(HeadingDetection, UnderlinedIndentsSeenOftenDecide) {
   EXPECT_EQ(elsewhere.TestHeadingCandidate(fc, ctx, word, 1, 1, 1).type, kTypeUnderlinedHeading2);
   ctx.pGetTracker()->SetPermission(Permission::UnderlinedHeadings, 0);
   EXPECT_EQ(elsewhere.TestHeadingCandidate(fc, ctx, word, 1, 1, 1).type, 0);
+}
+
+// The per-file reset starts the heading state afresh where it stands: the passes hold it by
+// reference across a reset that a policy line in the document brings about.
+TEST_F(HeadingDetection, FileResetRestartsTheHeadingStateInPlace) {
+  HeadingState& state = HeadingStateOf(fc);
+  state.inContentsList = 1;
+  state.lastChapterIndent = 4;
+  state.capitalisedHeadings[0] = TextPosition(0, 7);
+  fc.ResetFileState(0);
+  EXPECT_EQ(&HeadingStateOf(fc), &state);
+  EXPECT_EQ(state.inContentsList, 0);
+  EXPECT_EQ(state.lastChapterIndent, -1);
+  EXPECT_FALSE(state.capitalisedHeadings[0].IsSet());
+}
+
+// Read before any pass has made it, the heading state is a fresh one.
+TEST(HeadingStateOf, AStateNotMadeYetReadsAsFresh) {
+  const FileControl fc;
+  const HeadingState& state = HeadingStateOf(fc);
+  EXPECT_EQ(state.inContentsList, 0);
+  EXPECT_EQ(state.lastChapterIndent, -1);
+  EXPECT_EQ(fc.pGetHeadingState(), nullptr);
+}
+
+// The checks' judgements write nothing: the chapter to withdraw keeps its type and the
+// numbering stays until the writer carries the judgement out, with its messages.
+TEST_F(HeadingDetection, ChaptersTooCloseIsJudgedWithoutAWrite) {
+  SetPass(0, 0, 1);
+  AfterHeading({1});
+  ctx.Statistics.headings[0].previousNumber = -1;
+  PreHTML& first = AddLine("1 Apples", kTypeHeading1, 1);
+  AddLine("", kTypeBlank, 2);
+  PreHTML& second = AddLine("1 Pears", kTypeUntyped, 3);
+  PreHTML* previous = static_cast<PreHTML*>(second.GetPrevious());
+  const ChaptersTooClose verdict = JudgeChaptersTooClose(ctx, fc, second, 0, 0, previous);
+  EXPECT_EQ(verdict.result, kHeadingConsecutiveChapters);
+  EXPECT_EQ(verdict.withdrawn, &first);
+  EXPECT_EQ(first.GetLineType(), kTypeHeading1);
+  EXPECT_EQ(LastNumber(0), 1);
+  ExpectShown(nullptr);
+  EXPECT_EQ(ApplyChaptersTooClose(ctx, fc, second, verdict, 0), kHeadingConsecutiveChapters);
+  EXPECT_EQ(first.GetLineType(), kTypeNumberedBullet);
+  EXPECT_EQ(LastNumber(0), -1);
+}
+
+// The level check's judgement leaves the contents list as it is and tells what carrying it
+// out does to the list; the writer then begins or ends it as told.
+TEST_F(HeadingDetection, TheLevelCheckIsJudgedWithoutAWrite) {
+  SetPass(0, 0, 1);
+  const struct {
+    std::initializer_list<int> last;
+    std::initializer_list<int> number;
+    int contentsLike;
+    int tooSmall;
+    int inContentsList;
+    int result;
+    bool openAfter;
+  } kCases[] = {
+      {{}, {1}, 0, 0, 0, kHeadingContentsBegins, true},
+      {{4}, {1}, 1, 0, 1, kHeadingContentsEndsAtOne, false},
+      {{4}, {2}, 1, 1, 1, kHeadingContentsEndsNumberBack, false},
+      {{4}, {9}, 0, 0, 1, kHeadingChapterTooLarge, true},  // refused: the list goes on
+      {{4}, {5}, 0, 0, 0, kHeadingNoObjection, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "result " << c.result);
+    SectionNumberFields numbers;
+    PreHTML& line = NumberedAfter(c.last, c.number, c.inContentsList, numbers);
+    const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, 0);
+    const HeadingLevelCheck check =
+        JudgeHeadingLevel(ctx, fc, line, numbers, 0, c.contentsLike, c.tooSmall, comparison);
+    EXPECT_EQ(check.result, c.result);
+    EXPECT_EQ(HeadingStateOf(fc).inContentsList, c.inContentsList);
+    EXPECT_EQ(HeadingStateOf(fc).contentsListEnded, 0);
+    ExpectShown(nullptr);
+    EXPECT_EQ(ContentsListOpenAfter(check, c.inContentsList != 0), c.openAfter);
+    EXPECT_EQ(ApplyHeadingLevel(ctx, fc, line, numbers, 0, check, 1), c.result);
+    EXPECT_EQ(HeadingStateOf(fc).inContentsList != 0, c.openAfter);
+  }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
@@ -56,7 +57,7 @@ class LineAnalysisTest : public ContextFixture {
   // A new document: no lines, no heading state, no statistics.
   void Restart() {
     lines.clear();
-    fc.GetHeadingState() = FileControl::HeadingState();
+    HeadingStateOf(fc) = HeadingState();
     ctx.Statistics.Reset();
   }
   // A new document of texts, analysed.
@@ -221,7 +222,7 @@ TEST_F(LineAnalysisTest, AContentsTitleStartsTheContentsList) {
   Analyse();
   EXPECT_FALSE(lines[0]->HasFlag(kFlagContentsList));
   EXPECT_TRUE(lines[2]->HasFlag(kFlagContentsList));
-  EXPECT_EQ(fc.GetHeadingState().inContentsList, 1);
+  EXPECT_EQ(HeadingStateOf(fc).inContentsList, 1);
 }
 
 // The list ends so whether or not a chapter number was seen: a pass that parses no section
@@ -238,7 +239,7 @@ TEST_F(LineAnalysisTest, AContentsListEndsEightLinesAfterItsLastLine) {
     Analyse();
     EXPECT_TRUE(lines[7]->HasFlag(kFlagContentsList));   // line 8: 7 after the title
     EXPECT_FALSE(lines[8]->HasFlag(kFlagContentsList));  // line 9: 8 after
-    EXPECT_EQ(fc.GetHeadingState().contentsListEnded, 1);
+    EXPECT_EQ(HeadingStateOf(fc).contentsListEnded, 1);
   }
 }
 
@@ -256,7 +257,7 @@ TEST_F(LineAnalysisTest, AContentsListGoesOnAcrossAPageBreak) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     lines.clear();
-    fc.GetHeadingState() = FileControl::HeadingState();
+    HeadingStateOf(fc) = HeadingState();
     ctx.Statistics.headings[0].lastNumber = 1;  // a chapter number was seen
     AddAll({"Table of Contents", "", "   entry one", "   entry two", "", "", "",
             "Author                 Informational                  [Page 1]", c.breakLine,
@@ -264,7 +265,7 @@ TEST_F(LineAnalysisTest, AContentsListGoesOnAcrossAPageBreak) {
             "   entry three"});
     Analyse();
     EXPECT_EQ(lines.back()->HasFlag(kFlagContentsList), c.listGoesOn);
-    EXPECT_EQ(fc.GetHeadingState().contentsListEnded, c.listGoesOn ? 0 : 1);
+    EXPECT_EQ(HeadingStateOf(fc).contentsListEnded, c.listGoesOn ? 0 : 1);
   }
 }
 
@@ -282,7 +283,7 @@ TEST_F(LineAnalysisTest, ADotLeaderEntryKeepsTheContentsListGoing) {
   EXPECT_TRUE(appendix.HasFlag(kFlagContentsList));
   EXPECT_TRUE(appendix.HasFlag(kFlagParagraphEnd));
   EXPECT_TRUE(lines.back()->HasFlag(kFlagContentsList));
-  EXPECT_EQ(fc.GetHeadingState().contentsListEnded, 0);
+  EXPECT_EQ(HeadingStateOf(fc).contentsListEnded, 0);
 }
 
 // An entry that ends in its page number is complete: the deeper entry below it, starting
@@ -393,8 +394,8 @@ TEST_F(LineAnalysisTest, ALoneChapterLineDoesNotUseTheContentsListUp) {
   Analyse();
   EXPECT_EQ(Type(0), kTypeContentsHeading1);
   EXPECT_TRUE(title.HasFlag(kFlagContentsList));
-  EXPECT_EQ(fc.GetHeadingState().inContentsList, 1);
-  EXPECT_EQ(fc.GetHeadingState().contentsListEnded, 0);
+  EXPECT_EQ(HeadingStateOf(fc).inContentsList, 1);
+  EXPECT_EQ(HeadingStateOf(fc).contentsListEnded, 0);
 }
 
 // ---- Lines that are plainly no heading ----

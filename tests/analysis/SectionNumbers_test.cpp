@@ -150,6 +150,16 @@ TEST_F(ParseSectionNumberTest, TrailingSeparatorOrZeroMakesAChapterOfANewParent)
     ASSERT_EQ(valid, 1);
     EXPECT_EQ(depth, c.depth);
     EXPECT_EQ(ctx.Statistics.headings[1].lowestNumber, c.lowestOfLeftLevelSet ? 0 : -1);
+    // Asked for it, the parse names the level it would set instead of setting it.
+    ctx.Statistics.Reset();
+    SetLast({c.lastChapter});
+    int opensLevel = -2;
+    ParseSectionNumber(ctx, fc, TextString(c.word), c.separator, depth, valid, numbers,
+                       &opensLevel);
+    ASSERT_EQ(valid, 1);
+    EXPECT_EQ(depth, c.depth);
+    EXPECT_EQ(opensLevel, c.lowestOfLeftLevelSet ? 1 : -1);
+    EXPECT_EQ(ctx.Statistics.headings[1].lowestNumber, -1);
   }
 }
 

@@ -1,0 +1,339 @@
+#include "analysis/LineAnalyser.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <string_view>
+
+#include "analysis/LineShapes.h"
+#include "analysis/UnderlinesAndTitles.h"
+#include "analysis/TextViews.h"
+#include "policy/HeadDetails.h"
+#include "policy/PolicyTable.h"
+#include "text/CharacterUtils.h"
+
+// ---- The document's title ----
+
+// The farthest down a document's title stands: the lines above it, all blank, lie in the
+// window while it is analysed.
+inline constexpr int kTitleLines = 40;
+
+// Whether a line is a running header: its parts set apart in columns ("LS(1)      User
+// Commands      LS(1)"), standing alone between blank lines or the start.
+static bool IsRunningHeader(const PreHTML& line) {
+  const PreHTML* next = AsLine(line.GetNext());
+  const std::string_view text = Trimmed(View(line));
+  return !text.empty() && text.find(kColumnGap) != std::string_view::npos &&
+         next != nullptr && IsBlankOrMissing(next);
+}
+
+// Whether the line is the document's first line of text: only blank lines above it, and at
+// most one running header at the top, which a page repeats and which says nothing of how the
+// document opens.
+bool IsFirstText(const PreHTML& line) {
+  if (LineNumberOf(line.GetStartPosition()) > kTitleLines)
+    return false;
+  bool headerSeen = false;
+  for (const PreHTML* above = AsLine(line.GetPrevious()); above != nullptr;
+       above = AsLine(above->GetPrevious())) {
+    if (IsBlankOrMissing(above))
+      continue;
+    if (headerSeen || !IsRunningHeader(*above))
+      return false;
+    headerSeen = true;
+  }
+  return true;
+}
+
+// The characters of a title besides letters and digits: no formula, assignment, address or
+// drawing ("urgency=medium", "<bug-tar@gnu.org>", "| Type |").
+inline constexpr std::string_view kTitlePunctuation = " -,.:;'\"/()[]&?!_#+";
+
+static bool IsTitleCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return IsAsciiLetterOrDigit(c) || byte >= 0x80 ||
+         kTitlePunctuation.find(c) != std::string_view::npos;
+}
+
+// A line's text without the editor's mode line set at its right end after a run of blanks
+// ("GNU make NEWS" of "GNU make NEWS      -*-indented-text-*-"): a note to the editor, not part
+// of the title's measure.
+static std::string_view WithoutModeLine(std::string_view text) {
+  constexpr std::string_view kMark = "-*-";
+  const std::size_t gap = text.rfind(kColumnGap);
+  if (gap == std::string_view::npos)
+    return text;
+  const std::string_view note = Trimmed(text.substr(gap));
+  if (note.size() <= 2 * kMark.size() || note.substr(0, kMark.size()) != kMark ||
+      note.substr(note.size() - kMark.size()) != kMark)
+    return text;
+  return Trimmed(text.substr(0, gap));
+}
+
+// The heading mark of a Markdown document's title: one '#' and a blank before the title's
+// text ("# User Guide"). Deeper marks ("## ") open sections, not the title.
+inline constexpr std::string_view kTitleMark = "# ";
+
+static bool OpensWithTitleMark(std::string_view text) {
+  return text.substr(0, kTitleMark.size()) == kTitleMark;
+}
+
+// A title's text without its heading mark ("User Guide" of "# User Guide").
+static std::string_view WithoutTitleMark(std::string_view text) {
+  return OpensWithTitleMark(text) ? Trimmed(text.substr(kTitleMark.size())) : text;
+}
+
+// Whether text reads as a title: it opens with a letter or digit, holds only the characters of
+// titles, no run of blanks that sets columns apart, two words of letters at least (not a
+// document number such as "RFC:  791"), and ends with no stop, colon or comma that a sentence
+// or a label ends with.
+static bool ReadsAsTitle(std::string_view text) {
+  if (text.empty() || !(IsAsciiLetterOrDigit(text.front()) ||
+                        static_cast<unsigned char>(text.front()) >= 0x80))
+    return false;
+  if (!std::all_of(text.begin(), text.end(), IsTitleCharacter) ||
+      text.find(kColumnGap) != std::string_view::npos ||
+      std::string_view(".:,;").find(text.back()) != std::string_view::npos)
+    return false;
+  int words = 0;
+  bool inWord = false;
+  for (const char c : text) {
+    const bool letter = IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+    words += letter && !inWord ? 1 : 0;
+    inWord = letter;
+  }
+  return words >= 2;
+}
+
+// Whether a title of width characters starting at indent fits a page of the given width as a
+// title does: shorter than three quarters of it (a longer line is a sentence), and set at the
+// margin or about the middle, its middle within a sixth of the page's middle (a block set at
+// the right, "UCSB Computer" over an address, is no title).
+static bool StandsAsTitle(int indent, int width, int pageWidth) {
+  constexpr int kMarginIndent = 4;
+  if (4 * width >= 3 * pageWidth)
+    return false;
+  return indent <= kMarginIndent || std::abs(2 * indent + width - pageWidth) <= pageWidth / 3;
+}
+
+static bool IsPageBreakOrBlank(const PreHTML* line) {
+  return IsBlankOrMissing(line) || View(*line) == "\f";
+}
+
+// Whether a line has the shape of the document's title: its first line of text (only blank
+// lines above it), read as a title and set at the margin or about the middle ("GNU make NEWS",
+// "X Display Manager Control Protocol", a centred "Kerberos Version 5, Release 1.20"), untyped
+// so far. The user's own "no" to a first line as heading holds.
+static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
+  if (fc.IsSet(PolicyId::UseFirstLineAsHeading) || line.HasFlag(kFlagMailHeader) ||
+      line.HasFlag(kFlagUserRegion) ||
+      !(line.GetLineType() == kTypeUntyped || line.GetLineType() == kTagNone) ||
+      !IsFirstText(line))
+    return false;
+  const std::string_view title = WithoutTitleMark(WithoutModeLine(Trimmed(View(line))));
+  return ReadsAsTitle(title) &&
+         StandsAsTitle(line.GetIndent(), CharacterCount(title), fc.GetInt(PolicyId::PageWidth));
+}
+
+// Whether a line below a title goes on with the title's block without running on from it as a
+// sentence would: set in further than the title or opening with a capital ("  History of
+// user-visible changes." and "  19 January 2020" below "GNU make NEWS"), and setting no
+// columns apart (not the header block of a memo, "Request for Comments: 1002      March,
+// 1987").
+static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
+  const std::string_view text = Trimmed(View(line));
+  return !text.empty() && (line.GetIndent() > title.GetIndent() || IsAsciiUpper(text.front())) &&
+         text.find(kColumnGap) == std::string_view::npos;
+}
+
+// The rule that makes a line of a title's shape the document's title: its heading mark, when
+// it has one, says so.
+static LineRule TitleRuleOf(const PreHTML& title) {
+  return OpensWithTitleMark(Trimmed(View(title))) ? LineRule::MarkedTitleAtTop
+                                                  : LineRule::TitleAtTop;
+}
+
+// Makes a line the document's title: a heading at the first level, written as one.
+void MakeTitle(PreHTML& title, LineRule rule) {
+  title.SetLineType(kTypeUnderlinedHeading1, rule);
+  title.SetFlag(kFlagMailHeader, false);
+  title.RunIntoText(LayoutRule::Heading);
+}
+
+// The title at the head of a block of one or two lines that ends at this blank line or page
+// break: the block's end is known only once it is read, so the line that ends it makes the
+// title above it a heading.
+void LineAnalyser::TitleOverBlock() {
+  constexpr int kBlockLines = 2;
+  if (!IsPageBreakOrBlank(&line_))
+    return;
+  PreHTML* below = previous_;
+  for (int n = 0; n < kBlockLines && !IsBlankOrMissing(below); ++n) {
+    PreHTML* title = AsLine(below->GetPrevious());
+    if (title == nullptr || IsBlankOrMissing(title))
+      return;
+    if (HasTitleShape(fc_, *title)) {
+      for (const PreHTML* line = below; line != title; line = AsLine(line->GetPrevious())) {
+        if (!GoesOnWithTitle(*title, *line))
+          return;
+      }
+      MakeTitle(*title, TitleRuleOf(*title));
+      return;
+    }
+    below = title;
+  }
+}
+
+// The fewest digits of a year in a date line ("12 March 2003", "2003-03-12").
+inline constexpr int kYearDigits = 4;
+
+// Whether text holds a date or a version: a run of exactly four digits (a year) or a number
+// with a dot between two digits ("1.4").
+static bool HoldsDateOrVersion(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsAsciiDigit(text[i]))
+      continue;
+    std::size_t end = i;
+    while (end < text.size() && IsAsciiDigit(text[end]))
+      ++end;
+    const bool version = end + 1 < text.size() && text[end] == '.' && IsAsciiDigit(text[end + 1]);
+    if (version || end - i == kYearDigits)
+      return true;
+    i = end;
+  }
+  return false;
+}
+
+// Whether a line is one of the short lines of a manual's front matter: below half the page
+// width, ending no sentence and setting no columns apart (an author, an address, a date).
+static bool IsShortFrontText(const FileControl& fc, std::string_view text) {
+  return !text.empty() && 2 * CharacterCount(text) < fc.GetInt(PolicyId::PageWidth) &&
+         !EndsSentence(text) && text.find(kColumnGap) == std::string_view::npos;
+}
+
+// The farthest a date or version line stands below the title of a manual, in lines.
+inline constexpr int kFrontLines = 4;
+
+// Whether text is a row of one character that may underline: what may make the block above it
+// an underlined title block.
+static bool IsRowText(std::string_view text) {
+  constexpr std::size_t kShortestRow = 3;
+  constexpr std::string_view kRowMarks = "*=-~_";
+  return text.size() >= kShortestRow && kRowMarks.find(text[0]) != std::string_view::npos &&
+         text.find_first_not_of(text[0]) == std::string_view::npos;
+}
+
+// The title of a manual over its front matter: the first line of text, of a title's shape,
+// over a few short lines (an author, an address), rules and blank lines, the last of which,
+// this line, gives a date or a version ("  The Box Store Keeper's Guide" over "  Anna Lind,
+// anna@example.org" over "  v1.4, 12 March 2003"). The front matter may run straight into
+// the abstract below it, so the date line, not the end of the block, shows the title; it ends
+// the front matter when a blank line or the abstract follows it. Another short line below it
+// goes on with the block, and a row under it may underline the whole block as one title
+// ("What's New in 3.12" over "(since 3.11)" over "Released on 2023-10-02" over "====="), which
+// the underline decides.
+void LineAnalyser::TitleOverFrontMatter() {
+  // The title stands within the first lines and the date line at most kFrontLines below it,
+  // so every later line is passed over before its text is measured.
+  if (LineNumberOf(line_.GetStartPosition()) > kTitleLines + kFrontLines)
+    return;
+  const std::string_view text = Trimmed(View(line_));
+  if (!IsShortFrontText(fc_, text) || !HoldsDateOrVersion(text))
+    return;
+  if (next_ != nullptr && !IsBlankOrMissing(next_)) {
+    const std::string_view below = Trimmed(View(*next_));
+    if (IsRowText(below) || IsShortFrontText(fc_, below))
+      return;
+  }
+  PreHTML* above = previous_;
+  for (int n = 0; n < kFrontLines && above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
+    if (HasTitleShape(fc_, *above)) {
+      MakeTitle(*above, LineRule::TitleOverFrontMatter);
+      return;
+    }
+    if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
+        !IsShortFrontText(fc_, Trimmed(View(*above))))
+      return;
+  }
+}
+
+// A row of one character directly under the document's title at the top, from the title's
+// start, or before it, to its end or beyond ("The Box Store Handbook" over forty '*'): the
+// title's underline, drawn longer than the title. The title is made a heading; the row goes
+// with it.
+bool LineAnalyser::RowUnderTitleAtTop() {
+  constexpr std::string_view kRowMarks = "*=-~";
+  PreHTML* title = previous_;
+  const std::string_view row = Trimmed(View(line_));
+  if (title == nullptr || row.empty() || kRowMarks.find(row.front()) == std::string_view::npos ||
+      !line_.HasFlag(kFlagRuleLine) || !HasTitleShape(fc_, *title))
+    return false;
+  if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
+    return false;
+  MakeTitle(*title, TitleRuleOf(*title));
+  SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);
+  return true;
+}
+
+// A title centred under a rule that closes the section above it, with a blank line under the
+// title ("~~~~" over "     Lesson 1.2:  LEAVING THE EDITOR" over a blank line): each section
+// of a tutorial or a guide set out so opens with its title, whether in capitals, numbered in
+// its words or neither. The rule stays a drawn rule, the end of the section before.
+bool LineAnalyser::TitleUnderRule() {
+  if (Type() != kTypeUntyped || previous_ == nullptr || previous_->GetLineType() != kTypeLine ||
+      !IsBlankOrMissing(next_) || line_.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
+      tracker_->Allows(Permission::UnderlinedHeadings) == 0 ||
+      !IsTitleUnderRule(*previous_, line_, Policy(PolicyId::PageWidth)))
+    return false;
+  MakeTitle(line_, LineRule::TitleUnderRule);
+  HeadingStateOf(fc_).lastHeadingType = kTypeUnderlinedHeading1;
+  return true;
+}
+
+// The line is the document's title: it has a title's shape and stands over a blank line or a
+// page break.
+HeadingVerdict LineAnalyser::TitleAtTop() {
+  if (!HasTitleShape(fc_, line_) || !IsPageBreakOrBlank(next_))
+    return {};
+  return {kTypeUnderlinedHeading1, TitleRuleOf(line_)};
+}
+
+// The text of a title line without the help-file tags at its right ("Opening a session" of
+// "Opening a session\t\t*bells-open*"); nothing when it holds tags alone.
+static std::string_view TitleBeforeTags(std::string_view text) {
+  text = Trimmed(text);
+  return Trimmed(text.substr(0, TrailingTagsStart(text)));
+}
+
+// A title directly under a rule of '=' drawn across the page, the rule set apart from the text
+// above it by a blank line and the title by a blank line below it, with the tags it may carry
+// set at its right ("=====" over "Opening a session\t\t*bells-open*"): the section title of a
+// help file, whose rule opens the section. The title starts with a capital, holds small
+// letters (titles in capitals are left to the capitals tests), reads as a title, no sentence
+// nor label, and sets no columns apart.
+HeadingVerdict LineAnalyser::TitleUnderRuleOfEquals() {
+  constexpr int kShortestRule = 40;
+  if (effective_ == nullptr || effective_ != previous_ || effectiveRecord_.type != kTypeLine ||
+      !effective_->HasFlag(kFlagRuleLine) || !IsBlankOrMissing(next_) ||
+      effective_->GetIndent() != line_.GetIndent() ||
+      !IsBlankOrMissing(AsLine(effective_->GetPrevious())))
+    return {};
+  const std::string_view rule = Trimmed(View(effective_->GetTidy()));
+  if (static_cast<int>(rule.size()) < kShortestRule ||
+      rule.find_first_not_of('=') != std::string_view::npos)
+    return {};
+  const std::string_view title = TitleBeforeTags(View(line_.GetTidy()));
+  if (!IsShortTitle(title) || !IsAsciiUpper(title.front()) ||
+      std::none_of(title.begin(), title.end(), [](char c) { return IsAsciiLower(c); }) ||
+      std::string_view(".:,;").find(title.back()) != std::string_view::npos ||
+      title.find('\t') != std::string_view::npos)
+    return {};
+  const std::string_view word = FirstWord(title);
+  TextString candidate;
+  candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
+  constexpr int kEqualsLevelHint = 1;
+  const int type = line_.TestHeadingCandidate(fc_, ctx_, candidate, 1, kEqualsLevelHint, 1).type;
+  if (!IsUnderlinedHeadingType(type))
+    return {};
+  return {type, LineRule::TitleUnderRuleOfEquals};
+}
