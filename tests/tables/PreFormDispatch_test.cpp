@@ -124,7 +124,24 @@ TEST(TabDelimitedRegion, NeedsMoreTabsForAWiderSpread) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.minTabs) + "/" + std::to_string(c.maxTabs));
-    EXPECT_EQ(IsTabDelimitedRegion(c.minTabs, c.maxTabs), c.delimited);
+    EXPECT_EQ(IsTabDelimitedRegion(c.minTabs, c.maxTabs, 2), c.delimited);
+  }
+}
+
+// A single line is no table however many tabs it holds (a manual page's running header:
+// "LS(1)\t\t  User Commands\t\t  LS(1)"); two lines alike are.
+TEST(TabDelimitedRegion, NeedsTwoLinesWithText) {
+  struct Case {
+    int minTabs, maxTabs, textLines;
+    bool delimited;
+  };
+  const Case cases[] = {
+      {4, 4, 1, false}, {4, 4, 2, true}, {12, 12, 1, false}, {12, 12, 3, true},
+      {4, 4, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.minTabs) + " tabs, " + std::to_string(c.textLines) + " lines");
+    EXPECT_EQ(IsTabDelimitedRegion(c.minTabs, c.maxTabs, c.textLines), c.delimited);
   }
 }
 
