@@ -255,17 +255,13 @@ void PreForm::AddColumn(int start, int gapEnd, int boundary, int score) {
 // lines with text on both sides of the gap are blank. Positions count as gaps where most
 // lines are blank, so the single blanks of different lines that happen to fall side by side
 // ("Internet Engineering Task Force" over "Request for Comments: 5785") would otherwise make
-// a gap that cuts every line at one blank. A gap open in only some of those lines must be a
-// gutter of two blanks or more in half of them: the blanks between the sentences of lines of
-// prose ("symbols.  Instead" over "resolver.  This") fall one under another by chance, while
-// the other lines run their words through the gap at one blank. The work is the lines times
-// the gap's positions times width, a few times the region's own size.
+// a gap that cuts every line at one blank. The work is the lines times the gap's positions
+// times width, a few times the region's own size.
 static bool IsOpenAcross(const std::vector<std::unique_ptr<PreFormLine>>& lines, int first,
                          int last, int width) {
   for (int start = first; start + width - 1 <= last; ++start) {
     int spanning = 0;
     int open = 0;
-    int gutters = 0;  // lines open across the gap with a blank beside it as well
     for (const auto& line : lines) {
       const std::string_view text(line->work.GetText(),
                                   static_cast<std::size_t>(line->work.GetLength()));
@@ -277,15 +273,10 @@ static bool IsOpenAcross(const std::vector<std::unique_ptr<PreFormLine>>& lines,
       ++spanning;
       const std::string_view window =
           text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(width));
-      if (window.find_first_not_of(' ') != std::string_view::npos)
-        continue;
-      ++open;
-      const std::size_t end = static_cast<std::size_t>(start + width);
-      if (width >= 2 || text[static_cast<std::size_t>(start) - 1] == ' ' ||
-          (end < text.size() && text[end] == ' '))
-        ++gutters;
+      if (window.find_first_not_of(' ') == std::string_view::npos)
+        ++open;
     }
-    if (2 * open >= spanning && (open + 1 >= spanning || 2 * gutters >= spanning))
+    if (2 * open >= spanning)
       return true;
   }
   return false;
@@ -1167,8 +1158,6 @@ void PreForm::AnalyseFixedWidth() {
   if (fixedColumns)
     return;
   ClassifyLines();
-  if (IsJustifiedProse())
-    Find(RegionForm::Normal, RegionRule::JustifiedProse);
   CollectPositionStatistics();
   const int policySeparation = layout_->minimumColumnSeparation.value;
   int s = policySeparation;
@@ -1230,6 +1219,10 @@ void PreForm::AnalyseFixedWidth() {
     }
     break;
   }
+  // A region found a table or one column of text is justified prose when it reads so; a drawing,
+  // code, a mail header or a text block keeps its finding.
+  if (FindingStrength(decision.form) <= FindingStrength(RegionForm::Normal) && IsJustifiedProse())
+    decision = RegionDecision{RegionForm::Normal, RegionRule::JustifiedProse, decision.source};
   if (GetColumnCount() > 0 && columns_[0]->width == 0)
     ComputeColumnStatistics();
   OfferAllCells();

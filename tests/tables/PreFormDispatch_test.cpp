@@ -390,6 +390,43 @@ TEST(PreFormProcess, RegionOfNoKindIsNormalText) {
   }
 }
 
+// Lines of prose justified to one margin, whose widened blanks fall one under another here
+// and there, are text; rows of a table of the same width with a gutter through them, and
+// ragged lines, are not taken for such prose.
+TEST(PreFormProcess, JustifiedProseIsNoTable) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;
+    bool prose;
+  };
+  const Case cases[] = {
+      {"justified",
+       {"  Print  the  checksum of each block and exit.  The  output",
+        "  consists of three  columns:  the offset of the block, its",
+        "  length in bytes, and its checksum in  hexadecimal.  Those",
+        "  that cannot be read are shown as well."},
+       true},
+      {"a gutter through every row",
+       {"  alpha beta gamma    delta epsilon zeta eta kappa",
+        "  one two three          four five six seven eight",
+        "  red green blue           cyan magenta yellow tan"},
+       false},
+      {"ragged",
+       {"  Print  the  checksum of each block and exit.  The",
+        "  consists of three  columns: the offset of the block, its",
+        "  length in bytes, and its checksum in  hexadecimal."},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegionRun run;
+    PreForm& region = run.Region(c.lines);
+    region.Process(kFormatNone);
+    (void)run.Written();
+    EXPECT_EQ(region.GetDecision().rule == RegionRule::JustifiedProse, c.prose);
+  }
+}
+
 // ---- Restart ----
 
 // A region restarted after writing another writes what a new region writes: nothing of the
