@@ -692,6 +692,46 @@ static bool SameLayout(const ColumnStarts& a, const ColumnStarts& b) {
   return inB >= kRowColumns && inA >= kRowColumns && a.count - inB <= 1 && b.count - inA <= 1;
 }
 
+// The fewest words of a line that justification set flush to its right margin.
+static constexpr int kJustifiedWords = 6;
+// The widest run of blanks justification puts between two words of a full line.
+static constexpr int kJustifiedGap = 3;
+
+// Whether text is a line of justified prose ending at column end (in characters: a byte that
+// continues a UTF-8 sequence takes no column): kJustifiedWords words or more, set apart by
+// runs of at most kJustifiedGap blanks. Returns end -1 when it is not.
+static int JustifiedLineEnd(std::string_view text) {
+  text = Trimmed(text);
+  int words = 0;
+  int run = 0;
+  int column = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 && byte <= 0xBF)
+      continue;
+    ++column;
+    if (c == ' ') {
+      if (++run > kJustifiedGap)
+        return -1;
+      continue;
+    }
+    if (run > 0 || words == 0)
+      ++words;
+    run = 0;
+  }
+  return words >= kJustifiedWords ? column : -1;
+}
+
+// Whether two lines are full lines of one justified paragraph: both justified lines of the
+// same width at the same indent. The blanks justification spreads between their words start
+// columns that fall one under another by chance, not columns of a table.
+static bool AreJustifiedTogether(const PreHTML& a, const PreHTML& b) {
+  if (a.GetIndent() != b.GetIndent())
+    return false;
+  const int end = JustifiedLineEnd(View(a.GetTidy()));
+  return end > 0 && end == JustifiedLineEnd(View(b.GetTidy()));
+}
+
 // A continuation line of an entry starts at one of its row's columns after the first and
 // starts no column the row does not have.
 static bool ContinuesRow(const ColumnStarts& line, const ColumnStarts& row) {
@@ -761,7 +801,8 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line) {
       return;
   }
   const bool joins =
-      SameLayout(starts, *rowStarts) || (!blankBetween && ContinuesRow(starts, *rowStarts));
+      (SameLayout(starts, *rowStarts) && !AreJustifiedTogether(line, *row)) ||
+      (!blankBetween && ContinuesRow(starts, *rowStarts));
   if (!joins)
     return;
   for (PreHTML* member = &line;; member = AsLine(member->GetPrevious())) {

@@ -67,6 +67,7 @@ static constexpr std::string_view kRegionRuleNames[] = {
     "TwoColumnRows",
     "ScreenShot",
     "PipeRows",
+    "JustifiedProse",
     "NothingElse",
 };
 static_assert(std::size(kRegionRuleNames) == static_cast<std::size_t>(RegionRule::NothingElse) + 1,
@@ -301,6 +302,7 @@ void PreForm::AddLine(PreHTML* line) {
     const int tabs = CountTabs(l.raw);
     minTabCount = std::min(minTabCount, tabs);
     maxTabCount = std::max(maxTabCount, tabs);
+    ++tabCountedLines;
   }
   lines_.push_back(std::move(added));
   if (SliceDue(l))

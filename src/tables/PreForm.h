@@ -229,6 +229,7 @@ enum class RegionRule : int {
   TwoColumnRows,    // a table of two columns whose rows take one line in the first
   ScreenShot,       // rulers in a region of a document that shows screen shots
   PipeRows,         // cells between bars over a row of dashes, in no columns found: kept as laid out
+  JustifiedProse,   // lines of words set flush to one right margin with no gutter through them
   NothingElse,      // no other rule applies: the region is text
 };
 
@@ -281,6 +282,7 @@ struct PreFormFindings {
   int lastRuler = -1;
   int minTabCount = 500;
   int maxTabCount = 0;
+  int tabCountedLines = 0;  // the lines with text whose tabs minTabCount and maxTabCount count
   int minIndent = 80;
   int maxLineLength = -1;
   int minLineLength = -1;
@@ -728,6 +730,8 @@ class PreForm : public RegionWriter, public PreFormFindings {
                                           bool textBlock) const;
   bool IsMalformed() const;
   void TestForMalformedTable();
+  // Whether the region's lines are prose justified to one right margin (PreFormProse.cpp).
+  bool IsJustifiedProse() const;
   bool WantsCellValues() const;
   void OfferAllCells();
   // Binds one column format of the generation policies to its definitions
@@ -856,10 +860,11 @@ class PreForm : public RegionWriter, public PreFormFindings {
 int ReadUserColumnWidth(const TextString& text, int& points);
 
 // ---- Region dispatch helpers (PreFormDispatch.cpp, PreFormOutput.cpp) ----
-// A region is tab-delimited data when every line with text holds at least minTabs and at
-// most maxTabs tabs, and the spread is small for the count: 3 or more with none, 5 or more
-// with 1, 9 or more with 2, 11 or more with 3.
-bool IsTabDelimitedRegion(int minTabs, int maxTabs);
+// A region is tab-delimited data when it has two lines with text or more (textLines), every
+// one holds at least minTabs and at most maxTabs tabs, and the spread is small for the count:
+// 3 or more with none, 5 or more with 1, 9 or more with 2, 11 or more with 3. A single line
+// is no table, however many tabs set its words apart (the running header of a manual page).
+bool IsTabDelimitedRegion(int minTabs, int maxTabs, int textLines);
 // The header lines the analysis skips when "Ignore table header during analysis" is set:
 // a fifth of the lines less policy lines above 25 lines, 5 for 8-25 lines, else all but 2 of
 // them; never below 0.

@@ -1219,6 +1219,10 @@ void PreForm::AnalyseFixedWidth() {
     }
     break;
   }
+  // A region found a table or one column of text is justified prose when it reads so; a drawing,
+  // code, a mail header or a text block keeps its finding.
+  if (FindingStrength(decision.form) <= FindingStrength(RegionForm::Normal) && IsJustifiedProse())
+    decision = RegionDecision{RegionForm::Normal, RegionRule::JustifiedProse, decision.source};
   if (GetColumnCount() > 0 && columns_[0]->width == 0)
     ComputeColumnStatistics();
   OfferAllCells();

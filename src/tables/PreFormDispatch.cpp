@@ -17,9 +17,9 @@
 
 // ---- Special formats ----
 
-bool IsTabDelimitedRegion(int minTabs, int maxTabs) {
+bool IsTabDelimitedRegion(int minTabs, int maxTabs, int textLines) {
   const int spread = maxTabs - minTabs;
-  if (spread < 0)
+  if (spread < 0 || textLines < 2)
     return false;
   // The more tabs a line holds, the more lines may miss one or two of them.
   return (minTabs > 2 && spread == 0) || (minTabs > 4 && spread <= 1) ||
@@ -202,7 +202,7 @@ void PreForm::Process(int specialFormatCode) {
   // 3. Lines that all hold about as many tabs are tab-delimited data.
   int formatCode = specialFormatCode;
   const bool tabbed =
-      formatCode == kFormatNone && IsTabDelimitedRegion(minTabCount, maxTabCount);
+      formatCode == kFormatNone && IsTabDelimitedRegion(minTabCount, maxTabCount, tabCountedLines);
   if (tabbed) {
     Report("INFO: Table auto-detected as having tabbed-delimited data", 10);
     formatCode = kFormatTabDelimited;
@@ -337,6 +337,9 @@ RegionDecision PreForm::DecideForm() {
         return found;
       return decided(RegionForm::Table, RegionRule::Table, found.source);
     case RegionForm::Normal:
+      if (found.rule == RegionRule::JustifiedProse)
+        textRule = found.rule;
+      break;
     case RegionForm::UserTagged:  // forms of special formats, never found
     case RegionForm::InvertedPyramid:
       break;

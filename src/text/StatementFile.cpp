@@ -1,6 +1,9 @@
 #include "text/StatementFile.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "text/CodePageText.h"
 
 static constexpr char kFormFeed = '\f';
 
@@ -248,13 +251,19 @@ void StatementFile::QueueLineFeedFields(Statement& out) {
   out.Truncate(lineFeed);
 }
 
+// A line of UTF-8 text has its tabs expanded by its characters, any other by its bytes.
+static void ExpandStatementTabs(Statement& out, int tabSize) {
+  if (!out.ContainsChar('\t')) return;
+  out.ExpandTabs(tabSize, IsUtf8BeyondAscii(std::string_view(out.GetText(), static_cast<size_t>(out.GetLength()))));
+}
+
 bool StatementFile::ReadStatementWith(Statement& out, const StatementReadRules& rules,
                                       InputRuleState& state) {
   if (!ReadRawStatement(out, rules, state)) return false;
   out.DropTrailingCR();
   if (rules.htmlInput) ReplacePreTag(out, rules.directivePrefix);
   out.SetRawCopy(out);
-  if (rules.expandTabs) out.ExpandTabs(rules.tabSize);
+  if (rules.expandTabs) ExpandStatementTabs(out, rules.tabSize);
   return true;
 }
 
@@ -269,7 +278,7 @@ bool StatementFile::ReadPreparedStatement(Statement& out, const StatementReadRul
 void StatementFile::FinishStatement(Statement& out, const StatementReadRules& rules,
                                     FileControl& fc, PolicyContext& ctx) {
   out.SetRawCopy(out);
-  if (rules.expandTabs) out.ExpandTabs(rules.tabSize);
+  if (rules.expandTabs) ExpandStatementTabs(out, rules.tabSize);
   out.AfterRead(*this, fc, ctx);
 }
 

@@ -908,18 +908,21 @@ void TextString::ToUpper() {
   for (int i = 0; i < length_; ++i) buffer_[i] = static_cast<char>(FoldUpper(static_cast<unsigned char>(buffer_[i])));
 }
 
-void TextString::ExpandTabs(int width) {
+void TextString::ExpandTabs(int width, bool utf8) {
   // A width below 1 has no tab stops to expand to.
   if (width < 1 || length_ == 0 || std::memchr(buffer_, '\t', static_cast<size_t>(length_)) == nullptr)
     return;
   std::string out;
   out.reserve(static_cast<size_t>(length_) + 16);
+  long long continuing = 0;  // bytes of out that continue a UTF-8 sequence
   for (int i = 0; i < length_; ++i) {
     if (buffer_[i] != '\t') {
+      const auto byte = static_cast<unsigned char>(buffer_[i]);
+      if (utf8 && byte >= 0x80 && byte <= 0xBF) ++continuing;
       out.push_back(buffer_[i]);
       continue;
     }
-    const long long at = static_cast<long long>(out.size());
+    const long long at = static_cast<long long>(out.size()) - continuing;
     long long blanks = width * ((width + at) / width) - at;
     if (blanks > 17) blanks = 17;
     out.append(static_cast<size_t>(blanks), ' ');

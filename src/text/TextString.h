@@ -174,8 +174,10 @@ class TextString {
   void FilterCharacters(int kind);
   void ToLower();
   void ToUpper();
-  // Each tab becomes blanks up to the next multiple of width (at most 17 blanks).
-  void ExpandTabs(int width);
+  // Each tab becomes blanks up to the next multiple of width (at most 17 blanks). With utf8
+  // the columns count the characters of UTF-8 text, not its bytes: a byte that continues a
+  // sequence takes no column, so the words after a tab stand where a reader sees them.
+  void ExpandTabs(int width, bool utf8 = false);
 
   // ---- Fields ----
   bool GetFieldFrom(const char* from, int n, char separator, TextString& out, int* offset) const;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/ConsoleConvert.h"
+#include "support/DecisionDump.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -204,6 +205,30 @@ TEST(DocumentTables, EveryRunOnLineOfAnEntryArrives) {
     ASSERT_GT(Count(input, text), 0);
     EXPECT_GE(Count(rtf, text), Count(input, text));
   }
+}
+
+// A manual page saved as text: its running header and footer set apart by tabs, paragraphs
+// justified to the margin (their blanks falling one under another here and there), a bullet
+// item whose tab follows a character of three bytes, and lines of ragged prose at a deep indent
+// whose sentence gaps stand one under another in two lines. None of it is a table: no line
+// joins a column layout, no region is written as rows, and the bullet's line keeps the blanks
+// a reader sees instead of a gap as wide as a tab stop.
+TEST(DocumentTables, AManualPageOfProseMakesNoTable) {
+  TempFolder dir("document-tables-manual-page");
+  const fs::path input = kFixtures / "manual-page-justified.txt";
+  DocumentDecisions decisions;
+  ASSERT_EQ(RecordDecisions(input, dir.path, decisions), 1);
+  const std::string dump = DumpLineDecisions(decisions);
+  const std::string rtf = ReadBytes(dir.File("manual-page-justified.rtf"));
+  EXPECT_EQ(Count(rtf, "\\row"), 0) << dump;
+  for (const RegionRecord& region : decisions.regions) {
+    SCOPED_TRACE("region " + std::to_string(region.firstLine));
+    EXPECT_NE(region.form, RegionForm::Table) << dump;
+    EXPECT_NE(region.form, RegionForm::TwoColumnText) << dump;
+  }
+  for (const LineDecision& line : decisions.lines)
+    EXPECT_NE(line.layout, LayoutRule::ColumnLayout) << "line " << line.line << "\n" << dump;
+  EXPECT_NE(rtf.find("The  output  file  is  a  pipe  or a terminal"), std::string::npos) << rtf;
 }
 
 }  // namespace

@@ -124,7 +124,24 @@ TEST(TabDelimitedRegion, NeedsMoreTabsForAWiderSpread) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.minTabs) + "/" + std::to_string(c.maxTabs));
-    EXPECT_EQ(IsTabDelimitedRegion(c.minTabs, c.maxTabs), c.delimited);
+    EXPECT_EQ(IsTabDelimitedRegion(c.minTabs, c.maxTabs, 2), c.delimited);
+  }
+}
+
+// A single line is no table however many tabs it holds (a manual page's running header:
+// "LS(1)\t\t  User Commands\t\t  LS(1)"); two lines alike are.
+TEST(TabDelimitedRegion, NeedsTwoLinesWithText) {
+  struct Case {
+    int minTabs, maxTabs, textLines;
+    bool delimited;
+  };
+  const Case cases[] = {
+      {4, 4, 1, false}, {4, 4, 2, true}, {12, 12, 1, false}, {12, 12, 3, true},
+      {4, 4, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.minTabs) + " tabs, " + std::to_string(c.textLines) + " lines");
+    EXPECT_EQ(IsTabDelimitedRegion(c.minTabs, c.maxTabs, c.textLines), c.delimited);
   }
 }
 
@@ -370,6 +387,43 @@ TEST(PreFormProcess, RegionOfNoKindIsNormalText) {
     EXPECT_EQ(run.rtf.GetStyleCode(), kParagraphBody);
     EXPECT_EQ(region.GetDecision().form, RegionForm::Normal);
     EXPECT_EQ(region.GetDecision().rule, RegionRule::NothingElse);
+  }
+}
+
+// Lines of prose justified to one margin, whose widened blanks fall one under another here
+// and there, are text; rows of a table of the same width with a gutter through them, and
+// ragged lines, are not taken for such prose.
+TEST(PreFormProcess, JustifiedProseIsNoTable) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;
+    bool prose;
+  };
+  const Case cases[] = {
+      {"justified",
+       {"  Print  the  checksum of each block and exit.  The  output",
+        "  consists of three  columns:  the offset of the block, its",
+        "  length in bytes, and its checksum in  hexadecimal.  Those",
+        "  that cannot be read are shown as well."},
+       true},
+      {"a gutter through every row",
+       {"  alpha beta gamma    delta epsilon zeta eta kappa",
+        "  one two three          four five six seven eight",
+        "  red green blue           cyan magenta yellow tan"},
+       false},
+      {"ragged",
+       {"  Print  the  checksum of each block and exit.  The",
+        "  consists of three  columns: the offset of the block, its",
+        "  length in bytes, and its checksum in  hexadecimal."},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegionRun run;
+    PreForm& region = run.Region(c.lines);
+    region.Process(kFormatNone);
+    (void)run.Written();
+    EXPECT_EQ(region.GetDecision().rule == RegionRule::JustifiedProse, c.prose);
   }
 }
 

@@ -705,6 +705,29 @@ TEST(TextString, ExpandTabs) {
   }
 }
 
+// Tabs of UTF-8 text expand by its characters: a character of two or three bytes takes one
+// column, so the text after the tab stands at the stop a reader sees. By bytes, the same
+// character pushes the stop nearer.
+TEST(TextString, ExpandTabsByCharacters) {
+  struct Case {
+    const char* text;
+    bool utf8;
+    const char* expected;
+  };
+  constexpr Case kCases[] = {
+      {"\xE2\x80\xA2  The\tpipe", true, "\xE2\x80\xA2  The  pipe"},  // a bullet of 3 bytes
+      {"\xE2\x80\xA2  The\tpipe", false, "\xE2\x80\xA2  The        pipe"},  // by bytes: 8 blanks
+      {"caf\xC3\xA9\tx\ty", true, "caf\xC3\xA9    x       y"},     // a letter of 2 bytes
+      {"ab\tc", true, "ab      c"},                                   // ASCII alike either way
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    TextString s(c.text);
+    s.ExpandTabs(8, c.utf8);
+    EXPECT_EQ(Bytes(s), c.expected);
+  }
+}
+
 // ---- Fields ----
 
 TEST(TextString, GetField) {
