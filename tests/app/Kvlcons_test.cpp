@@ -1610,6 +1610,56 @@ TEST(Kvlcons, AnInputNamedLaterIsNeverReplacedByAnEarlierConversion) {
   EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+// A file that an input includes, directly or through another include, by any spelling or
+// link, is a file of the run from the start: an earlier conversion whose output would replace
+// it is refused, naming its input, the file and the input that includes it, so that the later
+// input reads the file as it was. An include that no output replaces changes nothing.
+TEST(Kvlcons, AFileALaterInputIncludesIsNeverReplacedByAnEarlierConversion) {
+  const std::string kept = "Words the user keeps beside the documents.\n";
+  const struct {
+    const char* what;
+    const char* include;   // what the INCLUDE of b.txt names
+    const char* replaced;  // the file of a.txt's conversion refused; empty: none
+    std::vector<std::string> args;
+  } kCases[] = {
+      {"the earlier document", "a.rtf", "a.rtf", {}},
+      {"the earlier document by another spelling", "sub/../a.rtf", "a.rtf", {}},
+      {"the earlier document through a link", "link.inc", "a.rtf", {}},
+      {"the earlier document through an include", "part.inc", "a.rtf", {}},
+      {"the earlier list file", "a.lis", "a.lis", {"/LIST"}},
+      {"a file no output replaces", "other.inc", "", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir("cons-include");
+    fs::create_directories(dir.path / "sub");
+    WriteBytes(dir.File("a.txt"), "Apples in the first document.\n");
+    WriteBytes(dir.File("b.txt"), std::string("Pears in the second document.\n$_$_INCLUDE ") +
+                                      c.include + "\nPlums after the include.\n");
+    for (const char* name : {"a.rtf", "a.lis", "other.inc"})
+      WriteBytes(dir.File(name), kept);
+    WriteBytes(dir.File("part.inc"), "$_$_INCLUDE a.rtf\n");
+    fs::create_symlink(dir.path / "a.rtf", dir.path / "link.inc");
+    std::vector<std::string> args = {dir.File("a.txt"), dir.File("b.txt")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ConsoleResult r = RunConsole(args);
+    const bool refused = *c.replaced != '\0';
+    EXPECT_EQ(r.status, refused ? 1 : 0) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "ERROR: Not converted: " + dir.File("a.txt") + " would replace " +
+                                     dir.File(c.replaced) + ", which " + dir.File("b.txt") +
+                                     " includes\n"),
+              refused ? 1 : 0)
+        << r.err;
+    const std::string rtf = ReadAll(dir.path / "b.rtf");
+    EXPECT_NE(rtf.find("Words the user keeps"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("Plums"), std::string::npos);
+    if (refused)
+      EXPECT_EQ(ReadAll(dir.path / c.replaced), kept);
+    else
+      EXPECT_NE(ReadAll(dir.path / "a.rtf").find("Apples"), std::string::npos);
+  }
+}
+
 // Two files of one conversion under one name would lose one of them: the conversion is
 // refused before it writes anything, naming both, and every earlier file stays as it was. A
 // log named like the document keeps the name: it was asked for first.
