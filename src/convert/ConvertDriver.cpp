@@ -558,10 +558,15 @@ void NoteIncludedFiles(const Context& ctx, const std::vector<bool>& leftOut) {
   if (run == nullptr)
     return;
   std::vector<std::string> included;
+  // The first input's includes are read before any conversion writes (its own files are
+  // checked against what it read as they are put in place): only the later ones are read now.
+  bool first = true;
   for (int i = 0; i < ctx.InputFiles.GetCount(); ++i) {
     const auto at = static_cast<std::size_t>(i);
     const StringListEntry* item = ctx.InputFiles.GetItem(i);
     if ((at < leftOut.size() && leftOut[at]) || item == nullptr)
+      continue;
+    if (std::exchange(first, false))
       continue;
     ListIncludedFiles(ctx, item->text, included);
     for (const std::string& name : included)

@@ -94,11 +94,11 @@ class ConversionPlanner {
   Context& ctx_;
 };
 
-// Records in the run under way (RunFiles) every file that the inputs of ctx.InputFiles
-// include (ListIncludedFiles), each as read by its input, before any of them is converted: no
-// conversion of the run replaces a file that a later one reads. Each input read is recorded as
-// read too. An input whose leftOut entry is set (the vector may be shorter than the list) is
-// passed over.
+// Records in the run under way (RunFiles) every file that the inputs of ctx.InputFiles after
+// the first include (ListIncludedFiles), each as read by its input, before any of them is
+// converted: no conversion of the run replaces a file that a later one reads. Each input read
+// is recorded as read too. An input whose leftOut entry is set (the vector may be shorter than
+// the list) is passed over.
 void NoteIncludedFiles(const Context& ctx, const std::vector<bool>& leftOut);
 
 // True when the two names denote the same file: equal ignoring ASCII case, or resolving to
