@@ -1719,21 +1719,27 @@ TEST(Kvlcons, AFileALaterInputIncludesIsNeverReplacedByAnEarlierConversion) {
     const char* include;   // what the INCLUDE of b.txt names
     const char* replaced;  // the file of a.txt's conversion refused; empty: none
     std::vector<std::string> args;
+    bool utf16 = false;  // b.txt is UTF-16, the files it includes single-byte text
   } kCases[] = {
       {"the earlier document", "a.rtf", "a.rtf", {}},
       {"the earlier document by another spelling", "sub/../a.rtf", "a.rtf", {}},
       {"the earlier document through a link", "link.inc", "a.rtf", {}},
       {"the earlier document through an include", "part.inc", "a.rtf", {}},
       {"the earlier list file", "a.lis", "a.lis", {"/LIST"}},
+      {"the earlier document, included by a UTF-16 document", "a.rtf", "a.rtf", {}, true},
       {"a file no output replaces", "other.inc", "", {}},
+      {"a file no output replaces, included by a UTF-16 document", "other.inc", "", {}, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     TempFolder dir("cons-include");
     fs::create_directories(dir.path / "sub");
     WriteBytes(dir.File("a.txt"), "Apples in the first document.\n");
-    WriteBytes(dir.File("b.txt"), std::string("Pears in the second document.\n$_$_INCLUDE ") +
-                                      c.include + "\nPlums after the include.\n");
+    const std::string later = std::string("Pears in the second document.\n$_$_INCLUDE ") +
+                              c.include + "\nPlums after the include.\n";
+    WriteBytes(dir.File("b.txt"),
+               c.utf16 ? Utf16Bytes(std::u16string(later.begin(), later.end()), false, true)
+                       : later);
     for (const char* name : {"a.rtf", "a.lis", "other.inc"})
       WriteBytes(dir.File(name), kept);
     WriteBytes(dir.File("part.inc"), "$_$_INCLUDE a.rtf\n");
