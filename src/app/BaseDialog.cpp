@@ -9,6 +9,7 @@
 #include "app/MainDialogSheets.h"
 #include "app/ShellServices.h"
 #include "app/StatusDialog.h"
+#include "convert/ConvertDriver.h"
 #include "engine/Context.h"
 #include "engine/InputSpecs.h"
 #include "lang/DialogTexts.h"
@@ -373,6 +374,8 @@ int BaseDialog::ConvertFileList(FileControl& runSet, const TextString& policyFil
 
   const std::string spec = GetInputDir() + inputSpec_;
   (void)ConvertFileSpecs(0, TextString(), TextString(spec.c_str()), policyFileName, ctx, 0);
+  // No conversion replaces a file that a later input includes.
+  NoteIncludedFiles(ctx, {});
   const int count = ctx.InputFiles.GetCount();
   if (count > 100 && !PolicyFilePolicies().IsSet(PolicyId::ErrorReportingLevel)) {
     PolicyFilePolicies().Int(PolicyId::ErrorReportingLevel).value = 1;

@@ -206,14 +206,16 @@ void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
 
   const std::vector<bool> leftOut = LeaveOutFilesOfTheRun(sets, ctx);
   tally.logNamedLikeAnOutput = LogNamedLikeAnOutput(sets, ctx, leftOut);
-  // Every input is a file the run reads from now on, so that no conversion replaces an input
-  // that a later one reads (kvlcons a.txt b.txt /OUTPUT=b.txt).
+  // Every input is a file the run reads from now on, and so is every file an input includes,
+  // so that no conversion replaces a file that a later one reads (kvlcons a.txt b.txt
+  // /OUTPUT=b.txt; b.txt including a.rtf).
   if (RunFiles* run = ActiveRunFiles()) {
     for (int i = 0; i < ctx.InputFiles.GetCount(); ++i) {
       if (!leftOut[static_cast<std::size_t>(i)])
         run->NoteRead(ItemText(ctx.InputFiles, i).GetText());
     }
   }
+  NoteIncludedFiles(ctx, leftOut);
 
   RTFFile writer(ctx);
   for (int i = 0; i < ctx.InputFiles.GetCount(); ++i) {

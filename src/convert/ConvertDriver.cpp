@@ -523,6 +523,57 @@ static bool CheckOutputNotWrittenByRun(FileControl& fc, const TextString& target
   return false;
 }
 
+// The role of the run's log among the files of a conversion.
+static constexpr const char* kRunLogRole = "log file of this run";
+
+// False, after naming the three, when a file of the conversion would replace a file that an
+// input of the run includes: the earlier file stays for that input to read. The run's log,
+// no file of the conversion, is checked as it is put in place.
+static bool CheckOutputsReplaceNoInclude(FileControl& fc,
+                                         const std::vector<ConversionOutput>& outputs,
+                                         const TextString& inputName) {
+  const RunFiles* run = ActiveRunFiles();
+  if (run == nullptr)
+    return true;
+  for (const ConversionOutput& output : outputs) {
+    const std::string* reader =
+        output.role == kRunLogRole ? nullptr : run->ReaderAt(output.name.GetText());
+    if (reader == nullptr)
+      continue;
+    TextString message("ERROR: Not converted: ");
+    AppendShownName(message, inputName);
+    message.Append(" would replace ");
+    AppendShownName(message, output.name);
+    message.Append(", which ");
+    AppendShownName(message, reader->c_str());
+    message.Append(" includes");
+    fc.ReportMessage(message.GetText(), 10);
+    return false;
+  }
+  return true;
+}
+
+void NoteIncludedFiles(const Context& ctx, const std::vector<bool>& leftOut) {
+  RunFiles* run = ActiveRunFiles();
+  if (run == nullptr)
+    return;
+  std::vector<std::string> included;
+  // The first input's includes are read before any conversion writes (its own files are
+  // checked against what it read as they are put in place): only the later ones are read now.
+  bool first = true;
+  for (int i = 0; i < ctx.InputFiles.GetCount(); ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const StringListEntry* item = ctx.InputFiles.GetItem(i);
+    if ((at < leftOut.size() && leftOut[at]) || item == nullptr)
+      continue;
+    if (std::exchange(first, false))
+      continue;
+    ListIncludedFiles(ctx, item->text, included);
+    for (const std::string& name : included)
+      run->NoteReadFor(name.c_str(), item->text.GetText());
+  }
+}
+
 // The set a conversion names its files with: the user's choices under the policy file's.
 static std::unique_ptr<FileControl> MakeWorkingSet(const FileControl& userSet,
                                                    const FileControl& policyFileSet,
@@ -548,7 +599,7 @@ static void ListOutputs(FileControl& working, Context& ctx, const TextString& in
   outputs.clear();
   const TextString& log = ctx.GetLogErrorHandler().GetLogFileName();
   if (!log.IsEmpty())
-    outputs.push_back({"log file of this run", log});
+    outputs.push_back({kRunLogRole, log});
   if (!names.analysisListName.IsEmpty())
     outputs.push_back({"diagnostics file", names.analysisListName});
   if (!names.statisticsName.IsEmpty())
@@ -668,7 +719,8 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
     return 0;
   std::vector<ConversionOutput> outputs;
   ListOutputs(*working, ctx, inputName, names, toFile, outputs);
-  if (!CheckOutputsHaveNamesOfTheirOwn(userSet, outputs, inputName))
+  if (!CheckOutputsHaveNamesOfTheirOwn(userSet, outputs, inputName) ||
+      !CheckOutputsReplaceNoInclude(userSet, outputs, inputName))
     return 0;
   MakeAuxFileFolders(names);
   ctx.OutputBaseName = names.outputBaseName;

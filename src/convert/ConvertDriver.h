@@ -23,9 +23,9 @@ class StringList;
 // "*" left open). writer is the output writer; source (null: read inputName) supplies the
 // input lines; sink (null: write the file) receives the output lines. The input and the
 // output are never the same file: such an output is refused before anything is written. Nor
-// is an output that this run wrote from another input (RunFiles), nor two files of the
-// conversion (or one and the run's log) under one name (ConversionPlanner): that input is
-// refused before anything is read. The files of the conversion (document, list, statistics,
+// is an output that this run wrote from another input (RunFiles), nor a file that an input of
+// the run includes (NoteIncludedFiles), nor two files of the conversion (or one and the run's
+// log) under one name (ConversionPlanner): that input is refused before anything is read. The files of the conversion (document, list, statistics,
 // policy and help files) are held under temporary names until its end and then put in place
 // together: a run ended half-way leaves the earlier set whole, and so does a conversion that
 // fails (a pass that cannot complete, a file that cannot be written whole, memory that runs
@@ -93,6 +93,13 @@ class ConversionPlanner {
   std::unique_ptr<FileControl> working_;
   Context& ctx_;
 };
+
+// Records in the run under way (RunFiles) every file that the inputs of ctx.InputFiles after
+// the first include (ListIncludedFiles), each as read by its input, before any of them is
+// converted: no conversion of the run replaces a file that a later one reads. Each input read
+// is recorded as read too. An input whose leftOut entry is set (the vector may be shorter than
+// the list) is passed over.
+void NoteIncludedFiles(const Context& ctx, const std::vector<bool>& leftOut);
 
 // True when the two names denote the same file: equal ignoring ASCII case, or resolving to
 // the same existing file (links and relative forms included).

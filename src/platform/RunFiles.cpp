@@ -31,6 +31,14 @@ void RunFiles::NoteRead(const char* name, const FileIdentity& identity) {
   (void)firstRead_.try_emplace(name, identity);
 }
 
+void RunFiles::NoteReadFor(const char* name, const std::string& input) {
+  FileIdentity identity;
+  if (name == nullptr || !GetFileIdentity(name, true, identity))
+    return;
+  NoteRead(name, identity);
+  (void)readers_.try_emplace(identity, input);
+}
+
 bool RunFiles::IsFileFirstRead(const char* name, const FileIdentity& identity) const {
   if (name == nullptr)
     return true;
@@ -61,6 +69,10 @@ static const std::string* Find(const std::map<FileIdentity, std::string>& entrie
 
 const std::string* RunFiles::ReadFileAt(const char* name) const {
   return Find(read_, name, true);
+}
+
+const std::string* RunFiles::ReaderAt(const char* name) const {
+  return Find(readers_, name, true);
 }
 
 // A link of that name to an earlier output is replaced, not followed: only the name itself

@@ -28,6 +28,10 @@ class RunFiles {
   void NoteRead(const char* name);
   // Records the file of identity, opened under name, as read.
   void NoteRead(const char* name, const FileIdentity& identity);
+  // Records the file name denotes (links followed) as read by the conversion of input (a file
+  // it includes), before that conversion: no earlier one may replace it. A name that cannot
+  // be examined is passed over.
+  void NoteReadFor(const char* name, const std::string& input);
   // False when name was read earlier in the run as another file than identity (the file
   // was swapped for another, or for a link, since): a file read again by its name, as an
   // input is for each pass, must be the file read first.
@@ -38,6 +42,9 @@ class RunFiles {
   // name denotes itself or, where name is a symbolic link, the file it leads to. Null when
   // none.
   [[nodiscard]] const std::string* ReadFileAt(const char* name) const;
+  // The input whose conversion reads (NoteReadFor) the file that a new file under name would
+  // replace, found as ReadFileAt finds it; null when none.
+  [[nodiscard]] const std::string* ReaderAt(const char* name) const;
   // The source of the output written earlier that a new file under name would replace; null
   // when none.
   [[nodiscard]] const std::string* WrittenFileAt(const char* name) const;
@@ -47,6 +54,8 @@ class RunFiles {
   // may read and write thousands of files: each look-up costs a search, not a walk.
   std::map<FileIdentity, std::string> read_;
   std::map<FileIdentity, std::string> written_;
+  // The input that reads the file (the first noted), by identity.
+  std::map<FileIdentity, std::string> readers_;
   // The file each name read first denoted.
   std::map<std::string, FileIdentity> firstRead_;
   bool active_ = false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/BlockList.h"
 #include "tags/DirectivePreprocessor.h"
 #include "text/Statement.h"
@@ -20,6 +23,14 @@ enum InlineTagKind : int {
   kInlineTagsOfTitleText = 5,      // the title tags of a line of a document that has them
   kInlineTagsOfDocumentTitle = 6,  // the document title: scanned even without in-line tags
 };
+
+// The files that the INCLUDE directives of inputName and of the files it includes lead to,
+// found and opened as the passes find and open them (in the includer's folder, else in the
+// include search folder; never a folder, device or pipe), in the order they are read. The
+// directives are taken wherever they stand: the files that an ignored block or a section left
+// out would include are listed as well. Nothing is reported.
+void ListIncludedFiles(const Context& ctx, const TextString& inputName,
+                       std::vector<std::string>& included);
 
 // An output document: a statement file with a pending buffer of output lines and the name of
 // the document it writes. The concrete format makes the file name, opens the file (writing

@@ -324,6 +324,74 @@ static bool IsOnStack(const TextFile& file, const std::vector<TextString>& stack
   });
 }
 
+// Opens name as an include on file, whose stack holds the names of the files being read (the
+// includer on top); never opened when canOpen is false.
+static IncludeOutcome OpenInclude(TextFile& file, const std::vector<TextString>& stack,
+                                  const TextString& name, bool canOpen) {
+  if (!canOpen)
+    return IncludeOutcome::kNotFound;
+  if (file.GetFileCount() >= kMaxIncludeDepth)
+    return IncludeOutcome::kTooDeep;
+  if (IsOnStack(file, stack, name))
+    return IncludeOutcome::kLoop;
+  // A folder, a device or a pipe is refused before it is opened: reading a pipe could
+  // block, a folder holds no lines.
+  switch (GetFileKind(name.GetText())) {
+    case FileKind::Missing: return IncludeOutcome::kNotFound;
+    case FileKind::Other: return IncludeOutcome::kNotRegular;
+    case FileKind::Regular: break;
+  }
+  return file.OpenForRead(name.GetText(), 0) ? IncludeOutcome::kOpened : IncludeOutcome::kNotFound;
+}
+
+// Opens the include an INCLUDE of the file on top of stack names as written: in that file's
+// folder, else in the include search folder. shown receives the name to tell the user.
+static IncludeOutcome OpenWrittenInclude(TextFile& file, const std::vector<TextString>& stack,
+                                         const Context& ctx, const TextString& written,
+                                         bool canOpen, TextString& shown) {
+  TextString folder;
+  ExtractFolder(stack.empty() ? TextString() : stack.back(), folder);
+  TextString resolved;
+  ResolveIncludeName(folder, written, resolved);
+  shown = written;
+  IncludeOutcome outcome = OpenInclude(file, stack, resolved, canOpen);
+  if (outcome == IncludeOutcome::kNotFound && !ctx.IncludeSearchFolder.IsEmpty()) {
+    TextString second(ctx.IncludeSearchFolder);
+    const char last = second.CharAt(second.GetLength() - 1);
+    if (last != '/' && last != '\\')
+      second.Append("/");
+    ResolveIncludeName(second, written, resolved);
+    shown = resolved;
+    outcome = OpenInclude(file, stack, resolved, canOpen);
+  }
+  return outcome;
+}
+
+void ListIncludedFiles(const Context& ctx, const TextString& inputName,
+                       std::vector<std::string>& included) {
+  included.clear();
+  TextFile reader;
+  if (!reader.OpenForRead(inputName.GetText(), 0))
+    return;
+  std::vector<TextString> stack{inputName};
+  TextString line;
+  TextString written;
+  TextString shown;
+  Directive d = Directive::Section;
+  while (reader.ReadLine(line, nullptr)) {
+    // An include that has ended left the reader on its includer.
+    stack.resize(static_cast<std::size_t>(reader.GetFileCount()));
+    if (!MatchDirective(ctx, line, d) || d != Directive::Include)
+      continue;
+    GetSecondWord(line, written);
+    if (OpenWrittenInclude(reader, stack, ctx, written, !written.IsEmpty(), shown) !=
+        IncludeOutcome::kOpened)
+      continue;
+    stack.emplace_back(reader.GetTopFileName());
+    included.emplace_back(reader.GetTopFileName());
+  }
+}
+
 int OutFile::IncludeFile(PreHTML& line, FileControl& fc, Context& ctx, const TextString& text) {
   TextString written;
   GetSecondWord(text, written);
@@ -333,39 +401,9 @@ int OutFile::IncludeFile(PreHTML& line, FileControl& fc, Context& ctx, const Tex
     stack.emplace_back(name.get());
   TextString includer(stack.empty() ? "" : stack.back().GetText());
   const int includerLine = preprocessor_.includeLines.empty() ? 0 : preprocessor_.includeLines.back();
-
-  auto tryOpen = [&](const TextString& name) {
-    if (written.IsEmpty() || GetSource() != nullptr)
-      return IncludeOutcome::kNotFound;
-    if (GetFileCount() >= kMaxIncludeDepth)
-      return IncludeOutcome::kTooDeep;
-    if (IsOnStack(*this, stack, name))
-      return IncludeOutcome::kLoop;
-    // A folder, a device or a pipe is refused before it is opened: reading a pipe could
-    // block, a folder holds no lines.
-    switch (GetFileKind(name.GetText())) {
-      case FileKind::Missing: return IncludeOutcome::kNotFound;
-      case FileKind::Other: return IncludeOutcome::kNotRegular;
-      case FileKind::Regular: break;
-    }
-    return OpenForRead(name.GetText(), 0) ? IncludeOutcome::kOpened : IncludeOutcome::kNotFound;
-  };
-
-  TextString folder;
-  ExtractFolder(includer, folder);
-  TextString resolved;
-  ResolveIncludeName(folder, written, resolved);
-  TextString shown(written);
-  IncludeOutcome outcome = tryOpen(resolved);
-  if (outcome == IncludeOutcome::kNotFound && !ctx.IncludeSearchFolder.IsEmpty()) {
-    TextString second(ctx.IncludeSearchFolder);
-    const char last = second.CharAt(second.GetLength() - 1);
-    if (last != '/' && last != '\\')
-      second.Append("/");
-    ResolveIncludeName(second, written, resolved);
-    shown = resolved;
-    outcome = tryOpen(resolved);
-  }
+  TextString shown;
+  const IncludeOutcome outcome = OpenWrittenInclude(
+      *this, stack, ctx, written, !written.IsEmpty() && GetSource() == nullptr, shown);
 
   // Every pass opens the file again; the output pass tells the user.
   if (ctx.OutputPass == 0)

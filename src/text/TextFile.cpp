@@ -92,6 +92,7 @@ void TextFile::Reset() {
   names_.clear();
   handles_.clear();
   inputBuffers_.clear();
+  belowEncodings_.clear();
   for (int& counter : counters_) counter = 0;
   open_ = 0;
 }
@@ -102,6 +103,14 @@ bool TextFile::PopFile() {
   handles_.pop_back();
   names_.pop_back();
   inputBuffers_.pop_back();
+  // Reading goes on in the encoding of the file now on top.
+  if (!belowEncodings_.empty()) {
+    const Encoding below = belowEncodings_.back();
+    belowEncodings_.pop_back();
+    utf16LE_ = below.utf16LE;
+    utf16BE_ = below.utf16BE;
+    utf8_ = below.utf8;
+  }
   return true;
 }
 
@@ -111,6 +120,7 @@ void TextFile::PushFile(std::FILE* handle, const char* name) {
   auto copy = std::make_unique<char[]>(size);
   std::memcpy(copy.get(), text, size);
   names_.push_back(std::move(copy));
+  if (!handles_.empty()) belowEncodings_.push_back({utf16LE_, utf16BE_, utf8_});
   handles_.push_back(handle);
   inputBuffers_.emplace_back();
   if (GetFileCount() > maxDepth_) maxDepth_ = GetFileCount();
@@ -291,6 +301,9 @@ bool TextFile::OpenForRead(const char* name, int binary) {
   }
   if (run) run->NoteRead(name, identity);
   PushFile(handle, name);
+  // An include is read in its own encoding, told by its own mark or bytes; its includer's
+  // is taken up again when it ends.
+  utf16LE_ = utf16BE_ = utf8_ = 0;
   open_ = 1;
   reading_ = 1;
   linesRead_ = 0;

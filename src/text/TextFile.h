@@ -38,8 +38,9 @@ std::string DescribeFileError(int error);
 //
 // Reading keeps a stack of open files: an included file is pushed on top of its includer and
 // reading returns to the includer when it ends. Every file opened for reading is recorded in
-// the record of the run under way (RunFiles), so that no output replaces it. The encoding is
-// recognised from the first line of the file opened: FF FE is UTF-16 little-endian, FE FF
+// the record of the run under way (RunFiles), so that no output replaces it. The encoding of
+// each file opened, an include as well (its includer goes on in its own after it), is
+// recognised from its first line: FF FE is UTF-16 little-endian, FE FF
 // UTF-16 big-endian (both turned into UTF-8), EF BB BF UTF-8; a file without a mark whose
 // first bytes read as UTF-16 of one byte order, by their NUL bytes or by their units
 // (GuessUnmarkedEncoding, text/BinaryContent.h), is UTF-16 of that order; anything else
@@ -243,6 +244,14 @@ class TextFile {
   int utf16LE_ = 0;
   int utf16BE_ = 0;
   int utf8_ = 0;
+  // The encoding of each file below the top of the stack, for reading to go on in it when the
+  // file above it (an include, read in its own encoding) ends.
+  struct Encoding {
+    int utf16LE = 0;
+    int utf16BE = 0;
+    int utf8 = 0;
+  };
+  std::vector<Encoding> belowEncodings_;
   int sevenBit_ = 1;
   int reopenCount_ = 0;
   int linesRead_ = 0;

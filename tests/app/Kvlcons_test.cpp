@@ -1181,6 +1181,104 @@ TEST(Kvlcons, OutOfMemoryFailsTheFileAndTheRunGoesOn) {
             std::vector<std::string>{});
 }
 
+// How the kvlcons program ended in a child process whose address space was limited.
+struct LimitedRun {
+  int signal = 0;   // the signal that ended it; 0 when it exited
+  int status = -1;  // its exit status
+  std::string err;
+};
+
+// Runs the kvlcons program with args, its address space limited to room bytes; its standard
+// output and error go to files in folder.
+LimitedRun RunKvlconsWithin(long long room, const std::vector<std::string>& args,
+                            const TempFolder& folder) {
+  // Everything the child needs is made before the fork: between it and the exec only calls
+  // that allocate nothing are made.
+  const std::string program = KELVANE_KVLCONS;
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args)
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const std::string outName = folder.File("limited-out.txt");
+  const std::string errName = folder.File("limited-err.txt");
+  const rlimit limit{static_cast<rlim_t>(room), static_cast<rlim_t>(room)};
+  const pid_t child = fork();
+  if (child == 0) {
+    const int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+        setrlimit(RLIMIT_AS, &limit) != 0)
+      _exit(125);
+    execv(argv[0], argv.data());
+    _exit(125);
+  }
+  LimitedRun run;
+  int raw = 0;
+  if (child < 0 || waitpid(child, &raw, 0) != child)
+    return run;
+  if (WIFSIGNALED(raw))
+    run.signal = WTERMSIG(raw);
+  else if (WIFEXITED(raw))
+    run.status = WEXITSTATUS(raw);
+  run.err = ReadBytes(errName);
+  return run;
+}
+
+// However little memory there is, once the program has started it ends by itself: memory that
+// runs out while a policy file is read, the run is set up or a file is converted is reported
+// as "ERROR: out of memory" with exit status 1, never a crash or an abort, and the earlier RTF
+// stays whole or the new one is complete. The real program is run at every limit of address
+// space from well below the room a conversion needs up to that room.
+TEST(Kvlcons, EveryLimitOfMemoryEndsTheRunWithAMessage) {
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's build cannot run out of memory gracefully";
+  TempFolder dir("cons-limits");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::string policy = dir.File("doc.pol");
+  WriteBytes(policy, "! the user's policies\nPage Width: 80\n");
+  const std::string earlier = "the RTF of an earlier run\n";
+  const fs::path rtf = dir.path / "out.rtf";
+  const std::vector<std::string> args = {input, policy, "/OUTPUT=" + rtf.string()};
+  // The least room, to 8 KB, in which the conversion succeeds.
+  const auto succeeds = [&](long long room) {
+    return RunKvlconsWithin(room, args, dir).status == 0;
+  };
+  long long enough = 8LL << 20;
+  while (!succeeds(enough)) {
+    ASSERT_LT(enough, 4LL << 30) << "no room of address space lets the conversion succeed";
+    enough *= 2;
+  }
+  long long short_of = enough / 2;
+  while (enough - short_of > (8 << 10)) {
+    const long long middle = short_of + (enough - short_of) / 2;
+    (succeeds(middle) ? enough : short_of) = middle;
+  }
+  // Below the window the program cannot even start or throw (the loader, the C++ runtime).
+  constexpr long long kWindow = 2LL << 20;
+  int failures = 0;
+  for (long long room = enough - kWindow; room <= enough; room += 8 << 10) {
+    SCOPED_TRACE("address space of " + std::to_string(room >> 10) + " KB");
+    WriteBytes(rtf.string(), earlier);
+    const LimitedRun run = RunKvlconsWithin(room, args, dir);
+    ASSERT_EQ(run.signal, 0) << run.err;
+    ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status << "\n" << run.err;
+    const std::string written = ReadAll(rtf);
+    const bool complete = written.rfind("{\\rtf1", 0) == 0 && IsBalancedRtf(written);
+    if (run.status == 0) {
+      EXPECT_TRUE(complete) << written;
+      continue;
+    }
+    ++failures;
+    EXPECT_NE(run.err.find("ERROR: out of memory"), std::string::npos) << run.err;
+    EXPECT_TRUE(written == earlier || complete) << written;
+  }
+  EXPECT_GT(failures, 0) << "no limit of the window ran out of memory";
+  EXPECT_EQ(OtherNames(dir.path, {"doc.txt", "doc.pol", "out.rtf", "limited-out.txt",
+                                  "limited-err.txt"}),
+            std::vector<std::string>{});
+}
+
 // No output of a run takes the place of a file the run reads, whatever writes it (the help
 // project and contents files a directive of the document asks for, the run log, the policy
 // file written on request) and whatever name leads there (the file's own name, a link): the
@@ -1608,6 +1706,62 @@ TEST(Kvlcons, AnInputNamedLaterIsNeverReplacedByAnEarlierConversion) {
   EXPECT_NE(r.status, 0) << r.err;
   EXPECT_EQ(ReadAll(dir.path / "b.txt"), "Pears in the second document.\n");
   EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+// A file that an input includes, directly or through another include, by any spelling or
+// link, is a file of the run from the start: an earlier conversion whose output would replace
+// it is refused, naming its input, the file and the input that includes it, so that the later
+// input reads the file as it was. An include that no output replaces changes nothing.
+TEST(Kvlcons, AFileALaterInputIncludesIsNeverReplacedByAnEarlierConversion) {
+  const std::string kept = "Words the user keeps beside the documents.\n";
+  const struct {
+    const char* what;
+    const char* include;   // what the INCLUDE of b.txt names
+    const char* replaced;  // the file of a.txt's conversion refused; empty: none
+    std::vector<std::string> args;
+    bool utf16 = false;  // b.txt is UTF-16, the files it includes single-byte text
+  } kCases[] = {
+      {"the earlier document", "a.rtf", "a.rtf", {}},
+      {"the earlier document by another spelling", "sub/../a.rtf", "a.rtf", {}},
+      {"the earlier document through a link", "link.inc", "a.rtf", {}},
+      {"the earlier document through an include", "part.inc", "a.rtf", {}},
+      {"the earlier list file", "a.lis", "a.lis", {"/LIST"}},
+      {"the earlier document, included by a UTF-16 document", "a.rtf", "a.rtf", {}, true},
+      {"a file no output replaces", "other.inc", "", {}},
+      {"a file no output replaces, included by a UTF-16 document", "other.inc", "", {}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir("cons-include");
+    fs::create_directories(dir.path / "sub");
+    WriteBytes(dir.File("a.txt"), "Apples in the first document.\n");
+    const std::string later = std::string("Pears in the second document.\n$_$_INCLUDE ") +
+                              c.include + "\nPlums after the include.\n";
+    WriteBytes(dir.File("b.txt"),
+               c.utf16 ? Utf16Bytes(std::u16string(later.begin(), later.end()), false, true)
+                       : later);
+    for (const char* name : {"a.rtf", "a.lis", "other.inc"})
+      WriteBytes(dir.File(name), kept);
+    WriteBytes(dir.File("part.inc"), "$_$_INCLUDE a.rtf\n");
+    fs::create_symlink(dir.path / "a.rtf", dir.path / "link.inc");
+    std::vector<std::string> args = {dir.File("a.txt"), dir.File("b.txt")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ConsoleResult r = RunConsole(args);
+    const bool refused = *c.replaced != '\0';
+    EXPECT_EQ(r.status, refused ? 1 : 0) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "ERROR: Not converted: " + dir.File("a.txt") + " would replace " +
+                                     dir.File(c.replaced) + ", which " + dir.File("b.txt") +
+                                     " includes\n"),
+              refused ? 1 : 0)
+        << r.err;
+    const std::string rtf = ReadAll(dir.path / "b.rtf");
+    EXPECT_NE(rtf.find("Words the user keeps"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("Plums"), std::string::npos);
+    if (refused)
+      EXPECT_EQ(ReadAll(dir.path / c.replaced), kept);
+    else
+      EXPECT_NE(ReadAll(dir.path / "a.rtf").find("Apples"), std::string::npos);
+  }
 }
 
 // Two files of one conversion under one name would lose one of them: the conversion is

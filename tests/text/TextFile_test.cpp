@@ -332,6 +332,44 @@ TEST(TextFile, IncludedFileIsReadInsideItsIncluder) {
   EXPECT_EQ(file.GetFileCount(), 0);
 }
 
+// An included file is read in its own encoding, told by its own mark or bytes, and its
+// includer goes on in its own after it: a single-byte include in a UTF-16 document, or a
+// UTF-16 one in a single-byte document, reads as written, and so does the rest of the
+// document.
+TEST(TextFile, AnIncludeAndItsIncluderEachKeepTheirEncoding) {
+  const std::string unmarked = TempPath("utf16le-unmarked.txt");
+  std::u16string text;
+  for (const std::string& line : {std::string("Alpha beta"), std::string("Zurich")})
+    text += std::u16string(line.begin(), line.end()) + u"\r\n";
+  WriteBytes(unmarked, Utf16Bytes(text, false, false));
+  const struct {
+    std::string includer;
+    std::string include;
+    std::vector<std::string> includeLines;
+  } kCases[] = {
+      {kFixtures + "utf16le-bom-crlf.txt", kFixtures + "utf8-lf.txt", kFixtureLines},
+      {kFixtures + "utf16be-bom-lf.txt", kFixtures + "utf16le-bom-crlf.txt", kFixtureLines},
+      {kFixtures + "utf8-lf.txt", kFixtures + "utf16be-bom-lf.txt", kFixtureLines},
+      {kFixtures + "utf8-crlf.txt", unmarked, {"Alpha beta", "Zurich"}},
+      {kFixtures + "utf8-bom-lf.txt", kFixtures + "utf16le-bom-no-final-lf.txt", kFixtureLines},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.includer + " including " + c.include);
+    TextFile file;
+    ASSERT_TRUE(file.OpenForRead(c.includer.c_str(), 0));
+    TextString line;
+    ASSERT_TRUE(file.ReadLine(line, nullptr));
+    std::vector<std::string> lines = {line.GetText()};
+    ASSERT_TRUE(file.OpenForRead(c.include.c_str(), 0));
+    while (file.ReadLine(line, nullptr))
+      lines.emplace_back(line.GetText(), static_cast<std::size_t>(line.GetLength()));
+    std::vector<std::string> expected = {kFixtureLines[0]};
+    expected.insert(expected.end(), c.includeLines.begin(), c.includeLines.end());
+    expected.insert(expected.end(), kFixtureLines.begin() + 1, kFixtureLines.end());
+    EXPECT_EQ(lines, expected);
+  }
+}
+
 TEST(TextFile, OpenFailuresAreReported) {
   TextFile file;
   EXPECT_FALSE(file.OpenForRead(nullptr, 0));
