@@ -363,6 +363,7 @@ void LineAnalyser::ConvertDosCharacters() {
   const bool tables = Policy(PolicyId::AttemptTABLEGeneration) != 0;
   int runs = 0;
   line_.GetTidy().ConvertOemCharacters(rtf ? 0 : 1, (!rtf || tables) ? 1 : 0, 1, &runs);
+  line_.MeasureView();
   Statistics().dosCharacters += runs;
 }
 
@@ -683,6 +684,7 @@ void LineAnalyser::ChangeBar() {
   BlankOutBars(line_);
   BlankOutBars(line_.GetMarkup());
   BlankOutBars(line_.GetTidy());
+  line_.MeasureView();
   BlankOutBars(line_.GetPlain());
   BlankOutBars(line_.GetRawCopy());
   RecomputeGeometry(line_);

@@ -98,6 +98,7 @@ void PreHTML::TidyLine(const LineContext* previous, FileControl& fc, Context& ct
   const int renderedLength = static_cast<int>(std::strlen(GetText()));
   markup_.AssignBytes(GetText(), renderedLength);
   tidy_.AssignBytes(GetText(), renderedLength);
+  MeasureView();
   switch (outputType) {
     case kOutputHtml:
       if (ctx.SuppressTidyConversion == 0 && !textEscaped_) {

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "analysis/LayoutMark.h"
+#include "analysis/LineView.h"
 #include "text/LineRules.h"
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
@@ -432,6 +433,15 @@ class PreHTML : public Statement {
   };
   const DiffPlace& GetDiffPlace() const { return diffPlace_; }
   void SetDiffPlace(const DiffPlace& place) { diffPlace_ = place; }
+  // The view of the tidy rendering, measured when the rendering was set; measured again here
+  // when the rendering has since moved or changed its length.
+  const LineView& GetLineView() const {
+    if (!view_.Fits({tidy_.GetText(), static_cast<std::size_t>(tidy_.GetLength())}))
+      MeasureView();
+    return view_;
+  }
+  // Measures the view again: called wherever the tidy rendering is changed.
+  void MeasureView() const;
   // The column starts measured for the column-layout test, kept so that the lines below,
   // which look back over this one, do not measure it again; none after a reset.
   ColumnStarts& GetColumnStarts() const { return columnStarts_; }
@@ -524,6 +534,7 @@ class PreHTML : public Statement {
   CodeNesting codeNesting_;
   int exampleIndent_ = -1;
   mutable ColumnStarts columnStarts_;
+  mutable LineView view_;
   bool textEscaped_ = false;
   LineRule paragraphEndRule_ = LineRule::None;
   OutlinePlacement outline_;

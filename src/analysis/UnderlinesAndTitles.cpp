@@ -262,6 +262,8 @@ static void JoinTitleBlock(PreHTML& heading, int lines) {
     above->GetMarkup().SetEmpty();
     above->GetTidy().SetEmpty();
     above->GetPlain().SetEmpty();
+    above->MeasureView();
+    heading.MeasureView();
     above->SetLineType(kTypeNull, LineRule::TitleBlockJoined);
   }
 }

@@ -1,0 +1,17 @@
+#include "analysis/LineView.h"
+
+#include "analysis/TextViews.h"
+
+LineView MeasureLine(std::string_view text) {
+  LineView view;
+  view.measuredText = text.data();
+  view.measuredLength = static_cast<int>(text.size());
+  view.trimmed = Trimmed(text);
+  if (view.trimmed.empty())
+    return view;
+  view.indent = static_cast<int>(view.trimmed.data() - text.data());
+  view.lastNonBlankColumn = view.indent + static_cast<int>(view.trimmed.size());
+  view.width = CharacterCount(view.trimmed);
+  view.firstWord = FirstWord(view.trimmed);
+  return view;
+}
