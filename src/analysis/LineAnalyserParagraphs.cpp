@@ -552,8 +552,8 @@ static void JoinInto(PreHTML& heading, PreHTML& line) {
   line.GetMarkup().SetEmpty();
   line.GetTidy().SetEmpty();
   line.GetPlain().SetEmpty();
-  heading.MeasureView();
-  line.MeasureView();
+  heading.ForgetView();
+  line.ForgetView();
 }
 
 // A question wrapped over three lines is known only at its last line, when the line after it

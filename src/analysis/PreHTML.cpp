@@ -96,7 +96,7 @@ void PreHTML::Reset(int fromConstructor) {
   taggedType_ = kTagNone;
   markup_.SetEmpty();
   tidy_.SetEmpty();
-  MeasureView();
+  ForgetView();
   widthOffset_ = 0;
   specialFormat_ = 0;
   layoutStrength_ = LayoutStrength::None;
@@ -144,7 +144,7 @@ void PreHTML::TakeTextAsRenderings() {
   markup_.AssignBytes(text, length);
   tidy_.AssignBytes(text, length);
   plain_.AssignBytes(text, length);
-  MeasureView();
+  ForgetView();
   TakeGeometry();
 }
 
@@ -168,7 +168,7 @@ void PreHTML::SetText(const char* text) {
     markup_.SetEmpty();
     tidy_.SetEmpty();
     plain_.SetEmpty();
-    MeasureView();
+    ForgetView();
     indent_ = 0;
     lineLength_ = 0;
     return;
@@ -195,7 +195,7 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   taggedType_ = other->taggedType_;
   markup_.Assign(other->markup_);
   tidy_.Assign(other->tidy_);
-  MeasureView();
+  ForgetView();
   plain_.Assign(other->plain_);
   widthOffset_ = other->widthOffset_;
   specialFormat_ = other->specialFormat_;

@@ -262,8 +262,8 @@ static void JoinTitleBlock(PreHTML& heading, int lines) {
     above->GetMarkup().SetEmpty();
     above->GetTidy().SetEmpty();
     above->GetPlain().SetEmpty();
-    above->MeasureView();
-    heading.MeasureView();
+    above->ForgetView();
+    heading.ForgetView();
     above->SetLineType(kTypeNull, LineRule::TitleBlockJoined);
   }
 }
