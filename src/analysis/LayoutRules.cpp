@@ -288,7 +288,7 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
       MeasuredSymbols(*previous, measure)) {
     if (IsMostlySymbols(tidy_.GetText()))
       return 7;
-    if (Trimmed(View(tidy_)).size() == 1)
+    if (GetLineView().trimmed.size() == 1)
       return 5;
   }
   return score;
@@ -737,7 +737,7 @@ static bool IsBlankLine(const PreHTML& line) { return line.GetLineType() == kTyp
 // Whether the line's first word is a section number ending in '.' ("3.4.1.", "A.2."): the
 // line is an entry of a contents list or a heading, whose columns are no table.
 static bool StartsWithSectionNumber(const PreHTML& line) {
-  std::string_view word = Trimmed(View(line.GetTidy()));
+  std::string_view word = line.GetLineView().trimmed;
   word = word.substr(0, word.find(' '));
   if (word.size() < 2 || word.back() != '.')
     return false;
@@ -915,7 +915,7 @@ void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
 bool BulletLeavesRows(const FileControl& fc, const PreHTML& line, const PreHTML* previous) {
   if (previous == nullptr || !previous->HasFlag(kFlagRollOut))
     return false;
-  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::string_view text = line.GetLineView().trimmed;
   const std::size_t word = text.find_first_not_of(' ', 1);
   if (text.size() < 3 || text[1] != ' ' || fc.IsBulletChar(text[0]) == 0 ||
       word == std::string_view::npos ||
@@ -948,7 +948,7 @@ static bool IsLegendLine(const FileControl& fc, const PreHTML& line, bool wide) 
   if (line.GetLineType() != kTypeUntyped ||
       line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
     return false;
-  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::string_view text = line.GetLineView().trimmed;
   const std::size_t colon = text.find(':');
   if (colon == 0 || colon == std::string_view::npos || colon > kLegendKeyLength ||
       colon + 2 >= text.size() || text[colon + 1] != ' ' || text[colon + 2] == ' ' ||
@@ -1035,7 +1035,7 @@ static int NameEntry(const PreHTML& line) {
   if (line.GetLineType() != kTypeUntyped ||
       line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
     return 0;
-  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::string_view text = line.GetLineView().trimmed;
   const std::size_t blank = text.find(' ');
   const std::string_view name = text.substr(0, blank);
   if (name.empty() || name.front() == '(' ||
@@ -1070,7 +1070,7 @@ void KeepNameLines(FileControl& /*fc*/, PreHTML& line) {
   // set no deeper than the names.
   const bool aboveBlank = IsBlankOrMissing(above);
   if (!aboveBlank) {
-    const std::string_view lead = Trimmed(View(above->GetTidy()));
+    const std::string_view lead = above->GetLineView().trimmed;
     if (above->GetIndent() > line.GetIndent() || lead.empty() || lead.back() != ':' ||
         IsLaidOut(*above))
       return;
@@ -1109,7 +1109,7 @@ static bool OpensCopyrightNotice(std::string_view text) {
 
 void KeepCopyrightLine(PreHTML& line) {
   if (line.GetLineType() != kTypeUntyped || IsLaidOut(line) ||
-      !OpensCopyrightNotice(Trimmed(View(line.GetTidy()))))
+      !OpensCopyrightNotice(line.GetLineView().trimmed))
     return;
   PreHTML* title = AsLine(line.GetPrevious());
   if (title == nullptr || title->GetLineType() != kTypeUntyped || IsLaidOut(*title) ||
@@ -1119,7 +1119,7 @@ void KeepCopyrightLine(PreHTML& line) {
   title->EndParagraph(LineRule::CopyrightUnderTitle);
   // The notice runs on to the next line when it ends with a comma or a hyphen, or the next
   // line goes on in lower case ("Copyright (C) 1999 Anna Lind," over "51 Mill Street").
-  const std::string_view notice = Trimmed(View(line.GetTidy()));
+  const std::string_view notice = line.GetLineView().trimmed;
   const PreHTML* below = AsLine(line.GetNext());
   const std::string_view next = below == nullptr ? std::string_view() : Trimmed(View(*below));
   if (notice.back() != ',' && notice.back() != '-' &&
@@ -1256,7 +1256,7 @@ PreHTML* FindOpeningFence(PreHTML& last, std::string_view fence) {
   for (int n = 0; n < kFenceReach && opening != nullptr; ++n) {
     if (IsBlankOrFormFeed(opening))
       return nullptr;
-    if (opening->HasFlag(kFlagRuleLine) && Trimmed(View(opening->GetTidy())) == fence)
+    if (opening->HasFlag(kFlagRuleLine) && opening->GetLineView().trimmed == fence)
       return opening;
     opening = AsLine(opening->GetPrevious());
   }
@@ -1297,7 +1297,7 @@ bool EndsDrawnBlock(const LineContext& previous, std::string_view rule) {
   for (int n = 0; n < kDrawnBlockReach && line != nullptr && line->HasFlag(kFlagRollOut) &&
                   !IsBlankOrFormFeed(line);
        ++n, line = AsLine(line->GetPrevious())) {
-    if (HoldsDrawingMark(View(*line)) || Trimmed(View(line->GetTidy())) == rule)
+    if (HoldsDrawingMark(View(*line)) || line->GetLineView().trimmed == rule)
       return true;
   }
   return false;

@@ -31,7 +31,7 @@ void LineAnalyser::QuotedText() {
       Policy(PolicyId::LookForQuotedText) == 0 || !Untyped())
     return;
   constexpr std::size_t kQuoteSpan = 10;
-  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const std::string_view text = line_.GetLineView().trimmed;
   const std::size_t quote = text.substr(0, std::min(kQuoteSpan, text.size())).find('>');
   bool quotes = true;
   if (quote != std::string_view::npos) {
@@ -216,7 +216,7 @@ static PreHTML* ItemBefore(const PreHTML& item, const ItemLabel& label, int inde
        ++n, above = AsLine(above->GetPrevious())) {
     if (above->GetIndent() != indent)
       continue;
-    const ItemLabel before = ItemLabelOf(Trimmed(View(above->GetTidy())));
+    const ItemLabel before = ItemLabelOf(above->GetLineView().trimmed);
     if (before.place == 0)
       continue;
     return SameListForm(before, label) && before.place == label.place - 1 ? above : nullptr;
@@ -237,7 +237,7 @@ static const PreHTML* ItemOfText(const PreHTML& line, int column, const PreHTML*
   if (item == nullptr || item->GetIndent() >= column || !IsItemTextType(item->GetLineType()) ||
       item->HasFlag(kFlagPreformatted | kFlagContentsList))
     return nullptr;
-  const std::string_view text = Trimmed(View(item->GetTidy()));
+  const std::string_view text = item->GetLineView().trimmed;
   const ItemLabel label = ItemLabelOf(text);
   if (label.place == 0)
     return nullptr;
@@ -249,7 +249,7 @@ static const PreHTML* ItemOfText(const PreHTML& line, int column, const PreHTML*
     return item;
   if (next == nullptr || next->GetIndent() != item->GetIndent())
     return nullptr;
-  const ItemLabel after = ItemLabelOf(Trimmed(View(next->GetTidy())));
+  const ItemLabel after = ItemLabelOf(next->GetLineView().trimmed);
   return SameListForm(after, label) && after.place == label.place + 1 ? item : nullptr;
 }
 
@@ -276,7 +276,7 @@ void LineAnalyser::ItemInSequence() {
       line_.HasFlag(kFlagPreformatted | kFlagContentsList) || previous_ == nullptr)
     return;
   const bool runsInto = RunsOn(*previous_);
-  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const std::string_view text = line_.GetLineView().trimmed;
   const ItemLabel label = ItemLabelOf(text);
   const int indent = current_.indent;
   if (label.place == 0) {
@@ -288,7 +288,7 @@ void LineAnalyser::ItemInSequence() {
     }
     if (previous_->GetIndent() != indent || text.empty() || !IsAsciiUpper(text.front()))
       return;
-    const ItemLabel last = ItemLabelOf(Trimmed(View(previous_->GetTidy())));
+    const ItemLabel last = ItemLabelOf(previous_->GetLineView().trimmed);
     if (last.place >= 2 && ItemBefore(*previous_, last, indent) != nullptr)
       SetType(kTypeNewParagraph, LineRule::SentenceAfterItems);
     return;
@@ -744,7 +744,7 @@ void LineAnalyser::LongToShort() {
     return;
   const int limit = Policy(PolicyId::PageWidth) * 2 / 3;
   const auto length = [](const PreHTML& line) {
-    return static_cast<int>(Trimmed(View(line.GetTidy())).size());
+    return static_cast<int>(line.GetLineView().trimmed.size());
   };
   if (length(line_) < limit && length(*effective_) > limit)
     next_->SetLineType(kTypeNewParagraph, LineRule::AfterShortLine);
@@ -762,13 +762,13 @@ static constexpr int kSentenceStartWords = 3;
 static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, const PreHTML& line,
                               const PreHTML* above, const PreHTML& next) {
   if (above == nullptr || above->HasFlag(kFlagPreformatted) ||
-      IsShortLine(fc, static_cast<int>(Trimmed(View(above->GetTidy())).size())))
+      IsShortLine(fc, static_cast<int>(above->GetLineView().trimmed.size())))
     return false;
   if (text.empty() || !IsAsciiLetter(text.back()) || line.HasFlag(kFlagPreformatted) ||
       next.HasFlag(kFlagPreformatted) || next.GetIndent() != line.GetIndent() ||
       (next.GetLineType() != kTypeUntyped && next.GetLineType() != kTagNone))
     return false;
-  const std::string_view below = Trimmed(View(next.GetTidy()));
+  const std::string_view below = next.GetLineView().trimmed;
   const std::string_view firstWord = below.substr(0, below.find(' '));
   if (firstWord.empty() || IsShortLine(fc, static_cast<int>(below.size())) ||
       !std::all_of(firstWord.begin(), firstWord.end(), [](char c) { return IsAsciiLower(c); }))
@@ -782,7 +782,7 @@ static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, cons
 }
 
 void LineAnalyser::ShortLine() {
-  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const std::string_view text = line_.GetLineView().trimmed;
   if (!IsShortLine(fc_, static_cast<int>(text.size())))
     return;
   if (next_ != nullptr && BreaksSentenceOff(fc_, text, line_, effective_, *next_))
@@ -837,7 +837,7 @@ static bool StandsOverRun(const FileControl& fc, const PreHTML* line, int indent
   return (type == kTypeUntyped || type == kTypeNewParagraph) && line->GetIndent() <= indent &&
          !line->HasFlag(kFlagPreformatted | kFlagRollOut) &&
          (line->HasFlag(kFlagShortLine | kFlagParagraphEnd) ||
-          IsShortLine(fc, static_cast<int>(Trimmed(View(line->GetTidy())).size())));
+          IsShortLine(fc, static_cast<int>(line->GetLineView().trimmed.size())));
 }
 
 // Release notes with one change a line and no bullet, under a version line or a heading
@@ -879,7 +879,7 @@ void LineAnalyser::ChangesOneALine() {
   // within the widest line: a run in which no next line's first word would have fit is filled
   // text, no list of changes.
   const auto fitsAfter = [](const PreHTML& line, const PreHTML& next, int width) {
-    const std::string_view word = FirstWord(Trimmed(View(next.GetTidy())));
+    const std::string_view word = FirstWord(next.GetLineView().trimmed);
     return EndColumn(line) + 1 + static_cast<int>(word.size()) <= width;
   };
   bool ragged = false;
@@ -894,7 +894,7 @@ void LineAnalyser::ChangesOneALine() {
   const int width = Policy(PolicyId::PageWidth);
   bool sentencesAlone = true;
   for (PreHTML* line = top;; line = AsLine(line->GetNext())) {
-    const std::string_view text = Trimmed(View(line->GetTidy()));
+    const std::string_view text = line->GetLineView().trimmed;
     sentencesAlone = sentencesAlone && EndsWithSentenceMark(text);
     if (line == &line_)
       break;
@@ -903,7 +903,7 @@ void LineAnalyser::ChangesOneALine() {
     if (line->HasFlag(kFlagShortLine | kFlagParagraphEnd))
       continue;
     const PreHTML& next = *AsLine(line->GetNext());
-    if (!IsAsciiUpper(Trimmed(View(next.GetTidy())).front()))
+    if (!IsAsciiUpper(next.GetLineView().trimmed.front()))
       return;
   }
   if (sentencesAlone)

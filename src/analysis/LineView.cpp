@@ -2,6 +2,8 @@
 
 #include "analysis/TextViews.h"
 
+int LineView::Width() const { return CharacterCount(trimmed); }
+
 LineView MeasureLine(std::string_view text) {
   LineView view;
   view.measuredText = text.data();
@@ -11,7 +13,6 @@ LineView MeasureLine(std::string_view text) {
     return view;
   view.indent = static_cast<int>(view.trimmed.data() - text.data());
   view.lastNonBlankColumn = view.indent + static_cast<int>(view.trimmed.size());
-  view.width = CharacterCount(view.trimmed);
   view.firstWord = FirstWord(view.trimmed);
   return view;
 }

@@ -14,10 +14,8 @@ struct LineView {
   int indent = 0;
   // The column after its last non-blank byte; 0 for a text of blanks alone.
   int lastNonBlankColumn = 0;
-  // The text without its leading and trailing blanks, and the characters it shows (UTF-8
-  // continuation bytes are no characters of their own).
+  // The text without its leading and trailing blanks.
   std::string_view trimmed;
-  int width = 0;
   // The first blank-separated word of the trimmed text.
   std::string_view firstWord;
 
@@ -26,6 +24,9 @@ struct LineView {
   bool Fits(std::string_view text) const {
     return measuredText == text.data() && measuredLength == static_cast<int>(text.size());
   }
+  // The characters the trimmed text shows (UTF-8 continuation bytes are no characters of their
+  // own). Counted when asked: few tests ask, and the count walks the whole text.
+  int Width() const;
 };
 
 // The view of text (blanks are spaces and tabs).
