@@ -114,7 +114,7 @@ static bool HoldsKeptText(const PreHTML& line) {
 // analysis kept whole and no run of two blanks inside its text, which would set the columns of
 // a table or the parts of a drawing apart.
 static bool MayBeListingLine(const PreHTML& line) {
-  return HoldsKeptText(line) && Trimmed(View(line.GetTidy())).find("  ") == std::string_view::npos;
+  return HoldsKeptText(line) && line.GetLineView().trimmed.find("  ") == std::string_view::npos;
 }
 
 // What a line above a closing fence is to the listing the fence may close.
@@ -176,13 +176,13 @@ bool LineAnalyser::ClosesFencedListing() {
   if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
       tracker_->Allows(Permission::CodeSamples) == 0)
     return false;
-  const std::string_view fence = Trimmed(View(line_.GetTidy()));
+  const std::string_view fence = line_.GetLineView().trimmed;
   const char mark = FenceCharacter(fence);
   if (mark == 0)
     return false;
   ListingLines listing;
   const int count = GatherListing(line_, listing, [&](const PreHTML& above) {
-    const std::string_view text = Trimmed(View(above.GetTidy()));
+    const std::string_view text = above.GetLineView().trimmed;
     if (text.empty())
       return ListingLine::Breaks;
     if (FenceCharacter(text) == mark && text.size() == fence.size() &&
@@ -235,14 +235,14 @@ bool LineAnalyser::ClosesTickedListing() {
   if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
       tracker_->Allows(Permission::CodeSamples) == 0)
     return false;
-  const std::string_view fence = Trimmed(View(line_.GetTidy()));
+  const std::string_view fence = line_.GetLineView().trimmed;
   bool bare = false;
   const int length = TickedFenceLength(fence, bare);
   if (length == 0 || !bare)
     return false;
   ListingLines listing;
   const int count = GatherListing(line_, listing, [&](const PreHTML& above) {
-    const std::string_view text = Trimmed(View(above.GetTidy()));
+    const std::string_view text = above.GetLineView().trimmed;
     bool openingBare = false;
     const int openingLength = TickedFenceLength(text, openingBare);
     if (openingLength > 0 && text[0] == fence[0] && above.GetIndent() == current_.indent) {
@@ -367,7 +367,7 @@ bool LineAnalyser::RequestLines() {
       previous_->HasFlag(kFlagUserRegion | kFlagUserHtml))
     return false;
   const RequestForm form = FormOfRequest(View(work_.leftTrimmed));
-  const RequestForm above = FormOfRequest(Trimmed(View(previous_->GetTidy())));
+  const RequestForm above = FormOfRequest(previous_->GetLineView().trimmed);
   if (form == RequestForm::None || above == RequestForm::None)
     return false;
   const bool aboveTaken = previous_->HasFlag(kFlagSampleCode);
@@ -510,7 +510,7 @@ bool LineAnalyser::DiffLines() {
   if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
       tracker_->Allows(Permission::CodeSamples) == 0)
     return false;
-  const std::string_view trimmed = Trimmed(View(line_.GetTidy()));
+  const std::string_view trimmed = line_.GetLineView().trimmed;
   const int column = current_.indent;
   // The hunk line above, directly or across one blank line; the blank line is one of the hunk
   // when the hunk calls for a line both sides hold.
@@ -537,7 +537,7 @@ bool LineAnalyser::DiffLines() {
     return true;
   }
   if (next_ != nullptr && next_->GetIndent() == column &&
-      IsContextHunkSeparator(trimmed, Trimmed(View(next_->GetTidy())))) {
+      IsContextHunkSeparator(trimmed, next_->GetLineView().trimmed)) {
     const PreHTML::DiffPlace separator{column, 'c', 0};
     if (blankDue && place.form == 'c' && place.column == column)
       joinBlank();
@@ -603,7 +603,7 @@ static bool IsScriptLine(const PreHTML& line, int indent) {
   if (line.GetIndent() < indent || line.GetLineType() != kTypeUntyped ||
       line.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return false;
-  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::string_view text = line.GetLineView().trimmed;
   return text.starts_with('#') || IsCommandLine(text);
 }
 
@@ -624,8 +624,8 @@ void LineAnalyser::CommentOverCommand() {
   const int indent = comment->GetIndent();
   if (comment->GetLineType() != kTypeUntyped ||
       comment->HasFlag(kFlagUserRegion | kFlagUserHtml) ||
-      !IsScriptComment(Trimmed(View(comment->GetTidy()))) ||
-      !IsCommandLine(Trimmed(View(line_.GetTidy()))) || !IsScriptLine(line_, indent))
+      !IsScriptComment(comment->GetLineView().trimmed) ||
+      !IsCommandLine(line_.GetLineView().trimmed) || !IsScriptLine(line_, indent))
     return;
   for (PreHTML* line = AsLine(comment->GetNext()); line != &line_; line = AsLine(line->GetNext())) {
     if (!IsScriptLine(*line, indent))
@@ -665,14 +665,14 @@ static bool IsProgramCall(std::string_view text) {
 void LineAnalyser::CommandLines() {
   if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
       InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_) ||
-      !IsProgramCall(Trimmed(View(line_.GetTidy()))))
+      !IsProgramCall(line_.GetLineView().trimmed))
     return;
   PreHTML* first = &line_;
   for (PreHTML* above = previous_; !IsBlankOrMissing(above);
        above = AsLine(above->GetPrevious())) {
     if (above->GetIndent() != line_.GetIndent() || above->GetLineType() != kTypeUntyped ||
         above->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagSampleCode) ||
-        !IsProgramCall(Trimmed(View(above->GetTidy()))))
+        !IsProgramCall(above->GetLineView().trimmed))
       return;
     first = above;
   }
@@ -702,7 +702,7 @@ void LineAnalyser::CommentedCommands() {
   if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
       InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
     return;
-  std::string_view command = CommentedCommand(Trimmed(View(line_.GetTidy())));
+  std::string_view command = CommentedCommand(line_.GetLineView().trimmed);
   if (command.empty())
     return;
   bool code = IsCommandLine(command);
@@ -712,7 +712,7 @@ void LineAnalyser::CommentedCommands() {
     if (above->GetIndent() != line_.GetIndent() || above->GetLineType() != kTypeUntyped ||
         above->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagSampleCode))
       return;
-    command = CommentedCommand(Trimmed(View(above->GetTidy())));
+    command = CommentedCommand(above->GetLineView().trimmed);
     if (command.empty())
       return;
     code = code || IsCommandLine(command);
@@ -774,7 +774,7 @@ void LineAnalyser::CommandsOneALine() {
   if (first == &line_)
     return;
   const int indent = first->GetIndent();
-  if (IsPromptedCommand(Trimmed(View(first->GetTidy())))) {
+  if (IsPromptedCommand(first->GetLineView().trimmed)) {
     for (const PreHTML* line = first; line != nullptr; line = AsLine(line->GetNext())) {
       if (line->GetIndent() != indent)
         return;
@@ -786,7 +786,7 @@ void LineAnalyser::CommandsOneALine() {
   }
   int numbered = 0;
   for (const PreHTML* line = first; line != nullptr; line = AsLine(line->GetNext())) {
-    const std::string_view text = Trimmed(View(line->GetTidy()));
+    const std::string_view text = line->GetLineView().trimmed;
     const bool closing = line == &line_ && IsClosingWord(text);
     if (line->GetIndent() != indent || (!IsNumberedCommand(text) && !closing))
       return;
@@ -832,7 +832,7 @@ void LineAnalyser::StackTrace() {
     if ((type != kTypeUntyped && type != kTypeNewParagraph) ||
         line->HasFlag(kFlagUserRegion | kFlagUserHtml))
       return;
-    if (IsStackFrame(Trimmed(View(line->GetTidy())))) {
+    if (IsStackFrame(line->GetLineView().trimmed)) {
       ++frames;
       aboveFrames = 0;
     } else if (frames == 0) {
@@ -913,7 +913,7 @@ static const PreHTML* ExampleIntroduction(const PreHTML& line) {
 static bool SignedLineBelow(const PreHTML& line, const PreHTML* next) {
   if (next == nullptr || next->GetIndent() != line.GetIndent())
     return false;
-  const std::string_view text = Trimmed(View(next->GetTidy()));
+  const std::string_view text = next->GetLineView().trimmed;
   const bool rule = text.find_first_not_of("-=_~+* ") == std::string_view::npos;
   return !rule && ShowsCodeSign(text);
 }
@@ -963,7 +963,7 @@ void LineAnalyser::IntroducedExample() {
   const PreHTML* intro = goesOn ? nullptr : ExampleIntroduction(line_);
   if (!goesOn && (intro == nullptr || line_.HasFlag(kFlagPreformatted)))
     return;
-  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const std::string_view text = line_.GetLineView().trimmed;
   if (!StartsWithCodeMark(text) && (ReadsAsProse(text) || OpensParagraph(line_, next_)))
     return;
   int introIndent = -1;
@@ -1025,7 +1025,7 @@ PreHTML* FindOpeningFence(PreHTML& last, std::string_view fence) {
   for (int n = 0; n < kFenceReach && opening != nullptr; ++n) {
     if (IsBlankOrFormFeed(opening))
       return nullptr;
-    if (opening->HasFlag(kFlagRuleLine) && Trimmed(View(opening->GetTidy())) == fence)
+    if (opening->HasFlag(kFlagRuleLine) && opening->GetLineView().trimmed == fence)
       return opening;
     opening = AsLine(opening->GetPrevious());
   }

@@ -289,7 +289,7 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
       MeasuredSymbols(*previous, measure)) {
     if (IsMostlySymbols(tidy_.GetText()))
       return 7;
-    if (Trimmed(View(tidy_)).size() == 1)
+    if (GetLineView().trimmed.size() == 1)
       return 5;
   }
   return score;
@@ -752,7 +752,7 @@ static bool IsBlankLine(const PreHTML& line) { return line.GetLineType() == kTyp
 // Whether the line's first word is a section number ending in '.' ("3.4.1.", "A.2."): the
 // line is an entry of a contents list or a heading, whose columns are no table.
 static bool StartsWithSectionNumber(const PreHTML& line) {
-  std::string_view word = Trimmed(View(line.GetTidy()));
+  std::string_view word = line.GetLineView().trimmed;
   word = word.substr(0, word.find(' '));
   if (word.size() < 2 || word.back() != '.')
     return false;
@@ -931,7 +931,7 @@ void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
 bool BulletLeavesRows(const FileControl& fc, const PreHTML& line, const PreHTML* previous) {
   if (previous == nullptr || !previous->HasFlag(kFlagRollOut))
     return false;
-  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::string_view text = line.GetLineView().trimmed;
   const std::size_t word = text.find_first_not_of(' ', 1);
   if (text.size() < 3 || text[1] != ' ' || fc.IsBulletChar(text[0]) == 0 ||
       word == std::string_view::npos ||
@@ -1083,7 +1083,7 @@ bool EndsDrawnBlock(const LineContext& previous, std::string_view rule) {
   for (int n = 0; n < kDrawnBlockReach && line != nullptr && line->HasFlag(kFlagRollOut) &&
                   !IsBlankOrFormFeed(line);
        ++n, line = AsLine(line->GetPrevious())) {
-    if (HoldsDrawingMark(View(*line)) || Trimmed(View(line->GetTidy())) == rule)
+    if (HoldsDrawingMark(View(*line)) || line->GetLineView().trimmed == rule)
       return true;
   }
   return false;

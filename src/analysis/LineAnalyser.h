@@ -237,7 +237,6 @@ class LineAnalyser {
   LineContext previousRecord_;
   LineContext effectiveRecord_;
   LineContext beforeEffectiveRecord_;
-  LineContext twoBackRecord_;
   LineContext nextRecord_;
   // What the first pre-formatted scoring measured, for the review in Finish: between the two
   // no step changes the markup or tidy rendering of the line or of effective_ (a step that

@@ -634,7 +634,7 @@ static bool IsEntryLine(const FileControl& fc, const PreHTML& line, int indent) 
       !(type == kTypeUntyped || type == kTagNone || type == kTypeNewParagraph ||
         type == kTypeCapitalisedHeading))
     return false;
-  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::string_view text = line.GetLineView().trimmed;
   return !text.empty() && IsShortText(fc, text) && !EndsSentence(text) &&
          std::any_of(text.begin(), text.end(), [](char c) { return IsAsciiLetterOrDigit(c); });
 }
@@ -723,7 +723,7 @@ void LineAnalyser::WithdrawCapitalsInRun(const CapitalsNoted& noted) {
 // Makes a heading in capitals (in the analysis pass: a line counted as one) plain text again,
 // when it is a short line at indent.
 void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
-  const std::string_view text = Trimmed(View(heading.GetTidy()));
+  const std::string_view text = heading.GetLineView().trimmed;
   if (heading.GetIndent() != indent || !IsShortText(fc_, text))
     return;
   for (TextPosition& noted : HeadingStateOf(fc_).capitalisedHeadings) {
@@ -797,7 +797,7 @@ HeadingVerdict LineAnalyser::KeyPhraseHeading() {
     if (RecogniseTag(fc_, ctx_, tagText, keyword, work_.keyPhrases, message, level) == 0)
       work_.keyPhrases.SetEmpty();
   }
-  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const std::string_view text = line_.GetLineView().trimmed;
   const int pairs = CountTagFields(work_.keyPhrases);
   for (int n = 1; n <= pairs; ++n) {
     if (!ReadTagText(work_.keyPhrases, n, work_.keyPhraseField))

@@ -31,7 +31,7 @@ void LineAnalyser::QuotedText() {
       Policy(PolicyId::LookForQuotedText) == 0 || !Untyped())
     return;
   constexpr std::size_t kQuoteSpan = 10;
-  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const std::string_view text = line_.GetLineView().trimmed;
   const std::size_t quote = text.substr(0, std::min(kQuoteSpan, text.size())).find('>');
   bool quotes = true;
   if (quote != std::string_view::npos) {
@@ -382,6 +382,8 @@ static void JoinInto(PreHTML& heading, PreHTML& line) {
   line.GetMarkup().SetEmpty();
   line.GetTidy().SetEmpty();
   line.GetPlain().SetEmpty();
+  heading.ForgetView();
+  line.ForgetView();
 }
 
 // A question wrapped over three lines is known only at its last line, when the line after it
@@ -572,7 +574,7 @@ void LineAnalyser::LongToShort() {
     return;
   const int limit = Policy(PolicyId::PageWidth) * 2 / 3;
   const auto length = [](const PreHTML& line) {
-    return static_cast<int>(Trimmed(View(line.GetTidy())).size());
+    return static_cast<int>(line.GetLineView().trimmed.size());
   };
   if (length(line_) < limit && length(*effective_) > limit)
     next_->SetLineType(kTypeNewParagraph, LineRule::AfterShortLine);
@@ -590,13 +592,13 @@ static constexpr int kSentenceStartWords = 3;
 static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, const PreHTML& line,
                               const PreHTML* above, const PreHTML& next) {
   if (above == nullptr || above->HasFlag(kFlagPreformatted) ||
-      IsShortLine(fc, static_cast<int>(Trimmed(View(above->GetTidy())).size())))
+      IsShortLine(fc, static_cast<int>(above->GetLineView().trimmed.size())))
     return false;
   if (text.empty() || !IsAsciiLetter(text.back()) || line.HasFlag(kFlagPreformatted) ||
       next.HasFlag(kFlagPreformatted) || next.GetIndent() != line.GetIndent() ||
       (next.GetLineType() != kTypeUntyped && next.GetLineType() != kTagNone))
     return false;
-  const std::string_view below = Trimmed(View(next.GetTidy()));
+  const std::string_view below = next.GetLineView().trimmed;
   const std::string_view firstWord = below.substr(0, below.find(' '));
   if (firstWord.empty() || IsShortLine(fc, static_cast<int>(below.size())) ||
       !std::all_of(firstWord.begin(), firstWord.end(), [](char c) { return IsAsciiLower(c); }))
@@ -610,7 +612,7 @@ static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, cons
 }
 
 void LineAnalyser::ShortLine() {
-  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const std::string_view text = line_.GetLineView().trimmed;
   if (!IsShortLine(fc_, static_cast<int>(text.size())))
     return;
   if (next_ != nullptr && BreaksSentenceOff(fc_, text, line_, effective_, *next_))

@@ -318,7 +318,7 @@ HeadingVerdict LineAnalyser::TitleUnderRuleOfEquals() {
       effective_->GetIndent() != line_.GetIndent() ||
       !IsBlankOrMissing(AsLine(effective_->GetPrevious())))
     return {};
-  const std::string_view rule = Trimmed(View(effective_->GetTidy()));
+  const std::string_view rule = effective_->GetLineView().trimmed;
   if (static_cast<int>(rule.size()) < kShortestRule ||
       rule.find_first_not_of('=') != std::string_view::npos)
     return {};

@@ -365,6 +365,7 @@ void LineAnalyser::ConvertDosCharacters() {
   const bool tables = Policy(PolicyId::AttemptTABLEGeneration) != 0;
   int runs = 0;
   line_.GetTidy().ConvertOemCharacters(rtf ? 0 : 1, (!rtf || tables) ? 1 : 0, 1, &runs);
+  line_.ForgetView();
   Statistics().dosCharacters += runs;
 }
 
@@ -416,17 +417,13 @@ void LineAnalyser::BuildContexts() {
     SetType(kTypeUntyped, LineRule::Untagged);
   FillLineContext(fc_, current_, &line_);
   FillLineContext(fc_, previousRecord_, previous_);
-  // Mostly the effective line is the previous one, and the line before it the one two back:
-  // their records are copied rather than filled again.
+  // Mostly the effective line is the previous one: its record is copied rather than filled
+  // again.
   if (effective_ == previous_)
     effectiveRecord_ = previousRecord_;
   else
     FillLineContext(fc_, effectiveRecord_, effective_);
   FillLineContext(fc_, beforeEffectiveRecord_, beforeEffective_);
-  if (twoBack_ == beforeEffective_)
-    twoBackRecord_ = beforeEffectiveRecord_;
-  else
-    FillLineContext(fc_, twoBackRecord_, twoBack_);
   FillLineContext(fc_, nextRecord_, next_);
 }
 
@@ -685,6 +682,7 @@ void LineAnalyser::ChangeBar() {
   BlankOutBars(line_);
   BlankOutBars(line_.GetMarkup());
   BlankOutBars(line_.GetTidy());
+  line_.ForgetView();
   BlankOutBars(line_.GetPlain());
   BlankOutBars(line_.GetRawCopy());
   RecomputeGeometry(line_);

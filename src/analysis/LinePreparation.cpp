@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "analysis/SourceShapes.h"
-#include "analysis/LineContext.h"
 #include "analysis/LineServices.h"
 #include "analysis/PrinterCodes.h"
 #include "engine/Context.h"
@@ -58,12 +57,12 @@ static bool IsLatin1Encoding(const TextString& encoding) {
          encoding.Compare("iso-8859-1", 0, 0);
 }
 
-void PreHTML::TidyLine(const LineContext* previous, FileControl& fc, Context& ctx) {
+void PreHTML::TidyLine(const PreHTML* previous, FileControl& fc, Context& ctx) {
   if (ctx.LineStage != kLineStageConversion)
     return;
   // Headings and a bullet's blank lines keep their characters as typed for the line after.
-  const bool keepAsTyped =
-      previous != nullptr && (previous->isHeading || previous->isBulletBlankLine);
+  const bool keepAsTyped = previous != nullptr && (IsHeadingType(previous->GetLineType()) ||
+                                                   IsBulletBlankType(previous->GetLineType()));
   TakeGeometry();
   const bool analysis = ctx.AnalysisPass != 0;
   const int outputType = ctx.GetOutputType();
@@ -98,6 +97,7 @@ void PreHTML::TidyLine(const LineContext* previous, FileControl& fc, Context& ct
   const int renderedLength = static_cast<int>(std::strlen(GetText()));
   markup_.AssignBytes(GetText(), renderedLength);
   tidy_.AssignBytes(GetText(), renderedLength);
+  ForgetView();
   switch (outputType) {
     case kOutputHtml:
       if (ctx.SuppressTidyConversion == 0 && !textEscaped_) {

@@ -208,7 +208,7 @@ int PreHTML::DetectBullet(FileControl& fc, AnalysisStatistics& statistics) {
 
   if (listsAllowed) {
     const char bullet =
-        LeadingBulletChar(fc, LeftTrimmed(View(*this)), Trimmed(View(tidy_)), analysisPass);
+        LeadingBulletChar(fc, LeftTrimmed(View(*this)), GetLineView().trimmed, analysisPass);
     if (bullet != 0) {
       if (analysisPass) {
         CalculationStatistics named(statistics);

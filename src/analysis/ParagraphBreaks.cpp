@@ -77,7 +77,7 @@ static bool IsLegendLine(const FileControl& fc, const PreHTML& line, bool wide) 
   if (line.GetLineType() != kTypeUntyped ||
       line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
     return false;
-  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::string_view text = line.GetLineView().trimmed;
   const std::size_t colon = text.find(':');
   if (colon == 0 || colon == std::string_view::npos || colon > kLegendKeyLength ||
       colon + 2 >= text.size() || text[colon + 1] != ' ' || text[colon + 2] == ' ' ||
@@ -153,7 +153,7 @@ static int NameEntry(const PreHTML& line) {
   if (line.GetLineType() != kTypeUntyped ||
       line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
     return 0;
-  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::string_view text = line.GetLineView().trimmed;
   const std::size_t blank = text.find(' ');
   const std::string_view name = text.substr(0, blank);
   if (name.empty() || name.front() == '(' ||
@@ -183,7 +183,7 @@ void KeepNameLines(FileControl& /*fc*/, PreHTML& line) {
   PreHTML* const above = run.above;
   const bool aboveBlank = run.BlankAbove();
   if (!aboveBlank) {
-    const std::string_view lead = Trimmed(View(above->GetTidy()));
+    const std::string_view lead = above->GetLineView().trimmed;
     if (above->GetIndent() > line.GetIndent() || lead.empty() || lead.back() != ':' ||
         IsLaidOut(*above))
       return;
@@ -212,7 +212,7 @@ static bool OpensCopyrightNotice(std::string_view text) {
 
 void KeepCopyrightLine(PreHTML& line) {
   if (line.GetLineType() != kTypeUntyped || IsLaidOut(line) ||
-      !OpensCopyrightNotice(Trimmed(View(line.GetTidy()))))
+      !OpensCopyrightNotice(line.GetLineView().trimmed))
     return;
   PreHTML* title = AsLine(line.GetPrevious());
   if (title == nullptr || title->GetLineType() != kTypeUntyped || IsLaidOut(*title) ||
@@ -222,7 +222,7 @@ void KeepCopyrightLine(PreHTML& line) {
   title->EndParagraph(LineRule::CopyrightUnderTitle);
   // The notice runs on to the next line when it ends with a comma or a hyphen, or the next
   // line goes on in lower case ("Copyright (C) 1999 Anna Lind," over "51 Mill Street").
-  const std::string_view notice = Trimmed(View(line.GetTidy()));
+  const std::string_view notice = line.GetLineView().trimmed;
   const PreHTML* below = AsLine(line.GetNext());
   const std::string_view next = below == nullptr ? std::string_view() : Trimmed(View(*below));
   if (notice.back() != ',' && notice.back() != '-' &&
@@ -303,7 +303,7 @@ static PreHTML* ItemBefore(const PreHTML& item, const ItemLabel& label, int inde
        ++n, above = AsLine(above->GetPrevious())) {
     if (above->GetIndent() != indent)
       continue;
-    const ItemLabel before = ItemLabelOf(Trimmed(View(above->GetTidy())));
+    const ItemLabel before = ItemLabelOf(above->GetLineView().trimmed);
     if (before.place == 0)
       continue;
     return SameListForm(before, label) && before.place == label.place - 1 ? above : nullptr;
@@ -324,7 +324,7 @@ static const PreHTML* ItemOfText(const PreHTML& line, int column, const PreHTML*
   if (item == nullptr || item->GetIndent() >= column || !IsItemTextType(item->GetLineType()) ||
       item->HasFlag(kFlagPreformatted | kFlagContentsList))
     return nullptr;
-  const std::string_view text = Trimmed(View(item->GetTidy()));
+  const std::string_view text = item->GetLineView().trimmed;
   const ItemLabel label = ItemLabelOf(text);
   if (label.place == 0)
     return nullptr;
@@ -336,7 +336,7 @@ static const PreHTML* ItemOfText(const PreHTML& line, int column, const PreHTML*
     return item;
   if (next == nullptr || next->GetIndent() != item->GetIndent())
     return nullptr;
-  const ItemLabel after = ItemLabelOf(Trimmed(View(next->GetTidy())));
+  const ItemLabel after = ItemLabelOf(next->GetLineView().trimmed);
   return SameListForm(after, label) && after.place == label.place + 1 ? item : nullptr;
 }
 
@@ -363,7 +363,7 @@ void LineAnalyser::ItemInSequence() {
       line_.HasFlag(kFlagPreformatted | kFlagContentsList) || previous_ == nullptr)
     return;
   const bool runsInto = RunsOn(*previous_);
-  const std::string_view text = Trimmed(View(line_.GetTidy()));
+  const std::string_view text = line_.GetLineView().trimmed;
   const ItemLabel label = ItemLabelOf(text);
   const int indent = current_.indent;
   if (label.place == 0) {
@@ -375,7 +375,7 @@ void LineAnalyser::ItemInSequence() {
     }
     if (previous_->GetIndent() != indent || text.empty() || !IsAsciiUpper(text.front()))
       return;
-    const ItemLabel last = ItemLabelOf(Trimmed(View(previous_->GetTidy())));
+    const ItemLabel last = ItemLabelOf(previous_->GetLineView().trimmed);
     if (last.place >= 2 && ItemBefore(*previous_, last, indent) != nullptr)
       SetType(kTypeNewParagraph, LineRule::SentenceAfterItems);
     return;
@@ -449,7 +449,7 @@ static bool StandsOverRun(const FileControl& fc, const PreHTML* line, int indent
   return (type == kTypeUntyped || type == kTypeNewParagraph) && line->GetIndent() <= indent &&
          !line->HasFlag(kFlagPreformatted | kFlagRollOut) &&
          (line->HasFlag(kFlagShortLine | kFlagParagraphEnd) ||
-          IsShortLine(fc, static_cast<int>(Trimmed(View(line->GetTidy())).size())));
+          IsShortLine(fc, static_cast<int>(line->GetLineView().trimmed.size())));
 }
 
 // Release notes with one change a line and no bullet, under a version line or a heading
@@ -492,7 +492,7 @@ void LineAnalyser::ChangesOneALine() {
   // within the widest line: a run in which no next line's first word would have fit is filled
   // text, no list of changes.
   const auto fitsAfter = [](const PreHTML& line, const PreHTML& next, int width) {
-    const std::string_view word = FirstWord(Trimmed(View(next.GetTidy())));
+    const std::string_view word = FirstWord(next.GetLineView().trimmed);
     return EndColumn(line) + 1 + static_cast<int>(word.size()) <= width;
   };
   bool ragged = false;
@@ -507,7 +507,7 @@ void LineAnalyser::ChangesOneALine() {
   const int width = Policy(PolicyId::PageWidth);
   bool sentencesAlone = true;
   for (PreHTML* line = top;; line = AsLine(line->GetNext())) {
-    const std::string_view text = Trimmed(View(line->GetTidy()));
+    const std::string_view text = line->GetLineView().trimmed;
     sentencesAlone = sentencesAlone && EndsWithSentenceMark(text);
     if (line == &line_)
       break;
@@ -516,7 +516,7 @@ void LineAnalyser::ChangesOneALine() {
     if (line->HasFlag(kFlagShortLine | kFlagParagraphEnd))
       continue;
     const PreHTML& next = *AsLine(line->GetNext());
-    if (!IsAsciiUpper(Trimmed(View(next.GetTidy())).front()))
+    if (!IsAsciiUpper(next.GetLineView().trimmed.front()))
       return;
   }
   if (sentencesAlone)

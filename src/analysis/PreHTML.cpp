@@ -96,6 +96,7 @@ void PreHTML::Reset(int fromConstructor) {
   taggedType_ = kTagNone;
   markup_.SetEmpty();
   tidy_.SetEmpty();
+  ForgetView();
   widthOffset_ = 0;
   specialFormat_ = 0;
   layoutStrength_ = LayoutStrength::None;
@@ -143,7 +144,12 @@ void PreHTML::TakeTextAsRenderings() {
   markup_.AssignBytes(text, length);
   tidy_.AssignBytes(text, length);
   plain_.AssignBytes(text, length);
+  ForgetView();
   TakeGeometry();
+}
+
+void PreHTML::MeasureView() const {
+  view_ = MeasureLine({tidy_.GetText(), static_cast<std::size_t>(tidy_.GetLength())});
 }
 
 void PreHTML::TakeGeometry() {
@@ -162,6 +168,7 @@ void PreHTML::SetText(const char* text) {
     markup_.SetEmpty();
     tidy_.SetEmpty();
     plain_.SetEmpty();
+    ForgetView();
     indent_ = 0;
     lineLength_ = 0;
     return;
@@ -188,6 +195,7 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   taggedType_ = other->taggedType_;
   markup_.Assign(other->markup_);
   tidy_.Assign(other->tidy_);
+  ForgetView();
   plain_.Assign(other->plain_);
   widthOffset_ = other->widthOffset_;
   specialFormat_ = other->specialFormat_;

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "analysis/LayoutMark.h"
+#include "analysis/LineView.h"
 #include "text/LineRules.h"
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
@@ -225,9 +226,9 @@ class PreHTML : public Statement {
   // sequences are converted as the policies ask; outside the analysis pass Windows
   // punctuation (for Latin-1 encodings); then the text is escaped for the output format
   // (entities for HTML, RTF escapes for RTF) and marked escaped, and ConvertLine runs. A
-  // previous record that is a heading or a bullet's blank line skips the punctuation and
+  // previous line that is a heading or a bullet's blank line skips the punctuation and
   // ConvertLine. previous may be null.
-  void TidyLine(const LineContext* previous, FileControl& fc, Context& ctx);
+  void TidyLine(const PreHTML* previous, FileControl& fc, Context& ctx);
   // The text has been escaped for the output format (TidyLine or the output copy did it), so
   // it must not be escaped again. A reset clears the mark; CopyFrom copies it.
   bool IsTextEscaped() const { return textEscaped_; }
@@ -432,6 +433,17 @@ class PreHTML : public Statement {
   };
   const DiffPlace& GetDiffPlace() const { return diffPlace_; }
   void SetDiffPlace(const DiffPlace& place) { diffPlace_ = place; }
+  // The view of the tidy rendering, measured the first time it is asked for after the
+  // rendering was set (most lines are asked several times, some never), and again when the
+  // rendering has since moved or changed its length.
+  const LineView& GetLineView() const {
+    if (!view_.Fits({tidy_.GetText(), static_cast<std::size_t>(tidy_.GetLength())}))
+      MeasureView();
+    return view_;
+  }
+  // The view is measured again when next asked for: called wherever the tidy rendering is
+  // changed.
+  void ForgetView() { view_.measuredLength = -1; }
   // The column starts measured for the column-layout test, kept so that the lines below,
   // which look back over this one, do not measure it again; none after a reset.
   ColumnStarts& GetColumnStarts() const { return columnStarts_; }
@@ -475,6 +487,7 @@ class PreHTML : public Statement {
   void TakeTextAsRenderings();
   // Length and indent from the text as it stands.
   void TakeGeometry();
+  void MeasureView() const;
   // Sets the roll-out mark, with the side effects KeepAsLaidOut names, and notes rule.
   void RollOut(FileControl& fc, LayoutRule rule);
   // Clears the roll-out mark alone, noting rule when the line had it: the proposal stays, as
@@ -524,6 +537,7 @@ class PreHTML : public Statement {
   CodeNesting codeNesting_;
   int exampleIndent_ = -1;
   mutable ColumnStarts columnStarts_;
+  mutable LineView view_;
   bool textEscaped_ = false;
   LineRule paragraphEndRule_ = LineRule::None;
   OutlinePlacement outline_;

@@ -264,6 +264,8 @@ static void JoinTitleBlock(PreHTML& heading, int lines) {
     above->GetMarkup().SetEmpty();
     above->GetTidy().SetEmpty();
     above->GetPlain().SetEmpty();
+    above->ForgetView();
+    heading.ForgetView();
     above->SetLineType(kTypeNull, LineRule::TitleBlockJoined);
   }
 }
@@ -379,8 +381,8 @@ static bool IsFramedTitle(const PreHTML& heading, const LineContext& current) {
   if (above == nullptr || current.line == nullptr || !above->HasFlag(kFlagRuleLine) ||
       above->GetIndent() != current.indent)
     return false;
-  const std::string_view rule = Trimmed(View(current.line->GetTidy()));
-  const std::string_view top = Trimmed(View(above->GetTidy()));
+  const std::string_view rule = current.line->GetLineView().trimmed;
+  const std::string_view top = above->GetLineView().trimmed;
   const std::string_view title = Trimmed(View(heading));
   if (top.empty() || rule.empty() || top.front() != rule.front() || title.empty() ||
       static_cast<int>(title.size()) > kLongestTitle || IsSentence(title))
@@ -723,7 +725,7 @@ static bool IsTitleRowUnderText(PreHTML& title, std::string_view row, bool repea
 int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
                       LineContext& beforePrevious, LineContext& previous, LineContext& current,
                       LineContext& next, int firstWordLength, LineRule& rule) {
-  const std::string_view text = Trimmed(View(line.GetTidy()));
+  const std::string_view text = line.GetLineView().trimmed;
   if (text.empty() || !IsUntyped(current.type))
     return kNotClassified;
   if (!Contains(text, "- ") && !IsOneWordLine(current, firstWordLength))

@@ -4,7 +4,6 @@
 
 #include "analysis/HeadingRegistration.h"
 #include "analysis/UnderlinesAndTitles.h"
-#include "analysis/LineContext.h"
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
@@ -358,10 +357,8 @@ static void AnalysePrevious(LineWindow& window, FileControl& fc, Context& ctx, i
   tracker.currentLine = previous;
   tracker.currentPosition = previous->GetStartPosition();
   // The conversion stage comes first: the analysis sees the text as the output will hold it.
-  LineContext before;
-  FillLineContext(fc, before, static_cast<PreHTML*>(previous->GetPrevious()));
   ctx.LineStage = kLineStageConversion;
-  previous->TidyLine(&before, fc, ctx);
+  previous->TidyLine(static_cast<const PreHTML*>(previous->GetPrevious()), fc, ctx);
   ctx.LineStage = kLineStageNone;
   (void)previous->AnalyseLine(fc, ctx);
 }

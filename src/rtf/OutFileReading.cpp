@@ -46,6 +46,7 @@ static void AppendBlankToRenderings(PreHTML& line) {
   line.Append(" ");
   line.GetMarkup().Append(" ");
   line.GetTidy().Append(" ");
+  line.ForgetView();
   line.GetPlain().Append(" ");
   line.GetRawCopy().Append(" ");
 }

@@ -94,6 +94,7 @@ int ExecuteEndHeadingTag(TagCall& call) {
     AppendAfterBlank(heading.text, before);
     if (ctx.ContentsPass != 0 && heading.level != 0) {
       TakeTextBeforeTag(call.line->GetTidy(), call.tagText, before);
+      call.line->ForgetView();
       AppendAfterBlank(heading.collected, before);
     }
   }

@@ -143,6 +143,7 @@ static int ExecuteOnLine(PreHTML& line, FileControl& fc, Context& ctx, const Tex
   if (IsNamedAny(name, {"CAD", "ENTITY"})) {
     (void)line.ReplaceAll(tagText.GetText(), "?", 1, 1);
     (void)line.GetTidy().ReplaceAll(tagText.GetText(), "?", 1, 1);
+    line.ForgetView();
     (void)line.GetPlain().ReplaceAll(tagText.GetText(), "?", 1, 1);
   } else if (IsNamedAny(name, {"SUPER", "SUB"})) {
     TextString field;
@@ -192,6 +193,7 @@ static int ExecuteOnLine(PreHTML& line, FileControl& fc, Context& ctx, const Tex
 
   (void)line.GetPlain().ReplaceAll(tagText.GetText(), replacement.GetText(), 1, 1);
   (void)line.GetTidy().ReplaceAll(tagText.GetText(), replacement.GetText(), 1, 1);
+  line.ForgetView();
   (void)line.ReplaceAll(tagText.GetText(), replacement.GetText(), 1, 1);
   line.SetLineLength(line.GetTidy().GetLength());
   return recognised;

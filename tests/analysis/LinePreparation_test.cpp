@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "analysis/LineContext.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
@@ -47,7 +46,7 @@ TEST_F(LinePreparationTest, RuleSetMarkupIsRewritten) {
 
 class TidyLineTest : public ContextFixture {
  protected:
-  void Tidy(const char* text, const LineContext* previous = nullptr) {
+  void Tidy(const char* text, const PreHTML* previous = nullptr) {
     line.Reset(0);
     line.SetText(text);
     ctx.LineStage = kLineStageConversion;
@@ -95,8 +94,8 @@ TEST_F(TidyLineTest, WindowsPunctuationStaysForTheRtfWriter) {
   Tidy("\x93quoted\x94");
   EXPECT_EQ(Str(line), "\x93quoted\x94");
   // After a heading the characters stay as typed.
-  LineContext heading;
-  heading.isHeading = true;
+  PreHTML heading;
+  heading.SetLineType(kTypeUnderlinedHeading1, LineRule::UnderlinedHeading);
   Tidy("\x93quoted\x94", &heading);
   EXPECT_EQ(Str(line), "\x93quoted\x94");
 }

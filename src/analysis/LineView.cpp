@@ -1,0 +1,18 @@
+#include "analysis/LineView.h"
+
+#include "analysis/TextViews.h"
+
+int LineView::Width() const { return CharacterCount(trimmed); }
+
+LineView MeasureLine(std::string_view text) {
+  LineView view;
+  view.measuredText = text.data();
+  view.measuredLength = static_cast<int>(text.size());
+  view.trimmed = Trimmed(text);
+  if (view.trimmed.empty())
+    return view;
+  view.indent = static_cast<int>(view.trimmed.data() - text.data());
+  view.lastNonBlankColumn = view.indent + static_cast<int>(view.trimmed.size());
+  view.firstWord = FirstWord(view.trimmed);
+  return view;
+}
