@@ -385,9 +385,7 @@ static void WithdrawEmphasis(PreHTML& line) {
   }
 }
 
-void PreHTML::RollOut(FileControl& fc, LayoutRule rule) {
-  layoutRule_ = rule;
-  SetFlag(kFlagRollOut, true);
+void PreHTML::AfterRollOut(FileControl& fc) {
   if (GetOutputMark(kEmphasisEndMark) != 0) {
     static constexpr const char* kWithdrawn =
         "INFO: Ignoring potential emphasis phrase because it overlaps preformatted text";
@@ -401,14 +399,74 @@ void PreHTML::RollOut(FileControl& fc, LayoutRule rule) {
     SetLineType(kTypeUntyped, LineRule::RollOutEndsBullet);
 }
 
-void PreHTML::KeepAsLaidOut(FileControl& fc, LayoutStrength strength, LayoutRule rule) {
-  RollOut(fc, rule);
-  SetLayoutMark(true, strength, rule);
+namespace {
+// The layout mark's parts that a verdict changes; the rule that decided them stands beside.
+struct MarkState {
+  bool proposed = false;
+  bool rolledOut = false;
+  LayoutStrength strength = LayoutStrength::None;
+  bool byScoreAlone = true;
+  bool operator==(const MarkState&) const = default;
+};
+}  // namespace
+
+// The mark verb leaves after mark.
+static MarkState MarkAfter(const MarkState& mark, LayoutVerb verb, LayoutStrength strength) {
+  switch (verb) {
+    case LayoutVerb::None:
+      return mark;
+    case LayoutVerb::Propose:
+      return {true, mark.rolledOut, strength, false};
+    case LayoutVerb::ProposeByScore:
+      return {true, mark.rolledOut, strength, true};
+    case LayoutVerb::Keep:
+      return {true, true, strength, false};
+    case LayoutVerb::RunIntoText:
+      return {false, false, LayoutStrength::None, false};
+    case LayoutVerb::RunIntoTextByScore:
+      return {false, false, LayoutStrength::None, true};
+    case LayoutVerb::EndRollOut:
+      return {mark.proposed, false, mark.strength, mark.byScoreAlone};
+    case LayoutVerb::Decline:
+      return {mark.proposed, false, LayoutStrength::None, false};
+  }
+  return mark;
 }
 
-void PreHTML::RunIntoText(LayoutRule rule) {
-  EndRollOut(rule);
-  SetLayoutMark(false, LayoutStrength::None, rule);
+void PreHTML::Record(const Verdict& verdict) {
+  // A type the line has already keeps the rule that gave it.
+  if (verdict.typed && (verdict.type != decision_.type || !decision_.typeDecided)) {
+    decision_.type = verdict.type;
+    decision_.typeRule = verdict.typeRule;
+    decision_.typeDecided = true;
+  }
+  if (verdict.endsParagraph) {
+    if (!HasFlag(kFlagParagraphEnd))
+      decision_.paragraphEndRule = verdict.paragraphEnd;
+    SetFlag(kFlagParagraphEnd, true);
+  }
+  if (verdict.layout == LayoutVerb::None)
+    return;
+  // Clearing a roll-out the line does not have decides nothing.
+  if (verdict.layout == LayoutVerb::EndRollOut && !HasFlag(kFlagRollOut))
+    return;
+  const MarkState before{HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut),
+                         decision_.layoutStrength, decision_.layoutByScoreAlone};
+  const MarkState after = MarkAfter(before, verdict.layout, verdict.strength);
+  // A mark left as it stands keeps the rule that first decided it.
+  if (after != before || !decision_.layoutDecided)
+    decision_.layoutRule = verdict.layoutRule;
+  decision_.layoutDecided = true;
+  SetFlag(kFlagPreformatted, after.proposed);
+  SetFlag(kFlagRollOut, after.rolledOut);
+  decision_.layoutStrength = after.strength;
+  decision_.layoutByScoreAlone = after.byScoreAlone;
+}
+
+void PreHTML::Apply(FileControl& fc, const Verdict& verdict) {
+  Record(verdict);
+  if (verdict.layout == LayoutVerb::Keep)
+    AfterRollOut(fc);
 }
 
 // How far above a mail-header roll-out line the review looks for the rest of its header.
@@ -1192,9 +1250,8 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
   const bool tooLongOrHtml =
       line.GetLength() > kLongestRollOutLine || ctx->GetPassTracker(ctx->CodeLocation).inHtml;
   if (tooLongOrHtml) {
-    line.EndRollOut(LayoutRule::TooLongOrHtml);
-    line.SetLayoutMark(line.HasFlag(kFlagPreformatted), LayoutStrength::None,
-                       LayoutRule::TooLongOrHtml);
+    line.Record(Verdict().Layout(LayoutVerb::Decline, LayoutStrength::None,
+                                 LayoutRule::TooLongOrHtml));
   }
   const int type = line.GetLineType();
   if (IsRescoredType(type)) {
