@@ -506,9 +506,10 @@ static void JoinCodeAbove(FileControl& fc, PreHTML& code) {
     between[count++] = above;
   }
   for (int i = 0; i < count; ++i) {
-    between[i]->SetLineType(kTypeUntyped, LineRule::CodeJoinsAbove);
     between[i]->SetFlag(kFlagSampleCode, true);
-    between[i]->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::CodeJoinsAbove);
+    between[i]->Apply(fc, Verdict()
+                              .Type(kTypeUntyped, LineRule::CodeJoinsAbove)
+                              .Kept(LayoutStrength::Code, LayoutRule::CodeJoinsAbove));
   }
 }
 
@@ -595,9 +596,10 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
     opening[count++] = above;
   }
   for (int i = 0; i < count; ++i) {
-    opening[i]->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
     opening[i]->SetFlag(kFlagUnderlined, false);
-    opening[i]->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::OpensDrawing);
+    opening[i]->Apply(fc, Verdict()
+                              .Type(kTypeUntyped, LineRule::OpensDrawing)
+                              .Kept(LayoutStrength::Block, LayoutRule::OpensDrawing));
   }
   // The block's first line taken for the underline of the line above it ("*=====*" under a
   // title) is drawn with that line again: as an underline it would not be written at all.
@@ -608,27 +610,29 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
 // An arrow head alone on the line directly above a drawing's first line ('^' over the 'k' of
 // a cross of keys), standing over a mark of that line, is the drawing's own top line: apart,
 // it would run into the sentence above or stand as a paragraph of its own, and the drawing
-// would lose its shape.
-static void JoinArrowHeadAbove(FileControl& fc, PreHTML& first) {
+// would lose its shape. The verdict on the line above first; no line where it is none.
+static NeighbourVerdict ArrowHeadAbove(const PreHTML& first) {
   PreHTML* above = AsLine(first.GetPrevious());
   if (above == nullptr || above->HasFlag(kFlagRollOut | kFlagUserRegion | kFlagUserHtml) ||
       !IsLayoutType(above->GetLineType()))
-    return;
+    return {};
   const std::string_view head = View(above->GetTidy());
   const std::size_t at = head.find_first_not_of(' ');
   if (at == std::string_view::npos || head[at] != '^' ||
       head.find_first_not_of(' ', at + 1) != std::string_view::npos)
-    return;
+    return {};
   const std::string_view marks = View(first.GetTidy());
   if (at >= marks.size() || marks[at] == ' ')
-    return;
-  above->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
-  above->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::ArrowHeadOverDrawing);
+    return {};
+  return {above, Verdict()
+                     .Type(kTypeUntyped, LineRule::OpensDrawing)
+                     .Kept(LayoutStrength::Block, LayoutRule::ArrowHeadOverDrawing)};
 }
 
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   JoinDrawingOpening(fc, *this);
-  JoinArrowHeadAbove(fc, *this);
+  if (const NeighbourVerdict head = ArrowHeadAbove(*this); head.line != nullptr)
+    head.line->Apply(fc, head.verdict);
 
   // The lines of an example are those deeper than the sentence that introduced it: that
   // sentence is no part of the code.
@@ -652,8 +656,9 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   if (caption != nullptr && !rule->HasFlag(kFlagRollOut) && rule->GetLineType() == kTypeLine &&
       !rule->GetFacts().pageWideRule && caption->GetLineType() == kTypeBlank &&
       IsDrawnWithStrokesAlone(View(*this))) {
-    rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
-    rule->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::RuleOpensDrawing);
+    rule->Apply(fc, Verdict()
+                        .Type(kTypeUntyped, LineRule::RuleInDrawnBlock)
+                        .Kept(LayoutStrength::Block, LayoutRule::RuleOpensDrawing));
   }
 
   // A row of labels over a drawing, after a blank line, whose every word starts where a word
@@ -988,6 +993,24 @@ bool BulletLeavesRows(const FileControl& fc, const PreHTML& line, const PreHTML*
          !HoldsDrawingMark(View(*previous)) && !AreRowsAlike(line, *previous);
 }
 
+// ---- Runs of lines that keep their lines as text ----
+
+// The verdict on each line of a run that keeps its lines in the text: untyped, run into the
+// text and ending its paragraph, each part by the run's rule.
+static constexpr Verdict LineOfRun(LineRule rule, LayoutRule layout) {
+  return Verdict().Type(kTypeUntyped, rule).Text(layout).EndsParagraph(rule);
+}
+
+// Applies verdict to each line from first down to last.
+static void ApplyToRun(FileControl& fc, PreHTML& first, const PreHTML& last,
+                       const Verdict& verdict) {
+  for (PreHTML* member = &first; member != nullptr; member = AsLine(member->GetNext())) {
+    member->Apply(fc, verdict);
+    if (member == &last)
+      return;
+  }
+}
+
 // ---- Legends ----
 
 // The longest key of a legend line ("R", "W", "U1").
@@ -1067,14 +1090,8 @@ void KeepLegendLines(FileControl& fc, PreHTML& line) {
   if (anyLaidOut && (aboveBlank || !IsLaidOut(*above) || !IsLaidOut(*first)))
     return;
   if (!aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped)
-    above->EndParagraph(LineRule::TextAboveEnds);
-  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
-    member->SetLineType(kTypeUntyped, LineRule::Legend);
-    member->RunIntoText(LayoutRule::Legend);
-    member->EndParagraph(LineRule::Legend);
-    if (member == &line)
-      break;
-  }
+    above->Apply(fc, Verdict().EndsParagraph(LineRule::TextAboveEnds));
+  ApplyToRun(fc, *first, line, LineOfRun(LineRule::Legend, LayoutRule::Legend));
 }
 
 // ---- Names one a line ----
@@ -1107,7 +1124,7 @@ static int NameEntry(const PreHTML& line) {
   return note.size() > 2 && note.front() == '(' && note.back() == ')' ? 2 : 0;
 }
 
-void KeepNameLines(FileControl& /*fc*/, PreHTML& line) {
+void KeepNameLines(FileControl& fc, PreHTML& line) {
   if (NameEntry(line) == 0 || !IsBlankOrMissing(AsLine(line.GetNext())))
     return;
   PreHTML* first = &line;
@@ -1140,14 +1157,8 @@ void KeepNameLines(FileControl& /*fc*/, PreHTML& line) {
       break;
   }
   if (!aboveBlank && above->GetLineType() == kTypeUntyped)
-    above->EndParagraph(LineRule::TextAboveEnds);
-  for (PreHTML* member = first;; member = AsLine(member->GetNext())) {
-    member->SetLineType(kTypeUntyped, LineRule::NamesOneALine);
-    member->RunIntoText(LayoutRule::NamesOneALine);
-    member->EndParagraph(LineRule::NamesOneALine);
-    if (member == &line)
-      break;
-  }
+    above->Apply(fc, Verdict().EndsParagraph(LineRule::TextAboveEnds));
+  ApplyToRun(fc, *first, line, LineOfRun(LineRule::NamesOneALine, LayoutRule::NamesOneALine));
 }
 
 // ---- A copyright line under a title ----

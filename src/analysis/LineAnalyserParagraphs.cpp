@@ -308,7 +308,7 @@ void LineAnalyser::ItemInSequence() {
   if (RunsOn(*before)) {
     before->SetLineType(kTypeNewParagraph, LineRule::ItemInSequence);
   } else if (IsUntyped(intro->GetLineType())) {
-    intro->EndParagraph(LineRule::ItemInSequence);
+    intro->Apply(fc_, Verdict().EndsParagraph(LineRule::ItemInSequence));
     before->SetLineType(kTypeUntyped, LineRule::ItemInSequence);
   }
 }
@@ -408,10 +408,11 @@ void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
     if (above->GetLineType() != kTypeUntyped || !FindBracketLabel(View(*above), label) ||
         !TakesHangOf(*above, label, entry))
       return;
-    above->SetLineType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
     // Its own review found it untyped and may have marked it pre-formatted (a label and a URL
     // apart read as two columns); as an entry it is text, as a hanging line always is.
-    above->RunIntoText(LayoutRule::HangingEntry);
+    above->Apply(fc_, Verdict()
+                          .Type(kTypeHangingParagraph, LineRule::OneLineEntryHangs)
+                          .Text(LayoutRule::HangingEntry));
   }
 }
 
@@ -912,7 +913,8 @@ void LineAnalyser::ChangesOneALine() {
     if (line->HasFlag(kFlagShortLine | kFlagParagraphEnd) ||
         !fitsAfter(*line, *AsLine(line->GetNext()), width - 1))
       continue;
-    line->SetLineType(kTypeUntyped, LineRule::ChangesOneALine);
-    line->EndParagraph(LineRule::ChangesOneALine);
+    line->Apply(fc_, Verdict()
+                         .Type(kTypeUntyped, LineRule::ChangesOneALine)
+                         .EndsParagraph(LineRule::ChangesOneALine));
   }
 }
