@@ -605,9 +605,8 @@ void LineAnalyser::MarginTitleAbove() {
       !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitle(*title) ||
       !IsBodyBelow(*title, &line_))
     return;
-  title->SetLineType(kTypeCapitalisedHeading, LineRule::MarginTitleAbove);
   title->SetFlag(kFlagShortLine, false);
-  title->RunIntoText(LayoutRule::Heading);
+  title->Apply(fc_, Verdict().Heading(kTypeCapitalisedHeading, LineRule::MarginTitleAbove));
   (void)ctx_.Statistics.capitalisedIndents.Add(0);
   NoteCapitalisedHeading(fc_.GetHeadingState(), *title);
 }

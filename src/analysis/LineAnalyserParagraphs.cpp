@@ -565,9 +565,8 @@ bool LineAnalyser::QuestionOverLines() {
   PreHTML* first = AsLine(previous_->GetPrevious());
   if (first == nullptr || !IsQuestionOverThreeLines(ctx_, fc_, *first, *previous_, line_))
     return false;
-  first->SetLineType(kTypeHeading1, LineRule::QuestionOverLines);
   first->SetFlag(kFlagMailHeader, false);
-  first->RunIntoText(LayoutRule::Heading);
+  first->Apply(fc_, Verdict().Heading(kTypeHeading1, LineRule::QuestionOverLines));
   fc_.GetHeadingState().lastHeadingType = kTypeHeading1;
   JoinInto(*first, *previous_);
   previous_->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);

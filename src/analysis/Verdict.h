@@ -61,6 +61,11 @@ struct Verdict {
   constexpr Verdict Text(LayoutRule rule) const {
     return Layout(LayoutVerb::RunIntoText, LayoutStrength::None, rule);
   }
+  // A heading of type code: the type by rule, and run into the text, as a heading keeps no
+  // layout of its own.
+  constexpr Verdict Heading(int code, LineRule rule) const {
+    return Type(code, rule).Text(LayoutRule::Heading);
+  }
   constexpr Verdict EndsParagraph(LineRule rule) const {
     Verdict verdict = *this;
     verdict.endsParagraph = true;
