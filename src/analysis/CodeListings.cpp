@@ -150,17 +150,23 @@ static int GatherListing(const PreHTML& closing, ListingLines& listing, IsListin
   return 0;
 }
 
+// The verdict on a line of program text kept as written: untyped and kept as laid out with the
+// strength of code, by the rules given.
+static constexpr Verdict CodeLine(LineRule lineRule, LayoutRule layoutRule) {
+  return Verdict().Type(kTypeUntyped, lineRule).Kept(LayoutStrength::Code, layoutRule);
+}
+
 // Makes the gathered lines of a listing, its opening fence and its closing fence one block of
 // program text, each line as written; blank lines between the fences stay blank lines.
 static void MarkListing(FileControl& fc, const ListingLines& listing, int count, PreHTML& closing,
                         LineRule lineRule, LayoutRule layoutRule) {
   for (int i = 0; i <= count + 1; ++i) {
     PreHTML& code = i <= count ? *listing[i] : closing;
-    if (code.GetLineType() != kTypeBlank)
-      code.SetLineType(kTypeUntyped, lineRule);
+    const bool blank = code.GetLineType() == kTypeBlank;
     code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
     code.SetFlag(kFlagSampleCode, true);
-    code.KeepAsLaidOut(fc, LayoutStrength::Code, layoutRule);
+    code.Apply(fc, blank ? Verdict().Kept(LayoutStrength::Code, layoutRule)
+                         : CodeLine(lineRule, layoutRule));
   }
 }
 
@@ -282,10 +288,9 @@ static int CommentMarginColumn(const PreHTML* above) {
 }
 
 static void MarkCommentLine(FileControl& fc, PreHTML& line) {
-  line.SetLineType(kTypeUntyped, LineRule::CommentMargin);
   line.Facts().commentMargin = true;
   line.SetFlag(kFlagSampleCode, true);
-  line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::CommentMargin);
+  line.Apply(fc, CodeLine(LineRule::CommentMargin, LayoutRule::CommentMargin));
 }
 
 // A line whose first character is the '*' margin of a comment opened above it ("/*" over
@@ -349,9 +354,8 @@ static RequestForm FormOfRequest(std::string_view text) {
 }
 
 static void MarkRequestLine(FileControl& fc, PreHTML& line) {
-  line.SetLineType(kTypeUntyped, LineRule::RequestLines);
   line.SetFlag(kFlagSampleCode, true);
-  line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::RequestLines);
+  line.Apply(fc, CodeLine(LineRule::RequestLines, LayoutRule::RequestLines));
 }
 
 // Lines of typesetting requests under one another at one indent (".de bp" over ".  tm before
@@ -470,10 +474,9 @@ static int HunkWeight(char form, char c) {
 }
 
 static void MarkDiffLine(FileControl& fc, PreHTML& line, const PreHTML::DiffPlace& place) {
-  line.SetLineType(kTypeUntyped, LineRule::DiffLines);
   line.SetFlag(kFlagSampleCode, true);
   line.SetDiffPlace(place);
-  line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::DiffLines);
+  line.Apply(fc, CodeLine(LineRule::DiffLines, LayoutRule::DiffLines));
 }
 
 // The file lines over the first hunk of a file ("--- a/x" over "+++ b/x", "*** x.orig" over
@@ -637,13 +640,13 @@ void LineAnalyser::CommentOverCommand() {
 void LineAnalyser::MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule) {
   JoinBlankBetweenCode(fc_, first);
   for (PreHTML* line = &first; line != &line_; line = AsLine(line->GetNext())) {
-    line->SetLineType(kTypeUntyped, lineRule);
     line->SetFlag(kFlagSampleCode, true);
-    line->KeepAsLaidOut(fc_, LayoutStrength::Code, layoutRule);
+    line->Apply(fc_, CodeLine(lineRule, layoutRule));
   }
-  SetType(kTypeUntyped, lineRule);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.ProposeLayout(LayoutStrength::Code, layoutRule);
+  line_.Apply(fc_, Verdict()
+                       .Type(kTypeUntyped, lineRule)
+                       .Proposed(LayoutStrength::Code, layoutRule));
 }
 
 // Whether text (trimmed) calls a program: a name of lower-case letters and digits, then an
@@ -1005,9 +1008,10 @@ void JoinCodeAbove(FileControl& fc, PreHTML& code) {
     between[count++] = above;
   }
   for (int i = 0; i < count; ++i) {
-    between[i]->SetLineType(kTypeUntyped, LineRule::CodeJoinsAbove);
     between[i]->SetFlag(kFlagSampleCode, true);
-    between[i]->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::CodeJoinsAbove);
+    between[i]->Apply(fc, Verdict()
+                              .Type(kTypeUntyped, LineRule::CodeJoinsAbove)
+                              .Kept(LayoutStrength::Code, LayoutRule::CodeJoinsAbove));
   }
 }
 

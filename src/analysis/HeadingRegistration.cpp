@@ -341,7 +341,6 @@ void PlanLineOutline(const Context& ctx, PreHTML& line) {
     return;
   if (!ctx.PartTitles.empty() && IsPartTitle(ctx, line)) {
     line.SetOutline({1, LineRule::PartTitle});
-    line.SetLineType(type, LineRule::PartTitle);
     return;
   }
   const Context::OutlineHeading* planned = PlannedHeading(ctx, line);
@@ -352,7 +351,6 @@ void PlanLineOutline(const Context& ctx, PreHTML& line) {
   }
   if (planned != nullptr && planned->level > 0) {
     line.SetOutline({planned->level, planned->rule});
-    line.SetLineType(type, planned->rule);
     return;
   }
   if (ctx.NumberedLevelShift != 0 && IsLevelHeadingType(type))

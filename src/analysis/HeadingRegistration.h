@@ -62,9 +62,9 @@ void NoteOutlineHeading(Context& ctx, const PreHTML& line);
 // types.
 void PlanOutlineLevels(Context& ctx);
 // Gives a heading line the outline level it is written at, with the rule that placed it: a
-// part title (MarkPartTitles) the first level (PartTitle, also its line rule); a heading
-// whose level PlanOutlineLevels planned that level (its rule, also its line rule); a
-// numbered heading of a document titled by parts its number's level and the shift
-// (NumberedLevelShift). Any other line keeps the level of its type (level 0). Run once per
+// part title (MarkPartTitles) the first level (PartTitle); a heading whose level
+// PlanOutlineLevels planned that level (its rule); a numbered heading of a document titled by
+// parts its number's level and the shift (NumberedLevelShift). Any other line keeps the level
+// of its type (level 0). The line's type keeps the rule that made it a heading. Run once per
 // line, as it leaves the window in the output pass: the writer reads only the placement.
 void PlanLineOutline(const Context& ctx, PreHTML& line);

@@ -386,9 +386,7 @@ static void WithdrawEmphasis(PreHTML& line) {
   }
 }
 
-void PreHTML::RollOut(FileControl& fc, LayoutRule rule) {
-  layoutRule_ = rule;
-  SetFlag(kFlagRollOut, true);
+void PreHTML::AfterRollOut(FileControl& fc) {
   if (GetOutputMark(kEmphasisEndMark) != 0) {
     static constexpr const char* kWithdrawn =
         "INFO: Ignoring potential emphasis phrase because it overlaps preformatted text";
@@ -402,14 +400,74 @@ void PreHTML::RollOut(FileControl& fc, LayoutRule rule) {
     SetLineType(kTypeUntyped, LineRule::RollOutEndsBullet);
 }
 
-void PreHTML::KeepAsLaidOut(FileControl& fc, LayoutStrength strength, LayoutRule rule) {
-  RollOut(fc, rule);
-  SetLayoutMark(true, strength, rule);
+namespace {
+// The layout mark's parts that a verdict changes; the rule that decided them stands beside.
+struct MarkState {
+  bool proposed = false;
+  bool rolledOut = false;
+  LayoutStrength strength = LayoutStrength::None;
+  bool byScoreAlone = true;
+  bool operator==(const MarkState&) const = default;
+};
+}  // namespace
+
+// The mark verb leaves after mark.
+static MarkState MarkAfter(const MarkState& mark, LayoutVerb verb, LayoutStrength strength) {
+  switch (verb) {
+    case LayoutVerb::None:
+      return mark;
+    case LayoutVerb::Propose:
+      return {true, mark.rolledOut, strength, false};
+    case LayoutVerb::ProposeByScore:
+      return {true, mark.rolledOut, strength, true};
+    case LayoutVerb::Keep:
+      return {true, true, strength, false};
+    case LayoutVerb::RunIntoText:
+      return {false, false, LayoutStrength::None, false};
+    case LayoutVerb::RunIntoTextByScore:
+      return {false, false, LayoutStrength::None, true};
+    case LayoutVerb::EndRollOut:
+      return {mark.proposed, false, mark.strength, mark.byScoreAlone};
+    case LayoutVerb::Decline:
+      return {mark.proposed, false, LayoutStrength::None, false};
+  }
+  return mark;
 }
 
-void PreHTML::RunIntoText(LayoutRule rule) {
-  EndRollOut(rule);
-  SetLayoutMark(false, LayoutStrength::None, rule);
+void PreHTML::Record(const Verdict& verdict) {
+  // A type the line has already keeps the rule that gave it.
+  if (verdict.typed && (verdict.type != decision_.type || !decision_.typeDecided)) {
+    decision_.type = verdict.type;
+    decision_.typeRule = verdict.typeRule;
+    decision_.typeDecided = true;
+  }
+  if (verdict.endsParagraph) {
+    if (!HasFlag(kFlagParagraphEnd))
+      decision_.paragraphEndRule = verdict.paragraphEnd;
+    SetFlag(kFlagParagraphEnd, true);
+  }
+  if (verdict.layout == LayoutVerb::None)
+    return;
+  // Clearing a roll-out the line does not have decides nothing.
+  if (verdict.layout == LayoutVerb::EndRollOut && !HasFlag(kFlagRollOut))
+    return;
+  const MarkState before{HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut),
+                         decision_.layoutStrength, decision_.layoutByScoreAlone};
+  const MarkState after = MarkAfter(before, verdict.layout, verdict.strength);
+  // A mark left as it stands keeps the rule that first decided it.
+  if (after != before || !decision_.layoutDecided)
+    decision_.layoutRule = verdict.layoutRule;
+  decision_.layoutDecided = true;
+  SetFlag(kFlagPreformatted, after.proposed);
+  SetFlag(kFlagRollOut, after.rolledOut);
+  decision_.layoutStrength = after.strength;
+  decision_.layoutByScoreAlone = after.byScoreAlone;
+}
+
+void PreHTML::Apply(FileControl& fc, const Verdict& verdict) {
+  Record(verdict);
+  if (verdict.layout == LayoutVerb::Keep)
+    AfterRollOut(fc);
 }
 
 // How far above a mail-header roll-out line the review looks for the rest of its header.
@@ -512,9 +570,10 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
     opening[count++] = above;
   }
   for (int i = 0; i < count; ++i) {
-    opening[i]->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
     opening[i]->SetFlag(kFlagUnderlined, false);
-    opening[i]->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::OpensDrawing);
+    opening[i]->Apply(fc, Verdict()
+                              .Type(kTypeUntyped, LineRule::OpensDrawing)
+                              .Kept(LayoutStrength::Block, LayoutRule::OpensDrawing));
   }
   // The block's first line taken for the underline of the line above it ("*=====*" under a
   // title) is drawn with that line again: as an underline it would not be written at all.
@@ -525,27 +584,29 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
 // An arrow head alone on the line directly above a drawing's first line ('^' over the 'k' of
 // a cross of keys), standing over a mark of that line, is the drawing's own top line: apart,
 // it would run into the sentence above or stand as a paragraph of its own, and the drawing
-// would lose its shape.
-static void JoinArrowHeadAbove(FileControl& fc, PreHTML& first) {
+// would lose its shape. The verdict on the line above first; no line where it is none.
+static NeighbourVerdict ArrowHeadAbove(const PreHTML& first) {
   PreHTML* above = AsLine(first.GetPrevious());
   if (above == nullptr || above->HasFlag(kFlagRollOut | kFlagUserRegion | kFlagUserHtml) ||
       !IsLayoutType(above->GetLineType()))
-    return;
+    return {};
   const std::string_view head = View(above->GetTidy());
   const std::size_t at = head.find_first_not_of(' ');
   if (at == std::string_view::npos || head[at] != '^' ||
       head.find_first_not_of(' ', at + 1) != std::string_view::npos)
-    return;
+    return {};
   const std::string_view marks = View(first.GetTidy());
   if (at >= marks.size() || marks[at] == ' ')
-    return;
-  above->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
-  above->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::ArrowHeadOverDrawing);
+    return {};
+  return {above, Verdict()
+                     .Type(kTypeUntyped, LineRule::OpensDrawing)
+                     .Kept(LayoutStrength::Block, LayoutRule::ArrowHeadOverDrawing)};
 }
 
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   JoinDrawingOpening(fc, *this);
-  JoinArrowHeadAbove(fc, *this);
+  if (const NeighbourVerdict head = ArrowHeadAbove(*this); head.line != nullptr)
+    head.line->Apply(fc, head.verdict);
 
   // The lines of an example are those deeper than the sentence that introduced it: that
   // sentence is no part of the code.
@@ -569,8 +630,9 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   if (caption != nullptr && !rule->HasFlag(kFlagRollOut) && rule->GetLineType() == kTypeLine &&
       !rule->GetFacts().pageWideRule && caption->GetLineType() == kTypeBlank &&
       IsDrawnWithStrokesAlone(View(*this))) {
-    rule->SetLineType(kTypeUntyped, LineRule::RuleInDrawnBlock);
-    rule->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::RuleOpensDrawing);
+    rule->Apply(fc, Verdict()
+                        .Type(kTypeUntyped, LineRule::RuleInDrawnBlock)
+                        .Kept(LayoutStrength::Block, LayoutRule::RuleOpensDrawing));
   }
 
   // A row of labels over a drawing, after a blank line, whose every word starts where a word
@@ -1011,9 +1073,8 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
   const bool tooLongOrHtml =
       line.GetLength() > kLongestRollOutLine || ctx->GetPassTracker(ctx->CodeLocation).inHtml;
   if (tooLongOrHtml) {
-    line.EndRollOut(LayoutRule::TooLongOrHtml);
-    line.SetLayoutMark(line.HasFlag(kFlagPreformatted), LayoutStrength::None,
-                       LayoutRule::TooLongOrHtml);
+    line.Record(Verdict().Layout(LayoutVerb::Decline, LayoutStrength::None,
+                                 LayoutRule::TooLongOrHtml));
   }
   const int type = line.GetLineType();
   if (IsRescoredType(type)) {

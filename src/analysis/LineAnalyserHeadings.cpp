@@ -589,9 +589,8 @@ void LineAnalyser::MarginTitleAbove() {
   if (title == nullptr || title->GetLineType() != kTypeUntyped ||
       !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitleAtMargin(*title, &line_))
     return;
-  title->SetLineType(kTypeCapitalisedHeading, LineRule::MarginTitleAbove);
   title->SetFlag(kFlagShortLine, false);
-  title->RunIntoText(LayoutRule::Heading);
+  title->Apply(fc_, Verdict().Heading(kTypeCapitalisedHeading, LineRule::MarginTitleAbove));
   (void)ctx_.Statistics.capitalisedIndents.Add(0);
   NoteCapitalisedHeading(HeadingStateOf(fc_), *title);
 }

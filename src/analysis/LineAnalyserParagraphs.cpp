@@ -238,10 +238,11 @@ void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
     if (above->GetLineType() != kTypeUntyped || !FindBracketLabel(View(*above), label) ||
         !TakesHangOf(*above, label, entry))
       return;
-    above->SetLineType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
     // Its own review found it untyped and may have marked it pre-formatted (a label and a URL
     // apart read as two columns); as an entry it is text, as a hanging line always is.
-    above->RunIntoText(LayoutRule::HangingEntry);
+    above->Apply(fc_, Verdict()
+                          .Type(kTypeHangingParagraph, LineRule::OneLineEntryHangs)
+                          .Text(LayoutRule::HangingEntry));
   }
 }
 
@@ -396,9 +397,8 @@ bool LineAnalyser::QuestionOverLines() {
   PreHTML* first = AsLine(previous_->GetPrevious());
   if (first == nullptr || !IsQuestionOverThreeLines(ctx_, fc_, *first, *previous_, line_))
     return false;
-  first->SetLineType(kTypeHeading1, LineRule::QuestionOverLines);
   first->SetFlag(kFlagMailHeader, false);
-  first->RunIntoText(LayoutRule::Heading);
+  first->Apply(fc_, Verdict().Heading(kTypeHeading1, LineRule::QuestionOverLines));
   HeadingStateOf(fc_).lastHeadingType = kTypeHeading1;
   JoinInto(*first, *previous_);
   previous_->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);

@@ -99,11 +99,11 @@ static bool IsLaidOut(const PreHTML& line) {
 }
 
 // Each line of run keeps its line: plain text that ends its paragraph, all under rule.
-static void KeepLinesOfRun(const LineRun& run, LineRule rule, LayoutRule layoutRule) {
-  run.Each([rule, layoutRule](PreHTML& member) {
-    member.SetLineType(kTypeUntyped, rule);
-    member.RunIntoText(layoutRule);
-    member.EndParagraph(rule);
+static void KeepLinesOfRun(FileControl& fc, const LineRun& run, LineRule rule,
+                           LayoutRule layoutRule) {
+  const Verdict verdict = Verdict().Type(kTypeUntyped, rule).Text(layoutRule).EndsParagraph(rule);
+  run.Each([&fc, &verdict](PreHTML& member) {
+    member.Apply(fc, verdict);
     return true;
   });
 }
@@ -133,8 +133,8 @@ void KeepLegendLines(FileControl& fc, PreHTML& line) {
   if (anyLaidOut && (aboveBlank || !IsLaidOut(*above) || !IsLaidOut(*first)))
     return;
   if (!aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped)
-    above->EndParagraph(LineRule::TextAboveEnds);
-  KeepLinesOfRun(run, LineRule::Legend, LayoutRule::Legend);
+    above->Apply(fc, Verdict().EndsParagraph(LineRule::TextAboveEnds));
+  KeepLinesOfRun(fc, run, LineRule::Legend, LayoutRule::Legend);
 }
 
 // ---- Names one a line ----
@@ -167,7 +167,7 @@ static int NameEntry(const PreHTML& line) {
   return note.size() > 2 && note.front() == '(' && note.back() == ')' ? 2 : 0;
 }
 
-void KeepNameLines(FileControl& /*fc*/, PreHTML& line) {
+void KeepNameLines(FileControl& fc, PreHTML& line) {
   if (NameEntry(line) == 0 || !EndsRunOverBlank(line))
     return;
   int alone = NameEntry(line) == 1 ? 1 : 0;
@@ -191,8 +191,8 @@ void KeepNameLines(FileControl& /*fc*/, PreHTML& line) {
   if (!run.Each([](const PreHTML& member) { return !IsLaidOut(member); }))
     return;
   if (!aboveBlank && above->GetLineType() == kTypeUntyped)
-    above->EndParagraph(LineRule::TextAboveEnds);
-  KeepLinesOfRun(run, LineRule::NamesOneALine, LayoutRule::NamesOneALine);
+    above->Apply(fc, Verdict().EndsParagraph(LineRule::TextAboveEnds));
+  KeepLinesOfRun(fc, run, LineRule::NamesOneALine, LayoutRule::NamesOneALine);
 }
 
 // ---- A copyright line under a title ----
@@ -395,7 +395,7 @@ void LineAnalyser::ItemInSequence() {
   if (RunsOn(*before)) {
     before->SetLineType(kTypeNewParagraph, LineRule::ItemInSequence);
   } else if (IsUntyped(intro->GetLineType())) {
-    intro->EndParagraph(LineRule::ItemInSequence);
+    intro->Apply(fc_, Verdict().EndsParagraph(LineRule::ItemInSequence));
     before->SetLineType(kTypeUntyped, LineRule::ItemInSequence);
   }
 }
@@ -527,7 +527,8 @@ void LineAnalyser::ChangesOneALine() {
     if (line->HasFlag(kFlagShortLine | kFlagParagraphEnd) ||
         !fitsAfter(*line, *AsLine(line->GetNext()), width - 1))
       continue;
-    line->SetLineType(kTypeUntyped, LineRule::ChangesOneALine);
-    line->EndParagraph(LineRule::ChangesOneALine);
+    line->Apply(fc_, Verdict()
+                         .Type(kTypeUntyped, LineRule::ChangesOneALine)
+                         .EndsParagraph(LineRule::ChangesOneALine));
   }
 }

@@ -99,9 +99,6 @@ void PreHTML::Reset(int fromConstructor) {
   ForgetView();
   widthOffset_ = 0;
   specialFormat_ = 0;
-  layoutStrength_ = LayoutStrength::None;
-  layoutRule_ = LayoutRule::None;
-  layoutByScoreAlone_ = true;
   anchorPositions_.fill(-1);
   flags_ = (flags_ & kDriverFlagsMask) | kFlagIncluded;
   outputMarks_ = {0, -1, 0, -1};
@@ -114,9 +111,6 @@ void PreHTML::Reset(int fromConstructor) {
   exampleIndent_ = -1;
   columnStarts_.measuredLength = -1;
   textEscaped_ = false;
-  paragraphEndRule_ = LineRule::None;
-  outline_ = OutlinePlacement();
-  facts_ = LineFacts();
   diffPlace_ = DiffPlace();
 }
 
@@ -184,8 +178,7 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   if (other == nullptr || other == this)
     return;
   Reset(0);
-  lineType_ = other->lineType_;
-  lineRule_ = other->lineRule_;
+  decision_ = other->decision_;
   rawCopy_.Assign(other->rawCopy_);
   SetFirstWordLength(other->GetFirstWordLength());
   lineLength_ = other->lineLength_;
@@ -200,15 +193,9 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   widthOffset_ = other->widthOffset_;
   specialFormat_ = other->specialFormat_;
   flags_ = (flags_ & kDriverFlagsMask) | (other->flags_ & kLineFlagsMask);
-  layoutStrength_ = other->layoutStrength_;
-  layoutRule_ = other->layoutRule_;
-  layoutByScoreAlone_ = other->layoutByScoreAlone_;
   anchorPositions_ = other->anchorPositions_;
   outputMarks_ = other->outputMarks_;
   textEscaped_ = other->textEscaped_;
-  paragraphEndRule_ = other->paragraphEndRule_;
-  outline_ = other->outline_;
-  facts_ = other->facts_;
   diffPlace_ = other->diffPlace_;
   if (other->note_)
     note_ = std::make_unique<TextString>(*other->note_);

@@ -7,6 +7,7 @@
 
 #include "analysis/LayoutMark.h"
 #include "analysis/LineView.h"
+#include "analysis/Verdict.h"
 #include "text/LineRules.h"
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
@@ -45,27 +46,6 @@ struct HeadingVerdict {
   LineRule rule = LineRule::None;
   bool stepOfList = false;
   bool inSequence = false;
-};
-
-// What the analysis of a line found of its shape that a later step asks, each recorded where
-// it is decided, beside the rule that names the decision; all false after a reset.
-struct LineFacts {
-  // The fence that closed a listing drawn between fences of backticks: such a fence opens no
-  // listing of its own.
-  bool closesListing = false;
-  // A line taken on the '*' margin of a comment left open above it: the line below may go on
-  // with the margin.
-  bool commentMargin = false;
-  // A rule across the whole page, which separates rather than underlines (the underline test).
-  bool pageWideRule = false;
-};
-
-// The outline level a heading is written at, planned over the whole document as the line
-// leaves the window in the output pass (PlanLineOutline), and the rule that planned it; level
-// 0 where its type's level holds.
-struct OutlinePlacement {
-  int level = 0;
-  LineRule rule = LineRule::None;
 };
 
 // The columns a line's text starts at (its first character and every character after a run
@@ -131,7 +111,8 @@ class PreHTML : public Statement {
                  int* insideTag) const;
 
   // ---- Life cycle ----
-  // Statement reset (the text emptied unless fromConstructor), then: type 0, length and
+  // Statement reset (the text emptied unless fromConstructor; the decision becomes
+  // LineDecision(): type 0, no rule, no mark, no facts), then: length and
   // indent -1, positions unset, tagged type -3, markup and tidy renderings emptied, width
   // offset, special format and pre-formatted kind 0, anchor positions -1, section numbers -1,
   // output marks 0, -1, 0, -1, the owned texts freed. The flags keep the driver's bits
@@ -144,11 +125,10 @@ class PreHTML : public Statement {
   // the column after the last non-blank byte, the indent the number of leading blanks (0 for
   // a line without a non-blank byte). Null: all five emptied, indent and length 0.
   void SetText(const char* text);
-  // Reset, then a copy of other's type, raw copy, first-word length, length, indent,
-  // positions, tagged type, renderings, width offset, special format, flag bits 0x1-0x40000,
-  // pre-formatted kind, anchor positions, output marks, the outline placement, the facts of
-  // the line, its place in a diff and deep copies of the note
-  // and the owned texts. The text itself and the links are not copied.
+  // Reset, then a copy of other's decision (LineDecision), raw copy, first-word length,
+  // length, indent, positions, tagged type, renderings, width offset, special format, flag
+  // bits 0x1-0x40000, anchor positions, output marks, its place in a diff and deep copies of
+  // the note and the owned texts. The text itself and the links are not copied.
   void CopyFrom(const PreHTML* other);
   // Stores a position that is set (an unset one is ignored); the start position also
   // becomes the current position of the pass's tracker.
@@ -327,57 +307,64 @@ class PreHTML : public Statement {
   // Extra width granted to the line's wrapped output.
   int GetWidthOffset() const { return widthOffset_; }
   void SetWidthOffset(int offset) { widthOffset_ = offset; }
+  // ---- The decision: what the line is and why (text/LineDecision.h) ----
+  // The one writer of the line's decision: records each part of verdict. A part that only
+  // confirms the decision (the type the line has; a layout mark it leaves as it stands) keeps
+  // the rule that first decided it, a part that changes it takes its own rule, and a paragraph
+  // end keeps the reason it was first given. A verdict that keeps the line as laid out also
+  // withdraws an emphasis phrase that closes on the line (its markup on this line and on the
+  // line where it opens goes back to the marks, with an INFO message at level 7) and makes a
+  // bullet continuation (216) untyped.
+  void Apply(FileControl& fc, const Verdict& verdict);
+  // The line's type becomes code, as rule decided (Apply).
+  void SetLineType(int code, LineRule rule) override { Record(Verdict().Type(code, rule)); }
   // ---- The layout mark: whether the line keeps its layout ----
   // The analysis of a line and of its neighbours proposes a layout, which the review after
   // the classification (ReviewPreformattedMark) weighs against the line's type and score; a
   // rule sure of its shape keeps the line as laid out at once; a rule that finds text runs
-  // the line into it. Each verb names the rule that decided (the last one is kept).
+  // the line into it. Each verb is a verdict of its own (Apply, LayoutVerb).
   // A candidate: the line keeps its layout (kFlagPreformatted) with the strength given; the
   // review decides whether it is rolled out, which is left as it stands.
   void ProposeLayout(LayoutStrength strength, LayoutRule rule) {
-    SetLayoutMark(true, strength, rule);
+    Record(Verdict().Proposed(strength, rule));
   }
   // Decided now: the line keeps its layout with the strength given and is rolled out as laid
-  // out (kFlagRollOut). Rolling out withdraws an emphasis phrase that closes on the line (its
-  // markup on this line and on the line where it opens goes back to the marks, with an INFO
-  // message at level 7) and makes a bullet continuation (216) untyped.
-  void KeepAsLaidOut(FileControl& fc, LayoutStrength strength, LayoutRule rule);
+  // out (kFlagRollOut), with the consequences Apply names.
+  void KeepAsLaidOut(FileControl& fc, LayoutStrength strength, LayoutRule rule) {
+    Apply(fc, Verdict().Kept(strength, rule));
+  }
   // The line is text: neither a candidate nor rolled out, its strength None.
-  void RunIntoText(LayoutRule rule);
+  void RunIntoText(LayoutRule rule) { Record(Verdict().Text(rule)); }
   // The line's own score decides its mark: a candidate with the strength the score gives
   // (rule Score), or the line run into the text where the layout the score saw is that of a
   // sentence (rule says which). The mark then rests on the score alone, which the review
   // weighs again; any other verb gives the mark a reason of its own.
   void ProposeLayoutByScore(int score) {
-    SetLayoutMark(true, StrengthOfScore(score), LayoutRule::Score, true);
+    Record(Verdict().Layout(LayoutVerb::ProposeByScore, StrengthOfScore(score),
+                            LayoutRule::Score));
   }
   void RunIntoTextByScore(LayoutRule rule) {
-    EndRollOut(rule);
-    SetLayoutMark(false, LayoutStrength::None, rule, true);
+    Record(Verdict().Layout(LayoutVerb::RunIntoTextByScore, LayoutStrength::None, rule));
   }
   // ---- The paragraph end: whether the line ends its paragraph (kFlagParagraphEnd) ----
   // The line ends its paragraph, for the reason rule. A line that ends one already keeps the
   // reason it was first given.
-  void EndParagraph(LineRule rule) {
-    if (!HasFlag(kFlagParagraphEnd))
-      paragraphEndRule_ = rule;
-    SetFlag(kFlagParagraphEnd, true);
-  }
+  void EndParagraph(LineRule rule) { Record(Verdict().EndsParagraph(rule)); }
   // Takes the paragraph end of other, with its reason (a work copy of a line and the line).
   void TakeParagraphEnd(const PreHTML& other) {
     SetFlag(kFlagParagraphEnd, other.HasFlag(kFlagParagraphEnd));
-    paragraphEndRule_ = other.paragraphEndRule_;
+    decision_.paragraphEndRule = other.decision_.paragraphEndRule;
   }
   // The reason the line ends its paragraph; None for a line that does not.
   LineRule GetParagraphEndRule() const {
-    return HasFlag(kFlagParagraphEnd) ? paragraphEndRule_ : LineRule::None;
+    return HasFlag(kFlagParagraphEnd) ? decision_.paragraphEndRule : LineRule::None;
   }
   // The whole mark: whether it is proposed (kFlagPreformatted) and rolled out (kFlagRollOut),
-  // its strength (None for none), the rule of its last change, and whether it rests on the
-  // score alone (no verb but the score's has decided it).
+  // its strength (None for none), the rule that decided it, and whether it rests on the score
+  // alone (no verb but the score's has decided it).
   LayoutMark GetLayoutMark() const {
-    return {HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut), layoutStrength_, layoutRule_,
-            layoutByScoreAlone_};
+    return {HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut), decision_.layoutStrength,
+            decision_.layoutRule, decision_.layoutByScoreAlone};
   }
   // The text with its in-line tags, searched for tags.
   TextString& GetMarkup() { return markup_; }
@@ -419,11 +406,11 @@ class PreHTML : public Statement {
   int GetExampleIndent() const { return exampleIndent_; }
   void SetExampleIndent(int indent) { exampleIndent_ = indent; }
   // The outline level of a heading (PlanLineOutline); level 0 after a reset.
-  const OutlinePlacement& GetOutline() const { return outline_; }
-  void SetOutline(const OutlinePlacement& outline) { outline_ = outline; }
+  const OutlinePlacement& GetOutline() const { return decision_.outline; }
+  void SetOutline(const OutlinePlacement& outline) { decision_.outline = outline; }
   // The facts of the line's shape that later steps ask (LineFacts).
-  const LineFacts& GetFacts() const { return facts_; }
-  LineFacts& Facts() { return facts_; }
+  const LineFacts& GetFacts() const { return decision_.facts; }
+  LineFacts& Facts() { return decision_.facts; }
   // Where the line stands in a listing of differences between files (a hunk of a unified or
   // a context diff), so that the line below may go on with the hunk; no place after a reset.
   struct DiffPlace {
@@ -488,40 +475,27 @@ class PreHTML : public Statement {
   // Length and indent from the text as it stands.
   void TakeGeometry();
   void MeasureView() const;
-  // Sets the roll-out mark, with the side effects KeepAsLaidOut names, and notes rule.
-  void RollOut(FileControl& fc, LayoutRule rule);
+  // Records verdict as Apply does, without the consequences of rolling the line out (a
+  // verdict that keeps the line as laid out goes through Apply).
+  void Record(const Verdict& verdict);
+  // The consequences of rolling the line out that Apply names.
+  void AfterRollOut(FileControl& fc);
   // Clears the roll-out mark alone, noting rule when the line had it: the proposal stays, as
   // the record of how laid out the line looks that later rules read.
   void EndRollOut(LayoutRule rule) {
-    if (HasFlag(kFlagRollOut))
-      layoutRule_ = rule;
-    SetFlag(kFlagRollOut, false);
+    Record(Verdict().Layout(LayoutVerb::EndRollOut, LayoutStrength::None, rule));
   }
   // The review weighs the proposal: it alone may decline to roll a line out and leave the
   // proposal standing (a line typed otherwise, the line above a continuation, a line too long
   // to roll out).
   friend void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
                                      PreformattedMeasure* measure);
-  // Sets whether the line keeps its layout (kFlagPreformatted) and the strength of its mark,
-  // notes rule as the one that decided it, whether or not the line had a mark before (a line
-  // run into the text names the rule that found it text), and whether the mark rests on the
-  // line's score alone.
-  void SetLayoutMark(bool keep, LayoutStrength strength, LayoutRule rule,
-                     bool byScoreAlone = false) {
-    SetFlag(kFlagPreformatted, keep);
-    layoutStrength_ = strength;
-    layoutRule_ = rule;
-    layoutByScoreAlone_ = byScoreAlone;
-  }
 
   int specialFormat_ = 0;
   unsigned flags_ = 0;
   int lineLength_ = -1;
   int indent_ = -1;
   int widthOffset_ = 0;
-  LayoutStrength layoutStrength_ = LayoutStrength::None;
-  LayoutRule layoutRule_ = LayoutRule::None;
-  bool layoutByScoreAlone_ = true;
   TextString markup_;
   TextString tidy_;
   TextString plain_;
@@ -539,9 +513,6 @@ class PreHTML : public Statement {
   mutable ColumnStarts columnStarts_;
   mutable LineView view_;
   bool textEscaped_ = false;
-  LineRule paragraphEndRule_ = LineRule::None;
-  OutlinePlacement outline_;
-  LineFacts facts_;
   DiffPlace diffPlace_;
 
   AnalysisWork analysisWork_;

@@ -183,16 +183,14 @@ Statement::Statement(Statement* previous) { LinkAfter(previous); }
 Statement::Statement(const Statement& other)
     : TextString(other),
       rawCopy_(other.rawCopy_),
-      lineType_(other.lineType_),
-      lineRule_(other.lineRule_),
+      decision_(other.decision_),
       firstWordLength_(other.firstWordLength_) {}
 
 Statement& Statement::operator=(const Statement& other) {
   if (this == &other) return *this;
   TextString::operator=(other);
   rawCopy_ = other.rawCopy_;
-  lineType_ = other.lineType_;
-  lineRule_ = other.lineRule_;
+  decision_ = other.decision_;
   firstWordLength_ = other.firstWordLength_;
   return *this;
 }
@@ -200,8 +198,7 @@ Statement& Statement::operator=(const Statement& other) {
 Statement::~Statement() = default;
 
 void Statement::Reset(int keepText) {
-  lineType_ = 0;
-  lineRule_ = LineRule::None;
+  decision_ = LineDecision();
   firstWordLength_ = -1;
   if (!keepText) SetEmpty();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/CharacterPairCounts.h"
+#include "text/LineDecision.h"
 #include "text/LineRules.h"
 #include "text/TextString.h"
 
@@ -36,8 +37,10 @@ struct InputRuleState {
 };
 
 // One logical input line: its text (the TextString base), the line as read (raw copy), its
-// line type (a StatementType code) with the rule that gave it, links to its neighbours (not owned) and the length of its
-// first word. Line objects of the analysis derive from it and refine the virtual operations.
+// decision (its line type, a StatementType code, with the rule that gave it; the line objects
+// of the analysis record the rest of the LineDecision), links to its neighbours (not owned) and
+// the length of its first word. Line objects of the analysis derive from it and refine the
+// virtual operations.
 class Statement : public TextString {
  public:
   Statement();
@@ -58,13 +61,15 @@ class Statement : public TextString {
   virtual bool CountCharacterPairs(const InputRules& rules, InputRuleState& state);
   // The line's type becomes code, as rule decided.
   virtual void SetLineType(int code, LineRule rule) {
-    lineType_ = code;
-    lineRule_ = rule;
+    decision_.type = code;
+    decision_.typeRule = rule;
+    decision_.typeDecided = true;
   }
   // Line objects analyse the line here; the base only forgets its type.
   virtual void ClearLineType() {
-    lineType_ = 0;
-    lineRule_ = LineRule::None;
+    decision_.type = 0;
+    decision_.typeRule = LineRule::None;
+    decision_.typeDecided = false;
   }
   // Prepares a line just read: a final CR is removed and the raw copy set to the result.
   virtual void StripTrailingCR(FileControl& fc);
@@ -87,8 +92,8 @@ class Statement : public TextString {
                                  int* breakAt, int utf8) const;
 
   // ---- Operations ----
-  // Line type and analysis fields back to their initial values; the text is emptied unless
-  // keepText.
+  // The decision and the analysis fields back to their initial values; the text is emptied
+  // unless keepText.
   void Reset(int keepText);
   void LinkAfter(Statement* previous);
   // The byte-pair count of the input rules alone, for the part of a line cut at the longest
@@ -98,9 +103,11 @@ class Statement : public TextString {
   void DropTrailingCR();
 
   // ---- Fields ----
-  int GetLineType() const { return lineType_; }
+  int GetLineType() const { return decision_.type; }
   // The rule that gave the line its type; None while no rule has typed it.
-  LineRule GetLineRule() const { return lineRule_; }
+  LineRule GetLineRule() const { return decision_.typeRule; }
+  // The whole decision of the line (the line objects of the analysis fill the rest of it).
+  const LineDecision& GetDecision() const { return decision_; }
   int GetFirstWordLength() const { return firstWordLength_; }
   void SetFirstWordLength(int length) { firstWordLength_ = length; }
   const TextString& GetRawCopy() const { return rawCopy_; }
@@ -118,8 +125,7 @@ class Statement : public TextString {
   TextString rawCopy_;
   Statement* previous_ = nullptr;
   Statement* next_ = nullptr;
-  int lineType_ = 0;
-  LineRule lineRule_ = LineRule::None;
+  LineDecision decision_;
   // Bytes of the first blank-separated word, set when the line is converted; -1 until then.
   int firstWordLength_ = -1;
 };

@@ -182,8 +182,9 @@ TEST_F(LayoutRulesTest, RollOutMarkEndsABulletContinuation) {
   EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::Legend);
 }
 
-// Every verb notes the rule that decided, whether or not the line had a mark: a line that
-// never kept its layout names the rule that found it text (the dump shows it after '.').
+// A verb notes the rule that decided whether or not the line had a mark: a line that never
+// kept its layout names the rule that found it text (the dump shows it after '.'); a later
+// rule that finds it text again only confirms that.
 TEST_F(LayoutRulesTest, RunningIntoTextNotesTheRuleOfALineWithoutAMark) {
   PreHTML& line = Add("Installing the tool");
   line.RunIntoText(LayoutRule::Heading);
@@ -192,7 +193,78 @@ TEST_F(LayoutRulesTest, RunningIntoTextNotesTheRuleOfALineWithoutAMark) {
   EXPECT_EQ(mark.strength, LayoutStrength::None);
   EXPECT_EQ(mark.rule, LayoutRule::Heading);
   line.RunIntoText(LayoutRule::Legend);
-  EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::Legend);
+  EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::Heading);
+}
+
+// A line's decision keeps the rule that first decided each part while later verdicts only
+// confirm it (the same type, a mark left as it stands, a second paragraph end), and takes the
+// rule of a verdict that changes it: another type, a mark that is proposed, rolled out, run
+// into the text or weighed by another origin (the score, a rule of its own) than before.
+TEST_F(LayoutRulesTest, AVerdictThatOnlyConfirmsKeepsTheFirstRule) {
+  const Verdict block = Verdict().Kept(LayoutStrength::Block, LayoutRule::ColumnLayout);
+  struct Case {
+    const char* what;
+    Verdict first;
+    Verdict then;
+    int type;
+    LineRule typeRule;
+    LayoutRule layoutRule;
+    LineRule paragraphEnd;
+  };
+  const Case kCases[] = {
+      // The type.
+      {"the same type confirms", Verdict().Type(kTypeUntyped, LineRule::NumberedRow),
+       Verdict().Type(kTypeUntyped, LineRule::ColumnLayout), kTypeUntyped, LineRule::NumberedRow,
+       LayoutRule::None, LineRule::None},
+      {"another type replaces", Verdict().Type(kTypeUntyped, LineRule::NumberedRow),
+       Verdict().Type(kTypeBlank, LineRule::BlankLine), kTypeBlank, LineRule::BlankLine,
+       LayoutRule::None, LineRule::None},
+      {"a first type of an untyped line takes its rule", Verdict(),
+       Verdict().Type(kTypeUntyped, LineRule::Legend), kTypeUntyped, LineRule::Legend,
+       LayoutRule::None, LineRule::None},
+      // The layout mark.
+      {"kept again with the same strength confirms", block,
+       Verdict().Kept(LayoutStrength::Block, LayoutRule::MailHeaderBlock), kTypeUntyped,
+       LineRule::None, LayoutRule::ColumnLayout, LineRule::None},
+      {"kept with another strength replaces", block,
+       Verdict().Kept(LayoutStrength::Code, LayoutRule::Example), kTypeUntyped, LineRule::None,
+       LayoutRule::Example, LineRule::None},
+      {"a proposal rolled out replaces",
+       Verdict().Proposed(LayoutStrength::Block, LayoutRule::MailHeader), block, kTypeUntyped,
+       LineRule::None, LayoutRule::ColumnLayout, LineRule::None},
+      {"the score's proposal then a rule's replaces",
+       Verdict().Layout(LayoutVerb::ProposeByScore, LayoutStrength::Block, LayoutRule::Score),
+       Verdict().Proposed(LayoutStrength::Block, LayoutRule::MailHeader), kTypeUntyped,
+       LineRule::None, LayoutRule::MailHeader, LineRule::None},
+      {"run into the text replaces", block, Verdict().Text(LayoutRule::Legend), kTypeUntyped,
+       LineRule::None, LayoutRule::Legend, LineRule::None},
+      {"a roll-out ended on a line without one decides nothing",
+       Verdict().Proposed(LayoutStrength::Block, LayoutRule::MailHeader),
+       Verdict().Layout(LayoutVerb::EndRollOut, LayoutStrength::None, LayoutRule::TypedOtherwise),
+       kTypeUntyped, LineRule::None, LayoutRule::MailHeader, LineRule::None},
+      {"a roll-out ended replaces", block,
+       Verdict().Layout(LayoutVerb::EndRollOut, LayoutStrength::None, LayoutRule::TypedOtherwise),
+       kTypeUntyped, LineRule::None, LayoutRule::TypedOtherwise, LineRule::None},
+      // The paragraph end.
+      {"a second paragraph end confirms", Verdict().EndsParagraph(LineRule::Legend),
+       Verdict().EndsParagraph(LineRule::TextAboveEnds), kTypeUntyped, LineRule::None,
+       LayoutRule::None, LineRule::Legend},
+      // One verdict decides all three parts at once.
+      {"a whole verdict", Verdict(),
+       Verdict().Type(kTypeUntyped, LineRule::Legend).Text(LayoutRule::Legend)
+           .EndsParagraph(LineRule::Legend),
+       kTypeUntyped, LineRule::Legend, LayoutRule::Legend, LineRule::Legend},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    PreHTML& line = Add("    1.3 thru 1.5.2  1.2         1995-1999   CNRI        yes");
+    line.Apply(fc, c.first);
+    line.Apply(fc, c.then);
+    EXPECT_EQ(line.GetLineType(), c.type);
+    EXPECT_EQ(LineRuleName(line.GetLineRule()), LineRuleName(c.typeRule));
+    EXPECT_EQ(LayoutRuleName(line.GetLayoutMark().rule), LayoutRuleName(c.layoutRule));
+    EXPECT_EQ(LineRuleName(line.GetParagraphEndRule()), LineRuleName(c.paragraphEnd));
+  }
 }
 
 // The review weighs bars in the words of a sentence again only for a mark that rests on the

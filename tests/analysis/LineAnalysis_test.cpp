@@ -948,7 +948,9 @@ class RollOutReviewTest : public LineAnalysisTest {
   }
   PreHTML& Typed(const char* text, int type, unsigned flags = 0) {
     PreHTML& line = Add(text);
-    line.SetLineType(type, LineRule::None);
+    // An untyped line is one no verdict has decided yet.
+    if (type != kTypeUntyped)
+      line.SetLineType(type, LineRule::None);
     if (flags != 0)
       line.SetFlag(flags, true);
     return line;

@@ -24,11 +24,14 @@ class LineChainTest : public ContextFixture {
     // RTF output justifies by default; the scores are shown for left-aligned text.
     fc.Align(PolicyId::TextJustification).value = kAlignLeft;
   }
+  // A line of text, of type when given (decided by no rule); an untyped line is one no
+  // verdict has decided yet.
   PreHTML& Add(const char* text, int type = kTypeUntyped) {
     auto line = lines.empty() ? std::make_unique<PreHTML>()
                               : std::make_unique<PreHTML>(lines.back().get());
     line->SetText(text);
-    line->SetLineType(type, LineRule::None);
+    if (type != kTypeUntyped)
+      line->SetLineType(type, LineRule::None);
     lines.push_back(std::move(line));
     return *lines.back();
   }

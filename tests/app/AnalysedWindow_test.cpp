@@ -31,7 +31,7 @@ TEST(AnalysedWindow, ReadsEachLineAsTheConversionDoes) {
     DocumentDecisions decisions;
     ASSERT_EQ(RecordDecisions(input, dir.path, decisions), 1);
     int compared = 0;
-    for (const LineDecision& decision : decisions.lines) {
+    for (const WrittenLine& decision : decisions.lines) {
       if (decision.block != 0 || decision.line <= 0)
         continue;
       EXPECT_EQ(window.DumpLine(decision.line), AnalysedWindow::DumpLineOf(decision));

@@ -92,6 +92,24 @@ TEST(DecisionDump, NamesTheRuleOfAHeadingALaidOutLineAndARegion) {
   EXPECT_LT(region, run.dump.find("  13 ")) << run.dump;
 }
 
+// A row of a table is decided once: the rules that later find the same type and keep the same
+// mark only confirm it, and its one dump line names the rules that first decided it (the
+// numbered row's), not the last that confirmed them.
+TEST(DecisionDump, ARowConfirmedLaterNamesTheRulesThatFirstDecidedIt) {
+  const DumpRun run =
+      RunKvldump((fs::path(KELVANE_FIXTURES_DIR) / "tables" / "release-table.txt").string());
+  ASSERT_EQ(run.status, 0) << run.messages;
+  std::istringstream lines(run.dump);
+  int written = 0;
+  for (std::string line; std::getline(lines, line);)
+    written += line.starts_with("    8 ") ? 1 : 0;
+  EXPECT_EQ(written, 1) << run.dump;
+  const std::string row = DumpLineStarting(run.dump, "8 ");
+  EXPECT_NE(row.find(" 0 NumberedRow                  | NumberedRow         9 "),
+            std::string::npos)
+      << row;
+}
+
 // Each heading's outline level in the dump is the level the RTF writes it at: in a document
 // whose chapters are numbered again under part titles, a part title at the first level, its
 // chapters a level below their number's, each placement with the rule that made it.
@@ -105,7 +123,7 @@ TEST(DecisionDump, OutlineLevelsAreThoseTheRtfWrites) {
   for (const RtfHeading& heading : HeadingParagraphs(rtf))
     written.push_back(heading.level);
   std::vector<int> dumped;
-  for (const LineDecision& decision : decisions.lines) {
+  for (const WrittenLine& decision : decisions.lines) {
     if (OutlineLevelOf(decision) > 0)
       dumped.push_back(OutlineLevelOf(decision));
   }
@@ -158,7 +176,7 @@ TEST(DecisionDump, AParagraphEndNamesItsRule) {
                               decisions),
               1);
     const std::string dump = DumpLineDecisions(decisions);
-    const LineDecision* decision = DecisionOfLine(decisions, c.line);
+    const WrittenLine* decision = DecisionOfLine(decisions, c.line);
     ASSERT_NE(decision, nullptr) << dump;
     EXPECT_EQ(decision->paragraphEnd, c.end) << dump;
     if (c.end == LineRule::None)

@@ -40,7 +40,7 @@ TEST(DocumentGrids, AxisLabelsBesideAGridAreNoBullets) {
   const DocumentDecisions decisions =
       LineDecisionsOf(kFixtures / "grid-axis-labels.txt", dir);
   for (int line = 28; line <= 36; ++line) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << line << "\n" << DumpLineDecisions(decisions);
     EXPECT_FALSE(IsAnyBulletType(decision->type)) << line << "\n" << DumpLineDecisions(decisions);
   }

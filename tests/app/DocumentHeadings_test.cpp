@@ -41,19 +41,31 @@ std::vector<std::string> HeadingTexts(const std::string& rtf) {
   return texts;
 }
 
-// A line and the rule expected to have decided its type.
+// A line and the rule expected to have decided it: the rule of its type, or, for a heading
+// that a plan over the whole document placed (a part title, a section set in), the rule of its
+// outline level.
 struct LineWhy {
   int line;
   LineRule rule;
 };
 
+// Whether the line of decision was decided as why says.
+::testing::AssertionResult DecidedAs(const WrittenLine& decision, const LineWhy& why) {
+  const bool placed = decision.outline.level > 0 && decision.outline.rule == why.rule;
+  if (decision.rule == why.rule || placed)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "line " << why.line << " typed by " << LineRuleName(decision.rule) << ", placed by "
+         << LineRuleName(decision.outline.rule) << "; expected " << LineRuleName(why.rule);
+}
+
 // Each line of whys was decided by its rule; the dump of every decision shows where not.
 void ExpectRules(const DocumentDecisions& decisions, std::initializer_list<LineWhy> whys) {
   for (const LineWhy& why : whys) {
     SCOPED_TRACE(why.line);
-    const LineDecision* decision = DecisionOfLine(decisions, why.line);
+    const WrittenLine* decision = DecisionOfLine(decisions, why.line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
-    EXPECT_EQ(LineRuleName(decision->rule), LineRuleName(why.rule)) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(DecidedAs(*decision, why)) << DumpLineDecisions(decisions);
   }
 }
 
@@ -262,8 +274,8 @@ TEST(DocumentHeadings, UnderlinedTextThatIsNoHeadingEndsItsParagraph) {
   // The title stays text; its underline is taken as the underline of text, not of a heading.
   const DocumentDecisions decisions =
       LineDecisionsOf(kFixtures / "underlined-title.txt", dir);
-  const LineDecision* text = DecisionOfLine(decisions, 61);
-  const LineDecision* underline = DecisionOfLine(decisions, 62);
+  const WrittenLine* text = DecisionOfLine(decisions, 61);
+  const WrittenLine* underline = DecisionOfLine(decisions, 62);
   ASSERT_NE(text, nullptr) << DumpLineDecisions(decisions);
   ASSERT_NE(underline, nullptr) << DumpLineDecisions(decisions);
   EXPECT_FALSE(IsHeadingType(text->type)) << DumpLineDecisions(decisions);
@@ -361,7 +373,7 @@ TEST(DocumentHeadings, UnderlinedTitleBlocksAreOneHeading) {
   };
   for (const auto& why : kWhy) {
     SCOPED_TRACE(why.line);
-    const LineDecision* decision = DecisionOfLine(decisions, why.line);
+    const WrittenLine* decision = DecisionOfLine(decisions, why.line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(LineRuleName(decision->rule), LineRuleName(why.rule)) << DumpLineDecisions(decisions);
   }
@@ -556,7 +568,7 @@ TEST(DocumentHeadings, EveryGroupOfAContentsListIsPartOfIt) {
       LineDecisionsOf(kFixtures / "contents-in-titled-groups.txt", dir);
   for (int line : {9, 15, 16, 23, 24, 26, 27, 32, 39}) {
     SCOPED_TRACE(line);
-    const LineDecision* entry = DecisionOfLine(decisions, line);
+    const WrittenLine* entry = DecisionOfLine(decisions, line);
     ASSERT_NE(entry, nullptr) << DumpLineDecisions(decisions);
     EXPECT_TRUE(IsContentsHeadingType(entry->type)) << DumpLineDecisions(decisions);
   }
@@ -579,7 +591,7 @@ TEST(DocumentHeadings, ATitleFramedByRulesIsAHeadingAndItsStepsAreNot) {
                           {69, LineRule::FramedTitle}});
   for (int step : {18, 23, 26, 36, 41, 43}) {
     SCOPED_TRACE(step);
-    const LineDecision* decision = DecisionOfLine(decisions, step);
+    const WrittenLine* decision = DecisionOfLine(decisions, step);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_FALSE(IsHeadingType(decision->type)) << DumpLineDecisions(decisions);
   }
@@ -607,7 +619,7 @@ TEST(DocumentHeadings, ATitleCentredUnderAClosingRuleIsAHeading) {
     SCOPED_TRACE(rule);
     EXPECT_EQ(DecisionOfLine(decisions, rule)->type, kTypeLine) << DumpLineDecisions(decisions);
   }
-  const LineDecision* bar = DecisionOfLine(decisions, 66);
+  const WrittenLine* bar = DecisionOfLine(decisions, 66);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->type, kTypeUntyped) << DumpLineDecisions(decisions);
 }
@@ -948,9 +960,9 @@ TEST(DocumentHeadings, WholeDocumentsKeepTheirNumberedLevels) {
     const DocumentDecisions decisions = LineDecisionsOf(document, dir);
     for (const LineWhy& why : c.whys) {
       SCOPED_TRACE(why.line);
-      const LineDecision* decision = DecisionOfLine(decisions, why.line);
+      const WrittenLine* decision = DecisionOfLine(decisions, why.line);
       ASSERT_NE(decision, nullptr);
-      EXPECT_EQ(LineRuleName(decision->rule), LineRuleName(why.rule));
+      EXPECT_TRUE(DecidedAs(*decision, why));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ConsoleConvert.h"
@@ -49,7 +50,7 @@ void ExpectLineTypes(const DocumentDecisions& decisions,
                      std::initializer_list<ExpectedLine> expected) {
   for (const ExpectedLine& e : expected) {
     SCOPED_TRACE(e.line);
-    const LineDecision* decision = DecisionOfLine(decisions, e.line);
+    const WrittenLine* decision = DecisionOfLine(decisions, e.line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->type, e.type) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, e.rule) << DumpLineDecisions(decisions);
@@ -127,7 +128,7 @@ TEST(DocumentLayout, ACommentOverItsCommandIsWrittenAsCode) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {12, 13, 15, 16}) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::CommentOverCommand) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->layout, LayoutRule::CommentOverCommand) << DumpLineDecisions(decisions);
@@ -135,7 +136,7 @@ TEST(DocumentLayout, ACommentOverItsCommandIsWrittenAsCode) {
   }
   // The prose around them and the lines of a legend are no commands.
   for (const int line : {4, 21, 31}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_NE(decision->rule, LineRule::CommentOverCommand) << line;
   }
@@ -159,13 +160,13 @@ TEST(DocumentLayout, ACommentOverAScriptKeepsEveryLine) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {8, 9, 10, 11, 12}) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::CommentOverCommand) << DumpLineDecisions(decisions);
     EXPECT_TRUE(decision->laidOut);
   }
   for (const int line : {14, 16, 17, 19, 20, 21}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_NE(decision->rule, LineRule::CommentOverCommand) << line;
   }
@@ -188,7 +189,7 @@ TEST(DocumentLayout, RequestLinesAreNoItems) {
   // The first line is kept as an example already; those under it are taken by the rule.
   for (int line = 7; line <= 13; ++line) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     if (line > 7) {
       EXPECT_EQ(decision->rule, LineRule::RequestLines) << DumpLineDecisions(decisions);
@@ -196,7 +197,7 @@ TEST(DocumentLayout, RequestLinesAreNoItems) {
     EXPECT_TRUE(decision->laidOut);
   }
   for (const int line : {17, 18}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_NE(decision->rule, LineRule::RequestLines) << line;
     EXPECT_FALSE(decision->laidOut) << line;
@@ -217,7 +218,7 @@ TEST(DocumentLayout, ProgramCallsAloneAreWrittenAsCode) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {18, 19}) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::CommandLines) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->layout, LayoutRule::CommandLines) << DumpLineDecisions(decisions);
@@ -225,7 +226,7 @@ TEST(DocumentLayout, ProgramCallsAloneAreWrittenAsCode) {
   }
   // Short lines of a legend and the lines of a list are no program calls.
   for (const int line : {21, 22, 27, 28}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_NE(decision->rule, LineRule::CommandLines) << line;
   }
@@ -266,7 +267,7 @@ TEST(DocumentLayout, ALegendUnderATableKeepsItsLines) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {11, 12, 13, 14, 23, 24, 25, 26, 37, 38, 39, 40}) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::Legend) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->layout, LayoutRule::Legend) << DumpLineDecisions(decisions);
@@ -274,7 +275,7 @@ TEST(DocumentLayout, ALegendUnderATableKeepsItsLines) {
   }
   // The rows of the tables stay rows.
   for (const int line : {10, 22}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_TRUE(decision->laidOut) << line;
   }
@@ -307,14 +308,14 @@ TEST(DocumentLayout, BarsInTheWordsOfASentenceLetItRunOn) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {11, 12, 13, 14}) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_FALSE(decision->laidOut) << DumpLineDecisions(decisions);
   }
   EXPECT_EQ(DecisionOfLine(decisions, 12)->layout, LayoutRule::BarsInProse)
       << DumpLineDecisions(decisions);
   for (const int line : {16, 17, 18, 19}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_TRUE(decision->laidOut) << line;
   }
@@ -338,13 +339,13 @@ TEST(DocumentLayout, ALineBetweenFencesOfBackticksIsCode) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {8, 9, 10, 15, 16, 17, 18, 19, 23, 24, 25, 30, 31, 32}) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_TRUE(decision->laidOut) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->layout, LayoutRule::TickedListing) << DumpLineDecisions(decisions);
   }
   for (const int line : {4, 12, 13, 21, 34}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_FALSE(decision->laidOut) << line;
   }
@@ -386,7 +387,7 @@ TEST(DocumentLayout, AListingHoldsUpToTwentyNineLinesBetweenItsFences) {
     const int closing = 4 + c.linesBetween;
     for (const int line : {3, 4, closing - 1, closing}) {
       SCOPED_TRACE(line);
-      const LineDecision* decision = DecisionOfLine(decisions, line);
+      const WrittenLine* decision = DecisionOfLine(decisions, line);
       ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
       if (c.rule == LayoutRule::None) {
         EXPECT_NE(decision->layout, LayoutRule::TickedListing) << DumpLineDecisions(decisions);
@@ -409,7 +410,7 @@ TEST(DocumentLayout, NamesOneALineKeepTheirLines) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {7, 8, 9, 10, 15, 16, 17, 18}) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::NamesOneALine) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->layout, LayoutRule::NamesOneALine) << DumpLineDecisions(decisions);
@@ -432,11 +433,11 @@ TEST(DocumentLayout, AnArrowHeadOverADrawingIsItsTopLine) {
   TempFolder dir("document-layout-arrow-keys");
   const fs::path input = kFixtures / "arrow-keys-beside-text.txt";
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
-  const LineDecision* head = DecisionOfLine(decisions, 5);
+  const WrittenLine* head = DecisionOfLine(decisions, 5);
   ASSERT_NE(head, nullptr) << DumpLineDecisions(decisions);
   EXPECT_TRUE(head->laidOut) << DumpLineDecisions(decisions);
   EXPECT_EQ(head->layout, LayoutRule::ArrowHeadOverDrawing) << DumpLineDecisions(decisions);
-  const LineDecision* sentence = DecisionOfLine(decisions, 4);
+  const WrittenLine* sentence = DecisionOfLine(decisions, 4);
   ASSERT_NE(sentence, nullptr);
   EXPECT_FALSE(sentence->laidOut);
   TempFolder rtfDir("document-layout-arrow-keys-rtf");
@@ -455,19 +456,19 @@ TEST(DocumentLayout, ARowHeadedByANumberIsNoHeading) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {57, 66, 74, 75, 76, 80, 81, 82}) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->type, kTypeUntyped) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::NumberedRow) << DumpLineDecisions(decisions);
     EXPECT_TRUE(decision->laidOut);
   }
   for (const int line : {56, 58}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_TRUE(decision->laidOut) << line;
   }
   for (const int line : {68, 73, 78, 84}) {
-    const LineDecision* chapter = DecisionOfLine(decisions, line);
+    const WrittenLine* chapter = DecisionOfLine(decisions, line);
     ASSERT_NE(chapter, nullptr);
     EXPECT_EQ(chapter->rule, LineRule::NumberedHeading) << line << "\n"
                                                         << DumpLineDecisions(decisions);
@@ -495,16 +496,16 @@ TEST(DocumentLayout, AValueTableUnderABulletKeepsItsRows) {
   const Table tables[] = {{9, 12, 13}, {19, 21, 22}, {29, 31, 32}, {41, 44, 45}};
   for (const Table& table : tables) {
     SCOPED_TRACE(table.first);
-    const LineDecision* heading = DecisionOfLine(decisions, table.first);
+    const WrittenLine* heading = DecisionOfLine(decisions, table.first);
     ASSERT_NE(heading, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(heading->rule, LineRule::RowsUnderBullet) << DumpLineDecisions(decisions);
     for (int line = table.first; line <= table.last; ++line) {
-      const LineDecision* row = DecisionOfLine(decisions, line);
+      const WrittenLine* row = DecisionOfLine(decisions, line);
       ASSERT_NE(row, nullptr);
       EXPECT_EQ(row->type, kTypeUntyped) << line << "\n" << DumpLineDecisions(decisions);
       EXPECT_TRUE(row->laidOut) << line << "\n" << DumpLineDecisions(decisions);
     }
-    const LineDecision* bullet = DecisionOfLine(decisions, table.bulletBelow);
+    const WrittenLine* bullet = DecisionOfLine(decisions, table.bulletBelow);
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(bullet->type, kTypeBullet) << DumpLineDecisions(decisions);
     EXPECT_FALSE(bullet->laidOut) << DumpLineDecisions(decisions);
@@ -529,12 +530,12 @@ TEST(DocumentLayout, RowsLaidOutByTabsUnderABulletKeepTheirRows) {
   TempFolder dir("document-layout-tab-rows-under-bullet");
   const fs::path input = kFixtures / "tab-rows-under-bullet.txt";
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
-  const LineDecision* first = DecisionOfLine(decisions, 8);
+  const WrittenLine* first = DecisionOfLine(decisions, 8);
   ASSERT_NE(first, nullptr) << DumpLineDecisions(decisions);
   EXPECT_EQ(first->rule, LineRule::RowsUnderBullet) << DumpLineDecisions(decisions);
   for (const int line : {8, 9, 10}) {
     SCOPED_TRACE(line);
-    const LineDecision* row = DecisionOfLine(decisions, line);
+    const WrittenLine* row = DecisionOfLine(decisions, line);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->type, kTypeUntyped) << DumpLineDecisions(decisions);
     EXPECT_TRUE(row->laidOut) << DumpLineDecisions(decisions);
@@ -557,18 +558,18 @@ TEST(DocumentLayout, ABulletNeverJoinsTheRowsAboveIt) {
   TempFolder dir("document-layout-bullet-under-value-table");
   const fs::path input = kFixtures / "bullet-under-value-table.txt";
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
-  const LineDecision* bullet = DecisionOfLine(decisions, 11);
+  const WrittenLine* bullet = DecisionOfLine(decisions, 11);
   ASSERT_NE(bullet, nullptr) << DumpLineDecisions(decisions);
   EXPECT_EQ(bullet->type, kTypeBullet) << DumpLineDecisions(decisions);
   EXPECT_EQ(bullet->layout, LayoutRule::BulletLeavesRows) << DumpLineDecisions(decisions);
   EXPECT_FALSE(bullet->laidOut);
   for (const int line : {12, 13}) {
-    const LineDecision* text = DecisionOfLine(decisions, line);
+    const WrittenLine* text = DecisionOfLine(decisions, line);
     ASSERT_NE(text, nullptr);
     EXPECT_FALSE(text->laidOut) << line << "\n" << DumpLineDecisions(decisions);
   }
   for (const int line : {7, 8, 9, 10}) {
-    const LineDecision* row = DecisionOfLine(decisions, line);
+    const WrittenLine* row = DecisionOfLine(decisions, line);
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->laidOut) << line;
   }
@@ -591,13 +592,13 @@ TEST(DocumentLayout, ABulletLeavesRowsSetApartByTabs) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {9, 19}) {
     SCOPED_TRACE(line);
-    const LineDecision* bullet = DecisionOfLine(decisions, line);
+    const WrittenLine* bullet = DecisionOfLine(decisions, line);
     ASSERT_NE(bullet, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(bullet->type, kTypeBullet) << DumpLineDecisions(decisions);
     EXPECT_FALSE(bullet->laidOut) << DumpLineDecisions(decisions);
   }
   for (const int line : {5, 6, 7, 8, 16, 17, 18}) {
-    const LineDecision* row = DecisionOfLine(decisions, line);
+    const WrittenLine* row = DecisionOfLine(decisions, line);
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->laidOut) << line << "\n" << DumpLineDecisions(decisions);
   }
@@ -731,7 +732,7 @@ TEST(DocumentLayout, TablesOfCellsBetweenBarsKeepTheirColumns) {
     EXPECT_EQ(decisions.regions[i].form, expected[i].form) << DumpLineDecisions(decisions);
   }
   EXPECT_EQ(decisions.regions[1].rule, RegionRule::PipeRows) << DumpLineDecisions(decisions);
-  const LineDecision* head = DecisionOfLine(decisions, 22);
+  const WrittenLine* head = DecisionOfLine(decisions, 22);
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->layout, LayoutRule::PipeTableHead) << DumpLineDecisions(decisions);
   TempFolder rtfDir("document-layout-pipe-tables-rtf");
@@ -754,14 +755,14 @@ TEST(DocumentLayout, ABlankLineBetweenPiecesOfAScriptIsKept) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {10, 13, 22}) {
     SCOPED_TRACE(line);
-    const LineDecision* blank = DecisionOfLine(decisions, line);
+    const WrittenLine* blank = DecisionOfLine(decisions, line);
     ASSERT_NE(blank, nullptr) << DumpLineDecisions(decisions);
     EXPECT_TRUE(blank->laidOut) << DumpLineDecisions(decisions);
     EXPECT_EQ(blank->layout, LayoutRule::BlankBetweenCode) << DumpLineDecisions(decisions);
   }
   // The blank lines between a listing and the prose around it are no lines of the listing.
   for (const int line : {7, 16, 19, 25}) {
-    const LineDecision* blank = DecisionOfLine(decisions, line);
+    const WrittenLine* blank = DecisionOfLine(decisions, line);
     ASSERT_NE(blank, nullptr);
     EXPECT_FALSE(blank->laidOut) << line << "\n" << DumpLineDecisions(decisions);
   }
@@ -797,7 +798,7 @@ TEST(DocumentLayout, ACopyrightLineUnderItsTitleKeepsItsLine) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {2, 11}) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::CopyrightUnderTitle) << DumpLineDecisions(decisions);
   }
@@ -825,7 +826,7 @@ TEST(DocumentLayout, ChangesOneALineKeepTheirLines) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {10, 12, 14, 18, 20}) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::ChangesOneALine) << DumpLineDecisions(decisions);
   }
@@ -910,13 +911,13 @@ TEST(DocumentLayout, APatchIsOneListing) {
     if (line >= 44 && line <= 49)
       continue;
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::DiffLines) << DumpLineDecisions(decisions);
     EXPECT_TRUE(decision->laidOut);
   }
   for (const int line : {7, 45, 46, 48, 71}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_FALSE(decision->laidOut) << line;
   }
@@ -952,14 +953,14 @@ TEST(DocumentLayout, CommentedOutCommandsKeepTheirLines) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {10, 11, 12, 13}) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::CommentedCommands) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->layout, LayoutRule::CommentedCommands) << DumpLineDecisions(decisions);
     EXPECT_TRUE(decision->laidOut);
   }
   for (const int line : {8, 15, 28, 29}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_NE(decision->rule, LineRule::CommentedCommands) << line;
   }
@@ -994,14 +995,14 @@ TEST(DocumentLayout, CommandsOneALineKeepTheirLines) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.line);
-    const LineDecision* decision = DecisionOfLine(decisions, c.line);
+    const WrittenLine* decision = DecisionOfLine(decisions, c.line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, c.rule) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->layout, c.layout) << DumpLineDecisions(decisions);
     EXPECT_TRUE(decision->laidOut);
   }
   for (const int line : {30, 31}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_FALSE(decision->laidOut) << line << "\n" << DumpLineDecisions(decisions);
   }
@@ -1016,21 +1017,27 @@ TEST(DocumentLayout, CommandsOneALineKeepTheirLines) {
 }
 
 // A stack trace alone between blank lines keeps its lines, its heading line and its error line
-// with its frames, and is written as code; a sentence whose lines start with "at" runs on.
+// with its frames, and is written as code; a sentence whose lines start with "at" runs on. The
+// frames set in under the trace's first line were kept as an example's code before the trace
+// was seen: the trace confirms that layout, which keeps its first rule.
 TEST(DocumentLayout, AStackTraceKeepsItsLines) {
   TempFolder dir("document-layout-stack-traces");
   const fs::path input = kFixtures / "stack-traces.txt";
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
-  for (const int line : {6, 7, 8, 11, 15, 16, 17}) {
+  const std::pair<int, LayoutRule> kept[] = {
+      {6, LayoutRule::StackTrace},  {7, LayoutRule::Example},     {8, LayoutRule::Example},
+      {11, LayoutRule::StackTrace}, {15, LayoutRule::StackTrace}, {16, LayoutRule::StackTrace},
+      {17, LayoutRule::StackTrace}};
+  for (const auto& [line, layout] : kept) {
     SCOPED_TRACE(line);
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
     EXPECT_EQ(decision->rule, LineRule::StackTrace) << DumpLineDecisions(decisions);
-    EXPECT_EQ(decision->layout, LayoutRule::StackTrace) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->layout, layout) << DumpLineDecisions(decisions);
     EXPECT_TRUE(decision->laidOut);
   }
   for (const int line : {21, 22, 23}) {
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     ASSERT_NE(decision, nullptr);
     EXPECT_FALSE(decision->laidOut) << line << "\n" << DumpLineDecisions(decisions);
   }

@@ -226,7 +226,7 @@ TEST(DocumentTables, AManualPageOfProseMakesNoTable) {
     EXPECT_NE(region.form, RegionForm::Table) << dump;
     EXPECT_NE(region.form, RegionForm::TwoColumnText) << dump;
   }
-  for (const LineDecision& line : decisions.lines)
+  for (const WrittenLine& line : decisions.lines)
     EXPECT_NE(line.layout, LayoutRule::ColumnLayout) << "line " << line.line << "\n" << dump;
   EXPECT_NE(rtf.find("The  output  file  is  a  pipe  or a terminal"), std::string::npos) << rtf;
 }

@@ -98,7 +98,7 @@ int FoundLabels(const std::vector<Label>& labels, const ForeignLine& foreign,
     if (!Counts(label, foreign))
       continue;
     const int line = label.line >= movedFrom ? label.line + shift : label.line;
-    const LineDecision* decision = DecisionOfLine(decisions, line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
     if (decision != nullptr && IsHeadingType(decision->type))
       ++found;
   }

@@ -71,7 +71,7 @@ class AnalysedWindow {
   }
 
   // The line DumpLineDecisions prints for decision, its runs of blanks made one blank.
-  static std::string DumpLineOf(const LineDecision& decision) {
+  static std::string DumpLineOf(const WrittenLine& decision) {
     DocumentDecisions decisions;
     decisions.lines.push_back(decision);
     std::string dump = DumpLineDecisions(decisions);

@@ -30,13 +30,13 @@
 // region the form it is written in and the rule that chose it. The tests read these records,
 // and the program kvldump prints them for any file (DumpLineDecisions): one dump for both.
 
-struct LineDecision {
+struct WrittenLine {
   int line = 0;   // the line number in the input (in its block, for a line of a definition)
   int block = 0;  // 0 for the main text; -1 (and line -1) for a closing line after it
   int type = 0;   // the StatementType code
   LineRule rule = LineRule::None;
   bool laidOut = false;  // kept as laid out: pre-formatted or rolled out
-  LayoutRule layout = LayoutRule::None;  // the rule of the last change of that mark
+  LayoutRule layout = LayoutRule::None;  // the rule that decided that mark
   LayoutStrength strength = LayoutStrength::None;
   LineRule paragraphEnd = LineRule::None;  // why the line ends its paragraph; None: it does not
   OutlinePlacement outline;  // level 0 where the type's level holds
@@ -46,7 +46,7 @@ struct LineDecision {
 
 // The outline level (1-6) a heading line is written at: its placement, else its type's level;
 // 0 for a line of no heading type.
-inline int OutlineLevelOf(const LineDecision& decision) {
+inline int OutlineLevelOf(const WrittenLine& decision) {
   if (!IsHeadingType(decision.type))
     return 0;
   const int level = decision.outline.level > 0 ? decision.outline.level
@@ -66,14 +66,14 @@ struct RegionRecord {
 };
 
 struct DocumentDecisions {
-  std::vector<LineDecision> lines;     // in the order they were written
+  std::vector<WrittenLine> lines;     // in the order they were written
   std::vector<RegionRecord> regions;   // in the order they were opened
   PolicyVerdicts verdicts;             // the policy calculation's, in the order it took them
 };
 
 // The decision of a line as it stands.
-inline LineDecision DecisionOf(const Statement& line) {
-  LineDecision decision;
+inline WrittenLine DecisionOf(const Statement& line) {
+  WrittenLine decision;
   if (const auto* analysed = dynamic_cast<const PreHTML*>(&line)) {
     decision.block = analysed->GetStartPosition().GetLine();
     decision.line = analysed->GetStartPosition().GetColumn();
@@ -191,8 +191,8 @@ class LineDecisionRecorder : public RTFFile {
 }
 
 // The decision of input line number line of the main text; null when no such line was written.
-inline const LineDecision* DecisionOfLine(const DocumentDecisions& decisions, int line) {
-  for (const LineDecision& decision : decisions.lines) {
+inline const WrittenLine* DecisionOfLine(const DocumentDecisions& decisions, int line) {
+  for (const WrittenLine& decision : decisions.lines) {
     if (decision.block == 0 && decision.line == line)
       return &decision;
   }
@@ -202,7 +202,7 @@ inline const LineDecision* DecisionOfLine(const DocumentDecisions& decisions, in
 // One line per verdict of the policy calculation ("verdict Expect Capitalised Headings: off
 // (numbered 0, ...)"), a line naming the columns, then one line per line written: '+' for a
 // line of a definition's block, the number, type code, rule, then '|' and the layout rule for
-// a line kept as laid out (else '.' and the rule that last cleared its mark), the mark's
+// a line kept as laid out (else '.' and the rule that found it text), the mark's
 // strength, the reason the line ends its paragraph ('-' where it does not), for a heading its
 // outline level and the rule that placed it ('-' for its type's level), the facts ('L' the
 // fence closing a listing, 'M' on a comment's margin, 'W' a rule across the page; '-' for
@@ -230,7 +230,7 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
     dump += "verdict " + VerdictLine(verdict) + "\n";
   dump += names;
   std::size_t region = 0;
-  for (const LineDecision& d : decisions.lines) {
+  for (const WrittenLine& d : decisions.lines) {
     // Regions are recorded in the order their first lines were written.
     for (; region < decisions.regions.size(); ++region) {
       const RegionRecord& r = decisions.regions[region];

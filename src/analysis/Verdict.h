@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+
+#include "text/LineDecision.h"
+#include "text/LineRules.h"
+
+class PreHTML;
+
+// How a verdict changes a line's layout mark (kFlagPreformatted, kFlagRollOut and the
+// strength, rule and score origin of the LineDecision).
+enum class LayoutVerb : std::uint8_t {
+  None,                // the mark stays as it stands
+  Propose,             // a candidate the review weighs: the line keeps its layout with the
+                       // strength given, rolled out or not as it stands
+  ProposeByScore,      // the same, on the line's score alone
+  Keep,                // decided: kept with the strength given and rolled out as laid out
+  RunIntoText,         // text: neither proposed nor rolled out, strength None
+  RunIntoTextByScore,  // the same, found by the line's score step
+  EndRollOut,          // the roll-out alone cleared, the proposal left standing; nothing for a
+                       // line that is not rolled out
+  Decline,             // the review declines to roll the line out: the roll-out cleared, the
+                       // strength None, the proposal left as it stands
+};
+
+// What a detector decided of a line, each part with the rule that decided it: a type, a change
+// of the layout mark with its strength, a paragraph end. A part left out leaves the line's
+// decision as it stands. PreHTML::Apply records it; built as
+//   Verdict().Type(kTypeUntyped, LineRule::Legend).Text(LayoutRule::Legend)
+//       .EndsParagraph(LineRule::Legend)
+struct Verdict {
+  bool typed = false;
+  int type = 0;
+  LineRule typeRule = LineRule::None;
+  LayoutVerb layout = LayoutVerb::None;
+  LayoutStrength strength = LayoutStrength::None;
+  LayoutRule layoutRule = LayoutRule::None;
+  bool endsParagraph = false;
+  LineRule paragraphEnd = LineRule::None;
+
+  constexpr Verdict Type(int code, LineRule rule) const {
+    Verdict verdict = *this;
+    verdict.typed = true;
+    verdict.type = code;
+    verdict.typeRule = rule;
+    return verdict;
+  }
+  constexpr Verdict Layout(LayoutVerb verb, LayoutStrength given, LayoutRule rule) const {
+    Verdict verdict = *this;
+    verdict.layout = verb;
+    verdict.strength = given;
+    verdict.layoutRule = rule;
+    return verdict;
+  }
+  constexpr Verdict Proposed(LayoutStrength given, LayoutRule rule) const {
+    return Layout(LayoutVerb::Propose, given, rule);
+  }
+  constexpr Verdict Kept(LayoutStrength given, LayoutRule rule) const {
+    return Layout(LayoutVerb::Keep, given, rule);
+  }
+  constexpr Verdict Text(LayoutRule rule) const {
+    return Layout(LayoutVerb::RunIntoText, LayoutStrength::None, rule);
+  }
+  // A heading of type code: the type by rule, and run into the text, as a heading keeps no
+  // layout of its own.
+  constexpr Verdict Heading(int code, LineRule rule) const {
+    return Type(code, rule).Text(LayoutRule::Heading);
+  }
+  constexpr Verdict EndsParagraph(LineRule rule) const {
+    Verdict verdict = *this;
+    verdict.endsParagraph = true;
+    verdict.paragraphEnd = rule;
+    return verdict;
+  }
+};
+
+// A verdict on a line that a later line decides (an underline makes the line above it a
+// heading; a legend's lines end the paragraph above them), for the caller to apply to line.
+struct NeighbourVerdict {
+  PreHTML* line = nullptr;
+  Verdict verdict;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "text/LineRules.h"
+
+// How strongly a line keeps its layout. The named levels are those the layout rules give; a
+// line kept by its score alone (PreHTML::PreformattedScore) carries the score itself, which
+// may fall between them (StrengthOfScore).
+enum class LayoutStrength : int {
+  // No layout: the line is text.
+  None = 0,
+  // A caption line that joins the laid-out block under it.
+  Caption = 4,
+  // The most a line may have and still read as loosely laid out; above it a line is a row of
+  // a table, a piece of a drawing or code (the list file shows it as '+').
+  Loose = 5,
+  // A line of a laid-out block: a mail header, a row of columns, a drawing.
+  Block = 7,
+  // A line of program source or markup, a drawn rule.
+  Code = 10,
+};
+
+// The strength a score gives a line kept by its score alone, and the score a strength counts
+// as when the line below is scored against it.
+constexpr LayoutStrength StrengthOfScore(int score) { return static_cast<LayoutStrength>(score); }
+constexpr int ScoreOf(LayoutStrength strength) { return static_cast<int>(strength); }
+
+// What the analysis of a line found of its shape that a later step asks, each recorded where
+// it is decided, beside the rule that names the decision; all false after a reset.
+struct LineFacts {
+  // The fence that closed a listing drawn between fences of backticks: such a fence opens no
+  // listing of its own.
+  bool closesListing = false;
+  // A line taken on the '*' margin of a comment left open above it: the line below may go on
+  // with the margin.
+  bool commentMargin = false;
+  // A rule across the whole page, which separates rather than underlines (the underline test).
+  bool pageWideRule = false;
+};
+
+// The outline level a heading is written at, planned over the whole document as the line
+// leaves the window in the output pass (PlanLineOutline), and the rule that planned it; level
+// 0 where its type's level holds.
+struct OutlinePlacement {
+  int level = 0;
+  LineRule rule = LineRule::None;
+};
+
+// What the analysis decided of a line, each decision beside the rule that made it: its type;
+// how strongly it keeps its layout, the rule of the mark's last change and whether the mark
+// rests on the line's score alone (whether the line keeps its layout at all, is rolled out and
+// ends its paragraph are bits of the line's flags word, which the writer reads with the
+// others); why it ends its paragraph; a heading's planned outline level; the facts of its
+// shape. Whether a verdict has decided the type and the mark yet is recorded beside them: a
+// later verdict that leaves either as it stands only confirms it, and the first rule stays. A
+// reset line holds LineDecision(), and a copy of a line copies the whole record.
+struct LineDecision {
+  int type = 0;  // a StatementType code
+  LineRule typeRule = LineRule::None;
+  bool typeDecided = false;
+  LayoutStrength layoutStrength = LayoutStrength::None;
+  LayoutRule layoutRule = LayoutRule::None;
+  bool layoutByScoreAlone = true;
+  bool layoutDecided = false;
+  LineRule paragraphEndRule = LineRule::None;
+  OutlinePlacement outline;
+  LineFacts facts;
+};
