@@ -145,10 +145,8 @@ class AnalysedWindow {
     Tracker& tracker = ctx_.GetPassTracker(location);
     tracker.currentLine = &line;
     tracker.currentPosition = line.GetStartPosition();
-    LineContext before;
-    FillLineContext(fc, before, static_cast<PreHTML*>(line.GetPrevious()));
     ctx_.LineStage = kLineStageConversion;
-    line.TidyLine(&before, fc, ctx_);
+    line.TidyLine(static_cast<const PreHTML*>(line.GetPrevious()), fc, ctx_);
     ctx_.LineStage = kLineStageNone;
     (void)line.AnalyseLine(fc, ctx_);
   }
