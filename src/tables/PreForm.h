@@ -254,6 +254,8 @@ struct RegionDecision {
   bool drawing = false;
   // The table's rows are separated by blank lines.
   int sparseRows = 0;
+  // The lines read as justified prose: written as text, whatever columns they seemed to hold.
+  bool prose = false;
 };
 
 // What the analysis and the writing of one region find and keep while the region is

@@ -1222,7 +1222,8 @@ void PreForm::AnalyseFixedWidth() {
   // A region found a table or one column of text is justified prose when it reads so; a drawing,
   // code, a mail header or a text block keeps its finding.
   if (FindingStrength(decision.form) <= FindingStrength(RegionForm::Normal) && IsJustifiedProse())
-    decision = RegionDecision{RegionForm::Normal, RegionRule::JustifiedProse, decision.source};
+    decision = RegionDecision{RegionForm::Normal, RegionRule::JustifiedProse, decision.source,
+                              false, 0, true};
   if (GetColumnCount() > 0 && columns_[0]->width == 0)
     ComputeColumnStatistics();
   OfferAllCells();

@@ -337,7 +337,7 @@ RegionDecision PreForm::DecideForm() {
         return found;
       return decided(RegionForm::Table, RegionRule::Table, found.source);
     case RegionForm::Normal:
-      if (found.rule == RegionRule::JustifiedProse)
+      if (found.prose)
         textRule = found.rule;
       break;
     case RegionForm::UserTagged:  // forms of special formats, never found

@@ -97,6 +97,8 @@ while [ $# -gt 0 ]; do
   name="$1"; menu_keys="$2"; shift 2
   keys "$main" $menu_keys
   opened=$(active_other)
+  # On a busy machine the first keys can arrive before the main dialog takes them.
+  [ -n "$opened" ] || { keys "$main" $menu_keys; opened=$(active_other); }
   [ -n "$opened" ] || { echo "no window $name"; continue; }
   sleep 1
   frame "$name" "$opened"
@@ -159,10 +161,18 @@ void CheckWindowsInsideTheScreen(const ScreenCase& c) {
 
 }  // namespace
 
-TEST(SmallScreenGui, WindowsStandInsideASmallScreen) {
+// Each case its own test, so that each has the whole time a desktop test may take.
+class SmallScreenGui : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(SmallScreenGui, WindowsStandInsideASmallScreen) {
   REQUIRE_WINDOW_MANAGER();
-  const ScreenCase cases[] = {
-      {"German", false}, {"French", false}, {"German", true}, {"French", true}};
-  for (const ScreenCase& c : cases)
-    CheckWindowsInsideTheScreen(c);
+  CheckWindowsInsideTheScreen(GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, SmallScreenGui,
+                         ::testing::Values(ScreenCase{"German", false}, ScreenCase{"French", false},
+                                           ScreenCase{"German", true}, ScreenCase{"French", true}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                           return std::string(info.param.language) +
+                                  (info.param.savedPlaces ? "PlacesSaved" : "PlacesFree");
+                         });

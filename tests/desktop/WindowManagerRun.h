@@ -72,7 +72,9 @@ wait_gone() {
 }
 keys() {
   window="$1"; shift
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # A window that never becomes active (the window manager gone) must not hang the run.
+  timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null ||
+    timeout 10 xdotool windowfocus --sync "$window"
   sleep 0.3
   xdotool key --clearmodifiers "$@"
 }
