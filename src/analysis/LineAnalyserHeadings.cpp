@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "analysis/ChapterWords.h"
 #include "analysis/LineShapes.h"
@@ -1017,15 +1019,18 @@ bool LineAnalyser::HeadingOrBullet() {
   // A number refused as a step of a list leaves its rule to the bullet it is.
   HeadingVerdict step;
   HeadingWrite write = HeadingWrite::Heading;
-  for (const HeadingDetector& detector : kDetectors) {
-    heading = (this->*detector.detect)();
-    if (heading.stepOfList)
-      step = heading;
-    if (heading.type != 0) {
-      write = detector.write;
-      break;
-    }
-  }
+  // The table is walked at compile time, so that each detector is called directly (and may
+  // be inlined) rather than through a member pointer read at run time.
+  const auto ask = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (void)(... || [&] {
+      heading = (this->*kDetectors[I].detect)();
+      if (heading.stepOfList)
+        step = heading;
+      write = kDetectors[I].write;
+      return heading.type != 0;
+    }());
+  };
+  ask(std::make_index_sequence<std::size(kDetectors)>{});
   if (heading.type != 0) {
     switch (write) {
       case HeadingWrite::Heading:
