@@ -169,9 +169,10 @@ HeadingVerdict LineAnalyser::AppendixHeading() {
   // is a heading without an accepted chapter before it: the chapters of a document may be
   // unnumbered titles.
   HeadingState& state = HeadingStateOf(fc_);
-  if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 ||
-      state.inContentsList != 0 || ctx_.pGetTracker()->inContents != 0 ||
-      ctx_.pGetTracker()->Allows(Permission::NumberedHeadings) == 0)
+  if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 || state.inContentsList != 0)
+    return {};
+  const Tracker* tracker = ctx_.pGetTracker();
+  if (tracker->inContents != 0 || tracker->Allows(Permission::NumberedHeadings) == 0)
     return {};
   if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
       effectiveRecord_.type == kTypeUntyped || InUserRegion() ||
