@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "analysis/ChapterWords.h"
 #include "analysis/LineShapes.h"
@@ -167,9 +169,10 @@ HeadingVerdict LineAnalyser::AppendixHeading() {
   // is a heading without an accepted chapter before it: the chapters of a document may be
   // unnumbered titles.
   HeadingState& state = HeadingStateOf(fc_);
-  if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 ||
-      state.inContentsList != 0 || ctx_.pGetTracker()->inContents != 0 ||
-      ctx_.pGetTracker()->Allows(Permission::NumberedHeadings) == 0)
+  if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 || state.inContentsList != 0)
+    return {};
+  const Tracker* tracker = ctx_.pGetTracker();
+  if (tracker->inContents != 0 || tracker->Allows(Permission::NumberedHeadings) == 0)
     return {};
   if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
       effectiveRecord_.type == kTypeUntyped || InUserRegion() ||
@@ -1017,15 +1020,18 @@ bool LineAnalyser::HeadingOrBullet() {
   // A number refused as a step of a list leaves its rule to the bullet it is.
   HeadingVerdict step;
   HeadingWrite write = HeadingWrite::Heading;
-  for (const HeadingDetector& detector : kDetectors) {
-    heading = (this->*detector.detect)();
-    if (heading.stepOfList)
-      step = heading;
-    if (heading.type != 0) {
-      write = detector.write;
-      break;
-    }
-  }
+  // The table is walked at compile time, so that each detector is called directly (and may
+  // be inlined) rather than through a member pointer read at run time.
+  const auto ask = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (void)(... || [&] {
+      heading = (this->*kDetectors[I].detect)();
+      if (heading.stepOfList)
+        step = heading;
+      write = kDetectors[I].write;
+      return heading.type != 0;
+    }());
+  };
+  ask(std::make_index_sequence<std::size(kDetectors)>{});
   if (heading.type != 0) {
     switch (write) {
       case HeadingWrite::Heading:
