@@ -1,0 +1,77 @@
+#include "analysis/Verdict.h"
+
+#include "analysis/PreHTML.h"
+#include "text/StatementTypes.h"
+
+// The one writer of a line's decision: a verdict recorded on the line, the first reason of a
+// decision kept when a later verdict only confirms it.
+
+namespace {
+// The layout mark's parts that a verdict changes; the rule that decided them stands beside.
+struct MarkState {
+  bool proposed = false;
+  bool rolledOut = false;
+  LayoutStrength strength = LayoutStrength::None;
+  bool byScoreAlone = true;
+  bool operator==(const MarkState&) const = default;
+};
+}  // namespace
+
+// The mark verb leaves after mark.
+static MarkState MarkAfter(const MarkState& mark, LayoutVerb verb, LayoutStrength strength) {
+  switch (verb) {
+    case LayoutVerb::None:
+      return mark;
+    case LayoutVerb::Propose:
+      return {true, mark.rolledOut, strength, false};
+    case LayoutVerb::ProposeByScore:
+      return {true, mark.rolledOut, strength, true};
+    case LayoutVerb::Keep:
+      return {true, true, strength, false};
+    case LayoutVerb::RunIntoText:
+      return {false, false, LayoutStrength::None, false};
+    case LayoutVerb::RunIntoTextByScore:
+      return {false, false, LayoutStrength::None, true};
+    case LayoutVerb::EndRollOut:
+      return {mark.proposed, false, mark.strength, mark.byScoreAlone};
+    case LayoutVerb::Decline:
+      return {mark.proposed, false, LayoutStrength::None, false};
+  }
+  return mark;
+}
+
+void PreHTML::Record(const Verdict& verdict) {
+  // A type the line has already keeps the rule that gave it.
+  if (verdict.typed && (verdict.type != decision_.type || !decision_.typeDecided)) {
+    decision_.type = verdict.type;
+    decision_.typeRule = verdict.typeRule;
+    decision_.typeDecided = true;
+  }
+  if (verdict.endsParagraph) {
+    if (!HasFlag(kFlagParagraphEnd))
+      decision_.paragraphEndRule = verdict.paragraphEnd;
+    SetFlag(kFlagParagraphEnd, true);
+  }
+  if (verdict.layout == LayoutVerb::None)
+    return;
+  // Clearing a roll-out the line does not have decides nothing.
+  if (verdict.layout == LayoutVerb::EndRollOut && !HasFlag(kFlagRollOut))
+    return;
+  const MarkState before{HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut),
+                         decision_.layoutStrength, decision_.layoutByScoreAlone};
+  const MarkState after = MarkAfter(before, verdict.layout, verdict.strength);
+  // A mark left as it stands keeps the rule that first decided it.
+  if (after != before || !decision_.layoutDecided)
+    decision_.layoutRule = verdict.layoutRule;
+  decision_.layoutDecided = true;
+  SetFlag(kFlagPreformatted, after.proposed);
+  SetFlag(kFlagRollOut, after.rolledOut);
+  decision_.layoutStrength = after.strength;
+  decision_.layoutByScoreAlone = after.byScoreAlone;
+}
+
+void PreHTML::Apply(FileControl& fc, const Verdict& verdict) {
+  Record(verdict);
+  if (verdict.layout == LayoutVerb::Keep)
+    AfterRollOut(fc);
+}
