@@ -42,7 +42,7 @@ struct HeadingState final : PassState {
   int sectionsOfChapter = 0;
   // Some level heading has been accepted.
   int headingAccepted = 0;
-  // The line type of the last heading the line analysis found (0: none yet).
+  // The line type of the last heading the line analysis found (0: none so far).
   int lastHeadingType = 0;
   // The letter of the last lettered appendix heading ("Appendix B", "B.2."); 0: none so far.
   char lastAppendixLetter = 0;
@@ -89,7 +89,7 @@ inline HeadingState& HeadingStateOf(FileControl& fc) {
   return static_cast<HeadingState&>(*slot);
 }
 
-// The heading state of fc's pass for reading; a fresh state's values when none is made yet.
+// The heading state of fc's pass for reading; a fresh state's values when none has been made.
 inline const HeadingState& HeadingStateOf(const FileControl& fc) {
   static const HeadingState kFresh;
   const PassState* state = fc.pGetHeadingState();

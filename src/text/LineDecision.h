@@ -50,7 +50,7 @@ struct OutlinePlacement {
 // rests on the line's score alone (whether the line keeps its layout at all, is rolled out and
 // ends its paragraph are bits of the line's flags word, which the writer reads with the
 // others); why it ends its paragraph; a heading's planned outline level; the facts of its
-// shape. Whether a verdict has decided the type and the mark yet is recorded beside them: a
+// shape. Whether a verdict has decided the type and the mark is recorded beside them: a
 // later verdict that leaves either as it stands only confirms it, and the first rule stays. A
 // reset line holds LineDecision(), and a copy of a line copies the whole record.
 struct LineDecision {

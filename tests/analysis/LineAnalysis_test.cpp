@@ -948,7 +948,7 @@ class RollOutReviewTest : public LineAnalysisTest {
   }
   PreHTML& Typed(const char* text, int type, unsigned flags = 0) {
     PreHTML& line = Add(text);
-    // An untyped line is one no verdict has decided yet.
+    // An untyped line is one no verdict has decided.
     if (type != kTypeUntyped)
       line.SetLineType(type, LineRule::None);
     if (flags != 0)

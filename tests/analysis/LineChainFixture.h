@@ -25,7 +25,7 @@ class LineChainTest : public ContextFixture {
     fc.Align(PolicyId::TextJustification).value = kAlignLeft;
   }
   // A line of text, of type when given (decided by no rule); an untyped line is one no
-  // verdict has decided yet.
+  // verdict has decided.
   PreHTML& Add(const char* text, int type = kTypeUntyped) {
     auto line = lines.empty() ? std::make_unique<PreHTML>()
                               : std::make_unique<PreHTML>(lines.back().get());
