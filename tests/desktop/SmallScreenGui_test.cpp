@@ -65,9 +65,10 @@ std::string MenuKeys(const gui::Inspection& shown, const std::string& path) {
 // Each window named by its first argument is opened by the keys of the rest, typed in the
 // main dialog; once it is the active window, its frame's place ("NAME left top width
 // height": the window with the frame the window manager put around it) is printed, the
-// screen pictured into the folder $1, and the window closed with Escape.
+// screen pictured into the folder $1, and the window closed with Escape. $2 and $3 are the
+// screen's width and height.
 constexpr const char* kSmallScreenSteps = R"script(
-pictures="$1"; shift
+pictures="$1"; SCREEN_WIDTH="$2"; SCREEN_HEIGHT="$3"; shift 3
 main=$(find_window "Kelvane$")
 [ -n "$main" ] || { echo "no main dialog"; finish; }
 sleep 1
@@ -84,6 +85,23 @@ frame() {
   top=${rest%%,*}; bottom=${rest#*,}
   echo "$1 $((X - left)) $((Y - top)) $((WIDTH + left + right)) $((HEIGHT + top + bottom))"
 }
+inside() {
+  [ "$2" -ge 0 ] && [ "$3" -ge 0 ] && [ $(($2 + $4)) -le "$SCREEN_WIDTH" ] &&
+    [ $(($3 + $5)) -le "$SCREEN_HEIGHT" ]
+}
+# A window may be moved into the screen once the window manager has framed it: on a busy
+# machine that can take a while, so its frame is printed once it stands inside the screen,
+# or after 15 s when it never does.
+settled() {
+  tries=0
+  while :; do
+    sleep 0.5
+    place=$(frame "$1" "$2")
+    tries=$((tries + 1))
+    ! inside $place && [ $tries -lt 30 ] || break
+  done
+  echo "$place"
+}
 active_other() {
   tries=0
   while [ $tries -lt 150 ]; do
@@ -92,7 +110,7 @@ active_other() {
     tries=$((tries + 1)); sleep 0.2
   done
 }
-frame main "$main"
+settled main "$main"
 while [ $# -gt 0 ]; do
   name="$1"; menu_keys="$2"; shift 2
   keys "$main" $menu_keys
@@ -100,8 +118,7 @@ while [ $# -gt 0 ]; do
   # On a busy machine the first keys can arrive before the main dialog takes them.
   [ -n "$opened" ] || { keys "$main" $menu_keys; opened=$(active_other); }
   [ -n "$opened" ] || { echo "no window $name"; continue; }
-  sleep 1
-  frame "$name" "$opened"
+  settled "$name" "$opened"
   import -window root "$pictures/$name.png"
   keys "$opened" Escape
   tries=0
@@ -137,7 +154,7 @@ void CheckWindowsInsideTheScreen(const ScreenCase& c) {
   const std::string pictures =
       std::string(KELVANE_BINARY_DIR) + "/small-screen-" + c.language + (c.savedPlaces ? "-saved" : "");
   std::filesystem::create_directories(pictures);
-  std::vector<std::string> args{pictures};
+  std::vector<std::string> args{pictures, std::to_string(kScreenWidth), std::to_string(kScreenHeight)};
   for (const MenuWindow& window : kWindows) {
     const std::string keys = MenuKeys(shown, window.path);
     ASSERT_FALSE(keys.empty()) << window.name << ": no keys\n" << ReadBytes(report);
