@@ -113,9 +113,13 @@ int KeyRank(char32_t key) {
 }
 
 // The position of the letter to mark: the first letter of a word whose key is free, else
-// the first free letter, by the rank of its key; kNoMark when every key is taken.
-std::size_t ChooseKey(const std::u32string& characters, const std::u32string& taken) {
+// the first free letter, by the rank of its key (none with a mark when plainOnly); kNoMark
+// when every key is taken.
+std::size_t ChooseKey(const std::u32string& characters, const std::u32string& taken,
+                      bool plainOnly) {
   for (int rank = 0; rank < kKeyRanks; ++rank) {
+    if (plainOnly && rank == 1)
+      continue;
     std::size_t anyFree = kNoMark;
     for (std::size_t i = 0; i < characters.size(); ++i) {
       const char32_t key = KeyOfCharacter(characters[i]);
@@ -240,6 +244,28 @@ bool MakeRoom(std::size_t keyless, const std::vector<PlainText>& plain,
   return false;
 }
 
+// A shown label left with a letter with a mark takes a plain letter when the others can make
+// room for one, a spare label giving its key up if need be.
+void PreferPlainLetters(std::span<const AccessKeyLabel> labels, const std::vector<PlainText>& plain,
+                        std::vector<std::size_t>& marks, const std::vector<bool>& movable,
+                        const std::vector<bool>& spare, std::u32string& taken) {
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!movable[i] || labels[i].turn >= KeyTurn::Spare ||
+        KeyRank(KeyOfCharacter(plain[i].characters[marks[i]])) == 0)
+      continue;
+    const std::vector<std::size_t> keptMarks = marks;
+    const std::u32string keptTaken = taken;
+    const char32_t key = KeyOfCharacter(plain[i].characters[marks[i]]);
+    taken.erase(taken.find(key), 1);
+    marks[i] = kNoMark;
+    if (!MakeRoom(i, plain, marks, movable, taken, {true, nullptr}) &&
+        !MakeRoom(i, plain, marks, movable, taken, {true, &spare})) {
+      marks = keptMarks;
+      taken = keptTaken;
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels,
@@ -266,10 +292,14 @@ std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels
   for (std::size_t i = 0; i < labels.size(); ++i)
     spare[i] = labels[i].turn == KeyTurn::Spare;
   for (const KeyTurn turn : {KeyTurn::MainAction, KeyTurn::Shown, KeyTurn::Spare, KeyTurn::Hidden}) {
+    // Before the hidden labels take theirs, which would hold letters the shown ones need.
+    if (turn == KeyTurn::Hidden)
+      PreferPlainLetters(labels, plain, marks, movable, spare, taken);
     for (std::size_t i = 0; i < labels.size(); ++i) {
       if (labels[i].turn != turn || !labels[i].takesKey || marks[i] != kNoMark)
         continue;
-      marks[i] = ChooseKey(plain[i].characters, taken);
+      // A label a user needs least does without a key rather than take one with a mark.
+      marks[i] = ChooseKey(plain[i].characters, taken, turn == KeyTurn::Spare);
       if (marks[i] == kNoMark)
         continue;
       taken.push_back(KeyOfCharacter(plain[i].characters[marks[i]]));
@@ -277,28 +307,13 @@ std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels
     }
     // A text whose letters were all taken by the texts before it gets a key when those can
     // take other letters of theirs, else when a label of the spare turn gives its key up.
+    // A spare or hidden label moves no label served before it onto a letter with a mark.
+    const RoomRule moveRule{turn >= KeyTurn::Spare, nullptr};
     for (std::size_t i = 0; i < labels.size(); ++i) {
       if (labels[i].turn == turn && labels[i].takesKey && marks[i] == kNoMark &&
-          (MakeRoom(i, plain, marks, movable, taken) ||
+          (MakeRoom(i, plain, marks, movable, taken, moveRule) ||
            (turn < KeyTurn::Spare && MakeRoom(i, plain, marks, movable, taken, {false, &spare}))))
         movable[i] = true;
-    }
-  }
-  // A shown label left with a letter with a mark takes a plain letter when the others can
-  // make room for one, a spare label giving its key up if need be.
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    if (!movable[i] || labels[i].turn >= KeyTurn::Spare ||
-        KeyRank(KeyOfCharacter(plain[i].characters[marks[i]])) == 0)
-      continue;
-    const std::vector<std::size_t> keptMarks = marks;
-    const std::u32string keptTaken = taken;
-    const char32_t key = KeyOfCharacter(plain[i].characters[marks[i]]);
-    taken.erase(taken.find(key), 1);
-    marks[i] = kNoMark;
-    if (!MakeRoom(i, plain, marks, movable, taken, {true, nullptr}) &&
-        !MakeRoom(i, plain, marks, movable, taken, {true, &spare})) {
-      marks = keptMarks;
-      taken = keptTaken;
     }
   }
   std::vector<MarkedLabel> marked;

@@ -207,6 +207,7 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
                  InterfaceTextToUtf8(text, codePage_).c_str());
     if (GalleryWanted()) {
       WxMessageBox box(nullptr, UiText(text, codePage_), UiText(caption, codePage_), style);
+      box.WrapMessageToScreen();
       // A later box of the same kind is pictured beside the first, not over it.
       std::string name = std::string("message-") + kind;
       for (int n = 2; GetFileKind(GalleryPath(name, ".png").c_str()) != FileKind::Missing; ++n)
@@ -220,6 +221,7 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
                                                                                        : kAnswerOk;
   }
   WxMessageBox box(OwnerOfBox(), UiText(text, codePage_), UiText(caption, codePage_), style);
+  box.WrapMessageToScreen();
   switch (box.ShowModal()) {
     case wxID_YES: return kAnswerYes;
     case wxID_NO: return kAnswerNo;

@@ -83,6 +83,18 @@ const KeyCase kCases[] = {
     {"plain letter from a spare label", U"",
      {{U"ab", true}, {U"äa", true}, {U"b", true, KeyTurn::Spare}},
      {U"a&b", U"ä&a", U"b"}, U"ab"},
+    // A shown label gets its plain letter before a hidden label takes the letter it needs, and
+    // a hidden label moves no shown one onto a letter with a mark.
+    {"plain letter before the hidden take theirs", U"",
+     {{U"ac", true}, {U"aé", true}, {U"c", true, KeyTurn::Hidden}},
+     {U"a&c", U"&aé", U"c"}, U"ac"},
+    {"hidden moves no shown label onto a mark", U"",
+     {{U"àb", true}, {U"b", true, KeyTurn::Hidden}},
+     {U"à&b", U"b"}, U"b"},
+    // A label a user needs least does without a key rather than take one with a mark.
+    {"spare without a marked key", U"x",
+     {{U"xé", true, KeyTurn::Spare}},
+     {U"xé"}, U"x"},
     {"spare before hidden", U"",
      {{U"z", true, KeyTurn::Hidden}, {U"z", true, KeyTurn::Spare}},
      {U"z", U"&z"}, U"z"},

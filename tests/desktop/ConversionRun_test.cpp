@@ -520,6 +520,34 @@ TEST_F(ConversionRun, PolicyFileNotReadWholeFailsTheRunAndSaysWhy) {
   }
 }
 
+// A policy file naming a missing link dictionary: a run of several files says so once, however
+// often the run reads the policy file again.
+TEST_F(ConversionRun, MissingLinkDictionaryIsToldOnceInARunOfSeveralFiles) {
+  WriteText("w/a.txt", kSampleText);
+  WriteText("w/b.txt", kSampleText);
+  WriteText("w/c.txt", kSampleText);
+  const std::string policy =
+      WriteText("links.pol", "Link Dictionary file: " + folder.File("gone.dict") + "\n");
+  for (const bool reload : {true, false}) {
+    SCOPED_TRACE(reload ? "read again" : "read once");
+    for (const char* name : {"w/a.rtf", "w/b.rtf", "w/c.rtf"})
+      fs::remove(folder.File(name));
+    OxvDialog& main = MakeDialog();
+    main.SetPolicyFileName(policy);
+    ASSERT_EQ(main.LoadPolicyFile(0), 1);
+    main.Settings().alwaysReloadPolicy = reload ? 1 : 0;
+    main.SetInputFile(folder.File("w/*.txt"));
+    EXPECT_EQ(main.RunConversion(), 0);
+    EXPECT_EQ(main.GetRunTally().converted, 3);
+    const std::string lines = StatusLines();
+    std::size_t told = 0;
+    for (std::size_t at = lines.find("gone.dict"); at != std::string::npos;
+         at = lines.find("gone.dict", at + 1))
+      ++told;
+    EXPECT_EQ(told, 1u) << lines;
+  }
+}
+
 // The closing count of a run of several files, with a file skipped and one failed among
 // them: the run goes on past both.
 TEST_F(ConversionRun, RunOfSeveralFilesGoesOnAndCountsWhatBecameOfEach) {

@@ -126,6 +126,16 @@ TEST(KelvaneGuiLanguages, MainDialogShowsTheTextsOfEachLanguage) {
       keys.insert(key);
     for (const auto& [id, key] : shown.keys)
       EXPECT_TRUE(keys.insert(key).second) << "a second control with the key " << key << ": " << id;
+    // In German and French every shown control's key is a letter every keyboard has: none
+    // with a mark.
+    if (language.id == kLanguageGerman || language.id == kLanguageFrench) {
+      for (const auto& [id, key] : shown.keys) {
+        if (shown.controls.at(id).first) {
+          EXPECT_EQ(key.size(), 1u) << "a key with a mark, " << key << ": \""
+                                    << shown.controls.at(id).second << "\"";
+        }
+      }
+    }
     gui::ExpectPictureOfAWindow(picture, 300, 400);
   }
 }

@@ -2,8 +2,10 @@
 // their title says.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "GuiRun.h"
 #include "WindowManagerRun.h"
@@ -17,6 +19,18 @@ std::string WindowSaid(const std::string& said, const std::string& key) {
     return {};
   const std::size_t from = at + key.size();
   return said.substr(from, said.find_first_not_of("0123456789abcdefx", from) - from);
+}
+
+// A document in a folder whose path is longer than the screen is wide, whose RTF exists.
+std::filesystem::path FolderOfALongPath(const TempFolder& folder) {
+  std::filesystem::path deep = folder.path;
+  for (int i = 0; i < 7; ++i)
+    deep /= "a-rather-long-folder-name-for-the-test-" + std::to_string(i);
+  std::filesystem::create_directories(deep);
+  WriteBytes((deep / "doc.txt").string(),
+             ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt"));
+  WriteBytes((deep / "doc.rtf").string(), "{\\rtf1 earlier}");
+  return deep;
 }
 
 }  // namespace
@@ -93,3 +107,100 @@ INSTANTIATE_TEST_SUITE_P(Languages, RunBoxesGuiChooser,
                          [](const ::testing::TestParamInfo<ChooserTitleCase>& info) {
                            return std::string(info.param.language);
                          });
+
+// A path longer than the screen is wide: the main dialog keeps its size when a file of it is
+// dropped (its field scrolls), and the "Output File Error" box that names the file breaks its
+// text so that the whole of it stands within the screen. The pictures are kelvane-long-path-
+// <language>.png in the build folder.
+struct LongPathCase {
+  const char* language;
+  const char* boxTitle;
+};
+
+class RunBoxesGuiLongPath : public ::testing::TestWithParam<LongPathCase> {};
+
+TEST_P(RunBoxesGuiLongPath, DialogKeepsItsSizeAndTheBoxStaysWithinTheScreen) {
+  REQUIRE_WINDOW_MANAGER();
+  constexpr int kScreenWidth = 1280;
+  const LongPathCase& c = GetParam();
+  TempFolder folder(std::string("runboxesgui-long-path-") + c.language);
+  gui::WriteSettings(folder, gui::kQuietSettings +
+                                 "SOFTWARE\\Norvane\\Kelvane\\Languages\\Language\t" + c.language +
+                                 "\n"
+                                 "SOFTWARE\\Norvane\\Kelvane\\PreviousSettings\\OverwriteFiles\tNo\n"
+                                 "SOFTWARE\\Norvane\\Kelvane\\RememberSettings\tYes\n");
+  const std::filesystem::path deep = FolderOfALongPath(folder);
+  const std::string document = (deep / "doc.txt").string();
+  const std::string go = folder.File("go");
+  const std::string done = folder.File("keys-done");
+  const std::string picture =
+      std::string(KELVANE_BINARY_DIR) + "/kelvane-long-path-" + c.language + ".png";
+  std::filesystem::remove(picture);
+  const std::string steps = R"script(
+main=$(find_window "Kelvane$")
+if [ -z "$main" ]; then echo "no window"; finish; fi
+place before "$main"
+touch "$1"
+box=$(find_window "^$2$")
+if [ -z "$box" ]; then echo "no box"; finish; fi
+sleep 0.5
+place after "$main"
+place box "$box"
+import -window root "$3"
+keys "$box" Return
+wait_gone "^$2$"
+)script";
+  const gui::WindowManagerRun run = gui::RunUnderWindowManager(
+      folder,
+      gui::EnvironmentWords({{"KELVANE_TEST_ACTIONS", "wait\t" + go + "\ndrop\t" + document +
+                                                          "\nwait\t" + done + "\nclose\n"}}),
+      steps, {go, c.boxTitle, picture});
+  const std::vector<gui::ScreenPlace> before = gui::PlacesSaid(run.said, "before");
+  const std::vector<gui::ScreenPlace> after = gui::PlacesSaid(run.said, "after");
+  const std::vector<gui::ScreenPlace> box = gui::PlacesSaid(run.said, "box");
+  ASSERT_TRUE(before.size() == 1 && after.size() == 1 && box.size() == 1) << run.said << run.log;
+  EXPECT_EQ(after[0].width, before[0].width) << run.said;
+  EXPECT_EQ(after[0].height, before[0].height) << run.said;
+  EXPECT_GE(box[0].left, 0) << run.said;
+  EXPECT_LE(box[0].left + box[0].width, kScreenWidth) << run.said;
+  EXPECT_EQ(ReadBytes((deep / "doc.rtf").string()), "{\\rtf1 earlier}");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RunBoxesGuiLongPath,
+                         ::testing::Values(LongPathCase{"English", "Output File Error"},
+                                           LongPathCase{"German", "Fehler bei der Ausgabedatei"}),
+                         [](const ::testing::TestParamInfo<LongPathCase>& info) {
+                           return std::string(info.param.language);
+                         });
+
+// The toolkit keeps a box wider than the screen on it by cutting its text: the box of a long
+// path breaks its lines, and each line has the room it needs (the gallery's report of the
+// box gives the widest line's room and the room it was given).
+TEST(RunBoxesGui, BoxOfALongPathShowsItsWholeText) {
+  REQUIRE_GUI();
+  TempFolder folder("runboxesgui-long-path-text");
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const std::filesystem::path deep = FolderOfALongPath(folder);
+  const std::string document = (deep / "doc.txt").string();
+  const std::string gallery = folder.File("gallery");
+  std::filesystem::create_directories(gallery);
+  const gui::GuiRun run =
+      gui::RunKelvane(folder, {document}, gui::EnvironmentWords({{"KELVANE_GALLERY", gallery}}));
+  ASSERT_NE(run.err.find((deep / "doc.rtf").string()), std::string::npos) << run.err;
+  std::string report;
+  for (const auto& entry : std::filesystem::directory_iterator(gallery)) {
+    if (entry.path().extension() == ".txt" && entry.path().filename().string().rfind("message-", 0) == 0)
+      report = ReadBytes(entry.path().string());
+  }
+  int needed = 0;
+  int given = 0;
+  int width = 0;
+  int height = 0;
+  const std::size_t text = report.find("\ntext room\t");
+  const std::size_t extent = report.find("extent\t");
+  ASSERT_TRUE(text != std::string::npos && extent != std::string::npos) << report;
+  ASSERT_EQ(std::sscanf(report.c_str() + text, "\ntext room\t%d\t%d", &needed, &given), 2) << report;
+  ASSERT_EQ(std::sscanf(report.c_str() + extent, "extent\t%d\t%d", &width, &height), 2) << report;
+  EXPECT_LE(needed, given) << report;
+  EXPECT_LE(width, 1280) << report;
+}
