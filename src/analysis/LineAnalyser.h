@@ -162,8 +162,12 @@ class LineAnalyser {
   void MarginTitleAbove();
   void TitleOverBlock();
   void TitleOverFrontMatter();
-  bool RowUnderTitleAtTop();
-  bool TitleUnderRule();
+  // The detectors of a title that a rule sets off return their verdict as the heading
+  // detectors do; its writer carries it out and tells whether the line was taken.
+  HeadingVerdict RowUnderTitleAtTop();
+  bool WriteRowUnderTitle(const HeadingVerdict& row);
+  HeadingVerdict TitleUnderRule();
+  bool WriteTitleUnderRule(const HeadingVerdict& title);
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   HeadingVerdict KeyPhraseHeading();

@@ -259,19 +259,27 @@ void LineAnalyser::TitleOverFrontMatter() {
 
 // A row of one character directly under the document's title at the top, from the title's
 // start, or before it, to its end or beyond ("The Box Store Handbook" over forty '*'): the
-// title's underline, drawn longer than the title. The title is made a heading; the row goes
-// with it.
-bool LineAnalyser::RowUnderTitleAtTop() {
+// title's underline, drawn longer than the title. The row goes with the title
+// (WriteRowUnderTitle).
+HeadingVerdict LineAnalyser::RowUnderTitleAtTop() {
   constexpr std::string_view kRowMarks = "*=-~";
   PreHTML* title = previous_;
   const std::string_view row = Trimmed(View(line_));
   if (title == nullptr || row.empty() || kRowMarks.find(row.front()) == std::string_view::npos ||
       !line_.HasFlag(kFlagRuleLine) || !HasTitleShape(fc_, *title))
-    return false;
+    return {};
   if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
+    return {};
+  return {kTypeHeaderNull, LineRule::RowUnderTitleAtTop};
+}
+
+// Writes the verdict of RowUnderTitleAtTop: the title above the row is made the document's
+// title, and the row goes with it. False when the verdict took no line.
+bool LineAnalyser::WriteRowUnderTitle(const HeadingVerdict& row) {
+  if (row.type == 0)
     return false;
-  MakeTitle(*title, TitleRuleOf(*title));
-  SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);
+  MakeTitle(*previous_, TitleRuleOf(*previous_));
+  SetType(row.type, row.rule);
   return true;
 }
 
@@ -279,14 +287,22 @@ bool LineAnalyser::RowUnderTitleAtTop() {
 // title ("~~~~" over "     Lesson 1.2:  LEAVING THE EDITOR" over a blank line): each section
 // of a tutorial or a guide set out so opens with its title, whether in capitals, numbered in
 // its words or neither. The rule stays a drawn rule, the end of the section before.
-bool LineAnalyser::TitleUnderRule() {
+HeadingVerdict LineAnalyser::TitleUnderRule() {
   if (Type() != kTypeUntyped || previous_ == nullptr || previous_->GetLineType() != kTypeLine ||
       !IsBlankOrMissing(next_) || line_.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
       tracker_->Allows(Permission::UnderlinedHeadings) == 0 ||
       !IsTitleUnderRule(*previous_, line_, Policy(PolicyId::PageWidth)))
+    return {};
+  return {kTypeUnderlinedHeading1, LineRule::TitleUnderRule};
+}
+
+// Writes the verdict of TitleUnderRule: the line is made a title (MakeTitle), the heading the
+// state saw last. False when the verdict took no line.
+bool LineAnalyser::WriteTitleUnderRule(const HeadingVerdict& title) {
+  if (title.type == 0)
     return false;
-  MakeTitle(line_, LineRule::TitleUnderRule);
-  HeadingStateOf(fc_).lastHeadingType = kTypeUnderlinedHeading1;
+  MakeTitle(line_, title.rule);
+  HeadingStateOf(fc_).lastHeadingType = title.type;
   return true;
 }
 

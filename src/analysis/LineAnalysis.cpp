@@ -892,7 +892,7 @@ void LineAnalyser::Classify() {
     RollOut();
     return;
   }
-  if (TitleUnderRule() || HeadingOrBullet() || !Untyped())
+  if (WriteTitleUnderRule(TitleUnderRule()) || HeadingOrBullet() || !Untyped())
     return;
   ItemInSequence();
   Definition();
