@@ -159,9 +159,14 @@ class LineAnalyser {
   HeadingVerdict ManualSectionName();
   HeadingVerdict ContentsTitle();
   HeadingVerdict OutlineHeading();
-  void MarginTitleAbove();
-  void TitleOverBlock();
-  void TitleOverFrontMatter();
+  // The detectors of a title that a later line shows: each returns its verdict on the title
+  // above (no line when it takes none), which the writer applies (PreHTML::Apply).
+  NeighbourVerdict MarginTitleAbove();
+  void WriteTitleAbove(const NeighbourVerdict& title);
+  void WriteMarginTitle(const NeighbourVerdict& title);
+  NeighbourVerdict TitleOverBlock();
+  NeighbourVerdict TitleOverFrontMatter();
+  void ApplyToNeighbour(const NeighbourVerdict& neighbour);
   // The detectors of a title that a rule sets off return their verdict as the heading
   // detectors do; its writer carries it out and tells whether the line was taken.
   HeadingVerdict RowUnderTitleAtTop();

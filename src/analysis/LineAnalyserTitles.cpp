@@ -160,28 +160,39 @@ void MakeTitle(PreHTML& title, LineRule rule) {
   title.RunIntoText(LayoutRule::Heading);
 }
 
+void LineAnalyser::ApplyToNeighbour(const NeighbourVerdict& neighbour) {
+  if (neighbour.line != nullptr)
+    neighbour.line->Apply(fc_, neighbour.verdict);
+}
+
+// The verdict on a line above that becomes the document's title: a heading at the first level,
+// written as one, as MakeTitle makes it (a line of a title's shape is no mail header).
+static NeighbourVerdict TitleAbove(PreHTML& title, LineRule rule) {
+  return {&title, Verdict().Heading(kTypeUnderlinedHeading1, rule)};
+}
+
 // The title at the head of a block of one or two lines that ends at this blank line or page
 // break: the block's end is known only once it is read, so the line that ends it makes the
-// title above it a heading.
-void LineAnalyser::TitleOverBlock() {
+// title above it a heading. The verdict on that title; no line where there is none.
+NeighbourVerdict LineAnalyser::TitleOverBlock() {
   constexpr int kBlockLines = 2;
   if (!IsPageBreakOrBlank(&line_))
-    return;
+    return {};
   PreHTML* below = previous_;
   for (int n = 0; n < kBlockLines && !IsBlankOrMissing(below); ++n) {
     PreHTML* title = AsLine(below->GetPrevious());
     if (title == nullptr || IsBlankOrMissing(title))
-      return;
+      return {};
     if (HasTitleShape(fc_, *title)) {
       for (const PreHTML* line = below; line != title; line = AsLine(line->GetPrevious())) {
         if (!GoesOnWithTitle(*title, *line))
-          return;
+          return {};
       }
-      MakeTitle(*title, TitleRuleOf(*title));
-      return;
+      return TitleAbove(*title, TitleRuleOf(*title));
     }
     below = title;
   }
+  return {};
 }
 
 // The fewest digits of a year in a date line ("12 March 2003", "2003-03-12").
@@ -231,30 +242,30 @@ static bool IsRowText(std::string_view text) {
 // the front matter when a blank line or the abstract follows it. Another short line below it
 // goes on with the block, and a row under it may underline the whole block as one title
 // ("What's New in 3.12" over "(since 3.11)" over "Released on 2023-10-02" over "====="), which
-// the underline decides.
-void LineAnalyser::TitleOverFrontMatter() {
+// the underline decides. The verdict on the title; no line where there is none.
+NeighbourVerdict LineAnalyser::TitleOverFrontMatter() {
   // The title stands within the first lines and the date line at most kFrontLines below it,
   // so every later line is passed over before its text is measured.
   if (LineNumberOf(line_.GetStartPosition()) > kTitleLines + kFrontLines)
-    return;
+    return {};
   const std::string_view text = Trimmed(View(line_));
   if (!IsShortFrontText(fc_, text) || !HoldsDateOrVersion(text))
-    return;
+    return {};
   if (next_ != nullptr && !IsBlankOrMissing(next_)) {
     const std::string_view below = Trimmed(View(*next_));
     if (IsRowText(below) || IsShortFrontText(fc_, below))
-      return;
+      return {};
   }
   PreHTML* above = previous_;
   for (int n = 0; n < kFrontLines && above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
     if (HasTitleShape(fc_, *above)) {
-      MakeTitle(*above, LineRule::TitleOverFrontMatter);
-      return;
+      return TitleAbove(*above, LineRule::TitleOverFrontMatter);
     }
     if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
         !IsShortFrontText(fc_, Trimmed(View(*above))))
-      return;
+      return {};
   }
+  return {};
 }
 
 // A row of one character directly under the document's title at the top, from the title's

@@ -871,8 +871,8 @@ void LineAnalyser::Classify() {
     RollOut();
     return;
   }
-  TitleOverBlock();
-  TitleOverFrontMatter();
+  ApplyToNeighbour(TitleOverBlock());
+  ApplyToNeighbour(TitleOverFrontMatter());
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
   if (ClosesFencedListing() || ClosesTickedListing()) {
@@ -886,7 +886,7 @@ void LineAnalyser::Classify() {
   MailHeader();
   MailBlockEnd();
   Centring();
-  MarginTitleAbove();
+  WriteMarginTitle(MarginTitleAbove());
   if (CommentMargin() || RequestLines() || DiffLines()) {
     Finish();
     RollOut();
