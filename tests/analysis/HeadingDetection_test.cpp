@@ -731,7 +731,7 @@ TEST_F(HeadingDetection, ChaptersTooCloseIsJudgedWithoutAWrite) {
   AddLine("", kTypeBlank, 2);
   PreHTML& second = AddLine("1 Pears", kTypeUntyped, 3);
   PreHTML* previous = static_cast<PreHTML*>(second.GetPrevious());
-  const ChaptersTooClose verdict = JudgeChaptersTooClose(ctx, fc, second, 0, 0, previous);
+  const ChaptersTooClose verdict = JudgeChaptersTooClose(ctx, fc, second, second.GetSectionNumber(0), 0, 0, previous);
   EXPECT_EQ(verdict.result, kHeadingConsecutiveChapters);
   EXPECT_EQ(verdict.withdrawn, &first);
   EXPECT_EQ(first.GetLineType(), kTypeHeading1);
