@@ -166,7 +166,10 @@ class LineAnalyser {
   void WriteMarginTitle(const NeighbourVerdict& title);
   NeighbourVerdict TitleOverBlock();
   NeighbourVerdict TitleOverFrontMatter();
-  void ApplyToNeighbour(const NeighbourVerdict& neighbour);
+  void ApplyToNeighbour(const NeighbourVerdict& neighbour) {
+    if (neighbour.line != nullptr)
+      neighbour.line->Apply(fc_, neighbour.verdict);
+  }
   // The detectors of a title that a rule sets off return their verdict as the heading
   // detectors do; its writer carries it out and tells whether the line was taken.
   HeadingVerdict RowUnderTitleAtTop();

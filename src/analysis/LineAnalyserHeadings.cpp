@@ -605,11 +605,10 @@ void LineAnalyser::WriteTitleAbove(const NeighbourVerdict& title) {
   title.line->Apply(fc_, title.verdict);
 }
 
-// Writes the verdict of MarginTitleAbove and counts the title as a heading in capitals at the
-// margin, as the heading state notes the capitals headings it takes itself.
+// Writes the verdict of MarginTitleAbove, which names a title, and counts the title as a
+// heading in capitals at the margin, as the heading state notes the capitals headings it takes
+// itself.
 void LineAnalyser::WriteMarginTitle(const NeighbourVerdict& title) {
-  if (title.line == nullptr)
-    return;
   WriteTitleAbove(title);
   (void)ctx_.Statistics.capitalisedIndents.Add(0);
   NoteCapitalisedHeading(HeadingStateOf(fc_), *title.line);

@@ -160,11 +160,6 @@ void MakeTitle(PreHTML& title, LineRule rule) {
   title.RunIntoText(LayoutRule::Heading);
 }
 
-void LineAnalyser::ApplyToNeighbour(const NeighbourVerdict& neighbour) {
-  if (neighbour.line != nullptr)
-    neighbour.line->Apply(fc_, neighbour.verdict);
-}
-
 // The verdict on a line above that becomes the document's title: a heading at the first level,
 // written as one, as MakeTitle makes it (a line of a title's shape is no mail header).
 static NeighbourVerdict TitleAbove(PreHTML& title, LineRule rule) {

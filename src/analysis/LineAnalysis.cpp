@@ -886,7 +886,8 @@ void LineAnalyser::Classify() {
   MailHeader();
   MailBlockEnd();
   Centring();
-  WriteMarginTitle(MarginTitleAbove());
+  if (const NeighbourVerdict title = MarginTitleAbove(); title.line != nullptr)
+    WriteMarginTitle(title);
   if (CommentMargin() || RequestLines() || DiffLines()) {
     Finish();
     RollOut();
