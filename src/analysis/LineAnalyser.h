@@ -175,7 +175,15 @@ class LineAnalyser {
   HeadingVerdict RowUnderTitleAtTop();
   bool WriteRowUnderTitle(const HeadingVerdict& row);
   HeadingVerdict TitleUnderRule();
-  bool WriteTitleUnderRule(const HeadingVerdict& title);
+  // Writes the verdict of TitleUnderRule: the line is made a title (MakeTitle), the heading
+  // the state saw last. False when the verdict took no line.
+  bool WriteTitleUnderRule(const HeadingVerdict& title) {
+    if (title.type == 0)
+      return false;
+    MakeTitle(line_, title.rule);
+    HeadingStateOf(fc_).lastHeadingType = title.type;
+    return true;
+  }
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   HeadingVerdict KeyPhraseHeading();

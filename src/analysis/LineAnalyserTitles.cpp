@@ -302,16 +302,6 @@ HeadingVerdict LineAnalyser::TitleUnderRule() {
   return {kTypeUnderlinedHeading1, LineRule::TitleUnderRule};
 }
 
-// Writes the verdict of TitleUnderRule: the line is made a title (MakeTitle), the heading the
-// state saw last. False when the verdict took no line.
-bool LineAnalyser::WriteTitleUnderRule(const HeadingVerdict& title) {
-  if (title.type == 0)
-    return false;
-  MakeTitle(line_, title.rule);
-  HeadingStateOf(fc_).lastHeadingType = title.type;
-  return true;
-}
-
 // The line is the document's title: it has a title's shape and stands over a blank line or a
 // page break.
 HeadingVerdict LineAnalyser::TitleAtTop() {
