@@ -162,10 +162,11 @@ bool IsPlainChapterNumber(const PreHTML& line) {
 }
 
 // The chapter that follows the last one by one ("7." after "6."), set apart as a title: the
-// next question of a list of questions, not a line that happens to begin with a number.
-static bool IsNextChapterApart(Context& ctx, const PreHTML& line) {
+// next question of a list of questions, not a line that happens to begin with a number. chapter
+// is the line's number as judged.
+static bool IsNextChapterApart(Context& ctx, const PreHTML& line, int chapter) {
   const int last = SectionLevelState(ctx, 0).lastNumber;
-  if (last < 0 || line.GetSectionNumber(0) != last + 1 || !IsPlainChapterNumber(line))
+  if (last < 0 || chapter != last + 1 || !IsPlainChapterNumber(line))
     return false;
   if (StandsApart(line))
     return true;
@@ -195,10 +196,9 @@ bool IsRunningTextLine(const PreHTML& line) {
 // the first chapter, and stands under running text, the end of the chapter before it, while
 // both lines are titles ("15.  Loading Files" over "16.  Modules" after a paragraph). The
 // entries of a contents list follow one another from the first; steps of a list end as
-// sentences.
+// sentences. number is the line's chapter number as judged.
 static bool FollowsEmptyChapter(Context& ctx, FileControl& fc, const PreHTML& found,
-                                const PreHTML& line) {
-  const int number = line.GetSectionNumber(0);
+                                const PreHTML& line, int number) {
   if (found.GetLineType() != kTypeHeading1 || found.GetSectionNumber(0) + 1 != number ||
       found.GetSectionNumber(0) <= fc.GetInt(PolicyId::FirstSectionNumber) ||
       SectionLevelState(ctx, 0).lastNumber != found.GetSectionNumber(0) ||
@@ -212,7 +212,8 @@ static bool FollowsEmptyChapter(Context& ctx, FileControl& fc, const PreHTML& fo
 
 // The check's decision, without a write.
 ChaptersTooClose JudgeChaptersTooClose(Context& ctx, FileControl& fc, const PreHTML& line,
-                                              int depth, int contentsLike, PreHTML* previous) {
+                                       int chapter, int depth, int contentsLike,
+                                       PreHTML* previous) {
   PreHTML* found = previous;
   int passed = 0;
   while (found != nullptr && IsSpacingLine(*found)) {
@@ -235,7 +236,7 @@ ChaptersTooClose JudgeChaptersTooClose(Context& ctx, FileControl& fc, const PreH
       found != nullptr &&
       (found->GetLineType() == kTypeHeading1 || found->GetLineType() == kTypeNumberedBullet);
   if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
-      found->GetIndent() == line.GetIndent() && FollowsEmptyChapter(ctx, fc, *found, line)) {
+      found->GetIndent() == line.GetIndent() && FollowsEmptyChapter(ctx, fc, *found, line, chapter)) {
     verdict.afterEmptyChapter = true;
   } else if (contentsLike == 0 && chapterOrBullet && depth == 0 && passed <= 2 &&
              found->GetIndent() == line.GetIndent()) {
@@ -246,7 +247,7 @@ ChaptersTooClose JudgeChaptersTooClose(Context& ctx, FileControl& fc, const PreH
     const HeadingState& state = HeadingStateOf(std::as_const(fc));
     const int after = LinesBetween(state.lastLevel1Heading, line.GetStartPosition());
     if (LineNumberOf(line) > 15 && after >= 0 && after < fc.GetInt(PolicyId::MinChapterSize) &&
-        !IsNextChapterApart(ctx, line))
+        !IsNextChapterApart(ctx, line, chapter))
       verdict.result = kHeadingChaptersTooClose;
   }
   return verdict;
@@ -283,7 +284,8 @@ int CheckChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line, int dept
                           int contentsLike, int report, PreHTML* previous,
                           bool* afterEmptyChapter) {
   const ChaptersTooClose verdict =
-      JudgeChaptersTooClose(ctx, fc, line, depth, contentsLike, previous);
+      JudgeChaptersTooClose(ctx, fc, line, line.GetSectionNumber(0), depth, contentsLike,
+                            previous);
   if (verdict.afterEmptyChapter && afterEmptyChapter != nullptr) *afterEmptyChapter = true;
   return ApplyChaptersTooClose(ctx, fc, line, verdict, report);
 }

@@ -62,9 +62,11 @@ struct ChaptersTooClose {
   bool afterEmptyChapter = false;
 };
 
-// The chapters-too-close check's decision on line (CheckChaptersTooClose), without a write.
+// The chapters-too-close check's decision on line (CheckChaptersTooClose), without a write:
+// chapter is the line's chapter number as the judgement reads it, before it is the line's.
 ChaptersTooClose JudgeChaptersTooClose(Context& ctx, FileControl& fc, const PreHTML& line,
-                                       int depth, int contentsLike, PreHTML* previous);
+                                       int chapter, int depth, int contentsLike,
+                                       PreHTML* previous);
 // Carries out that decision; returns its result.
 int ApplyChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line,
                           const ChaptersTooClose& verdict, int report);

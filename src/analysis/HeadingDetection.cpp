@@ -536,9 +536,10 @@ static void JudgeHeadingPlace(Context& ctx, const FileControl& fc, const PreHTML
   judgement.type = kTypeHeading1 + depth;
 }
 
-// Whether line's number (its section number already the line's) is a heading, a contents-list
-// entry or neither, judged over the numbering and heading state as they stand: reads them,
-// writes nothing. previous is the line above, which the chapters-too-close check may withdraw.
+// Whether line's number is a heading, a contents-list entry or neither, judged over the
+// numbering and heading state as they stand, with the number's own writes (the level it opens,
+// the line's section number) read from number: reads them, writes nothing. previous is the line
+// above, which the chapters-too-close check may withdraw.
 static HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, const PreHTML& line,
                                              PreHTML* previous, const HeadingNumber& number,
                                              int wordIndex, int breakBefore) {
@@ -598,7 +599,8 @@ static HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, cons
     judgement.verdict = {0, LineRule::NumberedLinkTarget, true};
     return judgement;
   }
-  const SectionComparison comparison = CompareSectionNumber(ctx, fc, numbers, depth);
+  const SectionComparison comparison =
+      CompareSectionNumber(ctx, fc, numbers, depth, number.opensLevel);
   int result = kHeadingNoObjection;
   int tooSmall = 0;
   if (!inContentsSection && !restart) {
@@ -613,7 +615,8 @@ static HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, cons
   if (!inContentsSection && result != kHeadingChapterTooLarge &&
       result != kHeadingChangeTooLarge) {
     judgement.checkedTooClose = true;
-    judgement.tooClose = JudgeChaptersTooClose(ctx, fc, line, depth, contentsLike, previous);
+    judgement.tooClose =
+        JudgeChaptersTooClose(ctx, fc, line, numbers[0], depth, contentsLike, previous);
     result = judgement.tooClose.result;
     if (judgement.tooClose.afterEmptyChapter) accepted = LineRule::ChapterAfterEmptyChapter;
   }
@@ -732,13 +735,25 @@ static void CountTakenHeading(Context& ctx, FileControl& fc, HeadingState& state
   ++level.secondWordCount;
 }
 
-// The one writer of the heading test's judgement: carries out, in order, the moves of the
-// checks that ran, the statistics of the number, the messages of a refusal and the moves of
-// the heading state and numbering; returns the verdict.
+// The writes of a heading word's number, whatever the judgement: a chapter written as "3." opens
+// the level below it, and a valid number becomes the line's section number, which the checks
+// of the lines below it read.
+static void WriteHeadingNumber(Context& ctx, PreHTML& line, const HeadingNumber& number) {
+  if (number.opensLevel >= 0) SectionLevelState(ctx, number.opensLevel).lowestNumber = 0;
+  if (!number.valid) return;
+  for (int i = 0; i < kSectionLevels; ++i)
+    line.SetSectionNumber(i, number.numbers[static_cast<std::size_t>(i)]);
+  line.SetSectionDepth(number.depth);
+}
+
+// The one writer of the heading test's judgement: carries out, in order, the number's writes,
+// the moves of the checks that ran, the statistics of the number, the messages of a refusal
+// and the moves of the heading state and numbering; returns the verdict.
 static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHTML& line,
                                             TextString& word, int wordIndex,
                                             const HeadingNumber& number,
                                             const HeadingJudgement& judgement) {
+  WriteHeadingNumber(ctx, line, number);
   HeadingState& state = HeadingStateOf(fc);
   const bool output = ctx.OutputPass != 0;
   switch (judgement.outcome) {
@@ -810,12 +825,10 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
   if (levelHint >= 0) return TakeUnderlinedHeading(ctx, fc, *this, levelHint);
   if (ctx.pGetTracker()->Allows(Permission::NumberedHeadings) == 0) return {};
   const HeadingNumber number = ParseHeadingNumber(ctx, fc, word, separator);
-  // A chapter written as "3." opens the level below it, whether or not the number is taken.
-  if (number.opensLevel >= 0) SectionLevelState(ctx, number.opensLevel).lowestNumber = 0;
-  if (!number.valid) return {};
-  for (int i = 0; i < kSectionLevels; ++i)
-    SetSectionNumber(i, number.numbers[static_cast<std::size_t>(i)]);
-  SetSectionDepth(number.depth);
+  if (!number.valid) {
+    WriteHeadingNumber(ctx, *this, number);
+    return {};
+  }
   const HeadingJudgement judgement =
       JudgeNumberedHeading(ctx, fc, *this, dynamic_cast<PreHTML*>(GetPrevious()), number,
                            wordIndex, breakBefore);

@@ -159,11 +159,31 @@ class LineAnalyser {
   HeadingVerdict ManualSectionName();
   HeadingVerdict ContentsTitle();
   HeadingVerdict OutlineHeading();
-  void MarginTitleAbove();
-  void TitleOverBlock();
-  void TitleOverFrontMatter();
-  bool RowUnderTitleAtTop();
-  bool TitleUnderRule();
+  // The detectors of a title that a later line shows: each returns its verdict on the title
+  // above (no line when it takes none), which the writer applies (PreHTML::Apply).
+  NeighbourVerdict MarginTitleAbove();
+  void WriteTitleAbove(const NeighbourVerdict& title);
+  void WriteMarginTitle(const NeighbourVerdict& title);
+  NeighbourVerdict TitleOverBlock();
+  NeighbourVerdict TitleOverFrontMatter();
+  void ApplyToNeighbour(const NeighbourVerdict& neighbour) {
+    if (neighbour.line != nullptr)
+      neighbour.line->Apply(fc_, neighbour.verdict);
+  }
+  // The detectors of a title that a rule sets off return their verdict as the heading
+  // detectors do; its writer carries it out and tells whether the line was taken.
+  HeadingVerdict RowUnderTitleAtTop();
+  bool WriteRowUnderTitle(const HeadingVerdict& row);
+  HeadingVerdict TitleUnderRule();
+  // Writes the verdict of TitleUnderRule: the line is made a title (MakeTitle), the heading
+  // the state saw last. False when the verdict took no line.
+  bool WriteTitleUnderRule(const HeadingVerdict& title) {
+    if (title.type == 0)
+      return false;
+    MakeTitle(line_, title.rule);
+    HeadingStateOf(fc_).lastHeadingType = title.type;
+    return true;
+  }
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   HeadingVerdict KeyPhraseHeading();

@@ -581,21 +581,37 @@ bool LineAnalyser::SetOutOverBlank() const {
 // in further below the blank line ("DATA TRANSFER" over "   The data is ..."): the document
 // lays its sections out so, and the title is a heading even where the calculation turned
 // headings in capitals off (the user's own "no" holds). The body shows it, so the body line
-// makes the title two lines above it a heading; the analysis pass counted it already.
-void LineAnalyser::MarginTitleAbove() {
+// makes the title two lines above it a heading; the analysis pass counted it already. The
+// verdict on the title (WriteMarginTitle); no line where there is none.
+NeighbourVerdict LineAnalyser::MarginTitleAbove() {
   if (analysisPass_ || Policy(PolicyId::ExpectCapitalisedHeadings) != 0 ||
       fc_.IsSet(PolicyId::ExpectCapitalisedHeadings) ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0 || previous_ == nullptr ||
       !IsBlankOrMissing(previous_))
-    return;
+    return {};
   PreHTML* title = AsLine(previous_->GetPrevious());
   if (title == nullptr || title->GetLineType() != kTypeUntyped ||
       !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitleAtMargin(*title, &line_))
+    return {};
+  return {title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::MarginTitleAbove)};
+}
+
+// Writes the verdict on a title that a line below it makes a heading (MarginTitleAbove,
+// GroupTitleAbove): no short line of text, as a heading has its line to itself.
+void LineAnalyser::WriteTitleAbove(const NeighbourVerdict& title) {
+  if (title.line == nullptr)
     return;
-  title->SetFlag(kFlagShortLine, false);
-  title->Apply(fc_, Verdict().Heading(kTypeCapitalisedHeading, LineRule::MarginTitleAbove));
+  title.line->SetFlag(kFlagShortLine, false);
+  title.line->Apply(fc_, title.verdict);
+}
+
+// Writes the verdict of MarginTitleAbove, which names a title, and counts the title as a
+// heading in capitals at the margin, as the heading state notes the capitals headings it takes
+// itself.
+void LineAnalyser::WriteMarginTitle(const NeighbourVerdict& title) {
+  WriteTitleAbove(title);
   (void)ctx_.Statistics.capitalisedIndents.Add(0);
-  NoteCapitalisedHeading(HeadingStateOf(fc_), *title);
+  NoteCapitalisedHeading(HeadingStateOf(fc_), *title.line);
 }
 
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
@@ -941,18 +957,17 @@ bool LineAnalyser::IsEntryInitial() const {
 // lines, one blank line above the section ("   CHANGING STRINGS" over "4.10. How do I ..."):
 // it titles a group of the chapter's sections, as a FAQ sorts its questions. The section shows
 // it, so the section makes the title two lines above it a heading; the outline plan sets the
-// group's sections under it (PlanOutlineLevels).
-static void GroupTitleAbove(const PreHTML& section, PreHTML* previous) {
+// group's sections under it (PlanOutlineLevels). The verdict on the title (WriteTitleAbove); no
+// line where there is none.
+static NeighbourVerdict GroupTitleAbove(const PreHTML& section, PreHTML* previous) {
   if (previous == nullptr || !IsBlankOrMissing(previous))
-    return;
+    return {};
   PreHTML* title = AsLine(previous->GetPrevious());
   if (title == nullptr || title->GetLineType() != kTypeUntyped ||
       title->GetIndent() <= section.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())) ||
       !IsCapitalsTitle(*title))
-    return;
-  title->SetLineType(kTypeCapitalisedHeading, LineRule::GroupTitle);
-  title->SetFlag(kFlagShortLine, false);
-  title->RunIntoText(LayoutRule::Heading);
+    return {};
+  return {title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::GroupTitle)};
 }
 
 void LineAnalyser::WriteHeading(const HeadingVerdict& heading) {
@@ -971,7 +986,7 @@ void LineAnalyser::WriteHeading(const HeadingVerdict& heading) {
   if (effectiveRecord_.type == kTypeLine)
     Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
   if (!analysisPass_ && type > kTypeHeading1 && IsLevelHeadingType(type))
-    GroupTitleAbove(line_, previous_);
+    WriteTitleAbove(GroupTitleAbove(line_, previous_));
   if (analysisPass_ && Policy(PolicyId::UseFirstHeadingAsTitle) != 0 &&
       ctx_.FirstHeadingText.IsEmpty()) {
     const LineWords words = WordsOf(View(line_));

@@ -254,18 +254,17 @@ bool LineAnalyser::Underline() {
   // line, which puts its marks back into the text of lines above.
   if (line_.GetOutputMark(kEmphasisEndMark) != 0)
     scoreMeasure_.ForgetLineAbove();
-  LineRule rule = LineRule::None;
-  const int result =
+  const HeadingVerdict underline =
       TestUnderlineLine(fc_, ctx_.Statistics, line_, beforeEffectiveRecord_, effectiveRecord_,
-                        current_, nextRecord_, static_cast<int>(words_.first.size()), rule);
-  if (result == kUnderlinesPrevious) {
-    SetType(kTypeHeaderNull, rule);
+                        current_, nextRecord_, static_cast<int>(words_.first.size()));
+  if (underline.type == kUnderlinesPrevious) {
+    SetType(kTypeHeaderNull, underline.rule);
     return true;
   }
-  if (result == kTypeLine && RowUnderTitleAtTop())
+  if (underline.type == kTypeLine && WriteRowUnderTitle(RowUnderTitleAtTop()))
     return true;
-  if (result != kNotClassified)
-    SetType(result, rule);
+  if (underline.type != kNotClassified)
+    SetType(underline.type, underline.rule);
   return false;
 }
 

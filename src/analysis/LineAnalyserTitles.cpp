@@ -160,28 +160,34 @@ void MakeTitle(PreHTML& title, LineRule rule) {
   title.RunIntoText(LayoutRule::Heading);
 }
 
+// The verdict on a line above that becomes the document's title: a heading at the first level,
+// written as one, as MakeTitle makes it (a line of a title's shape is no mail header).
+static NeighbourVerdict TitleAbove(PreHTML& title, LineRule rule) {
+  return {&title, Verdict().Heading(kTypeUnderlinedHeading1, rule)};
+}
+
 // The title at the head of a block of one or two lines that ends at this blank line or page
 // break: the block's end is known only once it is read, so the line that ends it makes the
-// title above it a heading.
-void LineAnalyser::TitleOverBlock() {
+// title above it a heading. The verdict on that title; no line where there is none.
+NeighbourVerdict LineAnalyser::TitleOverBlock() {
   constexpr int kBlockLines = 2;
   if (!IsPageBreakOrBlank(&line_))
-    return;
+    return {};
   PreHTML* below = previous_;
   for (int n = 0; n < kBlockLines && !IsBlankOrMissing(below); ++n) {
     PreHTML* title = AsLine(below->GetPrevious());
     if (title == nullptr || IsBlankOrMissing(title))
-      return;
+      return {};
     if (HasTitleShape(fc_, *title)) {
       for (const PreHTML* line = below; line != title; line = AsLine(line->GetPrevious())) {
         if (!GoesOnWithTitle(*title, *line))
-          return;
+          return {};
       }
-      MakeTitle(*title, TitleRuleOf(*title));
-      return;
+      return TitleAbove(*title, TitleRuleOf(*title));
     }
     below = title;
   }
+  return {};
 }
 
 // The fewest digits of a year in a date line ("12 March 2003", "2003-03-12").
@@ -231,47 +237,55 @@ static bool IsRowText(std::string_view text) {
 // the front matter when a blank line or the abstract follows it. Another short line below it
 // goes on with the block, and a row under it may underline the whole block as one title
 // ("What's New in 3.12" over "(since 3.11)" over "Released on 2023-10-02" over "====="), which
-// the underline decides.
-void LineAnalyser::TitleOverFrontMatter() {
+// the underline decides. The verdict on the title; no line where there is none.
+NeighbourVerdict LineAnalyser::TitleOverFrontMatter() {
   // The title stands within the first lines and the date line at most kFrontLines below it,
   // so every later line is passed over before its text is measured.
   if (LineNumberOf(line_.GetStartPosition()) > kTitleLines + kFrontLines)
-    return;
+    return {};
   const std::string_view text = Trimmed(View(line_));
   if (!IsShortFrontText(fc_, text) || !HoldsDateOrVersion(text))
-    return;
+    return {};
   if (next_ != nullptr && !IsBlankOrMissing(next_)) {
     const std::string_view below = Trimmed(View(*next_));
     if (IsRowText(below) || IsShortFrontText(fc_, below))
-      return;
+      return {};
   }
   PreHTML* above = previous_;
   for (int n = 0; n < kFrontLines && above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
     if (HasTitleShape(fc_, *above)) {
-      MakeTitle(*above, LineRule::TitleOverFrontMatter);
-      return;
+      return TitleAbove(*above, LineRule::TitleOverFrontMatter);
     }
     if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
         !IsShortFrontText(fc_, Trimmed(View(*above))))
-      return;
+      return {};
   }
+  return {};
 }
 
 // A row of one character directly under the document's title at the top, from the title's
 // start, or before it, to its end or beyond ("The Box Store Handbook" over forty '*'): the
-// title's underline, drawn longer than the title. The title is made a heading; the row goes
-// with it.
-bool LineAnalyser::RowUnderTitleAtTop() {
+// title's underline, drawn longer than the title. The row goes with the title
+// (WriteRowUnderTitle).
+HeadingVerdict LineAnalyser::RowUnderTitleAtTop() {
   constexpr std::string_view kRowMarks = "*=-~";
   PreHTML* title = previous_;
   const std::string_view row = Trimmed(View(line_));
   if (title == nullptr || row.empty() || kRowMarks.find(row.front()) == std::string_view::npos ||
       !line_.HasFlag(kFlagRuleLine) || !HasTitleShape(fc_, *title))
-    return false;
+    return {};
   if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
+    return {};
+  return {kTypeHeaderNull, LineRule::RowUnderTitleAtTop};
+}
+
+// Writes the verdict of RowUnderTitleAtTop: the title above the row is made the document's
+// title, and the row goes with it. False when the verdict took no line.
+bool LineAnalyser::WriteRowUnderTitle(const HeadingVerdict& row) {
+  if (row.type == 0)
     return false;
-  MakeTitle(*title, TitleRuleOf(*title));
-  SetType(kTypeHeaderNull, LineRule::RowUnderTitleAtTop);
+  MakeTitle(*previous_, TitleRuleOf(*previous_));
+  SetType(row.type, row.rule);
   return true;
 }
 
@@ -279,15 +293,13 @@ bool LineAnalyser::RowUnderTitleAtTop() {
 // title ("~~~~" over "     Lesson 1.2:  LEAVING THE EDITOR" over a blank line): each section
 // of a tutorial or a guide set out so opens with its title, whether in capitals, numbered in
 // its words or neither. The rule stays a drawn rule, the end of the section before.
-bool LineAnalyser::TitleUnderRule() {
+HeadingVerdict LineAnalyser::TitleUnderRule() {
   if (Type() != kTypeUntyped || previous_ == nullptr || previous_->GetLineType() != kTypeLine ||
       !IsBlankOrMissing(next_) || line_.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
       tracker_->Allows(Permission::UnderlinedHeadings) == 0 ||
       !IsTitleUnderRule(*previous_, line_, Policy(PolicyId::PageWidth)))
-    return false;
-  MakeTitle(line_, LineRule::TitleUnderRule);
-  HeadingStateOf(fc_).lastHeadingType = kTypeUnderlinedHeading1;
-  return true;
+    return {};
+  return {kTypeUnderlinedHeading1, LineRule::TitleUnderRule};
 }
 
 // The line is the document's title: it has a title's shape and stands over a blank line or a

@@ -871,8 +871,8 @@ void LineAnalyser::Classify() {
     RollOut();
     return;
   }
-  TitleOverBlock();
-  TitleOverFrontMatter();
+  ApplyToNeighbour(TitleOverBlock());
+  ApplyToNeighbour(TitleOverFrontMatter());
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
   if (ClosesFencedListing() || ClosesTickedListing()) {
@@ -886,13 +886,14 @@ void LineAnalyser::Classify() {
   MailHeader();
   MailBlockEnd();
   Centring();
-  MarginTitleAbove();
+  if (const NeighbourVerdict title = MarginTitleAbove(); title.line != nullptr)
+    WriteMarginTitle(title);
   if (CommentMargin() || RequestLines() || DiffLines()) {
     Finish();
     RollOut();
     return;
   }
-  if (TitleUnderRule() || HeadingOrBullet() || !Untyped())
+  if (WriteTitleUnderRule(TitleUnderRule()) || HeadingOrBullet() || !Untyped())
     return;
   ItemInSequence();
   Definition();

@@ -61,6 +61,9 @@ int GetEmbeddedHeadingText(FileControl& fc, PreHTML& line, Statement& out) {
 
 // ---- Underlines ----
 
+// The verdict of a test that leaves the line as it is: neither typed nor given a rule.
+static constexpr HeadingVerdict kNoUnderlineVerdict{kNotClassified};
+
 static bool IsUnderlineChar(char c) {
   return std::string_view("*+-/=_~.").find(c) != std::string_view::npos;
 }
@@ -564,23 +567,25 @@ static const TitleShape* FittingTitleShape(const UnderlineScene& scene, bool exa
   return nullptr;
 }
 
-// Tries to make the effective previous line an underlined heading; true when it was given to
-// the heading-candidate test (whatever that decided).
-static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
+// Tries to make the effective previous line an underlined heading. Returns the verdict written
+// on that line when it was given to the heading-candidate test: the type the test decided (0
+// when it refused) and the rule of the heading's shape; kNoUnderlineVerdict when it was not
+// given.
+static HeadingVerdict TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
                                  LineContext& beforePrevious, LineContext& previous,
                                  const LineContext& current, const LineContext& next, char mark,
                                  bool repeated, bool close, LineRule headingRule) {
   Context* ctx = fc.pGetContext();
   PreHTML* heading = previous.line;
   if (ctx == nullptr || heading == nullptr || !close)
-    return false;
+    return kNoUnderlineVerdict;
   const bool wrappedItem = repeated && previous.type == kTypeBulletContinuation &&
                            UnderlinesItemBlock(*heading, current);
   if (!IsUntyped(previous.type) && previous.type != kTypeDefinition &&
       !(repeated && IsLabelledItemType(previous.type)) && !wrappedItem)
-    return false;
+    return kNoUnderlineVerdict;
   if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
-    return false;
+    return kNoUnderlineVerdict;
   int hint = UnderlineLevelHint(mark);
   if (fc.GetInt(PolicyId::ExpectUnderlinedHeadings) == 0 &&
       !IsDoubleUnderlinedTitle(*heading, mark)) {
@@ -590,16 +595,16 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     const bool exact = repeated && !fc.IsSet(PolicyId::ExpectUnderlinedHeadings) &&
                        FittingTitleShape(scene, true) != nullptr;
     if (numberedHint < 0 && !exact)
-      return false;
+      return kNoUnderlineVerdict;
     if (numberedHint >= 0)
       hint = numberedHint;
   }
   if (heading->PreformattedScore(fc, nullptr, 0) >= 9 || NextLineScore(fc, current, next) >= 9)
-    return false;
+    return kNoUnderlineVerdict;
   // A row of a box ("| Type | Length |" above "+------+--------+") is no heading, nor is a
   // sentence set between rules ("Refer to NEWS2x.txt ... on earlier releases.").
   if (!heading->ContainsNoneOf("|") || IsSentence(Trimmed(View(*heading))))
-    return false;
+    return kNoUnderlineVerdict;
 
   const std::string_view word = FirstWord(LeftTrimmed(View(*heading)));
   TextString candidate;
@@ -612,10 +617,10 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     heading->RunIntoText(LayoutRule::Heading);
   }
   const bool framed = IsFramedTitle(*heading, current);
-  Retype(fc, previous, type,
-         framed        ? LineRule::FramedTitle
-         : wrappedItem ? LineRule::UnderlinedWrappedItem
-                       : headingRule);
+  const HeadingVerdict verdict{type, framed        ? LineRule::FramedTitle
+                                     : wrappedItem ? LineRule::UnderlinedWrappedItem
+                                                   : headingRule};
+  Retype(fc, previous, verdict.type, verdict.rule);
   if (framed && IsUnderlinedHeadingType(type))
     AbsorbFrameTop(fc, beforePrevious, *heading);
   if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
@@ -629,7 +634,7 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
     ctx->FirstHeadingText.Assign(*heading);
     ctx->FirstHeadingText.Trim();
   }
-  return true;
+  return verdict;
 }
 
 // The fewest words of running text.
@@ -722,14 +727,14 @@ static bool IsTitleRowUnderText(PreHTML& title, std::string_view row, bool repea
   return repeated && row.front() == '*' && FindOpeningFence(title, row) == nullptr;
 }
 
-int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
-                      LineContext& beforePrevious, LineContext& previous, LineContext& current,
-                      LineContext& next, int firstWordLength, LineRule& rule) {
+HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
+                                 LineContext& beforePrevious, LineContext& previous,
+                                 LineContext& current, LineContext& next, int firstWordLength) {
   const std::string_view text = line.GetLineView().trimmed;
   if (text.empty() || !IsUntyped(current.type))
-    return kNotClassified;
+    return kNoUnderlineVerdict;
   if (!Contains(text, "- ") && !IsOneWordLine(current, firstWordLength))
-    return kNotClassified;
+    return kNoUnderlineVerdict;
 
   std::size_t end = 0;
   bool dotted = false;
@@ -748,22 +753,21 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
                          scanned + indent == current.length ||
                          scanned + indent == current.lastNonBlankColumn;
   if (!wholeLine)
-    return kNotClassified;
+    return kNoUnderlineVerdict;
   // A row of dots is a leader or an ellipsis unless it is long and of dots alone.
   if (dotted && (!repeated || firstWordLength < 5))
-    return kNotClassified;
+    return kNoUnderlineVerdict;
   // Rule characters that open or close a comment or hold "//" ("/**", "*/", "//*") make a
   // line of program source: it underlines nothing and is no rule, which would drop it.
   if (LooksLikeSourceCode(line.GetTidy(), false))
-    return kNotClassified;
+    return kNoUnderlineVerdict;
 
   // The top or bottom edge of a box drawn with one character ("*****" over "*  text  *")
   // underlines nothing and is no horizontal rule: it stays a line of the drawing, as typed.
   if (repeated && (IsBoxSide(AsLine(line.GetPrevious()), line, text[0]) ||
                    IsBoxSide(next.line, line, text[0]))) {
     line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::BoxEdge);
-    rule = LineRule::BoxEdge;
-    return kTypeUntyped;
+    return {kTypeUntyped, LineRule::BoxEdge};
   }
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);
@@ -773,7 +777,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
     // the tick ruler of a bit diagram: it underlines nothing and is no horizontal rule (either
     // would drop its characters), so it stays a pre-formatted line of the drawing.
     if (text.substr(0, end).find('+') != std::string_view::npos)
-      return kNotClassified;
+      return kNoUnderlineVerdict;
   }
 
   const UnderlineScene scene{fc, beforePrevious, previous, current, next, text[0], repeated};
@@ -789,8 +793,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
       NoteNumberedUnderline(fc, previous.type, text[0]);
     AbsorbOverline(fc, beforePrevious);
     previous.line->SetFlag(kFlagUnderlined, true);
-    rule = LineRule::UnderlineOfHeading;
-    return kUnderlinesPrevious;
+    return {kUnderlinesPrevious, LineRule::UnderlineOfHeading};
   }
   if (repeated && previous.line != nullptr && !StandsApartAbove(*previous.line))
     KeepFencedListing(fc, *previous.line, text);
@@ -804,7 +807,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
     line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FractionBar);
     if (previous.line != nullptr && IsUntyped(previous.type) && close)
       previous.line->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FractionBar);
-    return kNotClassified;
+    return kNoUnderlineVerdict;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
   const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.line, text, repeated);
@@ -813,12 +816,12 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
                                          : LineRule::UnderlinedHeading;
   if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&
       TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next, text[0],
-                           repeated, close || titleRow, headingRule)) {
+                           repeated, close || titleRow, headingRule)
+              .type != kNotClassified) {
     EndUnderlinedText(previous);
-    rule = titleRow   ? LineRule::TitleRowUnderText
-           : overText ? LineRule::UnderlineOverText
-                      : LineRule::UnderlineOfNewHeading;
-    return kUnderlinesPrevious;
+    return {kUnderlinesPrevious, titleRow   ? LineRule::TitleRowUnderText
+                                 : overText ? LineRule::UnderlineOverText
+                                            : LineRule::UnderlineOfNewHeading};
   }
   // A rule that closes a drawing, directly under its last line and over a blank line,
   // underlining nothing, is drawn with it (the bottom edge of a box of '*', the stroke joining
@@ -826,21 +829,17 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // on separating them.
   if (!close && EndsDrawnBlock(previous, text) && IsBlankOrFormFeed(next.line)) {
     line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::RuleClosesDrawing);
-    rule = LineRule::RuleInDrawnBlock;
-    return kTypeUntyped;
+    return {kTypeUntyped, LineRule::RuleInDrawnBlock};
   }
   if (!lookForUnderlines || !close || previous.line == nullptr) {
-    rule = LineRule::RuleLine;
-    return kTypeLine;
+    return {kTypeLine, LineRule::RuleLine};
   }
   // An underline across the whole page separates rather than underlines.
   if (std::abs(current.length - fc.GetInt(PolicyId::PageWidth)) <= 2) {
-    rule = LineRule::PageWideRule;
     line.Facts().pageWideRule = true;
-    return kTypeLine;
+    return {kTypeLine, LineRule::PageWideRule};
   }
   previous.line->SetFlag(kFlagUnderlined, true);
   EndUnderlinedText(previous);
-  rule = LineRule::UnderlineOfText;
-  return kUnderlinesPrevious;
+  return {kUnderlinesPrevious, LineRule::UnderlineOfText};
 }

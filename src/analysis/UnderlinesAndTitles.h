@@ -8,6 +8,7 @@ class AnalysisStatistics;
 class FileControl;
 class PreHTML;
 class Statement;
+struct HeadingVerdict;
 
 // The titles of the text: a heading embedded at the start of a line, and the lines that an
 // underline (a rule of * + - / = _ ~ or .) makes headings, underlined text or rules.
@@ -32,14 +33,15 @@ inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2
 // from the rule's start and centred within its ends (within 3 columns).
 bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth);
 
-// Whether line (described by current, its first word firstWordLength bytes long) is a line of
-// underline characters (* + - / = _ ~ .) under the effective previous line. previous describes
+// The verdict of the underline test on line (described by current, its first word
+// firstWordLength bytes long) as a line of underline characters (* + - / = _ ~ .) under the
+// effective previous line: the line's type and the rule that decided it. previous describes
 // that line, beforePrevious the one before it and next the line after this one.
-// kNotClassified when line is typed or is no underline. A line of one repeated character
-// that the line above or below it closes into a box (that line starting and ending at the
-// line's columns with the same character) is marked pre-formatted (kind 10) and the result is
-// 0, with rule BoxEdge. Otherwise line becomes a rule line (one repeated character) or is
-// marked pre-formatted (mixed characters, kind 10), and:
+// Type kNotClassified (and no rule) when line is typed or is no underline. A line of one
+// repeated character that the line above or below it closes into a box (that line starting and
+// ending at the line's columns with the same character) is marked pre-formatted (kind 10) and
+// the type is 0, with rule BoxEdge. Otherwise line becomes a rule line (one repeated character)
+// or is marked pre-formatted (mixed characters, kind 10), and:
 // - under a numbered, capitalised, embedded, key-phrase or contents heading: the heading is
 //   marked underlined, an overline before it (type 4) becomes -2, kUnderlinesPrevious;
 // - under an untyped or definition line that may be a heading (tracker permission, "Expect
@@ -52,9 +54,8 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth);
 //   opens with the same rule (a frame): the rule is a line of that drawing;
 // - else 4 (a rule line) when "Look for underlined text" is off, the underline is not close
 //   or as long as the page within 2; otherwise previous is marked underlined text and the
-//   result is kUnderlinesPrevious.
-// The records of re-typed lines are filled again. rule receives the rule of the result
-// (untouched with kNotClassified).
-int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
-                      LineContext& beforePrevious, LineContext& previous, LineContext& current,
-                      LineContext& next, int firstWordLength, LineRule& rule);
+//   type is kUnderlinesPrevious.
+// The records of re-typed lines are filled again.
+HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
+                                 LineContext& beforePrevious, LineContext& previous,
+                                 LineContext& current, LineContext& next, int firstWordLength);

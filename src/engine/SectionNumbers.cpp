@@ -193,7 +193,8 @@ void ParseSectionNumber(Context& ctx, FileControl& fc, const TextString& word, c
 // ---- Comparison ----
 
 SectionComparison CompareSectionNumber(Context& ctx, FileControl& fc,
-                                       const SectionNumberFields& numbers, int depth) {
+                                       const SectionNumberFields& numbers, int depth,
+                                       int opensLevel) {
   SectionComparison answer;
   if (depth < 0 || depth > kMaxSectionDepth) return answer;
   const int firstNumber = fc.GetInt(PolicyId::FirstSectionNumber);
@@ -207,7 +208,8 @@ SectionComparison CompareSectionNumber(Context& ctx, FileControl& fc,
     if (level.lastNumber >= 0) answer.noneSeen = false;
     if (level.lastNumber < 0) answer.someUnset = true;
     if (i < depth && n != level.lastNumber) answer.sameParent = false;
-    if (level.lowestNumber >= 0 && level.lowestNumber < n) answer.notAboveLowest = false;
+    const int lowest = i == opensLevel ? 0 : level.lowestNumber;
+    if (lowest >= 0 && lowest < n) answer.notAboveLowest = false;
     if (i > 0 && n > 1) answer.startsLow = false;
   }
   const int last0 = SectionLevelState(ctx, 0).lastNumber;

@@ -91,8 +91,11 @@ struct SectionComparison {
   bool sameParent = false;      // N equals L on every level above the deepest
   bool notAboveLowest = false;  // no level has a lowest number (>= 0) below its N
 };
+// opensLevel is a level whose lowest number the number compared opens at 0 and is read as so
+// (ParseSectionNumber's opensLevel, not written yet); -1 for none.
 SectionComparison CompareSectionNumber(Context& ctx, FileControl& fc,
-                                       const SectionNumberFields& numbers, int depth);
+                                       const SectionNumberFields& numbers, int depth,
+                                       int opensLevel = -1);
 
 // The progression of a line's number over the last numbers, before any report: 0, 1, 2, 3,
 // 11, 12, 14 (nothing changed) or 15 (one number skipped at the deepest level). Levels 0 to

@@ -13,6 +13,7 @@
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
+#include "support/AnalysedWindow.h"
 #include "text/StatementTypes.h"
 #include "text/TextString.h"
 
@@ -731,7 +732,7 @@ TEST_F(HeadingDetection, ChaptersTooCloseIsJudgedWithoutAWrite) {
   AddLine("", kTypeBlank, 2);
   PreHTML& second = AddLine("1 Pears", kTypeUntyped, 3);
   PreHTML* previous = static_cast<PreHTML*>(second.GetPrevious());
-  const ChaptersTooClose verdict = JudgeChaptersTooClose(ctx, fc, second, 0, 0, previous);
+  const ChaptersTooClose verdict = JudgeChaptersTooClose(ctx, fc, second, second.GetSectionNumber(0), 0, 0, previous);
   EXPECT_EQ(verdict.result, kHeadingConsecutiveChapters);
   EXPECT_EQ(verdict.withdrawn, &first);
   EXPECT_EQ(first.GetLineType(), kTypeHeading1);
@@ -776,4 +777,47 @@ TEST_F(HeadingDetection, TheLevelCheckIsJudgedWithoutAWrite) {
     EXPECT_EQ(ApplyHeadingLevel(ctx, fc, line, numbers, 0, check, 1), c.result);
     EXPECT_EQ(HeadingStateOf(fc).inContentsList != 0, c.openAfter);
   }
+}
+
+// ---- The chapters' column, in a window of lines ----
+
+// Five chapters set in two columns, each over a paragraph, and below the last paragraph a
+// numbered line at the indent given, directly under a line of that paragraph and over a line
+// set in further.
+static std::string ChaptersThenNumberAt(int indent) {
+  std::string text;
+  const char* const kTitles[] = {"Getting the Keys", "Returning the Keys", "Lost Keys",
+                                 "Spare Keys", "Keys of the Cellar"};
+  int chapter = 1;
+  for (const char* title : kTitles) {
+    text += "  " + std::to_string(chapter++) + ". " + title + "\n\n";
+    text +=
+        "       The keeper hands out the keys of the store each morning at the hall,\n"
+        "       one key to each reader who has signed the ledger by the door, and\n"
+        "       takes them back before the lamps are lit in the evening.\n\n";
+  }
+  text.pop_back();  // the last paragraph goes on into the lines below
+  text += "       A reader who loses a key tells the keeper the same day and writes\n"
+          "       the loss in the ledger, with the shelves the key opened, so that\n" +
+          std::string(static_cast<std::size_t>(indent), ' ') +
+          "6. Changing the Locks\n"
+          "         the keeper can have the locks of those shelves changed.\n"
+          "\n"
+          "       The old keys are kept in the drawer under the ledger.\n";
+  return text;
+}
+
+// A number set in two columns or more right of the chapters' column, under a line of text, is
+// a step of a list set in under the text, however it would be judged as a chapter; within one
+// column of the chapters' it is no step, and the line is the bullet it opens with.
+TEST(HeadingDetectionWindow, StepSetInStartsTwoColumnsRightOfChapters) {
+  const WindowCase cases[] = {
+      {ChaptersThenNumberAt(2), 32, "32 211 Bullet . Bullet 0 - - - 6. Changing the Locks"},
+      {ChaptersThenNumberAt(3), 32, "32 211 Bullet . Bullet 0 - - - 6. Changing the Locks"},
+      {ChaptersThenNumberAt(4), 32,
+       "32 211 ListStepSetIn . Bullet 0 - - - 6. Changing the Locks"},
+      {ChaptersThenNumberAt(7), 32,
+       "32 211 ListStepSetIn . Bullet 0 - - - 6. Changing the Locks"},
+  };
+  ExpectDumpLines(cases);
 }

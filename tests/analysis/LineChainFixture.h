@@ -49,9 +49,10 @@ class LineChainTest : public ContextFixture {
     std::string_view text(line.GetText());
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     const int firstWordLength = static_cast<int>(std::min(text.find(' '), text.size()));
-    underlineRule = LineRule::None;
-    return TestUnderlineLine(fc, ctx.Statistics, line, before, above, current, below,
-                             firstWordLength, underlineRule);
+    const HeadingVerdict verdict = TestUnderlineLine(fc, ctx.Statistics, line, before, above,
+                                                     current, below, firstWordLength);
+    underlineRule = verdict.rule;
+    return verdict.type;
   }
   // The rule of the last underline test's result.
   LineRule underlineRule = LineRule::None;

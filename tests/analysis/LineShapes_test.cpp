@@ -430,10 +430,10 @@ TEST(LineTestsWithoutContext, TestsThatNeedTheRunFindNothing) {
   LineContext current;
   FillLineContext(fc, above, &heading);
   FillLineContext(fc, current, &underline);
-  LineRule rule = LineRule::None;
-  EXPECT_EQ(TestUnderlineLine(fc, statistics, underline, none, above, current, none, 12, rule),
-            kUnderlinesPrevious);
-  EXPECT_EQ(rule, LineRule::UnderlineOfText);
+  const HeadingVerdict verdict =
+      TestUnderlineLine(fc, statistics, underline, none, above, current, none, 12);
+  EXPECT_EQ(verdict.type, kUnderlinesPrevious);
+  EXPECT_EQ(verdict.rule, LineRule::UnderlineOfText);
   EXPECT_EQ(heading.GetLineType(), kTypeUntyped);
   EXPECT_TRUE(heading.HasFlag(kFlagUnderlined));
   ReviewPreformattedMark(fc, line, nullptr);
