@@ -280,6 +280,22 @@ static void ReportQuoted(FileControl& fc, const char* before, const TextString& 
   fc.ReportMessage(message.GetText(), level);
 }
 
+bool MayOpenWithBulletWord(const FileControl& fc, const TextString& line) {
+  if (IsForcingRuleSet(fc.GetRuleSet()))
+    return true;
+  // As in ExtractBulletWord: with a delimiter that starts with a blank or a letter, a tag
+  // anywhere in the line may change the first word.
+  const char tagStart = fc.GetText(PolicyId::StartTagDelimiter).CharAt(0);
+  if (tagStart == ' ' || tagStart == '\t' || IsAsciiLetter(tagStart))
+    return true;
+  const FirstWordScan scan = ScanFirstWord(View(line), tagStart);
+  if (scan.markup || scan.entity || scan.mark)
+    return true;
+  // The word is then the bullet word as it stands, first in its line: ClassifyBulletWord
+  // finds a kind only for a word that ends in a closing mark ("(*)" among them).
+  return !scan.word.empty() && IsClosingMark(scan.word.back());
+}
+
 int TidyBulletLine(FileControl& fc, Context& ctx, TextString& line, int allowNumbered,
                    int allowRoman, int allowAlphabetic, TextString& bulletWord) {
   bulletWord.SetEmpty();
@@ -297,7 +313,6 @@ int TidyBulletLine(FileControl& fc, Context& ctx, TextString& line, int allowNum
     for (const char* tag : {"<SUP>", "</SUP>", "<SUB>", "</SUB>"})
       (void)bulletWord.ReplaceAll(tag, "", 0, 1);
   }
-  ctx.BulletWord = bulletWord;
 
   int type = ClassifyBulletWord(View(bulletWord), allowNumbered, allowRoman, allowAlphabetic);
   const bool ruleSet = IsForcingRuleSet(fc.GetRuleSet());

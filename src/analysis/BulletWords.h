@@ -15,8 +15,8 @@ class FileControl;
 // permits the same kind too; with none left the result is 0 and bulletWord is empty. The
 // in-line tags (between "Start tag delimiter" and "End tag delimiter") are ignored; the word
 // ends at a blank (a bullet is followed by one: "1)Text" and "(*)Name" are no bullets) or
-// just after the first "</SUP>" (or "</SUB>"); "&nbsp;" counts as a blank. The word is kept
-// in ctx.BulletWord and given in bulletWord without "<SUP>", "</SUP>", "<SUB>" and "</SUB>".
+// just after the first "</SUP>" (or "</SUB>"); "&nbsp;" counts as a blank. The word is given
+// in bulletWord without "<SUP>", "</SUP>", "<SUB>" and "</SUB>".
 //
 // A classified word has optional leading "(", "[" or "{", then ASCII letters or digits only,
 // then a non-empty closing run of ")", ".", "/", "]" and "}". "(*)" (any case) and the
@@ -32,3 +32,11 @@ class FileControl;
 [[nodiscard]] int TidyBulletLine(FileControl& fc, Context& ctx, TextString& line,
                                  int allowNumbered, int allowRoman, int allowAlphabetic,
                                  TextString& bulletWord);
+
+// False when TidyBulletLine would classify no bullet word in line and would change neither the
+// line nor report anything, whatever kinds are allowed and whichever the pass: the line's first
+// word holds no '<', '&' or first byte of the start tag delimiter and does not end in a
+// closing mark (')', '.', '/', ']', '}'). Most lines are decided by this look at their first
+// word alone; true means only that the word has to be classified. Always true under rule set
+// 1 or 2 and for a start tag delimiter that begins with a blank or a letter.
+[[nodiscard]] bool MayOpenWithBulletWord(const FileControl& fc, const TextString& line);

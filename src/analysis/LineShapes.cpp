@@ -202,24 +202,28 @@ int PreHTML::DetectBullet(FileControl& fc, AnalysisStatistics& statistics) {
     return 0;
   const Tracker& tracker = ctx->GetPassTracker(ctx->CodeLocation);
   const bool listsAllowed = tracker.Allows(Permission::Lists) != 0;
+  const char bullet =
+      listsAllowed
+          ? LeadingBulletChar(fc, LeftTrimmed(View(*this)), GetLineView().trimmed, analysisPass)
+          : 0;
+  // Most lines open with neither a bullet character nor a word to classify: they are no item
+  // whether or not they are drawn, and the drawing marks are not looked for.
+  if (bullet == 0 && !MayOpenWithBulletWord(fc, *this))
+    return 0;
   // A line of a drawing opens with a stroke ("-   |     +------->+"), not a list mark.
   if (HoldsDrawingMark(View(*this)))
     return 0;
 
-  if (listsAllowed) {
-    const char bullet =
-        LeadingBulletChar(fc, LeftTrimmed(View(*this)), GetLineView().trimmed, analysisPass);
-    if (bullet != 0) {
-      if (analysisPass) {
-        CalculationStatistics named(statistics);
-        named.bulletChars.Add(static_cast<unsigned char>(bullet));
-        if (bullet == '-')
-          ++named.dashBullets;
-        else if (bullet == 'o')
-          ++named.oBullets;
-      }
-      return kTypeBullet;
+  if (bullet != 0) {
+    if (analysisPass) {
+      CalculationStatistics named(statistics);
+      named.bulletChars.Add(static_cast<unsigned char>(bullet));
+      if (bullet == '-')
+        ++named.dashBullets;
+      else if (bullet == 'o')
+        ++named.oBullets;
     }
+    return kTypeBullet;
   }
 
   TextString& word = analysisWork_.bulletWord;

@@ -78,7 +78,8 @@ int AdvanceLineWindow(int analysis, LineWindow& window, FileControl& fc, Context
     after->SetPrevious(nullptr);
   PreHTML* remembered = window.slots_[static_cast<std::size_t>(window.current_)].get();
   window.current_ = next;
-  leaving.Reset(0);
+  // The slot loses the leaving line's text and renderings; the rest of the line is reset by
+  // whoever fills the slot (the reader, AppendClosingLine), so that it is not reset twice.
   leaving.SetText(nullptr);
   leaving.LinkAfter(remembered);
   return result;
@@ -369,8 +370,15 @@ static void AppendClosingLine(int analysis, LineWindow& window, FileControl& fc,
   // After a failure the window does not move, and the last input line must not be overwritten.
   if (window.Failed)
     return;
+  // Once the ring is full the slot after the current one holds the oldest line, whose slot
+  // the window moves to: no reader resets it here.
+  PreHTML* reused = window.Slot(window.GetCurrentIndex() + 1);
   if (!AdvanceLineWindow(analysis, window, fc, ctx, listFile, lineSink))
     window.Failed = 1;
+  if (reused != nullptr) {
+    reused->Reset(0);
+    reused->SetText(nullptr);
+  }
   PreHTML* line = window.Previous();
   if (line == nullptr)
     return;

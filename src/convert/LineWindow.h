@@ -79,8 +79,9 @@ class LineWindow {
 
 // Called once per statement read: while the ring fills, moves to a new slot; once full, the
 // oldest line leaves (output pass: through lineSink first, then the list file; contents pass:
-// ProcessContentsLine; analysis pass: the statistics). Returns 1, or 0 when a write failed.
-// After a failure (window.Failed) nothing more is written.
+// ProcessContentsLine; analysis pass: the statistics) and its slot, without text, becomes the
+// current one; whoever fills it resets the rest of the line first (PreHTML::Reset). Returns 1,
+// or 0 when a write failed. After a failure (window.Failed) nothing more is written.
 [[nodiscard]] int AdvanceLineWindow(int analysis, LineWindow& window, FileControl& fc,
                                     Context& ctx, TextFile* listFile, OutFile* lineSink);
 

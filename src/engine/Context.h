@@ -221,8 +221,6 @@ class Context : public PolicyContext {
   // The fonts that FONT tags use, as keys "name-second text-sans flag-style" in the order first
   // met; the RTF font table numbers them (FontKeyNumber).
   StringList FontKeys;
-  // The bullet word of the last line that the list-item classification examined.
-  TextString BulletWord;
   // The input arrives as UTF-8: it began with a UTF-8 or UTF-16 byte-order mark (a pass
   // that reads it notes this).
   int Utf8Input = 0;

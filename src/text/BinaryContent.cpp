@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "text/UnassignedTable.h"
+#include "text/WordScans.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -252,7 +253,11 @@ UnitReading ReadUnits(std::string_view sample, bool little) {
 // that stand alone (the NUL padding of old documents comes in runs).
 std::size_t ForeignBytes(std::string_view sample) {
   std::size_t foreign = 0;
-  for (std::size_t i = 0; i < sample.size(); ++i) {
+  // Only bytes below a blank can count: the text between them is passed over.
+  const auto nextControl = [sample](std::size_t from) {
+    return NextByteBelow(sample.data(), from, sample.size(), 0x20);
+  };
+  for (std::size_t i = nextControl(0); i < sample.size(); i = nextControl(i + 1)) {
     const auto byte = static_cast<unsigned char>(sample[i]);
     if (byte != 0) {
       foreign += IsForeignControl(byte);

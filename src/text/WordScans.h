@@ -109,6 +109,24 @@ inline std::size_t NextBlank(const char* text, std::size_t from, std::size_t siz
   return i;
 }
 
+// The offset of the first byte of text[from, size) below n (1 <= n <= 0x80), or size when
+// there is none. Text holds few control bytes: the bytes between them go eight at a time.
+inline std::size_t NextByteBelow(const char* text, std::size_t from, std::size_t size,
+                                 unsigned char n) {
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (i + 8 <= size) {
+      const std::uint64_t found = BytesBelow(LoadWord(text + i), n);
+      if (found != 0)
+        return i + FirstMark(found);
+      i += 8;
+    }
+  }
+  while (i < size && static_cast<unsigned char>(text[i]) >= n)
+    ++i;
+  return i;
+}
+
 // Whether the size bytes of text hold a byte from 0x80 up. Most texts hold none and are read
 // whole: the words are or-ed together and looked at once.
 inline bool HoldsHighByte(const char* text, std::size_t size) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Context.h"
@@ -94,7 +95,6 @@ TEST_F(TidyBulletLineTest, ClassifiesTheBulletWord) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(Tidy(c.line), c.type);
     EXPECT_STREQ(word.GetText(), c.word);
-    EXPECT_STREQ(ctx.BulletWord.GetText(), c.word);
     EXPECT_STREQ(line.GetText(), c.line);  // changed only in the output pass
   }
   EXPECT_TRUE(messages.empty());
@@ -258,4 +258,56 @@ TEST_F(TidyBulletLineTest, RuleSetsTakeAnyOneCharacterWordAndWarnOnTheRest) {
   EXPECT_EQ(Tidy("zz) none"), kTypeUntyped);
   EXPECT_EQ(Tidy("- dash"), kTypeUntyped);
   EXPECT_TRUE(messages.empty());
+}
+
+// Every line the screen turns away is one TidyBulletLine classifies nothing in and leaves as it
+// is, in every pass, with every kind allowed and the bullet word moved in front: checked over
+// every line of up to four bytes from an alphabet of the bytes the classification looks at.
+TEST_F(TidyBulletLineTest, LinesTheScreenTurnsAwayAreNoItemsAndStayAsWritten) {
+  const struct {
+    const char* line;
+    bool may;
+  } kCases[] = {
+      {"Introduction to the text", false}, {"1.1 Purpose", false},  {"", false},
+      {"   HTTP/1.1 (see below)", false},  {"2. Item", true},       {"  iv) Item", true},
+      {"(*) Item", true},                  {"&bull; Item", true},   {"[[FONT x]]1. Item", true},
+      {"<SUP>1)</SUP>Text", true},         {"\tb] Item", true},     {"Note: [[FONT x]]", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    line = c.line;
+    EXPECT_EQ(MayOpenWithBulletWord(fc, line), c.may);
+  }
+
+  fc.Int(PolicyId::ListMarkupCode).value = 0;
+  constexpr std::string_view kBytes = " \t1a.)(*<&[]iX;/}";
+  std::string text;
+  int screened = 0;
+  const auto checkAll = [&](const auto& self, std::size_t size) -> void {
+    line = text.c_str();
+    if (!MayOpenWithBulletWord(fc, line)) {
+      ++screened;
+      for (const int output : {0, 1}) {
+        SetPass(1 - output, 0, output);
+        messages.clear();
+        EXPECT_EQ(Tidy(text.c_str()), kTypeUntyped) << '"' << text << '"';
+        EXPECT_EQ(line.GetText(), text);
+        EXPECT_TRUE(messages.empty()) << '"' << text << '"';
+      }
+    }
+    if (size == 4)
+      return;
+    for (const char b : kBytes) {
+      text.push_back(b);
+      self(self, size + 1);
+      text.pop_back();
+    }
+  };
+  checkAll(checkAll, 0);
+  EXPECT_GT(screened, 0);
+
+  // Under the rule sets every one-byte word is a bullet: nothing is screened.
+  fc.SetRuleSet(1, 1);
+  line = "Introduction to the text";
+  EXPECT_TRUE(MayOpenWithBulletWord(fc, line));
 }

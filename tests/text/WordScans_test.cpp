@@ -120,6 +120,23 @@ TEST(WordScans, BlankScansAgreeWithAByteByByteScan) {
   });
 }
 
+// The bytes on both sides of each limit looked for: NUL, the last control byte and blank,
+// the last ASCII byte and the first high one.
+TEST(WordScans, NextByteBelowAgreesWithAByteByByteScan) {
+  ForEveryShortText("\x00\x1F \x7F\x80", kShortText, [](const char* exact,
+                                                       const std::string& text) {
+    for (const unsigned char limit : {0x01, 0x20, 0x21, 0x80}) {
+      for (std::size_t from = 0; from <= text.size(); ++from) {
+        std::size_t next = from;
+        while (next < text.size() && static_cast<unsigned char>(text[next]) >= limit)
+          ++next;
+        ASSERT_EQ(NextByteBelow(exact, from, text.size(), limit), next)
+            << '"' << text << "\" from " << from << " below " << int{limit};
+      }
+    }
+  });
+}
+
 // ASCII beside the first high byte and the last ASCII one.
 TEST(WordScans, HighByteScansAgreeWithAByteByByteScan) {
   ForEveryShortText("a\x7F\x80\xFF", kShortText, [](const char* exact, const std::string& text) {
