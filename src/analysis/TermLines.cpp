@@ -81,13 +81,13 @@ static int TextMargin(const PreHTML& next, int pageWidth) {
 
 bool IsTermOverText(const PreHTML& line, const PreHTML* above, const PreHTML& next,
                     int pageWidth) {
-  if (!IsPlainText(line.GetLineType()) || !IsPlainText(next.GetLineType()) ||
+  if (next.GetIndent() < line.GetIndent() + kTextSetIn || !IsPlainText(line.GetLineType()) ||
+      !IsPlainText(next.GetLineType()) ||
       line.HasFlag(kFlagPreformatted) || next.HasFlag(kFlagPreformatted))
     return false;
   const std::string_view term = line.GetLineView().trimmed;
   const std::string_view text = next.GetLineView().trimmed;
-  if (term.empty() || text.empty() || next.GetIndent() < line.GetIndent() + kTextSetIn ||
-      !OpensParagraph(line, above))
+  if (term.empty() || text.empty() || !OpensParagraph(line, above))
     return false;
   if (RunsOn(term) || StartsWordAt(term, line.GetIndent(), next.GetIndent()))
     return false;
