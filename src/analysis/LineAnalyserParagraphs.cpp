@@ -10,6 +10,7 @@
 #include "analysis/HeadingDetection.h"
 #include "analysis/LineShapes.h"
 #include "analysis/SourceShapes.h"
+#include "analysis/TermLines.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "analysis/ReferenceEntries.h"
 #include "analysis/TextViews.h"
@@ -612,8 +613,12 @@ static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, cons
 
 void LineAnalyser::ShortLine() {
   const std::string_view text = line_.GetLineView().trimmed;
-  if (!IsShortLine(fc_, static_cast<int>(text.size())))
+  if (!IsShortLine(fc_, static_cast<int>(text.size()))) {
+    if (next_ != nullptr &&
+        IsTermOverText(line_, effective_, *next_, Policy(PolicyId::PageWidth)))
+      line_.Apply(fc_, Verdict().EndsParagraph(LineRule::TermOverText));
     return;
+  }
   if (next_ != nullptr && BreaksSentenceOff(fc_, text, line_, effective_, *next_))
     return;
   line_.SetFlag(kFlagShortLine, true);

@@ -134,6 +134,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "NamesOneALine",
     "CopyrightUnderTitle",
     "ChangesOneALine",
+    "TermOverText",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");

@@ -151,6 +151,7 @@ enum class LineRule : std::uint8_t {
   NamesOneALine,         // a line of a list of names one a line ("CONFIG_DEVTMPFS")
   CopyrightUnderTitle,   // a copyright line under its title keeps its own line
   ChangesOneALine,       // a change one a line, no bullet, the next line's first word fitting on it
+  TermOverText,          // a term alone on its line over its text set in deeper ends its paragraph
 
   kCount
 };

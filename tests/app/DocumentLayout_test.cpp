@@ -1042,3 +1042,27 @@ TEST(DocumentLayout, AStackTraceKeepsItsLines) {
     EXPECT_FALSE(decision->laidOut) << line << "\n" << DumpLineDecisions(decisions);
   }
 }
+
+// A term alone on its line over its text set in deeper, as a manual page sets an option, ends
+// its paragraph however long it is, with or without a blank line above it; a sentence whose
+// next line is set in deeper but that had no room for the next words runs on, and so does one
+// that ends in a comma.
+TEST(DocumentLayout, ATermOverItsTextEndsItsParagraph) {
+  TempFolder dir("document-layout-terms-over-text");
+  const fs::path input = kFixtures / "terms-over-text.txt";
+  const std::string rtf = ConvertQuietly(input, dir);
+  ExpectBreaks(rtf, {
+      {"--wick-length-for-the-lamps-of-the-north-quay-and-south LENGTH", true},
+      {"--oil-store-warning-level-in-litres-for-winter-nights LITRES", true},
+      {"--lamps-that-are-kept-dark-during-the-long-summer-months-here", true},
+      {"The keeper who lights the lamps of the north quay on a winter night", false},
+      {"The lamps are named after the ships that were lost near the harbour,", false},
+  });
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {7, 10, 16}) {
+    SCOPED_TRACE(line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decision->paragraphEnd, LineRule::TermOverText) << DumpLineDecisions(decisions);
+  }
+}
