@@ -261,7 +261,7 @@ bool LineAnalyser::ClosesTickedListing() {
   if (count == 0)
     return false;
   MarkListing(fc_, listing, count, line_, LineRule::TickedListing, LayoutRule::TickedListing);
-  line_.Facts().closesListing = true;
+  line_.Apply(fc_, Verdict().Fact(&LineFacts::closesListing));
   return true;
 }
 
@@ -288,9 +288,9 @@ static int CommentMarginColumn(const PreHTML* above) {
 }
 
 static void MarkCommentLine(FileControl& fc, PreHTML& line) {
-  line.Facts().commentMargin = true;
   line.SetFlag(kFlagSampleCode, true);
-  line.Apply(fc, CodeLine(LineRule::CommentMargin, LayoutRule::CommentMargin));
+  line.Apply(fc, CodeLine(LineRule::CommentMargin, LayoutRule::CommentMargin)
+                     .Fact(&LineFacts::commentMargin));
 }
 
 // A line whose first character is the '*' margin of a comment opened above it ("/*" over

@@ -836,7 +836,7 @@ int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& 
   // An underline across the whole page separates rather than underlines.
   if (std::abs(current.length - fc.GetInt(PolicyId::PageWidth)) <= 2) {
     rule = LineRule::PageWideRule;
-    line.Facts().pageWideRule = true;
+    line.Apply(fc, Verdict().Fact(&LineFacts::pageWideRule));
     return kTypeLine;
   }
   previous.line->SetFlag(kFlagUnderlined, true);

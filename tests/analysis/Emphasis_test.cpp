@@ -299,7 +299,8 @@ TEST_F(EmphasisTest, SearchBackStops) {
     messages.clear();
     PreHTML& start = Add("start of *a phrase", c.startType);
     PreHTML& gap = Add(c.blankType == kTypeBlank ? "" : "words", c.blankType);
-    gap.SetFlag(kFlagRollOut, c.rollOutGap);
+    if (c.rollOutGap)
+      gap.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     PreHTML& end = Add("ends here* now");
     EXPECT_EQ(Tidy(end), "ends here* now");
     EXPECT_STREQ(start.GetText(), "start of *a phrase");
@@ -320,7 +321,7 @@ TEST_F(EmphasisTest, SearchBackRefusals) {
   Add("x", kTypeHeading1);
   PreHTML& start = Add("a *phrase");
   PreHTML& rolled = Add("ends* here");
-  rolled.SetFlag(kFlagRollOut, true);
+  rolled.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
   EXPECT_EQ(Tidy(rolled), "ends* here");
   EXPECT_STREQ(start.GetText(), "a *phrase");
   EXPECT_EQ(start.GetOutputMark(kEmphasisStartMark), 0);

@@ -253,7 +253,8 @@ TEST(PreHTML, RollOutLinesAreOneSegmentAndWidthOffsetsWiden) {
   EXPECT_STREQ(out.GetText(), text.c_str() + 5);
 
   line.SetWidthOffset(0);
-  line.SetFlag(kFlagRollOut, true);
+  FileControl fc;
+  line.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
   ASSERT_TRUE(line.GetWrappedSegment(10, 5, " ", "", "", out, &next, 0));
   EXPECT_STREQ(out.GetText(), text.c_str() + 5);
   EXPECT_EQ(next, static_cast<int>(text.size()));
