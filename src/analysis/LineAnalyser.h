@@ -7,6 +7,7 @@
 #include "analysis/LineContext.h"
 #include "analysis/HeadingState.h"
 #include "analysis/LayoutRules.h"
+#include "analysis/ParagraphBreaks.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
 #include "engine/Context.h"
@@ -176,7 +177,7 @@ class LineAnalyser {
   void WriteHeading(const HeadingVerdict& heading);
   bool IsEntryInitial() const;
   bool HeadingOrBullet();
-  void ItemInSequence();
+  std::optional<RunVerdict> ItemInSequence();
   void Definition();
   void QuotedText();
   bool LooksForCode() const;
@@ -212,7 +213,7 @@ class LineAnalyser {
   void NewParagraph();
   void LongToShort();
   void ShortLine();
-  void ChangesOneALine();
+  std::optional<RunVerdict> ChangesOneALine();
   void Finish();
   void RollOut();
   void Classify();

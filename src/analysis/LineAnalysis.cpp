@@ -825,9 +825,9 @@ void LineAnalyser::RollOut() {
   if (!detectors_.preformatted || Policy(PolicyId::LookForPreformattedText) == 0 ||
       analysisPass_ || contentsPass_ || line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
-  KeepLegendLines(fc_, line_);
-  KeepNameLines(fc_, line_);
-  KeepCopyrightLine(line_);
+  ApplyRunVerdict(fc_, KeepLegendLines(fc_, line_));
+  ApplyRunVerdict(fc_, KeepNameLines(line_));
+  ApplyRunVerdict(fc_, KeepCopyrightLine(line_));
   KeepPipeTableHead(fc_, line_);
   JoinColumnLayout(fc_, line_);
   JoinTwoColumnList(fc_, line_);
@@ -894,7 +894,7 @@ void LineAnalyser::Classify() {
   }
   if (TitleUnderRule() || HeadingOrBullet() || !Untyped())
     return;
-  ItemInSequence();
+  ApplyRunVerdict(fc_, ItemInSequence());
   Definition();
   QuotedText();
   CodeSample();
@@ -919,7 +919,7 @@ void LineAnalyser::Classify() {
   NewParagraph();
   LongToShort();
   ShortLine();
-  ChangesOneALine();
+  ApplyRunVerdict(fc_, ChangesOneALine());
   Finish();
   RollOut();
 }
