@@ -895,8 +895,8 @@ void LineAnalyser::Classify() {
   if (TitleUnderRule() || HeadingOrBullet() || !Untyped())
     return;
   ApplyRunVerdict(fc_, ItemInSequence());
-  Definition();
-  QuotedText();
+  Decide(Definition());
+  Decide(QuotedText());
   CodeSample();
   CommentOverCommand();
   CommandLines();
@@ -905,19 +905,19 @@ void LineAnalyser::Classify() {
   StackTrace();
   IntroducedExample();
   HangingByIndent();
-  FixedHangingPositions();
-  OneLineEntry();
+  Decide(FixedHangingPositions());
+  Decide(OneLineEntry());
   if (Underline())
     return;
   if (QuestionOverLines())
     return;
-  BulletContinuation();
+  Decide(BulletContinuation());
   if (JoinIntoHeading())
     return;
   Continuation();
   RuleSetList();
-  NewParagraph();
-  LongToShort();
+  Decide(NewParagraph());
+  Decide(LongToShort());
   ShortLine();
   ApplyRunVerdict(fc_, ChangesOneALine());
   Finish();
