@@ -298,8 +298,13 @@ class PreHTML : public Statement {
   // The flags word, the bits of the decision (kDecisionFlagsMask) among them.
   unsigned GetFlags() const { return flags_ | DecisionFlags(); }
   // flag is one LineFlag or a mask of several: true when any of them is set.
+  // For a constant flag each test below that the flag has no bit of folds away, so that a
+  // test of a line's own bits reads the flags word alone.
   bool HasFlag(unsigned flag) const {
-    return ((flags_ & flag) | (DecisionFlags() & flag)) != 0;
+    return (flags_ & flag & ~kDecisionFlagsMask) != 0 ||
+           ((flag & kFlagPreformatted) != 0 && decision_.layoutProposed) ||
+           ((flag & kFlagRollOut) != 0 && decision_.rolledOut) ||
+           ((flag & kFlagParagraphEnd) != 0 && decision_.endsParagraph);
   }
   // Sets or clears the bits of flag, none of them a bit of the decision, which a verdict
   // writes (Apply).

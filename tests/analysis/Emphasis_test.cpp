@@ -14,6 +14,7 @@
 #include "policy/FileControl.h"
 #include "support/ContextFixture.h"
 #include "support/Growth.h"
+#include "support/LineFlags.h"
 #include "text/StatementTypes.h"
 
 namespace {
@@ -505,7 +506,7 @@ TEST_F(EmphasisTest, OpeningWaitsForAClosingInItsParagraph) {
     PreHTML& middle = *phrase.middle;
     PreHTML& end = *phrase.end;
     middle.SetLineType(c.middleType, LineRule::None);
-    middle.SetFlag(c.middleFlags, c.middleFlags != 0);
+    SetLineFlags(middle, c.middleFlags);
     middle.SetIndent(c.middleIndent);
     TextString first("start of *a phrase");
     RestoreEmphasisRecords(fc, ctx, start, first);

@@ -18,6 +18,7 @@
 #include "text/StatementTypes.h"
 #include "text/StringList.h"
 #include "text/TextFile.h"
+#include "support/LineFlags.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(PreHTML, ResetKeepsTheDriverBitsAndSetsIncluded) {
   line.SetText("  text");
   line.SetLineType(kTypeHeading2, LineRule::None);
   line.SetTaggedType(kTagLine);
-  line.SetFlag(0xFFFFFFFFu, true);
+  SetLineFlags(line, 0xFFFFFFFFu);
   line.SetWidthOffset(4);
   line.SetSpecialFormat(3);
   line.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
@@ -335,7 +336,7 @@ class PreHTMLStatistics : public ::testing::Test {
                                     : std::make_unique<PreHTML>(lines.back().get()));
       lines.back()->SetText(text);
       lines.back()->SetLineType(type, LineRule::None);
-      lines.back()->SetFlag(flags, true);
+      SetLineFlags(*lines.back(), flags);
     }
     for (auto& line : lines)
       EXPECT_EQ(line->AddToStatistics(fc, statistics), 0);
