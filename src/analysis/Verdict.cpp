@@ -47,9 +47,10 @@ void PreHTML::Record(const Verdict& verdict) {
     decision_.typeRule = verdict.typeRule;
     decision_.typeDecided = true;
   }
-  // A level the line is placed at already keeps the rule that placed it.
-  if (verdict.placed && (verdict.outline.level != decision_.outline.level ||
-                         decision_.outline.rule == LineRule::None))
+  // A level the line is placed at already keeps the rule that placed it (level 0 places
+  // nothing: the type's level holds).
+  if (verdict.placed &&
+      (verdict.outline.level != decision_.outline.level || decision_.outline.level == 0))
     decision_.outline = verdict.outline;
   decision_.facts.Add(verdict.facts);
   if (verdict.endsParagraph) {
