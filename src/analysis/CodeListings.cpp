@@ -77,9 +77,10 @@ bool LineAnalyser::OpenCode() {
     return false;
   if (!nesting.pageBreak)
     JoinBlankLinesToCode(nesting.blanks);
-  SetType(kTypeUntyped, LineRule::OpenCode);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.ProposeLayout(LayoutStrength::Code, LayoutRule::OpenCode);
+  Decide(Verdict()
+             .Type(kTypeUntyped, LineRule::OpenCode)
+             .Proposed(LayoutStrength::Code, LayoutRule::OpenCode));
   FollowCodeNesting(nesting, View(line_.GetTidy()));
   nesting.blanks = 0;
   nesting.pageBreak = false;
@@ -261,7 +262,7 @@ bool LineAnalyser::ClosesTickedListing() {
   if (count == 0)
     return false;
   MarkListing(fc_, listing, count, line_, LineRule::TickedListing, LayoutRule::TickedListing);
-  line_.Facts().closesListing = true;
+  line_.Apply(fc_, Verdict().Fact(&LineFacts::closesListing));
   return true;
 }
 
@@ -288,9 +289,9 @@ static int CommentMarginColumn(const PreHTML* above) {
 }
 
 static void MarkCommentLine(FileControl& fc, PreHTML& line) {
-  line.Facts().commentMargin = true;
   line.SetFlag(kFlagSampleCode, true);
-  line.Apply(fc, CodeLine(LineRule::CommentMargin, LayoutRule::CommentMargin));
+  line.Apply(fc, CodeLine(LineRule::CommentMargin, LayoutRule::CommentMargin)
+                     .Fact(&LineFacts::commentMargin));
 }
 
 // A line whose first character is the '*' margin of a comment opened above it ("/*" over
@@ -587,16 +588,17 @@ static bool IsCommandLine(std::string_view text) {
 // "# comment" over another command) is a line of the script: first is the first line of the
 // lower piece, and when the line above the single blank line over it is a line of code kept
 // as laid out, the blank line is kept with them, so that the two pieces are written as one
-// listing with the author's blank line between them instead of running together as one.
-static void JoinBlankBetweenCode(FileControl& fc, const PreHTML& first) {
+// listing with the author's blank line between them instead of running together as one. The
+// verdict on the blank line; no line where it is none.
+static NeighbourVerdict BlankBetweenCode(const PreHTML& first) {
   PreHTML* blank = AsLine(first.GetPrevious());
   if (blank == nullptr || blank->GetLineType() != kTypeBlank || blank->HasFlag(kFlagRollOut))
-    return;
+    return {};
   const PreHTML* above = AsLine(blank->GetPrevious());
   if (above == nullptr || !above->HasFlag(kFlagSampleCode) || !above->HasFlag(kFlagRollOut) ||
       above->HasFlag(kFlagUserRegion | kFlagUserHtml))
-    return;
-  blank->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::BlankBetweenCode);
+    return {};
+  return {blank, Verdict().Kept(LayoutStrength::Code, LayoutRule::BlankBetweenCode)};
 }
 
 // Whether line may stand in a piece of a script under its comment at indent: an untyped line
@@ -638,7 +640,7 @@ void LineAnalyser::CommentOverCommand() {
 }
 
 void LineAnalyser::MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule) {
-  JoinBlankBetweenCode(fc_, first);
+  Decide(BlankBetweenCode(first));
   for (PreHTML* line = &first; line != &line_; line = AsLine(line->GetNext())) {
     line->SetFlag(kFlagSampleCode, true);
     line->Apply(fc_, CodeLine(lineRule, layoutRule));
@@ -866,11 +868,10 @@ void LineAnalyser::CodeSample() {
     return;
   }
   line_.SetFlag(kFlagSampleCode, true);
-  line_.ProposeLayout(LayoutStrength::Code, LayoutRule::SourceLine);
+  const Verdict source = Verdict().Proposed(LayoutStrength::Code, LayoutRule::SourceLine);
   // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
   // it would lose its mark and split its block.
-  if (Type() == kTypeQuoted)
-    SetType(kTypeUntyped, LineRule::CodeNotQuoted);
+  Decide(Type() == kTypeQuoted ? source.Type(kTypeUntyped, LineRule::CodeNotQuoted) : source);
   // A line of code deeper than the document's text that leaves a comment or a '{' block open
   // opens a piece of program source that goes on below it (OpenCode). So does a line that
   // opens a comment at its start ("/*", "/**"), at whatever depth: the lines of the comment

@@ -1,6 +1,7 @@
 #include "analysis/LayoutRules.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -533,45 +534,58 @@ static NeighbourVerdict ArrowHeadAbove(const PreHTML& first) {
                      .Kept(LayoutStrength::Block, LayoutRule::ArrowHeadOverDrawing)};
 }
 
+// The lines above a block's first line that the block takes in: the verdicts on them (a
+// verdict without a line is none). A rule drawn under a caption that follows a blank line
+// belongs to the block below it. A rule that opens a paragraph directly above a roll-out line
+// of strokes alone is the top edge of a drawing (the frame of a flow chart drawn with dashes):
+// as a horizontal rule it would drop its characters. A row of labels over a drawing, after a
+// blank line, whose every word starts where a word of the drawing's first line starts, belongs
+// to the drawing ("Service    Critical" over "Request => Action"). Each rule weighs lines of
+// other types than the others: one holds at most.
+static std::array<NeighbourVerdict, 2> TakenIntoBlock(const PreHTML& line) {
+  PreHTML* rule = AsLine(line.GetPrevious());
+  PreHTML* caption = rule != nullptr ? AsLine(rule->GetPrevious()) : nullptr;
+  if (caption == nullptr || rule->HasFlag(kFlagRollOut))
+    return {};
+  const int ruleType = rule->GetLineType();
+  const PreHTML* blank = AsLine(caption->GetPrevious());
+  if (blank != nullptr && (ruleType == kTypeLine || ruleType == kTypeHeaderNull) &&
+      caption->GetLineType() == kTypeUntyped && blank->GetLineType() == kTypeBlank)
+    return {NeighbourVerdict{rule, Verdict().Kept(LayoutStrength::Block,
+                                                  LayoutRule::CaptionOverBlock)},
+            NeighbourVerdict{caption, Verdict().Kept(LayoutStrength::Caption,
+                                                     LayoutRule::CaptionOverBlock)}};
+  if (caption->GetLineType() != kTypeBlank)
+    return {};
+  if (ruleType == kTypeLine && !rule->GetFacts().pageWideRule &&
+      IsDrawnWithStrokesAlone(View(line)))
+    return {NeighbourVerdict{rule, Verdict()
+                                       .Type(kTypeUntyped, LineRule::RuleInDrawnBlock)
+                                       .Kept(LayoutStrength::Block, LayoutRule::RuleOpensDrawing)}};
+  if (ruleType == kTypeUntyped && HoldsDrawnArrow(View(line)) &&
+      WordsStartUnder(View(*rule), View(line)))
+    return {NeighbourVerdict{rule, Verdict().Kept(LayoutStrength::Caption,
+                                                  LayoutRule::LabelsOverDrawing)}};
+  return {};
+}
+
+// Records a neighbour's verdict; nothing for a verdict without a line.
+static void ApplyToNeighbour(FileControl& fc, const NeighbourVerdict& decided) {
+  if (decided.line != nullptr)
+    decided.line->Apply(fc, decided.verdict);
+}
+
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
   JoinDrawingOpening(fc, *this);
-  if (const NeighbourVerdict head = ArrowHeadAbove(*this); head.line != nullptr)
-    head.line->Apply(fc, head.verdict);
+  ApplyToNeighbour(fc, ArrowHeadAbove(*this));
 
   // The lines of an example are those deeper than the sentence that introduced it: that
   // sentence is no part of the code.
   if (HasFlag(kFlagSampleCode) && GetExampleIndent() < 0)
     JoinCodeAbove(fc, *this);
 
-  // A rule drawn under a caption that follows a blank line belongs to the block below it.
-  PreHTML* rule = AsLine(GetPrevious());
-  PreHTML* caption = rule != nullptr ? AsLine(rule->GetPrevious()) : nullptr;
-  PreHTML* blank = caption != nullptr ? AsLine(caption->GetPrevious()) : nullptr;
-  if (blank != nullptr && !rule->HasFlag(kFlagRollOut) &&
-      (rule->GetLineType() == kTypeLine || rule->GetLineType() == kTypeHeaderNull) &&
-      caption->GetLineType() == kTypeUntyped && blank->GetLineType() == kTypeBlank) {
-    rule->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::CaptionOverBlock);
-    caption->KeepAsLaidOut(fc, LayoutStrength::Caption, LayoutRule::CaptionOverBlock);
-  }
-
-  // A rule that opens a paragraph directly above a roll-out line of strokes alone is the top
-  // edge of a drawing (the frame of a flow chart drawn with dashes): as a horizontal rule it
-  // would drop its characters.
-  if (caption != nullptr && !rule->HasFlag(kFlagRollOut) && rule->GetLineType() == kTypeLine &&
-      !rule->GetFacts().pageWideRule && caption->GetLineType() == kTypeBlank &&
-      IsDrawnWithStrokesAlone(View(*this))) {
-    rule->Apply(fc, Verdict()
-                        .Type(kTypeUntyped, LineRule::RuleInDrawnBlock)
-                        .Kept(LayoutStrength::Block, LayoutRule::RuleOpensDrawing));
-  }
-
-  // A row of labels over a drawing, after a blank line, whose every word starts where a word
-  // of the drawing's first line starts, belongs to the drawing ("Service    Critical" over
-  // "Request => Action").
-  if (caption != nullptr && rule->GetLineType() == kTypeUntyped && !rule->HasFlag(kFlagRollOut) &&
-      caption->GetLineType() == kTypeBlank && HoldsDrawnArrow(View(*this)) &&
-      WordsStartUnder(View(*rule), View(*this)))
-    rule->KeepAsLaidOut(fc, LayoutStrength::Caption, LayoutRule::LabelsOverDrawing);
+  for (const NeighbourVerdict& decided : TakenIntoBlock(*this))
+    ApplyToNeighbour(fc, decided);
 
   // The lines between a mail-header roll-out line and the header line above it (folded
   // values, mostly) are part of the same header block.

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "analysis/LineAnalysis.h"
 #include "analysis/LineContext.h"
 #include "analysis/HeadingState.h"
 #include "analysis/LayoutRules.h"
+#include "analysis/ParagraphBreaks.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
 #include "engine/Context.h"
@@ -122,6 +124,16 @@ class LineAnalyser {
   void Report(const char* text) { line_.ReportLineMessage(ctx_, text, 10); }
   // Re-types a neighbour and refreshes its record.
   void Retype(LineContext& record, int type, LineRule rule);
+  // Records a detector's verdict on the line, or on the neighbour it names; nothing where the
+  // detector decided none.
+  void Decide(const std::optional<Verdict>& verdict) {
+    if (verdict)
+      line_.Apply(fc_, *verdict);
+  }
+  void Decide(const NeighbourVerdict& verdict) {
+    if (verdict.line != nullptr)
+      verdict.line->Apply(fc_, verdict.verdict);
+  }
 
   void Prepare();
   bool BlockDirectives();
@@ -196,9 +208,9 @@ class LineAnalyser {
   void WriteHeading(const HeadingVerdict& heading);
   bool IsEntryInitial() const;
   bool HeadingOrBullet();
-  void ItemInSequence();
-  void Definition();
-  void QuotedText();
+  std::optional<RunVerdict> ItemInSequence();
+  std::optional<Verdict> Definition();
+  std::optional<Verdict> QuotedText();
   bool LooksForCode() const;
   bool OpenCode();
   bool ClosesFencedListing();
@@ -219,20 +231,20 @@ class LineAnalyser {
   void MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule);
   void IntroducedExample();
   void HangingByIndent();
-  void FixedHangingPositions();
-  void OneLineEntry();
+  std::optional<Verdict> FixedHangingPositions() const;
+  std::optional<Verdict> OneLineEntry() const;
   void OneLineEntriesAbove(const PreHTML& entry);
   bool Underline();
-  bool RowsUnderBullet();
-  void BulletContinuation();
+  std::optional<Verdict> RowsUnderBullet() const;
+  std::optional<Verdict> BulletContinuation() const;
   bool QuestionOverLines();
   bool JoinIntoHeading();
   void Continuation();
   void RuleSetList();
-  void NewParagraph();
-  void LongToShort();
+  std::optional<Verdict> NewParagraph() const;
+  NeighbourVerdict LongToShort() const;
   void ShortLine();
-  void ChangesOneALine();
+  std::optional<RunVerdict> ChangesOneALine();
   void Finish();
   void RollOut();
   void Classify();

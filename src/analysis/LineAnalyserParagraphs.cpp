@@ -20,17 +20,17 @@
 
 // ---- Steps 30-41: definitions, quotations, paragraphs, rows and continuations ----
 
-void LineAnalyser::Definition() {
-  if (tracker_->Allows(Permission::Definitions) == 0 || !detectors_.definitions)
-    return;
-  if (TestDefinitionLine(fc_, line_, effectiveRecord_.type) == kTypeDefinition)
-    SetType(kTypeDefinition, LineRule::Definition);
+std::optional<Verdict> LineAnalyser::Definition() {
+  if (tracker_->Allows(Permission::Definitions) == 0 || !detectors_.definitions ||
+      TestDefinitionLine(fc_, line_, effectiveRecord_.type) != kTypeDefinition)
+    return std::nullopt;
+  return Verdict().Type(kTypeDefinition, LineRule::Definition);
 }
 
-void LineAnalyser::QuotedText() {
+std::optional<Verdict> LineAnalyser::QuotedText() {
   if (tracker_->Allows(Permission::QuotedText) == 0 ||
       Policy(PolicyId::LookForQuotedText) == 0 || !Untyped())
-    return;
+    return std::nullopt;
   constexpr std::size_t kQuoteSpan = 10;
   const std::string_view text = line_.GetLineView().trimmed;
   const std::size_t quote = text.substr(0, std::min(kQuoteSpan, text.size())).find('>');
@@ -44,16 +44,16 @@ void LineAnalyser::QuotedText() {
       quotes = false;
   }
   if (!quotes)
-    return;
+    return std::nullopt;
   const bool marked = quote != std::string_view::npos && quote <= 4 &&
                       static_cast<int>(quote) < line_.GetFirstWordLength();
   const bool opens = !text.empty() && (text[0] == '!' || text[0] == ']');
   if (!marked && !opens)
-    return;
+    return std::nullopt;
   if (text.size() == 1 && effectiveRecord_.type != kTypeQuoted &&
       (next_ == nullptr || next_->IsEmpty()))
-    return;
-  SetType(kTypeQuoted, LineRule::QuotedText);
+    return std::nullopt;
+  return Verdict().Type(kTypeQuoted, LineRule::QuotedText);
 }
 
 // The single bullet character a line's first word is, or 0.
@@ -124,24 +124,23 @@ void LineAnalyser::HangingByIndent() {
     Statistics().bulletChars.Add(static_cast<unsigned char>(bullet));
 }
 
-void LineAnalyser::FixedHangingPositions() {
+std::optional<Verdict> LineAnalyser::FixedHangingPositions() const {
   if (InUserRegion() || words_.first.empty() ||
       Policy(PolicyId::LookForHangingParagraphs) == 0)
-    return;
+    return std::nullopt;
   const FileControl::HangingPositions& hanging = fc_.GetHangingPositions();
   if (hanging.count <= 0 || words_.secondColumn < 0 ||
       words_.secondColumn <= static_cast<int>(words_.first.size()) + 3)
-    return;
+    return std::nullopt;
   // A stroke of a drawing that happens to stand at a hanging position is no label.
   if (IsStrokeWord(words_.first) || HoldsDrawingMark(View(line_)))
-    return;
+    return std::nullopt;
   const int column = current_.indent + words_.secondColumn;
   for (int i = 0; i < hanging.count && i < FileControl::kMaxPositions; ++i) {
-    if (hanging.positions[i] == column) {
-      SetType(kTypeHangingParagraph, LineRule::HangingPosition);
-      return;
-    }
+    if (hanging.positions[i] == column)
+      return Verdict().Type(kTypeHangingParagraph, LineRule::HangingPosition);
   }
+  return std::nullopt;
 }
 
 // The line after a line ends its paragraph: it is blank, a form feed, or there is none.
@@ -204,30 +203,31 @@ static bool SharesWordLabelColumns(const PreHTML& line, const PreHTML& entry) {
 // line is no line of its own text (the paragraph ends, or a line at the same indent follows):
 // such a line hangs when it opens as the next entry of the hanging entry above it ("E010
 // Out of memory" between codes with notes), its label set apart by two blanks or more.
-void LineAnalyser::OneLineEntry() {
+std::optional<Verdict> LineAnalyser::OneLineEntry() const {
   if (!Untyped() || Policy(PolicyId::LookForHangingParagraphs) == 0)
-    return;
+    return std::nullopt;
   BracketLabel entry;
   if (FindBracketLabel(View(line_), entry)) {
     if (!EndsParagraph(next_))
-      return;
+      return std::nullopt;
     const PreHTML* neighbour = HangingEntryAbove(line_);
-    if (neighbour != nullptr && TakesHangOf(line_, entry, *neighbour))
-      SetType(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
-    return;
+    if (neighbour == nullptr || !TakesHangOf(line_, entry, *neighbour))
+      return std::nullopt;
+    return Verdict().Type(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
   }
   // The label of such an entry is set apart from its text by two blanks or more, where the
   // writer ends the label of a hanging paragraph.
   if (line_.HasFlag(kFlagUserRegion) || !FindWordLabel(View(line_), entry) ||
       entry.textColumn - entry.labelEnd < 2 ||
       (!EndsParagraph(next_) && nextRecord_.indent != current_.indent))
-    return;
+    return std::nullopt;
   // Under an entry with a bracketed label, only a bracketed label opens an entry (above).
   const PreHTML* neighbour = HangingEntryAbove(line_);
   BracketLabel bracketed;
   if (neighbour != nullptr && (!HasFixedLayout(line_) || HasFixedLayout(*neighbour)) &&
       !FindBracketLabel(View(*neighbour), bracketed) && SharesWordLabelColumns(line_, *neighbour))
-    SetType(kTypeHangingParagraph, LineRule::AlignedEntryHangs);
+    return Verdict().Type(kTypeHangingParagraph, LineRule::AlignedEntryHangs);
+  return std::nullopt;
 }
 
 // Entries of one line that open a list take the treatment of the first hanging entry below
@@ -297,59 +297,62 @@ static const PreHTML* BulletOver(const PreHTML* line) {
 // ("value    meaning" over "0        nothing is kept") is the first row of a table under the
 // bullet, not its text: it stays untyped and laid out, so that its rows are written as rows
 // instead of being run into the bullet's sentence. The rows below follow it as laid out.
-bool LineAnalyser::RowsUnderBullet() {
+std::optional<Verdict> LineAnalyser::RowsUnderBullet() const {
   if (next_ == nullptr || !AreRowsAlike(line_, *next_))
-    return false;
+    return std::nullopt;
   // Rows at the indent of the bullet itself are more items of its list, not a table in it.
   const PreHTML* bullet = BulletOver(effective_);
   if (bullet == nullptr || current_.indent <= bullet->GetIndent())
-    return false;
-  SetType(kTypeUntyped, LineRule::RowsUnderBullet);
-  line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),
-                      LayoutRule::RowsUnderBullet);
-  return true;
+    return std::nullopt;
+  return Verdict()
+      .Type(kTypeUntyped, LineRule::RowsUnderBullet)
+      .Proposed(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),
+                LayoutRule::RowsUnderBullet);
 }
 
-void LineAnalyser::BulletContinuation() {
+std::optional<Verdict> LineAnalyser::BulletContinuation() const {
   if (!Untyped() || InUserRegion())
-    return;
+    return std::nullopt;
   const LineContext& eff = effectiveRecord_;
   const int indent = current_.indent;
-  if ((eff.isBullet || eff.isBulletBlankLine) && RowsUnderBullet())
-    return;
+  if (eff.isBullet || eff.isBulletBlankLine) {
+    if (std::optional<Verdict> rows = RowsUnderBullet())
+      return rows;
+  }
   if (eff.isBullet) {
     // A bullet that ends in its page number after a dot leader is a contents entry ("D.
     // Changes .... 53"), whole on its line: the entry below it is no continuation.
     if (effective_ != nullptr && EndsInDotLeaderPageNumber(View(*effective_)))
-      return;
+      return std::nullopt;
     bool continues = indent >= eff.indent && eff.indent >= 0;
     if (eff.type != kTypeBulletContinuation && eff.type != kTypeBulletBlankWithComment &&
         Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0 && indent == 0 &&
         eff.indent == Policy(PolicyId::NewParagraphOffset))
       continues = true;
-    if (continues)
-      SetType(kTypeBulletContinuation, LineRule::BulletContinuation);
-    return;
+    if (!continues)
+      return std::nullopt;
+    return Verdict().Type(kTypeBulletContinuation, LineRule::BulletContinuation);
   }
   if (!eff.isBulletBlankLine)
-    return;
+    return std::nullopt;
   const PreHTML* bullet = BeforeBulletBlankLines(effective_);
   if (bullet == nullptr)
-    return;
+    return std::nullopt;
   const int type = bullet->GetLineType();
   if (IsMarkedBulletType(type)) {
     const LineWords words = WordsOf(View(*bullet));
     if (words.secondColumn < 0 || words.thirdColumn < 0)
-      return;
+      return std::nullopt;
     const int textColumn = bullet->GetIndent() + static_cast<int>(words.first.size()) +
                            words.thirdColumn - words.secondColumn;
-    if (textColumn == indent + 4)
-      SetType(kTypeBulletContinuation, LineRule::BulletTextAfterBlank);
-    return;
+    if (textColumn != indent + 4)
+      return std::nullopt;
+    return Verdict().Type(kTypeBulletContinuation, LineRule::BulletTextAfterBlank);
   }
   if ((type == kTypeBulletContinuation || type == kTypeBulletBlankWithComment) &&
       bullet->GetIndent() == indent)
-    SetType(kTypeBulletContinuation, LineRule::BulletContinuationAfterBlank);
+    return Verdict().Type(kTypeBulletContinuation, LineRule::BulletContinuationAfterBlank);
+  return std::nullopt;
 }
 
 // The heading level (0-5) of a numbered or underlined heading type, else -1.
@@ -534,9 +537,9 @@ static bool OpensParagraphAfter(int type) {
          type == kTypeDefinition;
 }
 
-void LineAnalyser::NewParagraph() {
+std::optional<Verdict> LineAnalyser::NewParagraph() const {
   if (!Untyped() || Policy(PolicyId::LookForWhiteSpace) == 0)
-    return;
+    return std::nullopt;
   const LineContext& eff = effectiveRecord_;
   const int indent = current_.indent;
   const int offset = Policy(PolicyId::NewParagraphOffset);
@@ -545,39 +548,41 @@ void LineAnalyser::NewParagraph() {
                         previous_ != nullptr) ||
                        (!blankLines && eff.type == kTypeNewParagraph && indent == eff.indent);
   if (!shifted || !(eff.indent == 0 || eff.indent == offset))
-    return;
+    return std::nullopt;
   const int previousType = previousRecord_.type;
   if (!(previous_ != nullptr && (previousType == kTypeIgnored || previousType == kTypeHeaderNull ||
                                  previousType == kTypeNull)) &&
       !OpensParagraphAfter(eff.type))
-    return;
+    return std::nullopt;
   if (indent < 1 || indent > 9)
-    return;
+    return std::nullopt;
   if (next_ != nullptr) {
     const int nextIndent = nextRecord_.indent;
     const bool nextBack = nextIndent < indent && nextIndent >= 0;
     const bool allEqual = nextIndent == indent && indent == offset && offset >= 1;
     if (!nextBack && !allEqual)
-      return;
+      return std::nullopt;
   }
-  SetType(eff.type == kTypeHangingParagraph ? kTypeHangingContinuation : kTypeNewParagraph,
-          LineRule::IndentOpensParagraph);
+  return Verdict().Type(
+      eff.type == kTypeHangingParagraph ? kTypeHangingContinuation : kTypeNewParagraph,
+      LineRule::IndentOpensParagraph);
 }
 
-void LineAnalyser::LongToShort() {
+NeighbourVerdict LineAnalyser::LongToShort() const {
   if (!Untyped() || Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0 || next_ == nullptr ||
       effective_ == nullptr)
-    return;
+    return {};
   // Lines of a table or another laid-out block differ in length by their cells; no paragraph
   // ends between them.
   if (line_.HasFlag(kFlagPreformatted) && line_.GetLayoutMark().Firm())
-    return;
+    return {};
   const int limit = Policy(PolicyId::PageWidth) * 2 / 3;
   const auto length = [](const PreHTML& line) {
     return static_cast<int>(line.GetLineView().trimmed.size());
   };
-  if (length(line_) < limit && length(*effective_) > limit)
-    next_->SetLineType(kTypeNewParagraph, LineRule::AfterShortLine);
+  if (length(line_) >= limit || length(*effective_) <= limit)
+    return {};
+  return {next_, Verdict().Type(kTypeNewParagraph, LineRule::AfterShortLine)};
 }
 
 // The fewest words of a short line that breaks a sentence off.

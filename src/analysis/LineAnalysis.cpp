@@ -825,9 +825,9 @@ void LineAnalyser::RollOut() {
   if (!detectors_.preformatted || Policy(PolicyId::LookForPreformattedText) == 0 ||
       analysisPass_ || contentsPass_ || line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
-  KeepLegendLines(fc_, line_);
-  KeepNameLines(fc_, line_);
-  KeepCopyrightLine(line_);
+  ApplyRunVerdict(fc_, KeepLegendLines(fc_, line_));
+  ApplyRunVerdict(fc_, KeepNameLines(line_));
+  ApplyRunVerdict(fc_, KeepCopyrightLine(line_));
   KeepPipeTableHead(fc_, line_);
   JoinColumnLayout(fc_, line_);
   JoinTwoColumnList(fc_, line_);
@@ -895,9 +895,9 @@ void LineAnalyser::Classify() {
   }
   if (WriteTitleUnderRule(TitleUnderRule()) || HeadingOrBullet() || !Untyped())
     return;
-  ItemInSequence();
-  Definition();
-  QuotedText();
+  ApplyRunVerdict(fc_, ItemInSequence());
+  Decide(Definition());
+  Decide(QuotedText());
   CodeSample();
   CommentOverCommand();
   CommandLines();
@@ -906,21 +906,21 @@ void LineAnalyser::Classify() {
   StackTrace();
   IntroducedExample();
   HangingByIndent();
-  FixedHangingPositions();
-  OneLineEntry();
+  Decide(FixedHangingPositions());
+  Decide(OneLineEntry());
   if (Underline())
     return;
   if (QuestionOverLines())
     return;
-  BulletContinuation();
+  Decide(BulletContinuation());
   if (JoinIntoHeading())
     return;
   Continuation();
   RuleSetList();
-  NewParagraph();
-  LongToShort();
+  Decide(NewParagraph());
+  Decide(LongToShort());
   ShortLine();
-  ChangesOneALine();
+  ApplyRunVerdict(fc_, ChangesOneALine());
   Finish();
   RollOut();
 }

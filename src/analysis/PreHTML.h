@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <typeinfo>
@@ -294,10 +295,23 @@ class PreHTML : public Statement {
   // ---- Fields ----
   int GetSpecialFormat() const { return specialFormat_; }
   void SetSpecialFormat(int code) { specialFormat_ = code; }
-  unsigned GetFlags() const { return flags_; }
+  // The flags word, the bits of the decision (kDecisionFlagsMask) among them.
+  unsigned GetFlags() const { return flags_ | DecisionFlags(); }
   // flag is one LineFlag or a mask of several: true when any of them is set.
-  bool HasFlag(unsigned flag) const { return (flags_ & flag) != 0; }
-  void SetFlag(unsigned flag, bool on) { flags_ = on ? (flags_ | flag) : (flags_ & ~flag); }
+  // For a constant flag each test below that the flag has no bit of folds away, so that a
+  // test of a line's own bits reads the flags word alone.
+  bool HasFlag(unsigned flag) const {
+    return (flags_ & flag & ~kDecisionFlagsMask) != 0 ||
+           ((flag & kFlagPreformatted) != 0 && decision_.layoutProposed) ||
+           ((flag & kFlagRollOut) != 0 && decision_.rolledOut) ||
+           ((flag & kFlagParagraphEnd) != 0 && decision_.endsParagraph);
+  }
+  // Sets or clears the bits of flag, none of them a bit of the decision, which a verdict
+  // writes (Apply).
+  void SetFlag(unsigned flag, bool on) {
+    assert((flag & kDecisionFlagsMask) == 0 && "the decision's bits are written by a verdict");
+    flags_ = on ? (flags_ | flag) : (flags_ & ~flag);
+  }
   // The column after the last non-blank byte; -1 unset.
   int GetLineLength() const { return lineLength_; }
   void SetLineLength(int length) { lineLength_ = length; }
@@ -352,18 +366,18 @@ class PreHTML : public Statement {
   void EndParagraph(LineRule rule) { Record(Verdict().EndsParagraph(rule)); }
   // Takes the paragraph end of other, with its reason (a work copy of a line and the line).
   void TakeParagraphEnd(const PreHTML& other) {
-    SetFlag(kFlagParagraphEnd, other.HasFlag(kFlagParagraphEnd));
+    decision_.endsParagraph = other.decision_.endsParagraph;
     decision_.paragraphEndRule = other.decision_.paragraphEndRule;
   }
   // The reason the line ends its paragraph; None for a line that does not.
   LineRule GetParagraphEndRule() const {
-    return HasFlag(kFlagParagraphEnd) ? decision_.paragraphEndRule : LineRule::None;
+    return decision_.endsParagraph ? decision_.paragraphEndRule : LineRule::None;
   }
   // The whole mark: whether it is proposed (kFlagPreformatted) and rolled out (kFlagRollOut),
   // its strength (None for none), the rule that decided it, and whether it rests on the score
   // alone (no verb but the score's has decided it).
   LayoutMark GetLayoutMark() const {
-    return {HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut), decision_.layoutStrength,
+    return {decision_.layoutProposed, decision_.rolledOut, decision_.layoutStrength,
             decision_.layoutRule, decision_.layoutByScoreAlone};
   }
   // The text with its in-line tags, searched for tags.
@@ -407,10 +421,12 @@ class PreHTML : public Statement {
   void SetExampleIndent(int indent) { exampleIndent_ = indent; }
   // The outline level of a heading (PlanLineOutline); level 0 after a reset.
   const OutlinePlacement& GetOutline() const { return decision_.outline; }
-  void SetOutline(const OutlinePlacement& outline) { decision_.outline = outline; }
-  // The facts of the line's shape that later steps ask (LineFacts).
+  // The heading is placed at outline's level, as its rule planned (Apply): a level the line
+  // has already keeps the rule that first placed it.
+  void SetOutline(const OutlinePlacement& outline) { Record(Verdict().Outline(outline)); }
+  // The facts of the line's shape that later steps ask (LineFacts), set by the verdicts that
+  // find them (Apply).
   const LineFacts& GetFacts() const { return decision_.facts; }
-  LineFacts& Facts() { return decision_.facts; }
   // Where the line stands in a listing of differences between files (a hunk of a unified or
   // a context diff), so that the line below may go on with the hunk; no place after a reset.
   struct DiffPlace {
@@ -461,6 +477,12 @@ class PreHTML : public Statement {
 
  private:
   static bool InRange(int i, int count) { return i >= 0 && i < count; }
+  // The decision's bits of the flags word.
+  unsigned DecisionFlags() const {
+    return (decision_.layoutProposed ? kFlagPreformatted : 0u) |
+           (decision_.rolledOut ? kFlagRollOut : 0u) |
+           (decision_.endsParagraph ? kFlagParagraphEnd : 0u);
+  }
   template <std::size_t N>
   static int At(const std::array<int, N>& values, int i) {
     return InRange(i, static_cast<int>(N)) ? values[static_cast<std::size_t>(i)] : -1;

@@ -836,7 +836,7 @@ HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics
   }
   // An underline across the whole page separates rather than underlines.
   if (std::abs(current.length - fc.GetInt(PolicyId::PageWidth)) <= 2) {
-    line.Facts().pageWideRule = true;
+    line.Apply(fc, Verdict().Fact(&LineFacts::pageWideRule));
     return {kTypeLine, LineRule::PageWideRule};
   }
   previous.line->SetFlag(kFlagUnderlined, true);

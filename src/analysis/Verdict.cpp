@@ -47,25 +47,31 @@ void PreHTML::Record(const Verdict& verdict) {
     decision_.typeRule = verdict.typeRule;
     decision_.typeDecided = true;
   }
+  // A level the line is placed at already keeps the rule that placed it (level 0 places
+  // nothing: the type's level holds).
+  if (verdict.placed &&
+      (verdict.outline.level != decision_.outline.level || decision_.outline.level == 0))
+    decision_.outline = verdict.outline;
+  decision_.facts.Add(verdict.facts);
   if (verdict.endsParagraph) {
-    if (!HasFlag(kFlagParagraphEnd))
+    if (!decision_.endsParagraph)
       decision_.paragraphEndRule = verdict.paragraphEnd;
-    SetFlag(kFlagParagraphEnd, true);
+    decision_.endsParagraph = true;
   }
   if (verdict.layout == LayoutVerb::None)
     return;
   // Clearing a roll-out the line does not have decides nothing.
-  if (verdict.layout == LayoutVerb::EndRollOut && !HasFlag(kFlagRollOut))
+  if (verdict.layout == LayoutVerb::EndRollOut && !decision_.rolledOut)
     return;
-  const MarkState before{HasFlag(kFlagPreformatted), HasFlag(kFlagRollOut),
+  const MarkState before{decision_.layoutProposed, decision_.rolledOut,
                          decision_.layoutStrength, decision_.layoutByScoreAlone};
   const MarkState after = MarkAfter(before, verdict.layout, verdict.strength);
   // A mark left as it stands keeps the rule that first decided it.
   if (after != before || !decision_.layoutDecided)
     decision_.layoutRule = verdict.layoutRule;
   decision_.layoutDecided = true;
-  SetFlag(kFlagPreformatted, after.proposed);
-  SetFlag(kFlagRollOut, after.rolledOut);
+  decision_.layoutProposed = after.proposed;
+  decision_.rolledOut = after.rolledOut;
   decision_.layoutStrength = after.strength;
   decision_.layoutByScoreAlone = after.byScoreAlone;
 }

@@ -7,8 +7,8 @@
 
 class PreHTML;
 
-// How a verdict changes a line's layout mark (kFlagPreformatted, kFlagRollOut and the
-// strength, rule and score origin of the LineDecision).
+// How a verdict changes a line's layout mark (the LineDecision's proposal, roll-out, strength,
+// rule and score origin).
 enum class LayoutVerb : std::uint8_t {
   None,                // the mark stays as it stands
   Propose,             // a candidate the review weighs: the line keeps its layout with the
@@ -24,8 +24,9 @@ enum class LayoutVerb : std::uint8_t {
 };
 
 // What a detector decided of a line, each part with the rule that decided it: a type, a change
-// of the layout mark with its strength, a paragraph end. A part left out leaves the line's
-// decision as it stands. PreHTML::Apply records it; built as
+// of the layout mark with its strength, a paragraph end, a heading's outline placement; and the
+// facts of the line's shape it found. A part left out leaves the line's decision as it stands.
+// PreHTML::Apply records it; built as
 //   Verdict().Type(kTypeUntyped, LineRule::Legend).Text(LayoutRule::Legend)
 //       .EndsParagraph(LineRule::Legend)
 struct Verdict {
@@ -37,6 +38,9 @@ struct Verdict {
   LayoutRule layoutRule = LayoutRule::None;
   bool endsParagraph = false;
   LineRule paragraphEnd = LineRule::None;
+  bool placed = false;
+  OutlinePlacement outline;
+  LineFacts facts;  // each fact set here is set on the line; the others stay as they stand
 
   constexpr Verdict Type(int code, LineRule rule) const {
     Verdict verdict = *this;
@@ -70,6 +74,19 @@ struct Verdict {
     Verdict verdict = *this;
     verdict.endsParagraph = true;
     verdict.paragraphEnd = rule;
+    return verdict;
+  }
+  // A heading written at the outline level placement gives, as its rule planned.
+  constexpr Verdict Outline(const OutlinePlacement& placement) const {
+    Verdict verdict = *this;
+    verdict.placed = true;
+    verdict.outline = placement;
+    return verdict;
+  }
+  // The line has the fact (a member of LineFacts): Verdict().Fact(&LineFacts::commentMargin).
+  constexpr Verdict Fact(bool LineFacts::*fact) const {
+    Verdict verdict = *this;
+    verdict.facts.*fact = true;
     return verdict;
   }
 };

@@ -35,6 +35,13 @@ struct LineFacts {
   bool commentMargin = false;
   // A rule across the whole page, which separates rather than underlines (the underline test).
   bool pageWideRule = false;
+
+  // Sets each fact that found has; the others stay as they stand.
+  void Add(const LineFacts& found) {
+    closesListing |= found.closesListing;
+    commentMargin |= found.commentMargin;
+    pageWideRule |= found.pageWideRule;
+  }
 };
 
 // The outline level a heading is written at, planned over the whole document as the line
@@ -46,21 +53,25 @@ struct OutlinePlacement {
 };
 
 // What the analysis decided of a line, each decision beside the rule that made it: its type;
-// how strongly it keeps its layout, the rule of the mark's last change and whether the mark
-// rests on the line's score alone (whether the line keeps its layout at all, is rolled out and
-// ends its paragraph are bits of the line's flags word, which the writer reads with the
-// others); why it ends its paragraph; a heading's planned outline level; the facts of its
-// shape. Whether a verdict has decided the type and the mark is recorded beside them: a
-// later verdict that leaves either as it stands only confirms it, and the first rule stays. A
-// reset line holds LineDecision(), and a copy of a line copies the whole record.
+// its layout mark (whether the line keeps its layout at all, whether it is rolled out as laid
+// out, how strongly it keeps it, the rule of the mark's last change and whether the mark rests
+// on the line's score alone); whether it ends its paragraph and why; a heading's planned
+// outline level; the facts of its shape. The line's flags word shows the mark and the paragraph
+// end as its bits kFlagPreformatted, kFlagRollOut and kFlagParagraphEnd, read with the others.
+// Whether a verdict has decided the type and the mark is recorded beside them: a later verdict
+// that leaves either as it stands only confirms it, and the first rule stays. A reset line
+// holds LineDecision(), and a copy of a line copies the whole record.
 struct LineDecision {
   int type = 0;  // a StatementType code
   LineRule typeRule = LineRule::None;
   bool typeDecided = false;
+  bool layoutProposed = false;  // kFlagPreformatted
+  bool rolledOut = false;       // kFlagRollOut
   LayoutStrength layoutStrength = LayoutStrength::None;
   LayoutRule layoutRule = LayoutRule::None;
   bool layoutByScoreAlone = true;
   bool layoutDecided = false;
+  bool endsParagraph = false;  // kFlagParagraphEnd
   LineRule paragraphEndRule = LineRule::None;
   OutlinePlacement outline;
   LineFacts facts;

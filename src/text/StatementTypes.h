@@ -217,6 +217,9 @@ inline constexpr unsigned kFlagOpensNextParagraph = kFlagMailHeader;
 inline constexpr unsigned kLineFlagsMask = 0x7FFFFu;
 // The driver's bits, 0x80000 up.
 inline constexpr unsigned kDriverFlagsMask = ~kLineFlagsMask;
+// The bits that show the line's decision (text/LineDecision.h): its layout mark and its
+// paragraph end, written only as a verdict on the line.
+inline constexpr unsigned kDecisionFlagsMask = kFlagPreformatted | kFlagRollOut | kFlagParagraphEnd;
 
 // Special-format codes of a pre-formatted region: how the writer has a region written.
 enum SpecialFormatCode : int {

@@ -14,6 +14,7 @@
 #include "policy/FileControl.h"
 #include "support/ContextFixture.h"
 #include "support/Growth.h"
+#include "support/LineFlags.h"
 #include "text/StatementTypes.h"
 
 namespace {
@@ -299,7 +300,8 @@ TEST_F(EmphasisTest, SearchBackStops) {
     messages.clear();
     PreHTML& start = Add("start of *a phrase", c.startType);
     PreHTML& gap = Add(c.blankType == kTypeBlank ? "" : "words", c.blankType);
-    gap.SetFlag(kFlagRollOut, c.rollOutGap);
+    if (c.rollOutGap)
+      gap.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     PreHTML& end = Add("ends here* now");
     EXPECT_EQ(Tidy(end), "ends here* now");
     EXPECT_STREQ(start.GetText(), "start of *a phrase");
@@ -320,7 +322,7 @@ TEST_F(EmphasisTest, SearchBackRefusals) {
   Add("x", kTypeHeading1);
   PreHTML& start = Add("a *phrase");
   PreHTML& rolled = Add("ends* here");
-  rolled.SetFlag(kFlagRollOut, true);
+  rolled.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
   EXPECT_EQ(Tidy(rolled), "ends* here");
   EXPECT_STREQ(start.GetText(), "a *phrase");
   EXPECT_EQ(start.GetOutputMark(kEmphasisStartMark), 0);
@@ -504,7 +506,7 @@ TEST_F(EmphasisTest, OpeningWaitsForAClosingInItsParagraph) {
     PreHTML& middle = *phrase.middle;
     PreHTML& end = *phrase.end;
     middle.SetLineType(c.middleType, LineRule::None);
-    middle.SetFlag(c.middleFlags, c.middleFlags != 0);
+    SetLineFlags(middle, c.middleFlags);
     middle.SetIndent(c.middleIndent);
     TextString first("start of *a phrase");
     RestoreEmphasisRecords(fc, ctx, start, first);

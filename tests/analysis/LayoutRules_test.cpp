@@ -124,7 +124,7 @@ TEST_F(LayoutRulesTest, PreformattedScoreAfterTheUnderlineOfAHeading) {
 
 TEST_F(LayoutRulesTest, PreformattedScoreContinuesARollOutBlock) {
   PreHTML& rollOut = Add("        x    y");
-  rollOut.SetFlag(kFlagRollOut, true);
+  rollOut.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
   PreHTML& middle = Add("        plain words");
   PreHTML& after = Add("        more words");
   EXPECT_EQ(Add("next").PreformattedScore(fc, &middle, 0), 3);
@@ -267,6 +267,46 @@ TEST_F(LayoutRulesTest, AVerdictThatOnlyConfirmsKeepsTheFirstRule) {
   }
 }
 
+// A heading placed again at the outline level it has keeps the rule that first placed it; a
+// placement at another level takes its own. The facts a verdict carries add to the line's, and
+// a verdict without them leaves them standing. The flags word shows the decision's bits.
+TEST_F(LayoutRulesTest, OutlinePlacementsAndFactsGoThroughTheOneWriter) {
+  struct Case {
+    const char* what;
+    OutlinePlacement first;
+    OutlinePlacement then;
+    OutlinePlacement expected;
+  };
+  const Case kCases[] = {
+      {"the same level confirms", {1, LineRule::PartTitle}, {1, LineRule::NumberedLevelShift},
+       {1, LineRule::PartTitle}},
+      {"another level replaces", {1, LineRule::PartTitle}, {2, LineRule::NumberedLevelShift},
+       {2, LineRule::NumberedLevelShift}},
+      {"a first placement takes its rule", {}, {3, LineRule::UnderlinedHeading},
+       {3, LineRule::UnderlinedHeading}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    PreHTML& line = Add("1. Introduction", kTypeHeading1);
+    if (c.first.rule != LineRule::None)
+      line.Apply(fc, Verdict().Outline(c.first));
+    line.Apply(fc, Verdict().Outline(c.then));
+    EXPECT_EQ(line.GetOutline().level, c.expected.level);
+    EXPECT_EQ(LineRuleName(line.GetOutline().rule), LineRuleName(c.expected.rule));
+  }
+
+  PreHTML& fence = Add("```");
+  fence.Apply(fc, Verdict().Fact(&LineFacts::closesListing));
+  fence.Apply(fc, Verdict().Fact(&LineFacts::commentMargin).Text(LayoutRule::Legend));
+  fence.Apply(fc, Verdict().Kept(LayoutStrength::Code, LayoutRule::FencedListing));
+  EXPECT_TRUE(fence.GetFacts().closesListing);
+  EXPECT_TRUE(fence.GetFacts().commentMargin);
+  EXPECT_FALSE(fence.GetFacts().pageWideRule);
+  EXPECT_EQ(fence.GetFlags() & kDecisionFlagsMask, kFlagPreformatted | kFlagRollOut);
+  fence.Apply(fc, Verdict().Text(LayoutRule::Legend).EndsParagraph(LineRule::Legend));
+  EXPECT_EQ(fence.GetFlags() & kDecisionFlagsMask, static_cast<unsigned>(kFlagParagraphEnd));
+}
+
 // The review weighs bars in the words of a sentence again only for a mark that rests on the
 // line's score alone; a mark a rule gave with a reason of its own keeps the line laid out.
 TEST_F(LayoutRulesTest, ReviewWeighsBarsInProseOnlyForAMarkOfTheScoreAlone) {
@@ -373,14 +413,15 @@ TEST_F(LayoutRulesTest, ReviewScoresUntypedLinesAgain) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.type);
     PreHTML& line = Add("Name      Age", c.type);
-    line.SetFlag(kFlagRollOut, !c.rollOut);
+    if (!c.rollOut)
+      line.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     ReviewPreformattedMark(fc, line, nullptr);
     EXPECT_EQ(line.HasFlag(kFlagRollOut), c.rollOut);
   }
 
   // A line already marked keeps the mark whatever its score.
   PreHTML& marked = Add("plain words");
-  marked.SetFlag(kFlagPreformatted, true);
+  marked.ProposeLayout(LayoutStrength::None, LayoutRule::ColumnLayout);
   ReviewPreformattedMark(fc, marked, nullptr);
   EXPECT_TRUE(marked.HasFlag(kFlagRollOut));
   EXPECT_EQ(marked.GetLayoutMark().strength, LayoutStrength::None);
@@ -400,9 +441,9 @@ TEST_F(LayoutRulesTest, ReviewTakesTheMarkFromContinuationsAndTheirLineAbove) {
   for (const int type : {kTypeHangingContinuation, kTypeDefinitionContinuation}) {
     SCOPED_TRACE(type);
     PreHTML& above = Add("term    text", kTypeDefinition);
-    above.SetFlag(kFlagRollOut, true);
+    above.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     PreHTML& line = Add("        more", type);
-    line.SetFlag(kFlagRollOut, true);
+    line.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     ReviewPreformattedMark(fc, line, &above);
     EXPECT_FALSE(line.HasFlag(kFlagRollOut));
     EXPECT_FALSE(above.HasFlag(kFlagRollOut));

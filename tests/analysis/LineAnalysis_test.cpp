@@ -951,8 +951,11 @@ class RollOutReviewTest : public LineAnalysisTest {
     // An untyped line is one no verdict has decided.
     if (type != kTypeUntyped)
       line.SetLineType(type, LineRule::None);
-    if (flags != 0)
-      line.SetFlag(flags, true);
+    // The roll-out is a verdict of its own; the other bits are flags.
+    if ((flags & kFlagRollOut) != 0)
+      line.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+    if ((flags & ~kFlagRollOut) != 0)
+      line.SetFlag(flags & ~kFlagRollOut, true);
     return line;
   }
 };
@@ -1012,7 +1015,8 @@ TEST_F(RollOutReviewTest, ARuleOpeningADrawingJoinsIt) {
     PreHTML& rule = Add("   -----------------------------------");
     rule.SetLineType(kTypeLine, c.ruleRule);
     // The underline test records a rule across the page as such beside its rule.
-    rule.Facts().pageWideRule = c.ruleRule == LineRule::PageWideRule;
+    if (c.ruleRule == LineRule::PageWideRule)
+      rule.Apply(fc, Verdict().Fact(&LineFacts::pageWideRule));
     PreHTML& block = Typed(c.below, kTypeUntyped, kFlagRollOut);
     block.ReviewRollOutLine(fc, ctx);
     EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.joins);

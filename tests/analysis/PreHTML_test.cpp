@@ -18,6 +18,7 @@
 #include "text/StatementTypes.h"
 #include "text/StringList.h"
 #include "text/TextFile.h"
+#include "support/LineFlags.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(PreHTML, ResetKeepsTheDriverBitsAndSetsIncluded) {
   line.SetText("  text");
   line.SetLineType(kTypeHeading2, LineRule::None);
   line.SetTaggedType(kTagLine);
-  line.SetFlag(0xFFFFFFFFu, true);
+  SetLineFlags(line, 0xFFFFFFFFu);
   line.SetWidthOffset(4);
   line.SetSpecialFormat(3);
   line.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
@@ -253,7 +254,8 @@ TEST(PreHTML, RollOutLinesAreOneSegmentAndWidthOffsetsWiden) {
   EXPECT_STREQ(out.GetText(), text.c_str() + 5);
 
   line.SetWidthOffset(0);
-  line.SetFlag(kFlagRollOut, true);
+  FileControl fc;
+  line.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
   ASSERT_TRUE(line.GetWrappedSegment(10, 5, " ", "", "", out, &next, 0));
   EXPECT_STREQ(out.GetText(), text.c_str() + 5);
   EXPECT_EQ(next, static_cast<int>(text.size()));
@@ -334,7 +336,7 @@ class PreHTMLStatistics : public ::testing::Test {
                                     : std::make_unique<PreHTML>(lines.back().get()));
       lines.back()->SetText(text);
       lines.back()->SetLineType(type, LineRule::None);
-      lines.back()->SetFlag(flags, true);
+      SetLineFlags(*lines.back(), flags);
     }
     for (auto& line : lines)
       EXPECT_EQ(line->AddToStatistics(fc, statistics), 0);

@@ -281,10 +281,14 @@ TEST_F(UnderlinesAndTitlesTest, ARuleUnderADrawingIsALineOfTheDrawing) {
     SCOPED_TRACE(c.name);
     lines.clear();
     Add("", kTypeBlank);
-    for (const char* drawn : {c.markLine, "              |", "              V"})
-      Add(drawn).SetFlag(kFlagRollOut, c.aboveRollOut);
+    for (const char* drawn : {c.markLine, "              |", "              V"}) {
+      PreHTML& line = Add(drawn);
+      if (c.aboveRollOut)
+        line.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+    }
     PreHTML* above = &Add(c.above);
-    above->SetFlag(kFlagRollOut, c.aboveRollOut);
+    if (c.aboveRollOut)
+      above->KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     if (c.blankBetween)
       above = &Add("", kTypeBlank);
     PreHTML& rule = Add("       --------------------------");

@@ -11,6 +11,7 @@
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "support/TestFiles.h"
+#include "support/LineFlags.h"
 #include "text/StatementTypes.h"
 #include "text/StringList.h"
 #include "text/TextFile.h"
@@ -131,7 +132,7 @@ TEST_F(ListFileTest, PrefixColumns) {
     SCOPED_TRACE(c.what);
     PreHTML line;
     Prepare(line, c.block, c.number, c.type);
-    line.SetFlag(c.flags, true);
+    SetLineFlags(line, c.flags);
     if (c.preformattedKind != 0)
       line.ProposeLayout(StrengthOfScore(c.preformattedKind), LayoutRule::Score);
     line.SetSpecialFormat(c.specialFormat);

@@ -17,6 +17,7 @@
 #include "policy/StyleSheet.h"
 #include "policy/TableAnalysisPolicies.h"
 #include "support/Growth.h"
+#include "support/LineFlags.h"
 #include "tables/PreForm.h"
 #include "text/StatementTypes.h"
 #include "text/StringList.h"
@@ -47,7 +48,7 @@ struct StatementRun {
     PreHTML& line = *input.back();
     line.SetText(text);
     line.SetLineType(type, LineRule::None);
-    line.SetFlag(flags, true);
+    SetLineFlags(line, flags);
     const int number = static_cast<int>(input.size());
     line.SetStartPosition(fc, TextPosition(0, number));
     return line;

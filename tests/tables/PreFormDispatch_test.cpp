@@ -16,6 +16,7 @@
 #include "text/StatementTypes.h"
 #include "text/StringList.h"
 #include "text/TextPosition.h"
+#include "support/LineFlags.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct RegionRun {
     PreHTML& line = *lines.back();
     line.SetText(text);
     line.SetLineType(type, LineRule::None);
-    line.SetFlag(flags, true);
+    SetLineFlags(line, flags);
     line.SetIndent(static_cast<int>(std::string(text).find_first_not_of(' ')));
     line.SetStartPosition(fc, TextPosition(0, static_cast<int>(lines.size())));
     return line;

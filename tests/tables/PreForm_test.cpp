@@ -10,6 +10,7 @@
 #include "engine/DefineList.h"
 #include "support/ContextFixture.h"
 #include "support/Growth.h"
+#include "support/LineFlags.h"
 #include "policy/BaseDefinition.h"
 #include "policy/TableGenerationPolicies.h"
 #include "policy/TableLayout.h"
@@ -44,7 +45,7 @@ class PreFormTest : public ContextFixture {
     line->SetText(text);
     line->SetLineType(type, LineRule::None);
     if (flags != 0)
-      line->SetFlag(flags, true);
+      SetLineFlags(*line, flags);
     line->SetEndPosition(fc, TextPosition(static_cast<int>(lines.size()) + 1, 1));
     region->AddLine(line.get());
     lines.push_back(std::move(line));
