@@ -9,7 +9,7 @@
 #include "analysis/CodeListings.h"
 #include "analysis/DrawingMarks.h"
 #include "analysis/EmphasisMarks.h"
-#include "analysis/LineContext.h"
+#include "analysis/WindowLine.h"
 #include "analysis/LineShapes.h"
 #include "analysis/SourceShapes.h"
 #include "analysis/PreHTML.h"
@@ -1048,10 +1048,10 @@ bool IsBlankOrFormFeed(const PreHTML* line) {
   return line == nullptr || HoldsBlanksAlone(View(*line)) || View(*line) == "\f";
 }
 
-bool IsFractionBar(const LineContext& current, const LineContext& next) {
-  if (next.line == nullptr || IsBlankOrFormFeed(next.line))
+bool IsFractionBar(const WindowLine& current, const WindowLine& next) {
+  if (next.Line() == nullptr || IsBlankOrFormFeed(next.Line()))
     return false;
-  return next.indent > current.indent && next.length <= current.length;
+  return next.Indent() > current.Indent() && next.Length() <= current.Length();
 }
 
 bool IsBoxSide(const PreHTML* side, const PreHTML& rule, char mark) {
@@ -1067,10 +1067,10 @@ bool IsBoxSide(const PreHTML* side, const PreHTML& rule, char mark) {
 // looked at are in the window.
 static constexpr int kDrawnBlockReach = 24;
 
-bool EndsDrawnBlock(const LineContext& previous, std::string_view rule) {
-  if (previous.line == nullptr || IsBlankOrFormFeed(previous.line))
+bool EndsDrawnBlock(const WindowLine& previous, std::string_view rule) {
+  if (previous.Line() == nullptr || IsBlankOrFormFeed(previous.Line()))
     return false;
-  const PreHTML* line = previous.line;
+  const PreHTML* line = previous.Line();
   for (int n = 0; n < kDrawnBlockReach && line != nullptr && line->HasFlag(kFlagRollOut) &&
                   !IsBlankOrFormFeed(line);
        ++n, line = AsLine(line->GetPrevious())) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/LineContext.h"
+#include "analysis/WindowLine.h"
 #include "text/LineRules.h"
 #include "text/StatementTypes.h"
 
@@ -56,5 +56,5 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth);
 // The records of re-typed lines are filled again. rule receives the rule of the result
 // (untouched with kNotClassified).
 int TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
-                      LineContext& beforePrevious, LineContext& previous, LineContext& current,
-                      LineContext& next, int firstWordLength, LineRule& rule);
+                      WindowLine& beforePrevious, WindowLine& previous, WindowLine& current,
+                      WindowLine& next, int firstWordLength, LineRule& rule);
