@@ -5,7 +5,8 @@
 
 class FileControl;
 
-// A line of the window as the analysis of a line near it reads it. The view asks the line
+// A line of the window as the analysis of a line near it, or the writer of the line above it,
+// reads it. The view asks the line
 // itself at each question, so that its answer is what the line is now: its type after a step
 // retyped it, its flags after a step set them, its end column after its text changed (read
 // from the line's own view, measured once per text). The view of no line reads as a blank
@@ -40,10 +41,11 @@ class WindowLine {
     return line_ != nullptr ? line_->GetLineView().lastNonBlankColumn : -1;
   }
   int TidyLength() const { return line_ != nullptr ? line_->GetTidy().GetLength() : -1; }
-  // The line's flags kFlagCentred, kFlagRollOut and kFlagUserRegion.
+  // The line's flags kFlagCentred, kFlagRollOut, kFlagUserRegion and kFlagShortLine.
   bool Centred() const { return Has(kFlagCentred); }
   bool RolledOut() const { return Has(kFlagRollOut); }
   bool InUserRegion() const { return Has(kFlagUserRegion); }
+  bool ShortLine() const { return Has(kFlagShortLine); }
   // Its type is a bullet (210-216, 219) or a bullet's blank line (217, 218).
   bool IsBullet() const { return line_ != nullptr && IsBulletTextType(line_->GetLineType()); }
   bool IsBulletBlankLine() const {
