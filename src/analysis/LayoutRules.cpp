@@ -186,17 +186,11 @@ static int LayoutScoreForRegions(const LayoutCounts& n, int indent, int width, b
 // The layout counts of the line's markup, from measure when it holds them.
 static LayoutCounts MeasuredLayout(const TextString& markup, PreformattedMeasure* measure) {
   if (measure != nullptr && measure->layoutTaken)
-    return {measure->marks,   measure->runs2, measure->runs3,
-            measure->runs4,   measure->runs5, measure->longest};
+    return measure->layout;
   const LayoutCounts counts = CountLayout(Trimmed(View(markup)));
   if (measure != nullptr) {
     measure->layoutTaken = true;
-    measure->marks = counts.marks;
-    measure->runs2 = counts.runs2;
-    measure->runs3 = counts.runs3;
-    measure->runs4 = counts.runs4;
-    measure->runs5 = counts.runs5;
-    measure->longest = counts.longest;
+    measure->layout = counts;
   }
   return counts;
 }
@@ -339,15 +333,10 @@ bool LaidOutByWordBarsAlone(FileControl& fc, const PreHTML& line, const PreHTML*
   if (barMarks <= 0)
     return false;
   // The line scored again with the counts of its markup less its bars.
-  const LayoutCounts counts = MeasuredLayout(line.GetMarkup(), measure);
   PreformattedMeasure withoutBars;
   withoutBars.layoutTaken = true;
-  withoutBars.marks = std::max(counts.marks - barMarks, 0);
-  withoutBars.runs2 = counts.runs2;
-  withoutBars.runs3 = counts.runs3;
-  withoutBars.runs4 = counts.runs4;
-  withoutBars.runs5 = counts.runs5;
-  withoutBars.longest = counts.longest;
+  withoutBars.layout = MeasuredLayout(line.GetMarkup(), measure);
+  withoutBars.layout.marks = std::max(withoutBars.layout.marks - barMarks, 0);
   return line.PreformattedScore(fc, previous, 0, &withoutBars) <= 0;
 }
 

@@ -41,15 +41,9 @@ struct PreformattedMeasure {
     alignedWith = nullptr;
     symbolsOf = nullptr;
   }
-  // The counts of the markup rendering (trimmed): bars, pluses before more text, doubled
-  // '-', '=' and '|'; blank runs of at least 2, 3, 4 and 5 blanks; the longest blank run.
+  // The layout counts of the markup rendering (trimmed), once layoutTaken.
   bool layoutTaken = false;
-  int marks = 0;
-  int runs2 = 0;
-  int runs3 = 0;
-  int runs4 = 0;
-  int runs5 = 0;
-  int longest = 0;
+  LayoutCounts layout;
   // The alignment of the blank runs with those of alignedWith (BlankAlignmentRatio).
   const PreHTML* alignedWith = nullptr;
   double alignmentRatio = 0.0;
