@@ -29,7 +29,7 @@ bool LineAnalyser::LooksForCode() const {
 // '}') or goes on with a comment ("*/", "* text"). Prose at the opening column stays prose: a
 // block whose '}' the text never shows leaves the text after it alone.
 bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
-  const int indent = current_.indent;
+  const int indent = current_.Indent();
   if (indent != open.indent)
     return indent > open.indent;
   if (open.inComment && View(work_.leftTrimmed).starts_with('*'))
@@ -193,7 +193,7 @@ bool LineAnalyser::ClosesFencedListing() {
     if (text.empty())
       return ListingLine::Breaks;
     if (FenceCharacter(text) == mark && text.size() == fence.size() &&
-        above.GetIndent() == current_.indent)
+        above.GetIndent() == current_.Indent())
       return ListingLine::Opening;
     return MayBeListingLine(above) ? ListingLine::Inside : ListingLine::Breaks;
   });
@@ -252,7 +252,7 @@ bool LineAnalyser::ClosesTickedListing() {
     const std::string_view text = above.GetLineView().trimmed;
     bool openingBare = false;
     const int openingLength = TickedFenceLength(text, openingBare);
-    if (openingLength > 0 && text[0] == fence[0] && above.GetIndent() == current_.indent) {
+    if (openingLength > 0 && text[0] == fence[0] && above.GetIndent() == current_.Indent()) {
       if (above.GetFacts().closesListing || openingLength > length)
         return ListingLine::Breaks;
       return ListingLine::Opening;
@@ -304,7 +304,7 @@ bool LineAnalyser::CommentMargin() {
       tracker_->Allows(Permission::CodeSamples) == 0 || !View(work_.leftTrimmed).starts_with('*'))
     return false;
   const int column = CommentMarginColumn(previous_);
-  if (column < 0 || column != current_.indent)
+  if (column < 0 || column != current_.Indent())
     return false;
   if (previous_->GetLineType() == kTypeUntyped && !previous_->HasFlag(kFlagSampleCode))
     MarkCommentLine(fc_, *previous_);
@@ -368,7 +368,8 @@ static void MarkRequestLine(FileControl& fc, PreHTML& line) {
 // line was taken as a request.
 bool LineAnalyser::RequestLines() {
   if (analysisPass_ || InUserRegion() || !detectors_.codeSamples || previous_ == nullptr ||
-      tracker_->Allows(Permission::CodeSamples) == 0 || previous_->GetIndent() != current_.indent ||
+      tracker_->Allows(Permission::CodeSamples) == 0 ||
+      previous_->GetIndent() != current_.Indent() ||
       previous_->HasFlag(kFlagUserRegion | kFlagUserHtml))
     return false;
   const RequestForm form = FormOfRequest(View(work_.leftTrimmed));
@@ -515,7 +516,7 @@ bool LineAnalyser::DiffLines() {
       tracker_->Allows(Permission::CodeSamples) == 0)
     return false;
   const std::string_view trimmed = line_.GetLineView().trimmed;
-  const int column = current_.indent;
+  const int column = current_.Indent();
   // The hunk line above, directly or across one blank line; the blank line is one of the hunk
   // when the hunk calls for a line both sides hold.
   PreHTML* blank = nullptr;
@@ -876,14 +877,14 @@ void LineAnalyser::CodeSample() {
   // opens a piece of program source that goes on below it (OpenCode). So does a line that
   // opens a comment at its start ("/*", "/**"), at whatever depth: the lines of the comment
   // below it ("* To create ...") are source, not the items of a list.
-  const bool deeper = current_.indent > fc_.GetIndentPositions().positions[0];
+  const bool deeper = current_.Indent() > fc_.GetIndentPositions().positions[0];
   if (!deeper && !StartsWithComment(View(work_.leftTrimmed)))
     return;
   CodeNesting nesting;
   FollowCodeNesting(nesting, View(line_.GetTidy()));
   if (!nesting.inComment && (nesting.braces == 0 || !deeper))
     return;
-  nesting.indent = current_.indent;
+  nesting.indent = current_.Indent();
   line_.SetCodeNesting(nesting);
 }
 
@@ -963,7 +964,7 @@ void LineAnalyser::IntroducedExample() {
   // around are looked at before the line's own words, which most lines never need.
   int blanks = 0;
   const PreHTML* above = ExampleAbove(line_, blanks);
-  const bool goesOn = above != nullptr && current_.indent > above->GetExampleIndent();
+  const bool goesOn = above != nullptr && current_.Indent() > above->GetExampleIndent();
   const PreHTML* intro = goesOn ? nullptr : ExampleIntroduction(line_);
   if (!goesOn && (intro == nullptr || line_.HasFlag(kFlagPreformatted)))
     return;

@@ -10,7 +10,7 @@
 #include "analysis/CodeListings.h"
 #include "analysis/DrawingMarks.h"
 #include "analysis/EmphasisMarks.h"
-#include "analysis/LineContext.h"
+#include "analysis/WindowLine.h"
 #include "analysis/LineShapes.h"
 #include "analysis/SourceShapes.h"
 #include "analysis/PreHTML.h"
@@ -187,17 +187,11 @@ static int LayoutScoreForRegions(const LayoutCounts& n, int indent, int width, b
 // The layout counts of the line's markup, from measure when it holds them.
 static LayoutCounts MeasuredLayout(const TextString& markup, PreformattedMeasure* measure) {
   if (measure != nullptr && measure->layoutTaken)
-    return {measure->marks,   measure->runs2, measure->runs3,
-            measure->runs4,   measure->runs5, measure->longest};
+    return measure->layout;
   const LayoutCounts counts = CountLayout(Trimmed(View(markup)));
   if (measure != nullptr) {
     measure->layoutTaken = true;
-    measure->marks = counts.marks;
-    measure->runs2 = counts.runs2;
-    measure->runs3 = counts.runs3;
-    measure->runs4 = counts.runs4;
-    measure->runs5 = counts.runs5;
-    measure->longest = counts.longest;
+    measure->layout = counts;
   }
   return counts;
 }
@@ -340,15 +334,10 @@ bool LaidOutByWordBarsAlone(FileControl& fc, const PreHTML& line, const PreHTML*
   if (barMarks <= 0)
     return false;
   // The line scored again with the counts of its markup less its bars.
-  const LayoutCounts counts = MeasuredLayout(line.GetMarkup(), measure);
   PreformattedMeasure withoutBars;
   withoutBars.layoutTaken = true;
-  withoutBars.marks = std::max(counts.marks - barMarks, 0);
-  withoutBars.runs2 = counts.runs2;
-  withoutBars.runs3 = counts.runs3;
-  withoutBars.runs4 = counts.runs4;
-  withoutBars.runs5 = counts.runs5;
-  withoutBars.longest = counts.longest;
+  withoutBars.layout = MeasuredLayout(line.GetMarkup(), measure);
+  withoutBars.layout.marks = std::max(withoutBars.layout.marks - barMarks, 0);
   return line.PreformattedScore(fc, previous, 0, &withoutBars) <= 0;
 }
 
@@ -1062,10 +1051,10 @@ bool IsBlankOrFormFeed(const PreHTML* line) {
   return line == nullptr || HoldsBlanksAlone(View(*line)) || View(*line) == "\f";
 }
 
-bool IsFractionBar(const LineContext& current, const LineContext& next) {
-  if (next.line == nullptr || IsBlankOrFormFeed(next.line))
+bool IsFractionBar(const WindowLine& current, const WindowLine& next) {
+  if (next.Line() == nullptr || IsBlankOrFormFeed(next.Line()))
     return false;
-  return next.indent > current.indent && next.length <= current.length;
+  return next.Indent() > current.Indent() && next.Length() <= current.Length();
 }
 
 bool IsBoxSide(const PreHTML* side, const PreHTML& rule, char mark) {
@@ -1081,10 +1070,10 @@ bool IsBoxSide(const PreHTML* side, const PreHTML& rule, char mark) {
 // looked at are in the window.
 static constexpr int kDrawnBlockReach = 24;
 
-bool EndsDrawnBlock(const LineContext& previous, std::string_view rule) {
-  if (previous.line == nullptr || IsBlankOrFormFeed(previous.line))
+bool EndsDrawnBlock(const WindowLine& previous, std::string_view rule) {
+  if (previous.Line() == nullptr || IsBlankOrFormFeed(previous.Line()))
     return false;
-  const PreHTML* line = previous.line;
+  const PreHTML* line = previous.Line();
   for (int n = 0; n < kDrawnBlockReach && line != nullptr && line->HasFlag(kFlagRollOut) &&
                   !IsBlankOrFormFeed(line);
        ++n, line = AsLine(line->GetPrevious())) {

@@ -6,7 +6,7 @@
 
 class FileControl;
 class PreHTML;
-struct LineContext;
+struct WindowLine;
 
 // The layout rules: whether a line keeps its layout (is pre-formatted, rolled out as laid out)
 // and with which kind, from its own shape and that of its neighbours. PreHTML::PreformattedScore,
@@ -41,15 +41,9 @@ struct PreformattedMeasure {
     alignedWith = nullptr;
     symbolsOf = nullptr;
   }
-  // The counts of the markup rendering (trimmed): bars, pluses before more text, doubled
-  // '-', '=' and '|'; blank runs of at least 2, 3, 4 and 5 blanks; the longest blank run.
+  // The layout counts of the markup rendering (trimmed), once layoutTaken.
   bool layoutTaken = false;
-  int marks = 0;
-  int runs2 = 0;
-  int runs3 = 0;
-  int runs4 = 0;
-  int runs5 = 0;
-  int longest = 0;
+  LayoutCounts layout;
   // The alignment of the blank runs with those of alignedWith (BlankAlignmentRatio).
   const PreHTML* alignedWith = nullptr;
   double alignmentRatio = 0.0;
@@ -132,7 +126,7 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
 // within it: the bar of a fraction over its denominator ("sum of delays" over "-------------"
 // over " n - 1"). It underlines nothing, and is no horizontal rule: the formula keeps its
 // lines as written.
-bool IsFractionBar(const LineContext& current, const LineContext& next);
+bool IsFractionBar(const WindowLine& current, const WindowLine& next);
 
 // Whether side is a row of a box that rule closes, drawn with the rule's own character: it
 // starts where the rule starts and ends where it ends, with that character at both ends ("*"
@@ -144,7 +138,7 @@ bool IsBoxSide(const PreHTML* side, const PreHTML& rule, char mark);
 // corner, an arrow on strokes) or is the rule itself, the top edge of a frame the rule
 // closes ("*=====*" over and under a table drawn in a frame). A table's rows hold neither,
 // and its rules stay rules.
-bool EndsDrawnBlock(const LineContext& previous, std::string_view rule);
+bool EndsDrawnBlock(const WindowLine& previous, std::string_view rule);
 
 // Whether a line is missing, blank or a form feed alone: what sets a title, a fenced listing
 // or a drawing apart.

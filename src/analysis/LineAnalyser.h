@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "analysis/LineAnalysis.h"
-#include "analysis/LineContext.h"
+#include "analysis/WindowLine.h"
 #include "analysis/HeadingState.h"
 #include "analysis/LayoutRules.h"
 #include "analysis/ParagraphBreaks.h"
@@ -123,7 +123,7 @@ class LineAnalyser {
   CalculationStatistics Statistics() { return CalculationStatistics(ctx_.Statistics); }
   void Report(const char* text) { line_.ReportLineMessage(ctx_, text, 10); }
   // Re-types a neighbour and refreshes its record.
-  void Retype(LineContext& record, int type, LineRule rule);
+  void Retype(WindowLine& record, int type, LineRule rule);
   // Records a detector's verdict on the line, or on the neighbour it names; nothing where the
   // detector decided none.
   void Decide(const std::optional<Verdict>& verdict) {
@@ -265,11 +265,14 @@ class LineAnalyser {
   PreHTML* beforeEffective_ = nullptr;
   PreHTML* twoBack_ = nullptr;
   PreHTML* next_ = nullptr;
-  LineContext current_;
-  LineContext previousRecord_;
-  LineContext effectiveRecord_;
-  LineContext beforeEffectiveRecord_;
-  LineContext nextRecord_;
+  // The views of the line and of its neighbours above and below, taken once the neighbours
+  // are known (BuildContexts). They read each line as it stands; where a test weighs a line
+  // above as it stood before this line's steps retyped it, it asks the type found.
+  WindowLine current_;
+  WindowLine previousRecord_;
+  WindowLine effectiveRecord_;
+  WindowLine beforeEffectiveRecord_;
+  WindowLine nextRecord_;
   // What the first pre-formatted scoring measured, for the review in Finish: between the two
   // no step changes the markup or tidy rendering of the line or of effective_ (a step that
   // does, joining the line into a heading, ends the analysis); the text of effective_ changes

@@ -101,8 +101,9 @@ int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int bre
 // The line follows two lines of text, with no blank line above it: a chapter number on it is
 // embedded in running text unless the line is set apart otherwise.
 bool LineAnalyser::FollowsRunningText() const {
-  return effectiveRecord_.type == kTypeUntyped && beforeEffectiveRecord_.type == kTypeUntyped &&
-         !analysisPass_ && Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
+  return effectiveRecord_.TypeAsFound() == kTypeUntyped &&
+         beforeEffectiveRecord_.TypeAsFound() == kTypeUntyped && !analysisPass_ &&
+         Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
 }
 
 HeadingVerdict LineAnalyser::NumberedHeading() {
@@ -175,7 +176,7 @@ HeadingVerdict LineAnalyser::AppendixHeading() {
   if (tracker->inContents != 0 || tracker->Allows(Permission::NumberedHeadings) == 0)
     return {};
   if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
-      effectiveRecord_.type == kTypeUntyped || InUserRegion() ||
+      effectiveRecord_.Type() == kTypeUntyped || InUserRegion() ||
       EndsInDotLeaderPageNumber(View(line_)))
     return {};
   const LineWords words = WordsOf(View(work_.leftTrimmed));
@@ -439,7 +440,7 @@ static bool IsMarginLabel(const PreHTML& line, const PreHTML* next) {
 
 HeadingVerdict LineAnalyser::CapitalisedHeading() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
-      effectiveRecord_.type != kTypeBlank)
+      effectiveRecord_.Type() != kTypeBlank)
     return {};
   const std::string_view whole = Trimmed(View(line_));
   const std::string_view title = WithoutHelpMarks(whole);
@@ -521,7 +522,7 @@ HeadingVerdict LineAnalyser::OutlineHeading() {
 // in the text, not this shape. Returns the heading type, 0 for none.
 HeadingVerdict LineAnalyser::ManualSectionName() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
-      effectiveRecord_.type != kTypeBlank || !IsCapitalsTitleAtMargin(line_, next_) ||
+      effectiveRecord_.Type() != kTypeBlank || !IsCapitalsTitleAtMargin(line_, next_) ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
     return {};
@@ -562,7 +563,7 @@ static bool IsContentsTitle(std::string_view text) {
 HeadingVerdict LineAnalyser::ContentsTitle() {
   const HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_ || state.inContentsList == 0 || state.contentsTitled == 0 ||
-      state.contentsLines != 1 || effectiveRecord_.type != kTypeBlank ||
+      state.contentsLines != 1 || effectiveRecord_.Type() != kTypeBlank ||
       !IsContentsTitle(View(line_)))
     return {};
   return {kTypeKeyPhraseHeading1, LineRule::ContentsTitle};
@@ -574,7 +575,7 @@ HeadingVerdict LineAnalyser::ContentsTitle() {
 // "     2. The next question" and a blank line).
 bool LineAnalyser::SetOutOverBlank() const {
   return effective_ != nullptr && effective_ == previous_ &&
-         line_.GetIndent() < effectiveRecord_.indent && IsBlankOrMissing(next_);
+         line_.GetIndent() < effectiveRecord_.Indent() && IsBlankOrMissing(next_);
 }
 
 // A title in capitals at the margin, set apart by blank lines, with the text of its section set
@@ -983,7 +984,7 @@ void LineAnalyser::WriteHeading(const HeadingVerdict& heading) {
     state.contentsListEnded = 1;
     line_.SetFlag(kFlagContentsList, false);
   }
-  if (effectiveRecord_.type == kTypeLine)
+  if (effectiveRecord_.Type() == kTypeLine)
     Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
   if (!analysisPass_ && type > kTypeHeading1 && IsLevelHeadingType(type))
     WriteTitleAbove(GroupTitleAbove(line_, previous_));
@@ -1061,7 +1062,7 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   // A line under a laid-out block is no bullet of its own, unless it left the block's rows as
   // one (BulletLeavesRows).
-  const bool afterBlock = effectiveRecord_.rollOut && !bulletLeftRows_;
+  const bool afterBlock = effectiveRecord_.RolledOutAsFound() && !bulletLeftRows_;
   int bullet = 0;
   if (!afterBlock && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);

@@ -22,7 +22,7 @@
 
 std::optional<Verdict> LineAnalyser::Definition() {
   if (tracker_->Allows(Permission::Definitions) == 0 || !detectors_.definitions ||
-      TestDefinitionLine(fc_, line_, effectiveRecord_.type) != kTypeDefinition)
+      TestDefinitionLine(fc_, line_, effectiveRecord_.TypeAsFound()) != kTypeDefinition)
     return std::nullopt;
   return Verdict().Type(kTypeDefinition, LineRule::Definition);
 }
@@ -50,7 +50,7 @@ std::optional<Verdict> LineAnalyser::QuotedText() {
   const bool opens = !text.empty() && (text[0] == '!' || text[0] == ']');
   if (!marked && !opens)
     return std::nullopt;
-  if (text.size() == 1 && effectiveRecord_.type != kTypeQuoted &&
+  if (text.size() == 1 && effectiveRecord_.Type() != kTypeQuoted &&
       (next_ == nullptr || next_->IsEmpty()))
     return std::nullopt;
   return Verdict().Type(kTypeQuoted, LineRule::QuotedText);
@@ -66,18 +66,19 @@ static char SingleBulletChar(const FileControl& fc, const LineWords& words) {
 void LineAnalyser::HangingByIndent() {
   if (!Untyped() || Policy(PolicyId::NewParagraphOffset) >= 0 || effective_ == nullptr)
     return;
-  const LineContext& eff = effectiveRecord_;
-  if (eff.indent >= current_.indent || eff.isBullet)
+  const WindowLine& eff = effectiveRecord_;
+  if (eff.Indent() >= current_.Indent() || eff.IsBulletAsFound())
     return;
   // The indentation of program source follows its nesting: a statement under an "if" is no
   // hanging paragraph.
   if (effective_->HasFlag(kFlagSampleCode) || line_.HasFlag(kFlagSampleCode))
     return;
-  if (!(eff.type == kTypeUntyped || eff.type == kTypeLine || eff.type == kTypeDefinition ||
-        eff.type == kTagLine || eff.rollOut))
+  if (!(eff.TypeAsFound() == kTypeUntyped || eff.TypeAsFound() == kTypeLine ||
+        eff.TypeAsFound() == kTypeDefinition || eff.TypeAsFound() == kTagLine ||
+        eff.RolledOutAsFound()))
     return;
   const LineWords words = WordsOf(View(*effective_));
-  if (words.secondColumn < 0 || eff.indent + words.secondColumn != current_.indent)
+  if (words.secondColumn < 0 || eff.Indent() + words.secondColumn != current_.Indent())
     return;
   // A contents entry that ends in its page number is complete: a deeper entry below it
   // ("7. References ..... 6" over "   7.1. Normative ..... 6") is no continuation of it.
@@ -96,14 +97,16 @@ void LineAnalyser::HangingByIndent() {
   if (bullet == 0 || InUserRegion()) {
     if (Policy(PolicyId::LookForHangingParagraphs) == 0)
       return;
-    if (beforeEffectiveRecord_.rollOut && beforeEffectiveRecord_.type != kTypeBlank)
+    if (beforeEffectiveRecord_.RolledOutAsFound() &&
+        beforeEffectiveRecord_.TypeAsFound() != kTypeBlank)
       return;
     const char first = work_.leftTrimmed.CharAt(0);
     if (first == '=' || first == '-')
       return;
-    const bool hangs = eff.type == kTypeUntyped || eff.type == kTypeDefinition ||
-                       (eff.rollOut && (beforeEffectiveRecord_.type == kTypeBlank ||
-                                        beforeEffectiveRecord_.type == kTypeUntyped));
+    const bool hangs =
+        eff.TypeAsFound() == kTypeUntyped || eff.TypeAsFound() == kTypeDefinition ||
+        (eff.RolledOutAsFound() && (beforeEffectiveRecord_.TypeAsFound() == kTypeBlank ||
+                                    beforeEffectiveRecord_.TypeAsFound() == kTypeUntyped));
     if (!hangs)
       return;
     Retype(effectiveRecord_, kTypeHangingParagraph, LineRule::HangingByIndent);
@@ -112,7 +115,7 @@ void LineAnalyser::HangingByIndent() {
     if (analysisPass_) {
       CalculationStatistics named = Statistics();
       ++named.hangingParas;
-      named.hangingIndents.Add(current_.indent);
+      named.hangingIndents.Add(current_.Indent());
     }
     return;
   }
@@ -135,7 +138,7 @@ std::optional<Verdict> LineAnalyser::FixedHangingPositions() const {
   // A stroke of a drawing that happens to stand at a hanging position is no label.
   if (IsStrokeWord(words_.first) || HoldsDrawingMark(View(line_)))
     return std::nullopt;
-  const int column = current_.indent + words_.secondColumn;
+  const int column = current_.Indent() + words_.secondColumn;
   for (int i = 0; i < hanging.count && i < FileControl::kMaxPositions; ++i) {
     if (hanging.positions[i] == column)
       return Verdict().Type(kTypeHangingParagraph, LineRule::HangingPosition);
@@ -219,7 +222,7 @@ std::optional<Verdict> LineAnalyser::OneLineEntry() const {
   // writer ends the label of a hanging paragraph.
   if (line_.HasFlag(kFlagUserRegion) || !FindWordLabel(View(line_), entry) ||
       entry.textColumn - entry.labelEnd < 2 ||
-      (!EndsParagraph(next_) && nextRecord_.indent != current_.indent))
+      (!EndsParagraph(next_) && nextRecord_.Indent() != current_.Indent()))
     return std::nullopt;
   // Under an entry with a bracketed label, only a bracketed label opens an entry (above).
   const PreHTML* neighbour = HangingEntryAbove(line_);
@@ -250,7 +253,6 @@ void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
 bool LineAnalyser::Underline() {
   if (!detectors_.underlines)
     return false;
-  FillLineContext(fc_, current_, &line_);
   // An underline that turns out pre-formatted withdraws an emphasis phrase closing on the
   // line, which puts its marks back into the text of lines above.
   if (line_.GetOutputMark(kEmphasisEndMark) != 0)
@@ -302,7 +304,7 @@ std::optional<Verdict> LineAnalyser::RowsUnderBullet() const {
     return std::nullopt;
   // Rows at the indent of the bullet itself are more items of its list, not a table in it.
   const PreHTML* bullet = BulletOver(effective_);
-  if (bullet == nullptr || current_.indent <= bullet->GetIndent())
+  if (bullet == nullptr || current_.Indent() <= bullet->GetIndent())
     return std::nullopt;
   return Verdict()
       .Type(kTypeUntyped, LineRule::RowsUnderBullet)
@@ -313,27 +315,27 @@ std::optional<Verdict> LineAnalyser::RowsUnderBullet() const {
 std::optional<Verdict> LineAnalyser::BulletContinuation() const {
   if (!Untyped() || InUserRegion())
     return std::nullopt;
-  const LineContext& eff = effectiveRecord_;
-  const int indent = current_.indent;
-  if (eff.isBullet || eff.isBulletBlankLine) {
+  const WindowLine& eff = effectiveRecord_;
+  const int indent = current_.Indent();
+  if (eff.IsBulletAsFound() || eff.IsBulletBlankLineAsFound()) {
     if (std::optional<Verdict> rows = RowsUnderBullet())
       return rows;
   }
-  if (eff.isBullet) {
+  if (eff.IsBulletAsFound()) {
     // A bullet that ends in its page number after a dot leader is a contents entry ("D.
     // Changes .... 53"), whole on its line: the entry below it is no continuation.
     if (effective_ != nullptr && EndsInDotLeaderPageNumber(View(*effective_)))
       return std::nullopt;
-    bool continues = indent >= eff.indent && eff.indent >= 0;
-    if (eff.type != kTypeBulletContinuation && eff.type != kTypeBulletBlankWithComment &&
+    bool continues = indent >= eff.Indent() && eff.Indent() >= 0;
+    if (eff.TypeAsFound() != kTypeBulletContinuation && eff.TypeAsFound() != kTypeBulletBlankWithComment &&
         Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0 && indent == 0 &&
-        eff.indent == Policy(PolicyId::NewParagraphOffset))
+        eff.Indent() == Policy(PolicyId::NewParagraphOffset))
       continues = true;
     if (!continues)
       return std::nullopt;
     return Verdict().Type(kTypeBulletContinuation, LineRule::BulletContinuation);
   }
-  if (!eff.isBulletBlankLine)
+  if (!eff.IsBulletBlankLineAsFound())
     return std::nullopt;
   const PreHTML* bullet = BeforeBulletBlankLines(effective_);
   if (bullet == nullptr)
@@ -411,10 +413,10 @@ bool LineAnalyser::QuestionOverLines() {
 }
 
 bool LineAnalyser::JoinIntoHeading() {
-  if (!Untyped() || previous_ == nullptr || previousRecord_.type == kTypeHeaderNull)
+  if (!Untyped() || previous_ == nullptr || previousRecord_.TypeAsFound() == kTypeHeaderNull)
     return false;
-  const LineContext& eff = effectiveRecord_;
-  if (effective_ == nullptr || !IsJoinedIntoType(eff.type))
+  const WindowLine& eff = effectiveRecord_;
+  if (effective_ == nullptr || !IsJoinedIntoType(eff.TypeAsFound()))
     return false;
   // A contents entry that ends in its page number is whole: the line below is an entry of its
   // own ("Footnotes ..... 179" under "16.8  Equal-cost multipath ..... 178").
@@ -423,22 +425,23 @@ bool LineAnalyser::JoinIntoHeading() {
   const LineWords words = WordsOf(View(*effective_));
   if (words.secondColumn < 0)
     return false;
-  const int column = eff.indent + words.secondColumn;
-  const int indent = current_.indent;
+  const int column = eff.Indent() + words.secondColumn;
+  const int indent = current_.Indent();
   // The end of a numbered title wrapped onto this line belongs to the heading, at the title's
   // column or at the number's, though it starts with a capital.
-  const bool titleTail = IsLevelHeadingType(eff.type) && effective_ == previous_ &&
+  const bool titleTail = IsLevelHeadingType(eff.TypeAsFound()) && effective_ == previous_ &&
                          IsWrappedTitleTail(*effective_, line_, column);
   if (!titleTail && std::abs(column - indent) >= 2)
     return false;
-  if (!titleTail && !IsContentsHeadingType(eff.type)) {
+  if (!titleTail && !IsContentsHeadingType(eff.TypeAsFound())) {
     // A wrapped title goes on at its title's column; text set one column short of it is the
     // body of a numbered item whose number is one digit narrower than its neighbours' (the
     // "means ..." under "1.5. \"Term\"" as under "1.10. \"Term\"").
     const bool lowerStart = IsAsciiLower(work_.leftTrimmed.CharAt(0)) && indent == column;
     const bool bothUpper =
         line_.HasNoLowerCase() && effective_->HasNoLowerCase() && indent <= column;
-    if (!(lowerStart || bothUpper) || eff.type == kTypeNull || eff.type == kTypeIgnored)
+    if (!(lowerStart || bothUpper) || eff.TypeAsFound() == kTypeNull ||
+        eff.TypeAsFound() == kTypeIgnored)
       return false;
   }
   PreHTML* heading = previous_;
@@ -469,38 +472,38 @@ void LineAnalyser::Continuation() {
   // A line of code continues no paragraph, as it opens none (HangingByIndent).
   if (!Untyped() || line_.HasFlag(kFlagSampleCode))
     return;
-  const LineContext& eff = effectiveRecord_;
-  const int indent = current_.indent;
+  const WindowLine& eff = effectiveRecord_;
+  const int indent = current_.Indent();
   const int offset = Policy(PolicyId::NewParagraphOffset);
-  switch (eff.type) {
+  switch (eff.TypeAsFound()) {
     case kTypeHangingParagraph: {
       const LineWords words = WordsOf(View(*effective_));
       if (indent > 0 && !InUserRegion() && words.secondColumn >= 0 &&
-          eff.indent + words.secondColumn == indent) {
+          eff.Indent() + words.secondColumn == indent) {
         SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
         return;
       }
       // A line at the entry's indent that opens with a label of its own, its text at the
       // entry's text column, is the next entry ("E011    Line too long" under "E010    Out of
       // memory").
-      if (indent > 0 && eff.indent == indent && !SharesWordLabelColumns(line_, *effective_))
+      if (indent > 0 && eff.Indent() == indent && !SharesWordLabelColumns(line_, *effective_))
         SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
       return;
     }
     case kTypeHangingContinuation:
-      if (indent > 0 && eff.indent == indent)
+      if (indent > 0 && eff.Indent() == indent)
         SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
       return;
     case kTypeDefinition:
     case kTypeDefinitionContinuation: {
-      const bool continues = indent >= eff.indent ||
-                             (eff.type == kTypeDefinitionContinuation && indent == 0 &&
-                              eff.indent == offset);
+      const bool continues = indent >= eff.Indent() ||
+                             (eff.TypeAsFound() == kTypeDefinitionContinuation && indent == 0 &&
+                              eff.Indent() == offset);
       if (!continues)
         return;
       if (!InUserRegion() && line_.GetLayoutMark().strength < LayoutStrength::Loose)
         SetType(kTypeDefinitionContinuation, LineRule::DefinitionContinuation);
-      else if (InUserRegion() && eff.type == kTypeDefinition)
+      else if (InUserRegion() && eff.TypeAsFound() == kTypeDefinition)
         Retype(previousRecord_, kTypeUntyped, LineRule::DefinitionInUserRegion);
       return;
     }
@@ -519,7 +522,7 @@ void LineAnalyser::RuleSetList() {
   if (!Untyped())
     return;
   SetType(kTypeBulletContinuation, LineRule::RuleSetList);
-  if (effectiveRecord_.type != kTagListItem)
+  if (effectiveRecord_.Type() != kTagListItem)
     return;
   TextString& word = work_.scratch;
   const int bullet = TidyBulletLine(fc_, ctx_, line_, 1, 1, 1, word);
@@ -540,31 +543,31 @@ static bool OpensParagraphAfter(int type) {
 std::optional<Verdict> LineAnalyser::NewParagraph() const {
   if (!Untyped() || Policy(PolicyId::LookForWhiteSpace) == 0)
     return std::nullopt;
-  const LineContext& eff = effectiveRecord_;
-  const int indent = current_.indent;
+  const WindowLine& eff = effectiveRecord_;
+  const int indent = current_.Indent();
   const int offset = Policy(PolicyId::NewParagraphOffset);
   const bool blankLines = Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
-  const bool shifted = (indent != eff.indent && eff.type != kTypeNewParagraph && offset >= 1 &&
+  const bool shifted = (indent != eff.Indent() && eff.TypeAsFound() != kTypeNewParagraph && offset >= 1 &&
                         previous_ != nullptr) ||
-                       (!blankLines && eff.type == kTypeNewParagraph && indent == eff.indent);
-  if (!shifted || !(eff.indent == 0 || eff.indent == offset))
+                       (!blankLines && eff.TypeAsFound() == kTypeNewParagraph && indent == eff.Indent());
+  if (!shifted || !(eff.Indent() == 0 || eff.Indent() == offset))
     return std::nullopt;
-  const int previousType = previousRecord_.type;
+  const int previousType = previousRecord_.TypeAsFound();
   if (!(previous_ != nullptr && (previousType == kTypeIgnored || previousType == kTypeHeaderNull ||
                                  previousType == kTypeNull)) &&
-      !OpensParagraphAfter(eff.type))
+      !OpensParagraphAfter(eff.TypeAsFound()))
     return std::nullopt;
   if (indent < 1 || indent > 9)
     return std::nullopt;
   if (next_ != nullptr) {
-    const int nextIndent = nextRecord_.indent;
+    const int nextIndent = nextRecord_.Indent();
     const bool nextBack = nextIndent < indent && nextIndent >= 0;
     const bool allEqual = nextIndent == indent && indent == offset && offset >= 1;
     if (!nextBack && !allEqual)
       return std::nullopt;
   }
   return Verdict().Type(
-      eff.type == kTypeHangingParagraph ? kTypeHangingContinuation : kTypeNewParagraph,
+      eff.TypeAsFound() == kTypeHangingParagraph ? kTypeHangingContinuation : kTypeNewParagraph,
       LineRule::IndentOpensParagraph);
 }
 

@@ -325,7 +325,7 @@ static std::string_view TitleBeforeTags(std::string_view text) {
 // nor label, and sets no columns apart.
 HeadingVerdict LineAnalyser::TitleUnderRuleOfEquals() {
   constexpr int kShortestRule = 40;
-  if (effective_ == nullptr || effective_ != previous_ || effectiveRecord_.type != kTypeLine ||
+  if (effective_ == nullptr || effective_ != previous_ || effectiveRecord_.Type() != kTypeLine ||
       !effective_->HasFlag(kFlagRuleLine) || !IsBlankOrMissing(next_) ||
       effective_->GetIndent() != line_.GetIndent() ||
       !IsBlankOrMissing(AsLine(effective_->GetPrevious())))

@@ -9,7 +9,7 @@
 #include "analysis/HeadingRegistration.h"
 #include "analysis/HeadingState.h"
 #include "analysis/LayoutRules.h"
-#include "analysis/LineContext.h"
+#include "analysis/WindowLine.h"
 #include "analysis/ParagraphBreaks.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
@@ -258,11 +258,11 @@ bool EndsInDotLeaderPageNumber(std::string_view text) {
 }
 
 
-void LineAnalyser::Retype(LineContext& record, int type, LineRule rule) {
-  if (record.line == nullptr)
+void LineAnalyser::Retype(WindowLine& record, int type, LineRule rule) {
+  if (record.Line() == nullptr)
     return;
-  record.line->SetLineType(type, rule);
-  FillLineContext(fc_, record, record.line);
+  record.Line()->SetLineType(type, rule);
+  record.Retake();
 }
 
 // ---- Steps 1-4: set-up and definitions ----
@@ -415,16 +415,11 @@ void LineAnalyser::BuildContexts() {
   next_ = AsLine(line_.GetNext());
   if (Type() == kTagNone)
     SetType(kTypeUntyped, LineRule::Untagged);
-  FillLineContext(fc_, current_, &line_);
-  FillLineContext(fc_, previousRecord_, previous_);
-  // Mostly the effective line is the previous one: its record is copied rather than filled
-  // again.
-  if (effective_ == previous_)
-    effectiveRecord_ = previousRecord_;
-  else
-    FillLineContext(fc_, effectiveRecord_, effective_);
-  FillLineContext(fc_, beforeEffectiveRecord_, beforeEffective_);
-  FillLineContext(fc_, nextRecord_, next_);
+  current_ = WindowLine(&line_);
+  previousRecord_ = WindowLine(previous_);
+  effectiveRecord_ = WindowLine(effective_);
+  beforeEffectiveRecord_ = WindowLine(beforeEffective_);
+  nextRecord_ = WindowLine(next_);
 }
 
 // ---- Steps 13-16: tagged, region, blank and form-feed lines ----
@@ -454,7 +449,7 @@ bool LineAnalyser::TaggedLine() {
 bool LineAnalyser::UntaggedLine() {
   if (InUserRegion()) {
     // The blank line just above a region's first line belongs to no paragraph.
-    if (effective_ != nullptr && effectiveRecord_.type == kTypeBlank &&
+    if (effective_ != nullptr && effectiveRecord_.Type() == kTypeBlank &&
         previous_ != nullptr && !previous_->HasFlag(kFlagUserRegion))
       Retype(effectiveRecord_, kTypeNull, LineRule::BlankBeforeUserRegion);
     return true;
@@ -473,8 +468,8 @@ bool LineAnalyser::BlankLine() {
   hasText_ = !HoldsBlanksAlone(View(line_));
   if (hasText_)
     return false;
-  const bool afterBullet = effectiveRecord_.isBullet || effectiveRecord_.isBulletBlankLine;
-  if (tracker_->openListCount > 0 && (afterBullet || effectiveRecord_.isListLine)) {
+  const bool afterBullet = effectiveRecord_.IsBullet() || effectiveRecord_.IsBulletBlankLine();
+  if (tracker_->openListCount > 0 && (afterBullet || effectiveRecord_.IsListLine(fc_))) {
     const TextString& markup = line_.GetMarkup();
     if (markup.IsEmpty())
       SetType(kTypeBulletBlank, LineRule::BlankInList);
@@ -496,7 +491,7 @@ bool LineAnalyser::FormFeed() {
   HeadingState& state = HeadingStateOf(fc_);
   if (state.inContentsList != 0)
     state.pageBreakAfterContentsLine = 1;
-  if (effectiveRecord_.isBullet || effectiveRecord_.isBulletBlankLine)
+  if (effectiveRecord_.IsBullet() || effectiveRecord_.IsBulletBlankLine())
     return false;
   // The input's page ends inside its contents list: the list goes on without a page break of
   // its own, which would follow an output page that the entries had already filled.
@@ -688,7 +683,6 @@ void LineAnalyser::ChangeBar() {
   RecomputeGeometry(line_);
   KeepWordsApart();
   AssignView(work_.leftTrimmed, LeftTrimmed(View(line_)));
-  FillLineContext(fc_, current_, &line_);
 }
 
 void LineAnalyser::PreformattedMark() {
@@ -763,8 +757,8 @@ void LineAnalyser::MailBlockEnd() {
 
 // How far a line is from centred: |indent + its tidy end column - "Page Width"|, 0 for a
 // line whose two margins are equal.
-static int CentringMeasure(const LineContext& record, int width) {
-  return std::abs(record.indent + record.lastNonBlankColumn - width);
+static int CentringMeasure(const WindowLine& record, int width) {
+  return std::abs(record.Indent() + record.LastNonBlankColumn() - width);
 }
 
 void LineAnalyser::Centring() {
@@ -773,22 +767,21 @@ void LineAnalyser::Centring() {
   const int width = Policy(PolicyId::PageWidth);
   const int tolerance = Policy(PolicyId::AutomaticCentringTolerance);
   const bool nextDisagrees = next_ != nullptr && !next_->IsEmpty() &&
-                             nextRecord_.type != kTypeBlank && nextRecord_.type != kTagNone &&
+                             nextRecord_.Type() != kTypeBlank && nextRecord_.Type() != kTagNone &&
                              CentringMeasure(nextRecord_, width) >= tolerance;
   if (nextDisagrees) {
-    if (effectiveRecord_.centred && effective_ != nullptr) {
+    if (effectiveRecord_.Centred() && effective_ != nullptr) {
       effective_->SetFlag(kFlagCentred, false);
-      FillLineContext(fc_, effectiveRecord_, effective_);
+      effectiveRecord_.Retake();
     }
     return;
   }
   if (CentringMeasure(current_, width) >= tolerance)
     return;
-  if (!effectiveRecord_.centred &&
-      !(current_.indent > 6 && effectiveRecord_.type == kTypeBlank))
+  if (!effectiveRecord_.Centred() &&
+      !(current_.Indent() > 6 && effectiveRecord_.Type() == kTypeBlank))
     return;
   line_.SetFlag(kFlagCentred, true);
-  current_.centred = true;
 }
 
 // ---- Steps 43-48: the line's last touches ----

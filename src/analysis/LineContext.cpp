@@ -1,6 +1,7 @@
 #include "analysis/LineContext.h"
 
 #include "analysis/PreHTML.h"
+#include "analysis/WindowLine.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
@@ -46,4 +47,8 @@ void FillLineContext(FileControl& fc, LineContext& record, PreHTML* line) {
   record.mailHeader = line->HasFlag(kFlagMailHeader);
   record.changeBar = line->HasFlag(kFlagChangeBar);
   record.specialFormat = line->GetSpecialFormat();
+}
+
+bool WindowLine::IsListLine(const FileControl& fc) const {
+  return line_ != nullptr && IsListLineType(line_->GetLineType(), fc);
 }

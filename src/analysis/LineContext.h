@@ -5,9 +5,12 @@
 class FileControl;
 class PreHTML;
 
-// A summary of one line near the line being analysed or written: its type, where its text
-// lies and the class tests that its neighbours ask about. FillLineContext fills it from a
-// line; the record of no line describes a blank line.
+// A summary of one line near the line being written, taken when it is filled: its type, where
+// its text lies and the class tests that its neighbours ask about. The writer keeps the
+// summaries of lines already written (whose objects the window reuses) and reads a line as it
+// was when it was written; the analysis reads its lines through views instead
+// (analysis/WindowLine.h). FillLineContext fills it from a line; the record of no line
+// describes a blank line.
 struct LineContext {
   PreHTML* line = nullptr;  // not owned; null when the record describes no line
   int type = 0;

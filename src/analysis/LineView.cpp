@@ -4,6 +4,8 @@
 
 int LineView::Width() const { return CharacterCount(trimmed); }
 
+std::string_view LineView::FirstWord() const { return ::FirstWord(trimmed); }
+
 LineView MeasureLine(std::string_view text) {
   LineView view;
   view.measuredText = text.data();
@@ -13,6 +15,5 @@ LineView MeasureLine(std::string_view text) {
     return view;
   view.indent = static_cast<int>(view.trimmed.data() - text.data());
   view.lastNonBlankColumn = view.indent + static_cast<int>(view.trimmed.size());
-  view.firstWord = FirstWord(view.trimmed);
   return view;
 }

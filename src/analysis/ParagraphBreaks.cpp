@@ -398,7 +398,7 @@ std::optional<RunVerdict> LineAnalyser::ItemInSequence() {
   const bool runsInto = RunsOn(*previous_);
   const std::string_view text = line_.GetLineView().trimmed;
   const ItemLabel label = ItemLabelOf(text);
-  const int indent = current_.indent;
+  const int indent = current_.Indent();
   if (label.place == 0) {
     if (!runsInto)
       return std::nullopt;

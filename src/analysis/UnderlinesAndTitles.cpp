@@ -92,12 +92,13 @@ static bool IsDecoratedHeadingType(int type) {
 }
 
 // A one-word line: its first word, longer than 2 bytes, spans the line.
-static bool IsOneWordLine(const LineContext& current, int firstWordLength) {
+static bool IsOneWordLine(const WindowLine& current, int firstWordLength) {
   if (firstWordLength <= 2)
     return false;
-  return firstWordLength == current.length || firstWordLength == current.length - current.indent ||
-         firstWordLength == current.lastNonBlankColumn ||
-         firstWordLength == current.lastNonBlankColumn - current.indent;
+  return firstWordLength == current.Length() ||
+         firstWordLength == current.Length() - current.Indent() ||
+         firstWordLength == current.LastNonBlankColumn() ||
+         firstWordLength == current.LastNonBlankColumn() - current.Indent();
 }
 
 // The bytes of text beyond its characters: the continuation bytes of its UTF-8 sequences when
@@ -111,48 +112,48 @@ static int BytesBeyondCharacters(std::string_view text) {
 
 // Whether the underline ends near where the line above ends, both measured in the columns
 // their characters take (an underline is drawn under the characters a title shows).
-static bool EndsCloseTo(const LineContext& current, const LineContext& previous) {
+static bool EndsCloseTo(const WindowLine& current, const WindowLine& previous) {
   int lineBeyond = 0;
   int tidyBeyond = 0;
-  if (previous.line != nullptr) {
-    const std::string_view text = View(*previous.line);
+  if (previous.Line() != nullptr) {
+    const std::string_view text = View(*previous.Line());
     lineBeyond = BytesBeyondCharacters(
-        text.substr(0, static_cast<std::size_t>(std::max(previous.length, 0))));
-    tidyBeyond = BytesBeyondCharacters(View(previous.line->GetTidy()));
+        text.substr(0, static_cast<std::size_t>(std::max(previous.Length(), 0))));
+    tidyBeyond = BytesBeyondCharacters(View(previous.Line()->GetTidy()));
   }
-  const int length = previous.length - lineBeyond;
-  const int lastColumn = previous.lastNonBlankColumn - tidyBeyond;
-  const int tidyLength = previous.tidyLength - tidyBeyond;
-  const int nearest = std::min({std::min(std::abs(current.length - length), 80),
-                                std::abs(current.length - lastColumn),
-                                std::abs(current.length - tidyLength),
-                                std::abs(current.lastNonBlankColumn - lastColumn),
-                                std::abs(current.lastNonBlankColumn - length)});
-  const int tidyGap = std::abs(current.lastNonBlankColumn - tidyLength);
+  const int length = previous.Length() - lineBeyond;
+  const int lastColumn = previous.LastNonBlankColumn() - tidyBeyond;
+  const int tidyLength = previous.TidyLength() - tidyBeyond;
+  const int nearest = std::min({std::min(std::abs(current.Length() - length), 80),
+                                std::abs(current.Length() - lastColumn),
+                                std::abs(current.Length() - tidyLength),
+                                std::abs(current.LastNonBlankColumn() - lastColumn),
+                                std::abs(current.LastNonBlankColumn() - length)});
+  const int tidyGap = std::abs(current.LastNonBlankColumn() - tidyLength);
   return lastColumn >= 3 && std::min(nearest, tidyGap) <= 4;
 }
 
-static void Retype(FileControl& fc, LineContext& record, int type, LineRule rule) {
-  if (record.line == nullptr)
+static void Retype(WindowLine& record, int type, LineRule rule) {
+  if (record.Line() == nullptr)
     return;
-  record.line->SetLineType(type, rule);
-  FillLineContext(fc, record, record.line);
+  record.Line()->SetLineType(type, rule);
+  record.Retake();
 }
 
 // An overline (a rule line above the heading) becomes part of the heading.
-static void AbsorbOverline(FileControl& fc, LineContext& beforePrevious) {
-  if (beforePrevious.line != nullptr && beforePrevious.type == kTypeLine)
-    Retype(fc, beforePrevious, kTypeHeaderNull, LineRule::OverlineOfHeading);
+static void AbsorbOverline(WindowLine& beforePrevious) {
+  if (beforePrevious.Line() != nullptr && beforePrevious.Type() == kTypeLine)
+    Retype(beforePrevious, kTypeHeaderNull, LineRule::OverlineOfHeading);
 }
 
 // The rule over a framed title belongs to it, as an overline does, whatever the rule's own test
 // made of it: kept as laid out, it would stand over the heading as a row of its characters.
-static void AbsorbFrameTop(FileControl& fc, LineContext& beforePrevious, const PreHTML& heading) {
-  PreHTML* rule = beforePrevious.line;
+static void AbsorbFrameTop(WindowLine& beforePrevious, const PreHTML& heading) {
+  PreHTML* rule = beforePrevious.Line();
   if (rule == nullptr || rule != heading.GetPrevious() || !rule->HasFlag(kFlagRuleLine))
     return;
   rule->RunIntoText(LayoutRule::Heading);
-  Retype(fc, beforePrevious, kTypeHeaderNull, LineRule::OverlineOfHeading);
+  Retype(beforePrevious, kTypeHeaderNull, LineRule::OverlineOfHeading);
 }
 
 // The lines of a title block set directly above an underlined heading line ("What's New in
@@ -202,9 +203,9 @@ static int ItemBlockAbove(const PreHTML& heading) {
 // Whether a rule underlines a numbered title wrapped onto further lines, whole: the heading
 // line continues a numbered item (ItemBlockAbove), and the rule starts at the item's column and
 // ends exactly where the item's longest line or its last line ends.
-static bool UnderlinesItemBlock(const PreHTML& heading, const LineContext& current) {
+static bool UnderlinesItemBlock(const PreHTML& heading, const WindowLine& current) {
   const int lines = ItemBlockAbove(heading);
-  if (lines == 0 || current.line == nullptr)
+  if (lines == 0 || current.Line() == nullptr)
     return false;
   const PreHTML* item = &heading;
   int longest = heading.GetLineLength();
@@ -212,8 +213,8 @@ static bool UnderlinesItemBlock(const PreHTML& heading, const LineContext& curre
     item = AsLine(item->GetPrevious());
     longest = std::max(longest, item->GetLineLength());
   }
-  return current.indent == item->GetIndent() &&
-         (current.length == longest || current.length == heading.GetLineLength());
+  return current.Indent() == item->GetIndent() &&
+         (current.Length() == longest || current.Length() == heading.GetLineLength());
 }
 
 static int TitleBlockAbove(const PreHTML& heading) {
@@ -232,11 +233,12 @@ static int TitleBlockAbove(const PreHTML& heading) {
 
 // The underline stands under the first line of a two-line title block rather than under its
 // last ("What's New in IDLE 3.9.0 (since 3.8.0)" over "Released on 2020-10-05?").
-static bool UnderlinesBlockAbove(const LineContext& current, const LineContext& previous,
-                                 const LineContext& beforePrevious) {
-  return previous.line != nullptr && IsUntyped(previous.type) && beforePrevious.line != nullptr &&
-         beforePrevious.line == previous.line->GetPrevious() && TitleBlockAbove(*previous.line) == 1 &&
-         EndsCloseTo(current, beforePrevious);
+static bool UnderlinesBlockAbove(const WindowLine& current, const WindowLine& previous,
+                                 const WindowLine& beforePrevious) {
+  return previous.Line() != nullptr && IsUntyped(previous.Type()) &&
+         beforePrevious.Line() != nullptr &&
+         beforePrevious.Line() == previous.Line()->GetPrevious() &&
+         TitleBlockAbove(*previous.Line()) == 1 && EndsCloseTo(current, beforePrevious);
 }
 
 static void PrependJoined(TextString& into, const TextString& text) {
@@ -275,17 +277,17 @@ static void JoinTitleBlock(PreHTML& heading, int lines) {
 
 // The pre-formatted score of the next line as the heading test weighs it: a line inside a user
 // region does not count against a heading outside one.
-static int NextLineScore(FileControl& fc, const LineContext& current, const LineContext& next) {
-  if (next.line == nullptr || (next.inUserRegion && !current.inUserRegion))
+static int NextLineScore(FileControl& fc, const WindowLine& current, const WindowLine& next) {
+  if (next.Line() == nullptr || (next.InUserRegion() && !current.InUserRegion()))
     return 0;
-  return next.line->PreformattedScore(fc, nullptr, 0);
+  return next.Line()->PreformattedScore(fc, nullptr, 0);
 }
 
 // Underlined text that is no heading still ends its paragraph: otherwise it and its underline
 // (which is not written) run into the paragraph after them.
-static void EndUnderlinedText(LineContext& previous) {
-  if (previous.line != nullptr && IsUntyped(previous.line->GetLineType()))
-    previous.line->EndParagraph(LineRule::UnderlinedTextEnds);
+static void EndUnderlinedText(WindowLine& previous) {
+  if (previous.Line() != nullptr && IsUntyped(previous.Line()->GetLineType()))
+    previous.Line()->EndParagraph(LineRule::UnderlinedTextEnds);
 }
 
 // The document's first line of text underlined with '=': its title, a heading even where the
@@ -347,17 +349,17 @@ static int NumberedUnderlineHint(const FileControl& fc, char mark, bool repeated
 // it is a heading even in a document that underlines too few titles for underlined headings to
 // be expected; a table's column header has its rows directly below it, a fraction's bar its
 // denominator, a fence its code.
-static bool IsUnderlinedExactly(const PreHTML& heading, const LineContext& current,
-                                const LineContext& next, char mark) {
-  if (std::string_view("=-~").find(mark) == std::string_view::npos || current.line == nullptr ||
-      current.indent != heading.GetIndent())
+static bool IsUnderlinedExactly(const PreHTML& heading, const WindowLine& current,
+                                const WindowLine& next, char mark) {
+  if (std::string_view("=-~").find(mark) == std::string_view::npos || current.Line() == nullptr ||
+      current.Indent() != heading.GetIndent())
     return false;
   const std::string_view text = View(heading).substr(0, heading.GetLineLength());
-  const int span = current.length - current.indent;
+  const int span = current.Length() - current.Indent();
   const int characters = CharacterCount(text) - heading.GetIndent();
-  if (current.length != heading.GetLineLength() && span != characters)
+  if (current.Length() != heading.GetLineLength() && span != characters)
     return false;
-  if (!IsBlankOrFormFeed(next.line))
+  if (!IsBlankOrFormFeed(next.Line()))
     return false;
   const PreHTML* above = AsLine(heading.GetPrevious());
   return IsBlankOrFormFeed(above) || above->HasFlag(kFlagRuleLine);
@@ -377,21 +379,21 @@ static bool ReadsAsTitleAtRuleStart(std::string_view title) {
 // a title, and each rule, of the same character, reaches its end ("=====" over "The Box Store
 // Handbook" over "====="). The author drew the rules longer than the title's text, but framed
 // that one line as a title.
-static bool IsFramedTitle(const PreHTML& heading, const LineContext& current) {
+static bool IsFramedTitle(const PreHTML& heading, const WindowLine& current) {
   constexpr int kLongestTitle = 60;
   constexpr int kCentringSlack = 3;
   const PreHTML* above = AsLine(heading.GetPrevious());
-  if (above == nullptr || current.line == nullptr || !above->HasFlag(kFlagRuleLine) ||
-      above->GetIndent() != current.indent)
+  if (above == nullptr || current.Line() == nullptr || !above->HasFlag(kFlagRuleLine) ||
+      above->GetIndent() != current.Indent())
     return false;
-  const std::string_view rule = current.line->GetLineView().trimmed;
+  const std::string_view rule = current.Line()->GetLineView().trimmed;
   const std::string_view top = above->GetLineView().trimmed;
   const std::string_view title = Trimmed(View(heading));
   if (top.empty() || rule.empty() || top.front() != rule.front() || title.empty() ||
       static_cast<int>(title.size()) > kLongestTitle || IsSentence(title))
     return false;
-  const int left = heading.GetIndent() - current.indent;
-  const int right = current.length - heading.GetLineLength();
+  const int left = heading.GetIndent() - current.Indent();
+  const int right = current.Length() - heading.GetLineLength();
   if (left < 0 || right < 0)
     return false;
   // At the rules' start, each rule reaches the title's end, whatever its own length.
@@ -436,13 +438,13 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) 
 // rows directly below the rule. The document's own title at its top is left to the test of
 // that title.
 static bool IsTitleOverLongRule(const FileControl& fc, const PreHTML& heading,
-                                const LineContext& current, const LineContext& next, char mark,
+                                const WindowLine& current, const WindowLine& next, char mark,
                                 bool repeated) {
   // Across the page: three quarters of its width or more.
-  const bool pageWide = 4 * current.length >= 3 * fc.GetInt(PolicyId::PageWidth);
-  if (!repeated || mark != '-' || current.line == nullptr || !pageWide ||
-      heading.GetIndent() != current.indent || current.length <= heading.GetLineLength() ||
-      !IsBlankOrFormFeed(next.line) || !IsBlankOrFormFeed(AsLine(heading.GetPrevious())))
+  const bool pageWide = 4 * current.Length() >= 3 * fc.GetInt(PolicyId::PageWidth);
+  if (!repeated || mark != '-' || current.Line() == nullptr || !pageWide ||
+      heading.GetIndent() != current.Indent() || current.Length() <= heading.GetLineLength() ||
+      !IsBlankOrFormFeed(next.Line()) || !IsBlankOrFormFeed(AsLine(heading.GetPrevious())))
     return false;
   const std::string_view title = Trimmed(View(heading));
   if (!IsShortTitle(title) || !ReadsAsTitleAtRuleStart(title))
@@ -474,13 +476,13 @@ static bool StandsApartAbove(const PreHTML& heading) {
 // do I ask for a box?" over as many '~'): the author left out the blank line over the title,
 // and the title set out from the text, with an underline drawn for it alone, shows it to be
 // one.
-static bool UnderlinedAfterText(const PreHTML& heading, const LineContext& current, char mark,
+static bool UnderlinedAfterText(const PreHTML& heading, const WindowLine& current, char mark,
                                 bool repeated) {
   if (!repeated || std::string_view("=-~").find(mark) == std::string_view::npos ||
-      current.line == nullptr || heading.GetIndent() != current.indent)
+      current.Line() == nullptr || heading.GetIndent() != current.Indent())
     return false;
   const std::string_view title = Trimmed(View(heading));
-  const int span = current.length - std::max(current.indent, 0);
+  const int span = current.Length() - std::max(current.Indent(), 0);
   // The header of a table's columns ("Constant        Property        Value") is no title.
   if (CharacterCount(title) != span || title.find(kColumnGap) != std::string_view::npos)
     return false;
@@ -488,20 +490,20 @@ static bool UnderlinedAfterText(const PreHTML& heading, const LineContext& curre
   return !IsBlankOrFormFeed(above) && EndsTextAbove(*above, heading);
 }
 
-static bool UnderlinesTitleBeforeAside(const LineContext& current, const PreHTML& title,
+static bool UnderlinesTitleBeforeAside(const WindowLine& current, const PreHTML& title,
                                        bool repeated);
-static bool UnderlinesPastTitleEnd(const LineContext& current, const PreHTML& title,
+static bool UnderlinesPastTitleEnd(const WindowLine& current, const PreHTML& title,
                                    bool repeated);
 
 // A rule line among the lines around it, as the shapes of a title over it are judged: the
-// line above it (with a line, previous.line), the line above that, the rule itself and the
+// line above it (with a line, previous.Line()), the line above that, the rule itself and the
 // line below, the rule's character and whether it repeats that one character.
 struct UnderlineScene {
   const FileControl& fc;
-  const LineContext& beforePrevious;
-  const LineContext& previous;
-  const LineContext& current;
-  const LineContext& next;
+  const WindowLine& beforePrevious;
+  const WindowLine& previous;
+  const WindowLine& current;
+  const WindowLine& next;
   char mark;
   bool repeated;
 };
@@ -509,26 +511,26 @@ struct UnderlineScene {
 static bool EndsUnderTitle(const UnderlineScene& s) { return EndsCloseTo(s.current, s.previous); }
 static bool StopsBeforeAside(const UnderlineScene& s) {
   return !EndsCloseTo(s.current, s.previous) &&
-         UnderlinesTitleBeforeAside(s.current, *s.previous.line, s.repeated);
+         UnderlinesTitleBeforeAside(s.current, *s.previous.Line(), s.repeated);
 }
 static bool RunsPastTitle(const UnderlineScene& s) {
   return !EndsCloseTo(s.current, s.previous) &&
-         UnderlinesPastTitleEnd(s.current, *s.previous.line, s.repeated);
+         UnderlinesPastTitleEnd(s.current, *s.previous.Line(), s.repeated);
 }
 static bool IsLongRuleUnderTitle(const UnderlineScene& s) {
-  return IsTitleOverLongRule(s.fc, *s.previous.line, s.current, s.next, s.mark, s.repeated);
+  return IsTitleOverLongRule(s.fc, *s.previous.Line(), s.current, s.next, s.mark, s.repeated);
 }
 static bool UnderlinesBlock(const UnderlineScene& s) {
   return UnderlinesBlockAbove(s.current, s.previous, s.beforePrevious);
 }
 static bool ClosesFrame(const UnderlineScene& s) {
-  return s.repeated && IsFramedTitle(*s.previous.line, s.current);
+  return s.repeated && IsFramedTitle(*s.previous.Line(), s.current);
 }
 static bool UnderlinesWrappedItem(const UnderlineScene& s) {
-  return s.repeated && UnderlinesItemBlock(*s.previous.line, s.current);
+  return s.repeated && UnderlinesItemBlock(*s.previous.Line(), s.current);
 }
 static bool UnderlinesExactly(const UnderlineScene& s) {
-  return IsUnderlinedExactly(*s.previous.line, s.current, s.next, s.mark);
+  return IsUnderlinedExactly(*s.previous.Line(), s.current, s.next, s.mark);
 }
 
 // A shape of a title over the rule below it, and the rule that takes the title for a heading
@@ -558,7 +560,7 @@ static constexpr TitleShape kTitleShapes[] = {
 // The first near shape (exact set: the first exact shape) that the title over the rule fits;
 // null when it fits none, or no line stands above the rule.
 static const TitleShape* FittingTitleShape(const UnderlineScene& scene, bool exact) {
-  if (scene.previous.line == nullptr)
+  if (scene.previous.Line() == nullptr)
     return nullptr;
   for (const TitleShape& shape : kTitleShapes) {
     if ((exact ? shape.exact : shape.near) && shape.fits(scene))
@@ -572,17 +574,17 @@ static const TitleShape* FittingTitleShape(const UnderlineScene& scene, bool exa
 // when it refused) and the rule of the heading's shape; kNoUnderlineVerdict when it was not
 // given.
 static HeadingVerdict TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
-                                 LineContext& beforePrevious, LineContext& previous,
-                                 const LineContext& current, const LineContext& next, char mark,
+                                 WindowLine& beforePrevious, WindowLine& previous,
+                                 const WindowLine& current, const WindowLine& next, char mark,
                                  bool repeated, bool close, LineRule headingRule) {
   Context* ctx = fc.pGetContext();
-  PreHTML* heading = previous.line;
+  PreHTML* heading = previous.Line();
   if (ctx == nullptr || heading == nullptr || !close)
     return kNoUnderlineVerdict;
-  const bool wrappedItem = repeated && previous.type == kTypeBulletContinuation &&
+  const bool wrappedItem = repeated && previous.Type() == kTypeBulletContinuation &&
                            UnderlinesItemBlock(*heading, current);
-  if (!IsUntyped(previous.type) && previous.type != kTypeDefinition &&
-      !(repeated && IsLabelledItemType(previous.type)) && !wrappedItem)
+  if (!IsUntyped(previous.Type()) && previous.Type() != kTypeDefinition &&
+      !(repeated && IsLabelledItemType(previous.Type())) && !wrappedItem)
     return kNoUnderlineVerdict;
   if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
     return kNoUnderlineVerdict;
@@ -620,14 +622,14 @@ static HeadingVerdict TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& 
   const HeadingVerdict verdict{type, framed        ? LineRule::FramedTitle
                                      : wrappedItem ? LineRule::UnderlinedWrappedItem
                                                    : headingRule};
-  Retype(fc, previous, verdict.type, verdict.rule);
+  Retype(previous, verdict.type, verdict.rule);
   if (framed && IsUnderlinedHeadingType(type))
-    AbsorbFrameTop(fc, beforePrevious, *heading);
+    AbsorbFrameTop(beforePrevious, *heading);
   if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
     JoinTitleBlock(*heading, wrappedItem ? itemLines : TitleBlockAbove(*heading));
   if (ctx->AnalysisPass)
     ++CalculationStatistics(statistics).underlinedHeadings;
-  AbsorbOverline(fc, beforePrevious);
+  AbsorbOverline(beforePrevious);
   heading->SetFlag(kFlagUnderlined, true);
   if (ctx->AnalysisPass && fc.GetInt(PolicyId::UseFirstHeadingAsTitle) != 0 &&
       ctx->FirstHeadingText.IsEmpty()) {
@@ -656,13 +658,13 @@ static int LetterWords(std::string_view text) {
 // it sets no columns apart, and it ends a sentence ("   Yes, at the desk.") or holds words and
 // spans more than half the rule (the first line of an answer set in under its question). A
 // denominator is a short formula ("n - 1" under "-------------").
-static bool ReadsAsTextUnderRule(const LineContext& rule, const PreHTML& below) {
+static bool ReadsAsTextUnderRule(const WindowLine& rule, const PreHTML& below) {
   const std::string_view text = Trimmed(View(below));
   if (text.find(kColumnGap) != std::string_view::npos)
     return false;
   if (EndsSentence(text))
     return true;
-  const int ruleSpan = rule.length - std::max(rule.indent, 0);
+  const int ruleSpan = rule.Length() - std::max(rule.Indent(), 0);
   return LetterWords(text) >= kRunningTextWords && 2 * CharacterCount(text) > ruleSpan;
 }
 
@@ -670,15 +672,15 @@ static bool ReadsAsTextUnderRule(const LineContext& rule, const PreHTML& below) 
 // below it set in from its start ("8. How do I ask for a box that another reader has taken?"
 // over as many '~' over "   The keeper writes each box ..."): the text of the section starts
 // without a blank line, and the rule is the title's underline, no fraction bar.
-static bool UnderlinesOverText(const LineContext& current, const LineContext& previous,
-                               const LineContext& next, bool repeated) {
-  if (!repeated || previous.line == nullptr || next.line == nullptr ||
-      previous.line->GetIndent() != current.indent)
+static bool UnderlinesOverText(const WindowLine& current, const WindowLine& previous,
+                               const WindowLine& next, bool repeated) {
+  if (!repeated || previous.Line() == nullptr || next.Line() == nullptr ||
+      previous.Line()->GetIndent() != current.Indent())
     return false;
-  const std::string_view title = Trimmed(View(*previous.line));
-  const int span = current.length - std::max(current.indent, 0);
+  const std::string_view title = Trimmed(View(*previous.Line()));
+  const int span = current.Length() - std::max(current.Indent(), 0);
   return CharacterCount(title) == span && title.find(kColumnGap) == std::string_view::npos &&
-         ReadsAsTextUnderRule(current, *next.line);
+         ReadsAsTextUnderRule(current, *next.Line());
 }
 
 // What sets off the aside a title may carry after its words ("Unpacking and Installation --
@@ -688,15 +690,15 @@ inline constexpr std::string_view kAsideDash = " -- ";
 // A row under a title's words up to the aside it sets off with a dash, and no further
 // ("Unpacking and Installation -- quick overview" over 26 '='): the author underlined the title
 // and left the aside out.
-static bool UnderlinesTitleBeforeAside(const LineContext& current, const PreHTML& title,
+static bool UnderlinesTitleBeforeAside(const WindowLine& current, const PreHTML& title,
                                        bool repeated) {
-  if (!repeated || title.GetIndent() != current.indent)
+  if (!repeated || title.GetIndent() != current.Indent())
     return false;
   const std::string_view text = Trimmed(View(title));
   const std::size_t aside = text.find(kAsideDash);
   if (aside == std::string_view::npos || aside == 0)
     return false;
-  const int span = current.length - std::max(current.indent, 0);
+  const int span = current.Length() - std::max(current.Indent(), 0);
   return CharacterCount(text.substr(0, aside)) == span;
 }
 
@@ -704,17 +706,17 @@ static bool UnderlinesTitleBeforeAside(const LineContext& current, const PreHTML
 // over 22 '='): the author underlined the title and let the row run on. The title sets no
 // columns apart: a row under the header of a table's columns runs past the last header to
 // where the last column's values end.
-static bool UnderlinesPastTitleEnd(const LineContext& current, const PreHTML& title,
+static bool UnderlinesPastTitleEnd(const WindowLine& current, const PreHTML& title,
                                    bool repeated) {
   // The most a row runs past its title: rows of a few characters more than the title were
   // drawn for it, and rules under a short line that run on far across the page were not.
   constexpr int kLongestOverrun = 10;
-  if (!repeated || title.GetIndent() != current.indent)
+  if (!repeated || title.GetIndent() != current.Indent())
     return false;
   const std::string_view text = Trimmed(View(title));
   if (text.empty() || text.find(kColumnGap) != std::string_view::npos)
     return false;
-  const int span = current.length - std::max(current.indent, 0);
+  const int span = current.Length() - std::max(current.Indent(), 0);
   const int overrun = span - (static_cast<int>(text.size()) - BytesBeyondCharacters(text));
   return overrun > 0 && overrun <= kLongestOverrun;
 }
@@ -728,10 +730,10 @@ static bool IsTitleRowUnderText(PreHTML& title, std::string_view row, bool repea
 }
 
 HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
-                                 LineContext& beforePrevious, LineContext& previous,
-                                 LineContext& current, LineContext& next, int firstWordLength) {
+                                 WindowLine& beforePrevious, WindowLine& previous,
+                                 WindowLine& current, WindowLine& next, int firstWordLength) {
   const std::string_view text = line.GetLineView().trimmed;
-  if (text.empty() || !IsUntyped(current.type))
+  if (text.empty() || !IsUntyped(current.Type()))
     return kNoUnderlineVerdict;
   if (!Contains(text, "- ") && !IsOneWordLine(current, firstWordLength))
     return kNoUnderlineVerdict;
@@ -748,10 +750,10 @@ HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics
     repeated = repeated && (end == 0 || c == text[end - 1]);
   }
   const int scanned = static_cast<int>(end);
-  const int indent = std::max(current.indent, 0);
-  const bool wholeLine = scanned == current.length || scanned == current.lastNonBlankColumn ||
-                         scanned + indent == current.length ||
-                         scanned + indent == current.lastNonBlankColumn;
+  const int indent = std::max(current.Indent(), 0);
+  const bool wholeLine = scanned == current.Length() || scanned == current.LastNonBlankColumn() ||
+                         scanned + indent == current.Length() ||
+                         scanned + indent == current.LastNonBlankColumn();
   if (!wholeLine)
     return kNoUnderlineVerdict;
   // A row of dots is a leader or an ellipsis unless it is long and of dots alone.
@@ -765,7 +767,7 @@ HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics
   // The top or bottom edge of a box drawn with one character ("*****" over "*  text  *")
   // underlines nothing and is no horizontal rule: it stays a line of the drawing, as typed.
   if (repeated && (IsBoxSide(AsLine(line.GetPrevious()), line, text[0]) ||
-                   IsBoxSide(next.line, line, text[0]))) {
+                   IsBoxSide(next.Line(), line, text[0]))) {
     line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::BoxEdge);
     return {kTypeUntyped, LineRule::BoxEdge};
   }
@@ -783,34 +785,34 @@ HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics
   const UnderlineScene scene{fc, beforePrevious, previous, current, next, text[0], repeated};
   const TitleShape* shape = FittingTitleShape(scene, false);
   const bool near = shape != nullptr;
-  const bool afterText = previous.line != nullptr && !StandsApartAbove(*previous.line) &&
-                         UnderlinedAfterText(*previous.line, current, text[0], repeated);
+  const bool afterText = previous.Line() != nullptr && !StandsApartAbove(*previous.Line()) &&
+                         UnderlinedAfterText(*previous.Line(), current, text[0], repeated);
   const bool apart =
-      previous.line != nullptr && (StandsApartAbove(*previous.line) || afterText);
+      previous.Line() != nullptr && (StandsApartAbove(*previous.Line()) || afterText);
   const bool close = near && apart;
-  if (IsDecoratedHeadingType(previous.type) && previous.line != nullptr) {
+  if (IsDecoratedHeadingType(previous.Type()) && previous.Line() != nullptr) {
     if (repeated)
-      NoteNumberedUnderline(fc, previous.type, text[0]);
-    AbsorbOverline(fc, beforePrevious);
-    previous.line->SetFlag(kFlagUnderlined, true);
+      NoteNumberedUnderline(fc, previous.Type(), text[0]);
+    AbsorbOverline(beforePrevious);
+    previous.Line()->SetFlag(kFlagUnderlined, true);
     return {kUnderlinesPrevious, LineRule::UnderlineOfHeading};
   }
-  if (repeated && previous.line != nullptr && !StandsApartAbove(*previous.line))
-    KeepFencedListing(fc, *previous.line, text);
+  if (repeated && previous.Line() != nullptr && !StandsApartAbove(*previous.Line()))
+    KeepFencedListing(fc, *previous.Line(), text);
   // A rule over a title centred under it, with a blank line above it, has no numerator: it
   // closes the section above, and the title heads the next.
   const bool fractionShape =
       IsFractionBar(current, next) &&
-      !IsTitleUnderRule(line, *next.line, fc.GetInt(PolicyId::PageWidth));
+      !IsTitleUnderRule(line, *next.Line(), fc.GetInt(PolicyId::PageWidth));
   const bool overText = fractionShape && UnderlinesOverText(current, previous, next, repeated);
   if (fractionShape && !overText) {
     line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FractionBar);
-    if (previous.line != nullptr && IsUntyped(previous.type) && close)
-      previous.line->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FractionBar);
+    if (previous.Line() != nullptr && IsUntyped(previous.Type()) && close)
+      previous.Line()->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FractionBar);
     return kNoUnderlineVerdict;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
-  const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.line, text, repeated);
+  const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.Line(), text, repeated);
   const LineRule headingRule = afterText ? LineRule::UnderlinedAfterText
                                : near    ? shape->rule
                                          : LineRule::UnderlinedHeading;
@@ -827,19 +829,19 @@ HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics
   // underlining nothing, is drawn with it (the bottom edge of a box of '*', the stroke joining
   // two arrows): as a horizontal rule it would drop its characters. A rule between rows goes
   // on separating them.
-  if (!close && EndsDrawnBlock(previous, text) && IsBlankOrFormFeed(next.line)) {
+  if (!close && EndsDrawnBlock(previous, text) && IsBlankOrFormFeed(next.Line())) {
     line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::RuleClosesDrawing);
     return {kTypeUntyped, LineRule::RuleInDrawnBlock};
   }
-  if (!lookForUnderlines || !close || previous.line == nullptr) {
+  if (!lookForUnderlines || !close || previous.Line() == nullptr) {
     return {kTypeLine, LineRule::RuleLine};
   }
   // An underline across the whole page separates rather than underlines.
-  if (std::abs(current.length - fc.GetInt(PolicyId::PageWidth)) <= 2) {
+  if (std::abs(current.Length() - fc.GetInt(PolicyId::PageWidth)) <= 2) {
     line.Apply(fc, Verdict().Fact(&LineFacts::pageWideRule));
     return {kTypeLine, LineRule::PageWideRule};
   }
-  previous.line->SetFlag(kFlagUnderlined, true);
+  previous.Line()->SetFlag(kFlagUnderlined, true);
   EndUnderlinedText(previous);
   return {kUnderlinesPrevious, LineRule::UnderlineOfText};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/LineContext.h"
+#include "analysis/WindowLine.h"
 #include "text/LineRules.h"
 #include "text/StatementTypes.h"
 
@@ -57,5 +57,5 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth);
 //   type is kUnderlinesPrevious.
 // The records of re-typed lines are filled again.
 HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
-                                 LineContext& beforePrevious, LineContext& previous,
-                                 LineContext& current, LineContext& next, int firstWordLength);
+                                 WindowLine& beforePrevious, WindowLine& previous,
+                                 WindowLine& current, WindowLine& next, int firstWordLength);

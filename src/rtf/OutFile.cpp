@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/LineContext.h"
+#include "analysis/WindowLine.h"
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
@@ -297,9 +298,8 @@ void OutFile::PrepareOutputLine(FileControl& fc, Context& ctx, PreHTML& line, in
 }
 
 void OutFile::UpdateLineContexts(PreHTML& line, FileControl& fc, LineContext& lastReal,
-                                 LineContext& lastNonBlank, LineContext& nextNonBlank,
-                                 LineContext& previous, LineContext& current,
-                                 LineContext& next) {
+                                 LineContext& lastNonBlank, WindowLine& nextNonBlank,
+                                 LineContext& previous, LineContext& current, WindowLine& next) {
   if (previousInRegion_ == 0) {
     previous = current;
     previous.line = nullptr;
@@ -316,7 +316,7 @@ void OutFile::UpdateLineContexts(PreHTML& line, FileControl& fc, LineContext& la
   }
   FillLineContext(fc, current, &line);
   auto* const after = static_cast<PreHTML*>(line.GetNext());
-  FillLineContext(fc, next, after);
+  next = WindowLine(after);
   // The window holds the lines ahead, so this walk is bounded by its size.
   auto* following = after;
   while (following != nullptr) {
@@ -325,12 +325,7 @@ void OutFile::UpdateLineContexts(PreHTML& line, FileControl& fc, LineContext& la
       break;
     following = static_cast<PreHTML*>(following->GetNext());
   }
-  // A context is read from its line alone: the next line, when it is the next one with text,
-  // gives the same context twice.
-  if (following == after)
-    nextNonBlank = next;
-  else
-    FillLineContext(fc, nextNonBlank, following);
+  nextNonBlank = WindowLine(following);
 }
 
 const FontSpec* OutFile::GetActiveFont(FileControl& fc) const {

@@ -15,6 +15,7 @@ class FontSpec;
 class PreHTML;
 class RTFFile;
 struct LineContext;
+class WindowLine;
 
 // What the in-line tags handed to OutFile::ScanInlineTags belong to (the tag fallback acts
 // by it).
@@ -130,11 +131,12 @@ class OutFile : public StatementFile, public BlockTagWriter {
                          int& level);
   // Moves the six line records on to line: the current record becomes the previous one
   // (unless the previous line was in a region), the previous one the last non-blank and last
-  // real line where its type says so (not while a region is being collected), and the
-  // current, next and next non-blank records are filled from line and the lines after it.
+  // real line where its type says so (not while a region is being collected), the current
+  // record is filled from line, and next and next non-blank become views of the lines after
+  // it.
   void UpdateLineContexts(PreHTML& line, FileControl& fc, LineContext& lastReal,
-                          LineContext& lastNonBlank, LineContext& nextNonBlank,
-                          LineContext& previous, LineContext& current, LineContext& next);
+                          LineContext& lastNonBlank, WindowLine& nextNonBlank,
+                          LineContext& previous, LineContext& current, WindowLine& next);
   // The font in force (Context::GetActiveFont of fc's Context); null when none.
   const FontSpec* GetActiveFont(FileControl& fc) const;
 

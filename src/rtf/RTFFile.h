@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/LineContext.h"
+#include "analysis/WindowLine.h"
 #include "rtf/OutFile.h"
 #include "rtf/RegionWriter.h"
 #include "rtf/RtfHelpers.h"
@@ -16,14 +17,15 @@ class FileControl;
 class PreHTML;
 class TextPosition;
 
-// The lines around the statement being written.
+// The lines around the statement being written: the lines written before it as they were
+// when written (their objects are reused by the window), the lines after it as they stand.
 struct LineContexts {
   LineContext lastReal;  // the last line with a real line type
   LineContext lastNonBlank;
-  LineContext nextNonBlank;
+  WindowLine nextNonBlank;
   LineContext previous;
   LineContext current;
-  LineContext next;
+  WindowLine next;
 };
 
 // The RTF document of one conversion: every byte of the document passes through it. It
@@ -175,7 +177,7 @@ class RTFFile : public OutFile, public TagOutput {
   // into out: the flags, the style code and the level. Without a line out holds the current
   // style code and level and no flag.
   void ClassifyStatement(const PreHTML* line, FileControl& fc, const LineContext& previous,
-                         const LineContext& next, int type, StatementClass& out) const;
+                         const WindowLine& next, int type, StatementClass& out) const;
   // Switches the paragraph style when code (10 counted as 1), level or the justification
   // differs from the current one (ChangeStyle).
   void SetStyle(FileControl& fc, int code, int level);

@@ -265,7 +265,7 @@ static int ClampHeadingLevel(int level) { return std::clamp(level, 1, 6); }
 // ---- Classification ----
 
 void RTFFile::ClassifyStatement(const PreHTML* line, FileControl& fc,
-                                const LineContext& previous, const LineContext& next, int type,
+                                const LineContext& previous, const WindowLine& next, int type,
                                 StatementClass& out) const {
   out = StatementClass();
   out.styleCode = styleCode_;
@@ -313,7 +313,7 @@ void RTFFile::ClassifyStatement(const PreHTML* line, FileControl& fc,
     } else if (type == kTypeHangingParagraph || InRange(type, kTypeNumberedBullet, kTypeUpperRomanBullet)) {
       out.level = indentLevel + 1;
     } else if (type == kTypeDefinition) {
-      out.level = indentLevel + (next.type == kTypeDefinitionContinuation ? 1 : 0);
+      out.level = indentLevel + (next.Type() == kTypeDefinitionContinuation ? 1 : 0);
     } else {
       out.level = indentLevel;
     }
@@ -323,9 +323,9 @@ void RTFFile::ClassifyStatement(const PreHTML* line, FileControl& fc,
 
   if (line->HasFlag(kFlagShortLine) && !out.bullet && !out.heading &&
       !InRange(type, kTypeBlank, kTypeLine) &&
-      !IsOneOf(type, kTypeQuoted, kTagLine, kTagNewPage) && !next.inUserRegion &&
-      !IsOneOf(next.type, kTypeFormFeed, kTypeNewParagraph, kTypeLine, kTagLine, kTagNewPage))
-    out.shortLine = previous.shortLine || next.type != kTypeBlank;
+      !IsOneOf(type, kTypeQuoted, kTagLine, kTagNewPage) && !next.InUserRegion() &&
+      !IsOneOf(next.Type(), kTypeFormFeed, kTypeNewParagraph, kTypeLine, kTagLine, kTagNewPage))
+    out.shortLine = previous.shortLine || next.Type() != kTypeBlank;
 
   if (IsTaggedType(nullptr, type)) {
     out.styleCode = styleCode_;
@@ -344,7 +344,7 @@ void RTFFile::ClassifyStatement(const PreHTML* line, FileControl& fc,
     } else if (code == kParagraphBody) {
       if (fc.AutoCentringActive)
         code = kParagraphCentred;
-      else if (out.shortLine && (next.shortLine || previous.shortLine))
+      else if (out.shortLine && (next.ShortLine() || previous.shortLine))
         code = kParagraphShortLine;
     }
     out.styleCode = code;
@@ -647,17 +647,17 @@ void RTFFile::WriteBlankLine(FileControl& fc, OutputStep& step) {
   const StatementClass& before = prior_.cls;
   const bool ignoreMultiple = fc.GetInt(PolicyId::IgnoreMultipleBlankLines) != 0;
   bool write = step.write && fc.GetRuleSet() == 0;
-  if (step.fontDropped && records.next.type != kTypeLine) {
+  if (step.fontDropped && records.next.Type() != kTypeLine) {
     write = step.write;
   } else {
     if (before.heading || before.bullet || before.hanging) {
       write = write && records.previous.type == kTypeBulletContinuation;
     } else if (IsOneOf(records.previous.type, kTypeHeaderNull, kTypeLine) ||
-               (records.next.type == kTypeLine && !records.next.rollOut)) {
+               (records.next.Type() == kTypeLine && !records.next.RolledOut())) {
       write = false;
     } else if (IsOneOf(records.previous.type, kTypeBlank, kTypeBulletBlank, kTypeBulletBlankWithTags) ||
-               records.nextNonBlank.type == kTypeNewParagraph) {
-      if (!before.blank && records.nextNonBlank.type == kTypeNewParagraph)
+               records.nextNonBlank.Type() == kTypeNewParagraph) {
+      if (!before.blank && records.nextNonBlank.Type() == kTypeNewParagraph)
         write = step.write && fc.GetRuleSet() == 0;
       else if (before.blank && ignoreMultiple)
         write = false;
@@ -677,7 +677,7 @@ void RTFFile::WriteBlankLine(FileControl& fc, OutputStep& step) {
   TextString& text = *copy_;
   if (!step.fontDropped)
     text.SetEmpty();
-  if (records.next.type != kTypeBlank && records.previous.type != kTypeBlank &&
+  if (records.next.Type() != kTypeBlank && records.previous.type != kTypeBlank &&
       (records.lastNonBlank.isHeading || records.lastNonBlank.mailHeader)) {
     // The paragraph after a heading starts bare and is kept with what follows.
     const bool help = fc.GetInt(PolicyId::MakeWindowsHelpSourceFile) != 0;
@@ -820,7 +820,7 @@ void RTFFile::WriteHangingParagraph(FileControl& fc, OutputStep& step, int style
   text.Trim();
   const int continuation =
       step.type == kTypeDefinition ? kTypeDefinitionContinuation : kTypeHangingContinuation;
-  if (lineContexts_.next.type != continuation) {
+  if (lineContexts_.next.Type() != continuation) {
     text.Append("\\par}");
     hangingOpen_ = 0;
   }
@@ -872,8 +872,7 @@ void RTFFile::WriteBullet(FileControl& fc, OutputStep& step) {
   const int nextType = nextLine != nullptr ? nextLine->GetLineType() : kTypeBulletBlank;
   StatementClass nextCls;
   if (nextLine != nullptr) {
-    LineContext after;
-    FillLineContext(fc, after, static_cast<PreHTML*>(nextLine->GetNext()));
+    const WindowLine after(static_cast<PreHTML*>(nextLine->GetNext()));
     ClassifyStatement(nextLine, fc, lineContexts_.current, after, nextType, nextCls);
   } else {
     nextCls.bullet = 1;
@@ -1093,7 +1092,7 @@ int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& c
       if (step.type != kTypeBlank && !centred)
         fc.AutoCentringActive = 0;
     } else if (centred && records.previous.type == kTypeBlank &&
-               (records.next.type == kTypeBlank || records.next.centred)) {
+               (records.next.Type() == kTypeBlank || records.next.Centred())) {
       fc.AutoCentringActive = 1;
     }
   }
@@ -1166,8 +1165,7 @@ int RTFFile::WriteOutStatement(Statement& statement, FileControl& fc, Context& c
   }
   step.nextSignificant = NextSignificantLine(*line);
   if (step.nextSignificant != nullptr) {
-    LineContext after;
-    FillLineContext(fc, after, static_cast<PreHTML*>(step.nextSignificant->GetNext()));
+    const WindowLine after(static_cast<PreHTML*>(step.nextSignificant->GetNext()));
     ClassifyStatement(step.nextSignificant, fc, records.current, after,
                       step.nextSignificant->GetLineType(), step.nextCls);
   } else {
@@ -1353,7 +1351,7 @@ void RTFFile::WriteByType(FileControl& fc, OutputStep& step) {
       contentsOpen_ = 1;
     }
     text.Append("\\par");
-    if (!IsContentsHeadingType(records.next.type)) {
+    if (!IsContentsHeadingType(records.next.Type())) {
       text.Append("}}");
       contentsOpen_ = 0;
     }
@@ -1384,14 +1382,14 @@ void RTFFile::WriteByType(FileControl& fc, OutputStep& step) {
   }
   if (type == kTypeHangingContinuation || type == kTypeDefinitionContinuation) {
     // The group a hanging paragraph opened is closed by its last continuation.
-    if (hangingOpen_ && records.next.type != type) {
+    if (hangingOpen_ && records.next.Type() != type) {
       text.Append("\\par}");
       hangingOpen_ = 0;
     }
     return;
   }
   if (type == kTypeDefinition) {
-    if (records.next.type == kTypeDefinitionContinuation) {
+    if (records.next.Type() == kTypeDefinitionContinuation) {
       WriteHangingParagraph(fc, step, StyleSheet::kDefinition, 2);
       return;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/LineContext.h"
+#include "analysis/WindowLine.h"
 #include "analysis/PreHTML.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "engine/Context.h"
@@ -40,12 +41,12 @@ class LineChainTest : public ContextFixture {
     FillLineContext(fc, record, line);
     return record;
   }
-  // The underline test on line with the records the analysis builds.
+  // The underline test on line with the views of the window the analysis takes.
   int Underline(PreHTML* beforePrevious, PreHTML* previous, PreHTML& line, PreHTML* next) {
-    LineContext before = Record(beforePrevious);
-    LineContext above = Record(previous);
-    LineContext current = Record(&line);
-    LineContext below = Record(next);
+    WindowLine before(beforePrevious);
+    WindowLine above(previous);
+    WindowLine current(&line);
+    WindowLine below(next);
     std::string_view text(line.GetText());
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     const int firstWordLength = static_cast<int>(std::min(text.find(' '), text.size()));

@@ -14,6 +14,7 @@
 #include "analysis/EmphasisMarks.h"
 #include "analysis/LineChainFixture.h"
 #include "analysis/LineContext.h"
+#include "analysis/WindowLine.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
@@ -116,6 +117,51 @@ TEST_F(LineShapesTest, LineRecordClassTests) {
   ctx.GetPassTracker(kLocationAnalysis).openListCount = 1;
   line.SetLineType(kTagEndList, LineRule::None);
   EXPECT_TRUE(Record(&line).isListLine);
+}
+
+// A view of the window answers what its line is now: a retype, a flag or a changed text shows
+// at once, while the type and roll-out mark found when the view was taken stay until it is
+// retaken. The view of no line reads as a blank line.
+TEST_F(LineShapesTest, WindowLineReadsTheLineAsItStands) {
+  PreHTML& line = Add("  Some text");
+  line.SetLineType(kTypeHeading1, LineRule::None);
+  line.SetFlag(kFlagRollOut, true);
+  WindowLine view(&line);
+  EXPECT_EQ(view.Line(), &line);
+  EXPECT_EQ(view.Indent(), 2);
+  EXPECT_EQ(view.Length(), 11);
+  EXPECT_EQ(view.LastNonBlankColumn(), 11);
+
+  line.SetLineType(kTypeBullet, LineRule::None);
+  line.SetFlag(kFlagRollOut, false);
+  line.SetFlag(kFlagCentred, true);
+  line.GetTidy().Assign("  Some longer text  ");
+  line.ForgetView();
+  EXPECT_EQ(view.Type(), kTypeBullet);
+  EXPECT_TRUE(view.IsBullet());
+  EXPECT_FALSE(view.RolledOut());
+  EXPECT_TRUE(view.Centred());
+  EXPECT_EQ(view.LastNonBlankColumn(), 18);
+  EXPECT_EQ(view.TidyLength(), 20);
+  EXPECT_EQ(view.TypeAsFound(), kTypeHeading1);
+  EXPECT_FALSE(view.IsBulletAsFound());
+  EXPECT_TRUE(view.RolledOutAsFound());
+
+  view.Retake();
+  EXPECT_EQ(view.TypeAsFound(), kTypeBullet);
+  EXPECT_TRUE(view.IsBulletAsFound());
+  EXPECT_FALSE(view.RolledOutAsFound());
+
+  const WindowLine none;
+  EXPECT_EQ(none.Line(), nullptr);
+  EXPECT_EQ(none.Type(), kTypeBlank);
+  EXPECT_EQ(none.TypeAsFound(), kTypeBlank);
+  EXPECT_EQ(none.Indent(), -1);
+  EXPECT_EQ(none.Length(), -1);
+  EXPECT_EQ(none.LastNonBlankColumn(), -1);
+  EXPECT_EQ(none.TidyLength(), -1);
+  EXPECT_FALSE(none.Centred() || none.RolledOut() || none.InUserRegion() || none.IsBullet() ||
+               none.IsBulletBlankLine() || none.IsListLine(fc) || none.IsBulletAsFound());
 }
 
 // The last entry set among the first count, wherever unset entries (-1) stand.
@@ -425,11 +471,9 @@ TEST(LineTestsWithoutContext, TestsThatNeedTheRunFindNothing) {
   heading.SetText("Introduction");
   PreHTML underline(&heading);
   underline.SetText("============");
-  LineContext none = LineContext::Blank();
-  LineContext above;
-  LineContext current;
-  FillLineContext(fc, above, &heading);
-  FillLineContext(fc, current, &underline);
+  WindowLine none;
+  WindowLine above(&heading);
+  WindowLine current(&underline);
   const HeadingVerdict verdict =
       TestUnderlineLine(fc, statistics, underline, none, above, current, none, 12);
   EXPECT_EQ(verdict.type, kUnderlinesPrevious);

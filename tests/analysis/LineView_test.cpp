@@ -34,7 +34,7 @@ TEST(LineView, MeasuresTheTrimmedText) {
     EXPECT_EQ(view.lastNonBlankColumn, c.lastNonBlankColumn);
     EXPECT_EQ(view.trimmed, c.trimmed);
     EXPECT_EQ(view.Width(), c.width);
-    EXPECT_EQ(view.firstWord, c.firstWord);
+    EXPECT_EQ(view.FirstWord(), c.firstWord);
     EXPECT_TRUE(view.Fits(text));
   }
 }

@@ -43,9 +43,35 @@ chooser=$(find_window "^Choose your language")
 [ -n "$chooser" ] || { echo "no chooser"; finish; }
 sleep 0.5
 keys "$chooser" $1
-main=$(find_window "Kelvane$")
+# On a busy machine the keys can arrive before the chooser takes them: while it still shows
+# and no main dialog came, they are typed again.
+main=""
+attempt=0
+while [ -z "$main" ] && [ $attempt -lt 3 ]; do
+  tries=0
+  while [ -z "$main" ] && [ $tries -lt 50 ]; do
+    main=$(xdotool search --onlyvisible --name "Kelvane$" 2>/dev/null | head -n 1)
+    tries=$((tries + 1)); sleep 0.2
+  done
+  [ -n "$main" ] && break
+  xdotool search --onlyvisible --name "^Choose your language" >/dev/null 2>&1 || break
+  keys "$chooser" $1
+  attempt=$((attempt + 1))
+done
+[ -n "$main" ] || main=$(find_window "Kelvane$")
 [ -n "$main" ] || { echo "no main dialog"; finish; }
-sleep 1.5
+# The dialog is centred once its texts are laid out: its place is taken when it stands in
+# the screen's middle, or after 15 s when it never does.
+tries=0
+while :; do
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  tries=$((tries + 1))
+  off_x=$((X + WIDTH / 2 - 640)); off_y=$((Y + HEIGHT / 2 - 512))
+  [ ${off_x#-} -le 8 ] && [ ${off_y#-} -le 40 ] && break
+  [ $tries -lt 30 ] || break
+done
+sleep 0.5
 place main "$main"
 import -window root "$2"
 )script";

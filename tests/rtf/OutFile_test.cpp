@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/LineContext.h"
+#include "analysis/WindowLine.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
@@ -283,15 +284,16 @@ TEST_F(OutFileTest, LineRecordsFollowTheLines) {
     lines.back()->SetText(type == kTypeBlank ? "" : "words");
     lines.back()->SetLineType(type, LineRule::None);
   }
-  LineContext lastReal, lastNonBlank, nextNonBlank, previous, current, next;
+  LineContext lastReal, lastNonBlank, previous, current;
+  WindowLine nextNonBlank, next;
   auto step = [&](int i) {
     file.UpdateLineContexts(*lines[static_cast<std::size_t>(i)], fc, lastReal, lastNonBlank,
                             nextNonBlank, previous, current, next);
   };
   step(0);
   EXPECT_EQ(current.line, lines[0].get());
-  EXPECT_EQ(next.line, lines[1].get());
-  EXPECT_EQ(nextNonBlank.line, lines[2].get());
+  EXPECT_EQ(next.Line(), lines[1].get());
+  EXPECT_EQ(nextNonBlank.Line(), lines[2].get());
   step(1);
   EXPECT_EQ(previous.type, kTypeUntyped);
   EXPECT_EQ(previous.line, nullptr);
@@ -301,11 +303,11 @@ TEST_F(OutFileTest, LineRecordsFollowTheLines) {
   step(3);
   EXPECT_EQ(lastReal.type, kTypeHeading1);
   EXPECT_EQ(lastNonBlank.type, kTypeHeading1);
-  EXPECT_EQ(nextNonBlank.line, nullptr);  // only blank lines follow
+  EXPECT_EQ(nextNonBlank.Line(), nullptr);  // only blank lines follow
   step(4);
   EXPECT_EQ(previous.type, kTypeBlank);
   EXPECT_EQ(lastNonBlank.type, kTypeHeading1);  // blank lines pass it by
-  EXPECT_EQ(next.line, nullptr);
+  EXPECT_EQ(next.Line(), nullptr);
 
   // While a region is collected the records before it stay.
   fc.CollectingRegion = 1;

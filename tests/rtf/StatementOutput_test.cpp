@@ -321,7 +321,7 @@ TEST(WriteOutStatement, UseOfRtfStyles3WritesEveryParagraphAsBody) {
   RTFFile::StatementClass cls;
   for (const auto& line : run.input) {
     SCOPED_TRACE(line->GetLineType());
-    run.rtf.ClassifyStatement(line.get(), run.fc, LineContext::Blank(), LineContext::Blank(),
+    run.rtf.ClassifyStatement(line.get(), run.fc, LineContext::Blank(), WindowLine(),
                               line->GetLineType(), cls);
     EXPECT_EQ(cls.styleCode, kParagraphBody);
   }
