@@ -1,6 +1,7 @@
 #include "analysis/LineShapes.h"
 #include "analysis/LayoutRules.h"
 #include "analysis/UnderlinesAndTitles.h"
+#include "support/LineFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST_F(LineShapesTest, LineRecordClassTests) {
 TEST_F(LineShapesTest, WindowLineReadsTheLineAsItStands) {
   PreHTML& line = Add("  Some text");
   line.SetLineType(kTypeHeading1, LineRule::None);
-  line.SetFlag(kFlagRollOut, true);
+  SetLineFlags(line, kFlagRollOut);
   WindowLine view(&line);
   EXPECT_EQ(view.Line(), &line);
   EXPECT_EQ(view.Indent(), 2);
@@ -133,7 +134,7 @@ TEST_F(LineShapesTest, WindowLineReadsTheLineAsItStands) {
   EXPECT_EQ(view.LastNonBlankColumn(), 11);
 
   line.SetLineType(kTypeBullet, LineRule::None);
-  line.SetFlag(kFlagRollOut, false);
+  line.RunIntoText(LayoutRule::ColumnLayout);
   line.SetFlag(kFlagCentred, true);
   line.GetTidy().Assign("  Some longer text  ");
   line.ForgetView();
