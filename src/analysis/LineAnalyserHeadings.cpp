@@ -392,7 +392,7 @@ static void NoteCapitalisedHeading(HeadingState& state, const PreHTML& line) {
 // Whether a line reads as a title in capitals: no small letter, a letter at least, none of
 // '/', '|' and a backslash, no user HTML or roll-out line, and none of the lines in capitals
 // that are plainly no heading.
-static bool IsCapitalsTitle(const PreHTML& line) {
+bool IsCapitalsTitle(const PreHTML& line) {
   return line.HasNoLowerCase() && line.ContainsNoneOf("/|\\") && !line.HasNoLetters() &&
          !line.HasFlag(kFlagUserHtml | kFlagRollOut) && !IsCapitalsButNoHeading(line);
 }
@@ -1008,6 +1008,7 @@ bool LineAnalyser::HeadingOrBullet() {
       {&LineAnalyser::AppendixHeading, HeadingWrite::Heading},
       {&LineAnalyser::OutlineHeading, HeadingWrite::Heading},
       {&LineAnalyser::ManualSectionName, HeadingWrite::Heading},
+      {&LineAnalyser::ManualSubsectionName, HeadingWrite::Heading},
       {&LineAnalyser::CapitalisedHeading, HeadingWrite::Type},
       {&LineAnalyser::ContentsTitle, HeadingWrite::Heading},
       {&LineAnalyser::KeyPhraseHeading, HeadingWrite::Heading},
