@@ -175,9 +175,9 @@ static char UnderlineOf(const PreHTML& line) {
 }
 
 // Whether the underlined heading is framed: a rule drawn above it as well as below. The
-// rule above has left the window when the heading is noted; the heading's rule tells.
+// rule above has left the window when the heading is noted; the heading's facts tell.
 static bool IsOverlined(const PreHTML& line) {
-  return line.GetLineRule() == LineRule::FramedTitle;
+  return line.GetFacts().framedTitle;
 }
 
 void NoteOutlineHeading(Context& ctx, const PreHTML& line) {

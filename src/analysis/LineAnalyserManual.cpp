@@ -15,7 +15,7 @@
 // text at 5 or 7, where the tags of an indented list stand ("       ADD_EXTRA_GROUPS" over its
 // text at 14).
 static bool IsSubsectionNameOverBody(const PreHTML& name, const PreHTML* body) {
-  constexpr int kDeepestName = 4;
+  constexpr int kDeepestName = 3;
   constexpr int kTextStep = 2;
   const int indent = name.GetIndent();
   return indent > 0 && indent <= kDeepestName && IsCapitalsTitle(name) && body != nullptr &&
@@ -33,23 +33,29 @@ static bool IsSectionNameOverSubsection(const PreHTML* name) {
 
 // A manual page names its subsections in capitals set in a little, less than their text, after
 // a blank line or directly under the section's name ("NOTES" over "   VALID NAMES" over
-// "       Historically, ..."): the second level, under its sections. Only in a document that
-// opened as a manual page; the user's own "no" to headings in capitals holds. The analysis
-// pass counts none. Returns the heading type, 0 for none.
+// "       Historically, ..."): a level below its sections. Only in a document that opened as a
+// manual page (its sections at the top level), or that names its sections so all the same
+// (the calculation's verdict; its sections are headings in capitals, at the second level); the
+// user's own "no" to headings in capitals holds. The analysis pass counts none. Returns the
+// heading type, 0 for none.
 HeadingVerdict LineAnalyser::ManualSubsectionName() {
-  if (analysisPass_ || HeadingStateOf(fc_).opensAsManualPage == 0 ||
+  const bool manualPage = HeadingStateOf(fc_).opensAsManualPage != 0;
+  if (analysisPass_ || (!manualPage && fc_.GetRecognisedHeadings().sectionsAtMargin == 0) ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       !IsSubsectionNameOverBody(line_, next_) ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
     return {};
+  const int sectionType = manualPage ? kTypeKeyPhraseHeading1 : kTypeCapitalisedHeading;
   const bool directlyBelow = previous_ != nullptr && previous_ == effective_;
   if (directlyBelow && IsSectionNameOverSubsection(previous_)) {
     previous_->SetFlag(kFlagShortLine, false);
-    previous_->Apply(fc_, Verdict().Heading(kTypeKeyPhraseHeading1, LineRule::ManualSectionName));
+    previous_->Apply(fc_, Verdict().Heading(sectionType, LineRule::ManualSectionName));
   }
+  // Directly under a line it is the first subsection of the section named there.
   if (effectiveRecord_.type != kTypeBlank &&
-      !(directlyBelow && previous_->GetLineRule() == LineRule::ManualSectionName))
+      !(directlyBelow && previous_->GetLineType() == sectionType))
     return {};
-  return {kTypeKeyPhraseHeading2, LineRule::ManualSubsectionName};
+  return {manualPage ? kTypeKeyPhraseHeading2 : kTypeKeyPhraseHeading3,
+          LineRule::ManualSubsectionName};
 }

@@ -616,8 +616,10 @@ static bool TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics
          framed        ? LineRule::FramedTitle
          : wrappedItem ? LineRule::UnderlinedWrappedItem
                        : headingRule);
-  if (framed && IsUnderlinedHeadingType(type))
+  if (framed && IsUnderlinedHeadingType(type)) {
     AbsorbFrameTop(fc, beforePrevious, *heading);
+    heading->Facts().framedTitle = true;
+  }
   if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
     JoinTitleBlock(*heading, wrappedItem ? itemLines : TitleBlockAbove(*heading));
   if (ctx->AnalysisPass)

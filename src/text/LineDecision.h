@@ -35,6 +35,9 @@ struct LineFacts {
   bool commentMargin = false;
   // A rule across the whole page, which separates rather than underlines (the underline test).
   bool pageWideRule = false;
+  // A title framed by a rule above it as well as its underline: a kind of underlined heading
+  // of its own (the plan of the outline's levels).
+  bool framedTitle = false;
 };
 
 // The outline level a heading is written at, planned over the whole document as the line
