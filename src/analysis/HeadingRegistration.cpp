@@ -174,6 +174,12 @@ static char UnderlineOf(const PreHTML& line) {
   return text.empty() || IsAsciiLetterOrDigit(text.front()) ? 0 : text.front();
 }
 
+// Whether the underlined heading is framed: a rule drawn above it as well as below. The
+// rule above has left the window when the heading is noted; the heading's facts tell.
+static bool IsOverlined(const PreHTML& line) {
+  return line.GetFacts().framedTitle;
+}
+
 void NoteOutlineHeading(Context& ctx, const PreHTML& line) {
   Context::OutlineHeading heading;
   heading.position = line.GetStartPosition();
@@ -181,6 +187,7 @@ void NoteOutlineHeading(Context& ctx, const PreHTML& line) {
   heading.indent = line.GetIndent();
   heading.textAbove = ctx.ContentsTextSeen;
   heading.underline = UnderlineOf(line);
+  heading.overlined = heading.underline != 0 && IsOverlined(line);
   if (!heading.position.IsSet())
     return;
   // A heading met twice (the window hands a line on again) is noted once.
@@ -206,63 +213,164 @@ static void Plan(Context::OutlineHeading& heading, int level, LineRule rule) {
   heading.keepsRule = false;
 }
 
-// The underlined headings stand at consecutive levels from the top of the outline down, in
-// the order their characters' levels give them: a document that draws only '=' and '-' has
-// its '=' headings at the first level and its '-' ones at the second, no level left empty
-// above them. Where headings of another kind open the document, the first underlined heading
-// stands a level below the last of them. A document that underlines a numbered heading ties
-// its underlines to the numbers' depths, and keeps the levels of their types. A heading whose
-// level is planned already (the title at the top) keeps it. The levels hold for the whole
-// document, as a part title's shift does: each heading keeps the rule that made it.
+// The underlined headings stand at consecutive levels from the top of the outline down, one
+// level for each kind of underline, in the order a reader ranks the kinds: the first kind he
+// meets stands at the top and each new one a level below the kinds met before it, unless the
+// document shows the new kind above an earlier one. A heading of one kind followed by two or
+// more of another before the next of its own opens a group of them, which puts its kind above
+// theirs ("OVERVIEW" over "===" with "Functions" and "Outline" over "---" below it, though a
+// "TABLE OF CONTENTS" over "---" came first). A document that draws '=', then '-', then '~' so
+// has its '=' headings at the first level, its '-' ones at the second and its '~' ones at the
+// third, whatever levels the characters' types give, and no level is left empty above them. A
+// kind is the character, whether a rule stands over the heading too, and the level its type
+// gives (a numbered heading's depth may set two headings underlined alike apart). Where
+// headings of another kind open the document, the first underlined heading stands a level
+// below the last of them. A document that underlines a numbered heading ties its underlines to
+// the numbers' depths, and keeps the levels of their types. A heading whose level is planned
+// already (the title at the top) keeps it. The levels hold for the whole document, as a part
+// title's shift does: each heading keeps the rule that made it.
 constexpr int kDeepestOutlineLevel = 6;
 
-// The slot of a heading's type level in a table of the outline's levels.
-static std::size_t LevelSlot(const Context::OutlineHeading& heading) {
-  return static_cast<std::size_t>(std::clamp(LevelOfType(heading), 1, kDeepestOutlineLevel));
+// An underline kind: its character, its overline, and the level its heading's type gives.
+struct UnderlineKind {
+  char mark = 0;
+  bool overlined = false;
+  int typeLevel = 0;
+  bool operator==(const UnderlineKind&) const = default;
+};
+
+static UnderlineKind KindOf(const Context::OutlineHeading& heading) {
+  return {heading.underline, heading.overlined, LevelOfType(heading)};
+}
+
+// Whether the underline plan places the heading: underlined, of an underlined type, and not
+// placed already.
+static bool TakesUnderlineLevel(const Context::OutlineHeading& heading) {
+  return heading.underline != 0 && IsUnderlinedHeadingType(heading.kind) && heading.level == 0;
+}
+
+// The kinds of a document in the order they first appear (at most one per outline level; the
+// headings of any further kind share the deepest level), and for each the kinds a heading of
+// it opens a group of.
+struct UnderlineKinds {
+  std::array<UnderlineKind, kDeepestOutlineLevel> kinds{};
+  int count = 0;
+  std::array<std::array<bool, kDeepestOutlineLevel>, kDeepestOutlineLevel> opens{};
+
+  // The index of kind, count when it is not listed.
+  int IndexOf(const UnderlineKind& kind) const {
+    const auto end = kinds.begin() + count;
+    return static_cast<int>(std::find(kinds.begin(), end, kind) - kinds.begin());
+  }
+  bool Above(int upper, int lower) const {
+    return opens[static_cast<std::size_t>(upper)][static_cast<std::size_t>(lower)] &&
+           !opens[static_cast<std::size_t>(lower)][static_cast<std::size_t>(upper)];
+  }
+};
+
+// The kind indices of the headings the underline plan places, in document order (count for a
+// kind past the deepest level), and the kinds in order of first appearance.
+static std::vector<int> IndexUnderlineKinds(const std::vector<Context::OutlineHeading>& outline,
+                                            UnderlineKinds& kinds) {
+  std::vector<int> order;
+  for (const Context::OutlineHeading& heading : outline) {
+    if (!TakesUnderlineLevel(heading))
+      continue;
+    const UnderlineKind kind = KindOf(heading);
+    int index = kinds.IndexOf(kind);
+    if (index == kinds.count && kinds.count < kDeepestOutlineLevel)
+      kinds.kinds[static_cast<std::size_t>(kinds.count++)] = kind;
+    order.push_back(index);
+  }
+  return order;
+}
+
+// Notes which kinds open groups of which: a heading of kind A directly followed by one of kind
+// B, after which the next heading of either kind is a B. One walk from the end; at each
+// heading, nextOf holds where the next heading of each kind after it stands.
+static void NoteOpenedGroups(const std::vector<int>& order, UnderlineKinds& kinds) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::array<std::size_t, kDeepestOutlineLevel> nextOf;
+  nextOf.fill(kNone);
+  for (std::size_t j = order.size(); j-- > 1;) {
+    const int upper = order[j - 1];
+    const int lower = order[j];
+    if (lower < kinds.count && upper < kinds.count && upper != lower) {
+      const std::size_t sibling = nextOf[static_cast<std::size_t>(lower)];
+      const std::size_t own = nextOf[static_cast<std::size_t>(upper)];
+      if (sibling != kNone && (own == kNone || sibling < own))
+        kinds.opens[static_cast<std::size_t>(upper)][static_cast<std::size_t>(lower)] = true;
+    }
+    if (lower < kinds.count)
+      nextOf[static_cast<std::size_t>(lower)] = j;
+  }
+}
+
+// The rank of each kind: the order of first appearance, with a kind the document shows above
+// an earlier one moved before it. Few kinds: a pass over neighbours until none moves.
+static std::array<int, kDeepestOutlineLevel> RankUnderlineKinds(const UnderlineKinds& kinds) {
+  std::array<int, kDeepestOutlineLevel> ranked{};  // kind indices, top first
+  for (int k = 0; k < kinds.count; ++k)
+    ranked[static_cast<std::size_t>(k)] = k;
+  for (int pass = 0; pass < kinds.count; ++pass) {
+    bool moved = false;
+    for (std::size_t k = 1; k < static_cast<std::size_t>(kinds.count); ++k) {
+      if (kinds.Above(ranked[k], ranked[k - 1])) {
+        std::swap(ranked[k], ranked[k - 1]);
+        moved = true;
+      }
+    }
+    if (!moved)
+      break;
+  }
+  std::array<int, kDeepestOutlineLevel> rank{};
+  for (int r = 0; r < kinds.count; ++r)
+    rank[static_cast<std::size_t>(ranked[static_cast<std::size_t>(r)])] = r;
+  return rank;
 }
 
 static void PlanUnderlineLevels(std::vector<Context::OutlineHeading>& outline) {
-  std::array<bool, kDeepestOutlineLevel + 1> used{};  // the levels of the underlined types
-  bool any = false;
   for (const Context::OutlineHeading& heading : outline) {
-    if (heading.underline == 0)
-      continue;
-    if (IsLevelHeadingType(heading.kind))
+    if (heading.underline != 0 && IsLevelHeadingType(heading.kind))
       return;
-    if (!IsUnderlinedHeadingType(heading.kind) || heading.level > 0)
-      continue;
-    used[LevelSlot(heading)] = true;
-    any = true;
   }
-  if (!any)
+  UnderlineKinds kinds;
+  const std::vector<int> order = IndexUnderlineKinds(outline, kinds);
+  if (order.empty())
     return;
+  NoteOpenedGroups(order, kinds);
+  const std::array<int, kDeepestOutlineLevel> rank = RankUnderlineKinds(kinds);
   int base = 1;
   for (const Context::OutlineHeading& heading : outline) {
-    if (heading.underline != 0 && IsUnderlinedHeadingType(heading.kind) && heading.level == 0)
+    if (TakesUnderlineLevel(heading))
       break;
     base = LevelOf(heading) + 1;
   }
-  std::array<int, kDeepestOutlineLevel + 1> levels{};
-  int next = base;
-  for (std::size_t level = 1; level < used.size(); ++level) {
-    if (used[level])
-      levels[level] = std::min(next++, kDeepestOutlineLevel);
-  }
+  std::size_t next = 0;
   for (Context::OutlineHeading& heading : outline) {
-    if (heading.underline == 0 || !IsUnderlinedHeadingType(heading.kind) || heading.level > 0)
+    if (!TakesUnderlineLevel(heading))
       continue;
-    const int level = levels[LevelSlot(heading)];
+    const int index = order[next++];
+    const int step = index < kinds.count ? rank[static_cast<std::size_t>(index)] : kinds.count;
+    const int level = std::min(base + step, kDeepestOutlineLevel);
     heading.level = level == LevelOfType(heading) ? 0 : level;
     heading.keepsRule = true;
   }
 }
-
 // The title at the top: the first heading, with no text above it and no number, that its type
 // sets below the shallowest of the other headings stands above them instead (at the first
 // level, beside them, when they stand there). One at their level may be the first of them.
+// A title underlined as later headings are is left to the plan of the underlines.
 static void PlanTitle(std::vector<Context::OutlineHeading>& outline) {
   Context::OutlineHeading& title = outline.front();
   if (outline.size() < 2 || title.textAbove || IsLevelHeadingType(title.kind))
+    return;
+  // A heading underlined as later ones are is the first of them, no title over them.
+  if (TakesUnderlineLevel(title) &&
+      std::any_of(outline.begin() + 1, outline.end(),
+                  [&title](const Context::OutlineHeading& heading) {
+                    return TakesUnderlineLevel(heading) && KindOf(heading) == KindOf(title);
+                  }))
     return;
   int top = LevelOfType(outline[1]);
   for (std::size_t i = 2; i < outline.size(); ++i)

@@ -77,6 +77,11 @@ bool IsShortLine(const FileControl& fc, int length);
 // when there is none. acrossBlank tells which.
 PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank);
 
+// Whether a line reads as a title in capitals: no small letter, a letter at least, none of
+// '/', '|' and a backslash, no user HTML or roll-out line, and none of the lines in capitals
+// that are plainly no heading.
+bool IsCapitalsTitle(const PreHTML& line);
+
 // Whether the line is the document's first line of text: only blank lines above it, and at
 // most one running header at the top.
 bool IsFirstText(const PreHTML& line);
@@ -169,6 +174,7 @@ class LineAnalyser {
   HeadingVerdict AppendixHeading();
   HeadingVerdict CapitalisedHeading();
   HeadingVerdict ManualSectionName();
+  HeadingVerdict ManualSubsectionName();
   HeadingVerdict ContentsTitle();
   HeadingVerdict OutlineHeading();
   // The detectors of a title that a later line shows: each returns its verdict on the title

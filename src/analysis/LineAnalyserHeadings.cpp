@@ -393,7 +393,7 @@ static void NoteCapitalisedHeading(HeadingState& state, const PreHTML& line) {
 // Whether a line reads as a title in capitals: no small letter, a letter at least, none of
 // '/', '|' and a backslash, no user HTML or roll-out line, and none of the lines in capitals
 // that are plainly no heading.
-static bool IsCapitalsTitle(const PreHTML& line) {
+bool IsCapitalsTitle(const PreHTML& line) {
   return line.HasNoLowerCase() && line.ContainsNoneOf("/|\\") && !line.HasNoLetters() &&
          !line.HasFlag(kFlagUserHtml | kFlagRollOut) && !IsCapitalsButNoHeading(line);
 }
@@ -1024,6 +1024,7 @@ bool LineAnalyser::HeadingOrBullet() {
       {&LineAnalyser::AppendixHeading, HeadingWrite::Heading},
       {&LineAnalyser::OutlineHeading, HeadingWrite::Heading},
       {&LineAnalyser::ManualSectionName, HeadingWrite::Heading},
+      {&LineAnalyser::ManualSubsectionName, HeadingWrite::Heading},
       {&LineAnalyser::CapitalisedHeading, HeadingWrite::Type},
       {&LineAnalyser::ContentsTitle, HeadingWrite::Heading},
       {&LineAnalyser::KeyPhraseHeading, HeadingWrite::Heading},

@@ -623,8 +623,10 @@ static HeadingVerdict TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& 
                                      : wrappedItem ? LineRule::UnderlinedWrappedItem
                                                    : headingRule};
   Retype(previous, verdict.type, verdict.rule);
-  if (framed && IsUnderlinedHeadingType(type))
+  if (framed && IsUnderlinedHeadingType(type)) {
     AbsorbFrameTop(beforePrevious, *heading);
+    heading->Apply(fc, Verdict().Fact(&LineFacts::framedTitle));
+  }
   if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
     JoinTitleBlock(*heading, wrappedItem ? itemLines : TitleBlockAbove(*heading));
   if (ctx->AnalysisPass)

@@ -257,6 +257,7 @@ class Context : public PolicyContext {
     int indent = 0;
     bool textAbove = false;
     char underline = 0;  // the character of its underline, 0 when it is not underlined
+    bool overlined = false;  // a rule of the underline's kind stands above it as well
     int level = 0;
     LineRule rule = LineRule::None;  // the rule that planned the level
     bool keepsRule = false;  // moved with the whole outline: it keeps the rule that made it

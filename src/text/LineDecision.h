@@ -35,12 +35,16 @@ struct LineFacts {
   bool commentMargin = false;
   // A rule across the whole page, which separates rather than underlines (the underline test).
   bool pageWideRule = false;
+  // A title framed by a rule above it as well as its underline: a kind of underlined heading
+  // of its own (the plan of the outline's levels).
+  bool framedTitle = false;
 
   // Sets each fact that found has; the others stay as they stand.
   void Add(const LineFacts& found) {
     closesListing |= found.closesListing;
     commentMargin |= found.commentMargin;
     pageWideRule |= found.pageWideRule;
+    framedTitle |= found.framedTitle;
   }
 };
 

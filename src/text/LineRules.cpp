@@ -60,6 +60,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "TitleOverFrontMatter",
     "MarginTitleAbove",
     "ManualSectionName",
+    "ManualSubsectionName",
     "ContentsTitle",
     "OutlineHeading",
     "FramedTitle",

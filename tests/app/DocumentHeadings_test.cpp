@@ -1137,3 +1137,34 @@ TEST(DocumentHeadings, WholeDocumentsKeepWrappedQuestionsAndTitlesInCharacters) 
 }
 
 }  // namespace
+
+// Underlined headings stand at the levels a reader gives their kinds of underline: the first
+// kind met at the top, each new kind a level below, whatever the characters; a kind whose
+// heading opens a group of another kind's headings stands above it though it came later; a
+// rule drawn over a heading as well makes a kind of its own.
+TEST(DocumentHeadings, UnderlinedHeadingsTakeTheLevelsOfTheirKindsInTheDocumentsOrder) {
+  struct Case {
+    const char* fixture;
+    std::vector<std::string> outline;  // "level text" of each heading paragraph
+  };
+  const Case cases[] = {
+      {"underline-kinds-in-order.txt",
+       {"1 Garden Notes for the Patient Grower", "2 Soil and Water", "3 Clay beds",
+        "3 Sandy beds", "2 Seeds and Seedlings"}},
+      {"underline-kinds-grouped.txt",
+       {"2 Contents", "1 TOOLS", "2 Hand tools", "2 Power tools", "1 TIMBER", "2 Hardwoods",
+        "2 Softwoods"}},
+      {"underline-kinds-framed.txt",
+       {"1 Overview", "1 Reference", "2 Opening a store", "3 Opening for reading",
+        "3 Opening for writing", "2 Finding records", "3 Finding by key",
+        "3 Walking the keys"}},
+  };
+  TempFolder dir("headings");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    std::vector<std::string> outline;
+    for (const RtfHeading& heading : HeadingParagraphs(Convert(c.fixture, dir)))
+      outline.push_back(std::to_string(heading.level) + " " + heading.text);
+    EXPECT_EQ(outline, c.outline);
+  }
+}

@@ -47,6 +47,12 @@ const ShapeCase kShapeCases[] = {
      "a document that opens as a manual page names its sections in capitals at the margin, "
      "each over its text set in, at the top level",
      {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "1 EXIT STATUS"}},
+    {"manual-page-subsections.txt",
+     "a manual page under its running header names its subsections in capitals set in a "
+     "little over their text, the first directly under its section's name: a level below the "
+     "sections; the tags of an indented list of options are none",
+     {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "2 STARTING", "2 OPTIONS", "2 STOPPING",
+      "1 FILES"}},
     {"underlined-before-aside.txt",
      "a title underlined up to the aside it sets off with \" -- \" is a heading, as the title "
      "underlined whole is",

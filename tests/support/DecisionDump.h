@@ -252,6 +252,8 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
       facts += 'M';
     if (d.facts.pageWideRule)
       facts += 'W';
+    if (d.facts.framedTitle)
+      facts += 'F';
     const std::string paragraphEnd =
         d.paragraphEnd == LineRule::None ? "-" : std::string(LineRuleName(d.paragraphEnd));
     char head[240];

@@ -1,0 +1,61 @@
+#include "analysis/LineAnalyser.h"
+
+#include "analysis/HeadingState.h"
+#include "analysis/PreHTML.h"
+#include "analysis/TextViews.h"
+#include "analysis/Verdict.h"
+#include "engine/Tracker.h"
+#include "policy/FileControl.h"
+#include "policy/PolicyTable.h"
+#include "text/LineRules.h"
+#include "text/StatementTypes.h"
+
+// A subsection's name in capitals set in a little over its text set in further ("   VALID
+// NAMES" over "       Historically, ..."). The formatters set the name 3 columns in and the
+// text at 5 or 7, where the tags of an indented list stand ("       ADD_EXTRA_GROUPS" over its
+// text at 14).
+static bool IsSubsectionNameOverBody(const PreHTML& name, const PreHTML* body) {
+  constexpr int kDeepestName = 3;
+  constexpr int kTextStep = 2;
+  const int indent = name.GetIndent();
+  return indent > 0 && indent <= kDeepestName && IsCapitalsTitle(name) && body != nullptr &&
+         body->GetLineLength() > 0 && body->GetIndent() >= indent + kTextStep &&
+         !body->HasNoLowerCase();
+}
+
+// A section's name at the margin, set apart above, directly over its first subsection's name
+// ("DESCRIPTION" over "   STARTING"): no body stood under it when it was looked at, so the
+// subsection's name below makes it the section's.
+static bool IsSectionNameOverSubsection(const PreHTML* name) {
+  return name != nullptr && name->GetLineType() == kTypeUntyped && name->GetIndent() == 0 &&
+         IsBlankOrMissing(AsLine(name->GetPrevious())) && IsCapitalsTitle(*name);
+}
+
+// A manual page names its subsections in capitals set in a little, less than their text, after
+// a blank line or directly under the section's name ("NOTES" over "   VALID NAMES" over
+// "       Historically, ..."): a level below its sections. Only in a document that opened as a
+// manual page (its sections at the top level), or that names its sections so all the same
+// (the calculation's verdict; its sections are headings in capitals, at the second level); the
+// user's own "no" to headings in capitals holds. The analysis pass counts none. Returns the
+// heading type, 0 for none.
+HeadingVerdict LineAnalyser::ManualSubsectionName() {
+  const bool manualPage = HeadingStateOf(fc_).opensAsManualPage != 0;
+  if (analysisPass_ || (!manualPage && fc_.GetRecognisedHeadings().sectionsAtMargin == 0) ||
+      tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
+      !IsSubsectionNameOverBody(line_, next_) ||
+      (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
+       fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
+    return {};
+  const int sectionType = manualPage ? kTypeKeyPhraseHeading1 : kTypeCapitalisedHeading;
+  const bool directlyBelow = previous_ != nullptr && previous_ == effective_;
+  if (directlyBelow && IsSectionNameOverSubsection(previous_)) {
+    previous_->SetFlag(kFlagShortLine, false);
+    previous_->Apply(fc_, Verdict().Heading(sectionType, LineRule::ManualSectionName));
+  }
+  // Directly under a line it is the first subsection of the section named there.
+  if (effectiveRecord_.TypeAsFound() != kTypeBlank &&
+      !(directlyBelow && previous_->GetLineType() == sectionType))
+    return {};
+  return {manualPage ? kTypeKeyPhraseHeading2 : kTypeKeyPhraseHeading3,
+          LineRule::ManualSubsectionName};
+}
