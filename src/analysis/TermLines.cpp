@@ -73,7 +73,7 @@ static int TwoWordsWidth(std::string_view text) {
 
 // The right margin of the text under the term: where its first line ends, when that line is a
 // full one; the page's width when it is short (a text of one short line, whose margin it does
-// not show). The lines below it are not read yet.
+// not show). The lines below it are still unread at this point.
 static int TextMargin(const PreHTML& next, int pageWidth) {
   const int end = EndColumn(next);
   return 2 * next.GetLineView().Width() < pageWidth ? std::max(end, pageWidth) : end;

@@ -92,7 +92,8 @@ struct SectionComparison {
   bool notAboveLowest = false;  // no level has a lowest number (>= 0) below its N
 };
 // opensLevel is a level whose lowest number the number compared opens at 0 and is read as so
-// (ParseSectionNumber's opensLevel, not written yet); -1 for none.
+// (ParseSectionNumber's opensLevel, whose lowest number the judgement writes later); -1 for
+// none.
 SectionComparison CompareSectionNumber(Context& ctx, FileControl& fc,
                                        const SectionNumberFields& numbers, int depth,
                                        int opensLevel = -1);

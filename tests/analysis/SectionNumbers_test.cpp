@@ -282,8 +282,8 @@ TEST_F(CompareSectionNumberTest, AnswersAgainstTheLastAndLowestNumbers) {
   EXPECT_FALSE(CompareSectionNumber(ctx, fc, Numbers({2, 1}), 1).noneSeen);
   EXPECT_TRUE(CompareSectionNumber(ctx, fc, Numbers({2, 1}), 1).someUnset);
 
-  // A level the number itself opens at 0, not written yet, is read as opened: 2.1 lies above
-  // its lowest 0, as it would once the level's lowest number is written.
+  // A level the number itself opens at 0, before that is written, is read as opened: 2.1 lies
+  // above its lowest 0, as it would once the level's lowest number is written.
   ctx.Statistics.headings[1].lowestNumber = -1;
   EXPECT_TRUE(CompareSectionNumber(ctx, fc, Numbers({2, 1}), 1).notAboveLowest);
   EXPECT_FALSE(CompareSectionNumber(ctx, fc, Numbers({2, 1}), 1, 1).notAboveLowest);
