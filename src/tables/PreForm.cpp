@@ -69,8 +69,10 @@ static constexpr std::string_view kRegionRuleNames[] = {
     "PipeRows",
     "JustifiedProse",
     "NothingElse",
+    "LoneLeftStrokes",
 };
-static_assert(std::size(kRegionRuleNames) == static_cast<std::size_t>(RegionRule::NothingElse) + 1,
+static_assert(std::size(kRegionRuleNames) ==
+                  static_cast<std::size_t>(RegionRule::LoneLeftStrokes) + 1,
               "one name per region rule");
 
 std::string_view RegionFormName(RegionForm form) {

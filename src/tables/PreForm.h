@@ -231,6 +231,7 @@ enum class RegionRule : int {
   PipeRows,         // cells between bars over a row of dashes, in no columns found: kept as laid out
   JustifiedProse,   // lines of words set flush to one right margin with no gutter through them
   NothingElse,      // no other rule applies: the region is text
+  LoneLeftStrokes,  // its only strokes stand in a column at the left of its rows: text as laid out
 };
 
 // The form's and the rule's names as tests and dumps print them ("Preformatted",
@@ -734,6 +735,13 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void TestForMalformedTable();
   // Whether the region's lines are prose justified to one right margin (PreFormProse.cpp).
   bool IsJustifiedProse() const;
+  // The position of a column of strokes that stands only at the left of the region's rows,
+  // never closed on the right and beside no other stroke: text, not a border. -1 when the
+  // region has none (PreFormLeftStrokes.cpp).
+  int LoneLeftStrokeColumn() const;
+  // Whether the region has such a column where a table would drop its strokes as a vertical
+  // rule.
+  bool HoldsLoneLeftStrokes() const;
   bool WantsCellValues() const;
   void OfferAllCells();
   // Binds one column format of the generation policies to its definitions

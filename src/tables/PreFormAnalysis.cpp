@@ -1224,6 +1224,10 @@ void PreForm::AnalyseFixedWidth() {
   if (FindingStrength(decision.form) <= FindingStrength(RegionForm::Normal) && IsJustifiedProse())
     decision = RegionDecision{RegionForm::Normal, RegionRule::JustifiedProse, decision.source,
                               false, 0, true};
+  // A table whose only strokes stand in a column at the left of its rows would drop them as
+  // a border: the lines are text laid out (the alternatives of a grammar), kept as they stand.
+  if (FoundTable() && HoldsLoneLeftStrokes())
+    Find(RegionForm::Preformatted, RegionRule::LoneLeftStrokes);
   if (GetColumnCount() > 0 && columns_[0]->width == 0)
     ComputeColumnStatistics();
   OfferAllCells();

@@ -231,4 +231,39 @@ TEST(DocumentTables, AManualPageOfProseMakesNoTable) {
   EXPECT_NE(rtf.find("The  output  file  is  a  pipe  or a terminal"), std::string::npos) << rtf;
 }
 
+// Alternatives of a grammar, each line opened by a bar that means "or": a column of bars at
+// the left of the rows alone, which no bar closes on the right and no other column of bars
+// accompanies, is no border of a table. Each line arrives whole, its bar with it, also where
+// the region starts with a bar on every line. Rows framed by bars on both sides, and rows with
+// a column of bars between their cells, keep their table forms.
+TEST(DocumentTables, ALoneColumnOfBarsAtTheLeftIsText) {
+  TempFolder dir("document-tables-lone-bars");
+  const fs::path input = kFixtures / "grammar-alternatives.txt";
+  DocumentDecisions decisions;
+  ASSERT_EQ(RecordDecisions(input, dir.path, decisions), 1);
+  const std::string dump = DumpLineDecisions(decisions);
+  const std::string rtf = ReadBytes(dir.File("grammar-alternatives.rtf"));
+  std::istringstream lines(ReadBytes(input.string()));
+  std::string line;
+  int alternatives = 0;
+  while (std::getline(lines, line)) {
+    const size_t bar = line.find_first_not_of(' ');
+    if (bar == std::string::npos || line[bar] != '|' || line.find('|', bar + 1) != std::string::npos)
+      continue;
+    ++alternatives;
+    EXPECT_NE(rtf.find(line.substr(bar) + "\\par"), std::string::npos) << line << "\n" << dump;
+  }
+  EXPECT_GT(alternatives, 0) << "the fixture holds no alternatives";
+  for (const RegionRecord& region : decisions.regions) {
+    SCOPED_TRACE("region " + std::to_string(region.firstLine));
+    const bool framedRows = region.firstLine >= 35;
+    if (framedRows) {
+      EXPECT_TRUE(region.form == RegionForm::Table || region.form == RegionForm::TwoColumnText)
+          << dump;
+    } else if (region.form == RegionForm::Table) {
+      ADD_FAILURE() << "grammar lines made a table\n" << dump;
+    }
+  }
+}
+
 }  // namespace

@@ -104,6 +104,33 @@ TEST(DocumentCharacters, OnlyTheStrokesOfATableAreLetOff) {
        "<body><table><tr><td>Adams</td><td>6-3</td><td></td></tr>"
        "<tr><td>Brown</td><td></td><td>Adams</td></tr></table></body>",
        0},
+      // A column of strokes at the left of the rows alone, closed by none on the right and
+      // beside no other, is text: the alternatives of a grammar, dropped, are lost; strokes
+      // elsewhere in the block (a border on the right, a column between cells) make it a
+      // table's.
+      {"a lone column at the left of the rows dropped",
+       "  x = aa   ; one\n    | bb   ; two\n    | cc   ; three\n",
+       "<body><p>x = aa ; one</p><table><tr><td></td><td>bb</td><td>; two</td></tr>"
+       "<tr><td></td><td>cc</td><td>; three</td></tr></table></body>",
+       2},
+      {"a lone column at the left of the rows kept",
+       "  x = aa   ; one\n    | bb   ; two\n    | cc   ; three\n",
+       "<body><pre>  x = aa   ; one\n    | bb   ; two\n    | cc   ; three</pre></body>", 0},
+      {"a left column beside a column between the cells",
+       "| bb   | two\n| cc   | three\n",
+       "<body><table><tr><td>bb</td><td>two</td></tr><tr><td>cc</td><td>three</td></tr>"
+       "</table></body>",
+       0},
+      {"a left column closed on the right in another row of the block",
+       "| bb     two\n| cc     three |\n",
+       "<body><table><tr><td>bb</td><td>two</td></tr><tr><td>cc</td><td>three</td></tr>"
+       "</table></body>",
+       0},
+      {"a left column of its own block below a framed row",
+       "| aa | one |\n\n| bb   two\n| cc   three\n",
+       "<body><table><tr><td>aa</td><td>one</td></tr></table><table><tr><td>bb</td>"
+       "<td>two</td></tr><tr><td>cc</td><td>three</td></tr></table></body>",
+       2},
       {"a column of strokes kept in a head of text above the table",
        "   |A |B |\nRT1|  |0 |\nRT2|5 |  |\n",
        "<body><p>|A |B |</p><table><tr><td>RT1</td><td></td><td>0</td></tr>"

@@ -520,6 +520,36 @@ inline bool IsBorderLine(std::u32string_view line) {
   return marks >= 3;
 }
 
+// For each line, whether its '|' border strokes (IsBorderStroke) may be a table's: the
+// lines without a blank line between them (a block) hold a '|' stroke elsewhere than as the
+// first character of a line. A column of strokes only at the left of a block's rows, closed by
+// no stroke on the right and beside no other column of strokes (the alternatives of a grammar,
+// "   | If-Match  ; Section 14.24"), is text a table may not drop.
+inline std::vector<bool> LinesWithTableStrokes(const std::vector<std::u32string>& lines) {
+  std::vector<bool> table(lines.size());
+  auto seen = [](const std::u32string& line) {
+    return std::any_of(line.begin(), line.end(), IsSeenPoint);
+  };
+  std::size_t first = 0;  // the first line of the block being read
+  bool other = false;     // the block holds a '|' stroke that does not start its line
+  for (std::size_t line = 0; line <= lines.size(); ++line) {
+    if (line < lines.size() && seen(lines[line])) {
+      const std::u32string& text = lines[line];
+      std::size_t start = 0;
+      while (!IsSeenPoint(text[start]))
+        ++start;
+      for (std::size_t column = start + 1; column < text.size() && !other; ++column)
+        other = text[column] == '|' && IsBorderStroke(text, column);
+      continue;
+    }
+    std::fill(table.begin() + static_cast<std::ptrdiff_t>(first),
+              table.begin() + static_cast<std::ptrdiff_t>(line), other);
+    first = line + 1;
+    other = false;
+  }
+  return table;
+}
+
 // A '|' that touches text on both sides, as between the narrow cells of a row ("|QR|AA|").
 inline bool IsStrokeBetweenCells(std::u32string_view line, std::size_t column) {
   return line[column] == '|' && column > 0 && column + 1 < line.size() &&
@@ -765,6 +795,7 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
     }
     return false;
   };
+  const std::vector<bool> tableStrokes = LinesWithTableStrokes(input.lines);
   CharacterFigures figures;
   figures.counted = input.chars.size();
   for (std::size_t i = 0; i < input.chars.size(); ++i) {
@@ -786,10 +817,12 @@ inline CharacterFigures CompareCharacters(std::string_view inputBytes, std::stri
       continue;
     if (lendsUnderline(i, i - 1) || lendsUnderline(i, i + 1))
       continue;
-    // A border of a table whose columns the reader's text sets apart; not a stroke whose
+    // A border of a table whose columns the reader's text sets apart; not a '|' of a lone
+    // column at the left of its block's rows (LinesWithTableStrokes), nor a stroke whose
     // column the reader's text shows as text in another row of its block, as a table whose
     // columns miss the strokes cuts them where a cell ends and keeps them inside a cell.
-    if (IsBorderStroke(line, place.column) && !strokeArrivesInItsColumn(i) &&
+    if (IsBorderStroke(line, place.column) &&
+        (input.chars[i] != '|' || tableStrokes[place.line]) && !strokeArrivesInItsColumn(i) &&
         (flagged(output.inColumns, foundBefore(i)) || flagged(output.inColumns, foundAfter(i))))
       continue;
     // A ruler of a table ("|-----|-----|"): the row above or below it stands in columns,

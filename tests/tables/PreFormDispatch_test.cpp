@@ -428,6 +428,51 @@ TEST(PreFormProcess, JustifiedProseIsNoTable) {
   }
 }
 
+// A column of bars at the left of the rows alone, where a table would drop them as its border,
+// is text written as it stands, every bar kept; bars that also close the rows on the right or
+// part their cells, or a ruler with joints, keep the region a table of borders.
+TEST(PreFormProcess, ALoneColumnOfBarsAtTheLeftIsText) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;
+    bool text;
+  };
+  const Case cases[] = {
+      {"alternatives of a grammar",
+       {"    | alpha        ; one", "    | beta         ; two", "    | gamma        ; three",
+        "    | delta        ; four"},
+       true},
+      {"rows framed on both sides",
+       {"    | alpha   | one   |", "    | beta    | two   |", "    | gamma   | three |",
+        "    | delta   | four  |"},
+       false},
+      {"a column of bars between the cells",
+       {"    | alpha   | one", "    | beta    | two", "    | gamma   | three",
+        "    | delta   | four"},
+       false},
+      {"rulers with joints",
+       {"    +---------+-------", "    | alpha     one", "    | beta      two",
+        "    +---------+-------", "    | gamma     three", "    | delta     four"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegionRun run;
+    PreForm& region = run.Region(c.lines);
+    region.Process(kFormatNone);
+    const std::string written = run.Written();
+    EXPECT_EQ(region.GetDecision().rule == RegionRule::LoneLeftStrokes, c.text) << written;
+    if (!c.text) {
+      const RegionForm form = region.GetDecision().form;
+      EXPECT_TRUE(form == RegionForm::Table || form == RegionForm::TwoColumnText) << written;
+      continue;
+    }
+    EXPECT_EQ(region.GetDecision().form, RegionForm::Preformatted);
+    for (const char* name : {"| beta", "| gamma", "| delta"})
+      EXPECT_NE(written.find(name), std::string::npos) << name << "\n" << written;
+  }
+}
+
 // ---- Restart ----
 
 // A region restarted after writing another writes what a new region writes: nothing of the
