@@ -313,19 +313,44 @@ static HeadingVerdict TakeSectionOfChapter(Context& ctx, HeadingState& state,
   return {kTypeHeading2, LineRule::SectionOfChapter, false};
 }
 
+// The heading test moved the numbering on to line, as it does for a heading and for a
+// number it refuses only as running on into its next line: every level of the line's number
+// down to its depth is the last number of that level.
+static bool NumberingStandsAt(Context& ctx, const PreHTML& line) {
+  const int depth = line.GetSectionDepth();
+  if (depth < 0 || depth > kMaxSectionDepth) return false;
+  for (int i = 0; i <= depth; ++i) {
+    const int n = line.GetSectionNumber(i);
+    if (n < 0 || n != SectionLevelState(ctx, i).lastNumber) return false;
+  }
+  return true;
+}
+
+// The middle line of a question wrapped over three lines runs on: it ends no sentence or
+// clause ("just-in-time compiler) under the tool but something went wrong. Does").
+static bool RunsOnToNextLine(std::string_view text) {
+  return !text.empty() && std::string_view(".!?:;").find(text.back()) == std::string_view::npos;
+}
+
 bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
                               const PreHTML& second, const PreHTML& last) {
-  const int titleColumn = TitleColumnOf(first, 1);
-  if (first.GetLineType() != kTypeNumberedBullet || first.GetLineLength() < kFullLine ||
-      !IsBlankLine(first.GetPrevious()) || !IsPlainChapterNumber(first) ||
-      first.GetSectionDepth() != 0 ||
-      first.GetSectionNumber(0) != SectionLevelState(ctx, 0).lastNumber ||
-      !AtChaptersColumn(first, HeadingStateOf(fc), 1))
+  const int type = first.GetLineType();
+  if ((type != kTypeNumberedBullet && !IsUntyped(type)) || first.GetLineLength() < kFullLine ||
+      !IsBlankLine(first.GetPrevious()) || !NumberingStandsAt(ctx, first))
     return false;
-  const std::string_view tail = Trimmed(View(last));
-  return second.GetLineType() == kTypeBulletContinuation && second.GetIndent() == titleColumn &&
-         last.GetIndent() == titleColumn && !tail.empty() && tail.back() == '?' &&
-         IsBlankLine(last.GetNext());
+  // A chapter's number is plain and stands where the chapters taken so far do (the first
+  // chapter, where the heading test placed it).
+  const HeadingState& state = HeadingStateOf(fc);
+  if (first.GetSectionDepth() == 0 &&
+      (!IsPlainChapterNumber(first) ||
+       (state.lastChapterIndent >= 0 && !AtChaptersColumn(first, state, 1))))
+    return false;
+  // The question goes on at its title's column or at its number's, both lines alike.
+  const int column = second.GetIndent();
+  if ((column != TitleColumnOf(first, 1) && column != first.GetIndent()) ||
+      last.GetIndent() != column || !RunsOnToNextLine(Trimmed(View(second))))
+    return false;
+  return EndsAsQuestion(Trimmed(View(last))) && IsBlankLine(last.GetNext());
 }
 
 // The text after the number is written as a sentence, not as a title in capitals ending with a
