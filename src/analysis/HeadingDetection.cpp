@@ -120,6 +120,11 @@ static bool LeavesBracketOpen(std::string_view text) {
   return open > 0;
 }
 
+bool WrapsAtNumbersColumn(const PreHTML& heading, const PreHTML& tail) {
+  return tail.GetIndent() == heading.GetIndent() ||
+         (tail.GetIndent() == 0 && heading.GetIndent() == 1);
+}
+
 // The second line of a paragraph runs on or ends a sentence; the end of a wrapped title does
 // neither ("19.6.1.1 Changes to ... Conserve IP" over "Addresses" at the title's column,
 // "10.4. Distributing ... With Secondary" over "Licenses" at the number's).
@@ -140,7 +145,7 @@ bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleCo
   // question set apart under a blank line ends there however long its end: the questions of a
   // list of questions wrap at the margin as its answers do.
   constexpr std::size_t kShortTail = 30;
-  if (tail.GetIndent() == heading.GetIndent() && EndsAsQuestion(text) &&
+  if (WrapsAtNumbersColumn(heading, tail) && EndsAsQuestion(text) &&
       (text.size() <= kShortTail || IsBlankLine(heading.GetPrevious())))
     return true;
   if (tail.GetIndent() == titleColumn && text.back() == ')' && LeavesBracketOpen(View(heading)))
@@ -326,12 +331,6 @@ static bool NumberingStandsAt(Context& ctx, const PreHTML& line) {
   return true;
 }
 
-// The middle line of a question wrapped over three lines runs on: it ends no sentence or
-// clause ("just-in-time compiler) under the tool but something went wrong. Does").
-static bool RunsOnToNextLine(std::string_view text) {
-  return !text.empty() && std::string_view(".!?:;").find(text.back()) == std::string_view::npos;
-}
-
 bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
                               const PreHTML& second, const PreHTML& last) {
   const int type = first.GetLineType();
@@ -348,7 +347,7 @@ bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& firs
   // The question goes on at its title's column or at its number's, both lines alike.
   const int column = second.GetIndent();
   if ((column != TitleColumnOf(first, 1) && column != first.GetIndent()) ||
-      last.GetIndent() != column || !RunsOnToNextLine(Trimmed(View(second))))
+      last.GetIndent() != column)
     return false;
   return EndsAsQuestion(Trimmed(View(last))) && IsBlankLine(last.GetNext());
 }

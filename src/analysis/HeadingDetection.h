@@ -39,6 +39,12 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
                       const SectionNumberFields& numbers, int depth, int contentsLike,
                       int tooSmall, const SectionComparison& comparison, int report);
 
+// Whether tail, the line under the numbered line heading, goes on at the number's column: at
+// the same indent, or at the margin under a number of one digit set one column in,
+// right-aligned with the numbers of two (" 9. Why ..." over "question?", as "10. How ..."
+// over "question?").
+bool WrapsAtNumbersColumn(const PreHTML& heading, const PreHTML& tail);
+
 // Whether tail, the line directly below heading, is the end of heading's numbered title
 // wrapped onto a second line, the title starting at titleColumn: heading is of nearly full
 // width, and tail ends the block (the line after it, where already read, is blank) and stands
