@@ -410,6 +410,16 @@ static bool IsStepUnderProse(const PreHTML& line) {
   return above != nullptr && IsProseParagraphAbove(*above, line.GetIndent());
 }
 
+// The next question of a list of questions, set in over the answer above it: it stands apart,
+// ends as a question and numbers the chapter after the last one taken ("  5. What happens to
+// ...?" after "  4. Can I ...?"), as long as its line may be. The questions of a list in
+// running text number from 1 again under each paragraph, the chapters around them otherwise.
+static bool IsNextQuestionApart(Context& ctx, const PreHTML& line, int chapter) {
+  const int last = SectionLevelState(ctx, 0).lastNumber;
+  return last >= 1 && chapter == last + 1 && IsPlainChapterNumber(line) && StandsApart(line) &&
+         EndsAsQuestion(Trimmed(View(line)));
+}
+
 // A number set in further than the chapters the pass has taken, with a line of text directly
 // above it, is no chapter when it is a step of a list inside a chapter, its own text running
 // on below it set in further ("   Here is how to find it." over "    1. A lot of information
@@ -611,7 +621,8 @@ static HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, cons
     judgement.outcome = HeadingOutcome::ListUnderUnderlined;
     return judgement;
   }
-  if (!inContentsSection && depth == 0 && IsStepUnderProse(line)) {
+  if (!inContentsSection && depth == 0 && IsStepUnderProse(line) &&
+      !IsNextQuestionApart(ctx, line, numbers[0])) {
     judgement.verdict = {0, LineRule::ListStepUnderProse, true};
     return judgement;
   }

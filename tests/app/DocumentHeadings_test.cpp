@@ -229,6 +229,11 @@ const OutlineCase kOutlineCases[] = {
      "after them",
      {"1 Common", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",
       "1 9",      "1 10", "1 11", "1 12", "1 13", "1 14", "1 15", "1 16"}},
+    {"questions-set-in-over-answers.txt",
+     "questions set in over answers at the margin are headings however much of the line they "
+     "fill (63 to 69 characters in a text 66 wide), each the next after the one before",
+     {"1 Questions", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8", "1 9", "1 10",
+      "1 11", "1 12"}},
 };
 
 }  // namespace
