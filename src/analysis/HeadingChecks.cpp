@@ -174,7 +174,7 @@ static bool IsNextChapterApart(Context& ctx, const PreHTML& line, int chapter) {
   // ends.
   const auto* below = dynamic_cast<const PreHTML*>(line.GetNext());
   if (!IsBlankLine(line.GetPrevious()) || below == nullptr ||
-      (below->GetIndent() != TitleColumnOf(line, 1) && below->GetIndent() != line.GetIndent()))
+      (below->GetIndent() != TitleColumnOf(line, 1) && !WrapsAtNumbersColumn(line, *below)))
     return false;
   const std::string_view tail = Trimmed(View(*below));
   return !tail.empty() && tail.back() == '?' &&

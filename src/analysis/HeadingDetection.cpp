@@ -120,6 +120,11 @@ static bool LeavesBracketOpen(std::string_view text) {
   return open > 0;
 }
 
+bool WrapsAtNumbersColumn(const PreHTML& heading, const PreHTML& tail) {
+  return tail.GetIndent() == heading.GetIndent() ||
+         (tail.GetIndent() == 0 && heading.GetIndent() == 1);
+}
+
 // The second line of a paragraph runs on or ends a sentence; the end of a wrapped title does
 // neither ("19.6.1.1 Changes to ... Conserve IP" over "Addresses" at the title's column,
 // "10.4. Distributing ... With Secondary" over "Licenses" at the number's).
@@ -140,7 +145,7 @@ bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleCo
   // question set apart under a blank line ends there however long its end: the questions of a
   // list of questions wrap at the margin as its answers do.
   constexpr std::size_t kShortTail = 30;
-  if (tail.GetIndent() == heading.GetIndent() && EndsAsQuestion(text) &&
+  if (WrapsAtNumbersColumn(heading, tail) && EndsAsQuestion(text) &&
       (text.size() <= kShortTail || IsBlankLine(heading.GetPrevious())))
     return true;
   if (tail.GetIndent() == titleColumn && text.back() == ')' && LeavesBracketOpen(View(heading)))
@@ -313,19 +318,38 @@ static HeadingVerdict TakeSectionOfChapter(Context& ctx, HeadingState& state,
   return {kTypeHeading2, LineRule::SectionOfChapter, false};
 }
 
+// The heading test moved the numbering on to line, as it does for a heading and for a
+// number it refuses only as running on into its next line: every level of the line's number
+// down to its depth is the last number of that level.
+static bool NumberingStandsAt(Context& ctx, const PreHTML& line) {
+  const int depth = line.GetSectionDepth();
+  if (depth < 0 || depth > kMaxSectionDepth) return false;
+  for (int i = 0; i <= depth; ++i) {
+    const int n = line.GetSectionNumber(i);
+    if (n < 0 || n != SectionLevelState(ctx, i).lastNumber) return false;
+  }
+  return true;
+}
+
 bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
                               const PreHTML& second, const PreHTML& last) {
-  const int titleColumn = TitleColumnOf(first, 1);
-  if (first.GetLineType() != kTypeNumberedBullet || first.GetLineLength() < kFullLine ||
-      !IsBlankLine(first.GetPrevious()) || !IsPlainChapterNumber(first) ||
-      first.GetSectionDepth() != 0 ||
-      first.GetSectionNumber(0) != SectionLevelState(ctx, 0).lastNumber ||
-      !AtChaptersColumn(first, HeadingStateOf(fc), 1))
+  const int type = first.GetLineType();
+  if ((type != kTypeNumberedBullet && !IsUntyped(type)) || first.GetLineLength() < kFullLine ||
+      !IsBlankLine(first.GetPrevious()) || !NumberingStandsAt(ctx, first))
     return false;
-  const std::string_view tail = Trimmed(View(last));
-  return second.GetLineType() == kTypeBulletContinuation && second.GetIndent() == titleColumn &&
-         last.GetIndent() == titleColumn && !tail.empty() && tail.back() == '?' &&
-         IsBlankLine(last.GetNext());
+  // A chapter's number is plain and stands where the chapters taken so far do (the first
+  // chapter, where the heading test placed it).
+  const HeadingState& state = HeadingStateOf(fc);
+  if (first.GetSectionDepth() == 0 &&
+      (!IsPlainChapterNumber(first) ||
+       (state.lastChapterIndent >= 0 && !AtChaptersColumn(first, state, 1))))
+    return false;
+  // The question goes on at its title's column or at its number's, both lines alike.
+  const int column = second.GetIndent();
+  if ((column != TitleColumnOf(first, 1) && column != first.GetIndent()) ||
+      last.GetIndent() != column)
+    return false;
+  return EndsAsQuestion(Trimmed(View(last))) && IsBlankLine(last.GetNext());
 }
 
 // The text after the number is written as a sentence, not as a title in capitals ending with a
@@ -384,6 +408,16 @@ static bool IsStepUnderProse(const PreHTML& line) {
   while (above != nullptr && IsBlankLine(above))
     above = dynamic_cast<const PreHTML*>(above->GetPrevious());
   return above != nullptr && IsProseParagraphAbove(*above, line.GetIndent());
+}
+
+// The next question of a list of questions, set in over the answer above it: it stands apart,
+// ends as a question and numbers the chapter after the last one taken ("  5. What happens to
+// ...?" after "  4. Can I ...?"), as long as its line may be. The questions of a list in
+// running text number from 1 again under each paragraph, the chapters around them otherwise.
+static bool IsNextQuestionApart(Context& ctx, const PreHTML& line, int chapter) {
+  const int last = SectionLevelState(ctx, 0).lastNumber;
+  return last >= 1 && chapter == last + 1 && IsPlainChapterNumber(line) && StandsApart(line) &&
+         EndsAsQuestion(Trimmed(View(line)));
 }
 
 // A number set in further than the chapters the pass has taken, with a line of text directly
@@ -587,7 +621,8 @@ static HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, cons
     judgement.outcome = HeadingOutcome::ListUnderUnderlined;
     return judgement;
   }
-  if (!inContentsSection && depth == 0 && IsStepUnderProse(line)) {
+  if (!inContentsSection && depth == 0 && IsStepUnderProse(line) &&
+      !IsNextQuestionApart(ctx, line, numbers[0])) {
     judgement.verdict = {0, LineRule::ListStepUnderProse, true};
     return judgement;
   }

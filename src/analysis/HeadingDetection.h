@@ -39,6 +39,12 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
                       const SectionNumberFields& numbers, int depth, int contentsLike,
                       int tooSmall, const SectionComparison& comparison, int report);
 
+// Whether tail, the line under the numbered line heading, goes on at the number's column: at
+// the same indent, or at the margin under a number of one digit set one column in,
+// right-aligned with the numbers of two (" 9. Why ..." over "question?", as "10. How ..."
+// over "question?").
+bool WrapsAtNumbersColumn(const PreHTML& heading, const PreHTML& tail);
+
 // Whether tail, the line directly below heading, is the end of heading's numbered title
 // wrapped onto a second line, the title starting at titleColumn: heading is of nearly full
 // width, and tail ends the block (the line after it, where already read, is blank) and stands
@@ -46,11 +52,11 @@ int CheckHeadingLevel(Context& ctx, FileControl& fc, PreHTML& line,
 // a few words that starts with a capital and ends no sentence or clause, at the number's.
 bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleColumn);
 
-// Whether the numbered item first, the line second under it and last under that are one
+// Whether the numbered line first, the line second under it and last under that are one
 // question wrapped over three lines, as the line after last (blank) shows only once last is
-// read: first is a full line that stands apart above, at the chapters' column, and numbers the
-// next chapter (the heading test moved the numbering on to it and refused it only as running
-// on into its next line); second continues its title at the title's column, and last ends the
-// question there, above a blank line.
+// read: first is a full line that stands apart above, the heading test moved the numbering on
+// to its number and refused it only as running on into its next line (a chapter's number
+// stands at the chapters' column); second runs on at the title's column or at the number's,
+// and last ends the question at the same column, above a blank line.
 bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
                               const PreHTML& second, const PreHTML& last);

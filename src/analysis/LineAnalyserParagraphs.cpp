@@ -394,17 +394,19 @@ static void JoinInto(PreHTML& heading, PreHTML& line) {
 
 // A question wrapped over three lines is known only at its last line, when the line after it
 // shows the question ends: its first line was refused as a heading that runs on into its text
-// and became a numbered item. The item becomes the heading, and the two lines under it are
-// joined into its title.
+// and stayed text or became a numbered item. That line becomes the heading, and the two lines
+// under it are joined into its title.
 bool LineAnalyser::QuestionOverLines() {
   if (analysisPass_ || !Untyped() || previous_ == nullptr || next_ == nullptr)
     return false;
   PreHTML* first = AsLine(previous_->GetPrevious());
   if (first == nullptr || !IsQuestionOverThreeLines(ctx_, fc_, *first, *previous_, line_))
     return false;
+  // The question is a heading of its number's depth.
+  const int type = kTypeHeading1 + first->GetSectionDepth();
   first->SetFlag(kFlagMailHeader, false);
-  first->Apply(fc_, Verdict().Heading(kTypeHeading1, LineRule::QuestionOverLines));
-  HeadingStateOf(fc_).lastHeadingType = kTypeHeading1;
+  first->Apply(fc_, Verdict().Heading(type, LineRule::QuestionOverLines));
+  HeadingStateOf(fc_).lastHeadingType = type;
   JoinInto(*first, *previous_);
   previous_->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);
   JoinInto(*first, line_);

@@ -216,6 +216,24 @@ const OutlineCase kOutlineCases[] = {
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
+    {"questions-wrapped-over-three-lines.txt",
+     "questions numbered as sections and wrapped over three lines, at the title's column or at "
+     "the margin, are headings at their sections' level beside the questions of one and two "
+     "lines; a numbered item set in under an answer that ends in a question mark is none",
+     {"1 Questions", "1 1", "2 1.1", "2 1.2", "2 1.3", "2 1.4", "1 2", "2 2.1", "2 2.2", "2 2.3",
+      "2 2.4", "1 3", "2 3.1", "2 3.2", "2 3.3", "2 3.4", "1 4", "2 4.1", "2 4.2", "2 4.3",
+      "2 4.4"}},
+    {"questions-under-right-aligned-numbers.txt",
+     "questions numbered below 10 one column in, right-aligned with the numbers of two digits, "
+     "and wrapped onto a second line at the margin are headings, and so are all the questions "
+     "after them",
+     {"1 Common", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",
+      "1 9",      "1 10", "1 11", "1 12", "1 13", "1 14", "1 15", "1 16"}},
+    {"questions-set-in-over-answers.txt",
+     "questions set in over answers at the margin are headings however much of the line they "
+     "fill (63 to 69 characters in a text 66 wide), each the next after the one before",
+     {"1 Questions", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8", "1 9", "1 10",
+      "1 11", "1 12"}},
 };
 
 }  // namespace
@@ -532,6 +550,53 @@ TEST(DocumentHeadings, AQuestionWrappedOntoASecondLineIsOneHeading) {
   EXPECT_EQ(questions[12],
             "12. When a box comes back with a torn label and a broken seal, who checks what is in "
             "it?");
+}
+
+// A wrapped question is one heading that holds every word of it, whichever line it ends on and
+// wherever its lines go on; the lines under its first are joined into it.
+TEST(DocumentHeadings, AWrappedQuestionIsOneHeadingWithAllItsLines) {
+  TempFolder dir("wrapped-questions");
+  const struct {
+    const char* fixture;
+    const char* text;
+    int line;  // the question's first line
+    LineRule rule;
+    int lines;  // that the question takes
+  } kCases[] = {
+      {"questions-wrapped-over-three-lines.txt",
+       "1.3 Who decides when a lamp that has gone out in a storm is lit again, and who climbs "
+       "the post when the wind is still too strong for the ladder?",
+       20, LineRule::QuestionOverLines, 3},
+      {"questions-wrapped-over-three-lines.txt",
+       "2.2 Is it true that the keepers once kept a log of every ship that came into the harbour "
+       "after dark, and that the old logs can still be read in the lamp house?",
+       45, LineRule::QuestionOverLines, 3},
+      {"questions-wrapped-over-three-lines.txt",
+       "4.2 A lamp is taken down from its post when its glass is cracked or its frame has rusted "
+       "through, and the post stands dark for a few days. What happens to the lamp?",
+       95, LineRule::QuestionOverLines, 3},
+      {"questions-wrapped-over-three-lines.txt",
+       "1.2 Why are the lamps on the old sea wall lit an hour later than the lamps along the "
+       "piers, even on the shortest days of the winter?",
+       14, LineRule::NumberedHeading, 2},
+      {"questions-under-right-aligned-numbers.txt",
+       "4. May I keep hens or bees on my plot, if I put up a proper run or a hive that the "
+       "neighbours on the plots around mine have agreed to?",
+       22, LineRule::NumberedHeading, 2},
+      {"questions-under-right-aligned-numbers.txt",
+       "11. May my children help on the plot when I am there with them, and may they use the "
+       "shared tools as long as I watch over them?",
+       59, LineRule::NumberedHeading, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.fixture) + ": " + c.text);
+    const std::vector<std::string> texts = HeadingTexts(Convert(c.fixture, dir));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end());
+    const DocumentDecisions decisions = LineDecisionsOf(kFixtures / c.fixture, dir);
+    ExpectRules(decisions, {{c.line, c.rule}});
+    for (int next = c.line + 1; next < c.line + c.lines; ++next)
+      ExpectRules(decisions, {{next, LineRule::JoinedIntoHeading}});
+  }
 }
 
 // A numbered title wrapped onto a second line at its title's column ("19.6.1.1 Changes to
