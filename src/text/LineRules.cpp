@@ -197,6 +197,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "BulletLeavesRows",
     "NamesOneALine",
     "PipeTableHead",
+    "MailHeaderFold",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

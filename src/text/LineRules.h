@@ -225,6 +225,7 @@ enum class LayoutRule : std::uint8_t {
   BulletLeavesRows,   // a bullet directly under laid-out rows opens an item, no row of them
   NamesOneALine,      // a list of names one a line, a note in brackets after some, keeps its lines
   PipeTableHead,      // the head of a table of cells between bars, over its row of dashes, and that row
+  MailHeaderFold,     // a line set in directly under a mail header line: its folded value
 
   kCount
 };
