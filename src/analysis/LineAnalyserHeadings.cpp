@@ -10,6 +10,7 @@
 
 #include "analysis/ChapterWords.h"
 #include "analysis/LineShapes.h"
+#include "analysis/ListTitles.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "analysis/ReferenceEntries.h"
 #include "analysis/TagRecognition.h"
@@ -549,7 +550,8 @@ static bool IsContentsTitle(std::string_view text) {
   text = Trimmed(text);
   if (text.ends_with(':'))
     text.remove_suffix(1);
-  for (const std::string_view title : {"Table of Contents", "Contents", "C O N T E N T S"}) {
+  for (const std::string_view title :
+       {"Table of Contents", "Contents", "C O N T E N T S", "Index"}) {
     if (EqualsNoCase(text, title))
       return true;
   }
@@ -557,16 +559,19 @@ static bool IsContentsTitle(std::string_view text) {
 }
 
 // The title of a contents list alone on its line, set apart above, that opened the list below
-// it ("Contents:" over "  1. Opening hours"): the heading of the list, at the first level as
-// the chapters the list names. The analysis pass counts none. Returns the heading type, 0 for
+// it ("Contents:" over "  1. Opening hours"), or that stands directly over a list of marked
+// items ("Contents:" over "  - Plots"): the heading of the list, at the first level as the
+// chapters the list names. The analysis pass counts none. Returns the heading type, 0 for
 // none.
 HeadingVerdict LineAnalyser::ContentsTitle() {
   const HeadingState& state = HeadingStateOf(fc_);
-  if (analysisPass_ || state.inContentsList == 0 || state.contentsTitled == 0 ||
-      state.contentsLines != 1 || effectiveRecord_.Type() != kTypeBlank ||
-      !IsContentsTitle(View(line_)))
+  if (analysisPass_ || effectiveRecord_.Type() != kTypeBlank || !IsContentsTitle(View(line_)))
     return {};
-  return {kTypeKeyPhraseHeading1, LineRule::ContentsTitle};
+  if (state.inContentsList != 0 && state.contentsTitled != 0 && state.contentsLines == 1)
+    return {kTypeKeyPhraseHeading1, LineRule::ContentsTitle};
+  if (OpensMarkedListUnder(line_, next_))
+    return {kTypeKeyPhraseHeading1, LineRule::TitleOverItsList};
+  return {};
 }
 
 // The line is set out to the left of the text line directly above it and stands over a blank

@@ -704,17 +704,46 @@ void LineAnalyser::PreformattedMark() {
   line_.ProposeLayoutByScore(score);
 }
 
+// A line of a header's folded value: set in (a fold starts its line with a blank), no deeper
+// than a value starts after its name, directly under a header line or under a line of the same
+// fold ("Received: from a" over "\tby b"). Header names stand at the margin, so a line set in
+// is never a header of its own; one set in further is the right column of a block whose left
+// column holds a header name ("Obsoletes: RFC-850" beside "   Center for Seismic Studies").
+static bool FoldsHeaderAbove(const PreHTML& line, std::string_view text, const PreHTML* above,
+                             int deepestFold) {
+  return above != nullptr && above->HasFlag(kFlagMailHeader) && !text.empty() &&
+         IsBlank(text.front()) && line.GetIndent() < deepestFold && !HoldsBlanksAlone(text);
+}
+
+// An extension header's name ("X-Spam-Report", "X-Bugzilla-Status") directly under a header
+// line: such names are the sender's own and no list holds them all, so only the header block
+// they go on shows them to be headers.
+static bool ExtendsHeaderBlock(std::string_view name, const PreHTML* above) {
+  if (above == nullptr || !above->HasFlag(kFlagMailHeader) || name.size() < 3 ||
+      !StartsWithNoCase(name, "X-"))
+    return false;
+  return std::all_of(name.begin() + 2, name.end(),
+                     [](char c) { return IsAsciiLetterOrDigit(c) || c == '-'; });
+}
+
 void LineAnalyser::MailHeader() {
   if (!detectors_.mailHeaders || Policy(PolicyId::LookForMAILAndUSENETHeaders) == 0 ||
       line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
   constexpr std::size_t kHeaderNameSpan = 30;
   const std::string_view text = View(line_);
+  // A folded value belongs to its header and keeps its lines with the block.
+  if (FoldsHeaderAbove(line_, text, previous_, static_cast<int>(kHeaderNameSpan))) {
+    line_.SetFlag(kFlagMailHeader, true);
+    line_.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeaderFold);
+    return;
+  }
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos || colon >= kHeaderNameSpan)
     return;
   AssignView(work_.headerName, text.substr(0, colon));
-  if (!IsMailHeaderName(ctx_, work_.headerName))
+  if (!IsMailHeaderName(ctx_, work_.headerName) &&
+      !ExtendsHeaderBlock(View(work_.headerName), previous_))
     return;
   line_.SetFlag(kFlagMailHeader, true);
   line_.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
@@ -741,11 +770,11 @@ void LineAnalyser::MailHeader() {
 void LineAnalyser::MailBlockEnd() {
   if (line_.HasFlag(kFlagMailHeader))
     return;
+  // The first line with text after the header lines ends their block, however many blank
+  // lines stand between (a blank line does not come this far, and every other line forgets
+  // the block below).
   Context::MailHeaderBlock& block = ctx_.MailBlock;
-  const bool afterBlock = (previous_ != nullptr && previous_->HasFlag(kFlagMailHeader)) ||
-                          (beforeEffective_ != nullptr &&
-                           beforeEffective_->HasFlag(kFlagMailHeader));
-  if (afterBlock && block.subjectSeen != 0 && block.fromSeen != 0) {
+  if (block.subjectSeen != 0 && block.fromSeen != 0) {
     if (analysisPass_)
       ++Statistics().mailHeadings;
     if (contentsPass_ && Policy(PolicyId::ExpectNumberedHeadings) == 0)

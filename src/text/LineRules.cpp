@@ -136,6 +136,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "CopyrightUnderTitle",
     "ChangesOneALine",
     "TermOverText",
+    "TitleOverItsList",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -196,6 +197,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "BulletLeavesRows",
     "NamesOneALine",
     "PipeTableHead",
+    "MailHeaderFold",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

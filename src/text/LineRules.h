@@ -153,6 +153,7 @@ enum class LineRule : std::uint8_t {
   CopyrightUnderTitle,   // a copyright line under its title keeps its own line
   ChangesOneALine,       // a change one a line, no bullet, the next line's first word fitting on it
   TermOverText,          // a term alone on its line over its text set in deeper ends its paragraph
+  TitleOverItsList,      // a list's title alone on its line ("Contents:"), directly over its first item
 
   kCount
 };
@@ -224,6 +225,7 @@ enum class LayoutRule : std::uint8_t {
   BulletLeavesRows,   // a bullet directly under laid-out rows opens an item, no row of them
   NamesOneALine,      // a list of names one a line, a note in brackets after some, keeps its lines
   PipeTableHead,      // the head of a table of cells between bars, over its row of dashes, and that row
+  MailHeaderFold,     // a line set in directly under a mail header line: its folded value
 
   kCount
 };

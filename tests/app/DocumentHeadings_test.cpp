@@ -213,6 +213,10 @@ const OutlineCase kOutlineCases[] = {
      "the title of a contents list alone on its line, over the list, is a heading beside the "
      "chapters; the list's entries are none",
      {"1 The", "1 Contents:", "1 1", "1 2", "1 3"}},
+    {"contents-over-marked-list.txt",
+     "the title of a contents list or an index alone on its line, directly over its items "
+     "marked with '-', is a heading; a sentence that leads into a list so is none",
+     {"1 The", "1 Contents:", "2 Plots", "2 Water", "2 Tools", "1 Index"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
@@ -447,13 +451,15 @@ TEST(DocumentHeadings, ChaptersNumberedAgainAreHeadingsAndStepsAreNot) {
                {82, LineRule::NumberingStartsAgain}});
 }
 
-// The title of a contents list alone on its line is a heading by its own rule, and an
-// underlined section keeps the rule that made it a heading when the plan of the underlines
-// moves its level.
+// The title of a contents list alone on its line is a heading by its own rule (over a numbered
+// list, or directly over a list of marked items), and an underlined section keeps the rule
+// that made it a heading when the plan of the underlines moves its level.
 TEST(DocumentHeadings, ContentsTitlesAndReorderedUnderlinesNameTheirRules) {
   TempFolder dir("headings");
   ExpectRules(LineDecisionsOf(kFixtures / "contents-over-its-list.txt", dir),
               {{6, LineRule::ContentsTitle}});
+  ExpectRules(LineDecisionsOf(kFixtures / "contents-over-marked-list.txt", dir),
+              {{6, LineRule::TitleOverItsList}, {36, LineRule::TitleOverItsList}});
   ExpectRules(LineDecisionsOf(kFixtures / "numbered-steps-under-underlined-sections.txt", dir),
               {{1, LineRule::UnderlinedHeading}, {8, LineRule::UnderlinedHeading}});
 }

@@ -1066,3 +1066,41 @@ TEST(DocumentLayout, ATermOverItsTextEndsItsParagraph) {
     EXPECT_EQ(decision->paragraphEnd, LineRule::TermOverText) << DumpLineDecisions(decisions);
   }
 }
+
+// A mail header whose values are folded over lines set in (a "Received:" path, a spam
+// checker's report of scored rules under an extension header of its own name) is one header
+// block: the block is written as a mail header, not cut into the cells of a table, and every
+// fold keeps its own line.
+TEST(DocumentLayout, AFoldedMailHeaderIsOneHeaderBlock) {
+  TempFolder dir("document-layout-folded-mail-header");
+  const fs::path input = kFixtures / "folded-mail-header.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  const std::string dump = DumpLineDecisions(decisions);
+  const auto header = std::find_if(
+      decisions.regions.begin(), decisions.regions.end(),
+      [](const RegionRecord& region) { return region.form == RegionForm::MailHeader; });
+  ASSERT_NE(header, decisions.regions.end()) << dump;
+  EXPECT_EQ(header->firstLine, 1) << dump;
+  EXPECT_EQ(header->lastLine, 19) << dump;
+  for (const RegionRecord& region : decisions.regions) {
+    EXPECT_NE(region.form, RegionForm::Table) << dump;
+    EXPECT_NE(region.form, RegionForm::TwoColumnText) << dump;
+  }
+  // The folds and the extension headers are lines of the block, kept as laid out.
+  for (const int line : {5, 6, 8, 9, 10, 11, 14, 17, 18}) {
+    SCOPED_TRACE(line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << dump;
+    EXPECT_TRUE(decision->laidOut) << dump;
+    EXPECT_NE(decision->type, kTypeBullet) << dump;
+  }
+  const std::string rtf = ConvertQuietly(input, dir);
+  EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
+  ExpectBreaks(rtf, {
+      {"by bugs.example.net with esmtps (Exim 4.96)", true},
+      {"autolearn=ham autolearn_force=no version=3.4.6", true},
+      {"X-Spam-Report:", true},
+      {"* [score: 0.0000]", true},
+      {"* valid", true},
+  });
+}
