@@ -1026,6 +1026,7 @@ bool LineAnalyser::HeadingOrBullet() {
       {&LineAnalyser::ManualSectionName, HeadingWrite::Heading},
       {&LineAnalyser::ManualSubsectionName, HeadingWrite::Heading},
       {&LineAnalyser::CapitalisedHeading, HeadingWrite::Type},
+      {&LineAnalyser::CentredHeading, HeadingWrite::Heading},
       {&LineAnalyser::ContentsTitle, HeadingWrite::Heading},
       {&LineAnalyser::KeyPhraseHeading, HeadingWrite::Heading},
       {&LineAnalyser::TitleUnderRuleOfEquals, HeadingWrite::Heading},

@@ -136,6 +136,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "CopyrightUnderTitle",
     "ChangesOneALine",
     "TermOverText",
+    "CentredHeading",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");

@@ -153,6 +153,7 @@ enum class LineRule : std::uint8_t {
   CopyrightUnderTitle,   // a copyright line under its title keeps its own line
   ChangesOneALine,       // a change one a line, no bullet, the next line's first word fitting on it
   TermOverText,          // a term alone on its line over its text set in deeper ends its paragraph
+  CentredHeading,        // a short title alone between blank lines, centred on the text, in a document opening so
 
   kCount
 };
