@@ -86,6 +86,10 @@ bool IsCapitalsTitle(const PreHTML& line);
 // most one running header at the top.
 bool IsFirstText(const PreHTML& line);
 
+// Whether text is one of the titles a contents list goes by, alone on its line, a colon after
+// it or not ("Table of Contents", "Contents:").
+bool IsContentsTitle(std::string_view text);
+
 // Whether text (trimmed) is a title in title case: each word opens with a capital or a digit,
 // short joining words aside, the first word capitalised; no stop or comma at its end, no
 // character of a drawing or of code, no letter outside ASCII.

@@ -95,9 +95,9 @@ void LineAnalyser::NoteOpening() {
 // document whose first line of text, its title, is centred too and after running text has
 // begun: the author sets the document's headings so, as a licence does. The lines of a title
 // block under the title are no headings of their own, nor a line closed by a stop, a drawing's
-// line or a line of code. The user's own "no" to headings in capitals holds. The analysis pass
-// takes none: the running text is measured from its statistics. Returns the heading type, 0
-// for none.
+// line or a line of code; the title of a contents list is left to the contents list. The
+// user's own "no" to headings in capitals holds. The analysis pass takes none: the running
+// text is measured from its statistics. Returns the heading type, 0 for none.
 HeadingVerdict LineAnalyser::CentredHeading() {
   if (analysisPass_ || tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       effectiveRecord_.Type() != kTypeBlank || next_ == nullptr || !IsBlankOrMissing(next_) ||
@@ -108,7 +108,7 @@ HeadingVerdict LineAnalyser::CentredHeading() {
   if (state.opensCentred != 1 || state.runningTextSeen == 0)
     return {};
   const std::string_view text = Trimmed(View(line_));
-  if (!CentredOnText(fc_, line_.GetIndent(), text) ||
+  if (IsContentsTitle(text) || !CentredOnText(fc_, line_.GetIndent(), text) ||
       !(IsCapitalsTitle(line_) || IsTitleCaseText(text)))
     return {};
   return {kTypeCapitalisedHeading, LineRule::CentredHeading};

@@ -545,7 +545,7 @@ HeadingVerdict LineAnalyser::ManualSectionName() {
 
 // The titles a contents list goes by, alone on their line, a colon after them or not ("Table
 // of Contents", "Contents:").
-static bool IsContentsTitle(std::string_view text) {
+bool IsContentsTitle(std::string_view text) {
   text = Trimmed(text);
   if (text.ends_with(':'))
     text.remove_suffix(1);
