@@ -91,8 +91,8 @@ bool IsFirstText(const PreHTML& line);
 bool IsContentsTitle(std::string_view text);
 
 // Whether text (trimmed) is a title in title case: each word opens with a capital or a digit,
-// short joining words aside, the first word capitalised; no stop or comma at its end, no
-// character of a drawing or of code, no letter outside ASCII.
+// short joining words aside, the first word capitalised, a capital letter in it; no stop or
+// comma at its end, no character of a drawing or of code, no letter outside ASCII.
 bool IsTitleCaseText(std::string_view text);
 
 // Makes a line the document's title: a heading at the first level, written as one.

@@ -36,7 +36,8 @@ inline constexpr std::string_view kNoTitleCharacters = "|\\<>=_{}[]*#@$%^~`;";
 
 // Whether text (trimmed) is a title in title case: each word opens with a capital or a digit,
 // the short words that join them aside ("How to Apply These Terms to Your Work"), the first
-// word capitalised and more words capitalised than not; no sentence ending in a stop or a
+// word capitalised, one word at least opening with a capital letter (a page number is no
+// title) and more words capitalised than not; no sentence ending in a stop or a
 // comma, no character of a drawing or of code, no letter outside ASCII to judge.
 bool IsTitleCaseText(std::string_view text) {
   constexpr std::size_t kLongestJoiningWord = 4;
@@ -45,6 +46,7 @@ bool IsTitleCaseText(std::string_view text) {
     return false;
   int capitalised = 0;
   int joining = 0;
+  bool lettered = false;  // some capitalised word opens with a letter: no page number alone
   bool first = true;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -60,6 +62,7 @@ bool IsTitleCaseText(std::string_view text) {
       return false;
     if (IsAsciiUpper(word.front()) || IsAsciiDigit(word.front())) {
       ++capitalised;
+      lettered = lettered || IsAsciiUpper(word.front());
     } else if (IsAsciiLower(word.front()) && !first && word.size() <= kLongestJoiningWord) {
       ++joining;
     } else {
@@ -67,7 +70,7 @@ bool IsTitleCaseText(std::string_view text) {
     }
     first = false;
   }
-  return capitalised > joining;
+  return lettered && capitalised > joining;
 }
 
 // Notes how the document opens: whether its first line of text is centred on the running
