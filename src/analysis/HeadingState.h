@@ -61,8 +61,8 @@ struct HeadingState final : PassState {
   // lines of that shape below it name its sections.
   int opensAsManualPage = 0;
   // How the document opens, for its centred headings (CentredHeading): the first line of text
-  // is centred on the running text (1) or not (0), -1 while no line of text was seen; and
-  // whether a paragraph of running text has followed it.
+  // (a running header above it aside) is centred on the running text (1) or not (0), -1 while
+  // no line of text was seen; and whether a paragraph of running text has followed it.
   int opensCentred = -1;
   int runningTextSeen = 0;
 

@@ -73,19 +73,19 @@ bool IsTitleCaseText(std::string_view text) {
   return lettered && capitalised > joining;
 }
 
-// Notes how the document opens: whether its first line of text is centred on the running
-// text, and then whether a paragraph of running text (two lines of text, the lower within the
-// text's margin, not set in as a centred line is) has followed. The analysis pass notes
-// nothing: the running text is measured from its statistics.
+// Notes how the document opens: whether its first line of text (a running header above it
+// aside) is centred on the running text, and whether a paragraph of running text (two lines of
+// text, the lower within the text's margin, not set in as a centred line is) has followed. The
+// analysis pass notes nothing: the running text is measured from its statistics.
 void LineAnalyser::NoteOpening() {
   HeadingState& state = HeadingStateOf(fc_);
-  if (analysisPass_ || state.runningTextSeen != 0 || state.opensCentred == 0)
+  if (analysisPass_ || state.runningTextSeen != 0)
     return;
   const std::string_view text = Trimmed(View(line_));
   if (text.empty())
     return;
-  if (state.opensCentred < 0) {
-    state.opensCentred = IsFirstText(line_) && CentredOnText(fc_, line_.GetIndent(), text);
+  if (IsFirstText(line_)) {
+    state.opensCentred = CentredOnText(fc_, line_.GetIndent(), text) ? 1 : 0;
     return;
   }
   if (previous_ != nullptr && !HoldsBlanksAlone(View(*previous_)) &&
