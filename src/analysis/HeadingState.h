@@ -60,6 +60,11 @@ struct HeadingState final : PassState {
   // section's text set in, as a manual page opens ("NAME" over "\tparse_date - ..."): the
   // lines of that shape below it name its sections.
   int opensAsManualPage = 0;
+  // How the document opens, for its centred headings (CentredHeading): the first line of text
+  // (a running header above it aside) is centred on the running text (1) or not (0), -1 while
+  // no line of text was seen; and whether a paragraph of running text has followed it.
+  int opensCentred = -1;
+  int runningTextSeen = 0;
 
   void Restart() override { *this = HeadingState(); }
   void NoteUnderlinedHeading(int level) {

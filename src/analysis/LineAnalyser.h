@@ -86,6 +86,15 @@ bool IsCapitalsTitle(const PreHTML& line);
 // most one running header at the top.
 bool IsFirstText(const PreHTML& line);
 
+// Whether text is one of the titles a contents list goes by, alone on its line, a colon after
+// it or not ("Table of Contents", "Contents:").
+bool IsContentsTitle(std::string_view text);
+
+// Whether text (trimmed) is a title in title case: each word opens with a capital or a digit,
+// short joining words aside, the first word capitalised, a capital letter in it; no stop or
+// comma at its end, no character of a drawing or of code, no letter outside ASCII.
+bool IsTitleCaseText(std::string_view text);
+
 // Makes a line the document's title: a heading at the first level, written as one.
 void MakeTitle(PreHTML& title, LineRule rule);
 
@@ -177,6 +186,9 @@ class LineAnalyser {
   HeadingVerdict ManualSubsectionName();
   HeadingVerdict ContentsTitle();
   HeadingVerdict OutlineHeading();
+  HeadingVerdict CentredHeading();
+  // Notes how the document opens, for CentredHeading.
+  void NoteOpening();
   // The detectors of a title that a later line shows: each returns its verdict on the title
   // above (no line when it takes none), which the writer applies (PreHTML::Apply).
   NeighbourVerdict MarginTitleAbove();

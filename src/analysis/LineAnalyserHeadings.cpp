@@ -546,7 +546,7 @@ HeadingVerdict LineAnalyser::ManualSectionName() {
 
 // The titles a contents list goes by, alone on their line, a colon after them or not ("Table
 // of Contents", "Contents:").
-static bool IsContentsTitle(std::string_view text) {
+bool IsContentsTitle(std::string_view text) {
   text = Trimmed(text);
   if (text.ends_with(':'))
     text.remove_suffix(1);
@@ -1031,6 +1031,7 @@ bool LineAnalyser::HeadingOrBullet() {
       {&LineAnalyser::ManualSectionName, HeadingWrite::Heading},
       {&LineAnalyser::ManualSubsectionName, HeadingWrite::Heading},
       {&LineAnalyser::CapitalisedHeading, HeadingWrite::Type},
+      {&LineAnalyser::CentredHeading, HeadingWrite::Heading},
       {&LineAnalyser::ContentsTitle, HeadingWrite::Heading},
       {&LineAnalyser::KeyPhraseHeading, HeadingWrite::Heading},
       {&LineAnalyser::TitleUnderRuleOfEquals, HeadingWrite::Heading},

@@ -908,6 +908,7 @@ void LineAnalyser::Classify() {
   MailHeader();
   MailBlockEnd();
   Centring();
+  NoteOpening();
   if (const NeighbourVerdict title = MarginTitleAbove(); title.line != nullptr)
     WriteMarginTitle(title);
   if (CommentMargin() || RequestLines() || DiffLines()) {

@@ -169,6 +169,8 @@ void FileControl::ResetSpecialSettings() {
   headings_.count = 0;
   headings_.outlineDepth = 0;
   headings_.sectionsAtMargin = 0;
+  headings_.textMargin = 0;
+  headings_.textEdge = 0;
   headings_.setExplicitly = 0;
   for (int i = 0; i < kHeadingLevels; ++i) {
     headings_.headings[i].Reset();
@@ -303,6 +305,8 @@ void FileControl::CopyPolicies(const FileControl& source) {
   headings_.count = source.headings_.count;
   headings_.outlineDepth = source.headings_.outlineDepth;
   headings_.sectionsAtMargin = source.headings_.sectionsAtMargin;
+  headings_.textMargin = source.headings_.textMargin;
+  headings_.textEdge = source.headings_.textEdge;
   headings_.setExplicitly = source.headings_.setExplicitly;
   for (int i = 0; i < kHeadingLevels; ++i) {
     headings_.headings[i].CopyFrom(source.headings_.headings[i]);

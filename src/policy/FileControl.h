@@ -84,6 +84,11 @@ class FileControl {
     // as a manual page does: such lines make a good share of the paragraphs that open at the
     // margin, however the document opens.
     int sectionsAtMargin = 0;
+    // The running text's usual indent and its right edge (the median length of the lines
+    // longer than half the page width, where a paragraph's lines end), on which an author
+    // centres a title; 0 until the calculation measured them.
+    int textMargin = 0;
+    int textEdge = 0;
     HeadDetails headings[kHeadingLevels];
     HeadDetails contents[kHeadingLevels];
     int setExplicitly = 0;

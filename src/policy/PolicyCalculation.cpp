@@ -70,6 +70,29 @@ static void NoteSwitchVerdict(FileControl& fc, PolicyContext& ctx, int report, P
               user ? std::string("set by the user") : std::move(reason));
 }
 
+// The right edge of the running text: the median length of the lines longer than half the
+// page width, where a paragraph's lines end. The page width stands at the longest lines (a
+// wide example), past the edge an author centres a title on.
+static int RunningTextEdge(TextStats& lengths, int pageWidth) {
+  lengths.SortByValue();
+  int longLines = 0;
+  for (int i = 0; i < lengths.GetCount(); ++i) {
+    const TextStatsEntry* entry = lengths.GetEntry(i);
+    if (2 * entry->value > pageWidth)
+      longLines += entry->frequency;
+  }
+  int seen = 0;
+  for (int i = 0; i < lengths.GetCount(); ++i) {
+    const TextStatsEntry* entry = lengths.GetEntry(i);
+    if (2 * entry->value <= pageWidth)
+      continue;
+    seen += entry->frequency;
+    if (2 * seen >= longLines)
+      return entry->value;
+  }
+  return pageWidth;
+}
+
 static std::string Counted(std::initializer_list<std::pair<const char*, int>> figures) {
   std::string text;
   for (const auto& [name, value] : figures) {
@@ -163,6 +186,8 @@ void FileControl::CalculatePolicies(int report) {
   // Page width from the 99th percentile of the line lengths.
   const int width = st.lineLengths.Percentile(99) + 1;
   Int(PolicyId::PageWidth).value = (width < 50 || width > 132) ? 80 : width;
+  headings_.textMargin = std::max(TopValue(st.indents), 0);
+  headings_.textEdge = RunningTextEdge(st.lineLengths, GetInt(PolicyId::PageWidth));
 
   if (!IsSet(PolicyId::InputFileIsDoubleSpaced) && width < 120 &&
       st.numLines < 3 * st.numDoubleSpaceLines) {

@@ -137,6 +137,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "ChangesOneALine",
     "TermOverText",
     "TitleOverItsList",
+    "CentredHeading",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");

@@ -154,6 +154,7 @@ enum class LineRule : std::uint8_t {
   ChangesOneALine,       // a change one a line, no bullet, the next line's first word fitting on it
   TermOverText,          // a term alone on its line over its text set in deeper ends its paragraph
   TitleOverItsList,      // a list's title alone on its line ("Contents:"), directly over its first item
+  CentredHeading,        // a short title alone between blank lines, centred on the text, in a document opening so
 
   kCount
 };

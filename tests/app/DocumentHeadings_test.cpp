@@ -113,6 +113,13 @@ const OutlineCase kOutlineCases[] = {
      "titles in capitals are headings; the labels in capitals over a table's rows are not",
      {"2 INTRODUCTION", "2 NAMES", "2 DATES", "2 NUMBERS", "2 COLOURS", "2 READING", "2 OLDER",
       "2 SECURITY", "2 REFERENCES"}},
+    {"centred-licence-headings.txt",
+     "in a licence that opens with a centred title, short titles centred alone between blank "
+     "lines, in capitals or in title case, are headings a level below the title, where the "
+     "policy turned headings in capitals off; the centred line under the title and a centred "
+     "sentence are none",
+     {"1 THE", "2 Foreword", "2 TERMS", "1 0", "1 1", "1 2", "1 3", "1 4", "1 5", "2 END",
+      "2 Putting"}},
     {"numbered-license-terms.txt",
      "a title underlined with '=' at the top is a heading, not below the chapters; an "
      "underlined chapter 1 is no "

@@ -1,0 +1,48 @@
+#include "analysis/LineAnalyser.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace {
+
+struct TitleCaseCase {
+  std::string_view text;
+  bool title;
+};
+
+// Titles in title case, and the lines of other kinds that stand centred as they do.
+constexpr TitleCaseCase kCases[] = {
+    // Titles: capitalised words, short joining words between them, numbers.
+    {"Preamble", true},
+    {"How to Apply These Terms to Your New Programs", true},
+    {"Appendix: How to Apply These Terms", true},
+    {"Version 3, 29 June 2007", true},
+    {"\"Incompatible With Secondary Licenses\" Notice", true},
+    // A joining word may not open the title, nor a long word stay small.
+    {"to Your New Programs", false},
+    {"How to apply these terms", false},
+    // Joining words may not outnumber the capitalised ones.
+    {"Terms of use and the end", false},
+    // A sentence, a list of words, a line of code or of a drawing.
+    {"Share what you were given.", false},
+    {"Apples, Pears,", false},
+    {"Table | Row", false},
+    {"X = Y", false},
+    {"Read_Me_First", false},
+    // A page number, or numbers alone.
+    {"12", false},
+    {"2026 12", false},
+    // Letters outside ASCII are not judged.
+    {"\xC3\x9C" "bersicht", false},
+    {"", false},
+};
+
+TEST(TitleCaseText, TellsTitlesFromOtherCentredLines) {
+  for (const TitleCaseCase& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsTitleCaseText(c.text), c.title);
+  }
+}
+
+}  // namespace
