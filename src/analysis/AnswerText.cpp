@@ -1,5 +1,6 @@
 #include "analysis/AnswerText.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "analysis/PreHTML.h"
@@ -15,6 +16,10 @@ bool OpensProseParagraph(const PreHTML& line) {
   if (above == nullptr || !HoldsBlanksAlone(View(*above)))
     return false;
   const PreHTML* below = AsLine(line.GetNext());
-  return below != nullptr && !HoldsBlanksAlone(View(*below)) &&
-         below->GetIndent() == line.GetIndent();
+  if (below != nullptr && !HoldsBlanksAlone(View(*below)))
+    return below->GetIndent() == line.GetIndent();
+  // A paragraph kept on one line, as a text saved without wrapping holds it, has more words
+  // than any entry of a list.
+  constexpr long kFewestParagraphWords = 16;
+  return std::count(text.begin(), text.end(), ' ') + 1 >= kFewestParagraphWords;
 }

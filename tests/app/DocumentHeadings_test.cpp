@@ -251,6 +251,12 @@ const OutlineCase kOutlineCases[] = {
      "of contents runs on over the questions below it",
      {"1 Questions", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",
       "1 10",        "1 11", "1 12", "1 13", "1 14", "1 15", "1 16", "1 17"}},
+    {"answers-kept-on-one-line.txt",
+     "questions over answers each kept on one long line, as a text saved without wrapping "
+     "holds its paragraphs, are headings, the first as well as the rest",
+     {"1 Questions", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",
+      "1 10",        "1 11", "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19",
+      "1 20"}},
 };
 
 }  // namespace
