@@ -257,6 +257,12 @@ const OutlineCase kOutlineCases[] = {
      {"1 Questions", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",
       "1 10",        "1 11", "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19",
       "1 20"}},
+    {"long-first-question.txt",
+     "a first question standing apart over prose is a heading however much of its line it "
+     "fills (75 characters over answers 71 wide), and the questions after it with it",
+     {"1 Questions", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",
+      "1 10",        "1 11", "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19",
+      "1 20"}},
 };
 
 }  // namespace
