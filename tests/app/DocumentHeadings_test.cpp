@@ -78,6 +78,11 @@ struct OutlineCase {
 const std::vector<std::string> kLabelsOutline = {"1 1", "1 2",   "2 2.1", "2 2.2",
                                                  "1 3", "2 3.1", "2 3.2", "1 4"};
 
+// A title over twenty numbered questions, each a heading.
+const std::vector<std::string> kTwentyQuestionsOutline = {
+    "1 Questions", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9", "1 10",
+    "1 11",        "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19", "1 20"};
+
 const OutlineCase kOutlineCases[] = {
     {"numbered-sections.txt", "numbered sections alone are found without being asked for",
      kLabelsOutline},
@@ -254,15 +259,11 @@ const OutlineCase kOutlineCases[] = {
     {"answers-kept-on-one-line.txt",
      "questions over answers each kept on one long line, as a text saved without wrapping "
      "holds its paragraphs, are headings, the first as well as the rest",
-     {"1 Questions", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",
-      "1 10",        "1 11", "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19",
-      "1 20"}},
+     kTwentyQuestionsOutline},
     {"long-first-question.txt",
      "a first question standing apart over prose is a heading however much of its line it "
      "fills (75 characters over answers 71 wide), and the questions after it with it",
-     {"1 Questions", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",
-      "1 10",        "1 11", "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19",
-      "1 20"}},
+     kTwentyQuestionsOutline},
 };
 
 }  // namespace
