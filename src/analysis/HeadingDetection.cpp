@@ -412,11 +412,14 @@ static bool IsStepUnderProse(const PreHTML& line) {
 
 // The next question of a list of questions, set in over the answer above it: it stands apart,
 // ends as a question and numbers the chapter after the last one taken ("  5. What happens to
-// ...?" after "  4. Can I ...?"), as long as its line may be. The questions of a list in
-// running text number from 1 again under each paragraph, the chapters around them otherwise.
+// ...?" after "  4. Can I ...?"), or chapter 1 where none was taken, as long as its line may
+// be. The questions of a list in running text number from 1 again under each paragraph, the
+// chapters around them otherwise; a first question refused would leave every question after
+// it refused as a first chapter that does not start low.
 static bool IsNextQuestionApart(Context& ctx, const PreHTML& line, int chapter) {
   const int last = SectionLevelState(ctx, 0).lastNumber;
-  return last >= 1 && chapter == last + 1 && IsPlainChapterNumber(line) && StandsApart(line) &&
+  const bool next = last >= 1 ? chapter == last + 1 : last < 0 && chapter == 1;
+  return next && IsPlainChapterNumber(line) && StandsApart(line) &&
          EndsAsQuestion(Trimmed(View(line)));
 }
 

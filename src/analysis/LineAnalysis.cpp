@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "analysis/AnswerText.h"
 #include "analysis/Emphasis.h"
 #include "analysis/HeadingRegistration.h"
 #include "analysis/HeadingState.h"
@@ -622,8 +623,10 @@ void LineAnalyser::ContentsList() {
   // numbers (numbered headings off) or takes none of the entries, a list that waited for one
   // would run to the end of the document, and every later line would be a contents entry.
   // A list that no title began is a run of numbered lines; running text between them shows
-  // that they head the text, not list it ("1. Is it compliant?" over "    Yes. It is.").
-  const bool runningText = state.contentsTitled == 0 && IsRunningText(View(line_)) &&
+  // that they head the text, not list it ("1. Is it compliant?" over "    Yes. It is."), and
+  // so does a paragraph of prose under one of them, however its sentences end.
+  const bool runningText = state.contentsTitled == 0 &&
+                           (IsRunningText(View(line_)) || OpensProseParagraph(line_)) &&
                            !ContinuesContentsEntry(line_);
   if ((last > 0 && gap > kContentsListGap) || runningText) {
     state.inContentsList = 0;

@@ -78,6 +78,11 @@ struct OutlineCase {
 const std::vector<std::string> kLabelsOutline = {"1 1", "1 2",   "2 2.1", "2 2.2",
                                                  "1 3", "2 3.1", "2 3.2", "1 4"};
 
+// A title over twenty numbered questions, each a heading.
+const std::vector<std::string> kTwentyQuestionsOutline = {
+    "1 Questions", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9", "1 10",
+    "1 11",        "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19", "1 20"};
+
 const OutlineCase kOutlineCases[] = {
     {"numbered-sections.txt", "numbered sections alone are found without being asked for",
      kLabelsOutline},
@@ -245,6 +250,20 @@ const OutlineCase kOutlineCases[] = {
      "fill (63 to 69 characters in a text 66 wide), each the next after the one before",
      {"1 Questions", "1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "1 7", "1 8", "1 9", "1 10",
       "1 11", "1 12"}},
+    {"answers-set-in-ending-in-one-word.txt",
+     "questions at the margin over answers set in, each answer ending on a line of one word, "
+     "are headings: the answer under the first question shows that it heads text, and no list "
+     "of contents runs on over the questions below it",
+     {"1 Questions", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9",
+      "1 10",        "1 11", "1 12", "1 13", "1 14", "1 15", "1 16", "1 17"}},
+    {"answers-kept-on-one-line.txt",
+     "questions over answers each kept on one long line, as a text saved without wrapping "
+     "holds its paragraphs, are headings, the first as well as the rest",
+     kTwentyQuestionsOutline},
+    {"long-first-question.txt",
+     "a first question standing apart over prose is a heading however much of its line it "
+     "fills (75 characters over answers 71 wide), and the questions after it with it",
+     kTwentyQuestionsOutline},
 };
 
 }  // namespace
@@ -609,6 +628,32 @@ TEST(DocumentHeadings, AWrappedQuestionIsOneHeadingWithAllItsLines) {
     ExpectRules(decisions, {{c.line, c.rule}});
     for (int next = c.line + 1; next < c.line + c.lines; ++next)
       ExpectRules(decisions, {{next, LineRule::JoinedIntoHeading}});
+  }
+}
+
+// A paragraph of prose under a numbered line is the text that line heads, not a space between
+// the entries of a list of contents: no line of it stands alone as an entry, however its
+// sentences end (a last line of one word, a first line that ends in a comma).
+TEST(DocumentHeadings, ProseUnderANumberedLineIsNoContentsEntry) {
+  TempFolder dir("prose-under-numbered-line");
+  struct Case {
+    const char* fixture;
+    std::vector<int> lines;  // lines of the paragraph under the numbered line
+  };
+  const Case kCases[] = {
+      {"answers-set-in-ending-in-one-word.txt", {9, 10, 15, 16}},
+      {"early-chapter-one.txt", {10}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    const DocumentDecisions decisions = LineDecisionsOf(kFixtures / c.fixture, dir);
+    for (const int line : c.lines) {
+      SCOPED_TRACE(line);
+      const WrittenLine* decision = DecisionOfLine(decisions, line);
+      ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+      EXPECT_NE(decision->paragraphEnd, LineRule::ContentsEntryAlone)
+          << DumpLineDecisions(decisions);
+    }
   }
 }
 
