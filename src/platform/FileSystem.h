@@ -12,10 +12,18 @@ enum class MakeFolderResult {
   Failed,       // any other refusal (permissions, a file of that name, ...)
 };
 
+// The error OpenOutputFolder gives (in errno, beyond the system's numbers) for a link on the
+// way that it does not follow: one in a sticky folder that others may write, belonging
+// neither to the process's user nor to the folder's owner.
+inline constexpr int kErrorForeignLink = 4097;
+
 // Opens the folder path names as one descriptor (O_PATH, closed in a program it starts),
 // making it and the missing folders on its way when make. It is walked one folder at a time
 // from the root (or the current folder), each opened without letting the system follow a
-// link; a link on the way is read and its target walked in turn; each folder reached is
+// link; a link on the way is read and its target walked in turn, unless it lies in a sticky
+// folder that others may write (a shared folder such as /tmp) and belongs neither to the
+// process's user nor to that folder's owner: what someone else planted there leads nowhere
+// (kErrorForeignLink), as the system itself treats such links; each folder reached is
 // checked on its descriptor, and the system's folder of devices is refused (EPERM) before
 // anything is made in it. Files are then made, renamed and given their mode relative to the
 // descriptor: what was checked is what is written, whatever someone swaps meanwhile. The

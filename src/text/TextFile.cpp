@@ -64,6 +64,8 @@ std::string DescribeFileError(int error) {
     case kRefusedDevice: return "it is a device or lies among the devices, not a file";
     case kRefusedTwiceInConversion: return "another file of the same conversion has that name";
     case kRefusedSwapped: return "it is no longer the file this run read first";
+    case kErrorForeignLink:
+      return "a folder on its way is a link that another user made in a shared folder";
     default: return std::strerror(error);
   }
 }
