@@ -523,9 +523,6 @@ static bool CheckOutputNotWrittenByRun(FileControl& fc, const TextString& target
   return false;
 }
 
-// The role of the run's log among the files of a conversion.
-static constexpr const char* kRunLogRole = "log file of this run";
-
 // False, after naming the three, when a file of the conversion would replace a file that an
 // input of the run includes: the earlier file stays for that input to read. The run's log,
 // no file of the conversion, is checked as it is put in place.
@@ -673,6 +670,25 @@ static bool CheckOutputsHaveNamesOfTheirOwn(FileControl& fc,
   return true;
 }
 
+// False, after naming it, when the name of a file of the conversion is longer than the
+// system takes (FitsAsOutputName): the conversion is refused before anything is written.
+static bool CheckOutputNamesFit(FileControl& fc, const std::vector<ConversionOutput>& outputs,
+                                const TextString& inputName) {
+  for (const ConversionOutput& output : outputs) {
+    if (output.role == kRunLogRole || FitsAsOutputName(output.name.GetText()))
+      continue;
+    TextString message("ERROR: Not converted: ");
+    AppendShownName(message, inputName);
+    message.Append(": the name of its ");
+    message.Append(output.role);
+    message.Append(" is longer than the system takes: ");
+    AppendShownName(message, output.name);
+    fc.ReportMessage(message.GetText(), 10);
+    return false;
+  }
+  return true;
+}
+
 // ConvertInputFile without its guard against running out of memory. complete is set once
 // every pass has completed: the conversion's files may then be put in place.
 static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileControl& analysisSet,
@@ -719,7 +735,8 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
     return 0;
   std::vector<ConversionOutput> outputs;
   ListOutputs(*working, ctx, inputName, names, toFile, outputs);
-  if (!CheckOutputsHaveNamesOfTheirOwn(userSet, outputs, inputName) ||
+  if (!CheckOutputNamesFit(userSet, outputs, inputName) ||
+      !CheckOutputsHaveNamesOfTheirOwn(userSet, outputs, inputName) ||
       !CheckOutputsReplaceNoInclude(userSet, outputs, inputName))
     return 0;
   MakeAuxFileFolders(names);
@@ -785,6 +802,20 @@ static bool PutConversionFilesInPlace(FileControl& fc, ReplacementBatch& batch,
   RunFiles* run = ActiveRunFiles();
   bool all = true;
   for (const ReplacementBatch::Outcome& outcome : batch.PutInPlace()) {
+    if (!outcome.keptAs.empty()) {
+      // A later file failed and this one's earlier file could not be put back either: the
+      // user learns where it is.
+      TextString message("ERROR: Can't put back the earlier file \"");
+      AppendShownName(message, outcome.target.c_str());
+      message.Append("\": ");
+      message.Append(DescribeFileError(outcome.error).c_str());
+      message.Append("; it is kept as \"");
+      AppendShownName(message, outcome.keptAs.c_str());
+      message.Append("\"");
+      fc.ReportMessage(message.GetText(), 10);
+      all = false;
+      continue;
+    }
     if (outcome.error != 0) {
       ReportReplacement(fc, TextFile::Replacement::kRenameFailed, outcome.target, outcome.error);
       all = false;
