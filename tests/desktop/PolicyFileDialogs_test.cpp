@@ -256,11 +256,15 @@ class SavedPolicyInKvlcons : public PolicyFileDialogsTest {
  protected:
   void Check(int inputType, const char* qualifier, const char* text) {
     const std::string input = WriteText("doc/people.txt", text);
-    dialog->SetInputType(inputType);
     dialog->SetInputFile(input);
+    dialog->SetMayOverwrite(1);
+    // A conversion as plain text first, the sheets opened after it, then the input type of
+    // the file chosen and the conversion done again.
     Confirm(kSheetOutputId, 1303, "Pr\xc3\xbc" "fer M\xc3\xbcller");
+    ASSERT_EQ(dialog->Convert(), 1);
     Confirm(kSheetOutputId, 1311, "Zeile 1\nZeile 2");
     Confirm(kSheetAnalysisId, 1039, "66");
+    dialog->SetInputType(inputType);
     ASSERT_EQ(dialog->Convert(), 1);
     const std::string desktop = ReadBytes(dialog->GetLastWrittenFile());
     ASSERT_EQ(desktop.rfind("{\\rtf", 0), 0u);
