@@ -52,17 +52,17 @@ static bool LoadPolicyFile(RunPolicySets& sets, Context& ctx, const TextString& 
   sets.loadedPolicyFile.SetEmpty();
   // A folder holds no lines and a device or pipe never ends (/dev/zero would be read for
   // ever): only an ordinary file of a size settings may have is taken as a policy file.
-  const ConfigFileCheck check = CheckConfigFile(name);
-  if (IsRefused(check)) {
+  ConfigFileCheck check = ConfigFileCheck::kReadable;
+  StatementFile file;
+  if (!OpenConfigFile(file, name, check)) {
+    if (!IsRefused(check)) {
+      ReportRunError(sets, "ERROR: Can't open policy file ", name);
+      return false;
+    }
     TextString text("ERROR: Policy file is ");
     text.Append(ConfigFileProblem(check));
     text.Append(": ");
     ReportRunError(sets, text.GetText(), name);
-    return false;
-  }
-  StatementFile file;
-  if (!file.OpenForRead(name.GetText(), 0)) {
-    ReportRunError(sets, "ERROR: Can't open policy file ", name);
     return false;
   }
   // The reader reports each fault as it meets it; the run goes on with what it read.
@@ -89,11 +89,13 @@ static bool FoundByWildcard(const Context& ctx, int i) {
 static bool IsEarlierDocument(const TextString& name) {
   static constexpr char kStart[] = "{\\rtf";
   char start[sizeof kStart - 1] = {};
-  FileIdentity identity;
-  std::FILE* file = OpenForReading(name.GetText(), identity);
+  // Only an ordinary file is read: a pipe put at the name meanwhile would hold the run.
+  OpenedFile opened;
+  std::FILE* file = OpenForReading(name.GetText(), opened);
   if (file == nullptr)
     return false;
-  const bool read = std::fread(start, 1, sizeof start, file) == sizeof start;
+  const bool read =
+      opened.regular && std::fread(start, 1, sizeof start, file) == sizeof start;
   std::fclose(file);
   return read && std::memcmp(start, kStart, sizeof start) == 0;
 }
