@@ -20,6 +20,7 @@
 #include "platform/DialogTemplate.h"
 #include "platform/FileSystem.h"
 #include "platform/RunFiles.h"
+#include "policy/ConfigFileCheck.h"
 #include "policy/FileControl.h"
 #include "rtf/RTFFile.h"
 #include "text/PathUtils.h"
@@ -160,8 +161,8 @@ int BaseDialog::ReadPolicyFileInto(FileControl& set, bool& problem) {
   problem = false;
   StatementFile file;
   // A folder or a device is no policy file (a device could be read for ever).
-  if (GetFileKind(policyFileName_.c_str()) != FileKind::Regular ||
-      !file.OpenForRead(policyFileName_.c_str(), 0))
+  ConfigFileCheck check = ConfigFileCheck::kReadable;
+  if (!OpenConfigFile(file, TextString(policyFileName_.c_str()), check))
     return 0;
   const int savedLocation = context_->CodeLocation;
   if (context_->CodeLocation == kLocationNone)

@@ -56,23 +56,23 @@ static bool LoadPolicyFile(RunPolicySets& sets, Context& ctx, const TextString& 
   sets.loadedPolicyFile.SetEmpty();
   // A folder holds no lines and a device or pipe never ends (/dev/zero would be read for
   // ever): only an ordinary file of a size settings may have is taken as a policy file.
-  const ConfigFileCheck check = CheckConfigFile(name);
-  if (IsRefused(check)) {
+  ConfigFileCheck check = ConfigFileCheck::kReadable;
+  StatementFile file;
+  if (!OpenConfigFile(file, name, check)) {
+    if (!IsRefused(check)) {
+      // Swapped since the check (for a pipe, a folder, another file), it says why.
+      TextString shown(name);
+      if (file.GetOpenError() != 0) {
+        shown.Append(": ");
+        shown.Append(DescribeFileError(file.GetOpenError()).c_str());
+      }
+      ReportRunError(sets, "ERROR: Can't open policy file ", shown);
+      return false;
+    }
     TextString text("ERROR: Policy file is ");
     text.Append(ConfigFileProblem(check));
     text.Append(": ");
     ReportRunError(sets, text.GetText(), name);
-    return false;
-  }
-  StatementFile file;
-  if (!file.OpenForRead(name.GetText(), 0)) {
-    // Swapped since the check (for a pipe, a folder, another file), it says why.
-    TextString shown(name);
-    if (file.GetOpenError() != 0) {
-      shown.Append(": ");
-      shown.Append(DescribeFileError(file.GetOpenError()).c_str());
-    }
-    ReportRunError(sets, "ERROR: Can't open policy file ", shown);
     return false;
   }
   // The reader reports each fault as it meets it; the run goes on with what it read.

@@ -261,8 +261,24 @@ bool GetFileIdentity(const char* path, bool followLinks, FileIdentity& identity)
   return true;
 }
 
+// The version of the file info describes.
+static FileVersion VersionOf(const struct stat& info) {
+  FileVersion version;
+  version.size = static_cast<std::uint64_t>(info.st_size);
+  version.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+  version.nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  return version;
+}
+
 std::FILE* OpenForReading(const char* path, FileIdentity& identity) {
-  identity = FileIdentity();
+  OpenedFile opened;
+  std::FILE* stream = OpenForReading(path, opened);
+  identity = opened.identity;
+  return stream;
+}
+
+std::FILE* OpenForReading(const char* path, OpenedFile& opened) {
+  opened = OpenedFile();
   if (path == nullptr || path[0] == '\0') {
     errno = ENOENT;
     return nullptr;
@@ -275,8 +291,10 @@ std::FILE* OpenForReading(const char* path, FileIdentity& identity) {
   const int flags = fcntl(descriptor, F_GETFL);
   if (fstat(descriptor, &info) == 0 && flags != -1 &&
       fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) {
-    identity.device = static_cast<std::uint64_t>(info.st_dev);
-    identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    opened.identity.device = static_cast<std::uint64_t>(info.st_dev);
+    opened.identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    opened.regular = S_ISREG(info.st_mode);
+    opened.version = VersionOf(info);
     stream = fdopen(descriptor, "r");
   }
   if (stream == nullptr) {
@@ -285,6 +303,14 @@ std::FILE* OpenForReading(const char* path, FileIdentity& identity) {
     errno = error;
   }
   return stream;
+}
+
+bool GetFileVersion(std::FILE* file, FileVersion& version) {
+  struct stat info {};
+  if (file == nullptr || fstat(fileno(file), &info) != 0)
+    return false;
+  version = VersionOf(info);
+  return true;
 }
 
 std::FILE* OpenExistingForAppend(const char* path) {

@@ -101,9 +101,31 @@ struct FileIdentity {
 // examined (null, empty, missing).
 [[nodiscard]] bool GetFileIdentity(const char* path, bool followLinks, FileIdentity& identity);
 
+// What tells one state of a file's content from another: its size and the time of its last
+// change (to the nanosecond). A file truncated, grown or written again has another.
+struct FileVersion {
+  std::uint64_t size = 0;
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+  bool operator==(const FileVersion&) const = default;
+};
+
+// What a reader learns of the file it opened, on the descriptor itself: what the name
+// denoted once the open was made, whatever is put under the name afterwards.
+struct OpenedFile {
+  FileIdentity identity;
+  bool regular = false;  // an ordinary file (not a folder, device, pipe or socket)
+  FileVersion version;
+};
+
 // Opens path for reading, never waiting (a pipe without a writer reads as empty), closed in
 // a program it starts; identity receives the opened file's. Null, with errno saying why.
 [[nodiscard]] std::FILE* OpenForReading(const char* path, FileIdentity& identity);
+// The same; opened receives what the descriptor is. The caller decides what it may read:
+// nothing is read here, so a pipe or a device holds nothing up.
+[[nodiscard]] std::FILE* OpenForReading(const char* path, OpenedFile& opened);
+// The version of the open file now; false when it cannot be examined.
+[[nodiscard]] bool GetFileVersion(std::FILE* file, FileVersion& version);
 
 // Opens the existing ordinary file path for appending, never through a symbolic link of that
 // name; null, with errno saying why, otherwise.

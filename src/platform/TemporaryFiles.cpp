@@ -105,12 +105,16 @@ static const char* LastName(const char* path) {
   return slash != nullptr ? slash + 1 : path;
 }
 
-// Only async-signal-safe calls: unlinkat, sigaction, raise.
-static void RemoveTemporaryFilesAndEnd(int signalNumber) {
+void RemoveTemporaryFilesNow() {
   for (Slot& slot : gTemporaryFiles) {
     if (slot.state.load(std::memory_order_acquire) == kHeld)
       (void)unlinkat(slot.folder, slot.base, 0);
   }
+}
+
+// Only async-signal-safe calls: unlinkat, sigaction, raise.
+static void RemoveTemporaryFilesAndEnd(int signalNumber) {
+  RemoveTemporaryFilesNow();
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);

@@ -1084,9 +1084,9 @@ TEST(Kvlcons, FileNamesAreTakenAsGiven) {
 }
 
 // A file that a policy names (link dictionary, styles, definitions) is read only when it is an
-// ordinary file of a size settings may have: a device that never ends, one that floods, a pipe
-// and a huge file are each refused in a message naming the file and why, and the document is
-// converted. Run in a child process bounded in processor time and file size (BoundedRun.h),
+// ordinary file of a size settings may have: a device that never ends, one that floods, a pipe,
+// a huge file and a file of the system whose reported size (none) is not what it holds are
+// each refused in a message naming the file and why, and the document is converted. Run in a child process bounded in processor time and file size (BoundedRun.h),
 // where a thread keeps writing to the pipe: a reader of the device or the pipe ends the child
 // instead of hanging the test.
 TEST(Kvlcons, FilesNamedByAPolicyMustBeOrdinaryFiles) {
@@ -1114,6 +1114,8 @@ TEST(Kvlcons, FilesNamedByAPolicyMustBeOrdinaryFiles) {
       {"/dev/urandom", " - not a regular file"},
       {pipe, " - not a regular file"},
       {huge, " - larger than 16 MB"},
+      // A file of the system that reports no size and holds far more.
+      {"/proc/self/pagemap", " - larger than 16 MB"},
   };
   const std::string policy = dir.File("named.pol");
   for (const auto& [key, message] : kKeys) {
@@ -1136,6 +1138,74 @@ TEST(Kvlcons, FilesNamedByAPolicyMustBeOrdinaryFiles) {
       EXPECT_EQ(ReadAll(dir.path / "doc.rtf").rfind("{\\rtf1", 0), 0u);
     }
   }
+}
+
+// What kvlcons, started with args under an address space of limit bytes, said on its standard
+// error, with its exit status (128 and the signal when one ended it).
+static ConsoleResult RunKvlconsWithin(long long limit, const std::vector<std::string>& args,
+                               const std::string& errors) {
+  std::vector<std::string> words = {KELVANE_KVLCONS};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(null, 1);
+    dup2(err, 2);
+    const rlimit room{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    if (setrlimit(RLIMIT_AS, &room) == 0)
+      execv(argv[0], argv.data());
+    _exit(126);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return {code, "", ReadAll(errors)};
+}
+
+// Memory that runs out at any point of the start-up is reported and the program exits with
+// status 1: it never ends on an abort ("terminate called"), even where the memory left cannot
+// hold the exception that says memory ran out. The address space is raised step by step
+// from where the program cannot even be loaded to where it converts its file.
+TEST(Kvlcons, MemoryThatRunsOutAtStartUpIsReported) {
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's build cannot run out of memory gracefully";
+  TempFolder dir("cons-memory");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::vector<std::string> args = {input, "/OUTPUT=" + (dir.path / "*.rtf").string()};
+  const std::string errors = dir.File("errors.txt");
+  constexpr long long kCoarse = 256 << 10;
+  constexpr long long kFine = 16 << 10;
+  // Below some space the program is not even loaded: the loader exits with 127, or ends
+  // with SIGSEGV.
+  const auto notLoaded = [](int status) { return status == 127 || status == 128 + SIGSEGV; };
+  long long limit = 1 << 20;
+  while (limit < (1LL << 30) && notLoaded(RunKvlconsWithin(limit + kCoarse, args, errors).status))
+    limit += kCoarse;
+  int outOfMemory = 0;
+  bool loaded = false;
+  for (; limit < (1LL << 30); limit += kFine) {
+    const ConsoleResult r = RunKvlconsWithin(limit, args, errors);
+    SCOPED_TRACE(std::to_string(limit) + " bytes: " + r.err);
+    EXPECT_EQ(r.err.find("terminate called"), std::string::npos);
+    if (!loaded && notLoaded(r.status))
+      continue;
+    loaded = true;
+    if (r.status == 0)
+      break;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ERROR: out of memory"), std::string::npos);
+    ++outOfMemory;
+  }
+  EXPECT_GT(outOfMemory, 0) << "no space was found in which the program ran out of memory";
+  EXPECT_EQ(ReadAll(dir.path / "doc.rtf").rfind("{\\rtf1", 0), 0u);
 }
 
 // Memory that runs out while a file is converted fails that file alone: it is reported, its
