@@ -37,7 +37,6 @@ constexpr KnownFailure kKnownFailures[] = {
     {"labelled-3", "docs/gpl-2.txt", 315},
     {"labelled-3", "docs/grep-todo.txt", 142},
     {"labelled-3", "docs/grep-todo.txt", 321},
-    {"labelled-3", "docs/valgrind-faq.txt", 241},
     {"labelled-3", "docs/xv-protocol.txt", 571},
     {"labelled-3", "docs/zsh-faq.txt", 477},
 };
