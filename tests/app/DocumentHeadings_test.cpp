@@ -1291,3 +1291,21 @@ TEST(DocumentHeadings, UnderlinedHeadingsTakeTheLevelsOfTheirKindsInTheDocuments
     EXPECT_EQ(outline, c.outline);
   }
 }
+
+namespace {
+
+// A question ends at its question mark: the program quoted directly under it, set in at
+// neither its number's column nor its title's, is no sentence of the question run on, and
+// leaves the question a heading of its own.
+TEST(DocumentHeadings, AQuestionOverAQuotedSampleIsAHeadingOfItsOwn) {
+  TempFolder dir("question-over-sample");
+  const std::vector<std::string> texts =
+      HeadingTexts(Convert("question-over-a-quoted-sample.txt", dir));
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "1.2. Why does the kiln log stop counting after this short schedule?"),
+            texts.end());
+  ExpectRules(LineDecisionsOf(kFixtures / "question-over-a-quoted-sample.txt", dir),
+              {{11, LineRule::NumberedHeading}});
+}
+
+}  // namespace
