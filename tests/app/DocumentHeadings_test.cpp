@@ -1359,14 +1359,13 @@ TEST(DocumentHeadings, CentredTitlesOfALicenceHoldWhenItIsChanged) {
   }
 }
 
-// A row of dashes over a title after two blank lines underlines no title above it: the blank
-// line is none, and the paragraph above keeps its text, the titles between rows are headings.
+// A row of dashes after two blank lines, over a title, underlines no title above it: the
+// blank line is none. The row stays a rule, and the paragraphs keep their text.
 TEST(DocumentHeadings, ARowAfterTwoBlankLinesUnderlinesNoBlankLine) {
   TempFolder dir("headings-rule-after-blank-lines");
-  const std::string rtf = Convert("rule-after-two-blank-lines.txt", dir);
-  const std::vector<std::string> expected = {"The Lamp Keepers' Notes", "Winter Notes",
-                                             "Summer Notes"};
-  EXPECT_EQ(HeadingTexts(rtf), expected);
+  const fs::path input = kFixtures / "rule-after-two-blank-lines.txt";
+  const std::string rtf = ConvertQuietly(input, dir);
   EXPECT_NE(rtf.find("the oldest notes stand first."), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("a second can on the long nights."), std::string::npos) << rtf;
+  ExpectRules(LineDecisionsOf(input, dir), {{8, LineRule::RuleLine}, {15, LineRule::RuleLine}});
 }
