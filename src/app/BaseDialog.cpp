@@ -29,8 +29,7 @@
 
 static constexpr const char* kFallbackLogName = "kelvane.log";
 
-// A name as the full path of the file it names from the current folder.
-static std::string AbsolutePath(const std::string& name) {
+std::string AbsolutePath(const std::string& name) {
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(name, error);
   return error ? name : full.lexically_normal().string();

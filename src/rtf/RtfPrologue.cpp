@@ -7,6 +7,7 @@
 #include "platform/LocalTime.h"
 #include "policy/FileControl.h"
 #include "rtf/RTFFile.h"
+#include "rtf/RtfCharacters.h"
 #include "rtf/RtfHelpers.h"
 #include "policy/StyleSheet.h"
 #include "text/CharacterUtils.h"
@@ -269,6 +270,12 @@ static void WriteInfoLine(FileControl& fc, RTFFile& writer, const char* word,
   line.AppendChar(' ');
   AppendRtfEscaped(line, text);
   line.AppendChar('}');
+  // A value typed in a dialog or read from a UTF-8 policy file is UTF-8 whatever the
+  // document's encoding: a single-byte document gets its characters, not its bytes.
+  if (!writer.IsUtf8Input(fc) && !fc.GetInt(PolicyId::InputFileContainsJapaneseCharacters)) {
+    TextString work;
+    EscapeUtf8ForCodePage1252(line, work);
+  }
   (void)writer.WriteRaw(fc, &writer, line.GetText());
 }
 
