@@ -1065,8 +1065,9 @@ TEST(DocumentLayout, AMemoryReportUnderItsBulletKeepsItsLines) {
 
 // A term alone on its line over its text set in deeper, as a manual page sets an option, ends
 // its paragraph however long it is, with or without a blank line above it; a sentence whose
-// next line is set in deeper but that had no room for the next words runs on, and so does one
-// that ends in a comma.
+// next line is set in deeper but that had no room for the next words runs on, and so do one
+// that ends in a comma and one whose next line stands at the column of one of its words,
+// though the next words had room on them.
 TEST(DocumentLayout, ATermOverItsTextEndsItsParagraph) {
   TempFolder dir("document-layout-terms-over-text");
   const fs::path input = kFixtures / "terms-over-text.txt";
@@ -1077,6 +1078,8 @@ TEST(DocumentLayout, ATermOverItsTextEndsItsParagraph) {
       {"--lamps-that-are-kept-dark-during-the-long-summer-months-here", true},
       {"The keeper who lights the lamps of the north quay on a winter night", false},
       {"The lamps are named after the ships that were lost near the harbour,", false},
+      {"Each keeper of the south quay, and each of the boys who help them,", false},
+      {"Light the lamp of the quay at dusk on each of the nights of the winter", false},
   });
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {7, 10, 16}) {
