@@ -560,10 +560,20 @@ HeadingVerdict LineAnalyser::OutlineHeading() {
 // in the text, not this shape. Returns the heading type, 0 for none.
 HeadingVerdict LineAnalyser::ManualSectionName() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
-      effectiveRecord_.Type() != kTypeBlank || !IsCapitalsTitleAtMargin(line_, next_) ||
+      effectiveRecord_.Type() != kTypeBlank ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
     return {};
+  // Once the document opened as a manual page, the margin over text set in names its sections
+  // whatever their case and whatever the text below ("Description", "THE [options] STANZA",
+  // "ENVIRONMENT" over "       PGDATABASE"): nothing else stands there.
+  if (!IsCapitalsTitleAtMargin(line_, next_)) {
+    if (analysisPass_ || HeadingStateOf(fc_).opensAsManualPage == 0 || line_.GetIndent() != 0 ||
+        next_ == nullptr || next_->GetLineLength() <= 0 ||
+        next_->GetIndent() < kDefinitionIndent || !ReadsAsManualName(line_))
+      return {};
+    return {kTypeKeyPhraseHeading1, LineRule::ManualSectionName};
+  }
   if (analysisPass_)
     ++ctx_.Statistics.marginSectionNames;
   HeadingState& state = HeadingStateOf(fc_);

@@ -58,6 +58,12 @@ const ShapeCase kShapeCases[] = {
      "sections; the tags of an indented list of options are none",
      {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "2 STARTING", "2 OPTIONS", "2 STOPPING",
       "1 FILES"}},
+    {"manual-page-mixed-case.txt",
+     "once a document opens as a manual page, the margin names its sections and the column "
+     "under it its subsections whatever their case, and a section's name over a list of names in "
+     "capitals set in is still one",
+     {"1 NAME", "1 SYNOPSIS", "1 Description", "2 Simple counts", "2 Counting every shelf",
+      "2 pre-count-hook", "1 ENVIRONMENT", "1 SEE ALSO"}},
     {"underlined-before-aside.txt",
      "a title underlined up to the aside it sets off with \" -- \" is a heading, as the title "
      "underlined whole is",
