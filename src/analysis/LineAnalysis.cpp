@@ -929,7 +929,11 @@ void LineAnalyser::Classify() {
   CommandLines();
   CommentedCommands();
   CommandsOneALine();
-  StackTrace();
+  if (StackTrace()) {
+    Finish();
+    RollOut();
+    return;
+  }
   IntroducedExample();
   HangingByIndent();
   Decide(FixedHangingPositions());

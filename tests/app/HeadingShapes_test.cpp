@@ -47,12 +47,23 @@ const ShapeCase kShapeCases[] = {
      "a document that opens as a manual page names its sections in capitals at the margin, "
      "each over its text set in, at the top level",
      {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "1 EXIT STATUS"}},
+    {"manual-page-without-its-name.txt",
+     "a manual page cut below its running header, its first section's name gone, names its "
+     "sections all the same: two names that make half of the paragraphs at the margin are "
+     "headings under the title the page now opens with",
+     {"1 boxcount - counts the boxes of a shelf", "2 SYNOPSIS", "2 DESCRIPTION"}},
     {"manual-page-subsections.txt",
      "a manual page under its running header names its subsections in capitals set in a "
      "little over their text, the first directly under its section's name: a level below the "
      "sections; the tags of an indented list of options are none",
      {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "2 STARTING", "2 OPTIONS", "2 STOPPING",
       "1 FILES"}},
+    {"manual-page-mixed-case.txt",
+     "once a document opens as a manual page, the margin names its sections and the column "
+     "under it its subsections whatever their case, and a section's name over a list of names in "
+     "capitals set in is still one",
+     {"1 NAME", "1 SYNOPSIS", "1 Description", "2 Simple counts", "2 Counting every shelf",
+      "2 pre-count-hook", "1 ENVIRONMENT", "1 SEE ALSO"}},
     {"underlined-before-aside.txt",
      "a title underlined up to the aside it sets off with \" -- \" is a heading, as the title "
      "underlined whole is",
