@@ -220,6 +220,11 @@ constexpr KeyCase kCloseCases[] = {
     {"settings_sheet_escape", "", "^Program Settings", "Escape", "Kelvane$", "alt+s v"},
     {"save_policies_escape", "", "^Save policies to file$", "Escape", "Kelvane$", "alt+f s"},
     {"status_window_escape", "", "^Status window$", "Escape", "Kelvane$", "alt+v m"},
+    // Conversion options > Analysis policies > General layout, a letter typed into its first
+    // field, Page width, which a number must fill: Escape throws the text away without a box
+    // about it (a box would bear the sheet's title and stay).
+    {"analysis_sheet_invalid_number_escape", "", "^Analysis policies", "x Escape", "Kelvane$",
+     "alt+c a g"},
     // A command-line run that failed: its status window stays usable beside the main dialog
     // that opens after it (the failure's box answered by itself; unattended, only the
     // setting "\\DragAndDrop\\StartProgram" opens the main dialog after a failure).
