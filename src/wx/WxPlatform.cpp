@@ -88,6 +88,7 @@ bool WxPlatform::ChooseFont(FontChoice& font) {
   initial.SetNumericWeight(font.weight);
   data.SetInitialFont(initial);
   wxFontDialog chooser(OwnerOfBox(), data);
+  chooser.SetTitle(UiText(GetMessageText(kMsgChooserFont), codePage_));
   PictureChooserIfAsked(chooser, "font");
   if (chooser.ShowModal() != wxID_OK)
     return false;
