@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lang/InterfaceTexts.h"
+#include "lang/Messages.h"
 #include "pages/BaseSheet.h"
 #include "pages/ColourNames.h"
 #include "pages/FontText.h"
@@ -389,7 +390,7 @@ bool RTFSettingsPage::TakeFromControls() {
       continue;
     if (sheet_ != nullptr) {
       (void)sheet_->GetHost().GetPlatform().ShowMessageBox(
-          "Please enter a number.", sheet_->GetCaption(), MessageIcon::Warning,
+          GetMessageText(kMsgEnterNumber), sheet_->GetCaption(), MessageIcon::Warning,
           MessageButtons::Ok);
     }
     window_->SetFocus(kMarginControls[i]);

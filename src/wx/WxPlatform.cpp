@@ -89,6 +89,7 @@ bool WxPlatform::ChooseFont(FontChoice& font) {
   initial.SetNumericWeight(font.weight);
   data.SetInitialFont(initial);
   wxFontDialog chooser(OwnerOfBox(), data);
+  chooser.SetTitle(UiText(GetMessageText(kMsgChooserFont), codePage_));
   PictureChooserIfAsked(chooser, "font");
   if (chooser.ShowModal() != wxID_OK)
     return false;
@@ -227,6 +228,16 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
   }
   WxMessageBox box(OwnerOfBox(), UiText(text, codePage_), UiText(caption, codePage_), style);
   box.WrapMessageToScreen();
+  // For the tests that answer the box as a user does: its report, written again whenever the
+  // window system gives it another size, tells what the box showed of its text.
+  if (const char* report = Env("KELVANE_BOX_REPORT")) {
+    const std::string path = report;
+    box.Bind(wxEVT_SIZE, [&box, path](wxSizeEvent& event) {
+      event.Skip();
+      box.CallAfter([&box, path] { box.WriteReport(path); });
+    });
+    box.CallAfter([&box, path] { box.WriteReport(path); });
+  }
   switch (box.ShowModal()) {
     case wxID_YES: return kAnswerYes;
     case wxID_NO: return kAnswerNo;

@@ -8,6 +8,7 @@
 #include "DesktopFixture.h"
 #include "app/MainDialogSheets.h"
 #include "lang/InterfaceTexts.h"
+#include "lang/Messages.h"
 #include "pages/OptionSheets.h"
 #include "pages/OutputPages.h"
 #include "policy/CorePolicy.h"
@@ -147,7 +148,20 @@ TEST_F(OutputPagesTest, TextThatIsNoNumberKeepsTheMarginItHad) {
   EXPECT_DOUBLE_EQ(page.GetMargin(0), 4.0);
   // Leaving the page names the field and keeps the page.
   EXPECT_FALSE(Window()->ClickTab(0));
-  EXPECT_FALSE(platform.messages.empty());
+  ASSERT_FALSE(platform.messages.empty());
+  EXPECT_EQ(platform.messages.back().text, GetMessageText(kMsgEnterNumber));
+}
+
+// In German the box that refuses a margin is German.
+TEST_F(OutputPagesTest, TextThatIsNoNumberIsRefusedInTheInterfacesLanguage) {
+  SelectInterfaceLanguage(kLanguageGerman);
+  Open(kCodeSettings);
+  Page().SetText(1475, "4x");
+  Page().Fire(1475, DialogEvent::EditChange);
+  EXPECT_FALSE(Window()->ClickTab(0));
+  ASSERT_FALSE(platform.messages.empty());
+  EXPECT_EQ(platform.messages.back().text, "Bitte geben Sie eine Zahl ein.");
+  SelectInterfaceLanguage(kLanguageEnglish);
 }
 
 TEST_F(OutputPagesTest, ATypedCharacterSetIsStoredVerbatim) {
