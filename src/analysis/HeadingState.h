@@ -65,6 +65,11 @@ struct HeadingState final : PassState {
   // no line of text was seen; and whether a paragraph of running text has followed it.
   int opensCentred = -1;
   int runningTextSeen = 0;
+  // The lines of text read before the document's centred title, and whether the first of them
+  // is a sentence: one sentence alone above it (a note set above the title) leaves the
+  // document opening with that title.
+  int linesBeforeTitle = 0;
+  int opensWithSentence = 0;
 
   void Restart() override { *this = HeadingState(); }
   void NoteUnderlinedHeading(int level) {

@@ -250,7 +250,7 @@ class LineAnalyser {
   void CommandLines();
   void CommentedCommands();
   void CommandsOneALine();
-  void StackTrace();
+  bool StackTrace();
   // Makes the lines from first down to this one a piece of a script, each as written: the
   // lines above are kept as laid out, this one proposed, all under the rules given.
   void MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule);

@@ -3,6 +3,7 @@
 #include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
+#include "analysis/UnderlinesAndTitles.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyTable.h"
@@ -74,9 +75,12 @@ bool IsTitleCaseText(std::string_view text) {
 }
 
 // Notes how the document opens: whether its first line of text (a running header above it
-// aside) is centred on the running text, and whether a paragraph of running text (two lines of
-// text, the lower within the text's margin, not set in as a centred line is) has followed. The
-// analysis pass notes nothing: the running text is measured from its statistics.
+// aside) is centred on the running text, or a title centred after a blank line, in capitals or
+// in title case, follows one sentence alone (a note of one sentence set above a centred title
+// leaves the document opening with its title, a header line or a block of them does not); and
+// whether a paragraph of running text
+// (two lines of text, the lower within the text's margin, not set in as a centred line is) has
+// followed. The analysis pass notes nothing: the running text is measured from its statistics.
 void LineAnalyser::NoteOpening() {
   HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_ || state.runningTextSeen != 0)
@@ -84,10 +88,20 @@ void LineAnalyser::NoteOpening() {
   const std::string_view text = Trimmed(View(line_));
   if (text.empty())
     return;
+  const bool centred = CentredOnText(fc_, line_.GetIndent(), text);
   if (IsFirstText(line_)) {
-    state.opensCentred = CentredOnText(fc_, line_.GetIndent(), text) ? 1 : 0;
+    state.opensCentred = centred ? 1 : 0;
+    state.linesBeforeTitle = 1;
+    state.opensWithSentence = IsSentence(text) ? 1 : 0;
     return;
   }
+  if (state.opensCentred != 1 && centred && state.linesBeforeTitle == 1 &&
+      state.opensWithSentence != 0 &&
+      IsBlankOrMissing(previous_) && (IsCapitalsTitle(line_) || IsTitleCaseText(text))) {
+    state.opensCentred = 1;
+    return;
+  }
+  ++state.linesBeforeTitle;
   if (previous_ != nullptr && !HoldsBlanksAlone(View(*previous_)) &&
       line_.GetIndent() - fc_.GetRecognisedHeadings().textMargin < kCentredInset)
     state.runningTextSeen = 1;

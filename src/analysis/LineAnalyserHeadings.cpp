@@ -234,6 +234,42 @@ static bool HoldsOnlyCodes(std::string_view text) {
   return words >= 2;
 }
 
+// Text without the quotation marks around it, ASCII or typographic ("‘-A’", "`-B'").
+static std::string_view WithoutQuotes(std::string_view text) {
+  constexpr std::string_view kMarks[] = {"'", "\"", "`", "\xE2\x80\x98", "\xE2\x80\x99",
+                                         "\xE2\x80\x9C", "\xE2\x80\x9D"};
+  for (bool trimmed = true; trimmed && !text.empty();) {
+    trimmed = false;
+    for (const std::string_view mark : kMarks) {
+      if (text.starts_with(mark)) {
+        text.remove_prefix(mark.size());
+        trimmed = true;
+      }
+      if (text.ends_with(mark)) {
+        text.remove_suffix(mark.size());
+        trimmed = true;
+      }
+    }
+  }
+  return text;
+}
+
+// Whether text, its quotation marks aside, is a lone letter ("‘A’") or a command's option
+// ("‘-A’", "--ALL", "-B"): the letters of an option list, which a heading in capitals is not
+// made of.
+static bool IsLoneLetterOrOption(std::string_view text) {
+  text = WithoutQuotes(text);
+  if (text.size() >= 2 && text[0] == '-' && (IsAsciiLetter(text[1]) || text[1] == '-'))
+    return true;
+  int letters = 0;
+  int others = 0;
+  for (const char c : text) {
+    letters += IsAsciiLetter(c) ? 1 : 0;
+    others += IsAsciiDigit(c) || static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
+  }
+  return letters == 1 && others == 0;
+}
+
 // Whether text opens with the mark of a list item, a dash or a star and a blank ("- PHP:").
 static bool OpensWithItemMark(std::string_view text) {
   return text.size() > 2 && (text[0] == '-' || text[0] == '*') && text[1] == ' ';
@@ -276,15 +312,16 @@ static bool IsTypeDeclaration(std::string_view text) {
 // ("GLOSSARY ........ 79"), a note in brackets ("[WPI]" above the text of a glossary entry,
 // which it marks as a word of one place), a line whose words stand apart in columns ("TA
 // DELAY    THROUGHPUT", "PR:    120"), a line of codes ("O  PR") and an item of a list
-// ("  - PHP:" over the item's text), the declaration of a type ("RINGCONTEXT: ID") and a
-// command standing alone over its description ("CTRL-W +").
+// ("  - PHP:" over the item's text), the declaration of a type ("RINGCONTEXT: ID"), a
+// command standing alone over its description ("CTRL-W +") and a lone letter or option of a
+// list of options ("‘-A’" over "‘--almost-all’").
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
   return (line.HasFlag(kFlagPreformatted) && line.GetLayoutMark().Firm()) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
          IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
          HoldsOnlyCodes(text) || OpensWithItemMark(text) || IsTypeDeclaration(text) ||
-         OpensWithCommand(text);
+         OpensWithCommand(text) || IsLoneLetterOrOption(text);
 }
 
 // A line in capitals with another line in capitals directly below it, set in as far, is the

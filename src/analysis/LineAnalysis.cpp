@@ -930,7 +930,11 @@ void LineAnalyser::Classify() {
   CommandLines();
   CommentedCommands();
   CommandsOneALine();
-  StackTrace();
+  if (StackTrace()) {
+    Finish();
+    RollOut();
+    return;
+  }
   IntroducedExample();
   HangingByIndent();
   Decide(FixedHangingPositions());

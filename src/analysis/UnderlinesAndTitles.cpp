@@ -307,9 +307,7 @@ static bool IsDoubleUnderlinedTitle(const PreHTML& heading, char mark) {
   return true;
 }
 
-// A line of several words that ends in a full stop after a small letter: a sentence, which no
-// title is.
-static bool IsSentence(std::string_view text) {
+bool IsSentence(std::string_view text) {
   constexpr long kSentenceWords = 6;
   if (text.size() < 2 || text.back() != '.' || !IsAsciiLower(text[text.size() - 2]))
     return false;

@@ -172,7 +172,8 @@ void OptionPage::SaveValue(FileControl& policies, std::size_t index) {
   if (policy == nullptr)
     return;
   if (value.kind == PageValueKind::Text) {
-    static_cast<TextValuePolicy*>(policy)->value = texts_[index].c_str();
+    // A policy value is one line: a field of several lines gives its lines joined by blanks.
+    static_cast<TextValuePolicy*>(policy)->value = OneLinePolicyText(texts_[index].c_str());
   } else {
     int number = numbers_[index];
     switch (value.kind) {

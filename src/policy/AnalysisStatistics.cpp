@@ -28,6 +28,7 @@ void AnalysisStatistics::Reset() {
     for (HeadingLevelStats& level : *levels) level.Reset();
   for (TextStats& s : moreStats) s.Clear();
   capitalisedIndents.Clear();
+  textIndents.Clear();
   census = CharacterPairCounts();
   windows1250Pairs = 0;
   countsC.fill(0);

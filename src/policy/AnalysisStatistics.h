@@ -60,6 +60,10 @@ class AnalysisStatistics {
   // The indents of the lines in capitals the pass has taken for headings so far (the later
   // passes judge each by those before it, as underlined headings are).
   TextStats capitalisedIndents;
+  // The indents of the lines of running text that hold text (the running text's indents
+  // without its blank lines): the margin the text stands at, which a column of blank lines
+  // does not move to 0 where every line is set in.
+  TextStats textIndents;
   // The byte-pair census of the input, counted while the analysis pass reads it (the
   // Context's input state points here).
   CharacterPairCounts census;

@@ -136,20 +136,23 @@ void FileControl::CalculatePolicies(int report) {
     ctx.Verdicts.clear();
 
   // Sections named in capitals at the margin over their text set in (a manual page): they
-  // stand for the document when there are several and they make a third or more of the
-  // paragraphs that open at the margin, so one line of another kind (a running header above
-  // the first section) does not turn them off, while a glossary's terms among many other
-  // paragraphs at the margin stay terms.
+  // stand for the document when they make a good share of the paragraphs that open at the
+  // margin, a third of them from three names on, half of them for two, so one line of another
+  // kind (a running header above the first section) or one line less (the first section's
+  // name) does not turn them off, while a glossary's terms among many other paragraphs at the
+  // margin stay terms.
   {
-    constexpr int kFewestNames = 3;
+    constexpr int kFewestNames = 2;
+    constexpr int kNamesForAThird = 3;
     const AnalysisStatistics& statistics = ctx.Statistics;
     const int names = statistics.marginSectionNames;
     const int paragraphs = statistics.marginParagraphs;
-    headings_.sectionsAtMargin = names >= kFewestNames && 3 * names >= paragraphs ? 1 : 0;
+    const int share = names >= kNamesForAThird ? 3 : 2;  // names make 1/share of paragraphs
+    headings_.sectionsAtMargin = names >= kFewestNames && share * names >= paragraphs ? 1 : 0;
     NoteVerdict(ctx, report, "Sections named in capitals at the margin",
                 headings_.sectionsAtMargin != 0,
                 Counted({{"section names", names}, {"paragraphs at the margin", paragraphs}}) +
-                    "; on from 3 names making a third");
+                    "; on from 3 names making a third, or 2 making half");
   }
 
   // Simple-file test: a short file with hardly any numbered headings or contents, and no
@@ -186,7 +189,7 @@ void FileControl::CalculatePolicies(int report) {
   // Page width from the 99th percentile of the line lengths.
   const int width = st.lineLengths.Percentile(99) + 1;
   Int(PolicyId::PageWidth).value = (width < 50 || width > 132) ? 80 : width;
-  headings_.textMargin = std::max(TopValue(st.indents), 0);
+  headings_.textMargin = std::max(TopValue(ctx.Statistics.textIndents), 0);
   headings_.textEdge = RunningTextEdge(st.lineLengths, GetInt(PolicyId::PageWidth));
 
   if (!IsSet(PolicyId::InputFileIsDoubleSpaced) && width < 120 &&

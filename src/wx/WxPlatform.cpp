@@ -23,6 +23,7 @@
 #include "lang/Messages.h"
 #include "platform/DesktopAssociations.h"
 #include "platform/FileSystem.h"
+#include "policy/ErrorHandler.h"
 #include "wx/InterfaceEncoding.h"
 #include "wx/WxDialog.h"
 #include "wx/WxMessageBox.h"
@@ -203,8 +204,12 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
     case MessageIcon::Question: style |= wxICON_QUESTION; kind = "question"; break;
   }
   if (IsUnattended()) {
-    std::fprintf(stderr, "[%s] %s\n", InterfaceTextToUtf8(caption, codePage_).c_str(),
-                 InterfaceTextToUtf8(text, codePage_).c_str());
+    // The bytes a terminal acts on are escaped, as the console program writes them.
+    const std::string line =
+        "[" + InterfaceTextToUtf8(caption, codePage_) + "] " + InterfaceTextToUtf8(text, codePage_);
+    TextString showable;
+    MakeShowableMessage(line.c_str(), showable);
+    std::fprintf(stderr, "%s\n", showable.GetText());
     if (GalleryWanted()) {
       WxMessageBox box(nullptr, UiText(text, codePage_), UiText(caption, codePage_), style);
       box.WrapMessageToScreen();

@@ -321,6 +321,24 @@ TEST_F(OptionSheetsTest, TitleBarCloseActsAsCancel) {
   EXPECT_EQ(Changes(PolicyId::ExpectAlphabeticBullets).set, 0);
 }
 
+// Escape (Cancel from the keyboard) or the title bar's close while the focused field holds a
+// number that is no number: the sheet closes, the value is thrown away, and nothing complains
+// about it as the field loses the focus with its window.
+TEST_F(OptionSheetsTest, CancelByKeyOrCloseThrowsAwayAnInvalidNumberSilently) {
+  for (const bool byClose : {false, true}) {
+    SCOPED_TRACE(byClose ? "close" : "Escape");
+    ShowAnalysisPolicies(*dialog, 2);
+    Type(1039, "abc", true);
+    if (byClose)
+      (void)AnalysisWindow()->Close();
+    else
+      AnalysisWindow()->PressByKey(kSheetCancel);
+    EXPECT_FALSE(Analysis().HasWindow());
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages[0].text;
+    EXPECT_EQ(Changes(PolicyId::PageWidth).set, 0);
+  }
+}
+
 TEST(PageDefinitions, EveryValueNamesARegisteredPolicyAndAControlOfItsTemplate) {
   const PageDefinition* pages[] = {&kAnalysisPage, &kBulletsPage};
   for (const PageDefinition* page : pages) {

@@ -106,6 +106,38 @@ TEST_F(OutputPagesTest, MarginsAreWrittenWithThreeDecimalsAndAnUnreadableOneLoad
   EXPECT_EQ(Page().GetText(1477), "-1");
 }
 
+// A margin takes the decimal comma of German and French as well as the point, in any
+// interface language; what is no number is still refused.
+TEST_F(OutputPagesTest, MarginTakesADecimalCommaOrPoint) {
+  const struct {
+    const char* typed;
+    const char* stored;  // null: refused
+  } cases[] = {
+      {"2,5", "2.500"}, {" 2,54 ", "2.540"}, {"3.25", "3.250"}, {"+1,5", "1.500"},
+      {"2,5,1", nullptr}, {"2.5,1", nullptr}, {"1e400", nullptr}, {"inf", nullptr},
+  };
+  for (const int language : {kLanguageGerman, kLanguageFrench, kLanguageEnglish}) {
+    SelectInterfaceLanguage(language);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + " in language " + std::to_string(language));
+      platform.messages.clear();
+      Open(kCodeSettings);
+      Type(1475, c.typed);
+      Window()->Press(kSheetOk);
+      if (c.stored == nullptr) {
+        EXPECT_EQ(platform.messages.size(), 1u);
+        EXPECT_TRUE(Output().HasWindow());
+        Page().SetText(1475, "1");
+        Window()->Press(kSheetCancel);
+        continue;
+      }
+      EXPECT_TRUE(platform.messages.empty()) << platform.messages[0].text;
+      EXPECT_STREQ(ChangedText(PolicyId::TopMarginInCm).GetText(), c.stored);
+    }
+  }
+  SelectInterfaceLanguage(kLanguageEnglish);
+}
+
 TEST_F(OutputPagesTest, TextThatIsNoNumberKeepsTheMarginItHad) {
   Open(kCodeSettings);
   Type(1475, "4");
