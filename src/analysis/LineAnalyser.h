@@ -198,6 +198,7 @@ class LineAnalyser {
   // The detectors of a title that a later line shows: each returns its verdict on the title
   // above (no line when it takes none), which the writer applies (PreHTML::Apply).
   NeighbourVerdict MarginTitleAbove();
+  NeighbourVerdict MarkedCapitalsAbove();
   void WriteTitleAbove(const NeighbourVerdict& title);
   void WriteMarginTitle(const NeighbourVerdict& title);
   NeighbourVerdict TitleOverBlock();

@@ -649,6 +649,39 @@ NeighbourVerdict LineAnalyser::MarginTitleAbove() {
   return {title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::MarginTitleAbove)};
 }
 
+// A title in capitals behind the mark of a list item, set apart by blank lines, over text that
+// starts at the mark's column or left of it ("- STATEMENTS", a blank line, "A statement is
+// ..."): an item's text would go on at the column of the item's words, and no item is set apart
+// over a paragraph of its own, so the mark decorates a heading in capitals, in whose text it
+// stays. Only the text below shows it, so this line decides the title two lines above it; the
+// analysis pass counts it with the headings in capitals, and the later passes take it where
+// those are expected. The verdict on the title; no line where there is none.
+NeighbourVerdict LineAnalyser::MarkedCapitalsAbove() {
+  if (!hasText_ || previous_ == nullptr || !IsBlankOrMissing(previous_) ||
+      tracker_->Allows(Permission::CapitalisedHeadings) == 0)
+    return {};
+  PreHTML* title = AsLine(previous_->GetPrevious());
+  if (title == nullptr || title->GetLineType() != kTypeBullet ||
+      !IsBlankOrMissing(AsLine(title->GetPrevious())) || line_.GetIndent() > title->GetIndent())
+    return {};
+  // The line as read: a bullet's mark is taken out of its text while it is analysed.
+  const std::string_view text = Trimmed(View(title->GetRawCopy()));
+  const std::string_view words = Trimmed(text.substr(std::min<std::size_t>(2, text.size())));
+  if (!OpensWithItemMark(text) || words.empty() || !IsMarkedCapitalsTitle(*title, words) ||
+      OpensWithItemMark(Trimmed(View(line_))))
+    return {};
+  HeadingState& state = HeadingStateOf(fc_);
+  if (analysisPass_) {
+    ++Statistics().capitalisedHeadings;
+    NoteCapitalisedHeading(state, *title);
+    return {};
+  }
+  if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0)
+    return {};
+  NoteCapitalisedHeading(state, *title);
+  return {title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::MarkedCapitalsAbove)};
+}
+
 // Writes the verdict on a title that a line below it makes a heading (MarginTitleAbove,
 // GroupTitleAbove): no short line of text, as a heading has its line to itself.
 void LineAnalyser::WriteTitleAbove(const NeighbourVerdict& title) {

@@ -914,6 +914,7 @@ void LineAnalyser::Classify() {
   NoteOpening();
   if (const NeighbourVerdict title = MarginTitleAbove(); title.line != nullptr)
     WriteMarginTitle(title);
+  WriteTitleAbove(MarkedCapitalsAbove());
   if (CommentMargin() || RequestLines() || DiffLines()) {
     Finish();
     RollOut();
