@@ -49,6 +49,9 @@ WxDialog::WxDialog(const DialogTemplate& dialog, wxWindow* parent, const int& co
   // The toolkit looks for its own Cancel id, which the templates' buttons do not carry.
   dialog_->SetEscapeId(wxID_NONE);
   window_->Bind(wxEVT_CHAR_HOOK, &WxDialog::OnCharHook, this);
+  // The window manager's frame can be known only after the window was placed, on a busy
+  // machine even after the showing's events: the window grows then and is kept inside again.
+  window_->Bind(wxEVT_SIZE, &WxDialog::OnSize, this);
 }
 
 WxDialog::WxDialog(const DialogTemplate& dialog, PageOf page, const int& codePage)
@@ -92,6 +95,7 @@ WxDialog::~WxDialog() {
     return;
   window_->Unbind(wxEVT_CLOSE_WINDOW, &WxDialog::OnClose, this);
   window_->Unbind(wxEVT_CHAR_HOOK, &WxDialog::OnCharHook, this);
+  window_->Unbind(wxEVT_SIZE, &WxDialog::OnSize, this);
   window_->Destroy();
 }
 
@@ -463,6 +467,17 @@ void WxDialog::KeepInsideWorkArea() {
   const int top = std::max(area.y, std::min(rect.y, area.y + area.height - rect.height));
   if (left != rect.x || top != rect.y)
     window_->Move(left, top);
+}
+
+void WxDialog::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  if (!window_->IsShown())
+    return;
+  const std::shared_ptr<WxDialog*> self = self_;
+  window_->CallAfter([self] {
+    if (*self != nullptr && (*self)->window_->IsShown())
+      (*self)->KeepInsideWorkArea();
+  });
 }
 
 void WxDialog::StandOverModalDialog(bool show) {

@@ -21,6 +21,7 @@ class wxDialog;
 class wxGUIEventLoop;
 class wxKeyEvent;
 class wxMenuBar;
+class wxSizeEvent;
 class wxToolTip;
 class wxWindow;
 
@@ -185,6 +186,7 @@ class WxDialog : public DialogWindow {
   // Escape presses Cancel, else OK or Close, else closes the window; a window with a menu
   // bar is the program's main window and stays.
   void OnCharHook(wxKeyEvent& event);
+  void OnSize(wxSizeEvent& event);
   // A window without a field to type in starts with its default button focused, so that
   // Enter closes it instead of following a link.
   void FocusDefaultButton();
