@@ -42,6 +42,12 @@ void AnalysisStatistics::Reset() {
   lastChapterNumber = 0;
   marginParagraphs = 0;
   marginSectionNames = 0;
+  firstTextLine = 0;
+  firstTextIndent = 0;
+  firstTextLength = 0;
+  runningHeaderLine = 0;
+  textUnderTextLows.clear();
+  manualPageOpening = 0;
   previousIndent = 0;
   previousType = 0;
 }
