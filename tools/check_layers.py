@@ -19,7 +19,7 @@ import pathlib
 import re
 import sys
 
-# Bottom to top. The README's Layout section shows the same order.
+# Bottom to top. The source layout of docs/development.md shows the same order.
 LAYERS = [
     "platform",  # the small layer over the operating system
     "text",      # strings, statements, text files, patterns, fonts

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 #include <utility>
 
@@ -804,11 +805,25 @@ void LineAnalyser::CommandsOneALine() {
     MarkScriptLines(*first, LineRule::ControlCommands, LayoutRule::ControlCommands);
 }
 
+// Whether text (trimmed) opens with "at" or "by", a code address and a colon: a frame of a
+// memory checker's report ("at 0x4C2B0E0: malloc (vg_replace_malloc.c:299)", "by 0x40052D:
+// ???"), the first frame at the place of the fault, each caller by the one it called.
+static bool IsAddressFrame(std::string_view text) {
+  if (!(text.starts_with("at 0x") || text.starts_with("by 0x")))
+    return false;
+  std::size_t end = 5;
+  while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])) != 0)
+    ++end;
+  return end > 5 && end < text.size() && text[end] == ':';
+}
+
 // Whether text (trimmed) is a frame of a stack trace: a call "at" a qualified name with its
 // place in brackets ("at com.example.Main.run(Main.java:42)"), a file and line of a script
-// ("File \"/usr/lib/x.py\", line 17, in main"), or a numbered frame of a debugger ("#1
-// 0x0804 in main () at x.c:5").
+// ("File \"/usr/lib/x.py\", line 17, in main"), a numbered frame of a debugger ("#1
+// 0x0804 in main () at x.c:5"), or a frame of a memory checker (IsAddressFrame).
 static bool IsStackFrame(std::string_view text) {
+  if (IsAddressFrame(text))
+    return true;
   if (text.starts_with("at ") && text.ends_with(')')) {
     const std::size_t open = text.find('(');
     return open != std::string_view::npos && text.substr(3, open - 3).find('.') != std::string_view::npos;
@@ -822,11 +837,15 @@ static bool IsStackFrame(std::string_view text) {
 // A stack trace alone between blank lines keeps its lines and is written as code: two frames
 // or more (IsStackFrame), at most one line above the first (the error's heading, "Traceback
 // (most recent call last):") and at most two under the last (the source line of the frame
-// and the error). Run together, its frames would be poured into one justified paragraph.
-void LineAnalyser::StackTrace() {
+// and the error). Run together, its frames would be poured into one justified paragraph. A
+// trace set in under the line of a bullet that introduces it ("* A leak report:") is its
+// example, no text of the item: the bullet's line bounds it as a blank line would, and the
+// trace's lines stand further in than the item's text.
+// Returns true when the line was taken as the last line of a trace.
+bool LineAnalyser::StackTrace() {
   if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || InUserRegion() ||
       !IsBlankOrMissing(next_) || (!Untyped() && Type() != kTypeNewParagraph))
-    return;
+    return false;
   constexpr int kMostAboveFrames = 1;
   constexpr int kMostUnderFrames = 2;
   PreHTML* first = &line_;
@@ -835,9 +854,16 @@ void LineAnalyser::StackTrace() {
   int aboveFrames = 0;  // lines above the topmost frame seen so far
   for (PreHTML* line = &line_; !IsBlankOrMissing(line); line = AsLine(line->GetPrevious())) {
     const int type = line->GetLineType();
-    if ((type != kTypeUntyped && type != kTypeNewParagraph) ||
+    if (IsMarkedBulletType(type) && line != &line_) {
+      // The trace is set in beyond the item's text; a line at that text goes on with it.
+      const LineWords words = WordsOf(View(*line));
+      if (words.secondColumn < 0 || first->GetIndent() <= line->GetIndent() + words.secondColumn)
+        return false;
+      break;
+    }
+    if ((type != kTypeUntyped && type != kTypeNewParagraph && type != kTypeBulletContinuation) ||
         line->HasFlag(kFlagUserRegion | kFlagUserHtml))
-      return;
+      return false;
     if (IsStackFrame(line->GetLineView().trimmed)) {
       ++frames;
       aboveFrames = 0;
@@ -847,12 +873,13 @@ void LineAnalyser::StackTrace() {
       ++aboveFrames;
     }
     if (underFrames > kMostUnderFrames || aboveFrames > kMostAboveFrames)
-      return;
+      return false;
     first = line;
   }
   if (frames < 2)
-    return;
+    return false;
   MarkScriptLines(*first, LineRule::StackTrace, LayoutRule::StackTrace);
+  return true;
 }
 
 void LineAnalyser::CodeSample() {

@@ -164,6 +164,12 @@ static bool RunsOnAsParagraph(const PreHTML& line, int wordIndex) {
   const int titleColumn = TitleColumnOf(line, wordIndex);
   if (next->GetIndent() > titleColumn)
     return false;
+  // A question ends at its question mark: a line set in under it at neither its number's
+  // column nor its title's goes on with no sentence of it (a program quoted under "4.6. Why
+  // doesn't ... this program?"), while an answer that runs on wraps at one of them.
+  if (EndsAsQuestion(Trimmed(View(line))) && next->GetIndent() > line.GetIndent() &&
+      next->GetIndent() != titleColumn)
+    return false;
   return !IsWrappedTitleTail(line, *next, titleColumn);
 }
 

@@ -82,6 +82,12 @@ PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank);
 // that are plainly no heading.
 bool IsCapitalsTitle(const PreHTML& line);
 
+// Whether a line reads as the name of a manual page's section or subsection, in whatever case: in
+// capitals (IsCapitalsTitle), or a short line that sets no columns apart and ends no sentence
+// ("Description", "   Simple Commands", "   applypatch-msg"), no line of a table or of sample
+// output ("   -rw-r--r--  1.9 unx  2802").
+bool ReadsAsManualName(const PreHTML& name);
+
 // Whether the line is the document's first line of text: only blank lines above it, and at
 // most one running header at the top.
 bool IsFirstText(const PreHTML& line);
@@ -193,6 +199,7 @@ class LineAnalyser {
   // The detectors of a title that a later line shows: each returns its verdict on the title
   // above (no line when it takes none), which the writer applies (PreHTML::Apply).
   NeighbourVerdict MarginTitleAbove();
+  NeighbourVerdict MarkedCapitalsAbove();
   void WriteTitleAbove(const NeighbourVerdict& title);
   void WriteMarginTitle(const NeighbourVerdict& title);
   NeighbourVerdict TitleOverBlock();
@@ -244,7 +251,7 @@ class LineAnalyser {
   void CommandLines();
   void CommentedCommands();
   void CommandsOneALine();
-  void StackTrace();
+  bool StackTrace();
   // Makes the lines from first down to this one a piece of a script, each as written: the
   // lines above are kept as laid out, this one proposed, all under the rules given.
   void MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule);

@@ -2,6 +2,7 @@
 
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
+#include "analysis/UnderlinesAndTitles.h"
 #include "analysis/WhyNotes.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
@@ -64,19 +65,24 @@ bool IsTitleCaseText(std::string_view text) {
 }
 
 // Counts, in the analysis pass, the evidence of how the document opens: its first line of
-// text (a running header above it aside), where it stands and how long it is, the running
-// header above it, and each line of text under a line of text set in less than every one
-// before it, among which the calculation finds where running text begins (within the running
-// text's margin, not set in as a centred line is). The calculation decides from these counts;
-// the later passes read its verdicts.
+// text (a running header above it aside), where it stands, how long it is and whether it is a
+// sentence, the running header above it, the next line of text after it (where it stands, how
+// long it is and whether it is a title after a blank line, in capitals or in title case: a
+// note of one sentence set above a centred title leaves the document opening with its title),
+// and each line of text under a line of text set in less than every one before it, among which
+// the calculation finds where running text begins (within the running text's margin, not set
+// in as a centred line is). The calculation decides from these counts; the later passes read
+// its verdicts.
 void LineAnalyser::NoteOpening() {
   if (!analysisPass_)
     return;
   AnalysisStatistics& census = ctx_.Statistics;
   auto& lows = census.textUnderTextLows;
+  // The line of text next after the first is read whatever it stands under.
+  const bool nextAfterFirst = census.firstTextLine > 0 && census.secondTextLine == 0;
   // No line of the opening comes after the first line of text under text: past it, only a
   // line set in less than every one before it is counted.
-  if (!lows.empty() && line_.GetIndent() >= lows.back().indent)
+  if (!nextAfterFirst && !lows.empty() && line_.GetIndent() >= lows.back().indent)
     return;
   const std::string_view text = Trimmed(View(line_));
   if (text.empty())
@@ -86,6 +92,7 @@ void LineAnalyser::NoteOpening() {
     census.firstTextLine = number;
     census.firstTextIndent = line_.GetIndent();
     census.firstTextLength = CharacterCount(text);
+    census.firstTextIsSentence = IsSentence(text) ? 1 : 0;
     census.runningHeaderLine = 0;
     for (const PreHTML* above = AsLine(line_.GetPrevious()); above != nullptr;
          above = AsLine(above->GetPrevious())) {
@@ -96,7 +103,16 @@ void LineAnalyser::NoteOpening() {
     }
     return;
   }
+  if (nextAfterFirst) {
+    census.secondTextLine = number;
+    census.secondTextIndent = line_.GetIndent();
+    census.secondTextLength = CharacterCount(text);
+    census.secondTextTitled =
+        IsBlankOrMissing(previous_) && (IsCapitalsTitle(line_) || IsTitleCaseText(text)) ? 1 : 0;
+  }
   if (previous_ == nullptr || HoldsBlanksAlone(View(*previous_)))
+    return;
+  if (!lows.empty() && line_.GetIndent() >= lows.back().indent)
     return;
   lows.push_back({number, line_.GetIndent()});
 }

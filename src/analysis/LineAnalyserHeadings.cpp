@@ -239,6 +239,42 @@ static bool HoldsOnlyCodes(std::string_view text) {
   return words >= 2;
 }
 
+// Text without the quotation marks around it, ASCII or typographic ("‘-A’", "`-B'").
+static std::string_view WithoutQuotes(std::string_view text) {
+  constexpr std::string_view kMarks[] = {"'", "\"", "`", "\xE2\x80\x98", "\xE2\x80\x99",
+                                         "\xE2\x80\x9C", "\xE2\x80\x9D"};
+  for (bool trimmed = true; trimmed && !text.empty();) {
+    trimmed = false;
+    for (const std::string_view mark : kMarks) {
+      if (text.starts_with(mark)) {
+        text.remove_prefix(mark.size());
+        trimmed = true;
+      }
+      if (text.ends_with(mark)) {
+        text.remove_suffix(mark.size());
+        trimmed = true;
+      }
+    }
+  }
+  return text;
+}
+
+// Whether text, its quotation marks aside, is a lone letter ("‘A’") or a command's option
+// ("‘-A’", "--ALL", "-B"): the letters of an option list, which a heading in capitals is not
+// made of.
+static bool IsLoneLetterOrOption(std::string_view text) {
+  text = WithoutQuotes(text);
+  if (text.size() >= 2 && text[0] == '-' && (IsAsciiLetter(text[1]) || text[1] == '-'))
+    return true;
+  int letters = 0;
+  int others = 0;
+  for (const char c : text) {
+    letters += IsAsciiLetter(c) ? 1 : 0;
+    others += IsAsciiDigit(c) || static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
+  }
+  return letters == 1 && others == 0;
+}
+
 // Whether text opens with the mark of a list item, a dash or a star and a blank ("- PHP:").
 static bool OpensWithItemMark(std::string_view text) {
   return text.size() > 2 && (text[0] == '-' || text[0] == '*') && text[1] == ' ';
@@ -281,15 +317,16 @@ static bool IsTypeDeclaration(std::string_view text) {
 // ("GLOSSARY ........ 79"), a note in brackets ("[WPI]" above the text of a glossary entry,
 // which it marks as a word of one place), a line whose words stand apart in columns ("TA
 // DELAY    THROUGHPUT", "PR:    120"), a line of codes ("O  PR") and an item of a list
-// ("  - PHP:" over the item's text), the declaration of a type ("RINGCONTEXT: ID") and a
-// command standing alone over its description ("CTRL-W +").
+// ("  - PHP:" over the item's text), the declaration of a type ("RINGCONTEXT: ID"), a
+// command standing alone over its description ("CTRL-W +") and a lone letter or option of a
+// list of options ("‘-A’" over "‘--almost-all’").
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
   return (line.HasFlag(kFlagPreformatted) && line.GetLayoutMark().Firm()) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
          IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
          HoldsOnlyCodes(text) || OpensWithItemMark(text) || IsTypeDeclaration(text) ||
-         OpensWithCommand(text);
+         OpensWithCommand(text) || IsLoneLetterOrOption(text);
 }
 
 // A line in capitals with another line in capitals directly below it, set in as far, is the
@@ -533,10 +570,20 @@ HeadingVerdict LineAnalyser::OutlineHeading() {
 // in the text, not this shape. Returns the heading type, 0 for none.
 HeadingVerdict LineAnalyser::ManualSectionName() {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
-      effectiveRecord_.Type() != kTypeBlank || !IsCapitalsTitleAtMargin(line_, next_) ||
+      effectiveRecord_.Type() != kTypeBlank ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
     return {};
+  // Once the document opened as a manual page, the margin over text set in names its sections
+  // whatever their case and whatever the text below ("Description", "THE [options] STANZA",
+  // "ENVIRONMENT" over "       PGDATABASE"): nothing else stands there.
+  if (!IsCapitalsTitleAtMargin(line_, next_)) {
+    if (analysisPass_ || fc_.GetRecognisedHeadings().opensAsManualPage == 0 ||
+        line_.GetIndent() != 0 || next_ == nullptr || next_->GetLineLength() <= 0 ||
+        next_->GetIndent() < kDefinitionIndent || !ReadsAsManualName(line_))
+      return {};
+    return {kTypeKeyPhraseHeading1, LineRule::ManualSectionName};
+  }
   if (analysisPass_) {
     ++ctx_.Statistics.marginSectionNames;
     if (ctx_.Statistics.manualPageOpening == 0 && IsFirstText(line_))
@@ -613,6 +660,39 @@ NeighbourVerdict LineAnalyser::MarginTitleAbove() {
       !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitleAtMargin(*title, &line_))
     return {};
   return {title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::MarginTitleAbove)};
+}
+
+// A title in capitals behind the mark of a list item, set apart by blank lines, over text that
+// starts at the mark's column or left of it ("- STATEMENTS", a blank line, "A statement is
+// ..."): an item's text would go on at the column of the item's words, and no item is set apart
+// over a paragraph of its own, so the mark decorates a heading in capitals, in whose text it
+// stays. Only the text below shows it, so this line decides the title two lines above it; the
+// analysis pass counts it with the headings in capitals, and the later passes take it where
+// those are expected. The verdict on the title; no line where there is none.
+NeighbourVerdict LineAnalyser::MarkedCapitalsAbove() {
+  if (!hasText_ || previous_ == nullptr || !IsBlankOrMissing(previous_) ||
+      tracker_->Allows(Permission::CapitalisedHeadings) == 0)
+    return {};
+  PreHTML* title = AsLine(previous_->GetPrevious());
+  if (title == nullptr || title->GetLineType() != kTypeBullet ||
+      !IsBlankOrMissing(AsLine(title->GetPrevious())) || line_.GetIndent() > title->GetIndent())
+    return {};
+  // The line as read: a bullet's mark is taken out of its text while it is analysed.
+  const std::string_view text = Trimmed(View(title->GetRawCopy()));
+  const std::string_view words = Trimmed(text.substr(std::min<std::size_t>(2, text.size())));
+  if (!OpensWithItemMark(text) || words.empty() || !IsMarkedCapitalsTitle(*title, words) ||
+      OpensWithItemMark(Trimmed(View(line_))))
+    return {};
+  HeadingState& state = HeadingStateOf(fc_);
+  if (analysisPass_) {
+    ++Statistics().capitalisedHeadings;
+    NoteCapitalisedHeading(state, *title);
+    return {};
+  }
+  if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0)
+    return {};
+  NoteCapitalisedHeading(state, *title);
+  return {title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::MarkedCapitalsAbove)};
 }
 
 // Writes the verdict on a title that a line below it makes a heading (MarginTitleAbove,

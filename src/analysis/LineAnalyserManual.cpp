@@ -1,8 +1,10 @@
 #include "analysis/LineAnalyser.h"
 
 #include "analysis/HeadingState.h"
+#include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
+#include "analysis/UnderlinesAndTitles.h"
 #include "analysis/Verdict.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
@@ -10,15 +12,24 @@
 #include "text/LineRules.h"
 #include "text/StatementTypes.h"
 
-// A subsection's name in capitals set in a little over its text set in further ("   VALID
-// NAMES" over "       Historically, ..."). The formatters set the name 3 columns in and the
-// text at 5 or 7, where the tags of an indented list stand ("       ADD_EXTRA_GROUPS" over its
-// text at 14).
+bool ReadsAsManualName(const PreHTML& name) {
+  if (IsCapitalsTitle(name))
+    return true;
+  const std::string_view text = Trimmed(View(name));
+  return IsShortTitle(text) && !EndsSentence(text) && name.ContainsNoneOf("|") &&
+         !name.HasFlag(kFlagUserHtml | kFlagRollOut);
+}
+
+// A subsection's name set in a little over its text set in further ("   VALID NAMES" or
+// "   Simple Commands" over "       Historically, ..."). The formatters set the name 3 columns
+// in, between the section names at the margin and the text at 5 or 7, where the tags of an
+// indented list stand ("       ADD_EXTRA_GROUPS" over its text at 14): a line at that column
+// names a subsection whatever its case.
 static bool IsSubsectionNameOverBody(const PreHTML& name, const PreHTML* body) {
   constexpr int kDeepestName = 3;
   constexpr int kTextStep = 2;
   const int indent = name.GetIndent();
-  return indent > 0 && indent <= kDeepestName && IsCapitalsTitle(name) && body != nullptr &&
+  return indent > 0 && indent <= kDeepestName && ReadsAsManualName(name) && body != nullptr &&
          body->GetLineLength() > 0 && body->GetIndent() >= indent + kTextStep &&
          !body->HasNoLowerCase();
 }
@@ -31,8 +42,7 @@ static bool IsSectionNameOverSubsection(const PreHTML* name) {
          IsBlankOrMissing(AsLine(name->GetPrevious())) && IsCapitalsTitle(*name);
 }
 
-// A manual page names its subsections in capitals set in a little, less than their text, after
-// a blank line or directly under the section's name ("NOTES" over "   VALID NAMES" over
+// A manual page names its subsections set in a little, less than their text, after a blank line or directly under the section's name ("NOTES" over "   VALID NAMES" over
 // "       Historically, ..."): a level below its sections. Only in a document that opened as a
 // manual page (its sections at the top level), or that names its sections so all the same
 // (the calculation's verdict; its sections are headings in capitals, at the second level); the

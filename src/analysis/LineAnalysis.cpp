@@ -914,6 +914,7 @@ void LineAnalyser::Classify() {
   NoteOpening();
   if (const NeighbourVerdict title = MarginTitleAbove(); title.line != nullptr)
     WriteMarginTitle(title);
+  WriteTitleAbove(MarkedCapitalsAbove());
   if (CommentMargin() || RequestLines() || DiffLines()) {
     Finish();
     RollOut();
@@ -929,7 +930,11 @@ void LineAnalyser::Classify() {
   CommandLines();
   CommentedCommands();
   CommandsOneALine();
-  StackTrace();
+  if (StackTrace()) {
+    Finish();
+    RollOut();
+    return;
+  }
   IntroducedExample();
   HangingByIndent();
   Decide(FixedHangingPositions());

@@ -299,6 +299,8 @@ int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
         ++statistics.otherHeadingsSinceChapter;
     } else {
       named.indents.Add(fc.GetInt(PolicyId::LookForIndentation) != 0 ? indent : 0);
+      if (type != kTypeBlank && length > indent)
+        statistics.textIndents.Add(indent);
     }
     named.lineLengths.Add(length);
   }

@@ -307,9 +307,7 @@ static bool IsDoubleUnderlinedTitle(const PreHTML& heading, char mark) {
   return true;
 }
 
-// A line of several words that ends in a full stop after a small letter: a sentence, which no
-// title is.
-static bool IsSentence(std::string_view text) {
+bool IsSentence(std::string_view text) {
   constexpr long kSentenceWords = 6;
   if (text.size() < 2 || text.back() != '.' || !IsAsciiLower(text[text.size() - 2]))
     return false;
@@ -569,6 +567,18 @@ static const TitleShape* FittingTitleShape(const UnderlineScene& scene, bool exa
   return nullptr;
 }
 
+// A line opening with a star or a dash and a blank, taken for a bullet, that a row of one
+// character underlines or frames from the mark on ("* MOVING ABOUT" over "--------------", "*
+// BUILDING" between two rows of '*'): the mark is the author's decoration of a title, as the
+// row is, and no item of a list is underlined. The mark stays in the title's text.
+static bool IsMarkedTitle(const PreHTML& heading, const WindowLine& current) {
+  // The line as read: a bullet's mark is taken out of its text while it is analysed.
+  const std::string_view trimmed = Trimmed(View(heading.GetRawCopy()));
+  return heading.GetLineType() == kTypeBullet && current.Line() != nullptr &&
+         heading.GetIndent() == current.Indent() && trimmed.size() > 2 &&
+         (trimmed[0] == '*' || trimmed[0] == '-') && trimmed[1] == ' ';
+}
+
 // Tries to make the effective previous line an underlined heading. Returns the verdict written
 // on that line when it was given to the heading-candidate test: the type the test decided (0
 // when it refused) and the rule of the heading's shape; kNoUnderlineVerdict when it was not
@@ -584,7 +594,8 @@ static HeadingVerdict TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& 
   const bool wrappedItem = repeated && previous.Type() == kTypeBulletContinuation &&
                            UnderlinesItemBlock(*heading, current);
   if (!IsUntyped(previous.Type()) && previous.Type() != kTypeDefinition &&
-      !(repeated && IsLabelledItemType(previous.Type())) && !wrappedItem)
+      !(repeated && IsLabelledItemType(previous.Type())) && !wrappedItem &&
+      !(repeated && IsMarkedTitle(*heading, current)))
     return kNoUnderlineVerdict;
   if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
     return kNoUnderlineVerdict;

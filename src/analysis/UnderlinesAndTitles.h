@@ -27,6 +27,10 @@ inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2
 // most 60 characters, and no columns set apart in it.
 [[nodiscard]] bool IsShortTitle(std::string_view title);
 
+// Whether text (trimmed) is a line of several words that ends in a full stop after a small
+// letter: a sentence, which no title is.
+[[nodiscard]] bool IsSentence(std::string_view text);
+
 // Whether title, the line directly under rule, is a title centred under a rule that closes
 // the section above: rule is a rule line of one character across half of pageWidth or more,
 // under a blank line or none; title is short, no sentence, sets no columns apart, is set in

@@ -10,6 +10,7 @@
 #include "app/ShellServices.h"
 #include "app/StatusDialog.h"
 #include "convert/ConvertDriver.h"
+#include "convert/EarlierOutputs.h"
 #include "engine/Context.h"
 #include "engine/InputSpecs.h"
 #include "lang/DialogTexts.h"
@@ -19,6 +20,7 @@
 #include "platform/DialogTemplate.h"
 #include "platform/FileSystem.h"
 #include "platform/RunFiles.h"
+#include "policy/ConfigFileCheck.h"
 #include "policy/FileControl.h"
 #include "rtf/RTFFile.h"
 #include "text/PathUtils.h"
@@ -29,8 +31,7 @@
 
 static constexpr const char* kFallbackLogName = "kelvane.log";
 
-// A name as the full path of the file it names from the current folder.
-static std::string AbsolutePath(const std::string& name) {
+std::string AbsolutePath(const std::string& name) {
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(name, error);
   return error ? name : full.lexically_normal().string();
@@ -160,8 +161,8 @@ int BaseDialog::ReadPolicyFileInto(FileControl& set, bool& problem) {
   problem = false;
   StatementFile file;
   // A folder or a device is no policy file (a device could be read for ever).
-  if (GetFileKind(policyFileName_.c_str()) != FileKind::Regular ||
-      !file.OpenForRead(policyFileName_.c_str(), 0))
+  ConfigFileCheck check = ConfigFileCheck::kReadable;
+  if (!OpenConfigFile(file, TextString(policyFileName_.c_str()), check))
     return 0;
   const int savedLocation = context_->CodeLocation;
   if (context_->CodeLocation == kLocationNone)
@@ -331,8 +332,11 @@ static void SessionLine(Context& ctx, const std::string& text) {
   LogToStatusWindow(("SESSION: " + text).c_str());
 }
 
-// The log of a run: the requested name, else the fallback name in the output folder, else
-// none. 1 when a log is open.
+// The log of a run: the requested name, else the fallback name in the output folder (unless
+// a file of that name is there that is no log of these programs: the user's own
+// "kelvane.log" is never replaced), else none. 1 when a log is open; -1, after saying so on
+// standard error (and in the status window), when the name lies among the devices: the run
+// is refused then, as the console program refuses it.
 static int OpenLogWithFallback(Context& ctx, TextFile& log, const std::string& outputDir) {
   LogErrorHandler& handler = ctx.GetLogErrorHandler();
   TextString folder, baseName, extension;
@@ -340,11 +344,22 @@ static int OpenLogWithFallback(Context& ctx, TextFile& log, const std::string& o
   std::string name = folder.IsEmpty() ? outputDir : std::string(folder.GetText());
   name += baseName.GetText();
   name += extension.GetText();
+  if (IsDeviceName(name.c_str())) {
+    TextString line("ERROR: A log file cannot go to a device: ");
+    AppendShownName(line, name.c_str());
+    WriteToStandardError(line.GetText());
+    if (GlobalStatusWindow().Exists())
+      LogToStatusWindow(line.GetText());
+    return -1;
+  }
   if (!OpenRunLog(handler, log, name.c_str())) {
     SessionLine(ctx, MessageWithPlaceholder(kMsgLogFileFailed, "ffffff", name));
     name = outputDir + kFallbackLogName;
-    SessionLine(ctx, MessageWithPlaceholder(kMsgLogFileInstead, "ffffff", name));
-    if (!OpenRunLog(handler, log, name.c_str())) {
+    const bool usersOwn = GetFileKind(name.c_str()) != FileKind::Missing &&
+                          !HoldsEarlierOutput(kRunLogRole, name.c_str());
+    if (!usersOwn)
+      SessionLine(ctx, MessageWithPlaceholder(kMsgLogFileInstead, "ffffff", name));
+    if (usersOwn || !OpenRunLog(handler, log, name.c_str())) {
       SessionLine(ctx, MessageWithPlaceholder(kMsgLogFileFailed, "ffffff", name));
       return 0;
     }
@@ -367,6 +382,10 @@ int BaseDialog::ConvertFileList(FileControl& runSet, const TextString& policyFil
   StringList lines;
   TextFile log;
   const int logOpen = ctx.Commands.logRequested ? OpenLogWithFallback(ctx, log, GetOutputDir()) : 0;
+  if (logOpen < 0) {
+    failed = 1;
+    return 1;
+  }
 
   runSet.Text(PolicyId::InputDirectory).value = GetInputDir().c_str();
   runSet.Text(PolicyId::OutputDirectory).value = GetOutputDir().c_str();

@@ -47,6 +47,10 @@ struct RunTally {
 // quote of a list, else up to the last separator.
 void SplitInputText(const std::string& input, std::string& folder, std::string& spec);
 
+// A name as the full path of the file it names from the current folder ("." and ".." steps
+// resolved); the name itself when the current folder cannot be read.
+std::string AbsolutePath(const std::string& name);
+
 // The base of the main dialog: the program settings, the engine's run-state object and the
 // seven policy sets, and the conversion as the user interface runs it. The fields of the
 // dialog (input, output, options) are reached through the virtual operations that the main

@@ -1,5 +1,8 @@
 #include "app/ConsoleRun.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -12,6 +15,7 @@
 #include "engine/CommandLine.h"
 #include "engine/Context.h"
 #include "convert/ConvertDriver.h"
+#include "convert/EarlierOutputs.h"
 #include "engine/InputSpecs.h"
 #include "platform/FileSystem.h"
 #include "platform/RunFiles.h"
@@ -52,17 +56,23 @@ static bool LoadPolicyFile(RunPolicySets& sets, Context& ctx, const TextString& 
   sets.loadedPolicyFile.SetEmpty();
   // A folder holds no lines and a device or pipe never ends (/dev/zero would be read for
   // ever): only an ordinary file of a size settings may have is taken as a policy file.
-  const ConfigFileCheck check = CheckConfigFile(name);
-  if (IsRefused(check)) {
+  ConfigFileCheck check = ConfigFileCheck::kReadable;
+  StatementFile file;
+  if (!OpenConfigFile(file, name, check)) {
+    if (!IsRefused(check)) {
+      // Swapped since the check (for a pipe, a folder, another file), it says why.
+      TextString shown(name);
+      if (file.GetOpenError() != 0) {
+        shown.Append(": ");
+        shown.Append(DescribeFileError(file.GetOpenError()).c_str());
+      }
+      ReportRunError(sets, "ERROR: Can't open policy file ", shown);
+      return false;
+    }
     TextString text("ERROR: Policy file is ");
     text.Append(ConfigFileProblem(check));
     text.Append(": ");
     ReportRunError(sets, text.GetText(), name);
-    return false;
-  }
-  StatementFile file;
-  if (!file.OpenForRead(name.GetText(), 0)) {
-    ReportRunError(sets, "ERROR: Can't open policy file ", name);
     return false;
   }
   // The reader reports each fault as it meets it; the run goes on with what it read.
@@ -80,30 +90,38 @@ static TextString ItemText(const StringList& list, int i) {
   return entry != nullptr ? entry->text : TextString();
 }
 
+// Why the entry of the input list, naming something that is there, is no file to convert (a
+// pipe, a folder, a device); null when it names an ordinary file or nothing.
+static const char* NotAFileReason(const TextString& entry) {
+  TextString name(entry);
+  const int length = name.GetLength();
+  if (length >= 2 && name.CharAt(0) == '<' && name.CharAt(length - 1) == '>')
+    name.AssignSubstring(entry, 1, length - 2);
+  struct stat info {};
+  if (stat(name.GetText(), &info) != 0 || S_ISREG(info.st_mode))
+    return nullptr;
+  if (S_ISDIR(info.st_mode))
+    return "it is a folder, not a file";
+  if (S_ISFIFO(info.st_mode))
+    return "it is a pipe, not a file";
+  if (S_ISSOCK(info.st_mode))
+    return "it is a socket, not a file";
+  return "it is a device, not a file";
+}
+
 // True when input i was found by a wildcard, not named as it is.
 static bool FoundByWildcard(const Context& ctx, int i) {
   return !ItemText(ctx.InputSpecs, i).Equals(ItemText(ctx.InputFiles, i));
 }
 
-// True when the file name holds a document of these programs: RTF from its first byte.
-static bool IsEarlierDocument(const TextString& name) {
-  static constexpr char kStart[] = "{\\rtf";
-  char start[sizeof kStart - 1] = {};
-  FileIdentity identity;
-  std::FILE* file = OpenForReading(name.GetText(), identity);
-  if (file == nullptr)
-    return false;
-  const bool read = std::fread(start, 1, sizeof start, file) == sizeof start;
-  std::fclose(file);
-  return read && std::memcmp(start, kStart, sizeof start) == 0;
-}
-
 // Which inputs to leave out (true), after an INFO line for each: a file found by a wildcard
-// that a conversion of this run writes and that is an earlier output (the RTF of an earlier
-// run in the same folder, found by "*"; a list, statistics, policy or help file, or the log,
-// whose names the run gives) is an output, not an input. Any other file found or named stays
-// an input: the conversion that would replace it is refused instead (a text "b.txt" found by
-// "*.txt" that "/OUTPUT=b.txt" would replace).
+// that a conversion of this run writes and whose content shows it is an earlier output of
+// that kind (HoldsEarlierOutput: the RTF of an earlier run in the same folder, found by "*";
+// a list, statistics, policy or help file, or the log, whose names the run gives) is an
+// output, not an input. Any other file found or named stays an input: the conversion that
+// would replace it is refused instead (RefuseConversionsReplacingInputs), be it a text
+// "b.txt" found by "*.txt" that "/OUTPUT=b.txt" would replace or a user's own "a.lis" that
+// "/LIST" would.
 static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx) {
   const int count = ctx.InputFiles.GetCount();
   std::vector<bool> leftOut(static_cast<std::size_t>(count), false);
@@ -121,9 +139,9 @@ static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx
     keys.push_back(OutputNameKey(ItemText(ctx.InputFiles, i).GetText()));
   struct Writer {
     int input;
-    bool document;
+    const char* role;
   };
-  std::map<std::string, Writer> writers;
+  std::map<std::string, std::vector<Writer>> writers;
   std::vector<ConversionOutput> outputs;
   ConversionPlanner planner(sets.user, sets.policyFile, ctx);
   for (int i = 0; i < count; ++i) {
@@ -132,29 +150,117 @@ static std::vector<bool> LeaveOutFilesOfTheRun(RunPolicySets& sets, Context& ctx
     for (const ConversionOutput& output : outputs) {
       std::string key = OutputNameKey(output.name.GetText());
       if (key != keys[static_cast<std::size_t>(i)])
-        (void)writers.emplace(std::move(key),
-                              Writer{i, output.role == std::string_view("document")});
+        writers[std::move(key)].push_back(Writer{i, output.role});
+    }
+  }
+  std::vector<const std::vector<Writer>*> foundWriters(static_cast<std::size_t>(count), nullptr);
+  for (int i = 0; i < count; ++i) {
+    const auto found = writers.find(keys[static_cast<std::size_t>(i)]);
+    if (!FoundByWildcard(ctx, i) || found == writers.end())
+      continue;
+    const TextString name(ItemText(ctx.InputFiles, i));
+    // Each kind the name is written as is tried once (every conversion writes the log).
+    std::vector<std::string_view> tried;
+    for (const Writer& writer : found->second) {
+      if (std::find(tried.begin(), tried.end(), writer.role) != tried.end())
+        continue;
+      tried.push_back(writer.role);
+      if (HoldsEarlierOutput(writer.role, name.GetText())) {
+        leftOut[static_cast<std::size_t>(i)] = true;
+        foundWriters[static_cast<std::size_t>(i)] = &found->second;
+        break;
+      }
     }
   }
   for (int i = 0; i < count; ++i) {
-    if (!FoundByWildcard(ctx, i))
+    const std::vector<Writer>* found = foundWriters[static_cast<std::size_t>(i)];
+    if (found == nullptr)
       continue;
-    const TextString name(ItemText(ctx.InputFiles, i));
-    const auto found = writers.find(keys[static_cast<std::size_t>(i)]);
-    if (found == writers.end())
-      continue;
-    // A document may be named anything (/OUTPUT=b.txt): only an RTF is an earlier one.
-    if (found->second.document && !IsEarlierDocument(name))
-      continue;
-    leftOut[static_cast<std::size_t>(i)] = true;
+    // The conversion named is one the run makes (a.txt's, not that of an a.lis left out).
+    int writer = found->front().input;
+    for (const Writer& candidate : *found) {
+      if (!leftOut[static_cast<std::size_t>(candidate.input)]) {
+        writer = candidate.input;
+        break;
+      }
+    }
     TextString message("INFO: Left out ");
-    AppendShownName(message, name);
+    AppendShownName(message, ItemText(ctx.InputFiles, i));
     message.Append(": the conversion of ");
-    AppendShownName(message, ItemText(ctx.InputFiles, found->second.input));
+    AppendShownName(message, ItemText(ctx.InputFiles, writer));
     message.Append(" writes it");
     sets.user.ReportMessage(message.GetText(), 10);
   }
   return leftOut;
+}
+
+// Which inputs not to convert (true), after one ERROR line for each input of the run that
+// their conversions would replace: "'*.txt' /OUTPUT=b.txt" would replace b.txt from every
+// input, b.txt's own conversion too, and is refused in one line, not once per input. An input
+// whose own conversion alone would replace it is refused as such when converted. The run's
+// log is no file of a conversion (LogReplacesAnInput).
+static std::vector<bool> RefuseConversionsReplacingInputs(RunPolicySets& sets, Context& ctx,
+                                                          const std::vector<bool>& leftOut) {
+  const int count = ctx.InputFiles.GetCount();
+  std::vector<bool> refused(static_cast<std::size_t>(count), false);
+  std::map<std::string, int> inputs;
+  for (int i = 0; i < count; ++i) {
+    if (!leftOut[static_cast<std::size_t>(i)])
+      (void)inputs.emplace(OutputNameKey(ItemText(ctx.InputFiles, i).GetText()), i);
+  }
+  // The inputs whose conversions write each input, in the order of the run.
+  std::map<int, std::vector<int>> writersOf;
+  std::vector<ConversionOutput> outputs;
+  ConversionPlanner planner(sets.user, sets.policyFile, ctx);
+  for (int i = 0; i < count; ++i) {
+    if (leftOut[static_cast<std::size_t>(i)])
+      continue;
+    planner.Plan(ItemText(ctx.InputFiles, i), ItemText(ctx.InputSpecs, i),
+                 ctx.Commands.outputSpec, outputs);
+    for (const ConversionOutput& output : outputs) {
+      if (output.role == kRunLogRole)
+        continue;
+      const auto input = inputs.find(OutputNameKey(output.name.GetText()));
+      if (input == inputs.end())
+        continue;
+      std::vector<int>& writers = writersOf[input->second];
+      if (writers.empty() || writers.back() != i)
+        writers.push_back(i);
+    }
+  }
+  for (const auto& [input, writers] : writersOf) {
+    if (writers.size() == 1 && writers.front() == input)
+      continue;
+    for (const int writer : writers)
+      refused[static_cast<std::size_t>(writer)] = true;
+    TextString message("ERROR: Not converted: ");
+    AppendShownName(message, ItemText(ctx.InputFiles, writers.front()));
+    if (writers.size() > 1) {
+      const std::size_t others = writers.size() - 1;
+      message.Append(" and ");
+      message.Append(std::to_string(others).c_str());
+      message.Append(others == 1 ? " other input" : " other inputs");
+    }
+    message.Append(" would replace ");
+    AppendShownName(message, ItemText(ctx.InputFiles, input));
+    message.Append(", an input of this run");
+    sets.user.ReportMessage(message.GetText(), 10);
+  }
+  return refused;
+}
+
+// True when the run's log takes the name of an input of the run: the log must not replace it.
+static bool LogReplacesAnInput(Context& ctx, const std::vector<bool>& leftOut) {
+  const TextString& log = ctx.GetLogErrorHandler().GetLogFileName();
+  if (log.IsEmpty())
+    return false;
+  const std::string logKey = OutputNameKey(log.GetText());
+  for (int i = 0; i < ctx.InputFiles.GetCount(); ++i) {
+    if (!leftOut[static_cast<std::size_t>(i)] &&
+        OutputNameKey(ItemText(ctx.InputFiles, i).GetText()) == logKey)
+      return true;
+  }
+  return false;
 }
 
 // True when the run's log takes the name of a file a conversion of the run writes: the
@@ -198,14 +304,21 @@ void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
     // The lister leaves empty files out (warning at a level the default filter hides):
     // "not found" would send the user looking for a file that is there.
     const bool onlyEmpty = ctx.FileLister.GetEmptyFileCount() > 0;
+    TextString shown(entry);
+    if (const char* reason = onlyEmpty ? nullptr : NotAFileReason(entry)) {
+      shown.Append(": ");
+      shown.Append(reason);
+    }
     ReportRunError(sets, onlyEmpty ? "ERROR: File is empty " : "ERROR: Can't find or open ",
-                   entry);
+                   shown);
     // The run goes on with the other entries, but it did not do all it was asked.
     ++tally.filesFailed;
   }
 
   const std::vector<bool> leftOut = LeaveOutFilesOfTheRun(sets, ctx);
   tally.logNamedLikeAnOutput = LogNamedLikeAnOutput(sets, ctx, leftOut);
+  tally.logReplacesAnInput = LogReplacesAnInput(ctx, leftOut);
+  const std::vector<bool> refused = RefuseConversionsReplacingInputs(sets, ctx, leftOut);
   // Every input is a file the run reads from now on, and so is every file an input includes,
   // so that no conversion replaces a file that a later one reads (kvlcons a.txt b.txt
   // /OUTPUT=b.txt; b.txt including a.rtf).
@@ -224,6 +337,10 @@ void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
     const TextString inputName(ItemText(ctx.InputFiles, i));
     const TextString inputSpec(ItemText(ctx.InputSpecs, i));
     ++tally.filesFound;
+    if (refused[static_cast<std::size_t>(i)]) {
+      ++tally.filesFailed;
+      continue;
+    }
     if (!LoadPolicyFile(sets, ctx, ItemText(ctx.InputPolicyFiles, i))) {
       ++tally.filesFailed;
       continue;
@@ -237,16 +354,7 @@ void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
 
 // Writes text as one line of standard error, its control characters escaped (a file name
 // holding a line end forges no line of its own).
-static void ErrorLine(const char* text) {
-  TextString showable;
-  if (!IsShowableMessage(text)) {
-    MakeShowableMessage(text, showable);
-    text = showable.GetText();
-  }
-  std::fputs(text, stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
+static void ErrorLine(const char* text) { WriteToStandardError(text); }
 
 // True, after saying which, when an output name of the command line is a device, a link to
 // one or a name among the devices (IsDeviceName): nothing is converted then.
@@ -332,13 +440,16 @@ int RunConversion(const std::vector<std::string>& args) {
   if (tally.filesFound == 0 && tally.filesFailed == 0)
     sets->user.ReportMessage("ERROR: No files found to convert", 10);
   handler.EndRepeats();
-  if (ctx->Commands.logRequested && !logFailed && tally.logNamedLikeAnOutput) {
+  if (ctx->Commands.logRequested && !logFailed &&
+      (tally.logNamedLikeAnOutput || tally.logReplacesAnInput)) {
     // The file of that name stays as it was.
     handler.SetLogFile(nullptr);
     (void)log.FinishReplacement(false);
     TextString name(ctx->Commands.logFileName);
     name.Append(": ");
-    name.Append(DescribeFileError(kRefusedTwiceInConversion).c_str());
+    name.Append(DescribeFileError(tally.logReplacesAnInput ? kRefusedReadByRun
+                                                           : kRefusedTwiceInConversion)
+                    .c_str());
     ReportRunError(*sets, "ERROR: Can't open log file ", name);
     logFailed = 1;
   }

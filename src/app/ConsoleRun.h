@@ -38,6 +38,8 @@ struct RunTally {
   int filesFailed = 0;
   // The run's log has the name of a file a conversion of the run writes: it is not kept.
   bool logNamedLikeAnOutput = false;
+  // The log takes the name of an input of the run (a user's own run.log found by "*").
+  bool logReplacesAnInput = false;
 };
 
 // Expands every input entry of ctx.Commands.inputList (ConvertFileSpecs) and converts each

@@ -121,9 +121,8 @@ int RunApplication(OxvApp& app, OxvDialog& dialog) {
     status.BringToTop();
     std::string reason = dialog.FailureText();
     if (!platform.IsUnattended())
-      std::fprintf(stderr, "%s\n",
-                   CodePageToUtf8(ReplaceBoxLineBreaks(reason), platform.GetInterfaceCodePage())
-                       .c_str());
+      WriteToStandardError(
+          CodePageToUtf8(ReplaceBoxLineBreaks(reason), platform.GetInterfaceCodePage()).c_str());
     ShowMessageText(platform, reason, kMsgCaptionConvert);
   }
   // Unattended, a failure ends the program (its reason on standard error) rather than wait
@@ -193,7 +192,9 @@ void CommandLine::ParseParam(const std::string& text, bool isFlag, bool isLast) 
     Context* ctx = dialog_.GetContext();
     // The parser says on standard error which qualifier it refused.
     if (ctx != nullptr && ParseCommandLine(*ctx, {argument}) > 0) {
-      LogToStatusWindow(("Failed to parse - " + argument).c_str());
+      TextString line("Failed to parse - ");
+      AppendShownName(line, argument.c_str());
+      LogToStatusWindow(line.GetText());
       app_.NoteRefusedArgument();
     }
     return;
@@ -216,8 +217,11 @@ void CommandLine::ParseParam(const std::string& text, bool isFlag, bool isLast) 
   const std::string found = FindArgumentFile(fullPath);
   if (found.empty()) {
     app_.NoteMissingFile();
-    platform.ShowMessageBox(MessageWithPlaceholder(kMsgFileNotLocated, "ffffff", text), "Kelvane",
-                            MessageIcon::Warning, MessageButtons::Ok);
+    // The name as messages show it: a line end in it forges no line on standard error.
+    TextString shown;
+    AppendShownName(shown, text.c_str());
+    platform.ShowMessageBox(MessageWithPlaceholder(kMsgFileNotLocated, "ffffff", shown.GetText()),
+                            "Kelvane", MessageIcon::Warning, MessageButtons::Ok);
     return;
   }
   if (dialog_.GetInputFile().empty()) {

@@ -154,15 +154,17 @@ class OxvDialog : public BaseDialog {
 
  private:
   // Takes the input text as one file or a list: the input and output folders follow it
-  // (the output folder unless the user chose one) and the output file name is derived.
+  // (the output folder unless the user chose or typed one) and the output file name is derived.
   void TakeNewInput(const std::string& inputText, const std::string& inputFolder,
                     const std::string& outputFolder);
   // What the user typed in the input field, taken as the field's focus loss takes it: the
-  // text goes to the recent list, and when it changed, the output folder (unless chosen)
+  // text goes to the recent list, and when it changed, the output folder (unless the user's)
   // and the output name follow it.
   void TakeTypedInput();
   void PushOutputDir();
   void MarkInputChanged();
+  // The output folder was chosen with the picker, or typed: it no longer follows the input.
+  bool OutputDirIsTheUsers() const;
   // The handlers of the policy-file field (1505) and its "..." button (1506); false when
   // the event is none of theirs.
   bool OnPolicyFieldEvent(int controlId, DialogEvent event);

@@ -103,13 +103,17 @@ void OxvDialog::MarkInputChanged() {
     ctx->Commands.analysisPassEnabled = 1;
 }
 
+bool OxvDialog::OutputDirIsTheUsers() const {
+  return outputDirChosen_ != 0 || outputDirTyped_ != 0;
+}
+
 void OxvDialog::TakeNewInput(const std::string& inputText, const std::string& inputFolder,
                              const std::string& outputFolder) {
   inputFile_ = inputText;
   inputDir_ = inputFolder;
   outputFileFromPrevious_ = 0;
   outputDirFromPrevious_ = 0;
-  if (!outputDirChosen_) {
+  if (!OutputDirIsTheUsers()) {
     outputDir_ = outputFolder;
     PushOutputDir();
   }
@@ -126,6 +130,11 @@ void OxvDialog::TakeNewInput(const std::string& inputText, const std::string& in
 void OxvDialog::TakeTypedInput() {
   const std::string before = inputFile_;
   TakeFromControls();
+  // A name typed without its folder is the file of that name in the current folder: kept by
+  // its full path, so that the recent list and the next start, wherever it begins, find it.
+  if (!inputFile_.empty() && inputFile_.find('"') == std::string::npos &&
+      inputFile_.front() != '/' && inputFile_.front() != '\\')
+    inputFile_ = AbsolutePath(inputFile_);
   PushInputFile(inputFile_);
   std::string folder, name;
   SplitFolderAndName(inputFile_, folder, name);
@@ -134,7 +143,7 @@ void OxvDialog::TakeTypedInput() {
     return;
   outputFileFromPrevious_ = 0;
   outputDirFromPrevious_ = 0;
-  if (!outputDirChosen_) {
+  if (!OutputDirIsTheUsers()) {
     outputDir_ = folder;
     PushOutputDir();
   }
@@ -256,7 +265,9 @@ bool OxvDialog::OnFileFieldEvent(int controlId, DialogEvent event) {
       // A single character (a drive or the root) is left as it is.
       if (outputDir_.size() > 1)
         outputDir_ = WithSeparator(outputDir_);
-      outputDirTyped_ = 1;
+      // A folder the user typed or took from the list stays the output folder whatever
+      // input comes next; an emptied field follows the input again.
+      outputDirTyped_ = outputDir_.empty() ? 0 : 1;
       outputDirFromPrevious_ = 0;
       PutToControls();
       return true;
@@ -285,7 +296,7 @@ bool OxvDialog::OnFileFieldEvent(int controlId, DialogEvent event) {
         inputDir_ = folder;
         if (!outputFileFixed_)
           outputFileFromPrevious_ = 0;
-        if (!outputDirChosen_) {
+        if (!OutputDirIsTheUsers()) {
           outputDirFromPrevious_ = 0;
           outputDir_ = folder;
         }

@@ -11,7 +11,9 @@
 #include "lang/ToolTips.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/DialogTemplate.h"
+#include "policy/CorePolicy.h"
 #include "policy/FileControl.h"
+#include "policy/TableAnalysisPolicies.h"
 #include "text/PathUtils.h"
 #include "text/ProductIdentity.h"
 #include "text/TextFile.h"
@@ -268,6 +270,30 @@ static bool EndsWithSeparator(const std::string& path) {
   return !path.empty() && (path.back() == '/' || path.back() == '\\');
 }
 
+// What the main dialog puts into the policy layers as its own state (the conversion type and
+// the input type), left out of a save of the changed policies where it says no more than the
+// defaults: "Make Windows Help source file" and "Concatenate results into one file" when No,
+// "Input file type" when plain text, and a table delimiter that is empty or a blank (the
+// plain-text types' own, never one the user may type). Given to kvlcons, such lines would
+// override its own qualifiers (a saved blank delimiter beats /COMMA) and the file would no
+// longer give the desktop's result.
+static void LeaveOutDialogDefaults(FileControl& policies) {
+  for (const PolicyId id : {PolicyId::MakeWindowsHelpSourceFile,
+                            PolicyId::ConcatenateResultsIntoOneFile}) {
+    BoolPolicy& policy = policies.Bool(id);
+    if (policy.set && policy.value == policy.defaultValue)
+      policy.set = 0;
+  }
+  TextPolicy& type = policies.Text(PolicyId::InputFileType);
+  if (type.set && type.value.Compare(type.defaultValue.GetText(), 0, 0))
+    type.set = 0;
+  if (TableAnalysisPolicies* table = policies.GetDefaultTabPolicy()) {
+    TextPolicy& delimiter = table->Text(TablePolicyId::DelimiterCharacter);
+    if (delimiter.set && (delimiter.value.IsEmpty() || delimiter.value.Compare(" ", 1, 0)))
+      delimiter.set = 0;
+  }
+}
+
 int SavePolicyFile::Save() {
   DesktopPlatform& platform = owner_.GetPlatform();
   TakeFromControls();
@@ -301,10 +327,14 @@ int SavePolicyFile::Save() {
     policies->CopyPolicies(owner_.AnalysisPassPolicies());
   if (owner_.IsPolicyFileLoaded())
     policies->MergePolicies(owner_.PolicyFilePolicies(), 1);
+  // The layers as a conversion stacks them: the user layer holds the sheet changes as they
+  // were when it was last made, so the changes pending (a sheet just confirmed) go over it.
+  policies->MergePolicies(owner_.UserPolicies(), 1);
   if (owner_.AreSheetChangesPending())
     policies->MergePolicies(owner_.SheetChanges(), 1);
-  policies->MergePolicies(owner_.UserPolicies(), 1);
   policies->AttachContext(owner_.GetContext());
+  if (choice_ == 0)
+    LeaveOutDialogDefaults(*policies);
   policies->WritePolicyFile(file, choice_ == 1 ? 1 : 0);
   // The file takes its name only when written whole; an earlier one stays otherwise.
   if (file.FinishReplacement(true) != TextFile::Replacement::kReplaced) {

@@ -14,6 +14,17 @@ void LogToStatusWindow(const char* text) {
     status.AppendStatusLines(text);
     return;
   }
+  WriteToStandardError(text);
+}
+
+void WriteToStandardError(const char* text) {
+  if (text == nullptr)
+    return;
+  TextString showable;
+  if (!IsShowableMessage(text)) {
+    MakeShowableMessage(text, showable);
+    text = showable.GetText();
+  }
   std::fputs(text, stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);

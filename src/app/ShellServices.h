@@ -11,6 +11,10 @@ class TextFile;
 // carry the document).
 void LogToStatusWindow(const char* text);
 
+// Writes text and a line end to standard error, the bytes a terminal acts on escaped
+// (MakeShowableMessage), as the console program writes its messages.
+void WriteToStandardError(const char* text);
+
 // Opens the log file name for writing, reports "Generating log file <name>" through the
 // handler's diagnostic stream and attaches the file (and its name) to the handler.
 // 0 when the log cannot be opened (nothing is attached).

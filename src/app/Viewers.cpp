@@ -446,7 +446,7 @@ void BaseDialog::ReportNoViewer() {
     const std::string line = std::string("WARNING: ") + GetMessageText(kMsgNoViewerChosen);
     LogToStatusWindow(line.c_str());
     if (!status_.IsShown())
-      std::fprintf(stderr, "%s\n", line.c_str());
+      WriteToStandardError(line.c_str());
     return;
   }
   // Says why the page where a viewer is chosen opens.

@@ -10,10 +10,13 @@
 #include "app/OxvApp.h"
 #include "platform/SettingsStore.h"
 #include "platform/FileSystem.h"
+#include "platform/MemoryReserve.h"
 #include "platform/TemporaryFiles.h"
 #include "wx/WxDesktop.h"
 
 int main(int argc, char** argv) {
+  // Memory that runs out, even now, is reported rather than an abort.
+  (void)KeepMemoryReserve();
   // Messages go to the standard error, never into a file that took its descriptor.
   OpenClosedStandardDescriptors();
   // Ctrl-C, a hang-up or a termination request leaves no part of a document or of the

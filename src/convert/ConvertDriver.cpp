@@ -22,6 +22,7 @@
 #include "convert/ListFile.h"
 #include "engine/StatisticsReport.h"
 #include "platform/FileSystem.h"
+#include "platform/MemoryReserve.h"
 #include "platform/RunFiles.h"
 #include "platform/TemporaryFiles.h"
 #include "policy/FileControl.h"
@@ -120,20 +121,36 @@ static bool OpenDiagnosticsFile(FileControl& fc, const TextString& name,
   return true;
 }
 
-// Opens the input of a pass; false after reporting when it cannot be read.
+// Reports an input that could not be opened for error (an errno or a FileRefusal): a file
+// that is there but may not be read (another file, changed, no regular file) is named as one
+// that cannot be read, not as one that cannot be found.
+static void ReportInputNotOpened(FileControl& fc, const TextString& inputName, int error) {
+  TextString message(error < 0 ? "ERROR: Can't read file " : "ERROR: Can't find file ");
+  AppendShownName(message, inputName);
+  if (error != 0) {
+    message.Append(": ");
+    message.Append(DescribeFileError(error).c_str());
+  }
+  fc.ReportMessage(message.GetText(), 10);
+}
 
+// Opens the input of a pass; false after reporting when it cannot be read.
 static bool OpenPassInput(FileControl& fc, const TextString& inputName,
                           const StatementSource* source, RTFFile& reader) {
   reader.SetSource(source);
   if (reader.OpenForRead(inputName.GetText(), 0))
     return true;
-  TextString message("ERROR: Can't find file ");
-  AppendShownName(message, inputName);
-  if (reader.GetOpenError() != 0) {
-    message.Append(": ");
-    message.Append(DescribeFileError(reader.GetOpenError()).c_str());
-  }
-  fc.ReportMessage(message.GetText(), 10);
+  ReportInputNotOpened(fc, inputName, reader.GetOpenError());
+  return false;
+}
+
+// False, after reporting, when a file the pass read (the input or an include) was written
+// while the pass read it, or since an earlier pass did: the document would be made of text
+// that the passes before never saw.
+static bool ReadUnchanged(FileControl& fc, const TextFile& reader) {
+  if (reader.GetChangedFile().empty())
+    return true;
+  ReportInputNotOpened(fc, TextString(reader.GetChangedFile().c_str()), kRefusedChanged);
   return false;
 }
 
@@ -190,7 +207,9 @@ int RunAnalysisPass(FileControl& fc, Context& ctx, const TextString& inputName,
                         0);
   ctx.CodeLocation = kLocationAnalysis;
   WriteDefaultDirectives(fc, reader);
-  const int status = RunLineWindow(1, reader, fc, ctx, ctx.ListFile, nullptr);
+  int status = RunLineWindow(1, reader, fc, ctx, ctx.ListFile, nullptr);
+  if (!ReadUnchanged(fc, reader))
+    status = 0;
 
   const bool utf16 = reader.IsUtf16();
   NoteInputEncoding(ctx, reader);
@@ -245,7 +264,9 @@ int RunContentsPass(FileControl& fc, Context& ctx, const TextString& inputName,
   if (!OpenPassInput(fc, inputName, source, reader))
     return 0;
   WriteDefaultDirectives(fc, reader);
-  const int status = RunLineWindow(0, reader, fc, ctx, nullptr, nullptr);
+  int status = RunLineWindow(0, reader, fc, ctx, nullptr, nullptr);
+  if (!ReadUnchanged(fc, reader))
+    status = 0;
   NoteInputEncoding(ctx, reader);
   reader.CloseAll();
   return status;
@@ -333,6 +354,8 @@ int RunOutputPass(FileControl& fc, Context& ctx, const TextString& inputName,
 
   WriteDefaultDirectives(fc, reader);
   int status = RunLineWindow(0, reader, fc, ctx, ctx.ListFile, &writer);
+  if (!ReadUnchanged(fc, reader))
+    status = 0;
   if (!writer.EndDocument(fc))
     status = 0;
   reader.CloseAll();
@@ -468,6 +491,11 @@ static void CheckNumberedHeadings(FileControl& userSet, FileControl& outputSet, 
 // NUL bytes gets one warning.
 static bool CheckInputContent(FileControl& fc, const TextString& inputName) {
   const FileContent content = InspectFile(inputName.GetText());
+  // What cannot be checked is not read: the passes would read what no check saw.
+  if (!content.readable) {
+    ReportInputNotOpened(fc, inputName, content.openError);
+    return false;
+  }
   if (content.verdict.binary) {
     // A file whose characters read as UTF-16 of no byte order that can be told is no more
     // converted than a binary one, but the message says what to do about it.
@@ -522,9 +550,6 @@ static bool CheckOutputNotWrittenByRun(FileControl& fc, const TextString& target
   fc.ReportMessage(message.GetText(), 10);
   return false;
 }
-
-// The role of the run's log among the files of a conversion.
-static constexpr const char* kRunLogRole = "log file of this run";
 
 // False, after naming the three, when a file of the conversion would replace a file that an
 // input of the run includes: the earlier file stays for that input to read. The run's log,
@@ -673,6 +698,25 @@ static bool CheckOutputsHaveNamesOfTheirOwn(FileControl& fc,
   return true;
 }
 
+// False, after naming it, when the name of a file of the conversion is longer than the
+// system takes (FitsAsOutputName): the conversion is refused before anything is written.
+static bool CheckOutputNamesFit(FileControl& fc, const std::vector<ConversionOutput>& outputs,
+                                const TextString& inputName) {
+  for (const ConversionOutput& output : outputs) {
+    if (output.role == kRunLogRole || FitsAsOutputName(output.name.GetText()))
+      continue;
+    TextString message("ERROR: Not converted: ");
+    AppendShownName(message, inputName);
+    message.Append(": the name of its ");
+    message.Append(output.role);
+    message.Append(" is longer than the system takes: ");
+    AppendShownName(message, output.name);
+    fc.ReportMessage(message.GetText(), 10);
+    return false;
+  }
+  return true;
+}
+
 // ConvertInputFile without its guard against running out of memory. complete is set once
 // every pass has completed: the conversion's files may then be put in place.
 static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileControl& analysisSet,
@@ -698,6 +742,10 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
   // Converting a binary file writes pages of garbage and a message for nearly every line:
   // it is refused once, plainly. The NUL bytes of a text are left out by the reader; the
   // user hears once how many and where the first stands.
+  // The passes of this conversion read the input, and its includes, in the state its first
+  // reading finds them in (RunFiles::CheckRead).
+  if (RunFiles* run = ActiveRunFiles())
+    run->ForgetVersions();
   if (source == nullptr && !CheckInputContent(userSet, inputName))
     return 0;
 
@@ -719,7 +767,8 @@ static int ConvertFile(FileControl& userSet, FileControl& policyFileSet, FileCon
     return 0;
   std::vector<ConversionOutput> outputs;
   ListOutputs(*working, ctx, inputName, names, toFile, outputs);
-  if (!CheckOutputsHaveNamesOfTheirOwn(userSet, outputs, inputName) ||
+  if (!CheckOutputNamesFit(userSet, outputs, inputName) ||
+      !CheckOutputsHaveNamesOfTheirOwn(userSet, outputs, inputName) ||
       !CheckOutputsReplaceNoInclude(userSet, outputs, inputName))
     return 0;
   MakeAuxFileFolders(names);
@@ -785,6 +834,20 @@ static bool PutConversionFilesInPlace(FileControl& fc, ReplacementBatch& batch,
   RunFiles* run = ActiveRunFiles();
   bool all = true;
   for (const ReplacementBatch::Outcome& outcome : batch.PutInPlace()) {
+    if (!outcome.keptAs.empty()) {
+      // A later file failed and this one's earlier file could not be put back either: the
+      // user learns where it is.
+      TextString message("ERROR: Can't put back the earlier file \"");
+      AppendShownName(message, outcome.target.c_str());
+      message.Append("\": ");
+      message.Append(DescribeFileError(outcome.error).c_str());
+      message.Append("; it is kept as \"");
+      AppendShownName(message, outcome.keptAs.c_str());
+      message.Append("\"");
+      fc.ReportMessage(message.GetText(), 10);
+      all = false;
+      continue;
+    }
     if (outcome.error != 0) {
       ReportReplacement(fc, TextFile::Replacement::kRenameFailed, outcome.target, outcome.error);
       all = false;
@@ -818,6 +881,9 @@ int ConvertInputFile(FileControl& userSet, FileControl& policyFileSet, FileContr
     ctx.RtfPass = 0;
     ctx.ListFile = nullptr;
     ReportWithName(outputSet, "ERROR: out of memory converting ", inputName, 10);
+    // The memory kept aside for reporting was given back to report this: it is taken anew
+    // for the next file.
+    (void)KeepMemoryReserve();
   }
   // A conversion that failed replaces none of its files: the earlier set stays whole.
   if (!complete)

@@ -69,6 +69,8 @@ struct ConversionOutput {
   const char* role;
   TextString name;
 };
+// The role of the run's log among the files of a conversion.
+inline constexpr const char* kRunLogRole = "log file of this run";
 
 // The files the conversions of a run write to disk, input by input, as ConvertInputFile names
 // them from userSet and policyFileSet before its passes. Nothing on disk is touched. A

@@ -398,7 +398,7 @@ static int ApplyQualifiers(Context& ctx, std::vector<CommandWord>& words) {
       if (q == Qualifier::List && read == ValueRead::Taken) {
         TextString message("Qualifier /LIST takes no file name: the list files are named after "
                            "each input - ");
-        message.Append(word.text);
+        AppendShownName(message, word.text);
         ctx.SessionMessage(message.GetText());
         ++badValues;
       }
@@ -415,7 +415,8 @@ static int ReportUnrecognised(Context& ctx, const std::vector<CommandWord>& word
   TextString collected;
   for (const CommandWord& word : words) {
     if (word.kind != WordKind::Unrecognised && word.kind != WordKind::Illegal) continue;
-    collected.Append(word.text);
+    // A word holding a line end forges no message line of its own.
+    AppendShownName(collected, word.text);
     collected.AppendChar(' ');
     ++count;
   }

@@ -202,8 +202,8 @@ static bool ApplyDefinition(FileControl& control, ErrorHandler& handler, const T
 int TableDefinitionRegistry::ReadDefinitionsFile(FileControl& control, const TextString& fileName,
                                                  int reportRepeats, TextString& result) {
   TextFile file;
-  const ConfigFileCheck check = CheckConfigFile(fileName);
-  if (check != ConfigFileCheck::kReadable || !file.OpenForRead(fileName.GetText(), 0)) {
+  ConfigFileCheck check = ConfigFileCheck::kReadable;
+  if (!OpenConfigFile(file, fileName, check)) {
     TextString message("ERROR: Failed to open definitions file ");
     message.Append(fileName);
     AppendConfigFileRefusal(check, message);

@@ -102,6 +102,12 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {142, "Policy in force: xxxxxx"},
     {143, "Policy in force: xxxxxx (the default policy file)"},
     {144, "Policy in force: none loaded (built-in policies)"},
+    // A number field of an option page or dialog that holds no number, or one out of range.
+    {145, "Please enter a number."},
+    {146, "Please enter an integer."},
+    {147, "Please enter an integer between lll and hhh."},
+    // The title of the font chooser.
+    {148, "Choose font"},
     // The entries of a list of the RTF settings page, one a line, in the order of the
     // English list the page keeps.
     {185, "(none)\nAfrikaans\nAlbanian\nBasque\nBelarusian\nBulgarian\nCatalan\nCroatian\nCzech\nDanish\nDutch (Belgian)\nDutch (Standard)\nEnglish (Australia)\nEnglish (Canada)\nEnglish (Carribean)\nEnglish (Ireland)\nEnglish (Jamaica)\nEnglish (New Zealand)\nEnglish (South Africa)\nEnglish (United Kingdom)\nEnglish (United States)\nEstonian\nFinnish\nFrench (Belgian)\nFrench (Canadia)\nFrench (Luxembourg)\nFrench (Standard)\nFrench (Swiss)\nGerman (Austria)\nGerman (Liechtenstein)\nGerman (Luxembourg)\nGerman (Standard)\nGerman (Swiss)\nGreek\nHungarian\nIcelandic\nIndonesian\nItalian (Standard)\nItalian (Swiss)\nJapanese\nKorean\nLatvian\nLithuanian\nMacedonian (FYROM)\nMalay (Malaysia)\nNorwegian (Bokmal)\nNorwegian (Nynorsk)\nPolish\nPortuguese (Brazilian)\nPortuguese (Standard)\nRomanian\nRussian\nSerbian (Cyrillic)\nSlovak\nSlovenian\nSpanish (Argentina)\nSpanish (Bolivia)\nSpanish (Chile)\nSpanish (Colombia)\nSpanish (Costa Rica)\nSpanish (Dominican Republic)\nSpanish (Ecuador)\nSpanish (El Salvador)\nSpanish (Guatemala)\nSpanish (Honduras)\nSpanish (International Sort)\nSpanish (Mexico)\nSpanish (Nicaragua)\nSpanish (Panama)\nSpanish (Paraguay)\nSpanish (Peru)\nSpanish (Peurto Rico)\nSpanish (Traditional Sort)\nSpanish (Uruguay)\nSpanish (Venezuela)\nSwedish\nTurkish\nUkrainian"},
@@ -172,6 +178,6 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {249, "The 'Text Command File' feature allows you to define manipulations that should be performed to the source text on input (e.g. lines to ignore, or text to be substituted).  You can also use this to tell the software that certain lines are headings, list items etc"},
     {250, "** This is the last tip. Now read them all again :-) **"},
 };
-static_assert(std::size(kEnglishMessageTexts) == 161, "one row per English message text");
+static_assert(std::size(kEnglishMessageTexts) == 165, "one row per English message text");
 
 std::span<const TextRow> EnglishMessageTexts() { return kEnglishMessageTexts; }

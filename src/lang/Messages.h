@@ -75,6 +75,10 @@ enum MessageIndex : int {
   kMsgPolicyInForce = 142,       // xxxxxx: the policy file's name
   kMsgPolicyInForceDefault = 143,  // xxxxxx: the default policy file's name
   kMsgPolicyInForceNone = 144,
+  kMsgEnterNumber = 145,
+  kMsgEnterInteger = 146,
+  kMsgEnterIntegerBetween = 147,  // lll, hhh: the lowest and highest number taken
+  kMsgChooserFont = 148,
   kMsgChooserOpenFile = 190,     // titles of the choosers that are given none
   kMsgChooserOpenFiles = 191,
   kMsgChooserSaveFile = 192,

@@ -197,13 +197,15 @@ void BaseSheet::CloseWindow() {
     return;
   const WindowRect rect = window_->GetRect();
   host_.SetSheetPosition(GetSheetId(), rect.left, rect.top);
-  window_->Show(false);
-  // A window taken down tells nobody of what still happens to it.
+  // A window taken down tells nobody of what still happens to it, its hiding first: the field
+  // that loses the focus as it goes (a number left invalid by Cancel or Escape) is no longer
+  // read nor complained about.
   window_->SetEventHandler(nullptr);
   for (int tab = 0; tab < window_->GetPageCount(); ++tab)
     window_->GetPage(tab)->SetEventHandler(nullptr);
   for (const auto& page : pages_)
     page->Attach(nullptr);
+  window_->Show(false);
   closedWindow_ = std::move(window_);
 }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "lang/DialogTexts.h"
+#include "lang/InterfaceTexts.h"
+#include "lang/Messages.h"
 #include "lang/ToolTips.h"
 #include "pages/BaseSheet.h"
 #include "pages/SheetHost.h"
@@ -46,9 +48,12 @@ bool ParsePageInteger(const std::string& text, int& value) {
 
 std::string NumberFieldMessage(bool parsed, int low, int high) {
   if (!parsed)
-    return "Please enter an integer.";
-  return "Please enter an integer between " + std::to_string(low) + " and " +
-         std::to_string(high) + ".";
+    return GetMessageText(kMsgEnterInteger);
+  std::string text = MessageWithPlaceholder(kMsgEnterIntegerBetween, "lll", std::to_string(low));
+  const std::size_t at = text.find("hhh");
+  if (at != std::string::npos)
+    text.replace(at, 3, std::to_string(high));
+  return text;
 }
 
 static const TablePolicyRow* FindTablePolicyRow(std::string_view key) {
@@ -172,7 +177,8 @@ void OptionPage::SaveValue(FileControl& policies, std::size_t index) {
   if (policy == nullptr)
     return;
   if (value.kind == PageValueKind::Text) {
-    static_cast<TextValuePolicy*>(policy)->value = texts_[index].c_str();
+    // A policy value is one line: a field of several lines gives its lines joined by blanks.
+    static_cast<TextValuePolicy*>(policy)->value = OneLinePolicyText(texts_[index].c_str());
   } else {
     int number = numbers_[index];
     switch (value.kind) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "lang/InterfaceTexts.h"
+#include "lang/Messages.h"
 #include "pages/BaseSheet.h"
 #include "pages/ColourNames.h"
 #include "pages/FontText.h"
@@ -198,20 +201,22 @@ static int PositionOfValue(int value, int count) {
   return value >= 1 && value <= count ? value - 1 : -1;
 }
 
-// The whole text as a decimal number (blanks around it allowed).
+// The whole text as a decimal number (blanks around it allowed). Its decimal separator is a
+// point or, as German and French write it, a comma ("2,5"); whatever the locale in force.
 static bool ReadDecimal(const std::string& text, double& value) {
   const std::size_t begin = text.find_first_not_of(" \t");
   if (begin == std::string::npos)
     return false;
-  const char* first = text.c_str() + begin;
-  char* end = nullptr;
-  const double read = std::strtod(first, &end);
-  if (end == first)
+  std::string number = text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
+  const std::size_t comma = number.find(',');
+  if (comma != std::string::npos && number.find('.') == std::string::npos)
+    number[comma] = '.';
+  const std::size_t start = number.front() == '+' && number.find('-') == std::string::npos ? 1 : 0;
+  const char* last = number.data() + number.size();
+  double read = 0;
+  const auto [end, error] = std::from_chars(number.data() + start, last, read);
+  if (error != std::errc() || end != last || !std::isfinite(read))
     return false;
-  for (const char* rest = end; *rest != '\0'; ++rest) {
-    if (*rest != ' ' && *rest != '\t')
-      return false;
-  }
   value = read;
   return true;
 }
@@ -385,7 +390,7 @@ bool RTFSettingsPage::TakeFromControls() {
       continue;
     if (sheet_ != nullptr) {
       (void)sheet_->GetHost().GetPlatform().ShowMessageBox(
-          "Please enter a number.", sheet_->GetCaption(), MessageIcon::Warning,
+          GetMessageText(kMsgEnterNumber), sheet_->GetCaption(), MessageIcon::Warning,
           MessageButtons::Ok);
     }
     window_->SetFocus(kMarginControls[i]);

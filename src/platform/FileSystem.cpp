@@ -29,6 +29,20 @@ static bool IsFolderOf(int folder, const struct stat& devices) {
          info.st_ino == devices.st_ino;
 }
 
+// True when the link name in the open folder may be followed: the folder is no sticky folder
+// that others may write, or the link is the process's user's or the folder owner's. True for
+// anything but a link, which the caller finds is no folder.
+static bool MayFollowLink(int folder, const char* name) {
+  struct stat shared {};
+  struct stat link {};
+  if (fstat(folder, &shared) != 0 || fstatat(folder, name, &link, AT_SYMLINK_NOFOLLOW) != 0)
+    return false;
+  if (!S_ISLNK(link.st_mode) || (shared.st_mode & S_ISVTX) == 0 ||
+      (shared.st_mode & S_IWOTH) == 0)
+    return true;
+  return link.st_uid == geteuid() || link.st_uid == shared.st_uid;
+}
+
 int OpenOutputFolder(const char* path, bool make) {
   if (path == nullptr || path[0] == '\0') {
     errno = ENOENT;
@@ -69,6 +83,11 @@ int OpenOutputFolder(const char* path, bool make) {
       continue;
     int next = openat(folder, name.c_str(), kStep);
     if (next < 0 && (errno == ENOTDIR || errno == ELOOP)) {
+      if (!MayFollowLink(folder, name.c_str())) {
+        (void)close(folder);
+        errno = kErrorForeignLink;
+        return -1;
+      }
       // A link is followed here, a step at a time, never by the system on its own.
       const ssize_t length = readlinkat(folder, name.c_str(), target.data(), target.size());
       if (length <= 0 || static_cast<std::size_t>(length) >= target.size() || ++links > 40) {
@@ -242,8 +261,24 @@ bool GetFileIdentity(const char* path, bool followLinks, FileIdentity& identity)
   return true;
 }
 
+// The version of the file info describes.
+static FileVersion VersionOf(const struct stat& info) {
+  FileVersion version;
+  version.size = static_cast<std::uint64_t>(info.st_size);
+  version.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+  version.nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  return version;
+}
+
 std::FILE* OpenForReading(const char* path, FileIdentity& identity) {
-  identity = FileIdentity();
+  OpenedFile opened;
+  std::FILE* stream = OpenForReading(path, opened);
+  identity = opened.identity;
+  return stream;
+}
+
+std::FILE* OpenForReading(const char* path, OpenedFile& opened) {
+  opened = OpenedFile();
   if (path == nullptr || path[0] == '\0') {
     errno = ENOENT;
     return nullptr;
@@ -256,8 +291,10 @@ std::FILE* OpenForReading(const char* path, FileIdentity& identity) {
   const int flags = fcntl(descriptor, F_GETFL);
   if (fstat(descriptor, &info) == 0 && flags != -1 &&
       fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) {
-    identity.device = static_cast<std::uint64_t>(info.st_dev);
-    identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    opened.identity.device = static_cast<std::uint64_t>(info.st_dev);
+    opened.identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    opened.regular = S_ISREG(info.st_mode);
+    opened.version = VersionOf(info);
     stream = fdopen(descriptor, "r");
   }
   if (stream == nullptr) {
@@ -266,6 +303,14 @@ std::FILE* OpenForReading(const char* path, FileIdentity& identity) {
     errno = error;
   }
   return stream;
+}
+
+bool GetFileVersion(std::FILE* file, FileVersion& version) {
+  struct stat info {};
+  if (file == nullptr || fstat(fileno(file), &info) != 0)
+    return false;
+  version = VersionOf(info);
+  return true;
 }
 
 std::FILE* OpenExistingForAppend(const char* path) {

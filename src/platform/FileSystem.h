@@ -12,10 +12,18 @@ enum class MakeFolderResult {
   Failed,       // any other refusal (permissions, a file of that name, ...)
 };
 
+// The error OpenOutputFolder gives (in errno, beyond the system's numbers) for a link on the
+// way that it does not follow: one in a sticky folder that others may write, belonging
+// neither to the process's user nor to the folder's owner.
+inline constexpr int kErrorForeignLink = 4097;
+
 // Opens the folder path names as one descriptor (O_PATH, closed in a program it starts),
 // making it and the missing folders on its way when make. It is walked one folder at a time
 // from the root (or the current folder), each opened without letting the system follow a
-// link; a link on the way is read and its target walked in turn; each folder reached is
+// link; a link on the way is read and its target walked in turn, unless it lies in a sticky
+// folder that others may write (a shared folder such as /tmp) and belongs neither to the
+// process's user nor to that folder's owner: what someone else planted there leads nowhere
+// (kErrorForeignLink), as the system itself treats such links; each folder reached is
 // checked on its descriptor, and the system's folder of devices is refused (EPERM) before
 // anything is made in it. Files are then made, renamed and given their mode relative to the
 // descriptor: what was checked is what is written, whatever someone swaps meanwhile. The
@@ -93,9 +101,31 @@ struct FileIdentity {
 // examined (null, empty, missing).
 [[nodiscard]] bool GetFileIdentity(const char* path, bool followLinks, FileIdentity& identity);
 
+// What tells one state of a file's content from another: its size and the time of its last
+// change (to the nanosecond). A file truncated, grown or written again has another.
+struct FileVersion {
+  std::uint64_t size = 0;
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+  bool operator==(const FileVersion&) const = default;
+};
+
+// What a reader learns of the file it opened, on the descriptor itself: what the name
+// denoted once the open was made, whatever is put under the name afterwards.
+struct OpenedFile {
+  FileIdentity identity;
+  bool regular = false;  // an ordinary file (not a folder, device, pipe or socket)
+  FileVersion version;
+};
+
 // Opens path for reading, never waiting (a pipe without a writer reads as empty), closed in
 // a program it starts; identity receives the opened file's. Null, with errno saying why.
 [[nodiscard]] std::FILE* OpenForReading(const char* path, FileIdentity& identity);
+// The same; opened receives what the descriptor is. The caller decides what it may read:
+// nothing is read here, so a pipe or a device holds nothing up.
+[[nodiscard]] std::FILE* OpenForReading(const char* path, OpenedFile& opened);
+// The version of the open file now; false when it cannot be examined.
+[[nodiscard]] bool GetFileVersion(std::FILE* file, FileVersion& version);
 
 // Opens the existing ordinary file path for appending, never through a symbolic link of that
 // name; null, with errno saying why, otherwise.

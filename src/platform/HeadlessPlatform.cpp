@@ -549,6 +549,9 @@ HeadlessSheet::~HeadlessSheet() {
 }
 
 void HeadlessSheet::Show(bool show) {
+  // A window hidden takes the focus from its focused control, which hears of it.
+  if (!show && frame_.IsShown())
+    LeaveFocusedControl();
   if (show && active_ < 0 && !pages_.empty())
     (void)SetActivePage(0);
   frame_.Show(show);

@@ -225,7 +225,8 @@ class HeadlessSheet : public PropertySheetWindow {
 
   int GetTemplateId() const override { return frame_.GetTemplateId(); }
   void SetEventHandler(DialogEventHandler* handler) override { frame_.SetEventHandler(handler); }
-  // The first showing activates the first tab when no tab is active.
+  // The first showing activates the first tab when no tab is active; hiding takes the focus
+  // away from the focused control of the active page first, as a toolkit does.
   void Show(bool show) override;
   bool IsShown() const override { return frame_.IsShown(); }
   void BringToTop() override { frame_.BringToTop(); }

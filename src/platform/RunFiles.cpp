@@ -46,6 +46,17 @@ bool RunFiles::IsFileFirstRead(const char* name, const FileIdentity& identity) c
   return first == firstRead_.end() || first->second == identity;
 }
 
+RunFiles::ReadCheck RunFiles::CheckRead(const char* name, const FileIdentity& identity,
+                                        const FileVersion& version) {
+  if (name == nullptr || name[0] == '\0')
+    return ReadCheck::kSame;
+  if (!IsFileFirstRead(name, identity))
+    return ReadCheck::kSwapped;
+  NoteRead(name, identity);
+  const auto [first, isFirst] = versions_.try_emplace(name, version);
+  return isFirst || first->second == version ? ReadCheck::kSame : ReadCheck::kChanged;
+}
+
 void RunFiles::NoteWritten(const char* name, const std::string& source) {
   FileIdentity identity;
   if (GetFileIdentity(name, false, identity))

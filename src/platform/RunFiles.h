@@ -36,6 +36,21 @@ class RunFiles {
   // was swapped for another, or for a link, since): a file read again by its name, as an
   // input is for each pass, must be the file read first.
   [[nodiscard]] bool IsFileFirstRead(const char* name, const FileIdentity& identity) const;
+  // How a file opened for reading compares with what the run read first under its name.
+  enum class ReadCheck {
+    kSame,     // the same file, in the same state (or the first read of it)
+    kSwapped,  // another file than the one read first (IsFileFirstRead)
+    kChanged,  // the same file, truncated, grown or written since it was first opened
+  };
+  // Checks the file opened under name (its identity and version, taken on the descriptor)
+  // against the first read of that name, and records it as read: the first open of a name
+  // since ForgetVersions gives the version later opens must have, so that every pass of a
+  // conversion reads the same text.
+  [[nodiscard]] ReadCheck CheckRead(const char* name, const FileIdentity& identity,
+                                    const FileVersion& version);
+  // Forgets the versions recorded (not the identities): a conversion begins, whose reads
+  // must agree with each other, not with those of an earlier conversion of the run.
+  void ForgetVersions() { versions_.clear(); }
   // Records the file name denotes now (links not followed) as an output written from source.
   void NoteWritten(const char* name, const std::string& source);
   // The recorded name of the file read that a new file under name would replace: the file
@@ -58,6 +73,8 @@ class RunFiles {
   std::map<FileIdentity, std::string> readers_;
   // The file each name read first denoted.
   std::map<std::string, FileIdentity> firstRead_;
+  // The version each name had when it was first opened since ForgetVersions.
+  std::map<std::string, FileVersion> versions_;
   bool active_ = false;
 };
 

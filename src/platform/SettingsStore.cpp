@@ -162,6 +162,13 @@ static bool ReadSettingsFile(const std::string& path, std::string& bytes, std::s
     if (errno == ENOENT)
       return true;  // no file: a first start
     why = std::strerror(errno);
+    // A file the program may not read would be replaced by the next save, its settings
+    // lost: it is moved aside whole, as a damaged one is kept.
+    if (errno == EACCES || errno == EPERM) {
+      const std::string keep = path + ".damaged";
+      if (::rename(path.c_str(), keep.c_str()) == 0)
+        why += "; it was kept as " + keep;
+    }
     return false;
   }
   struct stat info {};
@@ -203,8 +210,8 @@ void FileSettingsStore::Load() {
   std::string bytes;
   std::string why;
   if (!ReadSettingsFile(path_, bytes, why)) {
-    // Nothing of it was read, so nothing is kept aside: the next save writes a settings file
-    // in its place.
+    // Nothing of it was read: the next save writes a settings file in its place (a file that
+    // may not be read, or is too large, was moved or copied aside first).
     loadProblem_ = "The settings file " + path_ + " was skipped (" + why +
                    "): the default settings apply.";
     return;

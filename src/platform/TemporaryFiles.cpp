@@ -105,12 +105,16 @@ static const char* LastName(const char* path) {
   return slash != nullptr ? slash + 1 : path;
 }
 
-// Only async-signal-safe calls: unlinkat, sigaction, raise.
-static void RemoveTemporaryFilesAndEnd(int signalNumber) {
+void RemoveTemporaryFilesNow() {
   for (Slot& slot : gTemporaryFiles) {
     if (slot.state.load(std::memory_order_acquire) == kHeld)
       (void)unlinkat(slot.folder, slot.base, 0);
   }
+}
+
+// Only async-signal-safe calls: unlinkat, sigaction, raise.
+static void RemoveTemporaryFilesAndEnd(int signalNumber) {
+  RemoveTemporaryFilesNow();
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
@@ -148,6 +152,20 @@ bool IsTemporaryFileName(std::string_view name) {
       return false;
   }
   return true;
+}
+
+bool IsOwnTemporaryFile(const char* path) {
+  struct stat named {};
+  if (path == nullptr || lstat(path, &named) != 0)
+    return false;
+  for (const Slot& slot : gTemporaryFiles) {
+    struct stat held {};
+    if (slot.state.load(std::memory_order_acquire) == kHeld &&
+        fstatat(slot.folder, slot.base, &held, AT_SYMLINK_NOFOLLOW) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+      return true;
+  }
+  return false;
 }
 
 // Eight letters and digits from the system's random source; a mix of the time, the process
@@ -193,6 +211,16 @@ class EndingSignalsBlocked {
   sigset_t saved_;
 };
 
+bool FitsAsOutputName(const char* path) {
+  if (path == nullptr)
+    return false;
+  const std::string_view name(path);
+  const std::size_t slash = name.rfind('/');
+  const std::size_t folder = slash == std::string_view::npos ? 0 : slash + 1;
+  return name.size() < PATH_MAX &&
+         folder + kTemporaryPrefix.size() + kTemporaryLetters < PATH_MAX;
+}
+
 int TemporaryFileOpenFlags() { return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC; }
 
 std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary) {
@@ -204,6 +232,10 @@ std::FILE* CreateTemporaryFileFor(const char* target, std::string& temporary,
   temporary.clear();
   if (target == nullptr || target[0] == '\0' || names == nullptr) {
     errno = EINVAL;
+    return nullptr;
+  }
+  if (!FitsAsOutputName(target)) {
+    errno = ENAMETOOLONG;
     return nullptr;
   }
   const std::string_view path(target);
@@ -423,19 +455,20 @@ static bool PlaceFile(const std::string& temporary, const std::string& target, P
   return renameat(slot->folder, slot->base, slot->folder, name) == 0;
 }
 
-// Gives target back what it held before PlaceFile.
-static void UndoPlacement(const std::string& temporary, const std::string& target, Placed placed) {
+// Gives target back what it held before PlaceFile. False, with errno saying why, when the
+// earlier file swapped out could not be given back: it is under the temporary name still.
+static bool UndoPlacement(const std::string& temporary, const std::string& target, Placed placed) {
   const Slot* slot = FindSlot(temporary.c_str());
   if (slot == nullptr || placed == Placed::kFinal)
-    return;
+    return true;
   const char* name = LastName(target.c_str());
   if (placed == Placed::kExchanged)
-    (void)renameat2(slot->folder, slot->base, slot->folder, name, RENAME_EXCHANGE);
-  else
-    (void)renameat(slot->folder, name, slot->folder, slot->base);
+    return renameat2(slot->folder, slot->base, slot->folder, name, RENAME_EXCHANGE) == 0;
+  (void)renameat(slot->folder, name, slot->folder, slot->base);
+  return true;
 }
 
-std::vector<ReplacementBatch::Outcome> ReplacementBatch::PutInPlace() {
+std::vector<ReplacementBatch::Outcome> ReplacementBatch::PutInPlace(PlacementSeam seam) {
   std::vector<Outcome> outcomes;
   if (failed_) {
     Discard();
@@ -445,7 +478,7 @@ std::vector<ReplacementBatch::Outcome> ReplacementBatch::PutInPlace() {
   // conversion's set stays the earlier one whole.
   for (const Held& held : held_) {
     if (const int refusal = RenameRefusal(held.temporary, held.target))
-      outcomes.push_back({held.target, refusal});
+      outcomes.push_back({held.target, refusal, {}});
   }
   if (!outcomes.empty()) {
     Discard();
@@ -456,13 +489,22 @@ std::vector<ReplacementBatch::Outcome> ReplacementBatch::PutInPlace() {
     const EndingSignalsBlocked blocked;
     std::vector<Placed> placed(held_.size(), Placed::kFinal);
     for (std::size_t i = 0; i < held_.size(); ++i) {
-      if (PlaceFile(held_[i].temporary, held_[i].target, placed[i]))
+      if (PlaceFile(held_[i].temporary, held_[i].target, placed[i])) {
+        if (seam != nullptr)
+          seam(i + 1);
         continue;
+      }
       // One that fails after others took their names gives those back their earlier files:
-      // the set stays the earlier one whole.
-      outcomes.push_back({held_[i].target, errno != 0 ? errno : EIO});
-      while (i-- > 0)
-        UndoPlacement(held_[i].temporary, held_[i].target, placed[i]);
+      // the set stays the earlier one whole. An earlier file that cannot be given back stays
+      // where it is, under its temporary name, and is named.
+      outcomes.push_back({held_[i].target, errno != 0 ? errno : EIO, {}});
+      while (i-- > 0) {
+        if (UndoPlacement(held_[i].temporary, held_[i].target, placed[i]))
+          continue;
+        outcomes.push_back({held_[i].target, errno != 0 ? errno : EIO, held_[i].temporary});
+        Unregister(held_[i].temporary.c_str());
+        held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(i));
+      }
       Discard();
       return outcomes;
     }
@@ -472,7 +514,7 @@ std::vector<ReplacementBatch::Outcome> ReplacementBatch::PutInPlace() {
         DiscardTemporaryFile(held_[i].temporary.c_str());
       else
         Unregister(held_[i].temporary.c_str());
-      outcomes.push_back({held_[i].target, 0});
+      outcomes.push_back({held_[i].target, 0, {}});
     }
   }
   held_.clear();

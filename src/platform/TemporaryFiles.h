@@ -19,9 +19,23 @@
 // handler of a terminating signal reads (RemoveTemporaryFilesOnSignals): a run ended by
 // Ctrl-C, a hang-up or a termination request leaves no temporary file behind.
 
+// Removes every temporary file not yet put in place or discarded, with calls that take no
+// memory and that a signal handler may make: for a program that must end at once.
+void RemoveTemporaryFilesNow();
+
 // True when name (a name without its folder) has the form of a temporary file of these
 // programs: a file that a run killed outright left behind, never a document of the user's.
 [[nodiscard]] bool IsTemporaryFileName(std::string_view name);
+
+// True when path names a temporary file this process has made and still holds (a run's own
+// log, found by the run's wildcard while it is written): no file a stopped run left behind.
+[[nodiscard]] bool IsOwnTemporaryFile(const char* path);
+
+// True when a file may be written as path: path and the name of its temporary file in the
+// same folder are shorter than the longest path the system takes (PATH_MAX). A longer one is
+// refused before anything is made (ENAMETOOLONG), so that no temporary file is left that
+// could not be named to be removed.
+[[nodiscard]] bool FitsAsOutputName(const char* path);
 
 // Creates the temporary file for target in target's folder, open for writing. temporary
 // receives its name. The folder is opened once (OpenOutputFolder, platform/FileSystem.h) and
@@ -84,7 +98,14 @@ class ReplacementBatch {
   struct Outcome {
     std::string target;
     int error = 0;  // 0 when target is the new file, else why the rename failed (errno)
+    // Where target's earlier file is kept when it could not be given back to target after a
+    // later rename of the batch failed (error says why): under its temporary name, never
+    // removed. Empty otherwise.
+    std::string keptAs;
   };
+  // Called after each file of PutInPlace took its name, with the number placed so far: a test
+  // acts there as someone who may write the folder could meanwhile.
+  using PlacementSeam = void (*)(std::size_t placed);
   // Puts every held file in its place, one after another with the ending signals held back
   // until the last is done. A failed batch, or one of whose targets cannot take a new file (a
   // folder or a device is there now, a name longer than the folder takes, someone else's
@@ -92,9 +113,11 @@ class ReplacementBatch {
   // the files put in place before it their earlier files back (each earlier file is swapped
   // out, not replaced, until the last rename is done, where the file system can swap). Then
   // every file is removed, and the outcomes name only the files that could not take their
-  // names (none for a failed batch, whose failure was reported already). The outcomes in the
-  // order the files were held; the batch is empty and no longer failed afterwards.
-  std::vector<Outcome> PutInPlace();
+  // names (none for a failed batch, whose failure was reported already), and each earlier
+  // file that could not be given back either: that one stays under its temporary name
+  // (Outcome::keptAs), so that nothing of the user's is lost. The outcomes in the order the
+  // files were held; the batch is empty and no longer failed afterwards.
+  std::vector<Outcome> PutInPlace(PlacementSeam seam = nullptr);
   // Removes every held file.
   void Discard();
   bool IsEmpty() const { return held_.empty(); }

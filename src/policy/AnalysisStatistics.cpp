@@ -28,6 +28,7 @@ void AnalysisStatistics::Reset() {
     for (HeadingLevelStats& level : *levels) level.Reset();
   for (TextStats& s : moreStats) s.Clear();
   capitalisedIndents.Clear();
+  textIndents.Clear();
   census = CharacterPairCounts();
   windows1250Pairs = 0;
   countsC.fill(0);
@@ -43,6 +44,11 @@ void AnalysisStatistics::Reset() {
   marginParagraphs = 0;
   marginSectionNames = 0;
   firstTextLine = 0;
+  firstTextIsSentence = 0;
+  secondTextLine = 0;
+  secondTextIndent = 0;
+  secondTextLength = 0;
+  secondTextTitled = 0;
   firstTextIndent = 0;
   firstTextLength = 0;
   runningHeaderLine = 0;

@@ -61,6 +61,10 @@ class AnalysisStatistics {
   // The indents of the lines in capitals the pass has taken for headings so far (the later
   // passes judge each by those before it, as underlined headings are).
   TextStats capitalisedIndents;
+  // The indents of the lines of running text that hold text (the running text's indents
+  // without its blank lines): the margin the text stands at, which a column of blank lines
+  // does not move to 0 where every line is set in.
+  TextStats textIndents;
   // The byte-pair census of the input, counted while the analysis pass reads it (the
   // Context's input state points here).
   CharacterPairCounts census;
@@ -95,6 +99,14 @@ class AnalysisStatistics {
   int firstTextIndent = 0;
   int firstTextLength = 0;
   int runningHeaderLine = 0;
+  // Whether the first text is a sentence, and the next line of text after it (0: none), its
+  // indent, its length and whether it is a title after a blank line, in capitals or in title
+  // case: one sentence alone above a centred title leaves the document opening with the title.
+  int firstTextIsSentence = 0;
+  int secondTextLine = 0;
+  int secondTextIndent = 0;
+  int secondTextLength = 0;
+  int secondTextTitled = 0;
   // The lines of text under a line of text after the first text, each set in less than every
   // one before it, in the order read: running text begins at the first of them within the
   // running text's margin, which the calculation knows.

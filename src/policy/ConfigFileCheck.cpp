@@ -1,7 +1,10 @@
 #include "policy/ConfigFileCheck.h"
 
+#include <cerrno>
+
 #include "platform/FileSystem.h"
 #include "platform/RunFiles.h"
+#include "text/TextFile.h"
 #include "text/TextString.h"
 
 ConfigFileCheck CheckConfigFile(const TextString& name) {
@@ -19,6 +22,20 @@ ConfigFileCheck CheckConfigFile(const TextString& name) {
   if (RunFiles* run = ActiveRunFiles())
     run->NoteRead(name.GetText(), identity);
   return ConfigFileCheck::kReadable;
+}
+
+bool OpenConfigFile(TextFile& file, const TextString& name, ConfigFileCheck& check) {
+  check = CheckConfigFile(name);
+  if (check != ConfigFileCheck::kReadable)
+    return false;
+  file.SetReadLimit(kMaxConfigFileBytes);
+  if (file.OpenForRead(name.GetText(), 0))
+    return true;
+  if (file.GetOpenError() == EFBIG)
+    check = ConfigFileCheck::kTooLarge;
+  else if (file.GetOpenError() == kRefusedNotRegular)
+    check = ConfigFileCheck::kNotRegular;
+  return false;
 }
 
 const char* ConfigFileProblem(ConfigFileCheck check) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class TextFile;
 class TextString;
 
 // The check made before a file of settings is opened: a policy file, a policy file it
@@ -21,6 +22,15 @@ inline constexpr std::uint64_t kMaxConfigFileBytes = std::uint64_t{16} << 20;
 
 // What the file name denotes, links followed.
 [[nodiscard]] ConfigFileCheck CheckConfigFile(const TextString& name);
+
+// Opens name on file for reading as a file of settings: CheckConfigFile, then the file is
+// read whole as it is opened, at most kMaxConfigFileBytes and one byte
+// (TextFile::SetReadLimit, which stays set for the files it includes), so that a file that
+// reports another size than it holds (a file of the system under /proc reports none and may
+// never end) is refused all the same, and a file put at the name after the check is judged
+// on its descriptor. False when not opened; check then says why when the file was refused
+// (kNotRegular, kTooLarge), and stays kReadable or kMissing when it could not be opened.
+[[nodiscard]] bool OpenConfigFile(TextFile& file, const TextString& name, ConfigFileCheck& check);
 
 // The file is there but no file of settings: it is reported as such, never opened.
 [[nodiscard]] inline bool IsRefused(ConfigFileCheck check) {

@@ -10,6 +10,7 @@
 #include "text/TextFile.h"
 
 #include <climits>
+#include <cstring>
 #include <string_view>
 
 // ---- Small helpers ----
@@ -399,13 +400,30 @@ bool ListPolicy::GetValueText(TextString& out) const { return GetChoiceText(choi
 
 // ---- Writing ----
 
+TextString OneLinePolicyText(const char* text) {
+  TextString line;
+  if (text == nullptr) return line;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p != '\r' && *p != '\n') {
+      line.AppendChar(*p);
+      continue;
+    }
+    line.AppendChar(' ');
+    while (p[1] == '\r' || p[1] == '\n') ++p;
+  }
+  return line;
+}
+
 void FormatPolicyLine(const TextString& key, const char* valueText, TextString& out) {
   const int length = key.GetLength();
   const int width = length > 41 ? length + 2 : 42;
   out.Assign(key);
   while (out.GetLength() < width) out.AppendChar(' ');
   out.Append(": ");
-  out.Append(valueText);
+  if (valueText != nullptr && std::strpbrk(valueText, "\r\n") != nullptr)
+    out.Append(OneLinePolicyText(valueText));
+  else
+    out.Append(valueText);
 }
 
 static int WriteLineIfWanted(TextFile& out, int all, const CorePolicy& policy,

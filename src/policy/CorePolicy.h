@@ -211,6 +211,9 @@ void SetFontByRuleSet(FileControl& control, FontPolicy& policy, const char* valu
 // The written line: the key padded with blanks to column 42 (a key longer than 41
 // characters is followed by two blanks), ": ", then valueText.
 void FormatPolicyLine(const TextString& key, const char* valueText, TextString& out);
+// A text as one policy line holds it: each run of line breaks (CR, LF) becomes one blank, so
+// that a value written to a policy file reads back whole.
+TextString OneLinePolicyText(const char* text);
 
 // Writers: nothing when all is 0 and the policy is not set; 0 when the file refused the
 // line, else 1. The optional Int form writes "(none)" for values of 0 and below.

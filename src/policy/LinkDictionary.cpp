@@ -146,8 +146,8 @@ static bool IsSectionLine(const TextString& line) {
 
 int LinkDictionary::LoadFile(FileControl& fc, const TextString& fileName, TextString* errorText) {
   TextFile file;
-  const ConfigFileCheck check = CheckConfigFile(fileName);
-  if (check != ConfigFileCheck::kReadable || !file.OpenForRead(fileName.GetText(), 0)) {
+  ConfigFileCheck check = ConfigFileCheck::kReadable;
+  if (!OpenConfigFile(file, fileName, check)) {
     TextString& message = fc.GetMessageText();
     message.Assign("** Failed to open Link Dictionary file ");
     message.Append(fileName);

@@ -181,18 +181,21 @@ void FileControl::CalculatePolicies(int report) {
     ctx.Reading.Clear();
 
   // Sections named in capitals at the margin over their text set in (a manual page): they
-  // stand for the document when there are several and they make a third or more of the
-  // paragraphs that open at the margin, so one line of another kind (a running header above
-  // the first section) does not turn them off, while a glossary's terms among many other
-  // paragraphs at the margin stay terms.
+  // stand for the document when they make a good share of the paragraphs that open at the
+  // margin, a third of them from three names on, half of them for two, so one line of another
+  // kind (a running header above the first section) or one line less (the first section's
+  // name) does not turn them off, while a glossary's terms among many other paragraphs at the
+  // margin stay terms.
   {
-    constexpr int kFewestNames = 3;
+    constexpr int kFewestNames = 2;
+    constexpr int kNamesForAThird = 3;
     const AnalysisStatistics& statistics = ctx.Statistics;
     const int names = statistics.marginSectionNames;
     const int paragraphs = statistics.marginParagraphs;
-    headings_.sectionsAtMargin = names >= kFewestNames && 3 * names >= paragraphs ? 1 : 0;
+    const int share = names >= kNamesForAThird ? 3 : 2;  // names make 1/share of paragraphs
+    headings_.sectionsAtMargin = names >= kFewestNames && share * names >= paragraphs ? 1 : 0;
     NoteReading(ctx, report, ReadingId::SectionsAtMargin, headings_.sectionsAtMargin,
-                "on from 3 names making a third",
+                "on from 3 names making a third, or 2 making half",
                 Counted({{"section names", names}, {"paragraphs at the margin", paragraphs}}));
   }
 
@@ -232,7 +235,7 @@ void FileControl::CalculatePolicies(int report) {
   // Page width from the 99th percentile of the line lengths.
   const int width = st.lineLengths.Percentile(99) + 1;
   Int(PolicyId::PageWidth).value = (width < 50 || width > 132) ? 80 : width;
-  headings_.textMargin = std::max(TopValue(st.indents), 0);
+  headings_.textMargin = std::max(TopValue(ctx.Statistics.textIndents), 0);
   headings_.textEdge = RunningTextEdge(st.lineLengths, GetInt(PolicyId::PageWidth));
   NoteReading(ctx, report, ReadingId::PageWidth, GetInt(PolicyId::PageWidth),
               "the 99th percentile of the line lengths, 80 outside 50-132",
@@ -399,12 +402,17 @@ void FileControl::CalculatePolicies(int report) {
 void FileControl::CalculateOpening(int report) {
   PolicyContext& ctx = *context_;
   const AnalysisStatistics& census = ctx.Statistics;
-  headings_.opensCentred =
-      census.firstTextLine > 0 && CentredOnRunningText(headings_.textMargin, headings_.textEdge,
-                                                       census.firstTextIndent,
-                                                       census.firstTextLength)
-          ? 1
-          : 0;
+  const auto centred = [this](int indent, int length) {
+    return CentredOnRunningText(headings_.textMargin, headings_.textEdge, indent, length);
+  };
+  const bool firstCentred =
+      census.firstTextLine > 0 && centred(census.firstTextIndent, census.firstTextLength);
+  // One sentence alone above a centred title (a note set above it) leaves the document opening
+  // with the title; a header line or a block of them above it does not.
+  const bool titleUnderSentence = census.firstTextIsSentence != 0 &&
+                                  census.secondTextTitled != 0 &&
+                                  centred(census.secondTextIndent, census.secondTextLength);
+  headings_.opensCentred = firstCentred || titleUnderSentence ? 1 : 0;
   headings_.runningTextBegins = 0;
   for (const AnalysisStatistics::TextUnderText& low : census.textUnderTextLows) {
     if (low.indent - headings_.textMargin < kCentredInset) {
@@ -421,11 +429,15 @@ void FileControl::CalculateOpening(int report) {
   NoteReading(ctx, report, ReadingId::RunningHeader, census.runningHeaderLine,
               "a line with a gap of columns over a blank line, above the first text");
   NoteReading(ctx, report, ReadingId::OpensCentred, headings_.opensCentred,
-              "the first text stands centred between the running text's margin and edge",
+              "the first text stands centred between the running text's margin and edge, or "
+              "is one sentence over a centred title after a blank line",
               Counted({{"margin", headings_.textMargin},
                        {"edge", headings_.textEdge},
                        {"indent", census.firstTextIndent},
-                       {"length", census.firstTextLength}}));
+                       {"length", census.firstTextLength},
+                       {"sentence", census.firstTextIsSentence},
+                       {"title under it", census.secondTextTitled != 0 ? census.secondTextLine
+                                                                      : 0}}));
   NoteReading(ctx, report, ReadingId::RunningTextBegins, headings_.runningTextBegins,
               "the first line of text under text within the margin plus " +
                   std::to_string(kCentredInset),

@@ -719,10 +719,8 @@ static IncludeResult OpenInclude(StatementFile& file, IncludeTrail& trail, const
   if (file.GetFileCount() >= kMaxPolicyIncludeDepth) return IncludeResult::kTooDeep;
   if (name.IsEmpty()) return IncludeResult::kNotOpened;
   if (trail.Holds(file, name)) return IncludeResult::kBeingRead;
-  refused = CheckConfigFile(name);
-  if (refused == ConfigFileCheck::kMissing) return IncludeResult::kNotOpened;
-  if (refused != ConfigFileCheck::kReadable) return IncludeResult::kRefused;
-  if (!file.OpenForRead(name.GetText(), 0)) return IncludeResult::kNotOpened;
+  if (!OpenConfigFile(file, name, refused))
+    return IsRefused(refused) ? IncludeResult::kRefused : IncludeResult::kNotOpened;
   trail.Included(name);
   return IncludeResult::kOpened;
 }

@@ -101,12 +101,11 @@ bool ReadFontDefinition(const StylesFileLine& line, const TextString& value, Fon
 }
 
 // Opens the styles file, resolved against folder; out receives the name tried and check what
-// CheckConfigFile found it to be.
+// OpenConfigFile found it to be.
 bool OpenStylesFile(const TextString& folder, const TextString& name, TextFile& file,
                     TextString& out, ConfigFileCheck& check) {
   ResolveRelativePath(folder, name, out);
-  check = CheckConfigFile(out);
-  return check == ConfigFileCheck::kReadable && file.OpenForRead(out.GetText(), 0);
+  return OpenConfigFile(file, out, check);
 }
 
 // The next line of the file, the pieces of an over-long line joined again.

@@ -387,8 +387,8 @@ bool TextCommandSet::LoadFile(FileControl& fc, const TextString& fileName, TextS
   fileName_ = fileName;
   if (IsNoFileName(fileName)) return true;
   StatementFile file;
-  const ConfigFileCheck check = CheckConfigFile(fileName);
-  if (check != ConfigFileCheck::kReadable || !file.OpenForRead(fileName.GetText(), 0)) {
+  ConfigFileCheck check = ConfigFileCheck::kReadable;
+  if (!OpenConfigFile(file, fileName, check)) {
     errorOut.Assign("** Failed to open text Command file ");
     errorOut.Append(fileName);
     AppendConfigFileRefusal(check, errorOut);

@@ -294,7 +294,7 @@ int OutFile::PreprocessDirective(PreHTML& line, FileControl& fc, Context& ctx,
 // ---- INCLUDE ----
 
 // Why an include file was not opened.
-enum class IncludeOutcome { kOpened, kNotFound, kNotRegular, kLoop, kTooDeep };
+enum class IncludeOutcome { kOpened, kNotFound, kNotRegular, kLoop, kTooDeep, kChanged };
 
 static const char* IncludeReason(IncludeOutcome outcome) {
   switch (outcome) {
@@ -303,6 +303,7 @@ static const char* IncludeReason(IncludeOutcome outcome) {
     case IncludeOutcome::kNotRegular: return "not a regular file";
     case IncludeOutcome::kLoop: return "already being read (an include loop)";
     case IncludeOutcome::kTooDeep: return "includes nested too deep";
+    case IncludeOutcome::kChanged: return "changed while it was read";
   }
   return "";
 }
@@ -342,7 +343,14 @@ static IncludeOutcome OpenInclude(TextFile& file, const std::vector<TextString>&
     case FileKind::Other: return IncludeOutcome::kNotRegular;
     case FileKind::Regular: break;
   }
-  return file.OpenForRead(name.GetText(), 0) ? IncludeOutcome::kOpened : IncludeOutcome::kNotFound;
+  if (file.OpenForRead(name.GetText(), 0))
+    return IncludeOutcome::kOpened;
+  // Checked again on the descriptor: what was put at the name since is refused as it is.
+  switch (file.GetOpenError()) {
+    case kRefusedNotRegular: return IncludeOutcome::kNotRegular;
+    case kRefusedChanged: return IncludeOutcome::kChanged;
+    default: return IncludeOutcome::kNotFound;
+  }
 }
 
 // Opens the include an INCLUDE of the file on top of stack names as written: in that file's
@@ -406,8 +414,9 @@ int OutFile::IncludeFile(PreHTML& line, FileControl& fc, Context& ctx, const Tex
   const IncludeOutcome outcome = OpenWrittenInclude(
       *this, stack, ctx, written, !written.IsEmpty() && GetSource() == nullptr, shown);
 
-  // Every pass opens the file again; the output pass tells the user.
-  if (ctx.OutputPass == 0)
+  // Every pass opens the file again; the output pass tells the user. A file changed since
+  // an earlier pass read it fails the pass, which says so (GetChangedFile).
+  if (ctx.OutputPass == 0 || outcome == IncludeOutcome::kChanged)
     return kDirectiveConsumed;
   if (outcome == IncludeOutcome::kOpened) {
     TextString progress("INFO: Opened include file \"");

@@ -41,6 +41,8 @@ struct LineContexts {
 // file is this writer (or null). Messages go through the policy set.
 class RTFFile : public OutFile, public TagOutput {
  public:
+  // The document's text is UTF-8: read so, or said to be by "Character encoding".
+  bool IsUtf8Input(FileControl& fc) const;
   static constexpr int kWrapWidth = 80;
   // The buffer is written out before a line is added once it holds more than this.
   static constexpr int kFlushThreshold = 1024;
@@ -220,7 +222,6 @@ class RTFFile : public OutFile, public TagOutput {
   // Writes the batch's lines from the first still unwritten one up to upTo in one write; after a
   // failed write nothing more of the batch is written.
   void WriteBatchRun(char* upTo);
-  bool IsUtf8Input(FileControl& fc) const;
   // Writes each byte of text above 127 as an escape: UTF-8 input as its characters, other
   // input byte by byte.
   void EscapeHighBytes(FileControl& fc, TextString& text);

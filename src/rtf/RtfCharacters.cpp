@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "text/CharacterUtils.h"
+#include "text/CodePageText.h"
 #include "text/WordScans.h"
 
 // The box-drawing characters of code page 437, bytes 0xB3-0xDA in order: the Unicode code
@@ -158,6 +159,31 @@ void EscapeUtf8Characters(TextString& text, TextString& work) {
     }
     AppendCharacter(work, codePoint);
     i += used;
+  }
+  std::swap(text, work);
+}
+
+void EscapeUtf8ForCodePage1252(TextString& text, TextString& work) {
+  if (!IsUtf8BeyondAscii(std::string_view(text.GetText(), static_cast<std::size_t>(text.GetLength()))))
+    return;
+  const int length = text.GetLength();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.GetText());
+  work.SetEmpty();
+  work.Reserve(length + length / 2 + 16);
+  for (int i = 0; i < length;) {
+    int codePoint = 0;
+    const int used = bytes[i] < 0x80 ? 0 : DecodeUtf8Sequence(bytes + i, length - i, codePoint);
+    if (used == 0) {
+      work.AppendChar(static_cast<char>(bytes[i]));
+      ++i;
+      continue;
+    }
+    i += used;
+    const int byte = codePoint <= 0xFFFF ? Windows1252Byte(codePoint) : 0;
+    if (byte != 0)
+      AppendHexEscape(work, byte);
+    else
+      AppendCharacter(work, codePoint);
   }
   std::swap(text, work);
 }

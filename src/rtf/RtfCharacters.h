@@ -23,6 +23,13 @@ void MapBoxDrawing(TextString& text, TextString& work);
 // Windows-1252 byte and written as its hex escape, so nothing is lost.
 void EscapeUtf8Characters(TextString& text, TextString& work);
 
+// Replaces each UTF-8 character of text outside ASCII by "\'" + its Windows-1252 byte in hex
+// where that code page has the character ("ü" becomes "\'fc"), else by "\u" + its code and
+// "?" (as EscapeUtf8Characters writes it); a text of single-byte characters, one that is not
+// well-formed UTF-8 throughout, is left for the single-byte escapes. For texts that come as
+// typed, whatever the document's encoding: a policy file's or a dialog's values.
+void EscapeUtf8ForCodePage1252(TextString& text, TextString& work);
+
 // Replaces each punctuation byte 0x80-0x9F of Windows-1252 text (quotes, dashes, ellipsis,
 // bullet, daggers, per mille, angle quotes) by "\u" + its code + an ASCII fallback: 0x93
 // becomes "\u8220\"", 0x96 "\u8211-". Other bytes stay for the hex escapes.

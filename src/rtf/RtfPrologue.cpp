@@ -7,10 +7,12 @@
 #include "platform/LocalTime.h"
 #include "policy/FileControl.h"
 #include "rtf/RTFFile.h"
+#include "rtf/RtfCharacters.h"
 #include "rtf/RtfHelpers.h"
 #include "policy/StyleSheet.h"
 #include "text/CharacterUtils.h"
 #include "text/FontSpec.h"
+#include "text/PathUtils.h"
 
 void AppendRtfEscaped(TextString& out, const TextString& text) {
   for (int i = 0; i < text.GetLength(); ++i) {
@@ -269,6 +271,12 @@ static void WriteInfoLine(FileControl& fc, RTFFile& writer, const char* word,
   line.AppendChar(' ');
   AppendRtfEscaped(line, text);
   line.AppendChar('}');
+  // A value typed in a dialog or read from a UTF-8 policy file is UTF-8 whatever the
+  // document's encoding: a single-byte document gets its characters, not its bytes.
+  if (!writer.IsUtf8Input(fc) && !fc.GetInt(PolicyId::InputFileContainsJapaneseCharacters)) {
+    TextString work;
+    EscapeUtf8ForCodePage1252(line, work);
+  }
   (void)writer.WriteRaw(fc, &writer, line.GetText());
 }
 
@@ -296,7 +304,8 @@ static void ExecuteInfoTags(FileControl& fc, RTFFile& writer, Context& ctx, Text
 }
 
 // The default title says what the document was converted from: its FILENAME tag, which
-// names the output, stands for the input's name here (written as it is, no tag of it run).
+// names the output, stands for the input's name here (written as it is shown in messages,
+// no tag of it run).
 static void ExecuteDefaultTitleTags(FileControl& fc, RTFFile& writer, Context& ctx,
                                     TextString& title) {
   TextString tag(fc.GetText(PolicyId::StartTagDelimiter));
@@ -314,7 +323,9 @@ static void ExecuteDefaultTitleTags(FileControl& fc, RTFFile& writer, Context& c
   ExecuteInfoTags(fc, writer, ctx, before);
   ExecuteInfoTags(fc, writer, ctx, after);
   title.Assign(before);
-  title.Append(ctx.GetDocInfo(DocInfo::InputFileName));
+  // A control character of the name ("\n" in a name the user was given) is written as it is
+  // shown in messages, never raw into the document's information.
+  AppendShownName(title, ctx.GetDocInfo(DocInfo::InputFileName));
   title.Append(after);
 }
 

@@ -10,6 +10,7 @@
 #include "text/UnassignedTable.h"
 #include "text/WordScans.h"
 #include "platform/FileSystem.h"
+#include "text/TextFile.h"
 
 namespace {
 
@@ -95,6 +96,10 @@ bool TooManyForeign(std::size_t foreign, std::size_t size) {
   return foreign >= kFewestControlBytes && foreign * 1000 >= size * kControlBytesPerThousand;
 }
 
+// Fewer units than this are too few for a row of a script (or half of them NUL bytes) to
+// stand out from what chance makes of plain bytes taken two at a time.
+constexpr std::size_t kFewestUnitsOfARow = 16;
+
 bool IsHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -111,6 +116,11 @@ bool IsForeignUnit(unsigned unit) {
 bool IsPlainTextByte(unsigned char byte) {
   return byte == 0 || (byte >= 0x20 && byte < 0x7F) || IsTextControl(byte);
 }
+
+// A byte that single-byte text holds and that is not the row of a script whose letters have a
+// control byte as their high byte (Greek U+03xx, Cyrillic U+04xx, Devanagari U+09xx, Tamil
+// U+0Bxx): a line end, or any byte from a blank up.
+bool IsTextRow(unsigned byte) { return byte >= 0x20 || byte == '\n' || byte == '\r'; }
 
 // The script of a unit above U+00FF, for telling whether the units of a sample are of one.
 // A script whose letters span several blocks has a number of its own; any other unit counts
@@ -184,6 +194,7 @@ struct UnitReading {
   std::size_t rowStarts = 0; // units 0x0100, 0x0200, ... 0xFF00, whose low byte alone is NUL
   std::size_t wide = 0;      // units above U+00FF that are no surrogate
   std::size_t plainPairs = 0;  // ... whose two bytes are both plain-text bytes
+  std::size_t textPairs = 0;   // ... of a text byte as the high byte (IsTextRow) and the low
   std::size_t scripted = 0;    // units of a script (ScriptOf), surrogate pairs among them
   std::size_t mainScript = 0;  // ... of the script that has most of them
   std::size_t mainRow = 0;     // wide units of the high byte that most of them have
@@ -231,6 +242,7 @@ UnitReading ReadUnits(std::string_view sample, bool little) {
     if (unit < 0x100) continue;
     ++reading.wide;
     reading.plainPairs += IsPlainTextByte(first) && IsPlainTextByte(second);
+    reading.textPairs += IsTextRow(unit >> 8) && !IsForeignControl(unit & 0xFF);
     ++tallies.scripts[ScriptOf(unit)];
     ++tallies.highBytes[unit >> 8];
     ++tallies.lowBytes[unit & 0xFF];
@@ -282,9 +294,48 @@ bool ReadsAsText(const UnitReading& reading, std::size_t foreignBytes) {
 // many of them two printable bytes; a line of underscores has 0x5F in both halves).
 bool IsPlainBytesInPairs(const UnitReading& reading) {
   if (reading.wide == 0 || reading.plainPairs * 4 < reading.wide * 3) return false;
+  // In a few units a byte stands in one half by chance (four units of "e" in sixteen bytes
+  // of English): there, units that are all two plain-text bytes are plain text.
+  if (reading.units < kFewestUnitsOfARow && reading.plainPairs == reading.wide) return true;
   const bool scriptRow = reading.mainRow * 2 >= reading.wide &&
                          reading.mainRowAsLow * 4 <= reading.mainRow;
   return !scriptRow;
+}
+
+// Units above U+00FF that are all two bytes of single-byte text (no control byte that no text
+// holds; letters of a code page and the bytes of UTF-8 sequences are text).
+bool IsTextInPairs(const UnitReading& reading) {
+  return reading.wide > 0 && reading.textPairs == reading.wide;
+}
+
+// The bytes of sample other than its NUL bytes are UTF-8 text: printable ASCII, the control
+// characters text holds and whole UTF-8 sequences (the sample may cut one at either end).
+bool IsUtf8TextWithNuls(std::string_view sample) {
+  std::size_t i = 0;
+  // Continuation bytes of a sequence that began before the sample (NUL bytes among them).
+  for (std::size_t continuations = 0; i < sample.size() && continuations < 3; ++i) {
+    if (sample[i] == '\0') continue;
+    if ((static_cast<unsigned char>(sample[i]) & 0xC0) != 0x80) break;
+    ++continuations;
+  }
+  while (i < sample.size()) {
+    const auto byte = static_cast<unsigned char>(sample[i++]);
+    if (byte < 0x80) {
+      if (IsForeignControl(byte) || byte == 0x7F) return false;
+      continue;
+    }
+    const std::size_t length = byte >= 0xC2 && byte <= 0xDF   ? 1
+                               : byte >= 0xE0 && byte <= 0xEF ? 2
+                               : byte >= 0xF0 && byte <= 0xF4 ? 3
+                                                              : 0;
+    if (length == 0) return false;
+    for (std::size_t k = 0; k < length && i < sample.size(); ++k, ++i) {
+      // NUL bytes stand anywhere, in a sequence too.
+      while (i < sample.size() && sample[i] == '\0') ++i;
+      if (i < sample.size() && (static_cast<unsigned char>(sample[i]) & 0xC0) != 0x80) return false;
+    }
+  }
+  return true;
 }
 
 // Too short a sample for the count of foreign units to tell, whose units of a script are not
@@ -344,16 +395,17 @@ Utf16Order GuessUtf16Order(std::string_view head) {
   return Utf16Order::kNone;
 }
 
-EncodingGuess GuessUnmarkedEncoding(std::string_view sample) {
-  sample = sample.substr(0, kEncodingSampleBytes);
-  switch (GuessUtf16Order(sample.substr(0, kBinaryCheckBytes))) {
-    case Utf16Order::kLittleEndian:
-      return {UnmarkedEncoding::kUtf16LE, EncodingRule::kNulBytesInOneHalf};
-    case Utf16Order::kBigEndian:
-      return {UnmarkedEncoding::kUtf16BE, EncodingRule::kNulBytesInOneHalf};
-    case Utf16Order::kNone:
-      break;
-  }
+// GuessUnmarkedEncoding but for short texts with stray NUL bytes.
+static EncodingGuess GuessByNulsAndUnits(std::string_view sample) {
+  const Utf16Order order = GuessUtf16Order(sample.substr(0, kBinaryCheckBytes));
+  // In a few units two or three stray NUL bytes may fill half of one half: the units that
+  // hold no NUL byte must then be no two bytes of single-byte text.
+  const bool strayNuls = order != Utf16Order::kNone && sample.size() / 2 < kFewestUnitsOfARow &&
+                         IsTextInPairs(ReadUnits(sample, order == Utf16Order::kLittleEndian));
+  if (order == Utf16Order::kLittleEndian && !strayNuls)
+    return {UnmarkedEncoding::kUtf16LE, EncodingRule::kNulBytesInOneHalf};
+  if (order == Utf16Order::kBigEndian && !strayNuls)
+    return {UnmarkedEncoding::kUtf16BE, EncodingRule::kNulBytesInOneHalf};
   // Nearly every text file ends here: its bytes hold nothing that no text holds.
   const std::size_t foreignBytes = ForeignBytes(sample);
   if (foreignBytes == 0) return {};
@@ -391,6 +443,22 @@ EncodingGuess GuessUnmarkedEncoding(std::string_view sample) {
   return {};
 }
 
+EncodingGuess GuessUnmarkedEncoding(std::string_view sample) {
+  sample = sample.substr(0, kEncodingSampleBytes);
+  const EncodingGuess guess = GuessByNulsAndUnits(sample);
+  if (guess.encoding == UnmarkedEncoding::kSingleByte || sample.size() / 2 >= kFewestUnitsOfARow)
+    return guess;
+  // Too few units for them to tell: a short text whose bytes but its NUL bytes are text stays
+  // text, whatever its units would read as; but Latin UTF-16, a NUL byte in every unit, is
+  // told by its NUL bytes.
+  const bool nulInEveryUnit =
+      guess.rule == EncodingRule::kNulBytesInOneHalf &&
+      ReadUnits(sample, guess.encoding == UnmarkedEncoding::kUtf16LE).wide == 0;
+  if (!nulInEveryUnit && IsUtf8TextWithNuls(sample))
+    return {UnmarkedEncoding::kSingleByte, EncodingRule::kShortTextWithNuls};
+  return guess;
+}
+
 // Why the units of an undecided file could not be read in one byte order.
 static std::string UndecidedReason(EncodingRule rule, std::size_t sampleSize) {
   if (rule == EncodingRule::kBothOrders)
@@ -421,6 +489,7 @@ ContentVerdict JudgeContent(std::string_view head) {
     case EncodingRule::kBytesReadAsText:
     case EncodingRule::kBytesInPairs:
     case EncodingRule::kNoOneScript:
+    case EncodingRule::kShortTextWithNuls:
       break;
     case EncodingRule::kNulBytesInOneHalf: {
       // Latin UTF-16 is judged by its units, whose high bytes are NUL.
@@ -521,10 +590,8 @@ struct FileCloser {
 
 FileContent InspectFile(const char* path) {
   FileContent content;
-  // Opened without waiting: a pipe put at the name reads as empty, never holds the run.
-  FileIdentity identity;
-  std::unique_ptr<std::FILE, FileCloser> file(path != nullptr ? OpenForReading(path, identity)
-                                                              : nullptr);
+  OpenedFile opened;
+  std::unique_ptr<std::FILE, FileCloser> file(OpenRunFileForReading(path, opened, content.openError));
   if (!file)
     return content;
   content.readable = true;

@@ -74,6 +74,10 @@ enum class EncodingRule {
   // Single-byte: a sample too short for the count of foreign units to tell, whose units are
   // of no one script (the bytes of UTF-8 text make private-use, Chinese and Korean units).
   kNoOneScript,
+  // Single-byte: a sample too short for its units to tell (fewer than 16), whose bytes but its
+  // NUL bytes are UTF-8 text (printable ASCII, the control characters text holds, whole UTF-8
+  // sequences): a few stray NUL bytes do not make it UTF-16.
+  kShortTextWithNuls,
 };
 struct EncodingGuess {
   UnmarkedEncoding encoding = UnmarkedEncoding::kSingleByte;
@@ -117,10 +121,14 @@ struct NulBytes {
 // whole file.
 struct FileContent {
   bool readable = false;
+  // Why it could not be read: an errno or a FileRefusal (text/TextFile.h); 0 when it was.
+  int openError = 0;
   ContentVerdict verdict;
   NulBytes nuls;
 };
 
 // The content of the file at path; readable false (and nothing else found) when it cannot be
-// opened. Reads the file once, in blocks.
+// opened, or may not be read: it is opened as every reader of the run opens a file
+// (OpenRunFileForReading), so that a pipe put at its name holds nothing up and the version
+// it reads is the one the conversion's passes must find. Reads the file once, in blocks.
 FileContent InspectFile(const char* path);

@@ -59,6 +59,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "MarkedTitleAtTop",
     "TitleOverFrontMatter",
     "MarginTitleAbove",
+    "MarkedCapitalsAbove",
     "ManualSectionName",
     "ManualSubsectionName",
     "ContentsTitle",

@@ -68,8 +68,9 @@ enum class LineRule : std::uint8_t {
   MarkedTitleAtTop,      // the same after a Markdown title mark ("# User Guide")
   TitleOverFrontMatter,  // the first line of a manual, over its author and date or version lines
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
-  ManualSectionName,     // a section name in capitals at the margin of a document opening so
-  ManualSubsectionName,  // a subsection name in capitals set in less than its text, in such a document
+  MarkedCapitalsAbove,   // "- TITLE" in capitals set apart above its body at the mark's column
+  ManualSectionName,     // a section name at the margin of a document opening as a manual page
+  ManualSubsectionName,  // a subsection name set in less than its text, in such a document
   ContentsTitle,         // the title of a contents list alone on its line, set apart above the list
   OutlineHeading,        // a line opening with a mark of the document's outline ("** Fields")
   FramedTitle,           // a title alone between two like rules across the page, as underlined

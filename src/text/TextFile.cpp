@@ -64,6 +64,10 @@ std::string DescribeFileError(int error) {
     case kRefusedDevice: return "it is a device or lies among the devices, not a file";
     case kRefusedTwiceInConversion: return "another file of the same conversion has that name";
     case kRefusedSwapped: return "it is no longer the file this run read first";
+    case kErrorForeignLink:
+      return "a folder on its way is a link that another user made in a shared folder";
+    case kRefusedNotRegular: return "it is not a regular file";
+    case kRefusedChanged: return "the file changed while it was read";
     default: return std::strerror(error);
   }
 }
@@ -268,6 +272,25 @@ bool TextFile::OpenForAppend(const char* name, int fallBackToWrite) {
   return true;
 }
 
+std::FILE* OpenRunFileForReading(const char* name, OpenedFile& opened, int& error) {
+  std::FILE* handle = OpenForReading(name, opened);
+  error = handle != nullptr ? 0 : errno;
+  if (handle != nullptr && !opened.regular) error = kRefusedNotRegular;
+  RunFiles* run = ActiveRunFiles();
+  if (error == 0 && run != nullptr) {
+    switch (run->CheckRead(name, opened.identity, opened.version)) {
+      case RunFiles::ReadCheck::kSame: break;
+      case RunFiles::ReadCheck::kSwapped: error = kRefusedSwapped; break;
+      case RunFiles::ReadCheck::kChanged: error = kRefusedChanged; break;
+    }
+  }
+  if (error != 0 && handle != nullptr) {
+    std::fclose(handle);
+    handle = nullptr;
+  }
+  return handle;
+}
+
 bool TextFile::OpenForRead(const char* name, int binary) {
   if (source_) {
     open_ = 1;
@@ -278,17 +301,14 @@ bool TextFile::OpenForRead(const char* name, int binary) {
   (void)binary;  // no newline translation on this system
   // Opened once, without waiting for a pipe's writer; a name read earlier in the run must
   // still be the file it was then (an input is opened again for each pass).
-  FileIdentity identity;
-  std::FILE* handle = OpenForReading(name, identity);
-  RunFiles* run = ActiveRunFiles();
-  int error = handle ? 0 : errno;
-  if (handle && run && !run->IsFileFirstRead(name, identity)) {
-    std::fclose(handle);
-    handle = nullptr;
-    error = kRefusedSwapped;
-  }
+  OpenedFile opened;
+  int error = 0;
+  std::FILE* handle = OpenRunFileForReading(name, opened, error);
   if (!handle) {
     openError_ = error;
+    // An include read by an earlier pass in another state fails the pass that reads it now.
+    if (error == kRefusedChanged && !handles_.empty() && changedFile_.empty())
+      changedFile_ = name;
     // An include that cannot be opened leaves its includer open.
     open_ = handles_.empty() ? 0 : 1;
     linesRead_ = 0;
@@ -298,9 +318,17 @@ bool TextFile::OpenForRead(const char* name, int binary) {
     // A fresh input: the encoding of an earlier file does not carry over.
     utf16LE_ = utf16BE_ = utf8_ = 0;
     sevenBit_ = 1;
+    changedFile_.clear();
   }
-  if (run) run->NoteRead(name, identity);
   PushFile(handle, name);
+  inputBuffers_.back().opened = opened.version;
+  if (readLimit_ > 0 && !ReadWhole()) {
+    openError_ = EFBIG;
+    PopFile();
+    open_ = handles_.empty() ? 0 : 1;
+    linesRead_ = 0;
+    return false;
+  }
   // An include is read in its own encoding, told by its own mark or bytes; its includer's
   // is taken up again when it ends.
   utf16LE_ = utf16BE_ = utf8_ = 0;
@@ -309,6 +337,38 @@ bool TextFile::OpenForRead(const char* name, int binary) {
   linesRead_ = 0;
   firstLine_ = true;
   return true;
+}
+
+bool TextFile::ReadWhole() {
+  InputBuffer& in = inputBuffers_.back();
+  std::FILE* handle = handles_.back();
+  // Read in blocks of the buffer's size, which files of the system that take only aligned
+  // reads accept; the whole is at most the limit and one byte.
+  std::string content;
+  std::size_t got = 0;
+  do {
+    const std::size_t before = content.size();
+    content.resize(before + InputBuffer::kSize);
+    got = std::fread(content.data() + before, 1, InputBuffer::kSize, handle);
+    content.resize(before + got);
+  } while (got > 0 && content.size() <= readLimit_);
+  if (content.size() > readLimit_) return false;
+  const std::size_t room = std::max<std::size_t>(content.size(), InputBuffer::kSize);
+  in.bytes = std::make_unique<char[]>(room + InputBuffer::kKeep);
+  std::memcpy(in.bytes.get() + InputBuffer::kKeep, content.data(), content.size());
+  in.begin = InputBuffer::kKeep;
+  in.end = InputBuffer::kKeep + static_cast<int>(content.size());
+  in.whole = true;
+  return true;
+}
+
+void TextFile::CheckUnchangedAtEnd() {
+  InputBuffer& in = inputBuffers_.back();
+  if (in.endChecked) return;
+  in.endChecked = true;
+  FileVersion now;
+  if (GetFileVersion(handles_.back(), now) && !(now == in.opened) && changedFile_.empty())
+    changedFile_ = names_.back().get();
 }
 
 bool TextFile::ReopenTop(const char* name) {
@@ -366,13 +426,17 @@ void TextFile::KeepReadLine() {
 int TextFile::NextByte() {
   InputBuffer& in = inputBuffers_.back();
   if (in.begin < in.end) return static_cast<unsigned char>(in.bytes[in.begin++]);
+  if (in.whole) return EOF;
   // Refill, keeping the last bytes taken in front for UnreadByte.
   const int keep = in.end < InputBuffer::kKeep ? in.end : InputBuffer::kKeep;
   std::memmove(in.bytes.get(), in.bytes.get() + in.end - keep, static_cast<std::size_t>(keep));
   const std::size_t got = std::fread(in.bytes.get() + keep, 1, InputBuffer::kSize, handles_.back());
   in.begin = keep;
   in.end = keep + static_cast<int>(got);
-  if (got == 0) return EOF;
+  if (got == 0) {
+    CheckUnchangedAtEnd();
+    return EOF;
+  }
   return static_cast<unsigned char>(in.bytes[in.begin++]);
 }
 
@@ -540,8 +604,15 @@ bool TextFile::DetectByteOrderMark() {
   utf16LE_ = mark == Mark::Utf16LE ? 1 : 0;
   utf16BE_ = mark == Mark::Utf16BE ? 1 : 0;
   utf8_ = mark == Mark::Utf8 ? 1 : 0;
+  InputBuffer& in = inputBuffers_.back();
+  if (in.whole) {
+    // Its bytes are all in the buffer, never refilled: reading starts again there.
+    in.begin = InputBuffer::kKeep;
+    return true;
+  }
   std::rewind(handles_.back());
-  inputBuffers_.back().begin = inputBuffers_.back().end = 0;
+  in.begin = in.end = 0;
+  in.endChecked = false;
   return true;
 }
 

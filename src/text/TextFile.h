@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "text/StringList.h"
 #include "text/TextString.h"
 
@@ -30,9 +32,19 @@ enum FileRefusal : int {
   kRefusedDevice = -3,        // a device, or a name among the devices (IsDeviceName)
   kRefusedTwiceInConversion = -4,  // another file of the same conversion has that name
   kRefusedSwapped = -5,  // read again, it is another file than the run read first (RunFiles)
+  kRefusedNotRegular = -6,  // to be read, it is a folder, a device, a pipe or a socket
+  kRefusedChanged = -7,  // read again, or to its end, its size or time of change is another
 };
 // The reason for error (an errno or a FileRefusal) in words; "unknown reason" for 0.
 std::string DescribeFileError(int error);
+
+// Opens name for reading as every reader of a run does: only an ordinary file, told on the
+// open descriptor before a byte is read (a pipe or a device put at the name meanwhile holds
+// nothing up), and, while a run is under way, the file it read first under that name, in the
+// state it had when the conversion first opened it (RunFiles::CheckRead). Null, with error
+// (an errno or kRefusedNotRegular, kRefusedSwapped, kRefusedChanged) saying why; opened
+// receives what the descriptor is.
+[[nodiscard]] std::FILE* OpenRunFileForReading(const char* name, OpenedFile& opened, int& error);
 
 // Reads and writes text line by line.
 //
@@ -127,8 +139,18 @@ class TextFile {
   [[nodiscard]] virtual bool OpenForAppend(const char* name, int fallBackToWrite);
   // Pushes the named file for reading (an include when a file is open already). With an
   // in-memory source it only marks the object open for reading. Fails for a null or empty
-  // name, a name already on the stack (an include of itself) or a file that cannot be opened.
+  // name, a name already on the stack (an include of itself) or a file that cannot be opened
+  // or read (OpenRunFileForReading; with a read limit, one that holds more: EFBIG).
   [[nodiscard]] virtual bool OpenForRead(const char* name, int binary);
+  // Files opened for reading from now on are read whole at their open, at most limit bytes
+  // and one more, and refused (EFBIG) when they hold more than limit, whatever size they
+  // report (a file of the system under /proc reports none and may never end); 0 reads every
+  // file as it goes, in blocks.
+  void SetReadLimit(std::uint64_t limit) { readLimit_ = limit; }
+  // The name of a file read to its end whose size or time of change was then another than
+  // when it was opened (written meanwhile): its lines are not those of one state of it.
+  // Empty when none; cleared when a new input (not an include) is opened.
+  const std::string& GetChangedFile() const { return changedFile_; }
   // Pops the top file and opens name for reading in its place; refuses after 9 reopens.
   [[nodiscard]] virtual bool ReopenTop(const char* name);
   // Forgets the stack without closing any file; counters and the open flag back to 0.
@@ -224,13 +246,22 @@ class TextFile {
 
   // Bytes read ahead from one stacked file, so that a line costs no call into the C library
   // per byte. The two bytes before begin survive a refill, so that UnreadByte always works.
+  // A file read whole at its open (SetReadLimit) holds all its bytes here and is never read
+  // again. The version of the file when it was opened is compared with its version at its end.
   struct InputBuffer {
     static constexpr int kSize = 1 << 16;
     static constexpr int kKeep = 2;
     std::unique_ptr<char[]> bytes = std::make_unique<char[]>(kSize + kKeep);
     int begin = 0;
     int end = 0;
+    bool whole = false;
+    bool endChecked = false;
+    FileVersion opened;
   };
+  // Reads the rest of the open top file into its buffer; false (EFBIG) beyond readLimit_.
+  bool ReadWhole();
+  // At the end of the top file: notes it in changedFile_ when it changed since its open.
+  void CheckUnchangedAtEnd();
 
   int console_ = 0;
   int openError_ = 0;
@@ -285,6 +316,8 @@ class TextFile {
   std::string temporaryName_;
   // The replacement was opened by OpenForWrite: closing puts it in place.
   bool finishOnClose_ = false;
+  std::uint64_t readLimit_ = 0;
+  std::string changedFile_;
   ReplacementBatch* batch_ = nullptr;
 };
 

@@ -147,9 +147,11 @@ void WildcardFileList::ListFolder(const TextString& wildcardPath, int subFolders
     if (!taken) continue;
     path.Assign(folder);
     path.Append(entry.name.c_str());
-    // A temporary file that a killed run left behind is no document to convert.
+    // A temporary file that a killed run left behind is no document to convert; nor is one
+    // this run is writing (its log), which no one left behind.
     if (!literal_ && IsTemporaryFileName(entry.name)) {
-      leftoverFiles_.Append(path.GetText());
+      if (!IsOwnTemporaryFile(path.GetText()))
+        leftoverFiles_.Append(path.GetText());
       continue;
     }
     if (entry.size == 0) {

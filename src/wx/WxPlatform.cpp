@@ -23,6 +23,7 @@
 #include "lang/Messages.h"
 #include "platform/DesktopAssociations.h"
 #include "platform/FileSystem.h"
+#include "policy/ErrorHandler.h"
 #include "wx/InterfaceEncoding.h"
 #include "wx/WxDialog.h"
 #include "wx/WxMessageBox.h"
@@ -88,6 +89,7 @@ bool WxPlatform::ChooseFont(FontChoice& font) {
   initial.SetNumericWeight(font.weight);
   data.SetInitialFont(initial);
   wxFontDialog chooser(OwnerOfBox(), data);
+  chooser.SetTitle(UiText(GetMessageText(kMsgChooserFont), codePage_));
   PictureChooserIfAsked(chooser, "font");
   if (chooser.ShowModal() != wxID_OK)
     return false;
@@ -203,8 +205,12 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
     case MessageIcon::Question: style |= wxICON_QUESTION; kind = "question"; break;
   }
   if (IsUnattended()) {
-    std::fprintf(stderr, "[%s] %s\n", InterfaceTextToUtf8(caption, codePage_).c_str(),
-                 InterfaceTextToUtf8(text, codePage_).c_str());
+    // The bytes a terminal acts on are escaped, as the console program writes them.
+    const std::string line =
+        "[" + InterfaceTextToUtf8(caption, codePage_) + "] " + InterfaceTextToUtf8(text, codePage_);
+    TextString showable;
+    MakeShowableMessage(line.c_str(), showable);
+    std::fprintf(stderr, "%s\n", showable.GetText());
     if (GalleryWanted()) {
       WxMessageBox box(nullptr, UiText(text, codePage_), UiText(caption, codePage_), style);
       box.WrapMessageToScreen();
@@ -222,6 +228,16 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
   }
   WxMessageBox box(OwnerOfBox(), UiText(text, codePage_), UiText(caption, codePage_), style);
   box.WrapMessageToScreen();
+  // For the tests that answer the box as a user does: its report, written again whenever the
+  // window system gives it another size, tells what the box showed of its text.
+  if (const char* report = Env("KELVANE_BOX_REPORT")) {
+    const std::string path = report;
+    box.Bind(wxEVT_SIZE, [&box, path](wxSizeEvent& event) {
+      event.Skip();
+      box.CallAfter([&box, path] { box.WriteReport(path); });
+    });
+    box.CallAfter([&box, path] { box.WriteReport(path); });
+  }
   switch (box.ShowModal()) {
     case wxID_YES: return kAnswerYes;
     case wxID_NO: return kAnswerNo;

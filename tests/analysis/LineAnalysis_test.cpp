@@ -401,8 +401,8 @@ TEST_F(LineAnalysisTest, ALoneChapterLineDoesNotUseTheContentsListUp) {
 // ---- Lines that are plainly no heading ----
 
 // Lines in capitals after a blank line are headings, but not a formula, a segment picture, a
-// row of a diagram or a table, a contents entry, a line of codes of two letters or an item of
-// a list.
+// row of a diagram or a table, a contents entry, a line of codes of two letters, an item of
+// a list, a lone letter or an option.
 TEST_F(LineAnalysisTest, CapitalsThatAreNoHeading) {
   struct Case {
     const char* text;
@@ -421,6 +421,13 @@ TEST_F(LineAnalysisTest, CapitalsThatAreNoHeading) {
       {"Z39.50", true},
       {"  - PHP:", false},
       {"* C++", false},
+      {"\xE2\x80\x98-A\xE2\x80\x99", false},  // an option of a list of options
+      {"'--ALL'", false},
+      {"-B", false},
+      {"X", false},
+      {"\xE2\x80\x98X\xE2\x80\x99", false},
+      {"A GUIDE TO BOXES", true},
+      {"APPENDIX B", true},
   };
   SetPass(0, 0, 1);
   fc.Bool(PolicyId::ExpectCapitalisedHeadings).value = 1;
@@ -643,7 +650,7 @@ TEST_F(LineAnalysisTest, CapitalsInsideARunOfEntriesAreNoHeading) {
         "   The entries above are kept in the order of the letters, small and capital."},
        4, true},
       {{"Thanks.", "", "NOTES", "", "See the web site of the project."}, 2, true},
-      {{"   awk", "", "  B", "", "   back door", "", "   backbone"}, 2, true},
+      {{"   awk", "", "  BASICS", "", "   back door", "", "   backbone"}, 2, true},
       {{"Text.", "", "GLOSSARY", "", "   abbrev", "", "   accumulator", "", "   ACK"}, 2, true},
       {{"   gweep: a word", "", "   [WPI]", "", "   To work on a program through the night."},
        2, false},

@@ -1291,3 +1291,99 @@ TEST(DocumentHeadings, UnderlinedHeadingsTakeTheLevelsOfTheirKindsInTheDocuments
     EXPECT_EQ(outline, c.outline);
   }
 }
+
+namespace {
+
+// A question ends at its question mark: the program quoted directly under it, set in at
+// neither its number's column nor its title's, is no sentence of the question run on, and
+// leaves the question a heading of its own.
+TEST(DocumentHeadings, AQuestionOverAQuotedSampleIsAHeadingOfItsOwn) {
+  TempFolder dir("question-over-sample");
+  const std::vector<std::string> texts =
+      HeadingTexts(Convert("question-over-a-quoted-sample.txt", dir));
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "1.2. Why does the kiln log stop counting after this short schedule?"),
+            texts.end());
+  ExpectRules(LineDecisionsOf(kFixtures / "question-over-a-quoted-sample.txt", dir),
+              {{11, LineRule::NumberedHeading}});
+}
+
+}  // namespace
+
+namespace {
+
+// The centred licence changed as a user's copy may be: every line set in by a few columns, a
+// note of one sentence put above its title, a centred contents title over a list.
+struct LicenceChange {
+  const char* name;
+  std::string (*change)(const std::string& text);
+};
+
+// Every line with text set in by columns blanks.
+std::string SetIn(const std::string& text, int columns) {
+  std::string changed;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    if (end > from)
+      changed.append(static_cast<std::size_t>(columns), ' ');
+    changed.append(text, from, end - from);
+    changed += '\n';
+    from = end + 1;
+  }
+  return changed;
+}
+
+const LicenceChange kLicenceChanges[] = {
+    {"every line set in by three columns", [](const std::string& text) { return SetIn(text, 3); }},
+    {"every line set in by five columns", [](const std::string& text) { return SetIn(text, 5); }},
+    {"a note of one sentence above the title",
+     [](const std::string& text) {
+       return "This copy was saved from the keepers' pages and may be older than yours.\n\n" +
+              text;
+     }},
+    {"a centred contents title over a list",
+     [](const std::string& text) {
+       const std::string contents =
+           "                               Contents\n\n"
+           "  - Terms of sharing\n"
+           "  - Putting the terms on your work\n\n";
+       std::string changed = text;
+       changed.insert(changed.find("                           TERMS OF SHARING"), contents);
+       return changed;
+     }},
+};
+
+}  // namespace
+
+// The centred titles of a licence (centred-licence-headings.txt) are headings measured on the
+// licence's own margin, wherever its lines are set in, and under a note of one sentence above
+// its centred title; a centred contents title is left to its list, no centred heading.
+TEST(DocumentHeadings, CentredTitlesOfALicenceHoldWhenItIsChanged) {
+  const std::string original = ReadBytes((kFixtures / "centred-licence-headings.txt").string());
+  const std::vector<std::string> centred = {"Foreword", "TERMS OF SHARING", "END OF THE TERMS",
+                                            "Putting These Terms on Your Work"};
+  for (const LicenceChange& change : kLicenceChanges) {
+    SCOPED_TRACE(change.name);
+    TempFolder dir("headings-changed-licence");
+    const fs::path input = dir.path / "licence.txt";
+    WriteBytes(input.string(), change.change(original));
+    const std::vector<std::string> texts = HeadingTexts(ConvertQuietly(input, dir));
+    for (const std::string& title : centred) {
+      EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end())
+          << title << " is no heading";
+    }
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Contents"), texts.end());
+  }
+}
+
+// A row of dashes after two blank lines, over a title, underlines no title above it: the
+// blank line is none. The row stays a rule, and the paragraphs keep their text.
+TEST(DocumentHeadings, ARowAfterTwoBlankLinesUnderlinesNoBlankLine) {
+  TempFolder dir("headings-rule-after-blank-lines");
+  const fs::path input = kFixtures / "rule-after-two-blank-lines.txt";
+  const std::string rtf = ConvertQuietly(input, dir);
+  EXPECT_NE(rtf.find("the oldest notes stand first."), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("a second can on the long nights."), std::string::npos) << rtf;
+  ExpectRules(LineDecisionsOf(input, dir), {{8, LineRule::RuleLine}, {15, LineRule::RuleLine}});
+}

@@ -1043,10 +1043,31 @@ TEST(DocumentLayout, AStackTraceKeepsItsLines) {
   }
 }
 
+// A memory checker's report set in under the bullet that introduces it keeps its lines as a
+// trace, its frames an address after "at" or "by": the item is its line alone. A line at the
+// item's text goes on with the item, and no trace takes it in.
+TEST(DocumentLayout, AMemoryReportUnderItsBulletKeepsItsLines) {
+  TempFolder dir("document-layout-memory-reports");
+  const DocumentDecisions decisions =
+      LineDecisionsOf(kFixtures / "memory-reports-under-bullets.txt", dir);
+  for (const int line : {16, 17, 18, 19, 22, 23, 24}) {
+    SCOPED_TRACE(line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_EQ(decision->rule, LineRule::StackTrace) << DumpLineDecisions(decisions);
+    EXPECT_TRUE(decision->laidOut);
+  }
+  for (const int line : {15, 21, 26})
+    EXPECT_EQ(DecisionOfLine(decisions, line)->type, kTypeBullet) << line;
+  EXPECT_EQ(DecisionOfLine(decisions, 27)->rule, LineRule::BulletContinuation)
+      << DumpLineDecisions(decisions);
+}
+
 // A term alone on its line over its text set in deeper, as a manual page sets an option, ends
 // its paragraph however long it is, with or without a blank line above it; a sentence whose
-// next line is set in deeper but that had no room for the next words runs on, and so does one
-// that ends in a comma.
+// next line is set in deeper but that had no room for the next words runs on, and so do one
+// that ends in a comma and one whose next line stands at the column of one of its words,
+// though the next words had room on them.
 TEST(DocumentLayout, ATermOverItsTextEndsItsParagraph) {
   TempFolder dir("document-layout-terms-over-text");
   const fs::path input = kFixtures / "terms-over-text.txt";
@@ -1057,6 +1078,8 @@ TEST(DocumentLayout, ATermOverItsTextEndsItsParagraph) {
       {"--lamps-that-are-kept-dark-during-the-long-summer-months-here", true},
       {"The keeper who lights the lamps of the north quay on a winter night", false},
       {"The lamps are named after the ships that were lost near the harbour,", false},
+      {"Each keeper of the south quay, and each of the boys who help them,", false},
+      {"Light the lamp of the quay at dusk on each of the nights of the winter", false},
   });
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   for (const int line : {7, 10, 16}) {

@@ -105,29 +105,38 @@ TEST(DocumentOpening, ALineAtTheOpeningChangesNoOtherHeading) {
 }
 
 // The reading names the evidence of the opening: the first text and the running header above
-// it by their lines, and the verdicts taken from them.
+// it by their lines, and the verdicts taken from them. One sentence set above a centred title
+// leaves the document opening with the title; two lines of a note above it do not.
 TEST(DocumentOpening, TheReadingShowsTheCensusOfTheOpening) {
   struct Case {
     const char* fixture;
+    const char* added;  // the lines put at the top, each ending in a newline
     int firstText;
     int runningHeader;
     int opensCentred;
     int opensAsManualPage;
+    bool runningTextBegins;  // the reading finds where running text begins
   };
   const Case cases[] = {
-      {"headings/centred-licence-headings.txt", 1, 0, 1, 0},
-      {"dump/manual-page-running-header.txt", 3, 1, 0, 1},
+      {"headings/centred-licence-headings.txt", "", 1, 0, 1, 0, true},
+      {"headings/centred-licence-headings.txt",
+       "This copy was saved from the keepers' pages and may be older than yours.\n\n", 1, 0, 1,
+       0, true},
+      {"headings/centred-licence-headings.txt",
+       "This copy was saved from the keepers' pages\nand may be older than yours\n\n", 1, 0, 0,
+       0, true},
+      {"dump/manual-page-running-header.txt", "", 3, 1, 0, 1, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fixture);
+    SCOPED_TRACE(std::string(c.fixture) + " under \"" + c.added + "\"");
     const DocumentDecisions decisions =
-        Decide(ReadBytes((kFixtures / c.fixture).string()), "census");
+        Decide(c.added + ReadBytes((kFixtures / c.fixture).string()), "census");
     const DocumentReading& reading = decisions.reading;
     EXPECT_EQ(reading[ReadingId::FirstText].value, c.firstText);
     EXPECT_EQ(reading[ReadingId::RunningHeader].value, c.runningHeader);
     EXPECT_EQ(reading[ReadingId::OpensCentred].value, c.opensCentred);
     EXPECT_EQ(reading[ReadingId::OpensAsManualPage].value, c.opensAsManualPage);
-    EXPECT_EQ(reading[ReadingId::RunningTextBegins].value > 0, c.opensCentred == 1)
+    EXPECT_EQ(reading[ReadingId::RunningTextBegins].value > 0, c.runningTextBegins)
         << DumpLineDecisions(decisions).substr(0, 4000);
   }
 }

@@ -47,12 +47,39 @@ const ShapeCase kShapeCases[] = {
      "a document that opens as a manual page names its sections in capitals at the margin, "
      "each over its text set in, at the top level",
      {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "1 EXIT STATUS"}},
+    {"manual-page-without-its-name.txt",
+     "a manual page cut below its running header, its first section's name gone, names its "
+     "sections all the same: two names that make half of the paragraphs at the margin are "
+     "headings under the title the page now opens with",
+     {"1 boxcount - counts the boxes of a shelf", "2 SYNOPSIS", "2 DESCRIPTION"}},
     {"manual-page-subsections.txt",
      "a manual page under its running header names its subsections in capitals set in a "
      "little over their text, the first directly under its section's name: a level below the "
      "sections; the tags of an indented list of options are none",
      {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "2 STARTING", "2 OPTIONS", "2 STOPPING",
       "1 FILES"}},
+    {"manual-page-mixed-case.txt",
+     "once a document opens as a manual page, the margin names its sections and the column "
+     "under it its subsections whatever their case, and a section's name over a list of names in "
+     "capitals set in is still one",
+     {"1 NAME", "1 SYNOPSIS", "1 Description", "2 Simple counts", "2 Counting every shelf",
+      "2 pre-count-hook", "1 ENVIRONMENT", "1 SEE ALSO"}},
+    {"marked-titles-underlined.txt",
+     "a line opening with a star and a blank, underlined from its mark with a row of dashes, is "
+     "an underlined heading, not an item of a list, and keeps its mark",
+     {"1 * MOVING ABOUT", "1 * INSERTING AND DELETING", "1 * UNDOING CHANGES", "1 * FILES",
+      "1 * BUFFERS", "1 * GETTING MORE HELP", "1 * CONCLUSION"}},
+    {"marked-titles-framed.txt",
+     "a line opening with a star and a blank, framed by two rows of stars from its mark, is a "
+     "framed title below the document's title",
+     {"1 Ferrule - a small tool to tag photographs", "2 * BUILDING", "2 * INSTALLING",
+      "2 * USING FERRULE", "2 * REPORTING BUGS", "2 * COPYING"}},
+    {"marked-capitals-topics.txt",
+     "a title in capitals behind a dash, set apart over text at the dash's column, is a heading "
+     "in capitals that keeps its dash, not an item of a list",
+     {"2 - COMMENTS",
+      "2 - STATEMENTS", "2 - BLOCKS", "2 - STRINGS", "2 - NUMBERS AND SIZES", "2 - INCLUDES",
+      "2 - VARIABLES"}},
     {"underlined-before-aside.txt",
      "a title underlined up to the aside it sets off with \" -- \" is a heading, as the title "
      "underlined whole is",

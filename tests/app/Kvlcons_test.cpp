@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/TemporaryFiles.h"
 #include "policy/ErrorHandler.h"
 #include "support/BoundedRun.h"
 #include "support/PrivateDevices.h"
@@ -1082,9 +1084,9 @@ TEST(Kvlcons, FileNamesAreTakenAsGiven) {
 }
 
 // A file that a policy names (link dictionary, styles, definitions) is read only when it is an
-// ordinary file of a size settings may have: a device that never ends, one that floods, a pipe
-// and a huge file are each refused in a message naming the file and why, and the document is
-// converted. Run in a child process bounded in processor time and file size (BoundedRun.h),
+// ordinary file of a size settings may have: a device that never ends, one that floods, a pipe,
+// a huge file and a file of the system whose reported size (none) is not what it holds are
+// each refused in a message naming the file and why, and the document is converted. Run in a child process bounded in processor time and file size (BoundedRun.h),
 // where a thread keeps writing to the pipe: a reader of the device or the pipe ends the child
 // instead of hanging the test.
 TEST(Kvlcons, FilesNamedByAPolicyMustBeOrdinaryFiles) {
@@ -1112,6 +1114,8 @@ TEST(Kvlcons, FilesNamedByAPolicyMustBeOrdinaryFiles) {
       {"/dev/urandom", " - not a regular file"},
       {pipe, " - not a regular file"},
       {huge, " - larger than 16 MB"},
+      // A file of the system that reports no size and holds far more.
+      {"/proc/self/pagemap", " - larger than 16 MB"},
   };
   const std::string policy = dir.File("named.pol");
   for (const auto& [key, message] : kKeys) {
@@ -1134,6 +1138,74 @@ TEST(Kvlcons, FilesNamedByAPolicyMustBeOrdinaryFiles) {
       EXPECT_EQ(ReadAll(dir.path / "doc.rtf").rfind("{\\rtf1", 0), 0u);
     }
   }
+}
+
+// What kvlcons, started with args under an address space of limit bytes, said on its standard
+// error, with its exit status (128 and the signal when one ended it).
+static ConsoleResult RunKvlconsWithin(long long limit, const std::vector<std::string>& args,
+                               const std::string& errors) {
+  std::vector<std::string> words = {KELVANE_KVLCONS};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(null, 1);
+    dup2(err, 2);
+    const rlimit room{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    if (setrlimit(RLIMIT_AS, &room) == 0)
+      execv(argv[0], argv.data());
+    _exit(126);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return {code, "", ReadAll(errors)};
+}
+
+// Memory that runs out at any point of the start-up is reported and the program exits with
+// status 1: it never ends on an abort ("terminate called"), even where the memory left cannot
+// hold the exception that says memory ran out. The address space is raised step by step
+// from where the program cannot even be loaded to where it converts its file.
+TEST(Kvlcons, MemoryThatRunsOutAtStartUpIsReported) {
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's build cannot run out of memory gracefully";
+  TempFolder dir("cons-memory");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::vector<std::string> args = {input, "/OUTPUT=" + (dir.path / "*.rtf").string()};
+  const std::string errors = dir.File("errors.txt");
+  constexpr long long kCoarse = 256 << 10;
+  constexpr long long kFine = 16 << 10;
+  // Below some space the program is not even loaded: the loader exits with 127, or ends
+  // with SIGSEGV.
+  const auto notLoaded = [](int status) { return status == 127 || status == 128 + SIGSEGV; };
+  long long limit = 1 << 20;
+  while (limit < (1LL << 30) && notLoaded(RunKvlconsWithin(limit + kCoarse, args, errors).status))
+    limit += kCoarse;
+  int outOfMemory = 0;
+  bool loaded = false;
+  for (; limit < (1LL << 30); limit += kFine) {
+    const ConsoleResult r = RunKvlconsWithin(limit, args, errors);
+    SCOPED_TRACE(std::to_string(limit) + " bytes: " + r.err);
+    EXPECT_EQ(r.err.find("terminate called"), std::string::npos);
+    if (!loaded && notLoaded(r.status))
+      continue;
+    loaded = true;
+    if (r.status == 0)
+      break;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ERROR: out of memory"), std::string::npos);
+    ++outOfMemory;
+  }
+  EXPECT_GT(outOfMemory, 0) << "no space was found in which the program ran out of memory";
+  EXPECT_EQ(ReadAll(dir.path / "doc.rtf").rfind("{\\rtf1", 0), 0u);
 }
 
 // Memory that runs out while a file is converted fails that file alone: it is reported, its
@@ -1851,19 +1923,93 @@ TEST(Kvlcons, ASecondRunOverAllFilesConvertsTheTextFilesAgain) {
   EXPECT_NE(ReadAll(dir.path / ".plan.rtf").find("Plans kept"), std::string::npos);
 }
 
-// A file a wildcard finds is left out only when it is an earlier output (an RTF where a
-// document goes): a text that a conversion would replace stays an input, and that conversion
-// is refused. Nothing the user wrote is replaced.
+// A file a wildcard finds is left out only when its content shows it is an earlier output
+// of the kind the run writes under its name: a user's own file named like a document, a list
+// file, the log or a created policy file stays an input, the conversion that would replace
+// it is refused in one ERROR line (however many inputs would replace it), and nothing the
+// user wrote is replaced. The run's own log, written under a temporary name while the
+// wildcard finds it, is no file a stopped run left behind.
 TEST(Kvlcons, AWildcardLeavesOutOnlyEarlierOutputs) {
+  const std::string kMine = "Notes of my own, kept under a name the run also writes.\n";
+  const struct {
+    const char* what;
+    const char* pattern;
+    std::vector<std::string> qualifiers;  // "<dir>" stands for the folder
+    const char* mine;  // the user's file, named like an output
+    const char* refusal;  // the one ERROR line's end, "<dir>" for the folder
+  } kCases[] = {
+      {"a text the document would replace", "*.txt", {"/OUTPUT=<dir>b.txt"}, "b.txt",
+       " and 1 other input would replace <dir>b.txt, an input of this run"},
+      {"the same from the inputs of sub-folders", "*.txt",
+       {"/OUTPUT=<dir>b.txt", "/SUBFOLDERS"}, "b.txt",
+       " and 2 other inputs would replace <dir>b.txt, an input of this run"},
+      {"a file named like a list file", "*", {"/LIST"}, "a.lis",
+       " and 1 other input would replace <dir>a.lis, an input of this run"},
+      {"a file named like a first-pass list file", "*", {"/LIST"}, "a.lis1",
+       " and 1 other input would replace <dir>a.lis1, an input of this run"},
+      {"a text a created policy file would replace", "*.txt", {"/CREATE_POLICY=<dir>b.txt"},
+       "b.txt", " and 1 other input would replace <dir>b.txt, an input of this run"},
+      {"a policy file of the user's named like the created one", "*",
+       {"/CREATE_POLICY=<dir>p.pol"}, "p.pol",
+       " and 1 other input would replace <dir>p.pol, an input of this run"},
+      {"a file named like the log", "*", {"/LOG=<dir>run.log"}, "run.log",
+       "Can't open log file <dir>run.log: it is a file this run reads"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir("cons");
+    const std::string folder = dir.path.string() + "/";
+    const auto inFolder = [&folder](std::string text) {
+      for (std::size_t at = text.find("<dir>"); at != std::string::npos;
+           at = text.find("<dir>", at))
+        text.replace(at, 5, folder);
+      return text;
+    };
+    WriteBytes(dir.File("a.txt"), "Apples in the first document.\n");
+    fs::create_directories(dir.path / "sub" / "deeper");
+    WriteBytes(dir.File("sub/deeper/c.txt"), "Cherries in a document of a sub-folder.\n");
+    WriteBytes(dir.File(c.mine), kMine);
+    std::vector<std::string> args = {dir.File(c.pattern)};
+    for (const std::string& qualifier : c.qualifiers)
+      args.push_back(inFolder(qualifier));
+    const std::vector<std::string> before = FolderNames(dir.path);
+    const ConsoleResult r = RunConsole(args);
+    EXPECT_NE(r.status, 0) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "ERROR: "), 1) << r.err;
+    EXPECT_EQ(Occurrences(r.err, inFolder(c.refusal) + "\n"), 1) << r.err;
+    EXPECT_EQ(r.err.find("Left out"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(dir.path / c.mine), kMine);
+    EXPECT_EQ(ReadAll(dir.path / "a.txt"), "Apples in the first document.\n");
+    for (const std::string& name : FolderNames(dir.path))
+      EXPECT_FALSE(IsTemporaryFileName(name)) << name;
+    if (std::string(c.mine) != "run.log") {
+      EXPECT_EQ(FolderNames(dir.path), before);
+    }
+  }
+}
+
+// The outputs of a first run are found by a second run's wildcard: each is left out as the
+// earlier output it is (its content shows it) and replaced, and the run succeeds.
+TEST(Kvlcons, ASecondRunLeavesOutEveryEarlierOutputAndReplacesIt) {
   TempFolder dir("cons");
   WriteBytes(dir.File("a.txt"), "Apples in the first document.\n");
-  WriteBytes(dir.File("b.txt"), "Pears in the second document.\n");
-  const ConsoleResult r = RunConsole({dir.File("*.txt"), "/OUTPUT=" + dir.File("b.txt")});
-  EXPECT_NE(r.status, 0) << r.err;
-  EXPECT_EQ(r.err.find("Left out"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadAll(dir.path / "b.txt"), "Pears in the second document.\n");
-  EXPECT_EQ(ReadAll(dir.path / "a.txt"), "Apples in the first document.\n");
-  EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"a.txt", "b.txt"}));
+  const std::vector<std::string> args = {dir.File("*"), "/LIST", "/LOG=" + dir.File("run.log"),
+                                         "/CREATE_POLICY=" + dir.File("p.pol")};
+  const ConsoleResult first = RunConsole(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const ConsoleResult second = RunConsole(args);
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.err.find("a stopped run left behind"), std::string::npos) << second.err;
+  for (const char* name : {"a.rtf", "a.lis", "a.lis1", "p.pol", "run.log"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Occurrences(second.err, "INFO: Left out " + dir.File(name) +
+                                          ": the conversion of " + dir.File("a.txt") +
+                                          " writes it\n"),
+              1)
+        << second.err;
+  }
+  EXPECT_EQ(FolderNames(dir.path),
+            (std::vector<std::string>{"a.lis", "a.lis1", "a.rtf", "a.txt", "p.pol", "run.log"}));
 }
 
 // A backslash is a character of a name on this system: it makes no folder of its own, nor
@@ -1911,6 +2057,104 @@ TEST(Kvlcons, ControlCharactersOfANameAreShownEscaped) {
     EXPECT_EQ(all.find('\r'), std::string::npos) << all;
     EXPECT_NE(all.find("x\\x0AERROR: forged\\x0D.txt"), std::string::npos) << all;
   }
+  // The document's title names its input as the messages show it, never with the raw bytes.
+  const std::string rtf = ReadAll(dir.path / "x\nERROR: forged\r.rtf");
+  const std::size_t title = rtf.find("{\\title ");
+  ASSERT_NE(title, std::string::npos) << rtf.substr(0, 2000);
+  const std::string titleGroup = rtf.substr(title, rtf.find('}', title) - title);
+  EXPECT_EQ(titleGroup.find_first_of("\r\n"), std::string::npos) << titleGroup;
+  EXPECT_NE(titleGroup.find("x\\\\x0AERROR: forged\\\\x0D.txt"), std::string::npos) << titleGroup;
+}
+
+// What the command line names that is no file to convert, and a policy file that cannot be
+// opened after its check (swapped meanwhile, or one the user may not read), are refused with
+// the reason.
+TEST(Kvlcons, InputsAndPolicyFilesThatCannotBeReadAreRefusedWithTheReason) {
+  TempFolder dir("cons");
+  fs::permissions(dir.path, fs::perms::owner_all | fs::perms::others_exec |
+                                fs::perms::others_read | fs::perms::group_exec);
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  fs::permissions(input, fs::perms::owner_all | fs::perms::others_read);
+  const std::string pipe = dir.File("pipe.txt");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  const std::string folder = dir.File("folder.txt");
+  fs::create_directories(folder);
+  const std::string policy = dir.File("locked.pol");
+  WriteBytes(policy, "Page Width: 80\n");
+  fs::permissions(policy, fs::perms::none);
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } kCases[] = {
+      {{pipe}, "ERROR: Can't find or open " + pipe + ": it is a pipe, not a file\n"},
+      {{"<" + pipe + ">"}, "ERROR: Can't find or open <" + pipe + ">: it is a pipe, not a file\n"},
+      {{folder}, "ERROR: Can't find or open " + folder + ": it is a folder, not a file\n"},
+      {{input, policy}, "ERROR: Can't open policy file " + policy + ": Permission denied\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    std::string ended;
+    const ConsoleResult r = RunConsoleBounded(c.args, ended, [] {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        _exit(4);
+    });
+    ASSERT_EQ(ended, "finished");
+    EXPECT_EQ(r.status, 1) << r.err;
+    if (c.args.back() == policy && r.err.find("Permission denied") == std::string::npos &&
+        std::ifstream(policy).good())
+      continue;  // rights that read any file
+    EXPECT_EQ(Occurrences(r.err, "ERROR: "), 1) << r.err;
+    EXPECT_EQ(Occurrences(r.err, c.message), 1) << r.err;
+  }
+}
+
+// An output name longer than the system takes refuses the conversion before anything is
+// written: no list file, no document, no temporary file left in the folder.
+TEST(Kvlcons, AnOutputNameLongerThanTheSystemTakesIsRefusedBeforeAnythingIsWritten) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  std::string folder = dir.File("out");
+  while (folder.size() + 151 < PATH_MAX - 100)
+    folder += "/" + std::string(150, 'd');
+  fs::create_directories(folder);
+  // The list files, named after the input, fit; the document does not.
+  const std::string output = folder + "/" + std::string(250, 'e') + ".rtf";
+  ASSERT_GE(output.size(), static_cast<std::size_t>(PATH_MAX));
+  const ConsoleResult r = RunConsole({input, "/LIST", "/OUTPUT=" + output});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "ERROR: "), 1) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "ERROR: Not converted: " + input + ": the name of its "), 1)
+      << r.err;
+  EXPECT_NE(r.err.find(" is longer than the system takes: "), std::string::npos) << r.err;
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{});
+}
+
+// The output folder walk follows no link that another user planted in a shared sticky
+// folder: the run says why, and nothing is written where the link leads.
+TEST(Kvlcons, ALinkSomeoneElsePlantedInASharedFolderTakesNoOutput) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only a process that may give a file away plants someone else's link";
+  TempFolder dir("cons");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::string privateFolder = dir.File("private");
+  fs::create_directories(privateFolder);
+  const std::string shared = dir.File("shared");
+  fs::create_directories(shared);
+  ASSERT_EQ(chown(shared.c_str(), 65534, 65534), 0);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  const std::string link = shared + "/out";
+  fs::create_directory_symlink(privateFolder, link);
+  ASSERT_EQ(lchown(link.c_str(), 65533, 65533), 0);
+  const ConsoleResult r = RunConsole({input, "/OUTPUT=" + link + "/doc.rtf"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("a folder on its way is a link that another user made in a shared "
+                       "folder"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(FolderNames(privateFolder), std::vector<std::string>{});
 }
 
 // One policy file named for a run of several inputs is written once, from the first; the

@@ -11,11 +11,13 @@
 #include <thread>
 
 #include "DesktopFixture.h"
+#include "app/StatusDialog.h"
 #include "engine/Context.h"
 #include "lang/InterfaceTexts.h"
 #include "lang/Messages.h"
 #include "policy/FileControl.h"
 #include "support/BoundedRun.h"
+#include "support/PrivateDevices.h"
 
 namespace fs = std::filesystem;
 
@@ -338,21 +340,83 @@ TEST_F(ConversionRun, PolicyFileThatIsNoOrdinaryFileIsRefusedOnBothReloadPaths) 
   }
 }
 
+// A log that cannot be opened falls back to "kelvane.log" in the output folder, which
+// replaces an earlier log of the program there but never a file of the user's of that name.
 TEST_F(ConversionRun, LogFallsBackToTheProgramsNameInTheOutputFolder) {
   const std::string input = WriteText("doc.txt", kSampleText);
-  OxvDialog& main = MakeDialog();
-  Context& ctx = *main.GetContext();
-  ctx.Commands.logRequested = 1;
-  ctx.Commands.logFileName = folder.File("no-such-folder/run.log").c_str();
-  main.SetInputFile(input);
-  ASSERT_EQ(main.RunConversion(), 1);
-  const std::string log = ReadBytes(folder.File("kelvane.log"));
-  EXPECT_TRUE(Contains(log, "---- Making First Pass ----")) << log;
-  const std::string lines = StatusLines();
-  EXPECT_TRUE(Contains(lines, "*** Failed to open log file : " +
-                                  folder.File("no-such-folder/run.log") + " ***"))
-      << lines;
-  EXPECT_TRUE(Contains(lines, "Opening " + folder.File("kelvane.log") + " instead")) << lines;
+  const std::string earlierLog = std::string(50, '%') + "\nProcessing : \"old.txt\"\n";
+  const struct {
+    const char* what;
+    const char* before;  // what "kelvane.log" holds first; null when it is missing
+    bool fallsBack;
+  } kCases[] = {
+      {"no file of that name", nullptr, true},
+      {"an earlier log of the program", earlierLog.c_str(), true},
+      {"the user's own file", "My own notes on the logs.\n", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string fallback = folder.File("kelvane.log");
+    fs::remove(fallback);
+    fs::remove(folder.File("doc.rtf"));
+    if (c.before != nullptr)
+      WriteText("kelvane.log", c.before);
+    GlobalStatusWindow().ClearStatus();
+    OxvDialog& main = MakeDialog();
+    Context& ctx = *main.GetContext();
+    ctx.Commands.logRequested = 1;
+    ctx.Commands.logFileName = folder.File("no-such-folder/run.log").c_str();
+    main.SetInputFile(input);
+    ASSERT_EQ(main.RunConversion(), 1);
+    const std::string log = ReadBytes(fallback);
+    const std::string lines = StatusLines();
+    EXPECT_TRUE(Contains(lines, "*** Failed to open log file : " +
+                                    folder.File("no-such-folder/run.log") + " ***"))
+        << lines;
+    if (!c.fallsBack) {
+      EXPECT_EQ(log, c.before);
+      EXPECT_FALSE(Contains(lines, "Opening " + fallback + " instead")) << lines;
+      continue;
+    }
+    EXPECT_TRUE(Contains(log, "---- Making First Pass ----")) << log;
+    EXPECT_FALSE(Contains(log, "old.txt")) << log;
+    EXPECT_TRUE(Contains(lines, "Opening " + fallback + " instead")) << lines;
+  }
+}
+
+// A log named among the devices is refused on standard error, as the console program refuses
+// it: nothing is converted, the run fails, and no "kelvane.log" takes its place. Run in a
+// child process with a view of its own of /dev, never the machine's.
+TEST_F(ConversionRun, ALogAmongTheDevicesIsRefusedOnStandardError) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  const std::string mine = "My own notes on the logs.\n";
+  WriteText("kelvane.log", mine);
+  const BoundedRunResult run = RunBounded([&] {
+    if (!EnterPrivateDevices())
+      return std::string("unavailable");
+    OxvDialog& main = MakeDialog();
+    Context& ctx = *main.GetContext();
+    ctx.Commands.logRequested = 1;
+    ctx.Commands.logFileName = "/dev/stderr";
+    main.SetInputFile(input);
+    testing::internal::CaptureStderr();
+    const int converted = main.RunConversion();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    std::string devices;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/dev"))
+      devices += entry.path().filename().string() + " ";
+    return std::to_string(converted) + "\n" + devices + "\n" + errors;
+  });
+  if (run.output == "unavailable")
+    GTEST_SKIP() << "no private view of /dev for this process";
+  ASSERT_TRUE(run.finished) << run.Describe();
+  const std::vector<std::string> lines = OutputLines(run, 2);
+  EXPECT_EQ(lines[0], "0") << run.output;
+  EXPECT_EQ(lines[1], "") << "nothing is made among the devices";
+  EXPECT_TRUE(Contains(run.output, "\nERROR: A log file cannot go to a device: /dev/stderr\n"))
+      << run.output;
+  EXPECT_EQ(ReadBytes(folder.File("kelvane.log")), mine);
+  EXPECT_FALSE(fs::exists(folder.File("doc.rtf")));
 }
 
 TEST_F(ConversionRun, AutoCloseHidesTheWindowAfterASuccessfulRun) {

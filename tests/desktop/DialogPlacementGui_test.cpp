@@ -24,7 +24,7 @@ open_and_place() {
   keys "$main" "$@"
   opened=$(find_window "$title")
   [ -n "$opened" ] || { echo "no window $title"; finish; }
-  sleep 0.5
+  settle "$opened"
   place "$name" "$opened"
   [ -z "$picture" ] || import -window root "$picture"
   keys "$opened" Escape
@@ -32,9 +32,9 @@ open_and_place() {
 }
 main=$(find_window "Kelvane$")
 [ -n "$main" ] || { echo "no main dialog"; finish; }
-sleep 1
+settle "$main"
 xdotool windowmove --sync "$main" 300 40
-sleep 0.5
+settle "$main"
 place main "$main"
 for i in 1 2 3 4 5 6; do
   open_and_place about "^About " "" alt+h a
@@ -79,18 +79,18 @@ namespace {
 constexpr const char* kEditorSteps = R"script(
 main=$(find_window "Kelvane$")
 [ -n "$main" ] || { echo "no main dialog"; finish; }
-sleep 1
+settle "$main"
 keys "$main" $1
 sheet=$(find_window "^Configuration Files")
 [ -n "$sheet" ] || { echo "no sheet"; finish; }
-sleep 0.5
+settle "$sheet"
 xdotool windowmove --sync "$sheet" 620 380
-sleep 0.5
+settle "$sheet"
 place sheet "$sheet"
 keys "$sheet" "$2"
 editor=$(find_window "^Link Dictionary Edit")
 [ -n "$editor" ] || { echo "no editor"; finish; }
-sleep 0.5
+settle "$editor"
 place editor "$editor"
 import -window root "$3"
 keys "$editor" Escape

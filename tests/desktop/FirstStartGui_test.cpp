@@ -41,37 +41,28 @@ namespace {
 constexpr const char* kFirstStartSteps = R"script(
 chooser=$(find_window "^Choose your language")
 [ -n "$chooser" ] || { echo "no chooser"; finish; }
-sleep 0.5
+settle "$chooser"
 keys "$chooser" $1
-# On a busy machine the keys can arrive before the chooser takes them: while it still shows
-# and no main dialog came, they are typed again.
-main=""
+# Keys that arrive before the chooser takes them are typed again while it still shows and no
+# main dialog came.
+main_or_chooser_gone() { is_shown "Kelvane$" || is_gone "^Choose your language"; }
 attempt=0
-while [ -z "$main" ] && [ $attempt -lt 3 ]; do
-  tries=0
-  while [ -z "$main" ] && [ $tries -lt 50 ]; do
-    main=$(xdotool search --onlyvisible --name "Kelvane$" 2>/dev/null | head -n 1)
-    tries=$((tries + 1)); sleep 0.2
-  done
-  [ -n "$main" ] && break
-  xdotool search --onlyvisible --name "^Choose your language" >/dev/null 2>&1 || break
+while [ $attempt -lt 3 ] && ! within 10 main_or_chooser_gone; do
   keys "$chooser" $1
   attempt=$((attempt + 1))
 done
-[ -n "$main" ] || main=$(find_window "Kelvane$")
+main=$(find_window "Kelvane$")
 [ -n "$main" ] || { echo "no main dialog"; finish; }
-# The dialog is centred once its texts are laid out: its place is taken when it stands in
-# the screen's middle, or after 15 s when it never does.
-tries=0
-while :; do
-  sleep 0.5
+# The dialog is centred once its texts are laid out: its place is taken once it stands still
+# in the screen's middle, or, when it is not there half a minute later, once it stands still.
+centred() {
+  frame_still "$main" || return 1
   eval "$(xdotool getwindowgeometry --shell "$main")"
-  tries=$((tries + 1))
   off_x=$((X + WIDTH / 2 - 640)); off_y=$((Y + HEIGHT / 2 - 512))
-  [ ${off_x#-} -le 8 ] && [ ${off_y#-} -le 40 ] && break
-  [ $tries -lt 30 ] || break
-done
-sleep 0.5
+  [ ${off_x#-} -le 8 ] && [ ${off_y#-} -le 40 ]
+}
+frame_seen=""; frame_since=0
+within 30 centred || settle "$main"
 place main "$main"
 import -window root "$2"
 )script";

@@ -136,19 +136,97 @@ inline void WriteSettings(const TempFolder& folder, const std::string& lines) {
                  lines);
 }
 
-// A shell function for the scripts that drive the program through the display's own input:
-// find_window TITLE prints the first shown window whose title matches, waited for (a minute
-// at most, so that a broken run does not hang the test).
-inline constexpr const char* kFindWindowFunction = R"script(
-find_window() {
-  found=""
-  tries=0
-  while [ -z "$found" ] && [ $tries -lt 300 ]; do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    tries=$((tries + 1))
-    sleep 0.2
+// The shell functions of the scripts that drive the program through the display's own input.
+// Each wait asks again and again for what the next step needs (a window shown, its frame
+// settled, the focus in it, a window gone, a file made) and goes on as soon as it holds. Its
+// limit only keeps a broken run from hanging the test, and is generous: on a machine whose
+// every core is busy a program may take a minute or more to show a window.
+//   within SECONDS COMMAND...  true once the command succeeds, false when it never did
+//   find_window TITLE          prints the first shown window whose title matches (waited
+//                              for; empty, and the titles shown instead said, when none came)
+//   wait_gone TITLE            waits until no shown window's title matches
+//   wait_file PATH             waits until the file exists
+//   frame_of WINDOW            prints "left top width height" of the window with the frame a
+//                              window manager put round it
+//   settle WINDOW              waits until the window shows, framed when a window manager
+//                              runs, and its frame has stood still for a second
+//   focus WINDOW               activates the window and waits until the display's keys go to it
+//   keys WINDOW KEYS...        focuses the window and types the keys
+//   place NAME WINDOW          prints "NAME left top width height" of the window on the screen
+inline constexpr const char* kWindowScriptFunctions = R"script(
+wait_limit=180
+within() {
+  within_end=$(( $(date +%s) + $1 )); shift
+  until "$@"; do
+    [ "$(date +%s)" -lt "$within_end" ] || return 1
+    sleep 0.1
   done
-  echo "$found"
+}
+shown_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+is_shown() { [ -n "$(shown_window "$1")" ]; }
+is_gone() { [ -z "$(shown_window "$1")" ]; }
+shown_titles() {
+  for shown in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    printf ' "%s"' "$(xdotool getwindowname "$shown" 2>/dev/null)"
+  done
+}
+find_window() {
+  if within $wait_limit is_shown "$1"; then
+    shown_window "$1"
+  else
+    echo "no window \"$1\" within $wait_limit s; shown:$(shown_titles)" >&2
+  fi
+}
+wait_gone() { within $wait_limit is_gone "$1"; }
+wait_file() { within $wait_limit test -e "$1"; }
+frame_of() {
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+  Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+  WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
+  HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$extents" ] || extents="0,0,0,0"
+  left=${extents%%,*}; rest=${extents#*,}
+  right=${rest%%,*}; rest=${rest#*,}
+  top=${rest%%,*}; bottom=${rest#*,}
+  echo "$((X - left)) $((Y - top)) $((WIDTH + left + right)) $((HEIGHT + top + bottom))"
+}
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; }
+# True once the frame read now is the one read a second or more ago.
+frame_still() {
+  xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 1
+  if window_manager_runs; then
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q = || return 1
+  fi
+  frame_now=$(frame_of "$1") || return 1
+  now=$(date +%s%N)
+  if [ "$frame_now" != "$frame_seen" ]; then
+    frame_seen="$frame_now"; frame_since=$now
+    return 1
+  fi
+  [ $(( (now - frame_since) / 1000000 )) -ge 1000 ]
+}
+settle() {
+  frame_seen=""; frame_since=0
+  within $wait_limit frame_still "$1"
+}
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+take_focus() {
+  # A window that never becomes active (the window manager gone) must not hang the run.
+  timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+    timeout 10 xdotool windowfocus --sync "$1" >/dev/null 2>&1
+  has_focus "$1"
+}
+focus() { within $wait_limit take_focus "$1"; }
+keys() {
+  window="$1"; shift
+  focus "$window"
+  xdotool key --clearmodifiers "$@"
+}
+place() {
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  echo "$1 $X $Y $WIDTH $HEIGHT"
 }
 )script";
 

@@ -11,16 +11,18 @@
 
 #include "GuiRun.h"
 #include "Inspection.h"
+#include "WindowManagerRun.h"
 
 namespace {
 
-// Runs on the virtual display: starts the program, waits for a shown window with the title,
-// pictures the screen, focuses the window and types the keys, then waits for the window to
-// go. Prints "gone" or "stayed". The waits only keep a broken run from hanging the test.
-// With KELVANE_KEYS_AFTER set, the keys wait for the file it names (what the program's own
-// test steps did first), with KELVANE_KEYS_THEN set, the keys are done once the file it names
-// exists (what the keys made the program do), or 30 s later; with KELVANE_KEYS_DONE set, the
-// file it names is made once the keys are done (the program's test steps may wait for it).
+// Runs on the virtual display: starts the program, waits for a shown window with the title
+// and for its frame to stand still, pictures the screen, focuses the window and types the
+// keys, then waits for the window to go. Prints "gone" or "stayed" (the waits of
+// kWindowScriptFunctions). With KELVANE_KEYS_AFTER set, the keys wait for the file it names
+// (what the program's own test steps did first), with KELVANE_KEYS_THEN set, the keys are done
+// once the file it names exists (what the keys made the program do); with KELVANE_KEYS_DONE
+// set, the file it names is made once the keys are done (the program's test steps may wait
+// for it).
 // With KELVANE_KEYS_FIRST_TITLE set, the keys KELVANE_KEYS_FIRST go to the window of that
 // title before the opener's; with KELVANE_KEYS_STAYS set, "lost" follows the answer when no
 // window of that title is left shown.
@@ -28,66 +30,37 @@ constexpr const char* kKeyScript = R"(
 program="$1"; title="$2"; keys="$3"; picture="$4"; output="$5"; openerTitle="$6"; openerKeys="$7"
 "$program" $8 >"$output" 2>&1 &
 pid=$!
-# The first shown window whose title matches, waited for.
-find_window() {
-  found=""
-  tries=0
-  while [ -z "$found" ] && [ $tries -lt 900 ]; do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    tries=$((tries + 1))
-    sleep 0.2
-  done
-  echo "$found"
-}
+stop() { kill $pid 2>/dev/null; wait $pid 2>/dev/null; exit 0; }
+# Finds a window, waits until it stands still and types the keys into it.
 type_into() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-  sleep 0.5
-  xdotool key --clearmodifiers $2
+  target=$(find_window "$1")
+  if [ -z "$target" ]; then echo "no window"; stop; fi
+  settle "$target"
+  keys "$target" $2
 }
-if [ -n "$KELVANE_KEYS_FIRST_TITLE" ]; then
-  first=$(find_window "$KELVANE_KEYS_FIRST_TITLE")
-  if [ -z "$first" ]; then echo "no window"; kill $pid; wait $pid; exit 0; fi
-  sleep 1
-  type_into "$first" "$KELVANE_KEYS_FIRST"
-fi
-if [ -n "$openerKeys" ]; then
-  opener=$(find_window "$openerTitle")
-  if [ -z "$opener" ]; then echo "no window"; kill $pid; wait $pid; exit 0; fi
-  sleep 1
-  type_into "$opener" "$openerKeys"
-fi
+[ -z "$KELVANE_KEYS_FIRST_TITLE" ] || type_into "$KELVANE_KEYS_FIRST_TITLE" "$KELVANE_KEYS_FIRST"
+[ -z "$openerKeys" ] || type_into "$openerTitle" "$openerKeys"
 window=$(find_window "$title")
-if [ -z "$window" ]; then echo "no window"; kill $pid; wait $pid; exit 0; fi
-if [ -n "$KELVANE_KEYS_AFTER" ]; then
-  tries=0
-  while [ ! -e "$KELVANE_KEYS_AFTER" ] && [ $tries -lt 600 ]; do tries=$((tries + 1)); sleep 0.1; done
-fi
-sleep 1
+if [ -z "$window" ]; then echo "no window"; stop; fi
+[ -z "$KELVANE_KEYS_AFTER" ] || wait_file "$KELVANE_KEYS_AFTER"
+settle "$window"
 import -window root "$picture"
-type_into "$window" "$keys"
-if [ -n "$KELVANE_KEYS_THEN" ]; then
-  tries=0
-  while [ ! -e "$KELVANE_KEYS_THEN" ] && [ $tries -lt 300 ]; do tries=$((tries + 1)); sleep 0.1; done
+keys "$window" $keys
+[ -z "$KELVANE_KEYS_THEN" ] || wait_file "$KELVANE_KEYS_THEN"
+# The program's steps close it once the file of KELVANE_KEYS_DONE exists: keys that close the
+# window have been handled once it is gone, and the others are given ten seconds.
+if [ -n "$KELVANE_KEYS_DONE" ]; then
+  within 10 is_gone "$title"
+  touch "$KELVANE_KEYS_DONE"
 fi
-if [ -n "$KELVANE_KEYS_DONE" ]; then sleep 0.5; touch "$KELVANE_KEYS_DONE"; fi
-tries=0
-while [ $tries -lt 300 ]; do
-  if ! xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; then echo "gone"; break; fi
-  tries=$((tries + 1))
-  sleep 0.2
-done
-[ $tries -lt 300 ] || echo "stayed"
-if [ -n "$KELVANE_KEYS_STAYS" ] && ! xdotool search --onlyvisible --name "$KELVANE_KEYS_STAYS" >/dev/null 2>&1; then
+if wait_gone "$title"; then echo "gone"; else echo "stayed"; fi
+if [ -n "$KELVANE_KEYS_STAYS" ] && ! is_shown "$KELVANE_KEYS_STAYS"; then
   echo "lost"
 fi
 # The program's steps close it once the keys were typed: it saves its settings as it goes.
-if [ -n "$KELVANE_KEYS_DONE" ]; then
-  tries=0
-  while kill -0 $pid 2>/dev/null && [ $tries -lt 300 ]; do tries=$((tries + 1)); sleep 0.2; done
-fi
-kill $pid 2>/dev/null
-wait $pid 2>/dev/null
-exit 0
+program_ended() { ! kill -0 $pid 2>/dev/null; }
+[ -z "$KELVANE_KEYS_DONE" ] || within $wait_limit program_ended
+stop
 )";
 
 struct KeyCase {
@@ -108,7 +81,7 @@ std::string SendKeysOnce(const TempFolder& folder, const KeyCase& c, const std::
                          std::string& log) {
 #ifdef KELVANE_DESKTOP_PROGRAM
   const std::string script = folder.File("keys.sh");
-  WriteBytes(script, kKeyScript);
+  WriteBytes(script, std::string(gui::kWindowScriptFunctions) + kKeyScript);
   const std::string output = folder.File("program.txt");
   const std::string answer = folder.File("answer.txt");
   const int firstDisplay =
@@ -220,6 +193,11 @@ constexpr KeyCase kCloseCases[] = {
     {"settings_sheet_escape", "", "^Program Settings", "Escape", "Kelvane$", "alt+s v"},
     {"save_policies_escape", "", "^Save policies to file$", "Escape", "Kelvane$", "alt+f s"},
     {"status_window_escape", "", "^Status window$", "Escape", "Kelvane$", "alt+v m"},
+    // Conversion options > Analysis policies > General layout, a letter typed into its first
+    // field, Page width, which a number must fill: Escape throws the text away without a box
+    // about it (a box would bear the sheet's title and stay).
+    {"analysis_sheet_invalid_number_escape", "", "^Analysis policies", "x Escape", "Kelvane$",
+     "alt+c a g"},
     // A command-line run that failed: its status window stays usable beside the main dialog
     // that opens after it (the failure's box answered by itself; unattended, only the
     // setting "\\DragAndDrop\\StartProgram" opens the main dialog after a failure).
@@ -584,4 +562,49 @@ TEST(KeyboardGui, EnterInAFieldOfASheetKeepsWhatWasTyped) {
   ASSERT_EQ(result, "gone") << log;
   const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
   EXPECT_EQ(SavedValue(settings, "\\ViewRTFCommand"), typed) << settings;
+}
+
+namespace {
+
+// F1 is typed into the main dialog, then into the settings sheet opened by keys ($2); after
+// each, the browser's record ($1) is awaited and its lines counted.
+constexpr const char* kHelpKeySteps = R"script(
+lines_at_least() { [ -e "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ]; }
+main=$(find_window "Kelvane$")
+[ -n "$main" ] || { echo "no main dialog"; finish; }
+settle "$main"
+keys "$main" F1
+within 60 lines_at_least "$1" 1 && echo "guide from the main dialog"
+keys "$main" $2
+sheet=$(find_window "^Program Settings")
+[ -n "$sheet" ] || { echo "no sheet"; finish; }
+settle "$sheet"
+keys "$sheet" F1
+within 60 lines_at_least "$1" 2 && echo "guide from the sheet"
+keys "$sheet" Escape
+wait_gone "^Program Settings"
+)script";
+
+}  // namespace
+
+// F1 typed as a user types it, in the main dialog and in an option sheet, opens the user guide
+// in the browser.
+TEST(KeyboardGui, F1OpensTheUserGuide) {
+  REQUIRE_WINDOW_MANAGER();
+  TempFolder folder("keyboardgui-f1");
+  const std::string browsed = folder.File("browsed.txt");
+  const std::string browser = folder.File("browser.sh");
+  WriteBytes(browser, "#!/bin/sh\necho \"$@\" >>" + gui::Quote(browsed) + "\n");
+  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  const std::string guide = folder.File("guide.html");
+  WriteBytes(guide, "<!DOCTYPE html><title>Guide</title>\n");
+  gui::WriteSettings(folder, "SOFTWARE\\Norvane\\Kelvane\\BrowserCommand\t" + browser +
+                                 "\nSOFTWARE\\Norvane\\Kelvane\\UseDDEToViewHTML\tNo\n"
+                                 "SOFTWARE\\Norvane\\Kelvane\\HTMLDoco\t" + guide + "\n");
+  const gui::WindowManagerRun run =
+      gui::RunUnderWindowManager(folder, "", kHelpKeySteps, {browsed, "alt+s v"});
+  EXPECT_NE(run.said.find("guide from the main dialog"), std::string::npos) << run.said << run.log;
+  EXPECT_NE(run.said.find("guide from the sheet"), std::string::npos) << run.said << run.log;
+  const std::string lines = ReadBytes(browsed);
+  EXPECT_NE(lines.find("guide.html"), std::string::npos) << lines;
 }

@@ -3,6 +3,8 @@
 // another window uncovered it while the run goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,14 +19,15 @@
 namespace {
 
 // $1 the picture before the run, $2 the file whose making starts the run (the program's test
-// steps drop the input then), $3 the picture during the run, $4 the run's result. The main
-// dialog's place is printed; once the status window shows (the run has begun) a black window
-// is put over the main dialog and taken away again; a moment later the screen is pictured,
-// and "during" is printed when the run had not ended by then, else "late".
+// steps drop the input then), $3 the start of the names of the pictures during the run, $4 the
+// run's result. The main dialog's place is printed; once the status window shows (the run has
+// begun) a black window is put over the main dialog and taken away again; then the screen is
+// pictured every half second while the run goes ("$3-N.png"), "during N" printed for each
+// picture taken before the run had ended.
 constexpr const char* kLongRunSteps = R"script(
 main=$(find_window "Kelvane$")
 [ -n "$main" ] || { echo "no main dialog"; finish; }
-sleep 1
+settle "$main"
 place main "$main"
 import -window root "$1"
 eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -33,15 +36,20 @@ status=$(find_window "^Status window")
 [ -n "$status" ] || { echo "no status window"; finish; }
 xmessage -title cover -geometry "${WIDTH}x${HEIGHT}+${X}+${Y}" -bg black -fg black cover &
 cover=$!
-[ -n "$(find_window "^cover$")" ] || echo "no cover"
-sleep 0.5
+cover_window=$(find_window "^cover$")
+[ -n "$cover_window" ] || echo "no cover"
+[ -z "$cover_window" ] || settle "$cover_window"
 kill $cover
 wait $cover 2>/dev/null
-sleep 1
-import -window root "$3"
-if [ -e "$4" ]; then echo late; else echo during; fi
-tries=0
-while [ ! -e "$4" ] && [ $tries -lt 3000 ]; do tries=$((tries + 1)); sleep 0.2; done
+wait_gone "^cover$"
+pictured=0
+while [ $pictured -lt 20 ] && [ ! -e "$4" ]; do
+  sleep 0.5
+  import -window root "$3-$pictured.png"
+  [ -e "$4" ] || echo "during $pictured"
+  pictured=$((pictured + 1))
+done
+within 600 test -e "$4"
 )script";
 
 // Paragraphs of plain text, nothing a pass reports on: the run says nothing for long stretches.
@@ -102,8 +110,7 @@ TEST(LongRunGui, MainDialogIsRepaintedWhileARunGoes) {
     const std::string go = folder.File("go");
     const std::string result = folder.File("long.rtf");
     const std::string before = std::string(KELVANE_BINARY_DIR) + "/kelvane-long-run-before.png";
-    const std::string during = std::string(KELVANE_BINARY_DIR) + "/kelvane-long-run-during.png";
-    std::filesystem::remove(during);
+    const std::string during = std::string(KELVANE_BINARY_DIR) + "/kelvane-long-run-during";
     const std::string actions = "wait\t" + go + "\ndrop\t" + input + "\nwait\t" +
                                 folder.File("keys-done") + "\nclose\n";
     // Without backing store the display keeps no copy of what a window covers: the part
@@ -113,18 +120,29 @@ TEST(LongRunGui, MainDialogIsRepaintedWhileARunGoes) {
         {before, go, during, result}, " -bs");
     ASSERT_TRUE(std::filesystem::exists(result)) << run.said << run.log;
     ASSERT_EQ(run.said.find("no cover"), std::string::npos) << run.said;
-    if (run.said.find("late") != std::string::npos)
-      continue;
-    ASSERT_NE(run.said.find("during"), std::string::npos) << run.said << run.log;
     const std::vector<gui::ScreenPlace> main = gui::PlacesSaid(run.said, "main");
     ASSERT_EQ(main.size(), 1u) << run.said;
     const double shareBefore = DarkShare(before, main[0]);
-    const double shareDuring = DarkShare(during, main[0]);
     if (shareBefore < 0)
       GTEST_SKIP() << "the pictures cannot be read here";
+    // The pictures taken while the run went on.
+    std::vector<std::string> pictures;
+    for (std::size_t at = run.said.find("during "); at != std::string::npos;
+         at = run.said.find("during ", at + 1))
+      pictures.push_back(during + "-" + std::to_string(std::atoi(run.said.c_str() + at + 7)) + ".png");
+    if (pictures.empty())
+      continue;
     // Where the black window stood, the main dialog shows its own face again, not black.
+    double shareDuring = 1;
+    std::string seen;
+    for (const std::string& picture : pictures) {
+      const double share = DarkShare(picture, main[0]);
+      if (share >= 0)
+        shareDuring = std::min(shareDuring, share);
+      seen += " " + picture;
+    }
     EXPECT_LT(shareDuring, shareBefore + 0.05) << "before " << shareBefore << ", during "
-                                               << shareDuring << "; see " << during;
+                                               << shareDuring << "; see" << seen;
     return;
   }
   FAIL() << "every run ended before the screen was pictured";

@@ -249,6 +249,42 @@ TEST_F(MainDialogFiles, OutputDirectoryTypedChosenOrPicked) {
   });
 }
 
+// A folder the user typed (or took from the list) stays the output folder whatever input is
+// typed, chosen or dropped next; once the field is emptied the folder follows the input again.
+TEST_F(MainDialogFiles, TypedOutputFolderStaysWhenANewInputIsGiven) {
+  const std::string first = WriteText("in/first.txt", kSampleText);
+  const std::string second = WriteText("in/second.txt", kSampleText);
+  const std::string third = WriteText("other/third.txt", kSampleText);
+  const std::string fourth = WriteText("else/fourth.txt", kSampleText);
+  fs::create_directories(folder.path / "out");
+  platform.fileAnswers = {{third}};
+  OxvDialog& main = RunDialog([&](HeadlessDialog& window) {
+    if (window.GetCheck(9110) != 0)
+      window.ClickCheck(9110);  // "Use the source directories" off
+    Type(window, 1122, first);
+    Type(window, 1012, Dir() + "out");
+    Type(window, 1122, second);
+    EXPECT_EQ(window.GetText(1012), Dir() + "out/");
+    window.Fire(1015, DialogEvent::Click);
+    EXPECT_EQ(window.GetText(1012), Dir() + "out/");
+    // Typed, then Enter: no focus loss before the click.
+    window.SetText(1122, first);
+    window.Fire(1015, DialogEvent::Click);
+    window.Fire(1001, DialogEvent::Click);
+    EXPECT_EQ(window.GetText(1012), Dir() + "out/");
+    ASSERT_TRUE(window.DropFiles({fourth}));
+    EXPECT_EQ(window.GetText(1012), Dir() + "out/");
+    Type(window, 1012, "");
+    Type(window, 1122, third);
+    EXPECT_EQ(window.GetText(1012), Dir() + "other/");
+  });
+  for (const char* name : {"out/first.rtf", "out/second.rtf", "out/fourth.rtf"})
+    EXPECT_TRUE(Exists(name)) << name;
+  for (const char* name : {"in/first.rtf", "in/second.rtf", "else/fourth.rtf"})
+    EXPECT_FALSE(Exists(name)) << name;
+  EXPECT_FALSE(main.IsOutputDirChosen());
+}
+
 TEST_F(MainDialogFiles, OptionControlsReachTheContextAndTheSheetChanges) {
   OxvDialog& main = MakeDialog();
   RunDialog([&](HeadlessDialog& window) {
@@ -347,20 +383,33 @@ TEST_F(MainDialogFiles, OutputNameFollowsTheInputHoweverConvertIsPressed) {
   EXPECT_EQ(main.GetLastOutputFile(), "alpha.rtf");
 }
 
-// An empty folder is the current one: a bare name is looked for, and written, there.
-TEST_F(MainDialogFiles, EmptyFoldersStayTheCurrentFolder) {
+// A bare name is the file of the current folder: it is looked for, and written, there, and
+// kept by its full path (field, recent list, the next start's input), so that a start from
+// another folder finds it. An empty output folder stays the current one.
+TEST_F(MainDialogFiles, BareInputNameIsKeptByItsFullPath) {
   WriteText("bare.txt", kSampleText);
+  WriteText("typed.txt", kSampleText);
   const fs::path before = fs::current_path();
   fs::current_path(folder.path);
   OxvDialog& main = RunDialog([&](HeadlessDialog& window) {
     window.SetText(1122, "bare.txt");
     window.SetText(1012, "");
     window.Fire(1015, DialogEvent::Click);
+    EXPECT_EQ(window.GetText(1122), Dir() + "bare.txt");
+    Type(window, 1122, "./sub/../typed.txt");
+    EXPECT_EQ(window.GetText(1122), Dir() + "typed.txt");
+    if (window.GetCheck(9110) != 0)
+      window.ClickCheck(9110);
+    Type(window, 1012, "");
+    window.Fire(1015, DialogEvent::Click);
     EXPECT_EQ(window.GetText(1012), "");
   });
   fs::current_path(before);
-  EXPECT_EQ(main.GetInputDir(), "");
+  EXPECT_EQ(main.GetInputDir(), Dir());
   EXPECT_TRUE(Exists("bare.rtf"));
+  EXPECT_TRUE(Exists("typed.rtf"));
+  EXPECT_EQ(main.Settings().Recent(RecentList::Files)[0], Dir() + "typed.txt");
+  EXPECT_EQ(main.Settings().Recent(RecentList::Files)[1], Dir() + "bare.txt");
   EXPECT_TRUE(platform.messages.empty()) << platform.messages[0].text;
 }
 

@@ -1,6 +1,7 @@
 // The option sheets on the headless backend: the page protocol (change flags kept across
 // closings, what OK and Apply save), the sheets' pages and page codes, and their windows.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DesktopFixture.h"
@@ -109,6 +110,31 @@ TEST_F(OptionSheetsTest, NumberOutsideItsRangeKeepsThePageAndSavesNothing) {
   EXPECT_EQ(AnalysisWindow()->GetActivePage(), kAnalysisTabAnalysis);
   AnalysisWindow()->Press(kSheetOk);
   EXPECT_TRUE(Analysis().HasWindow()) << "OK is refused too";
+}
+
+// The box that refuses a number speaks the interface's language.
+TEST_F(OptionSheetsTest, NumberOutsideItsRangeIsRefusedInTheInterfacesLanguage) {
+  const std::pair<int, const char*> cases[] = {
+      {kLanguageGerman, "Bitte geben Sie eine ganze Zahl zwischen 40 und 256 ein."},
+      {kLanguageFrench, "Veuillez entrer un nombre entier compris entre 40 et 256."},
+  };
+  for (const auto& [language, text] : cases) {
+    SCOPED_TRACE(text);
+    SelectInterfaceLanguage(language);
+    platform.messages.clear();
+    ShowAnalysisPolicies(*dialog, 2);
+    Type(1039, "30", false);
+    AnalysisWindow()->Press(kSheetApply);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, text);
+    Type(1039, "3x", false);
+    AnalysisWindow()->Press(kSheetApply);
+    ASSERT_GE(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages.back().text.find("Please"), std::string::npos)
+        << platform.messages.back().text;
+    AnalysisWindow()->Press(kSheetCancel);
+  }
+  SelectInterfaceLanguage(kLanguageEnglish);
 }
 
 TEST_F(OptionSheetsTest, ShortLineLengthZeroSavesUnsetAndUnsetShowsZero) {
@@ -319,6 +345,24 @@ TEST_F(OptionSheetsTest, TitleBarCloseActsAsCancel) {
   EXPECT_FALSE(AnalysisWindow()->Close());
   EXPECT_FALSE(Analysis().HasWindow());
   EXPECT_EQ(Changes(PolicyId::ExpectAlphabeticBullets).set, 0);
+}
+
+// Escape (Cancel from the keyboard) or the title bar's close while the focused field holds a
+// number that is no number: the sheet closes, the value is thrown away, and nothing complains
+// about it as the field loses the focus with its window.
+TEST_F(OptionSheetsTest, CancelByKeyOrCloseThrowsAwayAnInvalidNumberSilently) {
+  for (const bool byClose : {false, true}) {
+    SCOPED_TRACE(byClose ? "close" : "Escape");
+    ShowAnalysisPolicies(*dialog, 2);
+    Type(1039, "abc", true);
+    if (byClose)
+      (void)AnalysisWindow()->Close();
+    else
+      AnalysisWindow()->PressByKey(kSheetCancel);
+    EXPECT_FALSE(Analysis().HasWindow());
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages[0].text;
+    EXPECT_EQ(Changes(PolicyId::PageWidth).set, 0);
+  }
 }
 
 TEST(PageDefinitions, EveryValueNamesARegisteredPolicyAndAControlOfItsTemplate) {

@@ -8,6 +8,7 @@
 #include "DesktopFixture.h"
 #include "app/MainDialogSheets.h"
 #include "lang/InterfaceTexts.h"
+#include "lang/Messages.h"
 #include "pages/OptionSheets.h"
 #include "pages/OutputPages.h"
 #include "policy/CorePolicy.h"
@@ -106,6 +107,38 @@ TEST_F(OutputPagesTest, MarginsAreWrittenWithThreeDecimalsAndAnUnreadableOneLoad
   EXPECT_EQ(Page().GetText(1477), "-1");
 }
 
+// A margin takes the decimal comma of German and French as well as the point, in any
+// interface language; what is no number is still refused.
+TEST_F(OutputPagesTest, MarginTakesADecimalCommaOrPoint) {
+  const struct {
+    const char* typed;
+    const char* stored;  // null: refused
+  } cases[] = {
+      {"2,5", "2.500"}, {" 2,54 ", "2.540"}, {"3.25", "3.250"}, {"+1,5", "1.500"},
+      {"2,5,1", nullptr}, {"2.5,1", nullptr}, {"1e400", nullptr}, {"inf", nullptr},
+  };
+  for (const int language : {kLanguageGerman, kLanguageFrench, kLanguageEnglish}) {
+    SelectInterfaceLanguage(language);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + " in language " + std::to_string(language));
+      platform.messages.clear();
+      Open(kCodeSettings);
+      Type(1475, c.typed);
+      Window()->Press(kSheetOk);
+      if (c.stored == nullptr) {
+        EXPECT_EQ(platform.messages.size(), 1u);
+        EXPECT_TRUE(Output().HasWindow());
+        Page().SetText(1475, "1");
+        Window()->Press(kSheetCancel);
+        continue;
+      }
+      EXPECT_TRUE(platform.messages.empty()) << platform.messages[0].text;
+      EXPECT_STREQ(ChangedText(PolicyId::TopMarginInCm).GetText(), c.stored);
+    }
+  }
+  SelectInterfaceLanguage(kLanguageEnglish);
+}
+
 TEST_F(OutputPagesTest, TextThatIsNoNumberKeepsTheMarginItHad) {
   Open(kCodeSettings);
   Type(1475, "4");
@@ -115,7 +148,20 @@ TEST_F(OutputPagesTest, TextThatIsNoNumberKeepsTheMarginItHad) {
   EXPECT_DOUBLE_EQ(page.GetMargin(0), 4.0);
   // Leaving the page names the field and keeps the page.
   EXPECT_FALSE(Window()->ClickTab(0));
-  EXPECT_FALSE(platform.messages.empty());
+  ASSERT_FALSE(platform.messages.empty());
+  EXPECT_EQ(platform.messages.back().text, GetMessageText(kMsgEnterNumber));
+}
+
+// In German the box that refuses a margin is German.
+TEST_F(OutputPagesTest, TextThatIsNoNumberIsRefusedInTheInterfacesLanguage) {
+  SelectInterfaceLanguage(kLanguageGerman);
+  Open(kCodeSettings);
+  Page().SetText(1475, "4x");
+  Page().Fire(1475, DialogEvent::EditChange);
+  EXPECT_FALSE(Window()->ClickTab(0));
+  ASSERT_FALSE(platform.messages.empty());
+  EXPECT_EQ(platform.messages.back().text, "Bitte geben Sie eine Zahl ein.");
+  SelectInterfaceLanguage(kLanguageEnglish);
 }
 
 TEST_F(OutputPagesTest, ATypedCharacterSetIsStoredVerbatim) {

@@ -1,14 +1,19 @@
 // The policy-file dialogs on the headless backend: choosing and loading a policy file, and
 // saving the policies in force.
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "DesktopFixture.h"
+#include "app/MainDialogSheets.h"
 #include "app/PolicyFileDialogs.h"
+#include "pages/OptionSheets.h"
 #include "lang/InterfaceTexts.h"
 #include "lang/ToolTips.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyTable.h"
+#include "support/Kvlcons.h"
+#include "platform/PropertySheetWindow.h"
 
 namespace {
 
@@ -29,6 +34,30 @@ class PolicyFileDialogsTest : public DesktopTest {
     platform.modalScripts[kDialogSavePolicies] = std::move(script);
     SavePolicyFile save(*dialog);
     return save.RunModal();
+  }
+  // A field of the output sheet's Document properties page (kSheetOutputId) or of the
+  // analysis sheet's Analysis page typed and the sheet confirmed with OK.
+  void Confirm(int sheetId, int field, const std::string& text) {
+    if (sheetId == kSheetOutputId)
+      ShowOutputPolicies(*dialog, 9);
+    else
+      ShowAnalysisPolicies(*dialog, 2);
+    HeadlessSheet* sheet = platform.FindSheet(sheetId);
+    ASSERT_NE(sheet, nullptr);
+    HeadlessDialog& page = *sheet->ActivePage();
+    page.SetFocus(field);
+    page.SetText(field, text);
+    page.Fire(field, DialogEvent::EditChange);
+    page.Fire(field, DialogEvent::KillFocus);
+    sheet->Press(kSheetOk);
+  }
+  // "Save changed policies only" to the file name.
+  void SaveChanged(const std::string& name) {
+    RunSave([&](HeadlessDialog& window) {
+      window.SetText(kSavePoliciesName, name);
+      window.Fire(1, DialogEvent::Click);
+      return 1;
+    });
   }
   std::string Recent(int i) { return dialog->Settings().Recent(RecentList::Policy)[static_cast<std::size_t>(i)]; }
 };
@@ -166,6 +195,107 @@ TEST_F(PolicyFileDialogsTest, BareNameSavesIntoTheInputFolderWithTheExtension) {
   EXPECT_EQ(dialog->GetPolicyFileName(), expected);
   EXPECT_FALSE(dialog->ArePolicyChangesUnsaved()) << "closing asks nothing about them";
 }
+
+// The value of the line of a policy file that starts with key, trimmed; "?" when none does.
+static std::string PolicyValue(const std::string& file, const std::string& key) {
+  for (std::size_t at = 0; at < file.size();) {
+    std::size_t end = file.find('\n', at);
+    if (end == std::string::npos)
+      end = file.size();
+    const std::string line = file.substr(at, end - at);
+    at = end + 1;
+    const std::size_t colon = line.find(':');
+    if (line.rfind(key, 0) != 0 || colon == std::string::npos ||
+        line.find_first_not_of(' ', key.size()) != colon)
+      continue;
+    const std::size_t first = line.find_first_not_of(' ', colon + 1);
+    const std::size_t last = line.find_last_not_of(" \r");
+    return first == std::string::npos ? "" : line.substr(first, last + 1 - first);
+  }
+  return "?";
+}
+
+// A sheet confirmed with OK, then saved: the file holds the value just confirmed, not the one
+// of an earlier confirmation (the output sheet's Author, the analysis sheet's Page Width).
+TEST_F(PolicyFileDialogsTest, SaveWritesTheSheetJustConfirmed) {
+  const std::string name = folder.File("confirmed.pol");
+  for (const char* author : {"E1", "E2", "E3"}) {
+    SCOPED_TRACE(author);
+    Confirm(kSheetOutputId, 1303, author);
+    Confirm(kSheetAnalysisId, 1039, author[1] == '1' ? "71" : author[1] == '2' ? "72" : "73");
+    SaveChanged(name);
+    const std::string written = ReadBytes(name);
+    EXPECT_EQ(PolicyValue(written, "Document Author"), author) << written;
+    EXPECT_EQ(PolicyValue(written, "Page Width"), std::string("7") + author[1]) << written;
+  }
+}
+
+// A comment typed on two lines is one policy line: it is saved so, and the file reads back
+// whole, with nothing refused.
+TEST_F(PolicyFileDialogsTest, CommentOfTwoLinesSavesAsOneLine) {
+  const std::string name = folder.File("comment.pol");
+  for (const char* typed : {"Zeile 1\nZeile 2", "Zeile 1\r\n\r\nZeile 2"}) {
+    Confirm(kSheetOutputId, 1311, typed);
+    EXPECT_STREQ(dialog->SheetChanges().GetText(PolicyId::DocumentComments).GetText(),
+                 "Zeile 1 Zeile 2");
+    SaveChanged(name);
+    const std::string written = ReadBytes(name);
+    EXPECT_EQ(PolicyValue(written, "Document Comments"), "Zeile 1 Zeile 2") << written;
+    EXPECT_EQ(written.find("\nZeile 2"), std::string::npos) << written;
+    ASSERT_EQ(dialog->LoadPolicyFile(1), 1);
+    EXPECT_STREQ(dialog->PolicyFilePolicies().GetText(PolicyId::DocumentComments).GetText(),
+                 "Zeile 1 Zeile 2");
+    EXPECT_EQ(StatusLines().find("Missing colon"), std::string::npos) << StatusLines();
+  }
+}
+
+// A policy saved by the desktop ("Save changed policies only") after a conversion holds only
+// what the user changed, and given to kvlcons, with the qualifier of the input type chosen in
+// the main dialog, gives the desktop's document byte for byte (but the moment it was made).
+class SavedPolicyInKvlcons : public PolicyFileDialogsTest {
+ protected:
+  void Check(int inputType, const char* qualifier, const char* text) {
+    const std::string input = WriteText("doc/people.txt", text);
+    dialog->SetInputFile(input);
+    dialog->SetMayOverwrite(1);
+    // A conversion as plain text first, the sheets opened after it, then the input type of
+    // the file chosen and the conversion done again.
+    Confirm(kSheetOutputId, 1303, "Pr\xc3\xbc" "fer M\xc3\xbcller");
+    ASSERT_EQ(dialog->Convert(), 1);
+    Confirm(kSheetOutputId, 1311, "Zeile 1\nZeile 2");
+    Confirm(kSheetAnalysisId, 1039, "66");
+    dialog->SetInputType(inputType);
+    ASSERT_EQ(dialog->Convert(), 1);
+    const std::string desktop = ReadBytes(dialog->GetLastWrittenFile());
+    ASSERT_EQ(desktop.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(desktop.find("{\\author Pr\\'fcfer M\\'fcller}"), std::string::npos);
+
+    const std::string saved = folder.File("saved.pol");
+    SaveChanged(saved);
+    const std::string policy = ReadBytes(saved);
+    for (const char* unchanged :
+         {"Concatenate results into one file", "Make Windows Help source file",
+          "Default TABLE delimiter character"})
+      EXPECT_EQ(PolicyValue(policy, unchanged), "?") << policy;
+    EXPECT_EQ(PolicyValue(policy, "Document Comments"), "Zeile 1 Zeile 2") << policy;
+
+    std::vector<std::string> args = {input, saved, "/OUTPUT=" + Dir() + "console/*.rtf"};
+    if (qualifier != nullptr)
+      args.push_back(qualifier);
+    const RunResult console = RunKvlcons(args);
+    EXPECT_EQ(console.status, 0) << console.messages;
+    const std::string consoleRtf = ReadBytes(folder.File("console/people.rtf"));
+    const std::regex creation("\\{\\\\creatim[^}]*\\}");
+    EXPECT_EQ(std::regex_replace(consoleRtf, creation, ""),
+              std::regex_replace(desktop, creation, ""));
+  }
+};
+
+TEST_F(SavedPolicyInKvlcons, CommaDelimitedTable) {
+  Check(3, "/COMMA", "Name,Town,Age\nAnna,Bern,31\nPaul,Graz,45\nRuth,Lyon,28\n");
+}
+
+TEST_F(SavedPolicyInKvlcons, PlainText) { Check(0, nullptr, kSampleText); }
 
 TEST_F(PolicyFileDialogsTest, EmptyNameAsksForOneAndStaysOpen) {
   bool stayedOpen = false;

@@ -110,8 +110,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, RunBoxesGuiChooser,
 
 // A path longer than the screen is wide: the main dialog keeps its size when a file of it is
 // dropped (its field scrolls), and the "Output File Error" box that names the file breaks its
-// text so that the whole of it stands within the screen. The pictures are kelvane-long-path-
-// <language>.png in the build folder.
+// text so that the whole of it stands within the screen: the box as the user sees it (its
+// report tells the room its widest line needs and the room the box gives it) is as wide as
+// it needs, and no wider than the screen. The pictures are kelvane-long-path-<language>.png in
+// the build folder.
 struct LongPathCase {
   const char* language;
   const char* boxTitle;
@@ -143,17 +145,19 @@ place before "$main"
 touch "$1"
 box=$(find_window "^$2$")
 if [ -z "$box" ]; then echo "no box"; finish; fi
-sleep 0.5
+settle "$box"
 place after "$main"
 place box "$box"
 import -window root "$3"
 keys "$box" Return
 wait_gone "^$2$"
 )script";
+  const std::string boxReport = folder.File("box.txt");
   const gui::WindowManagerRun run = gui::RunUnderWindowManager(
       folder,
       gui::EnvironmentWords({{"KELVANE_TEST_ACTIONS", "wait\t" + go + "\ndrop\t" + document +
-                                                          "\nwait\t" + done + "\nclose\n"}}),
+                                                          "\nwait\t" + done + "\nclose\n"},
+                             {"KELVANE_BOX_REPORT", boxReport}}),
       steps, {go, c.boxTitle, picture});
   const std::vector<gui::ScreenPlace> before = gui::PlacesSaid(run.said, "before");
   const std::vector<gui::ScreenPlace> after = gui::PlacesSaid(run.said, "after");
@@ -164,6 +168,14 @@ wait_gone "^$2$"
   EXPECT_GE(box[0].left, 0) << run.said;
   EXPECT_LE(box[0].left + box[0].width, kScreenWidth) << run.said;
   EXPECT_EQ(ReadBytes((deep / "doc.rtf").string()), "{\\rtf1 earlier}");
+  const std::string report = ReadBytes(boxReport);
+  int needed = 0;
+  int given = 0;
+  const std::size_t room = report.find("\ntext room\t");
+  ASSERT_NE(room, std::string::npos) << report << run.said;
+  ASSERT_EQ(std::sscanf(report.c_str() + room, "\ntext room\t%d\t%d", &needed, &given), 2) << report;
+  EXPECT_LE(needed, given) << report << run.said;
+  EXPECT_NE(report.find("doc.rtf"), std::string::npos) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RunBoxesGuiLongPath,

@@ -154,6 +154,40 @@ TEST(SettingsStore, FileThatIsNoOrdinaryFileOrTooLargeIsSkipped) {
   }
 }
 
+// A settings file the program may not read is moved aside whole as ".damaged", as a damaged
+// one is kept, and the save at the end of the session writes a settings file of the
+// defaults in its place: the user's settings are not lost. Opened in a child process that
+// runs as another user when the test runs as root, who reads any file.
+TEST(SettingsStore, FileThatMayNotBeReadIsKeptAsADamagedOne) {
+  TempFolder folder("settings-unreadable");
+  fs::permissions(folder.path, fs::perms::all);
+  const std::string path = folder.File("settings");
+  const std::string stored = "# Kelvane settings 1\nSOFTWARE\\K\\A\tmine\n";
+  WriteBytes(path, stored);
+  fs::permissions(path, fs::perms::none);
+  const BoundedRunResult run = RunBounded([&path] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+      return std::string("no other user");
+    FileSettingsStore store(path);
+    const int count = store.Count();
+    const bool saved = store.Write("SOFTWARE\\K\\B", "default");
+    return std::to_string(count) + "\n" + store.GetLoadProblem() + "\n" +
+           (saved ? "saved" : "not saved");
+  });
+  ASSERT_TRUE(run.finished) << run.Describe();
+  if (run.output == "no other user")
+    GTEST_SKIP() << "the test cannot run as another user";
+  const std::vector<std::string> lines = OutputLines(run, 3);
+  EXPECT_EQ(lines[0], "0");
+  EXPECT_NE(lines[1].find("The settings file " + path + " was skipped (Permission denied; it "
+                          "was kept as " + path + ".damaged)"),
+            std::string::npos)
+      << lines[1];
+  EXPECT_EQ(lines[2], "saved");
+  EXPECT_EQ(ReadBytes(path + ".damaged"), stored);
+  EXPECT_NE(ReadBytes(path).find("default"), std::string::npos);
+}
+
 // A rewrite that cannot be written whole (here: a file-size limit far below the new text, as
 // a full disk would) fails and leaves the earlier file as it was, still readable. Run in a
 // child process (BoundedRun.h) whose files may not grow past the limit; the child ignores the

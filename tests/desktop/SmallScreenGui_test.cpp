@@ -63,68 +63,46 @@ std::string MenuKeys(const gui::Inspection& shown, const std::string& path) {
 }
 
 // Each window named by its first argument is opened by the keys of the rest, typed in the
-// main dialog; once it is the active window, its frame's place ("NAME left top width
-// height": the window with the frame the window manager put around it) is printed, the
-// screen pictured into the folder $1, and the window closed with Escape. $2 and $3 are the
-// screen's width and height.
+// main dialog; once it is the active window and its frame stands still, its frame's place
+// ("NAME left top width height": the window with the frame the window manager put around it)
+// is printed, the screen pictured into the folder $1, and the window closed with Escape. $2
+// and $3 are the screen's width and height.
 constexpr const char* kSmallScreenSteps = R"script(
 pictures="$1"; SCREEN_WIDTH="$2"; SCREEN_HEIGHT="$3"; shift 3
 main=$(find_window "Kelvane$")
 [ -n "$main" ] || { echo "no main dialog"; finish; }
-sleep 1
-frame() {
-  info=$(xwininfo -id "$2")
-  X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-  Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-  WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
-  HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
-  extents=$(xprop -id "$2" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
-  [ -n "$extents" ] || extents="0,0,0,0"
-  left=${extents%%,*}; rest=${extents#*,}
-  right=${rest%%,*}; rest=${rest#*,}
-  top=${rest%%,*}; bottom=${rest#*,}
-  echo "$1 $((X - left)) $((Y - top)) $((WIDTH + left + right)) $((HEIGHT + top + bottom))"
-}
 inside() {
-  [ "$2" -ge 0 ] && [ "$3" -ge 0 ] && [ $(($2 + $4)) -le "$SCREEN_WIDTH" ] &&
-    [ $(($3 + $5)) -le "$SCREEN_HEIGHT" ]
+  [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$SCREEN_WIDTH" ] &&
+    [ $(($2 + $4)) -le "$SCREEN_HEIGHT" ]
 }
-# A window may be moved into the screen once the window manager has framed it: on a busy
-# machine that can take a while, so its frame is printed once it stands inside the screen,
-# or after 15 s when it never does.
+# A window may be moved into the screen once the window manager has framed it: its frame is
+# printed once it stands still inside the screen, or, when it is not inside half a minute
+# later, once it stands still.
+still_inside() { frame_still "$1" && inside $frame_seen; }
 settled() {
-  tries=0
-  while :; do
-    sleep 0.5
-    place=$(frame "$1" "$2")
-    tries=$((tries + 1))
-    ! inside $place && [ $tries -lt 30 ] || break
-  done
-  echo "$place"
+  frame_seen=""; frame_since=0
+  within 30 still_inside "$2" || settle "$2"
+  echo "$1 $frame_seen"
+}
+active_is_not_main() {
+  active=$(xdotool getactivewindow 2>/dev/null)
+  [ -n "$active" ] && [ "$active" != "$main" ]
 }
 active_other() {
-  tries=0
-  while [ $tries -lt 150 ]; do
-    active=$(xdotool getactivewindow 2>/dev/null)
-    if [ -n "$active" ] && [ "$active" != "$main" ]; then echo "$active"; return; fi
-    tries=$((tries + 1)); sleep 0.2
-  done
+  within "$1" active_is_not_main && echo "$active"
 }
 settled main "$main"
 while [ $# -gt 0 ]; do
   name="$1"; menu_keys="$2"; shift 2
   keys "$main" $menu_keys
-  opened=$(active_other)
-  # On a busy machine the first keys can arrive before the main dialog takes them.
-  [ -n "$opened" ] || { keys "$main" $menu_keys; opened=$(active_other); }
+  opened=$(active_other 30)
+  # Keys that arrive before the main dialog takes them are typed again.
+  [ -n "$opened" ] || { keys "$main" $menu_keys; opened=$(active_other $wait_limit); }
   [ -n "$opened" ] || { echo "no window $name"; continue; }
   settled "$name" "$opened"
   import -window root "$pictures/$name.png"
   keys "$opened" Escape
-  tries=0
-  while [ "$(xdotool getactivewindow 2>/dev/null)" != "$main" ] && [ $tries -lt 50 ]; do
-    tries=$((tries + 1)); sleep 0.2
-  done
+  within $wait_limit has_focus "$main"
 done
 )script";
 

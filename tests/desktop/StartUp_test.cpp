@@ -261,6 +261,25 @@ TEST_F(StartUp, UnattendedRunWithARefusedArgumentEndsNonZeroWithoutWaiting) {
   EXPECT_EQ(mainDialogInputs.size(), 1u);
 }
 
+// A name or a qualifier holding a line end forges no line of its own on standard error or in
+// a box: its control characters are shown escaped, as the console program shows them.
+TEST_F(StartUp, ControlCharactersOfAnArgumentAreShownEscaped) {
+  const std::string doc = WriteText("doc.txt", kSampleText);
+  platform.unattended = true;
+  const std::string missing = folder.File("x\nERROR: forged\r.txt");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({doc, missing, "/LIST=a\nERROR: forged"}), 1);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string all = errors + "\n" + StatusLines();
+  EXPECT_EQ(all.find("\nERROR: forged"), std::string::npos) << all;
+  EXPECT_EQ(all.find('\r'), std::string::npos) << all;
+  EXPECT_TRUE(Contains(errors, "/LIST=a\\x0AERROR: forged")) << errors;
+  EXPECT_TRUE(Contains(StatusLines(), "Failed to parse - /LIST=a\\x0AERROR: forged")) << all;
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text,
+            "Unable to locate file \"" + folder.File("x\\x0AERROR: forged\\x0D.txt") + "\"");
+}
+
 TEST_F(StartUp, WildcardFirstArgumentKeepsItsPattern) {
   WriteText("w/a.txt", kSampleText);
   WriteText("w/b.txt", kSampleText);

@@ -45,47 +45,22 @@ struct WindowManagerRun {
 // The start of every script: the window manager is started (with its own defaults: a
 // configuration that sets nothing) and awaited, then the program
 // (arguments 1 and 2: the program and the file of its output; the rest are the script's own).
-// The script's steps may call:
-//   find_window TITLE      prints the first shown window whose title matches (waited for)
-//   wait_gone TITLE        waits until no shown window's title matches
-//   keys WINDOW KEYS...    activates the window and types the keys
-//   place NAME WINDOW      prints "NAME left top width height" of the window on the screen
+// The script's steps may call the functions of kWindowScriptFunctions (GuiRun.h) and
 //   finish                 makes the file of $KELVANE_KEYS_DONE (the program's test steps
 //                          wait for it and close the window) and waits for the program
-// The waits only keep a broken run from hanging the test.
 inline constexpr const char* kWindowManagerPrelude = R"script(
 program="$1"; output="$2"; shift 2
 printf '<openbox_config xmlns="http://openbox.org/3.4/rc"/>\n' >"$HOME/openbox-rc.xml"
 openbox --config-file "$HOME/openbox-rc.xml" >/dev/null 2>&1 &
 wm=$!
-tries=0
-while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && [ $tries -lt 100 ]; do
-  tries=$((tries + 1)); sleep 0.1
-done
+within $wait_limit window_manager_runs || echo "no window manager within $wait_limit s" >&2
 "$program" >"$output" 2>&1 &
 pid=$!
-wait_gone() {
-  tries=0
-  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && [ $tries -lt 150 ]; do
-    tries=$((tries + 1)); sleep 0.2
-  done
-}
-keys() {
-  window="$1"; shift
-  # A window that never becomes active (the window manager gone) must not hang the run.
-  timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null ||
-    timeout 10 xdotool windowfocus --sync "$window"
-  sleep 0.3
-  xdotool key --clearmodifiers "$@"
-}
-place() {
-  eval "$(xdotool getwindowgeometry --shell "$2")"
-  echo "$1 $X $Y $WIDTH $HEIGHT"
-}
+program_runs() { kill -0 $pid 2>/dev/null; }
+program_ended() { ! program_runs; }
 finish() {
   [ -n "$KELVANE_KEYS_DONE" ] && touch "$KELVANE_KEYS_DONE"
-  tries=0
-  while kill -0 $pid 2>/dev/null && [ $tries -lt 300 ]; do tries=$((tries + 1)); sleep 0.2; done
+  within $wait_limit program_ended
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null
   kill $wm
@@ -104,7 +79,7 @@ inline WindowManagerRun RunUnderWindowManager(const TempFolder& folder, const st
 #ifdef KELVANE_DESKTOP_PROGRAM
   std::filesystem::create_directories(folder.path / "home");
   const std::string script = folder.File("window-manager-run.sh");
-  WriteBytes(script, std::string(kFindWindowFunction) + kWindowManagerPrelude + steps + "\nfinish\n");
+  WriteBytes(script, std::string(kWindowScriptFunctions) + kWindowManagerPrelude + steps + "\nfinish\n");
   const std::string output = folder.File("program.txt");
   const std::string answer = folder.File("said.txt");
   const std::string done = folder.File("keys-done");

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Context.h"
+#include "platform/RunFiles.h"
 #include "policy/FileControl.h"
 #include "rtf/RTFFile.h"
 #include "support/BoundedRun.h"
@@ -484,4 +492,122 @@ TEST(ConvertInputFile, NotesInputThatArrivesAsUtf8) {
     (void)c.Run(input.string(), (c.dir / "doc.rtf").string());
     EXPECT_EQ(c.ctx.Utf8Input, k.utf8);
   }
+}
+
+// The ways someone may write an input while a run reads it: the text cut short, grown, or
+// written again at the same size (its time of change moves on).
+enum class Rewrite { kTruncated, kGrown, kSameSize };
+
+void RewriteInput(const fs::path& input, Rewrite how) {
+  const std::string text = ReadAll(input);
+  const auto changed = fs::last_write_time(input);
+  switch (how) {
+    case Rewrite::kTruncated: WriteBytes(input.string(), text.substr(0, text.size() / 2)); break;
+    case Rewrite::kGrown: WriteBytes(input.string(), text + "A paragraph no pass saw.\n"); break;
+    case Rewrite::kSameSize: {
+      std::string other = text;
+      std::replace(other.begin(), other.end(), 'o', 'x');
+      WriteBytes(input.string(), other);
+      break;
+    }
+  }
+  // Written within the clock's last tick, the file would keep its time: it moves on, as it
+  // does for a writer a moment later.
+  fs::last_write_time(input, changed + std::chrono::seconds(1));
+}
+
+// A writer that rewrites the input once, between the earlier passes and the output pass's
+// opening of it (the writer names its file first), or while the output pass reads it (at its
+// first statement).
+class RewritingWriter : public RTFFile {
+ public:
+  RewritingWriter(Context& ctx, fs::path input, Rewrite how, bool whileRead)
+      : RTFFile(ctx), input_(std::move(input)), how_(how), whileRead_(whileRead) {}
+  int MakeFileName(const TextString& baseName, FileControl& fc, TextString& out) override {
+    if (!whileRead_ && !done_) {
+      done_ = true;
+      RewriteInput(input_, how_);
+    }
+    return RTFFile::MakeFileName(baseName, fc, out);
+  }
+  int WriteOut(Statement& line, FileControl& fc, Context& ctx) override {
+    if (whileRead_ && !done_) {
+      done_ = true;
+      RewriteInput(input_, how_);
+    }
+    return RTFFile::WriteOut(line, fc, ctx);
+  }
+
+ private:
+  fs::path input_;
+  Rewrite how_;
+  bool whileRead_;
+  bool done_ = false;
+};
+
+// An input truncated, grown or written again after the earlier passes read it, or while the
+// output pass reads it, makes no document of text those passes never saw: the conversion
+// fails, saying the file changed while it was read, and the earlier output stays.
+TEST(ConvertInputFile, AnInputWrittenBetweenOrDuringItsPassesIsRefused) {
+  for (const bool whileRead : {false, true}) {
+    for (const Rewrite how : {Rewrite::kTruncated, Rewrite::kGrown, Rewrite::kSameSize}) {
+      SCOPED_TRACE(std::string(whileRead ? "while read, " : "between passes, ") +
+                   std::to_string(static_cast<int>(how)));
+      const RunFiles runFiles;
+      OverEarlierOutput run;
+      RewritingWriter writer(run.c.ctx, run.input, how, whileRead);
+      EXPECT_EQ(run.Run(&writer), 0);
+      EXPECT_EQ(run.c.Count("ERROR: Can't read file " + run.input.string() +
+                            ": the file changed while it was read"),
+                1);
+      EXPECT_TRUE(run.EarlierIsKept()) << "the earlier output was replaced";
+      EXPECT_EQ(run.Left(), kInputAndOutput);
+    }
+  }
+  // Read as it stands, the same input converts.
+  const RunFiles runFiles;
+  OverEarlierOutput run;
+  EXPECT_EQ(run.Run(), 1);
+  EXPECT_FALSE(run.EarlierIsKept());
+}
+
+// An input swapped for a pipe after it was found, just before its content is checked, holds
+// nothing up: the check looks at what it opened before it reads a byte, and refuses it. Run
+// in a child process bounded in processor time (BoundedRun.h) where a thread keeps writing
+// into the pipe, so that a check that reads it ends the child instead of hanging the test.
+TEST(ConvertInputFile, AnInputSwappedForAPipeIsRefusedUnread) {
+  OverEarlierOutput run;
+  const BoundedRunResult child = RunBounded([&run] {
+    // The writer's end meets a reader that is gone: its write fails instead of ending the child.
+    signal(SIGPIPE, SIG_IGN);
+    RunFiles runFiles;
+    runFiles.NoteRead(run.input.c_str());
+    fs::remove(run.input);
+    if (mkfifo(run.input.c_str(), 0600) != 0)
+      return std::string("no pipe");
+    std::atomic<bool> stop = false;
+    std::thread writer([&] {
+      const int end = open(run.input.c_str(), O_WRONLY);
+      const std::string line = "a line from the pipe\n";
+      while (end >= 0 && !stop && write(end, line.data(), line.size()) > 0) {
+      }
+      if (end >= 0)
+        close(end);
+    });
+    std::string said = std::to_string(run.Run());
+    stop = true;
+    // The writer's open waits for a reader: one that opens and closes lets it end.
+    close(open(run.input.c_str(), O_RDONLY | O_NONBLOCK));
+    writer.join();
+    for (const std::string& line : run.c.lines)
+      said += "\n" + line;
+    return said;
+  });
+  ASSERT_TRUE(child.finished) << child.Describe();
+  EXPECT_EQ(OutputLines(child, 1)[0], "0");
+  EXPECT_NE(child.output.find("ERROR: Can't read file " + run.input.string() +
+                              ": it is not a regular file"),
+            std::string::npos)
+      << child.output;
+  EXPECT_TRUE(run.EarlierIsKept());
 }

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/BoundedRun.h"
 #include "support/Growth.h"
@@ -181,4 +184,55 @@ TEST(FileSystem, ClosedStandardErrorWithoutDevNullTakesNoFile) {
   ASSERT_TRUE(run.finished) << run.Describe();
   EXPECT_EQ(run.output, "apart nowhere");
   EXPECT_EQ(ReadBytes(file), "");
+}
+
+// A link in a sticky folder that others may write (a shared folder such as /tmp) leads the
+// output folder walk on only when it is the user's or the shared folder's owner's: one that
+// someone else planted there is refused with its reason and nothing is made where it
+// leads. Outside such a folder every link is followed. Giving links away takes the rights
+// of root; elsewhere the test is skipped.
+TEST(FileSystem, ALinkSomeoneElsePlantedInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only a process that may give a file away plants someone else's link";
+  constexpr uid_t kOwner = 65534;   // the shared folder's owner
+  constexpr uid_t kSharer = 65533;  // another user of the folder
+  TempFolder dir("sticky");
+  const std::string privateFolder = dir.File("private");
+  fs::create_directories(privateFolder);
+  const struct {
+    const char* what;
+    mode_t mode;  // of the folder that holds the link
+    uid_t linkOwner;
+    bool followed;
+  } kCases[] = {
+      {"someone else's link in a shared sticky folder", 01777, kSharer, false},
+      {"the user's own link there", 01777, 0, true},
+      {"the shared folder owner's link there", 01777, kOwner, true},
+      {"someone else's link in a sticky folder others may not write", 01775, kSharer, true},
+      {"someone else's link in a shared folder without the sticky bit", 0777, kSharer, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string shared = dir.File("shared");
+    fs::remove_all(shared);
+    fs::create_directories(shared);
+    ASSERT_EQ(chown(shared.c_str(), kOwner, kOwner), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.mode), 0);
+    const std::string link = shared + "/out";
+    fs::create_directory_symlink(privateFolder, link);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    std::string temporary;
+    std::FILE* file = CreateTemporaryFileFor((link + "/x.rtf").c_str(), temporary);
+    const int error = errno;
+    if (c.followed) {
+      ASSERT_NE(file, nullptr) << std::strerror(error);
+      EXPECT_EQ(std::fclose(file), 0);
+      DiscardTemporaryFile(temporary.c_str());
+      continue;
+    }
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(error, kErrorForeignLink);
+    EXPECT_FALSE(MakeFolderPath((link + "/made").c_str()));
+    EXPECT_EQ(FolderNames(privateFolder), std::vector<std::string>{});
+  }
 }

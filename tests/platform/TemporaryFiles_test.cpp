@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -438,4 +439,92 @@ TEST(RunFiles, KnowsAFileReadByEveryNameThatLeadsToIt) {
   EXPECT_EQ(*run.WrittenFileAt(dir.File("other.rtf").c_str()), "x/other.txt");
   fs::create_symlink(dir.File("other.rtf"), dir.File("to-other.rtf"));
   EXPECT_EQ(run.WrittenFileAt(dir.File("to-other.rtf").c_str()), nullptr);
+}
+
+namespace {
+
+// What the seam of the batch below does once the first file took its name: the temporary
+// file of the second is removed (its rename fails) and the first file's name moved away (the
+// swap that would give the first name its earlier file back fails too), as someone who may
+// write the folder could do at that moment.
+struct UndoneBatch {
+  std::string secondTemporary;
+  std::string firstTarget;
+  std::string movedTo;
+};
+UndoneBatch gUndone;
+
+void BreakRenameAndItsUndo(std::size_t placed) {
+  if (placed != 1)
+    return;
+  fs::remove(gUndone.secondTemporary);
+  fs::rename(gUndone.firstTarget, gUndone.movedTo);
+}
+
+}  // namespace
+
+// When a rename of a batch fails and the earlier file of a name placed before it cannot be
+// given back either, that earlier file is kept under its temporary name, never removed, and
+// the outcome names both.
+TEST(TemporaryFiles, AnEarlierFileThatCannotBeGivenBackIsKeptUnderItsTemporaryName) {
+  TempFolder dir("tmpfiles");
+  const std::vector<std::string> names = {"doc.rtf", "doc.lis"};
+  for (const std::string& name : names)
+    WriteBytes(dir.File(name), "earlier " + name + "\n");
+  ReplacementBatch batch;
+  std::vector<std::string> temporaries;
+  for (const std::string& name : names) {
+    std::string temporary;
+    std::FILE* file = CreateTemporaryFileFor(dir.File(name).c_str(), temporary);
+    ASSERT_NE(file, nullptr);
+    EXPECT_GE(std::fputs("new\n", file), 0);
+    ASSERT_EQ(std::fclose(file), 0);
+    ASSERT_TRUE(batch.Hold(temporary, dir.File(name)));
+    temporaries.push_back(temporary);
+  }
+  gUndone = {temporaries[1], dir.File("doc.rtf"), dir.File("moved.rtf")};
+  const std::vector<ReplacementBatch::Outcome> outcomes = batch.PutInPlace(BreakRenameAndItsUndo);
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[0].target, dir.File("doc.lis"));
+  EXPECT_NE(outcomes[0].error, 0);
+  EXPECT_EQ(outcomes[1].target, dir.File("doc.rtf"));
+  EXPECT_NE(outcomes[1].error, 0);
+  EXPECT_EQ(outcomes[1].keptAs, temporaries[0]);
+  EXPECT_EQ(ReadBytes(temporaries[0]), "earlier doc.rtf\n");
+  EXPECT_EQ(ReadBytes(dir.File("doc.lis")), "earlier doc.lis\n");
+  EXPECT_EQ(ReadBytes(dir.File("moved.rtf")), "new\n");
+}
+
+// A target whose name, or the name of its temporary file, is longer than the system takes
+// is refused before anything is made: no temporary file is left that could not be named to
+// be removed.
+TEST(TemporaryFiles, ANameLongerThanTheSystemTakesMakesNoFile) {
+  TempFolder dir("tmpfiles");
+  std::string folder = dir.path.string();
+  while (folder.size() + 210 < PATH_MAX)
+    folder += "/" + std::string(200, 'd');
+  ASSERT_TRUE(MakeFolderPath(folder.c_str()));
+  const std::string fits = folder + "/a.rtf";
+  const struct {
+    std::string target;
+    bool made;
+  } kCases[] = {
+      {fits, true},
+      {folder + "/" + std::string(PATH_MAX - folder.size(), 'x'), false},
+      {folder + "/" + std::string(PATH_MAX - folder.size() - 10, 'x') + "/a.rtf", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.target.size());
+    std::string temporary;
+    std::FILE* file = CreateTemporaryFileFor(c.target.c_str(), temporary);
+    const int error = errno;
+    EXPECT_EQ(file != nullptr, c.made);
+    if (file != nullptr) {
+      EXPECT_EQ(std::fclose(file), 0);
+      DiscardTemporaryFile(temporary.c_str());
+    } else {
+      EXPECT_EQ(error, ENAMETOOLONG);
+    }
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{});
+  }
 }

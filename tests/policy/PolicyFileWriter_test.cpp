@@ -320,6 +320,20 @@ TEST(PolicyFileRoundTrip, OnlySetPoliciesComeBackTheSame) {
   ExpectSame(Describe(fc), Describe(back));
 }
 
+// A text value holding line breaks (a comment typed on several lines) is written as one line,
+// each run of breaks a blank, so that the file reads back whole: no line of it is refused.
+TEST(PolicyFileRoundTrip, TextWithLineBreaksComesBackAsOneLine) {
+  FileControl fc;
+  fc.Text(PolicyId::DocumentComments).value.Assign("Zeile 1\r\nZeile 2\n\nZeile 3\r");
+  fc.Text(PolicyId::DocumentComments).set = 1;
+  const std::vector<std::string> lines = WriteToLines(fc, 0);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), Padded("Document Comments", 42) + ": Zeile 1 Zeile 2 Zeile 3 ");
+  FileControl back;
+  WriteAndReadBack(fc, 0, back);
+  EXPECT_STREQ(back.GetText(PolicyId::DocumentComments).GetText(), "Zeile 1 Zeile 2 Zeile 3");
+}
+
 TEST(PolicyFileRoundTrip, RuleSetAndItsSectionComeBack) {
   FileControl fc;
   Load(fc, "Rule set to be used: Pembrelle");

@@ -171,6 +171,34 @@ TEST(RtfPrologue, DocumentInformationFromPolicies) {
                          "{\\version1}{\\edmins0}{\\nofpages1}", "}"}));
 }
 
+// Values come as typed (UTF-8) whatever the document's encoding: a single-byte document gets
+// their characters ("\'fc" where Windows-1252 has one, "\u" with "?" otherwise), never their
+// bytes one by one; a value of single-byte characters keeps its byte escapes, and a UTF-8
+// document writes its characters as its text does.
+TEST(RtfPrologue, DocumentInformationKeepsTheCharactersTyped) {
+  const struct {
+    const char* author;
+    bool utf8Document;
+    const char* line;
+  } cases[] = {
+      {"Pr\xc3\xbc" "fer M\xc3\xbcller", false, "{\\author Pr\\'fcfer M\\'fcller}"},
+      {"\xd0\x94om \xe2\x82\xac \xf0\x9f\x98\x80", false,
+       "{\\author \\u1044?om \\'80 \\u-10179?\\u-8704?}"},
+      {"Pr\xfc" "fer", false, "{\\author Pr\\'fcfer}"},
+      {"{\xc3\xa9}", false, "{\\author \\'7b\\'e9\\'7d}"},
+      {"Pr\xc3\xbc" "fer", true, "{\\author Pr\\u252\\'fcfer}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    PrologueRun run;
+    run.Set(PolicyId::DocumentAuthor, c.author);
+    run.ctx.Utf8Input = c.utf8Document ? 1 : 0;
+    run.Open();
+    const Lines info = run.Between("{\\info", "}");
+    EXPECT_TRUE(run.Has(c.line)) << (info.size() > 2 ? info[2] : "no information group");
+  }
+}
+
 // The title and the subject have their in-line tags executed before they are escaped; a tag
 // that is not known stays as written and is reported.
 TEST(RtfPrologue, TitleAndSubjectTagsAreExecuted) {

@@ -30,9 +30,9 @@
 // ("rfc2616,rfc791") limits the run to those documents; KELVANE_STRUCTURE_POLICY names a
 // policy file to convert with in place of the default settings.
 //
-// The labelled documents (corpus labelled/, labelled-2/ and manpages/, each docs/*.txt with its
-// headings labelled in labels/*.tsv: by hand, or for a manual page from its own source) are
-// measured against their labels (see LabelledEvaluation.h). Each heading
+// The labelled documents (corpus labelled/, labelled-2/, labelled-3/ and manpages/, each
+// docs/*.txt with its headings labelled in labels/*.tsv: by hand, or for a manual page from its
+// own source) are measured against their labels (see LabelledEvaluation.h). Each heading
 // paragraph is placed at the input line it begins at, by finding its words in the input in
 // order, and a label is found when a heading paragraph begins at its line. The columns:
 //   labels   headings labelled
@@ -454,26 +454,32 @@ struct LabelledTarget {
   double floor;   // labelled/
   double floor2;  // labelled-2/
   double floor3;  // manpages/
+  double floor4;  // labelled-3/
 };
 
 // Which floors a labelled set is held to.
-enum class LabelledSet { First, Second, ManualPages };
+enum class LabelledSet { First, Second, ManualPages, Third };
 
+// labelled-3/ misses two targets today: the pooled recall (0.919: seven numbered questions
+// wrapped over two lines in one FAQ, an info chapter's starred underline, the second centred
+// title of a licence) and three documents whose only label of the detectors' forms is a title
+// on their first line that is not taken (a changelog's upload line, a centred web page title,
+// an Org "#+TITLE:" line). Its floors hold what it reaches.
 constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
-     0.99, 0.99},
+     0.99, 0.99, 0.99},
     {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
-     0.98, 0.97},
+     0.98, 0.97, 0.91},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
-     0.95, 0.99},
+     0.95, 0.99, 0.99},
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
-     0.99, 0.99},
+     0.99, 0.99, 0.98},
     {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95,
-     0.99},
+     0.99, 0.99},
     {"levels of found labels, pooled", LabelledFigure::LevelsPooled, true, 0.95, 0.99, 0.99,
-     0.97},
+     0.97, 0.99},
     {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0,
-     0},
+     0, 3},
 };
 
 double FloorOf(const LabelledTarget& target, LabelledSet set) {
@@ -484,6 +490,8 @@ double FloorOf(const LabelledTarget& target, LabelledSet set) {
       return target.floor2;
     case LabelledSet::ManualPages:
       return target.floor3;
+    case LabelledSet::Third:
+      return target.floor4;
   }
   return target.floor;
 }
@@ -739,6 +747,14 @@ TEST(CorpusStructure, LabelledDocumentsKeepTheirHeadings) {
 // protocol specifications with encoding blocks, a tutorial with lesson titles under a rule.
 TEST(CorpusStructure, SecondLabelledSetKeepsItsHeadings) {
   EvaluateLabelledSet("labelled-2", LabelledSet::Second);
+}
+
+// The third labelled set, labelled before any was converted: info manuals, a manual page and a
+// Perl module's documentation saved as text, a German history, a changelog, a HOWTO written as
+// a mail, a licence with centred headings, FAQs of several kinds, a 1991 protocol
+// specification, an Org README.
+TEST(CorpusStructure, ThirdLabelledSetKeepsItsHeadings) {
+  EvaluateLabelledSet("labelled-3", LabelledSet::Third);
 }
 
 // Manual pages saved as text, labelled from their own source: the sections in capitals at the

@@ -1,14 +1,18 @@
-// One line that does not fit a document never changes how the whole document is read: every
-// labelled document (corpus labelled/, labelled-2/ and manpages/) is converted as it is and
-// again with one foreign line added, and the copy keeps its headings. The headings are read
-// from the writer's own decisions (tests/support/DecisionDump.h), so no word processor is
-// needed: a labelled line of a form the detectors look for is found when the line the writer
-// receives for it is a heading.
+// One line that does not fit a document, or one line less, never changes how the whole
+// document is read: every labelled document (corpus labelled/, labelled-2/, labelled-3/ and
+// manpages/) is converted as it is and again with one foreign line added, with one line of
+// text or its first heading's line taken out, and the copy keeps its other headings. The
+// headings are read from the writer's own decisions (tests/support/DecisionDump.h), so no word
+// processor is needed: a labelled line of a form the detectors look for is found when the line
+// the writer receives for it is a heading.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,79 +29,171 @@ namespace {
 
 const fs::path kCorpus = fs::path(KELVANE_CORPUS_DIR);
 
-// A line added to a document, and where: at the top, or as a paragraph of its own at the
-// blank line nearest the middle of the document.
-struct ForeignLine {
+// A change to a document that leaves every heading but one where it was: a line added at the
+// top, or as a paragraph of its own at the blank line nearest the middle of the document; a
+// line of text near the middle taken out; the first heading's line taken out.
+enum class Change { AddAtTop, AddInMiddle, RemoveInMiddle, RemoveFirstHeading };
+
+struct Alteration {
   const char* name;
-  const char* text;
-  bool atTop;
+  Change change;
+  const char* text;  // the line added
 };
 
-constexpr ForeignLine kForeignLines[] = {
-    {"running header", "FROB(1)\t\t\t User Commands\t\t\t FROB(1)", true},
-    {"table row", "  alpha      12.5      0x1F      enabled", false},
-    {"another script", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80 \xD1\x81\xD1\x82"
-                       "\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB8 \xD0\xBD\xD0\xB0 \xD0\xB4\xD1\x80"
-                       "\xD1\x83\xD0\xB3\xD0\xBE\xD0\xBC \xD1\x8F\xD0\xB7\xD1\x8B\xD0\xBA"
-                       "\xD0\xB5.",
-     false},
+// A plain sentence of running text, as a note saved above a document is.
+constexpr const char kPlainSentence[] =
+    "This copy was saved from the project's pages and may be older than the one you read.";
+
+constexpr Alteration kAlterations[] = {
+    {"running header added", Change::AddAtTop,
+     "FROB(1)\t\t\t User Commands\t\t\t FROB(1)"},
+    {"plain sentence added at the top", Change::AddAtTop, kPlainSentence},
+    {"table row added", Change::AddInMiddle, "  alpha      12.5      0x1F      enabled"},
+    {"line of another script added", Change::AddInMiddle,
+     "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80 \xD1\x81\xD1\x82"
+     "\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB8 \xD0\xBD\xD0\xB0 \xD0\xB4\xD1\x80"
+     "\xD1\x83\xD0\xB3\xD0\xBE\xD0\xBC \xD1\x8F\xD0\xB7\xD1\x8B\xD0\xBA"
+     "\xD0\xB5."},
+    {"line of text removed", Change::RemoveInMiddle, ""},
+    {"first heading's line removed", Change::RemoveFirstHeading, ""},
 };
 
-// The recall may fall by this much with the line added.
+// The recall may fall by this much with the document changed.
 constexpr double kRecallSlack = 0.02;
 
-// The text with the line added, and the number of the first original line that moved down by
-// one (every line from it on is one further).
+// The documents that lose more of their headings with a change today, by set, document and
+// the change's name. The test prints them and fails when one of them keeps its headings: it is then
+// taken out of this table.
+struct KnownLoss {
+  const char* set;
+  const char* document;
+  const char* change;
+};
+constexpr std::array<KnownLoss, 12> kKnownLosses{{
+    {"labelled", "bash-news", "first heading's line removed"},
+    {"labelled", "libjpeg-structure", "plain sentence added at the top"},
+    {"labelled", "python-policy", "first heading's line removed"},
+    {"labelled-2", "jpegxr-dpk-spec", "plain sentence added at the top"},
+    {"labelled-2", "libjpeg-manual", "plain sentence added at the top"},
+    {"labelled-2", "mpl-1.1", "plain sentence added at the top"},
+    {"labelled-2", "parse-date", "plain sentence added at the top"},
+    {"labelled-2", "parse-date", "first heading's line removed"},
+    {"labelled-2", "vim-fold", "first heading's line removed"},
+    {"labelled-3", "getopt-long-pod", "first heading's line removed"},
+    {"labelled-3", "gpl-2", "plain sentence added at the top"},
+    {"manpages", "fpdoc-3-2-2-1-x", "first heading's line removed"},
+}};
+
+bool KnownToLose(const std::string& set, const std::string& document, std::string_view change) {
+  return std::any_of(kKnownLosses.begin(), kKnownLosses.end(),
+                     [&](const KnownLoss& known) {
+                       return set == known.set && document == known.document &&
+                              change == known.change;
+                     });
+}
+
+// The text changed, and where its lines went: every original line from movedFrom on moved by
+// shift; the line removed (0 for none) is gone.
 struct Altered {
   std::string text;
   int movedFrom = 1;
+  int shift = 0;
+  int removed = 0;
 };
 
-Altered WithForeignLine(std::string_view text, const ForeignLine& foreign) {
-  const std::vector<std::string_view> lines = TextLines(text);
-  const bool crlf = text.find("\r\n") != std::string_view::npos;
-  const std::string end = crlf ? "\r\n" : "\n";
-  if (foreign.atTop)
-    return {std::string(foreign.text) + end + end + std::string(text), 1};
-  // The blank line nearest the middle, searching down and then up.
-  const std::size_t middle = lines.size() / 2;
-  std::size_t blank = lines.size();
-  for (std::size_t i = middle; i < lines.size() && blank == lines.size(); ++i)
-    if (WithoutEndBlanks(lines[i]).empty())
-      blank = i;
-  for (std::size_t i = middle; i-- > 0 && blank == lines.size();)
-    if (WithoutEndBlanks(lines[i]).empty())
-      blank = i;
-  if (blank == lines.size())
-    blank = lines.empty() ? 0 : lines.size() - 1;
-  // The foreign line and a blank line after the blank line found.
-  std::size_t offset = 0;
-  for (std::size_t i = 0; i <= blank && i < lines.size(); ++i)
-    offset = static_cast<std::size_t>(lines[i].data() - text.data()) + lines[i].size() + 1;
-  offset = std::min(offset, text.size());
+bool IsBlankLine(std::string_view line) { return WithoutEndBlanks(line).empty(); }
+
+// The offset of the line after line index i (0-based) in text.
+std::size_t After(std::string_view text, const std::vector<std::string_view>& lines,
+                  std::size_t i) {
+  return std::min(text.size(), static_cast<std::size_t>(lines[i].data() - text.data()) +
+                                   lines[i].size() + 1);
+}
+
+// The text without its line number (1-based) line.
+Altered WithoutLine(std::string_view text, const std::vector<std::string_view>& lines, int line) {
+  const std::size_t i = static_cast<std::size_t>(line - 1);
+  const std::size_t from = static_cast<std::size_t>(lines[i].data() - text.data());
   Altered altered;
-  altered.text = std::string(text.substr(0, offset)) + foreign.text + end + end +
-                 std::string(text.substr(offset));
-  altered.movedFrom = static_cast<int>(blank) + 2;
+  altered.text = std::string(text.substr(0, from)) + std::string(text.substr(After(text, lines, i)));
+  altered.movedFrom = line + 1;
+  altered.shift = -1;
+  altered.removed = line;
   return altered;
 }
 
-// Whether a label counts with the foreign line added: it has a form the detectors look for,
-// other than the title's alone when the line goes on top (the title form is the document's
-// first line of text, which a line above it makes it no longer).
-bool Counts(const Label& label, const ForeignLine& foreign) {
-  return label.forms != 0 && !(foreign.atTop && label.forms == kTitleForm);
+// Whether a label stands within two lines of line index i (0-based).
+bool NearLabel(const std::vector<Label>& labels, std::size_t i) {
+  const int line = static_cast<int>(i) + 1;
+  return std::any_of(labels.begin(), labels.end(),
+                     [line](const Label& label) { return std::abs(label.line - line) <= 2; });
 }
 
-// The labels counted whose lines the writer received as headings, the line of each label
-// moved down by shift from line movedFrom on.
-int FoundLabels(const std::vector<Label>& labels, const ForeignLine& foreign,
-                const DocumentDecisions& decisions, int movedFrom, int shift) {
+// The index of the blank line nearest the middle, searching down and then up; of the last
+// line when there is none.
+std::size_t MiddleBlank(const std::vector<std::string_view>& lines) {
+  const std::size_t middle = lines.size() / 2;
+  for (std::size_t i = middle; i < lines.size(); ++i)
+    if (IsBlankLine(lines[i]))
+      return i;
+  for (std::size_t i = middle; i-- > 0;)
+    if (IsBlankLine(lines[i]))
+      return i;
+  return lines.empty() ? 0 : lines.size() - 1;
+}
+
+// The document changed as alteration says; an empty text where the change finds no line to
+// take out.
+Altered Alter(std::string_view text, const std::vector<Label>& labels,
+              const Alteration& alteration) {
+  const std::vector<std::string_view> lines = TextLines(text);
+  const bool crlf = text.find("\r\n") != std::string_view::npos;
+  const std::string end = crlf ? "\r\n" : "\n";
+  switch (alteration.change) {
+    case Change::AddAtTop:
+      return {std::string(alteration.text) + end + end + std::string(text), 1, 2, 0};
+    case Change::AddInMiddle: {
+      // The added line and a blank line after the blank line found.
+      const std::size_t blank = MiddleBlank(lines);
+      const std::size_t offset = lines.empty() ? 0 : After(text, lines, blank);
+      return {std::string(text.substr(0, offset)) + alteration.text + end + end +
+                  std::string(text.substr(offset)),
+              static_cast<int>(blank) + 2, 2, 0};
+    }
+    case Change::RemoveInMiddle:
+      // A line of text near the middle, two lines or more from every heading (its underline
+      // or the body that shows a title is part of the heading).
+      for (std::size_t i = lines.size() / 2; i < lines.size(); ++i)
+        if (!IsBlankLine(lines[i]) && !NearLabel(labels, i))
+          return WithoutLine(text, lines, static_cast<int>(i) + 1);
+      return {};
+    case Change::RemoveFirstHeading:
+      for (const Label& label : labels)
+        if (label.forms != 0)
+          return WithoutLine(text, lines, label.line);
+      return {};
+  }
+  return {};
+}
+
+// Whether a label counts with the document changed: it has a form the detectors look for, its
+// line is still there, and it is not of the title's form alone when a line goes on top (the
+// title form is the document's first line of text, which a line above it makes it no longer).
+bool Counts(const Label& label, const Alteration& alteration, const Altered& altered) {
+  return label.forms != 0 && label.line != altered.removed &&
+         !(alteration.change == Change::AddAtTop && label.forms == kTitleForm);
+}
+
+// The labels counted whose lines the writer received as headings, each label's line moved as
+// the change moved it.
+int FoundLabels(const std::vector<Label>& labels, const Alteration& alteration,
+                const Altered& altered, const DocumentDecisions& decisions, bool changed) {
   int found = 0;
   for (const Label& label : labels) {
-    if (!Counts(label, foreign))
+    if (!Counts(label, alteration, altered))
       continue;
-    const int line = label.line >= movedFrom ? label.line + shift : label.line;
+    const int line =
+        changed && label.line >= altered.movedFrom ? label.line + altered.shift : label.line;
     const WrittenLine* decision = DecisionOfLine(decisions, line);
     if (decision != nullptr && IsHeadingType(decision->type))
       ++found;
@@ -112,7 +208,7 @@ void ConvertText(const std::string& text, const fs::path& folder, const std::str
   ASSERT_EQ(RecordDecisions(input, folder, decisions), 1) << name;
 }
 
-void KeepsHeadingsWithAForeignLine(const std::string& set) {
+void KeepsHeadingsWhenChanged(const std::string& set) {
   const fs::path docs = kCorpus / set / "docs";
   if (!fs::is_directory(docs))
     GTEST_SKIP() << "the shared corpus is not beside the checkout: " << kCorpus;
@@ -132,38 +228,54 @@ void KeepsHeadingsWithAForeignLine(const std::string& set) {
     ASSERT_TRUE(file.error.empty()) << file.error;
     DocumentDecisions own;
     bool converted = false;
-    for (const ForeignLine& foreign : kForeignLines) {
+    for (std::size_t a = 0; a < std::size(kAlterations); ++a) {
+      const Alteration& alteration = kAlterations[a];
+      const Altered altered = Alter(text, file.labels, alteration);
+      if (altered.text.empty())
+        continue;
       int counted = 0;
       for (const Label& label : file.labels)
-        counted += Counts(label, foreign) ? 1 : 0;
+        counted += Counts(label, alteration, altered) ? 1 : 0;
       if (counted == 0)
         continue;
       if (!converted)
         ConvertText(text, folder.path, name, own);
       converted = true;
       const double ownRecall =
-          static_cast<double>(FoundLabels(file.labels, foreign, own, 1, 0)) / counted;
-      const Altered altered = WithForeignLine(text, foreign);
-      DocumentDecisions decisions;
-      ConvertText(altered.text, folder.path, name + "-foreign", decisions);
-      const double recall =
-          static_cast<double>(
-              FoundLabels(file.labels, foreign, decisions, altered.movedFrom, 2)) /
+          static_cast<double>(FoundLabels(file.labels, alteration, altered, own, false)) /
           counted;
-      EXPECT_GE(recall, ownRecall - kRecallSlack)
-          << "with a " << foreign.name << " added at line " << altered.movedFrom
-          << ": recall " << recall << ", own " << ownRecall << "\n"
-          << DumpLineDecisions(decisions).substr(0, 3000);
+      DocumentDecisions decisions;
+      ConvertText(altered.text, folder.path, name + "-changed-" + std::to_string(a), decisions);
+      const double recall =
+          static_cast<double>(FoundLabels(file.labels, alteration, altered, decisions, true)) /
+          counted;
+      const bool keeps = recall >= ownRecall - kRecallSlack;
+      if (KnownToLose(set, name, alteration.name)) {
+        EXPECT_FALSE(keeps) << "keeps its headings with the " << alteration.name
+                            << ": take it out of kKnownLosses";
+        if (!keeps)
+          std::printf("known loss: %s/%s with the %s: recall %.3f, own %.3f\n", set.c_str(),
+                      name.c_str(), alteration.name, recall, ownRecall);
+        continue;
+      }
+      EXPECT_TRUE(keeps) << "with the " << alteration.name << " (lines from "
+                         << altered.movedFrom << " moved by " << altered.shift << "): recall "
+                         << recall << ", own " << ownRecall << "\n"
+                         << DumpLineDecisions(decisions).substr(0, 3000);
     }
   }
 }
 
 }  // namespace
 
-TEST(ForeignLine, LabelledDocumentsKeepTheirHeadings) { KeepsHeadingsWithAForeignLine("labelled"); }
+TEST(ForeignLine, LabelledDocumentsKeepTheirHeadings) { KeepsHeadingsWhenChanged("labelled"); }
 
 TEST(ForeignLine, SecondLabelledSetKeepsItsHeadings) {
-  KeepsHeadingsWithAForeignLine("labelled-2");
+  KeepsHeadingsWhenChanged("labelled-2");
 }
 
-TEST(ForeignLine, ManualPagesKeepTheirHeadings) { KeepsHeadingsWithAForeignLine("manpages"); }
+TEST(ForeignLine, ThirdLabelledSetKeepsItsHeadings) {
+  KeepsHeadingsWhenChanged("labelled-3");
+}
+
+TEST(ForeignLine, ManualPagesKeepTheirHeadings) { KeepsHeadingsWhenChanged("manpages"); }

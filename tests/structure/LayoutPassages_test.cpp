@@ -1,15 +1,15 @@
 // Passages whose line layout carries meaning (a value a line, a legend, a script, a drawing)
 // come back as laid out in the text a reader sees, and passages of prose run on: every
-// passage of the second labelled set's layout.tsv is converted with default settings, opened
-// in LibreOffice and judged in its mode.
+// passage of the layout.tsv of the second and third labelled sets is converted with default
+// settings, opened in LibreOffice and judged in its mode.
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "structure/LayoutPassages.h"
@@ -23,17 +23,27 @@ namespace {
 
 const fs::path kCorpus = fs::path(KELVANE_CORPUS_DIR);
 
-// Passages that do not come back in their mode today, by document and first line. The test
-// prints them and fails when one of them comes back: it is then taken out of this table.
+// Passages that do not come back in their mode today, by set, document and first line. The
+// test prints them and fails when one of them comes back: it is then taken out of this table.
 struct KnownFailure {
+  const char* set;
   const char* document;
   int first;
 };
-constexpr std::array<KnownFailure, 0> kKnownFailures{};
+constexpr KnownFailure kKnownFailures[] = {
+    {"labelled-3", "docs/getopt-long-pod.txt", 325},
+    {"labelled-3", "docs/git-maintain-howto.txt", 1},
+    {"labelled-3", "docs/gpl-2.txt", 260},
+    {"labelled-3", "docs/gpl-2.txt", 315},
+    {"labelled-3", "docs/grep-todo.txt", 142},
+    {"labelled-3", "docs/grep-todo.txt", 321},
+    {"labelled-3", "docs/xv-protocol.txt", 571},
+    {"labelled-3", "docs/zsh-faq.txt", 477},
+};
 
-bool KnownToFail(const LayoutPassage& passage) {
+bool KnownToFail(std::string_view set, const LayoutPassage& passage) {
   for (const KnownFailure& known : kKnownFailures) {
-    if (passage.document == known.document && passage.first == known.first)
+    if (set == known.set && passage.document == known.document && passage.first == known.first)
       return true;
   }
   return false;
@@ -140,9 +150,9 @@ TEST(LayoutPassages, NamesTheLineOfAFaultyPassageFile) {
             "line 1: unknown mode \"table\"");
 }
 
-// Every passage of labelled-2/layout.tsv comes back in its mode, save those of kKnownFailures.
-TEST(CorpusStructure, LayoutPassagesComeBackAsLaidOut) {
-  const fs::path folder = kCorpus / "labelled-2";
+// Every passage of the set's layout.tsv comes back in its mode, save those of kKnownFailures.
+void JudgeLayoutPassages(const std::string& set) {
+  const fs::path folder = kCorpus / set;
   const fs::path tsv = folder / "layout.tsv";
   if (!fs::is_regular_file(tsv))
     GTEST_SKIP() << "the shared corpus is not beside the checkout: " << tsv;
@@ -158,7 +168,7 @@ TEST(CorpusStructure, LayoutPassagesComeBackAsLaidOut) {
   for (const auto& [document, passages] : byDocument)
     inputs.push_back(folder / document);
 
-  TempFolder dir("layout-passages");
+  TempFolder dir("layout-passages-" + set);
   const RunResult run = RunKvlconsInto(inputs, dir.path);
   EXPECT_EQ(run.status, 0) << run.messages;
   std::vector<std::string> rtfs;
@@ -180,7 +190,7 @@ TEST(CorpusStructure, LayoutPassagesComeBackAsLaidOut) {
       const bool fails = !messages[p].empty();
       if (!fails)
         ++passed;
-      if (KnownToFail(passages[p])) {
+      if (KnownToFail(set, passages[p])) {
         ++known;
         if (fails)
           std::cout << "known failure: " << messages[p] << "\n";
@@ -192,8 +202,16 @@ TEST(CorpusStructure, LayoutPassagesComeBackAsLaidOut) {
       EXPECT_FALSE(fails) << messages[p];
     }
   }
-  std::cout << passed << " of " << file.passages.size() << " passages come back in their mode; "
+  std::cout << set << ": " << passed << " of " << file.passages.size() << " passages come back in their mode; "
             << known << " known to fail" << std::endl;
+}
+
+TEST(CorpusStructure, LayoutPassagesComeBackAsLaidOut) { JudgeLayoutPassages("labelled-2"); }
+
+// The third set: a licence, FAQs, an info manual and a manual page, a changelog, a protocol
+// specification, a Perl module's documentation, a to-do list with drawn tables.
+TEST(CorpusStructure, ThirdSetLayoutPassagesComeBackAsLaidOut) {
+  JudgeLayoutPassages("labelled-3");
 }
 
 }  // namespace

@@ -278,6 +278,48 @@ TEST(BinaryContent, GuessesTheEncodingOfATextWithoutAMark) {
                 " bytes hold no UTF-16 line end");
 }
 
+// In a text of a few bytes, two or three stray NUL bytes may stand in one half of the bytes,
+// or make the rest read as letters of one script: a short text whose other bytes are text
+// (ASCII, UTF-8, a code page's letters) stays the text it is. Short UTF-16 stays UTF-16 where
+// its units tell it: every unit with a NUL byte, or letters whose row is a control byte.
+TEST(BinaryContent, AShortTextWithStrayNulsIsReadAsTheBytesItIs) {
+  const struct {
+    const char* name;
+    std::string sample;
+  } kTexts[] = {
+      {"two NULs in one half of four units", std::string("ab\0d\0fgh", 8)},
+      {"a letter in one half four times", std::string("re h\0e \0re\0leas", 16)},
+      {"letters read as Chinese", std::string("already ac\0qu", 13)},
+      {"line ends and NULs", std::string("\n\0\nop\0t\0ion", 12)},
+      {"blanks and NULs", std::string("\0ks\n\n   \0 \0 ", 13)},
+      {"UTF-8 punctuation", std::string("ant \xE2\x80\x94 y\0ou are", 15)},
+      {"UTF-8 cut at both ends", std::string("\0\xB4 ph\xE1\0\xBB\x8Fn\0g", 13)},
+      {"a code page's letter", std::string("o\0n\0 \0f\xFCr un", 13)},
+  };
+  for (const auto& text : kTexts) {
+    SCOPED_TRACE(text.name);
+    EXPECT_EQ(GuessUnmarkedEncoding(text.sample).encoding, UnmarkedEncoding::kSingleByte);
+    const ContentVerdict verdict = JudgeContent(text.sample);
+    EXPECT_FALSE(verdict.utf16);
+    EXPECT_FALSE(verdict.binary) << verdict.reason;
+  }
+  const struct {
+    const char* name;
+    std::string sample;
+    UnmarkedEncoding encoding;
+  } kUtf16[] = {
+      {"Latin", std::string("H\0i\0\r\0\n\0", 8), UnmarkedEncoding::kUtf16LE},
+      {"Latin, big-endian", std::string("\0H\0i\0\r\0\n", 8), UnmarkedEncoding::kUtf16BE},
+      {"Cyrillic among Latin", std::string("\x1F\x04\x40\x04 \0w\0", 8), UnmarkedEncoding::kUtf16LE},
+      {"Tamil among Latin", std::string("\x85\x0B \0\xB0\x0B.\0", 8), UnmarkedEncoding::kUtf16LE},
+  };
+  for (const auto& text : kUtf16) {
+    SCOPED_TRACE(text.name);
+    EXPECT_EQ(GuessUnmarkedEncoding(text.sample).encoding, text.encoding);
+    EXPECT_TRUE(JudgeContent(text.sample).utf16);
+  }
+}
+
 // A UTF-8 mark settles the encoding: behind it, bytes that would read as UTF-16 of no order
 // that can be told are text.
 TEST(BinaryContent, AUtf8MarkIsNeverTakenForUtf16) {

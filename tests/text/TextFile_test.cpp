@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -410,6 +411,79 @@ TEST(TextFile, AFileSwappedBetweenTwoReadsOfARunIsRefused) {
     }
     TextFile again;
     EXPECT_EQ(again.OpenForRead(input.c_str(), 0), swap == Swap::kNone);
+  }
+}
+
+// With a read limit a file is read whole as it is opened, by what it holds and not by the
+// size it reports: one that holds more than the limit is refused, one within it gives its
+// lines (by its byte-order mark too) as they were at the open, whatever is written later.
+TEST(TextFile, AReadLimitReadsAFileWholeAndRefusesOneThatHoldsMore) {
+  TempFolder dir("limit");
+  const std::string plain = "first line\nsecond line\n";
+  const std::string utf8 = "\xEF\xBB\xBF" "caf\xC3\xA9\nend\n";
+  const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("h\0i\0\n\0o\0k\0\n\0", 12);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } kFiles[] = {
+      {"plain", plain, {"first line", "second line"}},
+      {"UTF-8 with a mark", utf8, {"caf\xC3\xA9", "end"}},
+      {"UTF-16 with a mark", utf16, {"hi", "ok"}},
+  };
+  for (const auto& f : kFiles) {
+    SCOPED_TRACE(f.name);
+    const std::string path = dir.File("settings.txt");
+    WriteBytes(path, f.bytes);
+    TextFile over;
+    over.SetReadLimit(f.bytes.size() - 1);
+    EXPECT_FALSE(over.OpenForRead(path.c_str(), 0));
+    EXPECT_EQ(over.GetOpenError(), EFBIG);
+    EXPECT_FALSE(over.IsOpen());
+    TextFile within;
+    within.SetReadLimit(f.bytes.size());
+    ASSERT_TRUE(within.OpenForRead(path.c_str(), 0));
+    WriteBytes(path, "written after the open\n");
+    std::vector<std::string> lines;
+    TextString line;
+    while (within.ReadLine(line, nullptr))
+      lines.emplace_back(line.GetText());
+    EXPECT_EQ(lines, f.lines);
+    EXPECT_EQ(within.GetChangedFile(), "");
+  }
+}
+
+// What is read must be an ordinary file, told on the descriptor opened: a pipe, a device or a
+// folder is refused unread, saying so.
+TEST(TextFile, OnlyAnOrdinaryFileIsRead) {
+  TempFolder dir("kinds");
+  const std::string pipe = dir.File("pipe.txt");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& name : {pipe, std::string("/dev/null"), dir.path.string()}) {
+    SCOPED_TRACE(name);
+    TextFile file;
+    EXPECT_FALSE(file.OpenForRead(name.c_str(), 0));
+    EXPECT_EQ(file.GetOpenError(), kRefusedNotRegular);
+    EXPECT_EQ(DescribeFileError(file.GetOpenError()), "it is not a regular file");
+  }
+}
+
+// A file written while it is read to its end is named (GetChangedFile): its lines are of no
+// one state of it.
+TEST(TextFile, AFileWrittenWhileItIsReadIsNamed) {
+  TempFolder dir("changing");
+  const std::string path = dir.File("doc.txt");
+  WriteBytes(path, "one\ntwo\n");
+  for (const bool write : {false, true}) {
+    TextFile file;
+    ASSERT_TRUE(file.OpenForRead(path.c_str(), 0));
+    TextString line;
+    ASSERT_TRUE(file.ReadLine(line, nullptr));
+    if (write)
+      std::ofstream(path, std::ios::app) << "three\n";
+    while (file.ReadLine(line, nullptr)) {
+    }
+    EXPECT_EQ(file.GetChangedFile(), write ? path : "");
   }
 }
 
