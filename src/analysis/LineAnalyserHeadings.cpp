@@ -680,8 +680,9 @@ NeighbourVerdict LineAnalyser::MarkedCapitalsAbove() {
   // The line as read: a bullet's mark is taken out of its text while it is analysed.
   const std::string_view text = Trimmed(View(title->GetRawCopy()));
   const std::string_view words = Trimmed(text.substr(std::min<std::size_t>(2, text.size())));
-  if (!OpensWithItemMark(text) || words.empty() || !IsMarkedCapitalsTitle(*title, words) ||
-      OpensWithItemMark(Trimmed(View(line_))))
+  // A line that ends in a colon ("- PHP:") introduces the text below it: an item, no title.
+  if (!OpensWithItemMark(text) || words.empty() || words.back() == ':' ||
+      !IsMarkedCapitalsTitle(*title, words) || OpensWithItemMark(Trimmed(View(line_))))
     return {};
   HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_) {

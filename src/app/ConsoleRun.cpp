@@ -218,7 +218,7 @@ static std::vector<bool> RefuseConversionsReplacingInputs(RunPolicySets& sets, C
     planner.Plan(ItemText(ctx.InputFiles, i), ItemText(ctx.InputSpecs, i),
                  ctx.Commands.outputSpec, outputs);
     for (const ConversionOutput& output : outputs) {
-      if (output.role == kRunLogRole)
+      if (std::string_view(output.role) == kRunLogRole)
         continue;
       const auto input = inputs.find(OutputNameKey(output.name.GetText()));
       if (input == inputs.end())

@@ -561,8 +561,9 @@ static bool CheckOutputsReplaceNoInclude(FileControl& fc,
   if (run == nullptr)
     return true;
   for (const ConversionOutput& output : outputs) {
-    const std::string* reader =
-        output.role == kRunLogRole ? nullptr : run->ReaderAt(output.name.GetText());
+    const std::string* reader = std::string_view(output.role) == kRunLogRole
+                                    ? nullptr
+                                    : run->ReaderAt(output.name.GetText());
     if (reader == nullptr)
       continue;
     TextString message("ERROR: Not converted: ");
@@ -703,7 +704,7 @@ static bool CheckOutputsHaveNamesOfTheirOwn(FileControl& fc,
 static bool CheckOutputNamesFit(FileControl& fc, const std::vector<ConversionOutput>& outputs,
                                 const TextString& inputName) {
   for (const ConversionOutput& output : outputs) {
-    if (output.role == kRunLogRole || FitsAsOutputName(output.name.GetText()))
+    if (std::string_view(output.role) == kRunLogRole || FitsAsOutputName(output.name.GetText()))
       continue;
     TextString message("ERROR: Not converted: ");
     AppendShownName(message, inputName);

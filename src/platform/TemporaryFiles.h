@@ -19,8 +19,8 @@
 // handler of a terminating signal reads (RemoveTemporaryFilesOnSignals): a run ended by
 // Ctrl-C, a hang-up or a termination request leaves no temporary file behind.
 
-// Removes every temporary file not yet put in place or discarded, with calls that take no
-// memory and that a signal handler may make: for a program that must end at once.
+// Removes every temporary file that was neither put in place nor discarded, with calls that
+// take no memory and that a signal handler may make: for a program that must end at once.
 void RemoveTemporaryFilesNow();
 
 // True when name (a name without its folder) has the form of a temporary file of these

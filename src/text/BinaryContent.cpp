@@ -451,9 +451,10 @@ EncodingGuess GuessUnmarkedEncoding(std::string_view sample) {
   // Too few units for them to tell: a short text whose bytes but its NUL bytes are text stays
   // text, whatever its units would read as; but Latin UTF-16, a NUL byte in every unit, is
   // told by its NUL bytes.
+  const Utf16Order order = GuessUtf16Order(sample.substr(0, kBinaryCheckBytes));
   const bool nulInEveryUnit =
-      guess.rule == EncodingRule::kNulBytesInOneHalf &&
-      ReadUnits(sample, guess.encoding == UnmarkedEncoding::kUtf16LE).wide == 0;
+      order != Utf16Order::kNone &&
+      ReadUnits(sample, order == Utf16Order::kLittleEndian).wide == 0;
   if (!nulInEveryUnit && IsUtf8TextWithNuls(sample))
     return {UnmarkedEncoding::kSingleByte, EncodingRule::kShortTextWithNuls};
   return guess;

@@ -1143,25 +1143,14 @@ TEST(Kvlcons, FilesNamedByAPolicyMustBeOrdinaryFiles) {
 // What kvlcons, started with args under an address space of limit bytes, said on its standard
 // error, with its exit status (128 and the signal when one ended it).
 static ConsoleResult RunKvlconsWithin(long long limit, const std::vector<std::string>& args,
-                               const std::string& errors) {
-  std::vector<std::string> words = {KELVANE_KVLCONS};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null = open("/dev/null", O_WRONLY);
+                                      const std::string& errors) {
+  const pid_t child = StartKvlcons(args, [&] {
     const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(null, 1);
     dup2(err, 2);
     const rlimit room{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-    if (setrlimit(RLIMIT_AS, &room) == 0)
-      execv(argv[0], argv.data());
-    _exit(126);
-  }
+    if (setrlimit(RLIMIT_AS, &room) != 0)
+      _exit(126);
+  });
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

@@ -145,7 +145,7 @@ inline void WriteSettings(const TempFolder& folder, const std::string& lines) {
 //   find_window TITLE          prints the first shown window whose title matches (waited
 //                              for; empty, and the titles shown instead said, when none came)
 //   wait_gone TITLE            waits until no shown window's title matches
-//   wait_file PATH             waits until the file exists
+//   wait_file PATH             waits for the file to appear
 //   frame_of WINDOW            prints "left top width height" of the window with the frame a
 //                              window manager put round it
 //   settle WINDOW              waits until the window shows, framed when a window manager

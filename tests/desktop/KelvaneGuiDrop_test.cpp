@@ -123,49 +123,37 @@ namespace {
 
 // Runs on the virtual display: starts the program, finds its main dialog, starts the drag
 // source probe with the file at the screen's lower right, and drags the file with the mouse,
-// through the display's own input, to the point (dx, dy) of the main dialog, where the button
-// is let go once the probe says the field takes the file. Waits for the result file (the
-// conversion the drop starts), then lets the program close.
+// through the display's own input, to the point (dx, dy) of the main dialog. Waits for the
+// result file (the conversion the drop starts), then lets the program close.
 constexpr const char* kDragScript = R"script(
 program="$1"; probe="$2"; file="$3"; dx="$4"; dy="$5"; output="$6"; result="$7"; done="$8"
 "$program" >"$output" 2>&1 &
 pid=$!
-stop() { kill $pid 2>/dev/null; wait $pid 2>/dev/null; exit 0; }
 main=$(find_window "Kelvane$")
-[ -n "$main" ] || { echo "no main dialog"; stop; }
-settle "$main"
+[ -n "$main" ] || { echo "no main dialog"; kill $pid; wait $pid; exit 0; }
 eval "$(xdotool getwindowgeometry --shell "$main")"
-dragged="$output.probe"
-"$probe" "$file" 1000 800 >"$dragged" 2>&1 &
+"$probe" "$file" 1000 800 &
 source=$(find_window "^drag source$")
-[ -n "$source" ] || { echo "no drag source"; stop; }
-settle "$source"
-probe_said() { grep -q "^$1" "$dragged"; }
+[ -n "$source" ] || { echo "no drag source"; kill $pid; wait $pid; exit 0; }
+sleep 1
 xdotool mousemove 1060 850 mousedown 1
-within $wait_limit probe_said dragging || echo "no drag"
+sleep 0.5
 tx=$((X + dx)); ty=$((Y + dy))
 for i in 1 2 3 4 5 6 7 8 9 10; do
   xdotool mousemove $((1060 + (tx - 1060) * i / 10)) $((850 + (ty - 850) * i / 10))
   sleep 0.1
 done
-# The field takes the file once the program has answered the drag's messages: the pointer is
-# moved a little now and then, each move asking again.
-nudge=0
-taken() {
-  probe_said taken && return 0
-  nudge=$((1 - nudge))
-  xdotool mousemove $((tx + nudge)) $ty
-  sleep 0.2
-  return 1
-}
-within $wait_limit taken || echo "not taken"
+sleep 0.5
 xdotool mouseup 1
-wait_file "$result"
+tries=0
+while [ ! -e "$result" ] && [ $tries -lt 150 ]; do tries=$((tries + 1)); sleep 0.2; done
 [ -e "$result" ] && echo "converted" || echo "not converted"
 touch "$done"
-program_ended() { ! kill -0 $pid 2>/dev/null; }
-within $wait_limit program_ended
-stop
+tries=0
+while kill -0 $pid 2>/dev/null && [ $tries -lt 300 ]; do tries=$((tries + 1)); sleep 0.2; done
+kill $pid 2>/dev/null
+wait $pid 2>/dev/null
+exit 0
 )script";
 
 // The place of a control in the main dialog as the program's report of the window says it:

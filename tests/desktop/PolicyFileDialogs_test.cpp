@@ -1,7 +1,6 @@
 // The policy-file dialogs on the headless backend: choosing and loading a policy file, and
 // saving the policies in force.
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "DesktopFixture.h"
@@ -249,6 +248,14 @@ TEST_F(PolicyFileDialogsTest, CommentOfTwoLinesSavesAsOneLine) {
   }
 }
 
+// The RTF without its creation time group ({\creatim...}), which tells two runs apart.
+std::string WithoutCreationTime(std::string rtf) {
+  const std::size_t at = rtf.find("{\\creatim");
+  if (at != std::string::npos)
+    rtf.erase(at, rtf.find('}', at) + 1 - at);
+  return rtf;
+}
+
 // A policy saved by the desktop ("Save changed policies only") after a conversion holds only
 // what the user changed, and given to kvlcons, with the qualifier of the input type chosen in
 // the main dialog, gives the desktop's document byte for byte (but the moment it was made).
@@ -285,9 +292,7 @@ class SavedPolicyInKvlcons : public PolicyFileDialogsTest {
     const RunResult console = RunKvlcons(args);
     EXPECT_EQ(console.status, 0) << console.messages;
     const std::string consoleRtf = ReadBytes(folder.File("console/people.rtf"));
-    const std::regex creation("\\{\\\\creatim[^}]*\\}");
-    EXPECT_EQ(std::regex_replace(consoleRtf, creation, ""),
-              std::regex_replace(desktop, creation, ""));
+    EXPECT_EQ(WithoutCreationTime(consoleRtf), WithoutCreationTime(desktop));
   }
 };
 

@@ -141,7 +141,8 @@ TEST_F(PolicyCalculationTest, ShortPlainMemoIsSimpleWithTwoIndents) {
 }
 
 // Sections named in capitals at the margin stand for the document when there are three or
-// more and they make a third of the paragraphs at the margin: one line of another kind more
+// more and they make a third of the paragraphs at the margin, or two making half of them: one
+// line of another kind more
 // does not turn them off, and a short page that has them is no "simple" file.
 TEST(PolicyCalculation, SectionsAtTheMarginNeedAThirdOfTheMarginsParagraphs) {
   struct Case {
@@ -153,7 +154,8 @@ TEST(PolicyCalculation, SectionsAtTheMarginNeedAThirdOfTheMarginsParagraphs) {
       {7, 9, 1},   // a manual page: its running header and footer beside its sections
       {5, 15, 1},  // a third exactly
       {5, 16, 0},  // under a third: a glossary's terms among the text
-      {2, 2, 0},   // too few to be a pattern
+      {2, 4, 1},   // two making half: a page whose first section's name is missing
+      {2, 5, 0},   // two under half: too few to be a pattern
       {3, 4, 1},
   };
   for (const Case& c : cases) {

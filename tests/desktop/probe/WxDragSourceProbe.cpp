@@ -1,8 +1,7 @@
 // A drag source for the tests that drop files on the real program as a user does: a small
 // window at the place given, from which a press of the left mouse button drags the file
-// given, as a file manager's drag does. Prints "dragging" when the drag begins, "taken" once a
-// target under the pointer would take the file, then the result of the drag ("drag copied"
-// when the target took the file), and ends.
+// given, as a file manager's drag does. Prints the result of the drag ("drag copied" when the
+// target took the file) and ends.
 //
 //   wx_drag_probe <file> <left> <top>
 #include <cstdio>
@@ -16,23 +15,6 @@
 
 namespace {
 
-// Tells once that the window under the pointer would take the file.
-class ProbeSource : public wxDropSource {
- public:
-  ProbeSource(wxDataObject& data, wxWindow* window) : wxDropSource(data, window) {}
-  bool GiveFeedback(wxDragResult effect) override {
-    if (effect == wxDragCopy && !told_) {
-      told_ = true;
-      std::printf("taken\n");
-      std::fflush(stdout);
-    }
-    return false;
-  }
-
- private:
-  bool told_ = false;
-};
-
 class SourceFrame : public wxFrame {
  public:
   SourceFrame(const wxString& file, const wxPoint& at)
@@ -45,9 +27,7 @@ class SourceFrame : public wxFrame {
   void Drag() {
     wxFileDataObject data;
     data.AddFile(file_);
-    ProbeSource source(data, this);
-    std::printf("dragging\n");
-    std::fflush(stdout);
+    wxDropSource source(data, this);
     const wxDragResult result = source.DoDragDrop(wxDrag_CopyOnly);
     std::printf("drag %s\n", result == wxDragCopy ? "copied" : "refused");
     std::fflush(stdout);
