@@ -212,13 +212,14 @@ TEST(DecisionDump, PrintsThePolicyVerdictsWithTheirReasons) {
 }
 
 // With --why, a line that a detector turned down says which detector and why, then the
-// winner: in a licence whose first line is a plain sentence, its centred titles are refused by
-// the centred headings because the document does not open with a centred title, and the
-// numbered sections below are proposed and win.
+// winner: in a licence that opens with a paragraph of running text, its centred titles are
+// refused by the centred headings because the document does not open with a centred title,
+// and the numbered sections below are proposed and win.
 TEST(DecisionDump, WhyNamesTheDetectorThatRefusedALine) {
   const TempFolder dir("kvldump-why");
-  const std::string input = dir.File("sentence-over-licence.txt");
-  WriteBytes(input, "A plain sentence stands at the top of this file.\n\n" +
+  const std::string input = dir.File("paragraph-over-licence.txt");
+  WriteBytes(input, "A plain paragraph stands at the top of this file\n"
+                    "and it goes on over a second line of text here.\n\n" +
                         ReadBytes((fs::path(KELVANE_FIXTURES_DIR) / "headings" /
                                    "centred-licence-headings.txt")
                                       .string()));
@@ -226,8 +227,8 @@ TEST(DecisionDump, WhyNamesTheDetectorThatRefusedALine) {
   ASSERT_EQ(run.status, 0) << run.messages;
   EXPECT_NE(run.dump.find("reading Opens with a centred title: off ("), std::string::npos)
       << run.dump;
-  // "Foreword" (line 10) and "TERMS OF SHARING" (line 23): refused, left as text.
-  for (const char* line : {"10     0 ", "23     0 "}) {
+  // "Foreword" (line 11) and "TERMS OF SHARING" (line 24): refused, left as text.
+  for (const char* line : {"11     0 ", "24     0 "}) {
     const std::size_t at = run.dump.find(std::string(" ") + line);
     ASSERT_NE(at, std::string::npos) << line << "\n" << run.dump;
     const std::string below = run.dump.substr(at, 400);
@@ -236,8 +237,8 @@ TEST(DecisionDump, WhyNamesTheDetectorThatRefusedALine) {
               std::string::npos)
         << below;
   }
-  // "0. Definitions." (line 25): proposed and taken.
-  const std::size_t at = run.dump.find("  25   101 ");
+  // "0. Definitions." (line 26): proposed and taken.
+  const std::size_t at = run.dump.find("  26   101 ");
   ASSERT_NE(at, std::string::npos) << run.dump;
   EXPECT_NE(run.dump.substr(at, 400).find("\n      proposed by NumberedHeading: "
                                           "NumberedHeading (type 101)\n      winner: "
