@@ -186,6 +186,7 @@ class LineAnalyser {
   // NumberedHeading's verdict is the one of the last word it tested: a number refused as a
   // step of a list says so (stepOfList) with its rule.
   HeadingVerdict NumberedHeading();
+  void NoteHeadingDetectors(const char* detector, const HeadingVerdict& heading);
   HeadingVerdict AppendixHeading();
   HeadingVerdict CapitalisedHeading();
   HeadingVerdict ManualSectionName();
