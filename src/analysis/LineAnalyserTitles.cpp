@@ -351,13 +351,14 @@ HeadingVerdict LineAnalyser::TitleAtTop() {
 // below the blank line, this line, opens no running text that the line would address, as
 // "Dear all:" addresses a letter: this line is set in further than the title, or is in
 // capitals, or opens with no capital ("NAME" or "class Box(object)" under "Help on module
-// box:"). The verdict on the title; no line where there is none.
+// box:"). The title of a contents list ("Table of contents:") is left to its list. The verdict
+// on the title; no line where there is none.
 NeighbourVerdict LineAnalyser::IntroductionAbove() {
   if (previous_ == nullptr || !IsPageBreakOrBlank(previous_) || IsBlankOrMissing(&line_))
     return {};
   PreHTML* title = AsLine(previous_->GetPrevious());
   if (title == nullptr || IsBlankOrMissing(title) || Trimmed(View(*title)).back() != ':' ||
-      !HasTitleShape(fc_, *title, TitleEnd::Colon))
+      IsContentsTitle(View(*title)) || !HasTitleShape(fc_, *title, TitleEnd::Colon))
     return {};
   const std::string_view text = Trimmed(View(line_));
   if (line_.GetIndent() <= title->GetIndent() && IsAsciiUpper(text.front()) &&

@@ -893,13 +893,14 @@ TEST(DocumentHeadings, TitlesOnTheFirstLineAreHeadings) {
 // The other shapes of a title on the first line: named by an outline document's keyword over
 // its settings lines, ending in a colon over a document of sections, longer than three
 // quarters of the page but centred, and centred over a second line that opens with a small
-// letter. A letter's greeting ending in a colon over its running text stays a line of text.
+// letter. A letter's greeting ending in a colon over its running text stays a line of text,
+// and so does a contents title ending in a colon over its list.
 TEST(DocumentHeadings, TitlesOfEveryShapeOnTheFirstLineAreHeadings) {
   TempFolder dir("headings-title-shapes");
   const struct {
     const char* fixture;
-    const char* title;  // the first heading's text; empty: the first line is no heading
-    LineRule rule;
+    const char* title;  // the first heading's text, or the first line's that is no heading
+    LineRule rule;      // None: the first line is no heading
   } kCases[] = {
       {"title-keyword-over-settings.txt", "#+TITLE: The Box Store Handbook",
        LineRule::MarkedTitleAtTop},
@@ -907,14 +908,15 @@ TEST(DocumentHeadings, TitlesOfEveryShapeOnTheFirstLineAreHeadings) {
       {"title-centred-wide.txt", "Lending and bringing back the boxes of the town store",
        LineRule::TitleAtTop},
       {"title-centred-over-two-lines.txt", "A Handbook for the Keepers", LineRule::TitleAtTop},
-      {"letter-opening-with-colon.txt", "", LineRule::None},
+      {"letter-opening-with-colon.txt", "Dear keepers of the box store:", LineRule::None},
+      {"contents-title-with-colon-at-top.txt", "Table of contents:", LineRule::None},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.fixture);
     const std::vector<std::string> titles = HeadingTexts(Convert(c.fixture, dir));
     const DocumentDecisions decisions = LineDecisionsOf(kFixtures / c.fixture, dir);
-    if (*c.title == '\0') {
-      EXPECT_TRUE(titles.empty()) << titles.front();
+    if (c.rule == LineRule::None) {
+      EXPECT_EQ(std::find(titles.begin(), titles.end(), c.title), titles.end());
       ExpectRules(decisions, {{1, LineRule::None}});
       continue;
     }
