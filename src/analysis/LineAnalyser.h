@@ -10,6 +10,7 @@
 #include "analysis/LayoutRules.h"
 #include "analysis/ParagraphBreaks.h"
 #include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "analysis/TextViews.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
@@ -157,6 +158,18 @@ class LineAnalyser {
     if (verdict.line != nullptr)
       verdict.line->Apply(fc_, verdict.verdict);
   }
+  // The rounds in which detectors propose and the arbiter decides: each is a run of detectors
+  // asked one after another, between steps that read what the round decided.
+  enum class Round : std::uint8_t {
+    TextKinds,       // a definition or a quotation
+    HangingEntries,  // an entry set out at a hanging position
+    Bullets,         // a bullet's text
+    Paragraphs,      // a paragraph opened by an indent or after a short line
+  };
+  // Asks the detectors of round in their order of precedence, each while the part that ends
+  // its asking is undecided, then decides each part from their proposals and writes it once
+  // (ProposalSlots::Settle).
+  void Arbitrate(Round round);
 
   void Prepare();
   bool BlockDirectives();
@@ -239,8 +252,8 @@ class LineAnalyser {
   bool IsEntryInitial() const;
   bool HeadingOrBullet();
   std::optional<RunVerdict> ItemInSequence();
-  std::optional<Verdict> Definition();
-  std::optional<Verdict> QuotedText();
+  void Definition(const Proposer& propose) const;
+  void QuotedText(const Proposer& propose) const;
   bool LooksForCode() const;
   bool OpenCode();
   bool ClosesFencedListing();
@@ -261,19 +274,19 @@ class LineAnalyser {
   void MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule);
   void IntroducedExample();
   void HangingByIndent();
-  std::optional<Verdict> FixedHangingPositions() const;
-  std::optional<Verdict> OneLineEntry() const;
+  void FixedHangingPositions(const Proposer& propose) const;
+  void OneLineEntry(const Proposer& propose) const;
   void OneLineEntriesAbove(const PreHTML& entry);
   bool Underline();
   std::optional<Verdict> RowsUnderBullet() const;
-  std::optional<Verdict> BulletContinuation() const;
+  void BulletContinuation(const Proposer& propose) const;
   bool QuestionOverLines();
   bool JoinCentredTitleLine();
   bool JoinIntoHeading();
   void Continuation();
   void RuleSetList();
-  std::optional<Verdict> NewParagraph() const;
-  NeighbourVerdict LongToShort() const;
+  void NewParagraph(const Proposer& propose) const;
+  void LongToShort(const Proposer& propose) const;
   void ShortLine();
   std::optional<RunVerdict> ChangesOneALine();
   void Finish();

@@ -20,17 +20,17 @@
 
 // ---- Steps 30-41: definitions, quotations, paragraphs, rows and continuations ----
 
-std::optional<Verdict> LineAnalyser::Definition() {
+void LineAnalyser::Definition(const Proposer& propose) const {
   if (tracker_->Allows(Permission::Definitions) == 0 || !detectors_.definitions ||
       TestDefinitionLine(fc_, line_, effectiveRecord_.TypeAsFound()) != kTypeDefinition)
-    return std::nullopt;
-  return Verdict().Type(kTypeDefinition, LineRule::Definition);
+    return;
+  return propose(line_, Verdict().Type(kTypeDefinition, LineRule::Definition));
 }
 
-std::optional<Verdict> LineAnalyser::QuotedText() {
+void LineAnalyser::QuotedText(const Proposer& propose) const {
   if (tracker_->Allows(Permission::QuotedText) == 0 ||
       Policy(PolicyId::LookForQuotedText) == 0 || !Untyped())
-    return std::nullopt;
+    return;
   constexpr std::size_t kQuoteSpan = 10;
   const std::string_view text = line_.GetLineView().trimmed;
   const std::size_t quote = text.substr(0, std::min(kQuoteSpan, text.size())).find('>');
@@ -44,16 +44,16 @@ std::optional<Verdict> LineAnalyser::QuotedText() {
       quotes = false;
   }
   if (!quotes)
-    return std::nullopt;
+    return;
   const bool marked = quote != std::string_view::npos && quote <= 4 &&
                       static_cast<int>(quote) < line_.GetFirstWordLength();
   const bool opens = !text.empty() && (text[0] == '!' || text[0] == ']');
   if (!marked && !opens)
-    return std::nullopt;
+    return;
   if (text.size() == 1 && effectiveRecord_.Type() != kTypeQuoted &&
       (next_ == nullptr || next_->IsEmpty()))
-    return std::nullopt;
-  return Verdict().Type(kTypeQuoted, LineRule::QuotedText);
+    return;
+  return propose(line_, Verdict().Type(kTypeQuoted, LineRule::QuotedText));
 }
 
 // The single bullet character a line's first word is, or 0.
@@ -127,23 +127,22 @@ void LineAnalyser::HangingByIndent() {
     Statistics().bulletChars.Add(static_cast<unsigned char>(bullet));
 }
 
-std::optional<Verdict> LineAnalyser::FixedHangingPositions() const {
+void LineAnalyser::FixedHangingPositions(const Proposer& propose) const {
   if (InUserRegion() || words_.first.empty() ||
       Policy(PolicyId::LookForHangingParagraphs) == 0)
-    return std::nullopt;
+    return;
   const FileControl::HangingPositions& hanging = fc_.GetHangingPositions();
   if (hanging.count <= 0 || words_.secondColumn < 0 ||
       words_.secondColumn <= static_cast<int>(words_.first.size()) + 3)
-    return std::nullopt;
+    return;
   // A stroke of a drawing that happens to stand at a hanging position is no label.
   if (IsStrokeWord(words_.first) || HoldsDrawingMark(View(line_)))
-    return std::nullopt;
+    return;
   const int column = current_.Indent() + words_.secondColumn;
   for (int i = 0; i < hanging.count && i < FileControl::kMaxPositions; ++i) {
     if (hanging.positions[i] == column)
-      return Verdict().Type(kTypeHangingParagraph, LineRule::HangingPosition);
+      return propose(line_, Verdict().Type(kTypeHangingParagraph, LineRule::HangingPosition));
   }
-  return std::nullopt;
 }
 
 // The line after a line ends its paragraph: it is blank, a form feed, or there is none.
@@ -206,31 +205,30 @@ static bool SharesWordLabelColumns(const PreHTML& line, const PreHTML& entry) {
 // line is no line of its own text (the paragraph ends, or a line at the same indent follows):
 // such a line hangs when it opens as the next entry of the hanging entry above it ("E010
 // Out of memory" between codes with notes), its label set apart by two blanks or more.
-std::optional<Verdict> LineAnalyser::OneLineEntry() const {
+void LineAnalyser::OneLineEntry(const Proposer& propose) const {
   if (!Untyped() || Policy(PolicyId::LookForHangingParagraphs) == 0)
-    return std::nullopt;
+    return;
   BracketLabel entry;
   if (FindBracketLabel(View(line_), entry)) {
     if (!EndsParagraph(next_))
-      return std::nullopt;
+      return;
     const PreHTML* neighbour = HangingEntryAbove(line_);
     if (neighbour == nullptr || !TakesHangOf(line_, entry, *neighbour))
-      return std::nullopt;
-    return Verdict().Type(kTypeHangingParagraph, LineRule::OneLineEntryHangs);
+      return;
+    return propose(line_, Verdict().Type(kTypeHangingParagraph, LineRule::OneLineEntryHangs));
   }
   // The label of such an entry is set apart from its text by two blanks or more, where the
   // writer ends the label of a hanging paragraph.
   if (line_.HasFlag(kFlagUserRegion) || !FindWordLabel(View(line_), entry) ||
       entry.textColumn - entry.labelEnd < 2 ||
       (!EndsParagraph(next_) && nextRecord_.Indent() != current_.Indent()))
-    return std::nullopt;
+    return;
   // Under an entry with a bracketed label, only a bracketed label opens an entry (above).
   const PreHTML* neighbour = HangingEntryAbove(line_);
   BracketLabel bracketed;
   if (neighbour != nullptr && (!HasFixedLayout(line_) || HasFixedLayout(*neighbour)) &&
       !FindBracketLabel(View(*neighbour), bracketed) && SharesWordLabelColumns(line_, *neighbour))
-    return Verdict().Type(kTypeHangingParagraph, LineRule::AlignedEntryHangs);
-  return std::nullopt;
+    return propose(line_, Verdict().Type(kTypeHangingParagraph, LineRule::AlignedEntryHangs));
 }
 
 // Entries of one line that open a list take the treatment of the first hanging entry below
@@ -312,49 +310,48 @@ std::optional<Verdict> LineAnalyser::RowsUnderBullet() const {
                 LayoutRule::RowsUnderBullet);
 }
 
-std::optional<Verdict> LineAnalyser::BulletContinuation() const {
+void LineAnalyser::BulletContinuation(const Proposer& propose) const {
   if (!Untyped() || InUserRegion())
-    return std::nullopt;
+    return;
   const WindowLine& eff = effectiveRecord_;
   const int indent = current_.Indent();
   if (eff.IsBulletAsFound() || eff.IsBulletBlankLineAsFound()) {
-    if (std::optional<Verdict> rows = RowsUnderBullet())
-      return rows;
+    if (const std::optional<Verdict> rows = RowsUnderBullet())
+      return propose(line_, *rows);
   }
   if (eff.IsBulletAsFound()) {
     // A bullet that ends in its page number after a dot leader is a contents entry ("D.
     // Changes .... 53"), whole on its line: the entry below it is no continuation.
     if (effective_ != nullptr && EndsInDotLeaderPageNumber(View(*effective_)))
-      return std::nullopt;
+      return;
     bool continues = indent >= eff.Indent() && eff.Indent() >= 0;
     if (eff.TypeAsFound() != kTypeBulletContinuation && eff.TypeAsFound() != kTypeBulletBlankWithComment &&
         Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0 && indent == 0 &&
         eff.Indent() == Policy(PolicyId::NewParagraphOffset))
       continues = true;
     if (!continues)
-      return std::nullopt;
-    return Verdict().Type(kTypeBulletContinuation, LineRule::BulletContinuation);
+      return;
+    return propose(line_, Verdict().Type(kTypeBulletContinuation, LineRule::BulletContinuation));
   }
   if (!eff.IsBulletBlankLineAsFound())
-    return std::nullopt;
+    return;
   const PreHTML* bullet = BeforeBulletBlankLines(effective_);
   if (bullet == nullptr)
-    return std::nullopt;
+    return;
   const int type = bullet->GetLineType();
   if (IsMarkedBulletType(type)) {
     const LineWords words = WordsOf(View(*bullet));
     if (words.secondColumn < 0 || words.thirdColumn < 0)
-      return std::nullopt;
+      return;
     const int textColumn = bullet->GetIndent() + static_cast<int>(words.first.size()) +
                            words.thirdColumn - words.secondColumn;
     if (textColumn != indent + 4)
-      return std::nullopt;
-    return Verdict().Type(kTypeBulletContinuation, LineRule::BulletTextAfterBlank);
+      return;
+    return propose(line_, Verdict().Type(kTypeBulletContinuation, LineRule::BulletTextAfterBlank));
   }
   if ((type == kTypeBulletContinuation || type == kTypeBulletBlankWithComment) &&
       bullet->GetIndent() == indent)
-    return Verdict().Type(kTypeBulletContinuation, LineRule::BulletContinuationAfterBlank);
-  return std::nullopt;
+    return propose(line_, Verdict().Type(kTypeBulletContinuation, LineRule::BulletContinuationAfterBlank));
 }
 
 // The heading level (0-5) of a numbered or underlined heading type, else -1.
@@ -541,9 +538,9 @@ static bool OpensParagraphAfter(int type) {
          type == kTypeDefinition;
 }
 
-std::optional<Verdict> LineAnalyser::NewParagraph() const {
+void LineAnalyser::NewParagraph(const Proposer& propose) const {
   if (!Untyped() || Policy(PolicyId::LookForWhiteSpace) == 0)
-    return std::nullopt;
+    return;
   const WindowLine& eff = effectiveRecord_;
   const int indent = current_.Indent();
   const int offset = Policy(PolicyId::NewParagraphOffset);
@@ -552,41 +549,41 @@ std::optional<Verdict> LineAnalyser::NewParagraph() const {
                         previous_ != nullptr) ||
                        (!blankLines && eff.TypeAsFound() == kTypeNewParagraph && indent == eff.Indent());
   if (!shifted || !(eff.Indent() == 0 || eff.Indent() == offset))
-    return std::nullopt;
+    return;
   const int previousType = previousRecord_.TypeAsFound();
   if (!(previous_ != nullptr && (previousType == kTypeIgnored || previousType == kTypeHeaderNull ||
                                  previousType == kTypeNull)) &&
       !OpensParagraphAfter(eff.TypeAsFound()))
-    return std::nullopt;
+    return;
   if (indent < 1 || indent > 9)
-    return std::nullopt;
+    return;
   if (next_ != nullptr) {
     const int nextIndent = nextRecord_.Indent();
     const bool nextBack = nextIndent < indent && nextIndent >= 0;
     const bool allEqual = nextIndent == indent && indent == offset && offset >= 1;
     if (!nextBack && !allEqual)
-      return std::nullopt;
+      return;
   }
-  return Verdict().Type(
+  return propose(line_, Verdict().Type(
       eff.TypeAsFound() == kTypeHangingParagraph ? kTypeHangingContinuation : kTypeNewParagraph,
-      LineRule::IndentOpensParagraph);
+      LineRule::IndentOpensParagraph));
 }
 
-NeighbourVerdict LineAnalyser::LongToShort() const {
+void LineAnalyser::LongToShort(const Proposer& propose) const {
   if (!Untyped() || Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0 || next_ == nullptr ||
       effective_ == nullptr)
-    return {};
+    return;
   // Lines of a table or another laid-out block differ in length by their cells; no paragraph
   // ends between them.
   if (line_.HasFlag(kFlagPreformatted) && line_.GetLayoutMark().Firm())
-    return {};
+    return;
   const int limit = Policy(PolicyId::PageWidth) * 2 / 3;
   const auto length = [](const PreHTML& line) {
     return static_cast<int>(line.GetLineView().trimmed.size());
   };
   if (length(line_) >= limit || length(*effective_) <= limit)
-    return {};
-  return {next_, Verdict().Type(kTypeNewParagraph, LineRule::AfterShortLine)};
+    return;
+  return propose(*next_, Verdict().Type(kTypeNewParagraph, LineRule::AfterShortLine));
 }
 
 // The fewest words of a short line that breaks a sentence off.

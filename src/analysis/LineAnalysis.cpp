@@ -865,6 +865,49 @@ void LineAnalyser::RollOut() {
     effective_->ReviewRollOutLine(fc_, ctx_);
 }
 
+// ---- The arbiter ----
+
+void LineAnalyser::Arbitrate(Round round) {
+  struct Family {
+    Round round;
+    void (LineAnalyser::*propose)(const Proposer&) const;
+    const char* name;
+  };
+  // The detectors that propose, in their order of precedence for each part they propose (the
+  // type; a table's first row under a bullet also its layout mark): where two propose a part,
+  // the earlier row wins it. Each detector asks a line whose type is still open, so the
+  // arbiter asks none once its round has decided the type, and stops there.
+  static constexpr Family kFamilies[] = {
+      // A definition's term and text are read from the line's columns: a '>' among its first
+      // bytes is part of them, no quotation mark.
+      {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
+      {Round::TextKinds, &LineAnalyser::QuotedText, "QuotedText"},
+      // A text at one of the document's hanging positions is an entry by its column alone, a
+      // type above it from a code or an example notwithstanding; the walk up to a hanging
+      // entry above is the dearer test and is taken only for a line that no position took.
+      {Round::HangingEntries, &LineAnalyser::FixedHangingPositions, "FixedHangingPositions"},
+      {Round::HangingEntries, &LineAnalyser::OneLineEntry, "OneLineEntry"},
+      {Round::Bullets, &LineAnalyser::BulletContinuation, "BulletContinuation"},
+      // A line that opens a paragraph by its indent is no running text: whether it is longer
+      // than the line under it opens no paragraph below it.
+      {Round::Paragraphs, &LineAnalyser::NewParagraph, "NewParagraph"},
+      {Round::Paragraphs, &LineAnalyser::LongToShort, "LongToShort"},
+  };
+  ProposalSlots slots(line_);
+  for (std::size_t rank = 0; rank < std::size(kFamilies); ++rank) {
+    const Family& family = kFamilies[rank];
+    if (family.round != round)
+      continue;
+#ifndef KELVANE_CHECK_ARBITER
+    // The check asks every detector, as the detectors that wrote as they looked were asked.
+    if (slots.Own().Decided(DecisionPart::Type))
+      break;
+#endif
+    (this->*family.propose)(Proposer(slots, fc_, family.name, static_cast<int>(rank)));
+  }
+  slots.Settle(fc_, ctx_);
+}
+
 // ---- The road ----
 
 void LineAnalyser::Run() {
@@ -924,8 +967,7 @@ void LineAnalyser::Classify() {
   if (WriteTitleUnderRule(TitleUnderRule()) || HeadingOrBullet() || !Untyped())
     return;
   ApplyRunVerdict(fc_, ItemInSequence());
-  Decide(Definition());
-  Decide(QuotedText());
+  Arbitrate(Round::TextKinds);
   CodeSample();
   CommentOverCommand();
   CommandLines();
@@ -938,19 +980,17 @@ void LineAnalyser::Classify() {
   }
   IntroducedExample();
   HangingByIndent();
-  Decide(FixedHangingPositions());
-  Decide(OneLineEntry());
+  Arbitrate(Round::HangingEntries);
   if (Underline())
     return;
   if (QuestionOverLines() || JoinCentredTitleLine())
     return;
-  Decide(BulletContinuation());
+  Arbitrate(Round::Bullets);
   if (JoinIntoHeading())
     return;
   Continuation();
   RuleSetList();
-  Decide(NewParagraph());
-  Decide(LongToShort());
+  Arbitrate(Round::Paragraphs);
   ShortLine();
   ApplyRunVerdict(fc_, ChangesOneALine());
   Finish();

@@ -330,6 +330,7 @@ class PreHTML : public Statement {
   // line where it opens goes back to the marks, with an INFO message at level 7) and makes a
   // bullet continuation (216) untyped.
   void Apply(FileControl& fc, const Verdict& verdict);
+  const LineDecision& GetDecision() const { return decision_; }
   // The line's type becomes code, as rule decided (Apply).
   void SetLineType(int code, LineRule rule) override { Record(Verdict().Type(code, rule)); }
   // ---- The layout mark: whether the line keeps its layout ----

@@ -40,41 +40,43 @@ static MarkState MarkAfter(const MarkState& mark, LayoutVerb verb, LayoutStrengt
   return mark;
 }
 
-void PreHTML::Record(const Verdict& verdict) {
+void RecordVerdict(LineDecision& decision, const Verdict& verdict) {
   // A type the line has already keeps the rule that gave it.
-  if (verdict.typed && (verdict.type != decision_.type || !decision_.typeDecided)) {
-    decision_.type = verdict.type;
-    decision_.typeRule = verdict.typeRule;
-    decision_.typeDecided = true;
+  if (verdict.typed && (verdict.type != decision.type || !decision.typeDecided)) {
+    decision.type = verdict.type;
+    decision.typeRule = verdict.typeRule;
+    decision.typeDecided = true;
   }
   // A level the line is placed at already keeps the rule that placed it (level 0 places
   // nothing: the type's level holds).
   if (verdict.placed &&
-      (verdict.outline.level != decision_.outline.level || decision_.outline.level == 0))
-    decision_.outline = verdict.outline;
-  decision_.facts.Add(verdict.facts);
+      (verdict.outline.level != decision.outline.level || decision.outline.level == 0))
+    decision.outline = verdict.outline;
+  decision.facts.Add(verdict.facts);
   if (verdict.endsParagraph) {
-    if (!decision_.endsParagraph)
-      decision_.paragraphEndRule = verdict.paragraphEnd;
-    decision_.endsParagraph = true;
+    if (!decision.endsParagraph)
+      decision.paragraphEndRule = verdict.paragraphEnd;
+    decision.endsParagraph = true;
   }
   if (verdict.layout == LayoutVerb::None)
     return;
   // Clearing a roll-out the line does not have decides nothing.
-  if (verdict.layout == LayoutVerb::EndRollOut && !decision_.rolledOut)
+  if (verdict.layout == LayoutVerb::EndRollOut && !decision.rolledOut)
     return;
-  const MarkState before{decision_.layoutProposed, decision_.rolledOut,
-                         decision_.layoutStrength, decision_.layoutByScoreAlone};
+  const MarkState before{decision.layoutProposed, decision.rolledOut,
+                         decision.layoutStrength, decision.layoutByScoreAlone};
   const MarkState after = MarkAfter(before, verdict.layout, verdict.strength);
   // A mark left as it stands keeps the rule that first decided it.
-  if (after != before || !decision_.layoutDecided)
-    decision_.layoutRule = verdict.layoutRule;
-  decision_.layoutDecided = true;
-  decision_.layoutProposed = after.proposed;
-  decision_.rolledOut = after.rolledOut;
-  decision_.layoutStrength = after.strength;
-  decision_.layoutByScoreAlone = after.byScoreAlone;
+  if (after != before || !decision.layoutDecided)
+    decision.layoutRule = verdict.layoutRule;
+  decision.layoutDecided = true;
+  decision.layoutProposed = after.proposed;
+  decision.rolledOut = after.rolledOut;
+  decision.layoutStrength = after.strength;
+  decision.layoutByScoreAlone = after.byScoreAlone;
 }
+
+void PreHTML::Record(const Verdict& verdict) { RecordVerdict(decision_, verdict); }
 
 void PreHTML::Apply(FileControl& fc, const Verdict& verdict) {
   Record(verdict);

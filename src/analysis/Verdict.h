@@ -91,6 +91,10 @@ struct Verdict {
   }
 };
 
+// Records verdict on decision: the one writer's rules (PreHTML::Apply) without the line's
+// other consequences.
+void RecordVerdict(LineDecision& decision, const Verdict& verdict);
+
 // A verdict on a line that a later line decides (an underline makes the line above it a
 // heading; a legend's lines end the paragraph above them), for the caller to apply to line.
 struct NeighbourVerdict {

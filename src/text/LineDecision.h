@@ -46,6 +46,7 @@ struct LineFacts {
     pageWideRule |= found.pageWideRule;
     framedTitle |= found.framedTitle;
   }
+  bool operator==(const LineFacts&) const = default;
 };
 
 // The outline level a heading is written at, planned over the whole document as the line
@@ -54,6 +55,7 @@ struct LineFacts {
 struct OutlinePlacement {
   int level = 0;
   LineRule rule = LineRule::None;
+  bool operator==(const OutlinePlacement&) const = default;
 };
 
 // What the analysis decided of a line, each decision beside the rule that made it: its type;
@@ -79,4 +81,5 @@ struct LineDecision {
   LineRule paragraphEndRule = LineRule::None;
   OutlinePlacement outline;
   LineFacts facts;
+  bool operator==(const LineDecision&) const = default;
 };

@@ -1,0 +1,158 @@
+#include "analysis/Proposal.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+
+#include "analysis/PreHTML.h"
+#include "analysis/WhyNotes.h"
+
+// The arbiter: a line's parts decided from the proposals of one round, the winners written
+// once by the one writer.
+
+LineRule RuleOf(const Proposal& proposal) {
+  switch (proposal.part) {
+    case DecisionPart::Type:
+      return proposal.value.typeRule;
+    case DecisionPart::ParagraphEnd:
+      return proposal.value.paragraphEnd;
+    case DecisionPart::Outline:
+      return proposal.value.outline.rule;
+    case DecisionPart::LayoutMark:
+    case DecisionPart::Facts:
+      return LineRule::None;
+  }
+  return LineRule::None;
+}
+
+void ProposalSlot::Add(DecisionPart part, const Verdict& value, const char* detector,
+                       int rank) {
+  assert(count_ < kCapacity && "a round proposes no more parts than its slot holds");
+  if (count_ == kCapacity)
+    return;
+  static_assert(std::is_trivially_destructible_v<Proposal>);
+  ::new (static_cast<void*>(storage_ + count_ * sizeof(Proposal)))
+      Proposal{part, value, detector, rank};
+  ++count_;
+  decided_ |= Bit(part);
+}
+
+void ProposalSlot::Propose(const char* detector, int rank, const Verdict& verdict) {
+  if (verdict.typed)
+    Add(DecisionPart::Type, Verdict().Type(verdict.type, verdict.typeRule), detector, rank);
+  if (verdict.layout != LayoutVerb::None)
+    Add(DecisionPart::LayoutMark,
+        Verdict().Layout(verdict.layout, verdict.strength, verdict.layoutRule), detector, rank);
+  if (verdict.endsParagraph)
+    Add(DecisionPart::ParagraphEnd, Verdict().EndsParagraph(verdict.paragraphEnd), detector,
+        rank);
+  if (verdict.placed)
+    Add(DecisionPart::Outline, Verdict().Outline(verdict.outline), detector, rank);
+  const LineFacts& f = verdict.facts;
+  if (f.closesListing || f.commentMargin || f.pageWideRule || f.framedTitle) {
+    Verdict facts;
+    facts.facts = f;
+    Add(DecisionPart::Facts, facts, detector, rank);
+  }
+}
+
+Verdict ProposalSlot::Winner() const {
+  std::array<const Proposal*, kDecisionParts> first{};
+  Verdict winner;
+  for (const Proposal& proposal : *this) {
+    const auto part = static_cast<std::size_t>(proposal.part);
+    if (proposal.part == DecisionPart::Facts)
+      winner.facts.Add(proposal.value.facts);
+    else if (first[part] == nullptr || proposal.rank < first[part]->rank)
+      first[part] = &proposal;
+  }
+  if (const Proposal* type = first[static_cast<std::size_t>(DecisionPart::Type)])
+    winner = winner.Type(type->value.type, type->value.typeRule);
+  if (const Proposal* mark = first[static_cast<std::size_t>(DecisionPart::LayoutMark)])
+    winner = winner.Layout(mark->value.layout, mark->value.strength, mark->value.layoutRule);
+  if (const Proposal* end = first[static_cast<std::size_t>(DecisionPart::ParagraphEnd)])
+    winner = winner.EndsParagraph(end->value.paragraphEnd);
+  if (const Proposal* outline = first[static_cast<std::size_t>(DecisionPart::Outline)])
+    winner = winner.Outline(outline->value.outline);
+  return winner;
+}
+
+ProposalSlots::ProposalSlots(PreHTML& line) {
+  slots_[0].Open(&line);
+#ifdef KELVANE_CHECK_ARBITER
+  before_[0] = line.GetDecision();
+#endif
+}
+
+ProposalSlot& ProposalSlots::For(PreHTML& line) {
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (slots_[i].Line() == &line)
+      return slots_[i];
+  }
+  assert(count_ < kLines && "a round proposes for no more lines than it has slots");
+  if (count_ == kLines)
+    std::abort();
+#ifdef KELVANE_CHECK_ARBITER
+  before_[count_] = line.GetDecision();
+#endif
+  slots_[count_].Open(&line);
+  return slots_[count_++];
+}
+
+// What --why prints of a proposal's value: "type 113", "layout 7", "ends paragraph",
+// "outline 2", "facts".
+static std::string ValueText(const Proposal& proposal) {
+  switch (proposal.part) {
+    case DecisionPart::Type:
+      return "type " + std::to_string(proposal.value.type);
+    case DecisionPart::LayoutMark:
+      return "layout " + std::to_string(ScoreOf(proposal.value.strength));
+    case DecisionPart::ParagraphEnd:
+      return "ends paragraph";
+    case DecisionPart::Outline:
+      return "outline " + std::to_string(proposal.value.outline.level);
+    case DecisionPart::Facts:
+      return "facts";
+  }
+  return {};
+}
+
+void ProposalSlots::Settle(FileControl& fc, Context& ctx) {
+  for (std::size_t i = 0; i < count_; ++i) {
+    const ProposalSlot& slot = slots_[i];
+    if (slot.Empty())
+      continue;
+    PreHTML& line = *slot.Line();
+    if (NotesWhy(ctx)) [[unlikely]] {
+      for (const Proposal& proposal : slot)
+        NoteWhy(ctx, line, proposal.detector, WhyKind::Proposes, RuleOf(proposal),
+                ValueText(proposal));
+    }
+    const Verdict winner = slot.Winner();
+#ifdef KELVANE_CHECK_ARBITER
+    // The detectors wrote as they looked (Proposer): the winners recorded on the decision
+    // the round found must give what they wrote.
+    LineDecision decided = before_[i];
+    RecordVerdict(decided, winner);
+    if (!(decided == line.GetDecision())) {
+      std::fprintf(stderr, "arbiter check: line %d: the pick (type %d) differs from the "
+                   "written record (type %d)\n",
+                   line.GetStartPosition().GetLine(), decided.type, line.GetDecision().type);
+      std::abort();
+    }
+    (void)fc;
+#else
+    line.Apply(fc, winner);
+#endif
+  }
+}
+
+void Proposer::operator()(PreHTML& line, const Verdict& verdict) const {
+  slots_.For(line).Propose(detector_, rank_, verdict);
+#ifdef KELVANE_CHECK_ARBITER
+  // The road of detectors that write as they look, kept to check the arbiter against.
+  line.Apply(fc_, verdict);
+#endif
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "analysis/Verdict.h"
+
+class Context;
+class FileControl;
+class PreHTML;
+
+// The parts of a line's decision. Each is decided on its own: the proposal of the detector
+// that ranks first in the part's precedence wins it.
+enum class DecisionPart : std::uint8_t { Type, LayoutMark, ParagraphEnd, Outline, Facts };
+inline constexpr std::size_t kDecisionParts = 5;
+
+// A detector's offer for one part of a line's decision: the part, its value (the fields of a
+// verdict that belong to the part, its rule among them), the detector and its rank in the
+// precedence of the detectors that propose (0 first).
+struct Proposal {
+  DecisionPart part = DecisionPart::Type;
+  Verdict value;
+  const char* detector = "";
+  int rank = 0;
+};
+
+// The rule a proposal gives, as --why prints it (a layout mark's rule is of the layout rules).
+LineRule RuleOf(const Proposal& proposal);
+
+// The proposals made for one line in one round of proposing, each part's winner composed into
+// the verdict the one writer (PreHTML::Apply) records.
+class ProposalSlot {
+ public:
+  // Room for every part the detectors of a round propose for one line.
+  static constexpr std::size_t kCapacity = 4;
+
+  ProposalSlot() = default;
+  ProposalSlot(const ProposalSlot&) = delete;
+  ProposalSlot& operator=(const ProposalSlot&) = delete;
+  // Empties the slot and gives it to line.
+  void Open(PreHTML* line) {
+    line_ = line;
+    count_ = 0;
+    decided_ = 0;
+  }
+  PreHTML* Line() const { return line_; }
+  bool Empty() const { return count_ == 0; }
+  // Splits verdict into one proposal per part it sets.
+  void Propose(const char* detector, int rank, const Verdict& verdict);
+  // Whether a proposal for part has been made.
+  bool Decided(DecisionPart part) const { return (decided_ & Bit(part)) != 0; }
+  // For each part, the value of the proposal that ranks first (the earlier one at equal
+  // rank); the facts of every proposal, as each fact only adds to the others.
+  Verdict Winner() const;
+  const Proposal* begin() const { return Data(); }
+  const Proposal* end() const { return Data() + count_; }
+
+ private:
+  static constexpr unsigned Bit(DecisionPart part) { return 1U << static_cast<unsigned>(part); }
+  void Add(DecisionPart part, const Verdict& value, const char* detector, int rank);
+
+  const Proposal* Data() const {
+    return std::launder(reinterpret_cast<const Proposal*>(storage_));
+  }
+
+  PreHTML* line_ = nullptr;
+  // Room for the proposals, each made in place as it is proposed: most lines receive none,
+  // and a slot is opened for every line in every round.
+  alignas(Proposal) std::byte storage_[kCapacity * sizeof(Proposal)];
+  std::size_t count_ = 0;
+  unsigned decided_ = 0;
+};
+
+// The slots of one round of proposing: the analysed line's first, then those of the
+// neighbours a detector proposes for (as a long line over a short one proposes that the line
+// under it opens a paragraph).
+class ProposalSlots {
+ public:
+  // The line and the one under it.
+  static constexpr std::size_t kLines = 2;
+
+  explicit ProposalSlots(PreHTML& line);
+  ProposalSlot& Own() { return slots_[0]; }
+  // The slot of line, opened at its first proposal.
+  ProposalSlot& For(PreHTML& line);
+  // Decides each slot's parts and records the winners on their lines, once each; notes the
+  // proposals for --why where the pass notes them.
+  void Settle(FileControl& fc, Context& ctx);
+
+ private:
+  std::array<ProposalSlot, kLines> slots_;
+  std::size_t count_ = 1;
+#ifdef KELVANE_CHECK_ARBITER
+  // Each line's decision as the round found it, to compare with what the detectors wrote.
+  std::array<LineDecision, kLines> before_{};
+#endif
+};
+
+// What a detector is handed to propose with: its name and rank, and the round's slots.
+class Proposer {
+ public:
+  Proposer(ProposalSlots& slots, FileControl& fc, const char* detector, int rank)
+      : slots_(slots), fc_(fc), detector_(detector), rank_(rank) {}
+  // Proposes each part verdict sets for line.
+  void operator()(PreHTML& line, const Verdict& verdict) const;
+
+ private:
+  ProposalSlots& slots_;
+  FileControl& fc_;
+  const char* detector_;
+  int rank_;
+};
