@@ -1,7 +1,6 @@
 #include "analysis/HeadingDetection.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -854,10 +853,6 @@ static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHT
   }
   if (!judgement.inContentsSection) NoteNumberStatistics(ctx, line, number);
   if (judgement.outcome == HeadingOutcome::WrongIndent) {
-    if (!judgement.inContentsSection && IsLevelHeadingType(judgement.type)) {
-      state.columnRefused = number.numbers;
-      state.columnRefusedDepth = number.depth;
-    }
     if (output)
       ReportWrongIndent(ctx, line, judgement.wrongIndentLead, number.numbers, number.depth,
                         judgement.expectedIndent);
@@ -870,7 +865,6 @@ static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHT
     return {};
   }
   MoveNumberingOn(ctx, state, line, number, type, judgement.inContentsSection);
-  if (!IsContentsHeadingType(type)) state.columnRefusedDepth = -1;
   if (judgement.outcome == HeadingOutcome::NumberOnly) return {};
   if (type == kTypeHeading1) {
     state.lastChapterIndent = line.GetIndent();
@@ -880,44 +874,6 @@ static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHT
   if (ctx.AnalysisPass != 0)
     CountTakenHeading(ctx, fc, state, line, word, wordIndex, number, type);
   return judgement.verdict;
-}
-
-// A number that fails the checks of the numbering as it stands is judged again as following
-// on from the last number refused only for its column: a page set in further than the rest
-// refuses its sections for their column, and the sections after it go on from their numbers,
-// not from the last heading taken before that page. Where the number then passes (taken, or
-// refused for its column in turn), the numbering stands at the refused number and moves on to
-// this one; otherwise it stays as it was and the first judgement holds.
-static HeadingJudgement AfterColumnRefused(Context& ctx, FileControl& fc, PreHTML& line,
-                                           PreHTML* previous, const HeadingNumber& number,
-                                           int wordIndex, int breakBefore,
-                                           const HeadingJudgement& first) {
-  HeadingState& state = HeadingStateOf(fc);
-  const int refusedDepth = state.columnRefusedDepth;
-  if (ctx.AnalysisPass != 0 || refusedDepth < 0 || refusedDepth > kMaxSectionDepth)
-    return first;
-  struct Saved {
-    int last;
-    int previous;
-  };
-  std::array<Saved, kSectionLevels> saved{};
-  for (int i = 0; i < kSectionLevels; ++i) {
-    HeadingLevelStats& level = SectionLevelState(ctx, i);
-    saved[static_cast<std::size_t>(i)] = {level.lastNumber, level.previousNumber};
-    level.previousNumber = level.lastNumber;
-    level.lastNumber =
-        i <= refusedDepth ? state.columnRefused[static_cast<std::size_t>(i)] : -1;
-  }
-  HeadingJudgement again =
-      JudgeNumberedHeading(ctx, fc, line, previous, number, wordIndex, breakBefore);
-  if (again.outcome == HeadingOutcome::Taken || again.outcome == HeadingOutcome::WrongIndent)
-    return again;
-  for (int i = 0; i < kSectionLevels; ++i) {
-    HeadingLevelStats& level = SectionLevelState(ctx, i);
-    level.lastNumber = saved[static_cast<std::size_t>(i)].last;
-    level.previousNumber = saved[static_cast<std::size_t>(i)].previous;
-  }
-  return first;
 }
 
 // An underlined heading of level levelHint + 1: refused for its indent (told in the output
@@ -946,11 +902,8 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
     WriteHeadingNumber(ctx, *this, number);
     return {};
   }
-  PreHTML* previous = dynamic_cast<PreHTML*>(GetPrevious());
-  HeadingJudgement judgement =
-      JudgeNumberedHeading(ctx, fc, *this, previous, number, wordIndex, breakBefore);
-  if (judgement.outcome == HeadingOutcome::FailedChecks)
-    judgement = AfterColumnRefused(ctx, fc, *this, previous, number, wordIndex, breakBefore,
-                                   judgement);
+  const HeadingJudgement judgement =
+      JudgeNumberedHeading(ctx, fc, *this, dynamic_cast<PreHTML*>(GetPrevious()), number,
+                           wordIndex, breakBefore);
   return ApplyHeadingJudgement(ctx, fc, *this, word, wordIndex, number, judgement);
 }

@@ -1410,13 +1410,13 @@ TEST(DocumentHeadings, AFewHeadingsInAPatternAreTheDocumentsHeadings) {
 }
 
 // A page set in further than the rest (a page of a document saved as text from a laid-out
-// file) has its numbered sections refused for their column; the sections after it follow on
-// from their numbers and are headings.
+// file) has its numbered sections refused for their column; the sections after it, of the
+// chapter that page opened and of the next one, follow on from their numbers and are headings.
 TEST(DocumentHeadings, SectionsAfterAPageSetInFollowOnFromItsNumbers) {
   TempFolder dir("headings-page-set-in");
   const std::vector<std::string> texts = HeadingTexts(Convert("numbered-page-set-in.txt", dir));
-  for (const char* title : {"1. Keeping the lamp", "2.1 Wind and sea", "4. Storms",
-                            "4.1 When the lamp fails", "5. Handing over"}) {
+  for (const char* title : {"1. Keeping the lamp", "2.1 Wind and sea", "3.2 Ships in distress",
+                            "3.3 The signal book", "4. Storms", "4.1 When the lamp fails"}) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title;
   }
 }
