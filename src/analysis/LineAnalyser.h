@@ -210,8 +210,10 @@ class LineAnalyser {
   HeadingVerdict ContentsTitle();
   HeadingVerdict OutlineHeading();
   HeadingVerdict CentredHeading();
-  // Notes how the document opens, for CentredHeading.
+  // Notes how the document opens, and its titles set apart between blank lines, for
+  // CentredHeading.
   void NoteOpening();
+  void NoteTitleApart();
   // The detectors of a title that a later line shows: each returns its verdict on the title
   // above (no line when it takes none), which the writer applies (PreHTML::Apply).
   NeighbourVerdict MarginTitleAbove();

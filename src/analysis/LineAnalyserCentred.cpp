@@ -117,6 +117,23 @@ void LineAnalyser::NoteOpening() {
   lows.push_back({number, line_.GetIndent()});
 }
 
+// Counts, in the analysis pass, each short title alone between blank lines, in capitals or in
+// title case, by where it stands and how long it is: the calculation finds how many of the
+// document's titles set apart are centred on the running text, which it measures only later.
+// The title of a contents list is left to the list.
+void LineAnalyser::NoteTitleApart() {
+  constexpr int kSpan = AnalysisStatistics::kTitleApartSpan;
+  if (!analysisPass_ || !IsBlankOrMissing(previous_) || !IsBlankOrMissing(next_))
+    return;
+  const std::string_view text = Trimmed(View(line_));
+  if (text.empty() || IsContentsTitle(text) || !(IsCapitalsTitle(line_) || IsTitleCaseText(text)))
+    return;
+  const int length = static_cast<int>(CharacterCount(text));
+  if (length >= kSpan || line_.GetIndent() >= kSpan)
+    return;
+  (void)ctx_.Statistics.titlesApart.Add(line_.GetIndent() * kSpan + length);
+}
+
 // The most that the middles of two lines of a centred title differ by, in half columns: each
 // line is centred to a column, rounded either way.
 inline constexpr int kCentredPairSlack = 3;
@@ -173,12 +190,14 @@ HeadingVerdict LineAnalyser::CentredHeading() {
            (IsCapitalsTitle(line_) || IsTitleCaseText(text));
   };
   const FileControl::RecognisedHeadings& reading = fc_.GetRecognisedHeadings();
-  if (reading.opensCentred == 0 || reading.runningTextBegins == 0 ||
+  if (reading.centredHeadings == 0 || reading.runningTextBegins == 0 ||
       LineNumberOf(line_.GetStartPosition()) < reading.runningTextBegins) {
     if (NotesWhy(ctx_) && titleShape())
       NoteWhy(ctx_, line_, "CentredHeading", WhyKind::Refuses, LineRule::CentredHeading,
-              reading.opensCentred == 0 ? "the document does not open with a centred title"
-                                        : "above where running text begins");
+              reading.centredHeadings == 0
+                  ? "the document neither opens with a centred title nor sets most of its "
+                    "titles apart centred"
+                  : "above where running text begins");
     return {};
   }
   if (!titleShape())

@@ -502,6 +502,7 @@ HeadingVerdict LineAnalyser::CapitalisedHeading() {
   HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
+    (void)ctx_.Statistics.capitalisedCandidateIndents.Add(line_.GetIndent());
     NoteCapitalisedHeading(state, line_);
     return {};
   }
@@ -687,6 +688,7 @@ NeighbourVerdict LineAnalyser::MarkedCapitalsAbove() {
   HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
+    (void)ctx_.Statistics.capitalisedCandidateIndents.Add(title->GetIndent());
     NoteCapitalisedHeading(state, *title);
     return {};
   }
@@ -850,6 +852,8 @@ void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
   }
   if (analysisPass_) {
     --Statistics().capitalisedHeadings;
+    ctx_.Statistics.capitalisedCandidateIndents.Remove(heading.GetIndent());
+    ++ctx_.Statistics.capitalisedWithdrawn;
     return;
   }
   if (heading.GetLineType() != kTypeCapitalisedHeading)

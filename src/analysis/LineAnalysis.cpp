@@ -956,6 +956,7 @@ void LineAnalyser::Classify() {
   MailBlockEnd();
   Centring();
   NoteOpening();
+  NoteTitleApart();
   if (const NeighbourVerdict title = MarginTitleAbove(); title.line != nullptr)
     WriteMarginTitle(title);
   WriteTitleAbove(MarkedCapitalsAbove());

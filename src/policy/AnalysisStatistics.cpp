@@ -28,6 +28,9 @@ void AnalysisStatistics::Reset() {
     for (HeadingLevelStats& level : *levels) level.Reset();
   for (TextStats& s : moreStats) s.Clear();
   capitalisedIndents.Clear();
+  capitalisedCandidateIndents.Clear();
+  capitalisedWithdrawn = 0;
+  titlesApart.Clear();
   textIndents.Clear();
   census = CharacterPairCounts();
   windows1250Pairs = 0;

@@ -61,6 +61,16 @@ class AnalysisStatistics {
   // The indents of the lines in capitals the pass has taken for headings so far (the later
   // passes judge each by those before it, as underlined headings are).
   TextStats capitalisedIndents;
+  // The indents of the lines in capitals the analysis pass counted as headings, less those a
+  // run of entries withdrew again, and how many it withdrew: how consistent the document's
+  // headings in capitals are, and how many of its candidates it refused.
+  TextStats capitalisedCandidateIndents;
+  int capitalisedWithdrawn = 0;
+  // The short titles alone between blank lines (in capitals or in title case), each as its
+  // indent times kTitleApartSpan plus its length in characters: the calculation counts those
+  // centred on the running text once it knows the running text's margin and edge.
+  static constexpr int kTitleApartSpan = 1024;
+  TextStats titlesApart;
   // The indents of the lines of running text that hold text (the running text's indents
   // without its blank lines): the margin the text stands at, which a column of blank lines
   // does not move to 0 where every line is set in.

@@ -31,6 +31,8 @@ constexpr std::array<ReadingFieldRow, kReadingFieldCount> kRows = {{
      "CalculatePolicies"},
     {ReadingId::OpensCentred, "Opens with a centred title", ReadingForm::Switch,
      "CalculatePolicies"},
+    {ReadingId::CentredHeadings, "Expect centred headings", ReadingForm::Switch,
+     "CalculatePolicies"},
     {ReadingId::RunningTextBegins, "Running text begins", ReadingForm::Line, "CalculatePolicies"},
     {ReadingId::OpensAsManualPage, "Opens as a manual page", ReadingForm::Switch,
      "CalculatePolicies"},

@@ -32,6 +32,7 @@ enum class ReadingId {
   FirstText,
   RunningHeader,
   OpensCentred,
+  CentredHeadings,
   RunningTextBegins,
   OpensAsManualPage,
   // CalculateHeaderLevels.

@@ -172,6 +172,7 @@ void FileControl::ResetSpecialSettings() {
   headings_.textMargin = 0;
   headings_.textEdge = 0;
   headings_.opensCentred = 0;
+  headings_.centredHeadings = 0;
   headings_.runningTextBegins = 0;
   headings_.opensAsManualPage = 0;
   headings_.setExplicitly = 0;
@@ -311,6 +312,7 @@ void FileControl::CopyPolicies(const FileControl& source) {
   headings_.textMargin = source.headings_.textMargin;
   headings_.textEdge = source.headings_.textEdge;
   headings_.opensCentred = source.headings_.opensCentred;
+  headings_.centredHeadings = source.headings_.centredHeadings;
   headings_.runningTextBegins = source.headings_.runningTextBegins;
   headings_.opensAsManualPage = source.headings_.opensAsManualPage;
   headings_.setExplicitly = source.headings_.setExplicitly;

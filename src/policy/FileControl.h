@@ -92,8 +92,11 @@ class FileControl {
     // How the document opens (the calculation's reading of the analysis pass's census): its
     // first line of text is centred on the running text, and the line where running text
     // begins (0: none), after which the author's centred lines are headings; the first line
-    // of text names a manual page's first section.
+    // of text names a manual page's first section. The author's centred titles are headings
+    // (centredHeadings) where the document opens with one or where they make most of its
+    // titles set apart between blank lines.
     int opensCentred = 0;
+    int centredHeadings = 0;
     int runningTextBegins = 0;
     int opensAsManualPage = 0;
     HeadDetails headings[kHeadingLevels];

@@ -152,6 +152,48 @@ static std::string Counted(std::initializer_list<std::pair<const char*, int>> fi
 
 // ---- CalculatePolicies ----
 
+// A kind of heading of which the analysis counted a few, too few to be taken on their count
+// alone, is the document's all the same where they show a pattern: three or more, three in
+// four of them at one indent, fewer refused than kept, and one of them at least for every ten
+// paragraphs, as a short document has a heading every few paragraphs.
+static bool ProportionateKind(int candidates, int consistent, int refused, int paragraphs) {
+  constexpr int kFewest = 3;
+  constexpr int kParagraphsPerHeading = 10;
+  return candidates >= kFewest && consistent >= kFewest && 4 * consistent >= 3 * candidates &&
+         refused < consistent && kParagraphsPerHeading * consistent >= paragraphs;
+}
+
+// The evidence of the underlined headings and of the headings in capitals the analysis
+// counted: how many stand at one indent (per level, for underlined headings), how many lines in
+// capitals it withdrew again, the paragraphs (blank lines) they are weighed against, and
+// whether each kind shows its pattern (ProportionateKind).
+struct KindEvidence {
+  int underlinedConsistent = 0;
+  int capitalisedConsistent = 0;
+  int capitalisedWithdrawn = 0;
+  int paragraphs = 0;
+  bool underlined = false;
+  bool capitalised = false;
+};
+
+static KindEvidence WeighKinds(AnalysisStatistics& statistics) {
+  CalculationStatistics st(statistics);
+  KindEvidence evidence;
+  for (HeadingLevelStats& level : statistics.underlinedHeadings)
+    evidence.underlinedConsistent += TopFrequency(level.indents);
+  evidence.capitalisedConsistent = TopFrequency(statistics.capitalisedCandidateIndents);
+  evidence.capitalisedWithdrawn = statistics.capitalisedWithdrawn;
+  evidence.paragraphs = st.numBlankLines;
+  evidence.underlined =
+      ProportionateKind(st.underlinedHeadings, evidence.underlinedConsistent, 0,
+                        evidence.paragraphs);
+  evidence.capitalised =
+      ProportionateKind(st.capitalisedHeadings, evidence.capitalisedConsistent,
+                        evidence.capitalisedWithdrawn, evidence.paragraphs);
+  return evidence;
+}
+
+
 // The depth of the outline the marks at the margin set out ("* " chapters, "** " sections,
 // "*** " their parts), 0 for none. Marks of one or two depths are as often bullets and
 // sub-bullets of a list or a changelog; three depths or more, each used more than once, with
@@ -209,7 +251,10 @@ void FileControl::CalculatePolicies(int report) {
     const int c1 = st.contents[0].indents.GetSamples();
     const double score = (n1 == 0 && n2 + n3 + n4 > 0) ? 2.0 * (n3 + n4) + n2 + c1
                                                        : 2.0 * (n2 + n3 + n4) + n1 + c1;
-    if (score < 4.9 && lines < 100 && headings_.sectionsAtMargin == 0 &&
+    // Headings of another kind that show their pattern make the file no simple one.
+    const KindEvidence kinds = WeighKinds(ctx.Statistics);
+    const bool patterned = kinds.underlined || kinds.capitalised;
+    if (score < 4.9 && lines < 100 && headings_.sectionsAtMargin == 0 && !patterned &&
         !GetInt(PolicyId::KeepItSimple) &&
         !IsSet(PolicyId::KeepItSimple)) {
       SetBoolValue(*this, PolicyId::KeepItSimple, 1);
@@ -225,11 +270,14 @@ void FileControl::CalculatePolicies(int report) {
     char figure[16];
     std::snprintf(figure, sizeof figure, "%.1f", score);
     NoteSwitch(*this, ctx, report, ReadingId::KeepItSimple, PolicyId::KeepItSimple,
-               std::string("simple below 4.9 and 100 lines, no sections named at the margin") +
+               std::string("simple below 4.9 and 100 lines, no sections named at the margin, "
+                           "no headings of another kind in a pattern") +
                    (ctx.Commands.simpleFile ? "; asked on the command line" : ""),
                std::string("numbered headings and contents score ") + figure + ", " +
                    std::to_string(lines) + " lines" +
-                   (headings_.sectionsAtMargin != 0 ? ", sections named at the margin" : ""));
+                   (headings_.sectionsAtMargin != 0 ? ", sections named at the margin" : "") +
+                   (kinds.underlined ? ", underlined headings in a pattern" : "") +
+                   (kinds.capitalised ? ", headings in capitals in a pattern" : ""));
   }
 
   // Page width from the 99th percentile of the line lengths.
@@ -413,6 +461,26 @@ void FileControl::CalculateOpening(int report) {
                                   census.secondTextTitled != 0 &&
                                   centred(census.secondTextIndent, census.secondTextLength);
   headings_.opensCentred = firstCentred || titleUnderSentence ? 1 : 0;
+  // The author's centred titles are headings where the document opens with one, or where the
+  // titles it sets apart between blank lines are mostly centred, three at least: a paragraph
+  // or a note put above the title then changes no other heading, while centred lines among
+  // titles at the margin stay what they were.
+  constexpr int kFewestCentredTitles = 3;
+  int titlesApart = 0;
+  int centredTitles = 0;
+  {
+    constexpr int kSpan = AnalysisStatistics::kTitleApartSpan;
+    TextStats& titles = ctx.Statistics.titlesApart;
+    for (int i = 0; i < titles.GetCount(); ++i) {
+      const TextStatsEntry* entry = titles.GetEntry(i);
+      titlesApart += entry->frequency;
+      if (centred(entry->value / kSpan, entry->value % kSpan))
+        centredTitles += entry->frequency;
+    }
+  }
+  const bool mostlyCentred =
+      centredTitles >= kFewestCentredTitles && 2 * centredTitles > titlesApart;
+  headings_.centredHeadings = headings_.opensCentred != 0 || mostlyCentred ? 1 : 0;
   headings_.runningTextBegins = 0;
   for (const AnalysisStatistics::TextUnderText& low : census.textUnderTextLows) {
     if (low.indent - headings_.textMargin < kCentredInset) {
@@ -438,6 +506,12 @@ void FileControl::CalculateOpening(int report) {
                        {"sentence", census.firstTextIsSentence},
                        {"title under it", census.secondTextTitled != 0 ? census.secondTextLine
                                                                       : 0}}));
+  NoteReading(ctx, report, ReadingId::CentredHeadings, headings_.centredHeadings,
+              "on where the document opens with a centred title, or where 3 or more of its "
+              "titles apart between blank lines are centred and make more than half of them",
+              Counted({{"opens centred", headings_.opensCentred},
+                       {"centred titles apart", centredTitles},
+                       {"titles apart", titlesApart}}));
   NoteReading(ctx, report, ReadingId::RunningTextBegins, headings_.runningTextBegins,
               "the first line of text under text within the margin plus " +
                   std::to_string(kCentredInset),
@@ -572,9 +646,19 @@ void FileControl::CalculateHeaderLevels(int report) {
   int useEmbedded = 0;
   int useMail = 0;
   // Why each kind came out as it did, for the record of verdicts.
+  // A few headings of a kind are evidence enough where they are consistent and make a fair
+  // share of the document: most of them at one indent (per level, for underlined headings),
+  // few of them refused, and one of them at least for every ten paragraphs (blank lines).
+  const KindEvidence kinds = WeighKinds(context_->Statistics);
+  const bool fewUnderlined = kinds.underlined;
+  const bool fewCapitalised = kinds.capitalised;
   const std::string counts =
       Counted({{"numbered", numbered}, {"underlined", underlined}, {"capitalised", capitalised},
-               {"embedded", embedded}, {"mail", mail}, {"ratio", ratio}});
+               {"embedded", embedded}, {"mail", mail}, {"ratio", ratio},
+               {"underlined at one indent", kinds.underlinedConsistent},
+               {"capitalised at one indent", kinds.capitalisedConsistent},
+               {"capitalised withdrawn", kinds.capitalisedWithdrawn},
+               {"paragraphs", kinds.paragraphs}});
   std::string why;
   if ((underlined <= 5 && capitalised <= 5 && embedded <= 5) ||
       underlined + capitalised + embedded <= ratio) {
@@ -582,10 +666,15 @@ void FileControl::CalculateHeaderLevels(int report) {
                   !(mail > 2 && mail > numbered + 2);
     why = "numbered only: underlined, capitalised and embedded each at most 5 or together "
           "at most the ratio";
+    useUnderlined = fewUnderlined ? 1 : 0;
+    useCapitalised = fewCapitalised ? 1 : 0;
+    if (useUnderlined + useCapitalised > 0)
+      why = "numbered as counted; a few consistent headings of another kind, a fair share of "
+            "the paragraphs";
   } else {
-    useUnderlined = underlined > 4;
+    useUnderlined = underlined > 4 || fewUnderlined;
     if (underlined < 10) {
-      useCapitalised = capitalised > 4;
+      useCapitalised = capitalised > 4 || fewCapitalised;
       if (capitalised <= 4) useEmbedded = embedded > 6;
     }
     useNumbered =

@@ -212,17 +212,25 @@ TEST(DecisionDump, PrintsThePolicyVerdictsWithTheirReasons) {
 }
 
 // With --why, a line that a detector turned down says which detector and why, then the
-// winner: in a licence that opens with a paragraph of running text, its centred titles are
-// refused by the centred headings because the document does not open with a centred title,
-// and the numbered sections below are proposed and win.
+// winner: in a licence under a paragraph of running text that sets only two of its four titles
+// apart centred, those two are refused by the centred headings, as the document neither opens
+// with a centred title nor sets most of its titles apart centred, and the numbered sections
+// below are proposed and win.
 TEST(DecisionDump, WhyNamesTheDetectorThatRefusedALine) {
   const TempFolder dir("kvldump-why");
   const std::string input = dir.File("paragraph-over-licence.txt");
+  std::string licence = ReadBytes(
+      (fs::path(KELVANE_FIXTURES_DIR) / "headings" / "centred-licence-headings.txt").string());
+  // Its last two titles put at the margin: two of its four titles apart stay centred.
+  for (const std::string title : {"END OF THE TERMS", "Putting These Terms on Your Work"}) {
+    const std::size_t at = licence.find(title);
+    ASSERT_NE(at, std::string::npos) << title;
+    const std::size_t lineStart = licence.rfind('\n', at) + 1;
+    licence.erase(lineStart, at - lineStart);
+  }
   WriteBytes(input, "A plain paragraph stands at the top of this file\n"
                     "and it goes on over a second line of text here.\n\n" +
-                        ReadBytes((fs::path(KELVANE_FIXTURES_DIR) / "headings" /
-                                   "centred-licence-headings.txt")
-                                      .string()));
+                        licence);
   const DumpRun run = RunKvldump(input, "--why");
   ASSERT_EQ(run.status, 0) << run.messages;
   EXPECT_NE(run.dump.find("reading Opens with a centred title: off ("), std::string::npos)
@@ -232,8 +240,9 @@ TEST(DecisionDump, WhyNamesTheDetectorThatRefusedALine) {
     const std::size_t at = run.dump.find(std::string(" ") + line);
     ASSERT_NE(at, std::string::npos) << line << "\n" << run.dump;
     const std::string below = run.dump.substr(at, 400);
-    EXPECT_NE(below.find("\n      refused by CentredHeading: CentredHeading (the document does "
-                         "not open with a centred title)\n      winner: None (type 0)\n"),
+    EXPECT_NE(below.find("\n      refused by CentredHeading: CentredHeading (the document "
+                         "neither opens with a centred title nor sets most of its titles apart "
+                         "centred)\n      winner: None (type 0)\n"),
               std::string::npos)
         << below;
   }

@@ -1370,7 +1370,8 @@ TEST(DocumentHeadings, AQuestionOverAQuotedSampleIsAHeadingOfItsOwn) {
 namespace {
 
 // The centred licence changed as a user's copy may be: every line set in by a few columns, a
-// note of one sentence put above its title, a centred contents title over a list.
+// note of one sentence or a paragraph of two lines put above its title, a centred contents
+// title over a list.
 struct LicenceChange {
   const char* name;
   std::string (*change)(const std::string& text);
@@ -1397,6 +1398,12 @@ const LicenceChange kLicenceChanges[] = {
     {"a note of one sentence above the title",
      [](const std::string& text) {
        return "This copy was saved from the keepers' pages and may be older than yours.\n\n" +
+              text;
+     }},
+    {"a paragraph of two lines above the title",
+     [](const std::string& text) {
+       return "A plain paragraph stands at the top of this copy\n"
+              "and it goes on over a second line of text here.\n\n" +
               text;
      }},
     {"a centred contents title over a list",
@@ -1431,6 +1438,43 @@ TEST(DocumentHeadings, CentredTitlesOfALicenceHoldWhenItIsChanged) {
           << title << " is no heading";
     }
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "Contents"), texts.end());
+  }
+}
+
+// A document of some length with a few headings of one kind keeps them where they follow a
+// pattern: four titles underlined with dashes, or four in capitals, each at the margin and one
+// for every few paragraphs. Lines in capitals each set in by a column of its own in a short
+// letter are no such pattern and stay text.
+TEST(DocumentHeadings, AFewHeadingsInAPatternAreTheDocumentsHeadings) {
+  struct Case {
+    const char* fixture;
+    std::vector<std::string> headings;
+  };
+  const Case cases[] = {
+      {"underlined-headings-few.txt",
+       {"Notes on the garden shed", "Before you start", "Tools on the wall", "The potting bench",
+        "Locking up"}},
+      {"capitals-headings-few.txt",
+       {"Notes on the garden shed", "BEFORE YOU START", "TOOLS ON THE WALL", "THE POTTING BENCH",
+        "LOCKING UP"}},
+      {"short-capitals-no-pattern.txt", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    TempFolder dir("headings-few-in-a-pattern");
+    EXPECT_EQ(HeadingTexts(Convert(c.fixture, dir)), c.headings);
+  }
+}
+
+// A page set in further than the rest (a page of a document saved as text from a laid-out
+// file) has its numbered sections refused for their column; the sections after it, of the
+// chapter that page opened and of the next one, follow on from their numbers and are headings.
+TEST(DocumentHeadings, SectionsAfterAPageSetInFollowOnFromItsNumbers) {
+  TempFolder dir("headings-page-set-in");
+  const std::vector<std::string> texts = HeadingTexts(Convert("numbered-page-set-in.txt", dir));
+  for (const char* title : {"1. Keeping the lamp", "2.1 Wind and sea", "3.2 Ships in distress",
+                            "3.3 The signal book", "4. Storms", "4.1 When the lamp fails"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title;
   }
 }
 

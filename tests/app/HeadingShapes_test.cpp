@@ -107,10 +107,10 @@ const ShapeCase kShapeCases[] = {
      {"1 Name Printer 2.1", "2 DESCRIPTION:", "2 REQUIREMENTS:", "2 INSTALLATION:",
       "2 WEB SITE:", "2 AUTHORS:"}},
     {"capital-titles-apart.txt",
-     "titles in capitals at the margin, set apart by blank lines over the text of their "
-     "section set in further, are headings though the document sets too few of them for "
-     "headings in capitals to be expected; one over text at the margin is not",
-     {"2 STATUS OF THIS MEMO", "2 DISCUSSION", "2 EXAMPLE", "2 REFERENCES"}},
+     "titles in capitals at the margin, set apart by blank lines, five at one column for 26 "
+     "paragraphs: a pattern that makes them the memo's headings, the one over text at the "
+     "margin as well",
+     {"2 STATUS OF THIS MEMO", "2 DISCUSSION", "2 NOTICE", "2 EXAMPLE", "2 REFERENCES"}},
     {"lettered-underlined-sections.txt",
      "lettered sections underlined under a numbered chapter are headings below it, though "
      "lettered items are expected; the lettered items of a list are not",
