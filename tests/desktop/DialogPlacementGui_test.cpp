@@ -47,15 +47,19 @@ while [ $# -gt 0 ]; do
 done
 )script";
 
-// The places the run printed of the main dialog and of the windows it opened by the keys.
-gui::WindowManagerRun RunPlacement(const std::string& name, const std::vector<std::string>& args) {
+// The places the run printed of the main dialog and of the windows it opened by the keys;
+// rules: more of the window manager's configuration.
+gui::WindowManagerRun RunPlacement(const std::string& name, const std::vector<std::string>& args,
+                                   const std::string& rules = "") {
   TempFolder folder("dialogplacementgui-" + name);
   gui::WriteSettings(folder, gui::kQuietSettings);
   const std::string pictures = std::string(KELVANE_BINARY_DIR) + "/kelvane-placed-" + name;
   std::filesystem::remove_all(pictures);
   std::filesystem::create_directories(pictures);
   return gui::RunUnderWindowManager(
-      folder, gui::EnvironmentWords({{"KELVANE_PICTURES", pictures}}), kPlacementSteps, args);
+      folder,
+      gui::EnvironmentWords({{"KELVANE_PICTURES", pictures}, {"KELVANE_WINDOW_MANAGER_RULES", rules}}),
+      kPlacementSteps, args);
 }
 
 }  // namespace
@@ -77,6 +81,24 @@ TEST(DialogPlacementGui, AboutOpensCentredOverTheMainDialogEachTime) {
     EXPECT_NEAR(about[i].CentreX(), main[0].CentreX(), 8) << run.said;
     EXPECT_NEAR(about[i].CentreY(), main[0].CentreY(), 30) << run.said;
   }
+}
+
+// A window manager may place a dialog by itself (the toolkit can map a window before it
+// passes the program's place on, which a busy machine makes likely): here one that puts
+// every dialog at the screen's top left corner. The About box is put back over the main
+// dialog all the same.
+TEST(DialogPlacementGui, AboutPlacedAwayByTheWindowManagerIsCentredAgain) {
+  REQUIRE_WINDOW_MANAGER();
+  const gui::WindowManagerRun run = RunPlacement(
+      "about-placed-away", {"about", "alt+h a"},
+      "<applications><application class=\"*\" type=\"dialog\"><position force=\"yes\">"
+      "<x>0</x><y>0</y></position></application></applications>");
+  const std::vector<gui::ScreenPlace> main = gui::PlacesSaid(run.said, "main");
+  const std::vector<gui::ScreenPlace> about = gui::PlacesSaid(run.said, "about");
+  ASSERT_EQ(main.size(), 1u) << run.said << run.log;
+  ASSERT_EQ(about.size(), 1u) << run.said << run.log;
+  EXPECT_NEAR(about[0].CentreX(), main[0].CentreX(), 8) << run.said;
+  EXPECT_NEAR(about[0].CentreY(), main[0].CentreY(), 30) << run.said;
 }
 
 // The file choosers of the File menu open centred over the main dialog.
