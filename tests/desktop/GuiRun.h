@@ -225,11 +225,11 @@ take_focus() {
   has_focus "$1"
 }
 focus() { within $wait_limit take_focus "$1"; }
-# True when the process is asleep or gone.
+# True when the process is asleep or gone (ended, whether or not its end was collected).
 asleep() {
   [ -z "$1" ] && return 0
   state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
-  [ "$state" = S ] || [ -z "$state" ]
+  [ "$state" = S ] || [ "$state" = Z ] || [ -z "$state" ]
 }
 asleep_again() {
   if asleep "$1"; then asleep_looks=$((asleep_looks + 1)); else asleep_looks=0; fi
