@@ -7,6 +7,7 @@
 
 #include "analysis/HeadingChecks.h"
 #include "analysis/HeadingState.h"
+#include "analysis/WhyNotes.h"
 #include "analysis/LineAnalysis.h"
 #include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"
@@ -521,6 +522,29 @@ enum class HeadingOutcome : std::uint8_t {
   Taken,                // a heading or a contents-list entry
 };
 
+// What the heading test's judgement came to, as kvldump --why prints it.
+static const char* HeadingOutcomeName(HeadingOutcome outcome) {
+  switch (outcome) {
+    case HeadingOutcome::Refused:
+      return "refused";
+    case HeadingOutcome::ListUnderUnderlined:
+      return "a step of the list under the underlined heading";
+    case HeadingOutcome::SectionOfChapter:
+      return "a section numbered on its own under the chapter";
+    case HeadingOutcome::FailedChecks:
+      return "failed the numbering checks (ambiguous)";
+    case HeadingOutcome::WrongIndent:
+      return "refused for its indent";
+    case HeadingOutcome::Embedded:
+      return "a chapter embedded in running text";
+    case HeadingOutcome::NumberOnly:
+      return "the numbering moves on, no heading";
+    case HeadingOutcome::Taken:
+      return "taken";
+  }
+  return "";
+}
+
 struct HeadingJudgement {
   HeadingOutcome outcome = HeadingOutcome::Refused;
   // The heading taken, or the step of a list refused; none otherwise.
@@ -800,6 +824,11 @@ static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHT
   WriteHeadingNumber(ctx, line, number);
   HeadingState& state = HeadingStateOf(fc);
   const bool output = ctx.OutputPass != 0;
+  if (judgement.outcome != HeadingOutcome::Taken &&
+      judgement.outcome != HeadingOutcome::SectionOfChapter && NotesWhy(ctx))
+    NoteWhy(ctx, line, "NumberedHeading", WhyKind::Refuses, judgement.verdict.rule,
+            std::string("the number \"") + word.GetText() + "\": " +
+                HeadingOutcomeName(judgement.outcome));
   switch (judgement.outcome) {
     case HeadingOutcome::Refused:
       return judgement.verdict;

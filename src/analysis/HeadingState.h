@@ -56,21 +56,6 @@ struct HeadingState final : PassState {
   // pass), the last first: the lines after them may show them to be entries of a list and
   // withdraw them.
   TextPosition capitalisedHeadings[2];
-  // The document's first line of text names a section in capitals at the margin over the
-  // section's text set in, as a manual page opens ("NAME" over "\tparse_date - ..."): the
-  // lines of that shape below it name its sections.
-  int opensAsManualPage = 0;
-  // How the document opens, for its centred headings (CentredHeading): the first line of text
-  // (a running header above it aside) is centred on the running text (1) or not (0), -1 while
-  // no line of text was seen; and whether a paragraph of running text has followed it.
-  int opensCentred = -1;
-  int runningTextSeen = 0;
-  // The lines of text read before the document's centred title, and whether the first of them
-  // is a sentence: one sentence alone above it (a note set above the title) leaves the
-  // document opening with that title.
-  int linesBeforeTitle = 0;
-  int opensWithSentence = 0;
-
   void Restart() override { *this = HeadingState(); }
   void NoteUnderlinedHeading(int level) {
     ++underlinedHeadings;

@@ -1,35 +1,25 @@
 #include "analysis/LineAnalyser.h"
 
-#include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
 #include "analysis/UnderlinesAndTitles.h"
+#include "analysis/WhyNotes.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
+#include "policy/PolicyCalculation.h"
 #include "policy/PolicyTable.h"
 #include "text/CharacterUtils.h"
 #include "text/LineRules.h"
 #include "text/StatementTypes.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 
-// The fewest columns a centred line stands in from the running text's margin: the indent the
-// centring of the line analysis asks for.
-inline constexpr int kCentredInset = 6;
-// How far the two margins of a centred line may differ, in columns: an author who centres by
-// hand, or a formatter that rounds, leaves them a few columns apart ("Preamble" 28 columns in,
-// 32 short of the text's edge).
-inline constexpr int kCentredSlack = 6;
-
-// Whether a line of text (trimmed) at indent stands centred on the running text: set in well
-// from its margin, with as many columns to the text's edge as from the margin.
+// Whether a line of text (trimmed) at indent stands centred on the running text.
 static bool CentredOnText(const FileControl& fc, int indent, std::string_view text) {
   const FileControl::RecognisedHeadings& measure = fc.GetRecognisedHeadings();
-  const int left = indent - measure.textMargin;
-  const int right = measure.textEdge - indent - CharacterCount(text);
-  return left >= kCentredInset && right >= 0 && std::abs(left - right) <= kCentredSlack;
+  return CentredOnRunningText(measure.textMargin, measure.textEdge, indent,
+                              CharacterCount(text));
 }
 
 // The characters of drawings, formulas and code, which no title holds.
@@ -74,40 +64,95 @@ bool IsTitleCaseText(std::string_view text) {
   return lettered && capitalised > joining;
 }
 
-// Notes how the document opens: whether its first line of text (a running header above it
-// aside) is centred on the running text, or a title centred after a blank line, in capitals or
-// in title case, follows one sentence alone (a note of one sentence set above a centred title
-// leaves the document opening with its title, a header line or a block of them does not); and
-// whether a paragraph of running text
-// (two lines of text, the lower within the text's margin, not set in as a centred line is) has
-// followed. The analysis pass notes nothing: the running text is measured from its statistics.
+// Counts, in the analysis pass, the evidence of how the document opens: its first line of
+// text (a running header above it aside), where it stands, how long it is and whether it is a
+// sentence, the running header above it, the next line of text after it (where it stands, how
+// long it is and whether it is a title after a blank line, in capitals or in title case: a
+// note of one sentence set above a centred title leaves the document opening with its title),
+// and each line of text under a line of text set in less than every one before it, among which
+// the calculation finds where running text begins (within the running text's margin, not set
+// in as a centred line is). The calculation decides from these counts; the later passes read
+// its verdicts.
 void LineAnalyser::NoteOpening() {
-  HeadingState& state = HeadingStateOf(fc_);
-  if (analysisPass_ || state.runningTextSeen != 0)
+  if (!analysisPass_)
+    return;
+  AnalysisStatistics& census = ctx_.Statistics;
+  auto& lows = census.textUnderTextLows;
+  // The line of text next after the first is read whatever it stands under.
+  const bool nextAfterFirst = census.firstTextLine > 0 && census.secondTextLine == 0;
+  // No line of the opening comes after the first line of text under text: past it, only a
+  // line set in less than every one before it is counted.
+  if (!nextAfterFirst && !lows.empty() && line_.GetIndent() >= lows.back().indent)
     return;
   const std::string_view text = Trimmed(View(line_));
   if (text.empty())
     return;
-  const bool centred = CentredOnText(fc_, line_.GetIndent(), text);
+  const int number = LineNumberOf(line_.GetStartPosition());
   if (IsFirstText(line_)) {
-    state.opensCentred = centred ? 1 : 0;
-    state.linesBeforeTitle = 1;
-    state.opensWithSentence = IsSentence(text) ? 1 : 0;
+    census.firstTextLine = number;
+    census.firstTextIndent = line_.GetIndent();
+    census.firstTextLength = CharacterCount(text);
+    census.firstTextIsSentence = IsSentence(text) ? 1 : 0;
+    census.runningHeaderLine = 0;
+    for (const PreHTML* above = AsLine(line_.GetPrevious()); above != nullptr;
+         above = AsLine(above->GetPrevious())) {
+      if (!IsBlankOrMissing(above)) {
+        census.runningHeaderLine = LineNumberOf(above->GetStartPosition());
+        break;
+      }
+    }
     return;
   }
-  if (state.opensCentred != 1 && centred && state.linesBeforeTitle == 1 &&
-      state.opensWithSentence != 0 &&
-      IsBlankOrMissing(previous_) && (IsCapitalsTitle(line_) || IsTitleCaseText(text))) {
-    state.opensCentred = 1;
-    return;
+  if (nextAfterFirst) {
+    census.secondTextLine = number;
+    census.secondTextIndent = line_.GetIndent();
+    census.secondTextLength = CharacterCount(text);
+    census.secondTextTitled =
+        IsBlankOrMissing(previous_) && (IsCapitalsTitle(line_) || IsTitleCaseText(text)) ? 1 : 0;
   }
-  ++state.linesBeforeTitle;
-  if (previous_ != nullptr && !HoldsBlanksAlone(View(*previous_)) &&
-      line_.GetIndent() - fc_.GetRecognisedHeadings().textMargin < kCentredInset)
-    state.runningTextSeen = 1;
+  if (previous_ == nullptr || HoldsBlanksAlone(View(*previous_)))
+    return;
+  if (!lows.empty() && line_.GetIndent() >= lows.back().indent)
+    return;
+  lows.push_back({number, line_.GetIndent()});
 }
 
-// A short title alone between blank lines, centred on the running text, in capitals or in title
+// The most that the middles of two lines of a centred title differ by, in half columns: each
+// line is centred to a column, rounded either way.
+inline constexpr int kCentredPairSlack = 3;
+
+// Whether second, the line under first, goes on with a title centred over two lines: it stands
+// over a blank line, centred on the same middle as first, in capitals or in title case
+// ("GNU GENERAL PUBLIC LICENSE" over "TERMS AND CONDITIONS FOR COPYING, DISTRIBUTION AND
+// MODIFICATION"), set in from the margin, wider than the running text's inset allows a centred
+// line alone. Lines of a passage that share a margin share no middle.
+static bool IsSecondCentredLine(const PreHTML& first, const PreHTML& second) {
+  if (IsBlankOrMissing(&second) || !IsBlankOrMissing(AsLine(second.GetNext())) ||
+      second.GetIndent() == first.GetIndent())
+    return false;
+  const std::string_view top = Trimmed(View(first));
+  const std::string_view text = Trimmed(View(second));
+  const int middles = 2 * first.GetIndent() + CharacterCount(top) -
+                      (2 * second.GetIndent() + CharacterCount(text));
+  return second.GetIndent() > 0 && std::abs(middles) <= kCentredPairSlack &&
+         (IsCapitalsTitle(second) || IsTitleCaseText(text));
+}
+
+// The second line of a title centred over two lines is joined into the heading the first line
+// became (CentredHeading).
+bool LineAnalyser::JoinCentredTitleLine() {
+  if (analysisPass_ || !Untyped() || previous_ == nullptr ||
+      previous_->GetLineType() != kTypeCapitalisedHeading ||
+      previous_->GetLineRule() != LineRule::CentredHeading ||
+      !IsSecondCentredLine(*previous_, line_))
+    return false;
+  JoinInto(*previous_, line_);
+  SetType(kTypeNull, LineRule::JoinedIntoHeading);
+  return true;
+}
+
+// A short title alone between blank lines, or centred over two lines, centred on the running
+// text, in capitals or in title
 // case ("TERMS AND CONDITIONS", "Preamble", "How to Apply These Terms to Your Work"), in a
 // document whose first line of text, its title, is centred too and after running text has
 // begun: the author sets the document's headings so, as a licence does. The lines of a title
@@ -117,16 +162,26 @@ void LineAnalyser::NoteOpening() {
 // text is measured from its statistics. Returns the heading type, 0 for none.
 HeadingVerdict LineAnalyser::CentredHeading() {
   if (analysisPass_ || tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
-      effectiveRecord_.Type() != kTypeBlank || next_ == nullptr || !IsBlankOrMissing(next_) ||
+      effectiveRecord_.Type() != kTypeBlank || next_ == nullptr ||
+      !(IsBlankOrMissing(next_) || IsSecondCentredLine(line_, *next_)) ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
     return {};
-  const HeadingState& state = HeadingStateOf(fc_);
-  if (state.opensCentred != 1 || state.runningTextSeen == 0)
+  const auto titleShape = [this] {
+    const std::string_view text = Trimmed(View(line_));
+    return !IsContentsTitle(text) && CentredOnText(fc_, line_.GetIndent(), text) &&
+           (IsCapitalsTitle(line_) || IsTitleCaseText(text));
+  };
+  const FileControl::RecognisedHeadings& reading = fc_.GetRecognisedHeadings();
+  if (reading.opensCentred == 0 || reading.runningTextBegins == 0 ||
+      LineNumberOf(line_.GetStartPosition()) < reading.runningTextBegins) {
+    if (NotesWhy(ctx_) && titleShape())
+      NoteWhy(ctx_, line_, "CentredHeading", WhyKind::Refuses, LineRule::CentredHeading,
+              reading.opensCentred == 0 ? "the document does not open with a centred title"
+                                        : "above where running text begins");
     return {};
-  const std::string_view text = Trimmed(View(line_));
-  if (IsContentsTitle(text) || !CentredOnText(fc_, line_.GetIndent(), text) ||
-      !(IsCapitalsTitle(line_) || IsTitleCaseText(text)))
+  }
+  if (!titleShape())
     return {};
   return {kTypeCapitalisedHeading, LineRule::CentredHeading};
 }

@@ -10,6 +10,7 @@
 
 #include "analysis/ChapterWords.h"
 #include "analysis/LineShapes.h"
+#include "analysis/WhyNotes.h"
 #include "analysis/ListTitles.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "analysis/ReferenceEntries.h"
@@ -117,8 +118,12 @@ HeadingVerdict LineAnalyser::NumberedHeading() {
       return;
     if (Type() != kTypeUntyped && Type() != kTypeDefinition)
       return;
-    if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0)
+    if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0) {
+      if (NotesWhy(ctx_) && MayHoldSectionNumber(words_.second))
+        NoteWhy(ctx_, line_, "NumberedHeading", WhyKind::Refuses, LineRule::None,
+                "a number after the first word, and numbers after a word are off");
       return;
+    }
     // Neither later word holds a number: no word before it need be looked up.
     if (!MayHoldSectionNumber(words_.second) && !MayHoldSectionNumber(words_.third))
       return;
@@ -543,8 +548,13 @@ HeadingVerdict LineAnalyser::OutlineHeading() {
     statistics.lastOutlineDepth = depth;
     return {};
   }
-  if (depth > fc_.GetRecognisedHeadings().outlineDepth)
+  if (depth > fc_.GetRecognisedHeadings().outlineDepth) {
+    if (NotesWhy(ctx_))
+      NoteWhy(ctx_, line_, "OutlineHeading", WhyKind::Refuses, LineRule::None,
+              "an outline mark of depth " + std::to_string(depth) + ", deeper than the outline (" +
+                  std::to_string(fc_.GetRecognisedHeadings().outlineDepth) + ")");
     return {};
+  }
   return {kTypeKeyPhraseHeading1 + depth - 1, LineRule::OutlineHeading};
 }
 
@@ -568,26 +578,29 @@ HeadingVerdict LineAnalyser::ManualSectionName() {
   // whatever their case and whatever the text below ("Description", "THE [options] STANZA",
   // "ENVIRONMENT" over "       PGDATABASE"): nothing else stands there.
   if (!IsCapitalsTitleAtMargin(line_, next_)) {
-    if (analysisPass_ || HeadingStateOf(fc_).opensAsManualPage == 0 || line_.GetIndent() != 0 ||
-        next_ == nullptr || next_->GetLineLength() <= 0 ||
+    if (analysisPass_ || fc_.GetRecognisedHeadings().opensAsManualPage == 0 ||
+        line_.GetIndent() != 0 || next_ == nullptr || next_->GetLineLength() <= 0 ||
         next_->GetIndent() < kDefinitionIndent || !ReadsAsManualName(line_))
       return {};
     return {kTypeKeyPhraseHeading1, LineRule::ManualSectionName};
   }
-  if (analysisPass_)
+  if (analysisPass_) {
     ++ctx_.Statistics.marginSectionNames;
-  HeadingState& state = HeadingStateOf(fc_);
-  if (state.opensAsManualPage == 0 && !IsFirstText(line_)) {
+    if (ctx_.Statistics.manualPageOpening == 0 && IsFirstText(line_))
+      ctx_.Statistics.manualPageOpening = LineNumberOf(line_.GetStartPosition());
+    return {};
+  }
+  if (fc_.GetRecognisedHeadings().opensAsManualPage == 0) {
     // A document that opens otherwise (under its title) and names its sections so all the
     // same: they are its headings in capitals, below what opens it.
-    if (fc_.GetRecognisedHeadings().sectionsAtMargin == 0 || analysisPass_)
+    if (fc_.GetRecognisedHeadings().sectionsAtMargin == 0) {
+      NoteWhy(ctx_, line_, "ManualSectionName", WhyKind::Refuses, LineRule::None,
+              "the document neither opens as a manual page nor names its sections so");
       return {};
+    }
     return {kTypeCapitalisedHeading, LineRule::ManualSectionName};
   }
-  state.opensAsManualPage = 1;
   // The sections of a manual page are its top level, as its numbered chapters are.
-  if (analysisPass_)
-    return {};
   return {kTypeKeyPhraseHeading1, LineRule::ManualSectionName};
 }
 
@@ -1092,6 +1105,14 @@ enum class HeadingWrite : std::uint8_t {
   Title,    // the document's title (MakeTitle)
 };
 
+// Notes, for --why, the heading that the detector named took (the detectors note their own
+// refusals).
+void LineAnalyser::NoteHeadingDetectors(const char* detector, const HeadingVerdict& heading) {
+  if (heading.type != 0)
+    NoteWhy(ctx_, line_, detector, WhyKind::Proposes, heading.rule,
+            "type " + std::to_string(heading.type));
+}
+
 bool LineAnalyser::HeadingOrBullet() {
   if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
       HeadingStateOf(fc_).inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
@@ -1103,27 +1124,28 @@ bool LineAnalyser::HeadingOrBullet() {
   struct HeadingDetector {
     HeadingVerdict (LineAnalyser::*detect)();
     HeadingWrite write;
+    const char* name;
   };
   // The detectors in the order they are asked; the first that takes the line decides.
   static constexpr HeadingDetector kDetectors[] = {
-      {&LineAnalyser::NumberedHeading, HeadingWrite::Heading},
-      {&LineAnalyser::AppendixHeading, HeadingWrite::Heading},
-      {&LineAnalyser::OutlineHeading, HeadingWrite::Heading},
-      {&LineAnalyser::ManualSectionName, HeadingWrite::Heading},
-      {&LineAnalyser::ManualSubsectionName, HeadingWrite::Heading},
-      {&LineAnalyser::CapitalisedHeading, HeadingWrite::Type},
-      {&LineAnalyser::CentredHeading, HeadingWrite::Heading},
-      {&LineAnalyser::ContentsTitle, HeadingWrite::Heading},
-      {&LineAnalyser::KeyPhraseHeading, HeadingWrite::Heading},
-      {&LineAnalyser::TitleUnderRuleOfEquals, HeadingWrite::Heading},
+      {&LineAnalyser::NumberedHeading, HeadingWrite::Heading, "NumberedHeading"},
+      {&LineAnalyser::AppendixHeading, HeadingWrite::Heading, "AppendixHeading"},
+      {&LineAnalyser::OutlineHeading, HeadingWrite::Heading, "OutlineHeading"},
+      {&LineAnalyser::ManualSectionName, HeadingWrite::Heading, "ManualSectionName"},
+      {&LineAnalyser::ManualSubsectionName, HeadingWrite::Heading, "ManualSubsectionName"},
+      {&LineAnalyser::CapitalisedHeading, HeadingWrite::Type, "CapitalisedHeading"},
+      {&LineAnalyser::CentredHeading, HeadingWrite::Heading, "CentredHeading"},
+      {&LineAnalyser::ContentsTitle, HeadingWrite::Heading, "ContentsTitle"},
+      {&LineAnalyser::KeyPhraseHeading, HeadingWrite::Heading, "KeyPhraseHeading"},
+      {&LineAnalyser::TitleUnderRuleOfEquals, HeadingWrite::Heading, "TitleUnderRuleOfEquals"},
       // The title heads the whole document: a contents list below it goes on.
-      {&LineAnalyser::TitleAtTop, HeadingWrite::Title},
-      {&LineAnalyser::EmbeddedHeading, HeadingWrite::Type},
+      {&LineAnalyser::TitleAtTop, HeadingWrite::Title, "TitleAtTop"},
+      {&LineAnalyser::EmbeddedHeading, HeadingWrite::Type, "EmbeddedHeading"},
   };
   HeadingVerdict heading;
   // A number refused as a step of a list leaves its rule to the bullet it is.
   HeadingVerdict step;
-  HeadingWrite write = HeadingWrite::Heading;
+  std::size_t asked = 0;  // the last detector asked: the one that took the line, if any
   // The table is walked at compile time, so that each detector is called directly (and may
   // be inlined) rather than through a member pointer read at run time.
   const auto ask = [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -1131,11 +1153,14 @@ bool LineAnalyser::HeadingOrBullet() {
       heading = (this->*kDetectors[I].detect)();
       if (heading.stepOfList)
         step = heading;
-      write = kDetectors[I].write;
+      asked = I;
       return heading.type != 0;
     }());
   };
   ask(std::make_index_sequence<std::size(kDetectors)>{});
+  const HeadingWrite write = kDetectors[asked].write;
+  if (NotesWhy(ctx_)) [[unlikely]]
+    NoteHeadingDetectors(kDetectors[asked].name, heading);
   if (heading.type != 0) {
     switch (write) {
       case HeadingWrite::Heading:

@@ -49,7 +49,7 @@ static bool IsSectionNameOverSubsection(const PreHTML* name) {
 // user's own "no" to headings in capitals holds. The analysis pass counts none. Returns the
 // heading type, 0 for none.
 HeadingVerdict LineAnalyser::ManualSubsectionName() {
-  const bool manualPage = HeadingStateOf(fc_).opensAsManualPage != 0;
+  const bool manualPage = fc_.GetRecognisedHeadings().opensAsManualPage != 0;
   if (analysisPass_ || (!manualPage && fc_.GetRecognisedHeadings().sectionsAtMargin == 0) ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       !IsSubsectionNameOverBody(line_, next_) ||

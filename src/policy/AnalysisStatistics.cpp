@@ -43,6 +43,17 @@ void AnalysisStatistics::Reset() {
   lastChapterNumber = 0;
   marginParagraphs = 0;
   marginSectionNames = 0;
+  firstTextLine = 0;
+  firstTextIsSentence = 0;
+  secondTextLine = 0;
+  secondTextIndent = 0;
+  secondTextLength = 0;
+  secondTextTitled = 0;
+  firstTextIndent = 0;
+  firstTextLength = 0;
+  runningHeaderLine = 0;
+  textUnderTextLows.clear();
+  manualPageOpening = 0;
   previousIndent = 0;
   previousType = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "text/CharacterPairCounts.h"
 #include "text/TextStats.h"
@@ -91,6 +92,32 @@ class AnalysisStatistics {
   // blank line), and those of them that name a section in capitals over its text set in.
   int marginParagraphs = 0;
   int marginSectionNames = 0;
+  // How the document opens, as the analysis pass reads its first lines (NoteOpening): the
+  // document's first line of text (a running header above it aside; 0: none), its indent and
+  // its length in characters, trimmed, and the running header above it (0: none).
+  int firstTextLine = 0;
+  int firstTextIndent = 0;
+  int firstTextLength = 0;
+  int runningHeaderLine = 0;
+  // Whether the first text is a sentence, and the next line of text after it (0: none), its
+  // indent, its length and whether it is a title after a blank line, in capitals or in title
+  // case: one sentence alone above a centred title leaves the document opening with the title.
+  int firstTextIsSentence = 0;
+  int secondTextLine = 0;
+  int secondTextIndent = 0;
+  int secondTextLength = 0;
+  int secondTextTitled = 0;
+  // The lines of text under a line of text after the first text, each set in less than every
+  // one before it, in the order read: running text begins at the first of them within the
+  // running text's margin, which the calculation knows.
+  struct TextUnderText {
+    int line = 0;
+    int indent = 0;
+  };
+  std::vector<TextUnderText> textUnderTextLows;
+  // The first line of text named a section in capitals at the margin over its text set in, as
+  // a manual page opens (ManualSectionName): its line, 0 when it did not.
+  int manualPageOpening = 0;
   // The indent and type of the last line added (AddToStatistics of the line objects).
   int previousIndent = 0;
   int previousType = 0;

@@ -171,6 +171,9 @@ void FileControl::ResetSpecialSettings() {
   headings_.sectionsAtMargin = 0;
   headings_.textMargin = 0;
   headings_.textEdge = 0;
+  headings_.opensCentred = 0;
+  headings_.runningTextBegins = 0;
+  headings_.opensAsManualPage = 0;
   headings_.setExplicitly = 0;
   for (int i = 0; i < kHeadingLevels; ++i) {
     headings_.headings[i].Reset();
@@ -307,6 +310,9 @@ void FileControl::CopyPolicies(const FileControl& source) {
   headings_.sectionsAtMargin = source.headings_.sectionsAtMargin;
   headings_.textMargin = source.headings_.textMargin;
   headings_.textEdge = source.headings_.textEdge;
+  headings_.opensCentred = source.headings_.opensCentred;
+  headings_.runningTextBegins = source.headings_.runningTextBegins;
+  headings_.opensAsManualPage = source.headings_.opensAsManualPage;
   headings_.setExplicitly = source.headings_.setExplicitly;
   for (int i = 0; i < kHeadingLevels; ++i) {
     headings_.headings[i].CopyFrom(source.headings_.headings[i]);

@@ -89,6 +89,13 @@ class FileControl {
     // centres a title; 0 until the calculation measured them.
     int textMargin = 0;
     int textEdge = 0;
+    // How the document opens (the calculation's reading of the analysis pass's census): its
+    // first line of text is centred on the running text, and the line where running text
+    // begins (0: none), after which the author's centred lines are headings; the first line
+    // of text names a manual page's first section.
+    int opensCentred = 0;
+    int runningTextBegins = 0;
+    int opensAsManualPage = 0;
     HeadDetails headings[kHeadingLevels];
     HeadDetails contents[kHeadingLevels];
     int setExplicitly = 0;
@@ -296,6 +303,9 @@ class FileControl {
   int AcceptIndentPosition(int column, int& count, int (&positions)[kMaxPositions]);
   // Heading expectations and the per-level heading details ("Keep it simple" off only).
   void CalculateHeaderLevels(int report);
+  // How the document opens, from the analysis pass's census of its first lines, once the
+  // running text's margin and edge are measured.
+  void CalculateOpening(int report);
   // Guesses "Character encoding" from the byte-pair census when "Look for character
   // encodings" is on.
   void DetectCharacterSet(int report);

@@ -54,20 +54,65 @@ static void WalkTopRanks(TextStats& stats, Accept accept) {
   }
 }
 
-// Notes a verdict of the calculation when it is the one that reports (once per file).
-static void NoteVerdict(PolicyContext& ctx, int report, std::string what, bool on,
-                        std::string reason) {
+// Writes a field of the document's reading when the calculation is the one that reports
+// (once per file): the one writer of the record.
+static void NoteReading(PolicyContext& ctx, int report, ReadingId id, int value,
+                        std::string reason, std::string evidence = {}) {
   if (report)
-    ctx.Verdicts.push_back({std::move(what), on, std::move(reason)});
+    ctx.Reading.Write(id, value, std::move(reason), std::move(evidence));
 }
 
-// Notes the verdict on a switch the calculation set unless the user did: the user's setting
+// Writes the field of a switch the calculation set unless the user did: the user's setting
 // when set, else reason.
-static void NoteSwitchVerdict(FileControl& fc, PolicyContext& ctx, int report, PolicyId id,
-                              std::string reason) {
-  const bool user = fc.IsSet(id) != 0;
-  NoteVerdict(ctx, report, std::string(fc.Bool(id).key.GetText()), fc.GetInt(id) != 0,
-              user ? std::string("set by the user") : std::move(reason));
+static void NoteSwitch(FileControl& fc, PolicyContext& ctx, int report, ReadingId id,
+                       PolicyId policy, std::string reason, std::string evidence = {}) {
+  const bool user = fc.IsSet(policy) != 0;
+  NoteReading(ctx, report, id, fc.GetInt(policy) != 0,
+              user ? std::string("set by the user") : std::move(reason), std::move(evidence));
+}
+
+// The fields of the reading that stand for a switch of the policy set.
+struct SwitchField {
+  ReadingId field;
+  PolicyId policy;
+};
+constexpr SwitchField kSwitchFields[] = {
+    {ReadingId::KeepItSimple, PolicyId::KeepItSimple},
+    {ReadingId::DoubleSpaced, PolicyId::InputFileIsDoubleSpaced},
+    {ReadingId::NumberedBullets, PolicyId::ExpectNumberedBullets},
+    {ReadingId::AlphabeticBullets, PolicyId::ExpectAlphabeticBullets},
+    {ReadingId::RomanNumeralBullets, PolicyId::ExpectRomanNumeralBullets},
+    {ReadingId::BlankLinesBetweenParas, PolicyId::ExpectBlankLinesBetweenParas},
+    {ReadingId::HangingParagraphs, PolicyId::LookForHangingParagraphs},
+    {ReadingId::CodeSamples, PolicyId::ExpectCodeSamples},
+    {ReadingId::ContentsList, PolicyId::ExpectContentsList},
+    {ReadingId::NumberedHeadings, PolicyId::ExpectNumberedHeadings},
+    {ReadingId::UnderlinedHeadings, PolicyId::ExpectUnderlinedHeadings},
+    {ReadingId::CapitalisedHeadings, PolicyId::ExpectCapitalisedHeadings},
+    {ReadingId::EmbeddedHeadings, PolicyId::ExpectEmbeddedHeadings},
+    {ReadingId::MailHeadings, PolicyId::AddMailHeadersToContentsList},
+};
+
+// Writes each switch's field with the value the set holds once the calculation and the
+// defaults derived from it are done, where that is not the value the calculation weighed (or
+// it weighed none): what "Keep it simple" switches, what the user set, what was left alone.
+static void SettleSwitches(FileControl& fc, PolicyContext& ctx, int report) {
+  if (!report)
+    return;
+  const bool simple = fc.GetInt(PolicyId::KeepItSimple) != 0;
+  for (const SwitchField& row : kSwitchFields) {
+    const ReadingField& field = ctx.Reading[row.field];
+    const int value = fc.GetInt(row.policy) != 0 ? 1 : 0;
+    if (field.written && field.value == value)
+      continue;
+    std::string reason = fc.IsSet(row.policy) != 0 ? "set by the user"
+                         : simple && row.field != ReadingId::KeepItSimple
+                             ? "switched by \"Keep it simple\""
+                             : "the policy's value, not weighed";
+    if (field.written)
+      reason += ", over " + field.reason;
+    ctx.Reading.Write(row.field, value, std::move(reason), field.evidence);
+  }
 }
 
 // The right edge of the running text: the median length of the lines longer than half the
@@ -133,7 +178,7 @@ void FileControl::CalculatePolicies(int report) {
   CalculationStatistics st(ctx.Statistics);
   const int lines = st.lineLengths.GetSamples();  // L
   if (report)
-    ctx.Verdicts.clear();
+    ctx.Reading.Clear();
 
   // Sections named in capitals at the margin over their text set in (a manual page): they
   // stand for the document when they make a good share of the paragraphs that open at the
@@ -149,10 +194,9 @@ void FileControl::CalculatePolicies(int report) {
     const int paragraphs = statistics.marginParagraphs;
     const int share = names >= kNamesForAThird ? 3 : 2;  // names make 1/share of paragraphs
     headings_.sectionsAtMargin = names >= kFewestNames && share * names >= paragraphs ? 1 : 0;
-    NoteVerdict(ctx, report, "Sections named in capitals at the margin",
-                headings_.sectionsAtMargin != 0,
-                Counted({{"section names", names}, {"paragraphs at the margin", paragraphs}}) +
-                    "; on from 3 names making a third, or 2 making half");
+    NoteReading(ctx, report, ReadingId::SectionsAtMargin, headings_.sectionsAtMargin,
+                "on from 3 names making a third, or 2 making half",
+                Counted({{"section names", names}, {"paragraphs at the margin", paragraphs}}));
   }
 
   // Simple-file test: a short file with hardly any numbered headings or contents, and no
@@ -180,10 +224,12 @@ void FileControl::CalculatePolicies(int report) {
     }
     char figure[16];
     std::snprintf(figure, sizeof figure, "%.1f", score);
-    NoteSwitchVerdict(*this, ctx, report, PolicyId::KeepItSimple,
-                      std::string("numbered headings and contents score ") + figure + ", " +
-                          std::to_string(lines) + " lines; simple below 4.9 and 100" +
-                          (headings_.sectionsAtMargin != 0 ? ", sections named at the margin" : ""));
+    NoteSwitch(*this, ctx, report, ReadingId::KeepItSimple, PolicyId::KeepItSimple,
+               std::string("simple below 4.9 and 100 lines, no sections named at the margin") +
+                   (ctx.Commands.simpleFile ? "; asked on the command line" : ""),
+               std::string("numbered headings and contents score ") + figure + ", " +
+                   std::to_string(lines) + " lines" +
+                   (headings_.sectionsAtMargin != 0 ? ", sections named at the margin" : ""));
   }
 
   // Page width from the 99th percentile of the line lengths.
@@ -191,12 +237,23 @@ void FileControl::CalculatePolicies(int report) {
   Int(PolicyId::PageWidth).value = (width < 50 || width > 132) ? 80 : width;
   headings_.textMargin = std::max(TopValue(ctx.Statistics.textIndents), 0);
   headings_.textEdge = RunningTextEdge(st.lineLengths, GetInt(PolicyId::PageWidth));
+  NoteReading(ctx, report, ReadingId::PageWidth, GetInt(PolicyId::PageWidth),
+              "the 99th percentile of the line lengths, 80 outside 50-132",
+              Counted({{"percentile", width - 1}, {"lines", lines}}));
+  NoteReading(ctx, report, ReadingId::TextMargin, headings_.textMargin, "the commonest indent");
+  NoteReading(ctx, report, ReadingId::TextEdge, headings_.textEdge,
+              "the median length of the lines longer than half the page");
+  CalculateOpening(report);
 
   if (!IsSet(PolicyId::InputFileIsDoubleSpaced) && width < 120 &&
       st.numLines < 3 * st.numDoubleSpaceLines) {
     SetBoolValue(*this, PolicyId::InputFileIsDoubleSpaced, 1);
     if (report) ReportMessage("INFO: Treating file as double spaced", 9);
   }
+  NoteSwitch(*this, ctx, report, ReadingId::DoubleSpaced, PolicyId::InputFileIsDoubleSpaced,
+             "on from a double-spaced line in 3, on a page under 120 columns",
+             Counted({{"lines", st.numLines}, {"double-spaced lines", st.numDoubleSpaceLines},
+                      {"width", width}}));
 
   // Justified text shows as many lines of one common, long length.
   {
@@ -204,6 +261,13 @@ void FileControl::CalculatePolicies(int report) {
     const bool justified =
         width < 90 && common != nullptr && common->value > 40 && common->frequency > lines / 3;
     Align(PolicyId::TextJustification).value = justified ? 4 : kAlignLeft;
+    NoteReading(ctx, report, ReadingId::Justified, justified ? 1 : 0,
+                "on where over a third of the lines share one length over 40, on a page under "
+                "90 columns",
+                Counted({{"commonest length", common != nullptr ? common->value : 0},
+                         {"its lines", common != nullptr ? common->frequency : 0},
+                         {"lines", lines},
+                         {"width", width}}));
   }
 
   WalkTopRanks(st.indents, [&](const TextStatsEntry& entry) {
@@ -239,12 +303,30 @@ void FileControl::CalculatePolicies(int report) {
     }
     bulletChars_.chars[bulletChars_.count++] = static_cast<unsigned char>(c);
   }
+  if (report) {
+    std::string accepted;
+    for (int i = 0; i < bulletChars_.count; ++i)
+      accepted += static_cast<char>(bulletChars_.chars[i]);
+    NoteReading(ctx, report, ReadingId::BulletCharacters, bulletChars_.count,
+                "the characters that open 4 lines or more, less those that mostly open other "
+                "things",
+                "\"" + accepted + "\" of " + std::to_string(st.bulletChars.GetCount()) +
+                    " characters seen");
+  }
   SetBoolValue(*this, PolicyId::ExpectNumberedBullets, st.numberBullets >= 3);
   SetBoolValue(*this, PolicyId::ExpectAlphabeticBullets, st.alphaBullets >= 3);
   SetBoolValue(*this, PolicyId::ExpectRomanNumeralBullets, st.romanBullets >= 3);
   if (st.levelZeroSections[0] > 2 && st.levelZeroSections[1] > 2 && st.levelZeroSections[2] > 2)
     SetBoolValue(*this, PolicyId::ExpectNumberedBullets, 1);
   bulletsActive_ = 1;
+  NoteSwitch(*this, ctx, report, ReadingId::NumberedBullets, PolicyId::ExpectNumberedBullets,
+             "on from 3, or from 3 sections at each of the first three levels",
+             Counted({{"numbered bullets", st.numberBullets}}));
+  NoteSwitch(*this, ctx, report, ReadingId::AlphabeticBullets, PolicyId::ExpectAlphabeticBullets,
+             "on from 3", Counted({{"lettered bullets", st.alphaBullets}}));
+  NoteSwitch(*this, ctx, report, ReadingId::RomanNumeralBullets,
+             PolicyId::ExpectRomanNumeralBullets, "on from 3",
+             Counted({{"roman numeral bullets", st.romanBullets}}));
 
   // Definition markers: a character mostly seen in definitions marks them.
   definitionChars_.dashAccepted = 0;
@@ -270,6 +352,9 @@ void FileControl::CalculatePolicies(int report) {
   }
 
   if (20 * st.numBlankLines < lines) SetBoolValue(*this, PolicyId::ExpectBlankLinesBetweenParas, 0);
+  NoteSwitch(*this, ctx, report, ReadingId::BlankLinesBetweenParas,
+             PolicyId::ExpectBlankLinesBetweenParas, "off below one blank line in 20 lines",
+             Counted({{"blank lines", st.numBlankLines}, {"lines", lines}}));
 
   if (st.hangingParas > 4 && st.hangingIndents.GetSamples() > 0) {
     WalkTopRanks(st.hangingIndents, [&](const TextStatsEntry& entry) {
@@ -279,19 +364,24 @@ void FileControl::CalculatePolicies(int report) {
   } else {
     SetBoolValue(*this, PolicyId::LookForHangingParagraphs, 0);
   }
+  NoteSwitch(*this, ctx, report, ReadingId::HangingParagraphs, PolicyId::LookForHangingParagraphs,
+             "off with 4 hanging paragraphs or fewer",
+             Counted({{"hanging paragraphs", st.hangingParas},
+                      {"hanging indents", st.hangingIndents.GetSamples()},
+                      {"positions", hanging_.count}}));
 
   if (lines < 30 * st.codeLines) {
     if (report) ReportMessage("INFO: Policy: Detected \"C\" code samples", 2);
     SetBoolValue(*this, PolicyId::ExpectCodeSamples, 1);
-    NoteVerdict(ctx, report, "Expect code samples", true,
-                Counted({{"code lines", st.codeLines}, {"lines", lines}}) +
-                    "; on from one code line in 30");
   }
+  NoteSwitch(*this, ctx, report, ReadingId::CodeSamples, PolicyId::ExpectCodeSamples,
+             "on from one code line in 30", Counted({{"code lines", st.codeLines}, {"lines", lines}}));
 
   SetBoolValue(*this, PolicyId::AddNavigationBar,
                GetInt(PolicyId::SplitLevel) > 0 || GetInt(PolicyId::SplitAtPageMarkers));
 
   ApplyDerivedDefaults(0, 0);
+  SettleSwitches(*this, ctx, report);
   GenerateContents = 1;
 
   if (ctx.GetOutputType() == kOutputRtf && !IsSet(PolicyId::BaseFONTSizeInPts)) {
@@ -299,6 +389,63 @@ void FileControl::CalculatePolicies(int report) {
     ctx.PendingFont.SetPointSize(10);
     ctx.CurrentFont.SetPointSize(10);
   }
+}
+
+// ---- CalculateOpening ----
+
+// The first line of text (a running header above it aside) is centred on the running text:
+// the document opens with a centred title. Running text begins at the first line of text
+// under a line of text that stands within the running text's margin, not set in as a centred
+// line is: the census keeps each such line set in less than every one before it, so the first
+// of them within the margin is the first of all. A manual page opens with the name of its
+// first section at the margin over its text set in.
+void FileControl::CalculateOpening(int report) {
+  PolicyContext& ctx = *context_;
+  const AnalysisStatistics& census = ctx.Statistics;
+  const auto centred = [this](int indent, int length) {
+    return CentredOnRunningText(headings_.textMargin, headings_.textEdge, indent, length);
+  };
+  const bool firstCentred =
+      census.firstTextLine > 0 && centred(census.firstTextIndent, census.firstTextLength);
+  // One sentence alone above a centred title (a note set above it) leaves the document opening
+  // with the title; a header line or a block of them above it does not.
+  const bool titleUnderSentence = census.firstTextIsSentence != 0 &&
+                                  census.secondTextTitled != 0 &&
+                                  centred(census.secondTextIndent, census.secondTextLength);
+  headings_.opensCentred = firstCentred || titleUnderSentence ? 1 : 0;
+  headings_.runningTextBegins = 0;
+  for (const AnalysisStatistics::TextUnderText& low : census.textUnderTextLows) {
+    if (low.indent - headings_.textMargin < kCentredInset) {
+      headings_.runningTextBegins = low.line;
+      break;
+    }
+  }
+  headings_.opensAsManualPage = census.manualPageOpening > 0 ? 1 : 0;
+  if (!report)
+    return;
+  NoteReading(ctx, report, ReadingId::FirstText, census.firstTextLine,
+              "the first line of text, a running header above it aside",
+              Counted({{"indent", census.firstTextIndent}, {"length", census.firstTextLength}}));
+  NoteReading(ctx, report, ReadingId::RunningHeader, census.runningHeaderLine,
+              "a line with a gap of columns over a blank line, above the first text");
+  NoteReading(ctx, report, ReadingId::OpensCentred, headings_.opensCentred,
+              "the first text stands centred between the running text's margin and edge, or "
+              "is one sentence over a centred title after a blank line",
+              Counted({{"margin", headings_.textMargin},
+                       {"edge", headings_.textEdge},
+                       {"indent", census.firstTextIndent},
+                       {"length", census.firstTextLength},
+                       {"sentence", census.firstTextIsSentence},
+                       {"title under it", census.secondTextTitled != 0 ? census.secondTextLine
+                                                                      : 0}}));
+  NoteReading(ctx, report, ReadingId::RunningTextBegins, headings_.runningTextBegins,
+              "the first line of text under text within the margin plus " +
+                  std::to_string(kCentredInset),
+              Counted({{"candidate lines", static_cast<int>(census.textUnderTextLows.size())}}));
+  NoteReading(ctx, report, ReadingId::OpensAsManualPage, headings_.opensAsManualPage,
+              "the first text names a section in capitals at the margin over its text set in",
+              census.manualPageOpening > 0 ? "line " + std::to_string(census.manualPageOpening)
+                                           : std::string("no such line"));
 }
 
 // ---- AcceptIndentPosition ----
@@ -401,6 +548,16 @@ void FileControl::CalculateHeaderLevels(int report) {
     ContentsListFound = 1;
   }
   SetBoolValue(*this, PolicyId::ExpectContentsList, expectContents);
+  NoteReading(*context_, report, ReadingId::ContentsList, expectContents,
+              context_->GetContentsLineCount() > 0
+                  ? "a contents list was found"
+                  : "entries paired with headings: from 10 (or with 2 sections at level 3) "
+                    "over 3; else over 4 and the chapters less 2; or a titled list naming 2 "
+                    "chapters of the body",
+              Counted({{"paired entries", pairedContents},
+                       {"chapters", n1},
+                       {"listed chapters", contentsChapters},
+                       {"titled lists", context_->Statistics.titledContentsLists}}));
 
   // Which kinds of heading the document uses.
   const int numbered = st.numberedHeadings;
@@ -451,16 +608,21 @@ void FileControl::CalculateHeaderLevels(int report) {
   SetBoolUnlessSet(*this, PolicyId::ExpectCapitalisedHeadings, useCapitalised);
   SetBoolUnlessSet(*this, PolicyId::ExpectEmbeddedHeadings, useEmbedded);
   SetBoolUnlessSet(*this, PolicyId::AddMailHeadersToContentsList, useMail);
-  for (const PolicyId id :
-       {PolicyId::ExpectNumberedHeadings, PolicyId::ExpectUnderlinedHeadings,
-        PolicyId::ExpectCapitalisedHeadings, PolicyId::ExpectEmbeddedHeadings,
-        PolicyId::AddMailHeadersToContentsList})
-    NoteSwitchVerdict(*this, *context_, report, id, counts + ": " + why);
+  for (const SwitchField& row : kSwitchFields) {
+    if (row.field >= ReadingId::NumberedHeadings && row.field <= ReadingId::MailHeadings)
+      NoteSwitch(*this, *context_, report, row.field, row.policy, why, counts);
+  }
 
   headings_.outlineDepth = OutlineDepth(context_->Statistics);
-  if (headings_.outlineDepth > 0)
-    NoteVerdict(*context_, report, "Outline of marks at the margin", true,
-                "depth " + std::to_string(headings_.outlineDepth));
+  if (report) {
+    const AnalysisStatistics& statistics = context_->Statistics;
+    std::string marks;
+    for (int depth = 0; depth < kStatisticsLevels; ++depth)
+      marks += (depth > 0 ? " " : "") + std::to_string(statistics.outlineMarks[depth]);
+    NoteReading(*context_, report, ReadingId::OutlineDepth, headings_.outlineDepth,
+                "on from 3 depths, each mark used twice, none leaping a depth",
+                "marks per depth " + marks + ", leaps " + std::to_string(statistics.outlineLeaps));
+  }
 
 
   // Per-level columns of headings and contents entries.
@@ -519,12 +681,13 @@ void FileControl::CalculateHeaderLevels(int report) {
   while (highest > 0 && heads[highest - 1].indent < 0 && contents[highest - 1].indent < 0)
     --highest;
   headings_.count = highest;
-  for (int i = 0; i < highest; ++i) {
-    if (heads[i].indent >= 0)
-      NoteVerdict(*context_, report, "Heading level " + std::to_string(i + 1) + " column", true,
-                  Counted({{"column", heads[i].indent},
-                           {"headings", st.headings[i].indents.GetSamples()},
-                           {"contents entries", st.contents[i].indents.GetSamples()}}));
+  for (int i = 0; i < kHeadingLevels; ++i) {
+    NoteReading(*context_, report, ReadingLevel(ReadingId::HeadingColumn1, i + 1),
+                i < highest ? heads[i].indent : -1,
+                "the commonest column of the level's headings (with the contents entries at "
+                "level 1) from 3; -1: none",
+                Counted({{"headings", st.headings[i].indents.GetSamples()},
+                         {"contents entries", st.contents[i].indents.GetSamples()}}));
   }
 
   // Second-word headings: a level whose headings mostly share a leading word.
@@ -536,9 +699,14 @@ void FileControl::CalculateHeaderLevels(int report) {
       context_->Statistics.titledContentsLists > 0 ? contentsChapters : 0;
   auto weighSecondWords = [&](HeadDetails* records,
                               std::array<HeadingLevelStats, kStatisticsLevels>& levels) {
+    const ReadingId first = records == heads ? ReadingId::HeadingWord1 : ReadingId::ContentsWord1;
     for (int i = 0; i < kHeadingLevels; ++i) {
       HeadingLevelStats& level = levels[i];
       const int count = level.indents.GetSamples();
+      NoteReading(*context_, report, ReadingLevel(first, i + 1), records[i].prefixGiven,
+                  records[i].prefixGiven ? "given by the user"
+                                         : "on where most of the level's numbers follow one word",
+                  std::to_string(level.secondWordCount) + " of " + std::to_string(count));
       if (records[i].prefixGiven || count <= 0) continue;
       const double share = 1.5 * sectionFactor * (static_cast<double>(level.secondWordCount) / count);
       const bool uses =
@@ -551,10 +719,8 @@ void FileControl::CalculateHeaderLevels(int report) {
       records[i].prefixGiven = 1;
       const TextStatsEntry* word = level.secondWords.GetByRank(1);
       records[i].prefixWords.Assign(word && word->label ? word->label.get() : "");
-      NoteVerdict(*context_, report,
-                  std::string(records == heads ? "Heading" : "Contents") + " level " +
-                      std::to_string(i + 1) + " numbered after a word",
-                  true,
+      NoteReading(*context_, report, ReadingLevel(first, i + 1), 1,
+                  "on where most of the level's numbers follow one word",
                   "\"" + std::string(word && word->label ? word->label.get() : "") + "\", " +
                       std::to_string(level.secondWordCount) + " of " + std::to_string(count));
     }

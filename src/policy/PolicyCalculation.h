@@ -148,3 +148,21 @@ inline CalculationStatistics::CalculationStatistics(AnalysisStatistics& s)
 
 // An indent column is refused when it lies this far or further right of its left neighbour.
 inline constexpr int kMaxIndentStep = 12;
+
+// The fewest columns a centred line stands in from the running text's margin: the indent the
+// centring of the line analysis asks for.
+inline constexpr int kCentredInset = 6;
+// How far the two margins of a centred line may differ, in columns: an author who centres by
+// hand, or a formatter that rounds, leaves them a few columns apart ("Preamble" 28 columns in,
+// 32 short of the text's edge).
+inline constexpr int kCentredSlack = 6;
+
+// Whether a line of length characters (trimmed) at indent stands centred on the running text
+// between textMargin and textEdge: set in well from the margin, with as many columns to the
+// text's edge as from the margin.
+constexpr bool CentredOnRunningText(int textMargin, int textEdge, int indent, int length) {
+  const int left = indent - textMargin;
+  const int right = textEdge - indent - length;
+  const int apart = left > right ? left - right : right - left;
+  return left >= kCentredInset && right >= 0 && apart <= kCentredSlack;
+}

@@ -3,7 +3,8 @@
 #include "policy/AnalysisStatistics.h"
 #include "policy/CommandSettings.h"
 #include "policy/ErrorHandler.h"
-#include "policy/PolicyVerdicts.h"
+#include "policy/DocumentReading.h"
+#include "policy/LineWhy.h"
 #include "policy/StyleSheet.h"
 #include "text/FontSpec.h"
 #include "text/ProductIdentity.h"
@@ -77,9 +78,12 @@ class PolicyContext {
   int StageFlag3 = 0;
   int OutputPass = 0;
   AnalysisStatistics Statistics;
-  // The whole-document verdicts of the last policy calculation that reported, with their
-  // reasons.
-  PolicyVerdicts Verdicts;
+  // How the whole document is read: the verdicts of the last policy calculation that
+  // reported, each with its reason and evidence.
+  DocumentReading Reading;
+  // Where the detectors of the output pass note their proposals and refusals, line by line;
+  // null (the rule) where nobody asks.
+  WhyNotes* Why = nullptr;
   FontSpec PendingFont;
   FontSpec CurrentFont;
   // What the per-line input rules carry from line to line: the dropped-line flag, the page

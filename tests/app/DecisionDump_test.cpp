@@ -29,10 +29,11 @@ struct DumpRun {
   std::string messages;  // standard error
 };
 
-DumpRun RunKvldump(const std::string& input) {
+DumpRun RunKvldump(const std::string& input, const std::string& option = {}) {
   const std::string out = TempPath("kvldump", "stdout.txt");
   const std::string err = TempPath("kvldump", "stderr.txt");
-  const std::string command = ShellQuoted(KELVANE_KVLDUMP) + " " + ShellQuoted(input) + " >" +
+  const std::string command = ShellQuoted(KELVANE_KVLDUMP) + " " +
+                              (option.empty() ? "" : option + " ") + ShellQuoted(input) + " >" +
                               ShellQuoted(out) + " 2>" + ShellQuoted(err);
   const int raw = std::system(command.c_str());
   DumpRun run;
@@ -56,7 +57,7 @@ std::string DumpLineStarting(const std::string& dump, const std::string& prefix)
 }
 
 struct Case {
-  const char* start;  // the line number, "region" and its lines, or "verdict" and its name
+  const char* start;  // the line number, "region" and its lines, or "reading" and its field
   const char* shows;  // what the line must hold besides
 };
 
@@ -194,16 +195,56 @@ TEST(DecisionDump, PrintsThePolicyVerdictsWithTheirReasons) {
   const DumpRun run = RunKvldump((kFixtures / "manual-page-running-header.txt").string());
   ASSERT_EQ(run.status, 0) << run.messages;
   const Case cases[] = {
-      {"verdict Expect Capitalised Headings: off (",
-       "capitalised 0, embedded 0, mail 0, ratio 1: numbered only"},
-      {"verdict Sections named in capitals at the margin: on (",
+      {"reading Expect Capitalised Headings: off (",
+       "numbered only: underlined, capitalised and embedded each at most 5 or together at most "
+       "the ratio; numbered 0, underlined 0, capitalised 0, embedded 0, mail 0, ratio 1"},
+      {"reading Sections named in capitals at the margin: on (",
        "section names 5, paragraphs at the margin 7"},
-      {"verdict Keep it simple: off (", "22 lines"},
+      {"reading Keep it simple: off (", "22 lines"},
+      {"reading Opens as a manual page: on (", "line 3"},
+      {"reading Running header above the first text: line 1 (", "gap of columns"},
+      {"reading Opens with a centred title: off (", "margin "},
       {"3   131 ", "ManualSectionName"},
       {"16   131 ", "ManualSectionName"},
   };
   ExpectDumpLines(run.dump, cases);
-  EXPECT_LT(run.dump.find("verdict "), run.dump.find(" line  type")) << run.dump;
+  EXPECT_LT(run.dump.find("reading "), run.dump.find(" line  type")) << run.dump;
+}
+
+// With --why, a line that a detector turned down says which detector and why, then the
+// winner: in a licence that opens with a paragraph of running text, its centred titles are
+// refused by the centred headings because the document does not open with a centred title,
+// and the numbered sections below are proposed and win.
+TEST(DecisionDump, WhyNamesTheDetectorThatRefusedALine) {
+  const TempFolder dir("kvldump-why");
+  const std::string input = dir.File("paragraph-over-licence.txt");
+  WriteBytes(input, "A plain paragraph stands at the top of this file\n"
+                    "and it goes on over a second line of text here.\n\n" +
+                        ReadBytes((fs::path(KELVANE_FIXTURES_DIR) / "headings" /
+                                   "centred-licence-headings.txt")
+                                      .string()));
+  const DumpRun run = RunKvldump(input, "--why");
+  ASSERT_EQ(run.status, 0) << run.messages;
+  EXPECT_NE(run.dump.find("reading Opens with a centred title: off ("), std::string::npos)
+      << run.dump;
+  // "Foreword" (line 11) and "TERMS OF SHARING" (line 24): refused, left as text.
+  for (const char* line : {"11     0 ", "24     0 "}) {
+    const std::size_t at = run.dump.find(std::string(" ") + line);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << run.dump;
+    const std::string below = run.dump.substr(at, 400);
+    EXPECT_NE(below.find("\n      refused by CentredHeading: CentredHeading (the document does "
+                         "not open with a centred title)\n      winner: None (type 0)\n"),
+              std::string::npos)
+        << below;
+  }
+  // "0. Definitions." (line 26): proposed and taken.
+  const std::size_t at = run.dump.find("  26   101 ");
+  ASSERT_NE(at, std::string::npos) << run.dump;
+  EXPECT_NE(run.dump.substr(at, 400).find("\n      proposed by NumberedHeading: "
+                                          "NumberedHeading (type 101)\n      winner: "
+                                          "NumberedHeading (type 101)\n"),
+            std::string::npos)
+      << run.dump.substr(at, 400);
 }
 
 TEST(DecisionDump, AFileThatIsNotThereIsNamed) {

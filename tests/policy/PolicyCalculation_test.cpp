@@ -170,33 +170,45 @@ TEST(PolicyCalculation, SectionsAtTheMarginNeedAThirdOfTheMarginsParagraphs) {
     fc.CalculatePolicies(1);
     EXPECT_EQ(fc.GetRecognisedHeadings().sectionsAtMargin, c.on);
     EXPECT_EQ(fc.GetInt(PolicyId::KeepItSimple), 1 - c.on);
-    ASSERT_FALSE(ctx.Verdicts.empty());
-    const PolicyVerdict& verdict = ctx.Verdicts.front();
-    EXPECT_EQ(verdict.what, "Sections named in capitals at the margin");
-    EXPECT_EQ(verdict.on, c.on == 1);
-    EXPECT_NE(verdict.reason.find("section names " + std::to_string(c.names) +
-                                  ", paragraphs at the margin " + std::to_string(c.paragraphs)),
-              std::string::npos)
-        << verdict.reason;
+    const ReadingField& field = ctx.Reading[ReadingId::SectionsAtMargin];
+    ASSERT_TRUE(field.written);
+    EXPECT_EQ(field.value, c.on);
+    EXPECT_EQ(field.evidence, "section names " + std::to_string(c.names) +
+                                  ", paragraphs at the margin " + std::to_string(c.paragraphs));
   }
 }
 
-// The calculation that does not report records no verdict: the user hears them once.
-TEST_F(PolicyCalculationTest, OnlyTheReportingCalculationRecordsVerdicts) {
+// The calculation that does not report writes no field of the reading: the user hears them
+// once. The one that reports writes every field, on and off.
+TEST_F(PolicyCalculationTest, OnlyTheReportingCalculationWritesTheReading) {
   Lines(60, 150);
   st_.capitalisedHeadings = 12;
   fc_.CalculatePolicies(0);
-  EXPECT_TRUE(ctx_.Verdicts.empty());
+  for (const ReadingFieldRow& row : kReadingFields)
+    EXPECT_FALSE(ctx_.Reading[row.id].written) << row.name;
   fc_.CalculatePolicies(1);
-  bool capitals = false;
-  for (const PolicyVerdict& verdict : ctx_.Verdicts) {
-    if (verdict.what != "Expect Capitalised Headings")
-      continue;
-    capitals = true;
-    EXPECT_TRUE(verdict.on);
-    EXPECT_NE(verdict.reason.find("capitalised 12"), std::string::npos) << verdict.reason;
+  for (const ReadingFieldRow& row : kReadingFields)
+    EXPECT_TRUE(ctx_.Reading[row.id].written) << row.name;
+  const ReadingField& capitals = ctx_.Reading[ReadingId::CapitalisedHeadings];
+  EXPECT_EQ(capitals.value, 1);
+  EXPECT_NE(capitals.evidence.find("capitalised 12"), std::string::npos) << capitals.evidence;
+}
+
+// What "Keep it simple" switches shows in the reading: the kinds of heading it turns off are
+// off because of it, though the calculation weighed none of them.
+TEST_F(PolicyCalculationTest, TheReadingSaysWhatASimpleFileSwitchesOff) {
+  Lines(60, 11);
+  st_.headings[0].indents.Add(0);
+  st_.headings[0].indents.Add(0);
+  fc_.CalculatePolicies(1);
+  ASSERT_EQ(fc_.GetInt(PolicyId::KeepItSimple), 1);
+  EXPECT_EQ(ctx_.Reading[ReadingId::KeepItSimple].value, 1);
+  for (const ReadingId id : {ReadingId::NumberedHeadings, ReadingId::CapitalisedHeadings,
+                             ReadingId::ContentsList}) {
+    const ReadingField& field = ctx_.Reading[id];
+    EXPECT_EQ(field.value, 0) << static_cast<int>(id);
+    EXPECT_EQ(field.reason, "switched by \"Keep it simple\"") << static_cast<int>(id);
   }
-  EXPECT_TRUE(capitals);
 }
 
 // RTF output is justified whatever the text looks like, so this looks at HTML output.

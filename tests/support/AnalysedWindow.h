@@ -75,7 +75,8 @@ class AnalysedWindow {
     DocumentDecisions decisions;
     decisions.lines.push_back(decision);
     std::string dump = DumpLineDecisions(decisions);
-    dump = dump.substr(dump.find('\n') + 1);  // after the line naming the columns
+    // After the reading of the whole document and the line naming the columns.
+    dump = dump.substr(dump.find('\n', dump.find(" line  type")) + 1);
     if (!dump.empty() && dump.back() == '\n')
       dump.pop_back();
     return OneBlankApart(dump);

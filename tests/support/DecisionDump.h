@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,7 +14,7 @@
 #include "app/ConsoleRun.h"
 #include "engine/CommandLine.h"
 #include "engine/Context.h"
-#include "policy/PolicyVerdicts.h"
+#include "policy/DocumentReading.h"
 #include "policy/ValueConversions.h"
 #include "rtf/RTFFile.h"
 #include "rtf/RegionWriter.h"
@@ -68,7 +69,8 @@ struct RegionRecord {
 struct DocumentDecisions {
   std::vector<WrittenLine> lines;     // in the order they were written
   std::vector<RegionRecord> regions;   // in the order they were opened
-  PolicyVerdicts verdicts;             // the policy calculation's, in the order it took them
+  DocumentReading reading;             // how the policy calculation read the whole document
+  WhyNotes why;  // the detectors' proposals and refusals, when asked for (RecordDecisions)
 };
 
 // The decision of a line as it stands.
@@ -164,10 +166,12 @@ class LineDecisionRecorder : public RTFFile {
 // the folder output, and fills decisions with the decisions of the lines and regions written.
 // Each message of the conversion is handed to onMessage (when given). 1 when converted; 0
 // when the conversion failed (the messages say why) or the command line was refused.
+// With why set, the detectors' proposals and refusals of the output pass are kept too.
 [[nodiscard]] inline int RecordDecisions(const std::filesystem::path& input,
                                          const std::filesystem::path& output,
                                          DocumentDecisions& decisions,
-                                         const std::function<void(const char*)>& onMessage = {}) {
+                                         const std::function<void(const char*)>& onMessage = {},
+                                         bool why = false) {
   auto ctx = std::make_unique<Context>(GetProductId(), GetOutputFormat());
   ctx->ResetRunState();
   const std::string outputQualifier = "/OUTPUT=" + (output / "*.rtf").string();
@@ -184,9 +188,12 @@ class LineDecisionRecorder : public RTFFile {
   sets->policyFile.AttachContext(ctx.get());
   sets->user.ApplyCommandSettings(*ctx);
   LineDecisionRecorder recorder(*ctx, decisions);
+  if (why)
+    ctx->Why = &decisions.why;
   const TextString name(input.string().c_str());
   const int converted = ConvertOneFile(*sets, *ctx, name, name, recorder) == 1 ? 1 : 0;
-  decisions.verdicts = ctx->Verdicts;
+  decisions.reading = ctx->Reading;
+  ctx->Why = nullptr;
   return converted;
 }
 
@@ -199,8 +206,21 @@ inline const WrittenLine* DecisionOfLine(const DocumentDecisions& decisions, int
   return nullptr;
 }
 
-// One line per verdict of the policy calculation ("verdict Expect Capitalised Headings: off
-// (numbered 0, ...)"), a line naming the columns, then one line per line written: '+' for a
+// One line of --why: "      proposes NumberedHeading: NumberedHeading (type 151)" or
+// "      refused by CentredHeading: CentredHeading (the document does not open with a centred
+// title)" (on one line); a rule of None prints as '-'.
+inline std::string WhyLine(const WhyNote& note) {
+  std::string line = note.kind == WhyKind::Proposes ? "      proposed by " : "      refused by ";
+  line += note.detector;
+  line += ": ";
+  line += note.rule == LineRule::None ? std::string("-") : std::string(LineRuleName(note.rule));
+  if (!note.detail.empty())
+    line += " (" + note.detail + ")";
+  return line + "\n";
+}
+
+// One line per field of the document's reading, on and off ("reading Expect Capitalised
+// Headings: off (numbered only: ...; numbered 2, underlined 0, ...)"), a line naming the columns, then one line per line written: '+' for a
 // line of a definition's block, the number, type code, rule, then '|' and the layout rule for
 // a line kept as laid out (else '.' and the rule that found it text), the mark's
 // strength, the reason the line ends its paragraph ('-' where it does not), for a heading its
@@ -226,10 +246,13 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
                 "line", "type", "line rule", '|', "layout rule", "st", "paragraph end",
                 "outline", "facts", "text");
   std::string dump;
-  for (const PolicyVerdict& verdict : decisions.verdicts)
-    dump += "verdict " + VerdictLine(verdict) + "\n";
+  for (const ReadingFieldRow& row : kReadingFields)
+    dump += "reading " + ReadingLine(row, decisions.reading[row.id]) + "\n";
   dump += names;
   std::size_t region = 0;
+  std::map<std::pair<int, int>, std::vector<const WhyNote*>> notes;
+  for (const WhyNote& note : decisions.why)
+    notes[{note.block, note.line}].push_back(&note);
   for (const WrittenLine& d : decisions.lines) {
     // Regions are recorded in the order their first lines were written.
     for (; region < decisions.regions.size(); ++region) {
@@ -263,6 +286,22 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
                   std::string(LayoutRuleName(d.layout)).c_str(), ScoreOf(d.strength),
                   paragraphEnd.c_str(), outline.c_str(), facts.empty() ? "-" : facts.c_str());
     dump += head + d.text.substr(0, 60) + "\n";
+    // The line's proposals and refusals (noted in the order the lines were analysed), then
+    // the winner: the decision above.
+    bool noted = false;
+    if (const auto found = notes.find({d.block, d.line}); found != notes.end()) {
+      std::string last;
+      for (const WhyNote* note : found->second) {
+        std::string line = WhyLine(*note);
+        if (line != last)
+          dump += line;
+        last = std::move(line);
+      }
+      noted = true;
+    }
+    if (noted)
+      dump += "      winner: " + std::string(LineRuleName(d.rule)) + " (type " +
+              std::to_string(d.type) + ")\n";
   }
   // A region whose first line was not among the lines written still shows.
   for (; region < decisions.regions.size(); ++region) {

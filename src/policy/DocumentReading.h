@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// How the whole document is read: every verdict that changes how each of its lines is read,
+// on and off, each with the rule that decided it and the counts it was decided from. The policy
+// calculation that reports (FileControl::CalculatePolicies, with CalculateHeaderLevels under it)
+// is the one writer of every field, from the analysis pass's counts (AnalysisStatistics); the
+// later passes and the dump only read it. The table kReadingFields lists every field with its
+// name and writer, and the dump prints every row of it: a field added to the table is printed.
+//
+// A field holds a switch (1 on, 0 off), a number (a column, a width, a depth) or a line
+// number (0: no such line), after its form in the table.
+enum class ReadingId {
+  // CalculatePolicies.
+  SectionsAtMargin,
+  KeepItSimple,
+  PageWidth,
+  TextMargin,
+  TextEdge,
+  DoubleSpaced,
+  Justified,
+  BulletCharacters,
+  NumberedBullets,
+  AlphabeticBullets,
+  RomanNumeralBullets,
+  BlankLinesBetweenParas,
+  HangingParagraphs,
+  CodeSamples,
+  FirstText,
+  RunningHeader,
+  OpensCentred,
+  RunningTextBegins,
+  OpensAsManualPage,
+  // CalculateHeaderLevels.
+  ContentsList,
+  NumberedHeadings,
+  UnderlinedHeadings,
+  CapitalisedHeadings,
+  EmbeddedHeadings,
+  MailHeadings,
+  OutlineDepth,
+  // Per level 1-6 (ReadingLevel), CalculateHeaderLevels.
+  HeadingColumn1,
+  HeadingWord1 = HeadingColumn1 + 6,
+  ContentsWord1 = HeadingWord1 + 6,
+  Count = ContentsWord1 + 6,
+};
+
+inline constexpr int kReadingFieldCount = static_cast<int>(ReadingId::Count);
+
+// The field of level (1-6) of the per-level fields that start at first.
+constexpr ReadingId ReadingLevel(ReadingId first, int level) {
+  return static_cast<ReadingId>(static_cast<int>(first) + level - 1);
+}
+
+enum class ReadingForm { Switch, Number, Line };
+
+struct ReadingField {
+  int value = 0;
+  bool written = false;  // the calculation weighed it (else it prints as not weighed)
+  std::string reason;    // the rule or the setting that decided it
+  std::string evidence;  // the counts it was decided from
+};
+
+// A row of the table of fields: the name the dump prints, the value's form, the one writer.
+struct ReadingFieldRow {
+  ReadingId id;
+  std::string_view name;
+  ReadingForm form;
+  std::string_view writer;
+};
+
+// Every field in ReadingId order.
+extern const std::array<ReadingFieldRow, kReadingFieldCount> kReadingFields;
+
+class DocumentReading {
+ public:
+  const ReadingField& operator[](ReadingId id) const { return fields_[Index(id)]; }
+  // Sets the field, its reason and its evidence (the writer's own call).
+  void Write(ReadingId id, int value, std::string reason, std::string evidence = {});
+  void Clear() { fields_ = {}; }
+
+ private:
+  static std::size_t Index(ReadingId id) { return static_cast<std::size_t>(id); }
+  std::array<ReadingField, kReadingFieldCount> fields_{};
+};
+
+// "name: value (reason; evidence)": "on"/"off" for a switch, "line 12" or "none" for a line,
+// "not weighed" for a field the calculation left alone.
+std::string ReadingLine(const ReadingFieldRow& row, const ReadingField& field);

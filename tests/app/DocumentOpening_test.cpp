@@ -1,0 +1,144 @@
+// How a document opens is read once, from the analysis pass's census of its first lines: one
+// line added or removed where the census looks (a running header above the first text, a
+// blank line before it) changes no other line's heading, and the reading says what it found.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/DecisionDump.h"
+#include "support/TestFiles.h"
+#include "text/LineRules.h"
+#include "text/StatementTypes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(KELVANE_FIXTURES_DIR);
+
+// A heading of the main text: its line, type and rule.
+struct HeadingLine {
+  int line;
+  int type;
+  LineRule rule;
+  bool operator==(const HeadingLine&) const = default;
+};
+
+std::string Described(const std::vector<HeadingLine>& headings) {
+  std::string text;
+  for (const HeadingLine& h : headings)
+    text += std::to_string(h.line) + " " + std::to_string(h.type) + " " +
+            std::string(LineRuleName(h.rule)) + "\n";
+  return text;
+}
+
+// Converts text and returns its decisions.
+DocumentDecisions Decide(const std::string& text, const std::string& name) {
+  const TempFolder dir("opening-" + name);
+  const std::string input = dir.File(name + ".txt");
+  WriteBytes(input, text);
+  DocumentDecisions decisions;
+  EXPECT_EQ(RecordDecisions(input, dir.path, decisions), 1) << name;
+  return decisions;
+}
+
+// The headings of the main text, each line number moved by shift.
+std::vector<HeadingLine> Headings(const DocumentDecisions& decisions, int shift) {
+  std::vector<HeadingLine> headings;
+  for (const WrittenLine& d : decisions.lines) {
+    if (d.block == 0 && d.line > 0 && IsHeadingType(d.type))
+      headings.push_back({d.line + shift, d.type, d.rule});
+  }
+  return headings;
+}
+
+// A change to the opening of a fixture: lines added at the top, or the first lines removed.
+struct OpeningChange {
+  const char* name;
+  const char* fixture;
+  const char* added;  // the lines put at the top, each ending in a newline
+  int removed;        // the lines taken from the top
+  ReadingId field;    // the field of the reading whose evidence the change touches
+};
+
+const OpeningChange kChanges[] = {
+    {"running header over a centred title", "headings/centred-licence-headings.txt",
+     "BOX(7)                Box Store Documents                BOX(7)\n\n", 0,
+     ReadingId::RunningHeader},
+    {"blank line over a centred title", "headings/centred-licence-headings.txt", "\n", 0,
+     ReadingId::FirstText},
+    {"running header taken from a manual page", "dump/manual-page-running-header.txt", "", 2,
+     ReadingId::RunningHeader},
+    {"blank line over a manual page", "dump/manual-page-running-header.txt", "\n", 0,
+     ReadingId::OpensAsManualPage},
+};
+
+TEST(DocumentOpening, ALineAtTheOpeningChangesNoOtherHeading) {
+  for (const OpeningChange& change : kChanges) {
+    SCOPED_TRACE(change.name);
+    const std::string original = ReadBytes((kFixtures / change.fixture).string());
+    ASSERT_FALSE(original.empty()) << change.fixture;
+    std::size_t cut = 0;
+    for (int i = 0; i < change.removed; ++i)
+      cut = original.find('\n', cut) + 1;
+    const std::string altered = change.added + original.substr(cut);
+    int addedLines = 0;
+    for (const char* c = change.added; *c != '\0'; ++c)
+      addedLines += *c == '\n' ? 1 : 0;
+
+    const DocumentDecisions before = Decide(original, "before");
+    const DocumentDecisions after = Decide(altered, "after");
+    const std::vector<HeadingLine> expected = Headings(before, addedLines - change.removed);
+    ASSERT_GE(expected.size(), 5u) << DumpLineDecisions(before);
+    EXPECT_EQ(Described(Headings(after, 0)), Described(expected)) << DumpLineDecisions(after);
+    // The opening verdicts stand: opens centred and opens as a manual page alike.
+    for (const ReadingId id : {ReadingId::OpensCentred, ReadingId::OpensAsManualPage}) {
+      EXPECT_EQ(after.reading[id].value, before.reading[id].value)
+          << DumpLineDecisions(after).substr(0, 4000);
+    }
+    EXPECT_TRUE(after.reading[change.field].written);
+  }
+}
+
+// The reading names the evidence of the opening: the first text and the running header above
+// it by their lines, and the verdicts taken from them. One sentence set above a centred title
+// leaves the document opening with the title; two lines of a note above it do not.
+TEST(DocumentOpening, TheReadingShowsTheCensusOfTheOpening) {
+  struct Case {
+    const char* fixture;
+    const char* added;  // the lines put at the top, each ending in a newline
+    int firstText;
+    int runningHeader;
+    int opensCentred;
+    int opensAsManualPage;
+    bool runningTextBegins;  // the reading finds where running text begins
+  };
+  const Case cases[] = {
+      {"headings/centred-licence-headings.txt", "", 1, 0, 1, 0, true},
+      {"headings/centred-licence-headings.txt",
+       "This copy was saved from the keepers' pages and may be older than yours.\n\n", 1, 0, 1,
+       0, true},
+      {"headings/centred-licence-headings.txt",
+       "This copy was saved from the keepers' pages\nand may be older than yours\n\n", 1, 0, 0,
+       0, true},
+      {"dump/manual-page-running-header.txt", "", 3, 1, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " under \"" + c.added + "\"");
+    const DocumentDecisions decisions =
+        Decide(c.added + ReadBytes((kFixtures / c.fixture).string()), "census");
+    const DocumentReading& reading = decisions.reading;
+    EXPECT_EQ(reading[ReadingId::FirstText].value, c.firstText);
+    EXPECT_EQ(reading[ReadingId::RunningHeader].value, c.runningHeader);
+    EXPECT_EQ(reading[ReadingId::OpensCentred].value, c.opensCentred);
+    EXPECT_EQ(reading[ReadingId::OpensAsManualPage].value, c.opensAsManualPage);
+    EXPECT_EQ(reading[ReadingId::RunningTextBegins].value > 0, c.runningTextBegins)
+        << DumpLineDecisions(decisions).substr(0, 4000);
+  }
+}
+
+}  // namespace
