@@ -52,6 +52,7 @@ WxDialog::WxDialog(const DialogTemplate& dialog, wxWindow* parent, const int& co
   // The window manager's frame can be known only after the window was placed, on a busy
   // machine even after the showing's events: the window grows then and is kept inside again.
   window_->Bind(wxEVT_SIZE, &WxDialog::OnSize, this);
+  window_->Bind(wxEVT_MOVE, &WxDialog::OnMove, this);
 }
 
 WxDialog::WxDialog(const DialogTemplate& dialog, PageOf page, const int& codePage)
@@ -96,6 +97,7 @@ WxDialog::~WxDialog() {
   window_->Unbind(wxEVT_CLOSE_WINDOW, &WxDialog::OnClose, this);
   window_->Unbind(wxEVT_CHAR_HOOK, &WxDialog::OnCharHook, this);
   window_->Unbind(wxEVT_SIZE, &WxDialog::OnSize, this);
+  window_->Unbind(wxEVT_MOVE, &WxDialog::OnMove, this);
   window_->Destroy();
 }
 
@@ -465,8 +467,11 @@ void WxDialog::KeepInsideWorkArea() {
   const wxRect rect = window_->GetScreenRect();
   const int left = std::max(area.x, std::min(rect.x, area.x + area.width - rect.width));
   const int top = std::max(area.y, std::min(rect.y, area.y + area.height - rect.height));
-  if (left != rect.x || top != rect.y)
+  if (left != rect.x || top != rect.y) {
     window_->Move(left, top);
+    placeLeft_ = left;
+    placeTop_ = top;
+  }
 }
 
 void WxDialog::OnSize(wxSizeEvent& event) {
@@ -477,6 +482,29 @@ void WxDialog::OnSize(wxSizeEvent& event) {
   window_->CallAfter([self] {
     if (*self != nullptr && (*self)->window_->IsShown())
       (*self)->KeepInsideWorkArea();
+  });
+}
+
+void WxDialog::OnMove(wxMoveEvent& event) {
+  event.Skip();
+  if (!placing_ || !window_->IsShown())
+    return;
+  // Within a frame's border of the place: the window stands where it was put.
+  constexpr int kSlack = 8;
+  constexpr int kMostCorrections = 3;
+  const wxPoint at = window_->GetPosition();
+  if ((std::abs(at.x - placeLeft_) <= kSlack && std::abs(at.y - placeTop_) <= kSlack) ||
+      placeCorrections_ >= kMostCorrections) {
+    placing_ = false;
+    return;
+  }
+  ++placeCorrections_;
+  const std::shared_ptr<WxDialog*> self = self_;
+  window_->CallAfter([self] {
+    WxDialog* dialog = *self;
+    if (dialog == nullptr || !dialog->placing_ || !dialog->window_->IsShown())
+      return;
+    dialog->window_->Move(dialog->placeLeft_, dialog->placeTop_);
   });
 }
 
@@ -618,6 +646,11 @@ int WxDialog::RunModal() {
     }
     CentreWindowOver(*this, over, area);
     moved_ = false;
+    const wxPoint placed = window_->GetPosition();
+    placeLeft_ = placed.x;
+    placeTop_ = placed.y;
+    placing_ = true;
+    placeCorrections_ = 0;
   }
   {
     const std::shared_ptr<WxDialog*> self = self_;
@@ -647,6 +680,7 @@ int WxDialog::RunModal() {
   }
   ModalWindows().erase(std::find(ModalWindows().begin(), ModalWindows().end(), window_));
   modal_ = false;
+  placing_ = false;
   return result;
 }
 

@@ -21,6 +21,7 @@ class wxDialog;
 class wxGUIEventLoop;
 class wxKeyEvent;
 class wxMenuBar;
+class wxMoveEvent;
 class wxSizeEvent;
 class wxToolTip;
 class wxWindow;
@@ -187,6 +188,9 @@ class WxDialog : public DialogWindow {
   // bar is the program's main window and stays.
   void OnCharHook(wxKeyEvent& event);
   void OnSize(wxSizeEvent& event);
+  // A window the window manager placed away from where the program put it as it opened is
+  // put back there (see placing_).
+  void OnMove(wxMoveEvent& event);
   // A window without a field to type in starts with its default button focused, so that
   // Enter closes it instead of following a link.
   void FocusDefaultButton();
@@ -207,6 +211,15 @@ class WxDialog : public DialogWindow {
   bool refitPending_ = false;
   // The program moved the window: it opens where it was put, not centred over its parent.
   bool moved_ = false;
+  // Where the window was put as it opened, until it is first seen there. The toolkit can
+  // show a window before it tells the window manager that place (when it first waits for the
+  // frame's size, which a busy machine makes likely), and the window manager then places the
+  // window by itself, as far as the screen's corner. Moves after the window stood at its
+  // place are the user's.
+  bool placing_ = false;
+  int placeLeft_ = 0;
+  int placeTop_ = 0;
+  int placeCorrections_ = 0;
   std::function<void()> onRefit_;
   // The toolkit gives each control its own tooltip object; these objects are the tools of
   // the window's tooltip control, which exists from CreateToolTipControl on.

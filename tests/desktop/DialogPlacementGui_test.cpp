@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,22 +14,18 @@
 
 namespace {
 
-// The main dialog is moved away from the screen's middle and its place printed; Help > About
-// is opened and closed six times by keys, each place printed; then File > Load policy file
-// and File > Save policies to file (pictured at $1 and $2).
+// The main dialog is moved away from the screen's middle and its place printed; then each
+// pair of arguments (a name and the keys typed in the main dialog) opens a window (the name
+// "about": the About box, "policy": File > Load policy file, "save": File > Save policies
+// to file), whose place is printed under the name, which is pictured at its first opening
+// into the folder of $KELVANE_PICTURES, and which is closed with Escape.
 constexpr const char* kPlacementSteps = R"script(
-# open_and_place NAME TITLE PICTURE KEYS...: the keys typed in the main dialog open a window
-# of that title, whose place is printed under the name and which is pictured, then closed.
-open_and_place() {
-  name="$1"; title="$2"; picture="$3"; shift 3
-  keys "$main" "$@"
-  opened=$(find_window "$title")
-  [ -n "$opened" ] || { echo "no window $title"; finish; }
-  settle "$opened"
-  place "$name" "$opened"
-  [ -z "$picture" ] || import -window root "$picture"
-  keys "$opened" Escape
-  wait_gone "$title"
+title_of() {
+  case "$1" in
+    about) echo "^About " ;;
+    policy) echo "Policy File" ;;
+    save) echo "^Save policies" ;;
+  esac
 }
 main=$(find_window "Kelvane$")
 [ -n "$main" ] || { echo "no main dialog"; finish; }
@@ -36,22 +33,44 @@ settle "$main"
 xdotool windowmove --sync "$main" 300 40
 settle "$main"
 place main "$main"
-for i in 1 2 3 4 5 6; do
-  open_and_place about "^About " "" alt+h a
+while [ $# -gt 0 ]; do
+  name="$1"; menu_keys="$2"; shift 2
+  title=$(title_of "$name")
+  keys "$main" $menu_keys
+  opened=$(find_window "$title")
+  [ -n "$opened" ] || { echo "no window $title"; finish; }
+  settle "$opened"
+  place "$name" "$opened"
+  [ -e "$KELVANE_PICTURES/$name.png" ] || import -window root "$KELVANE_PICTURES/$name.png"
+  keys "$opened" Escape
+  wait_gone "$title"
 done
-open_and_place policy "Policy File" "$1" alt+f l
-open_and_place save "^Save policies" "$2" alt+f s
 )script";
+
+// The places the run printed of the main dialog and of the windows it opened by the keys;
+// rules: more of the window manager's configuration.
+gui::WindowManagerRun RunPlacement(const std::string& name, const std::vector<std::string>& args,
+                                   const std::string& rules = "") {
+  TempFolder folder("dialogplacementgui-" + name);
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const std::string pictures = std::string(KELVANE_BINARY_DIR) + "/kelvane-placed-" + name;
+  std::filesystem::remove_all(pictures);
+  std::filesystem::create_directories(pictures);
+  return gui::RunUnderWindowManager(
+      folder,
+      gui::EnvironmentWords({{"KELVANE_PICTURES", pictures}, {"KELVANE_WINDOW_MANAGER_RULES", rules}}),
+      kPlacementSteps, args);
+}
 
 }  // namespace
 
-TEST(DialogPlacementGui, DialogsOpenCentredOverTheMainDialog) {
+// The About box opens centred over the main dialog each time, however often it is opened.
+TEST(DialogPlacementGui, AboutOpensCentredOverTheMainDialogEachTime) {
   REQUIRE_WINDOW_MANAGER();
-  TempFolder folder("dialogplacementgui");
-  gui::WriteSettings(folder, gui::kQuietSettings);
-  const std::string pictures = std::string(KELVANE_BINARY_DIR) + "/kelvane-placed-";
-  const gui::WindowManagerRun run = gui::RunUnderWindowManager(
-      folder, "", kPlacementSteps, {pictures + "policy-file.png", pictures + "save-policies.png"});
+  std::vector<std::string> args;
+  for (int i = 0; i < 6; ++i)
+    args.insert(args.end(), {"about", "alt+h a"});
+  const gui::WindowManagerRun run = RunPlacement("about", args);
   const std::vector<gui::ScreenPlace> main = gui::PlacesSaid(run.said, "main");
   ASSERT_EQ(main.size(), 1u) << run.said << run.log;
   const std::vector<gui::ScreenPlace> about = gui::PlacesSaid(run.said, "about");
@@ -62,6 +81,33 @@ TEST(DialogPlacementGui, DialogsOpenCentredOverTheMainDialog) {
     EXPECT_NEAR(about[i].CentreX(), main[0].CentreX(), 8) << run.said;
     EXPECT_NEAR(about[i].CentreY(), main[0].CentreY(), 30) << run.said;
   }
+}
+
+// A window manager may place a dialog by itself (the toolkit can map a window before it
+// passes the program's place on, which a busy machine makes likely): here one that puts
+// every dialog at the screen's top left corner. The About box is put back over the main
+// dialog all the same.
+TEST(DialogPlacementGui, AboutPlacedAwayByTheWindowManagerIsCentredAgain) {
+  REQUIRE_WINDOW_MANAGER();
+  const gui::WindowManagerRun run = RunPlacement(
+      "about-placed-away", {"about", "alt+h a"},
+      "<applications><application class=\"*\" type=\"dialog\"><position force=\"yes\">"
+      "<x>0</x><y>0</y></position></application></applications>");
+  const std::vector<gui::ScreenPlace> main = gui::PlacesSaid(run.said, "main");
+  const std::vector<gui::ScreenPlace> about = gui::PlacesSaid(run.said, "about");
+  ASSERT_EQ(main.size(), 1u) << run.said << run.log;
+  ASSERT_EQ(about.size(), 1u) << run.said << run.log;
+  EXPECT_NEAR(about[0].CentreX(), main[0].CentreX(), 8) << run.said;
+  EXPECT_NEAR(about[0].CentreY(), main[0].CentreY(), 30) << run.said;
+}
+
+// The file choosers of the File menu open centred over the main dialog.
+TEST(DialogPlacementGui, FileDialogsOpenCentredOverTheMainDialog) {
+  REQUIRE_WINDOW_MANAGER();
+  const gui::WindowManagerRun run =
+      RunPlacement("files", {"policy", "alt+f l", "save", "alt+f s"});
+  const std::vector<gui::ScreenPlace> main = gui::PlacesSaid(run.said, "main");
+  ASSERT_EQ(main.size(), 1u) << run.said << run.log;
   for (const char* name : {"policy", "save"}) {
     SCOPED_TRACE(name);
     const std::vector<gui::ScreenPlace> dialog = gui::PlacesSaid(run.said, name);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,18 +44,10 @@ chooser=$(find_window "^Choose your language")
 [ -n "$chooser" ] || { echo "no chooser"; finish; }
 settle "$chooser"
 keys "$chooser" $1
-# Keys that arrive before the chooser takes them are typed again while it still shows and no
-# main dialog came.
-main_or_chooser_gone() { is_shown "Kelvane$" || is_gone "^Choose your language"; }
-attempt=0
-while [ $attempt -lt 3 ] && ! within 10 main_or_chooser_gone; do
-  keys "$chooser" $1
-  attempt=$((attempt + 1))
-done
 main=$(find_window "Kelvane$")
 [ -n "$main" ] || { echo "no main dialog"; finish; }
 # The dialog is centred once its texts are laid out: its place is taken once it stands still
-# in the screen's middle, or, when it is not there half a minute later, once it stands still.
+# in the screen's middle, or, when it never gets there, once it stands still.
 centred() {
   frame_still "$main" || return 1
   eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -62,7 +55,7 @@ centred() {
   [ ${off_x#-} -le 8 ] && [ ${off_y#-} -le 40 ]
 }
 frame_seen=""; frame_since=0
-within 30 centred || settle "$main"
+within $wait_limit centred || settle "$main"
 place main "$main"
 import -window root "$2"
 )script";
@@ -72,30 +65,40 @@ import -window root "$2"
 // The very first start, as a user makes it under a window manager: the language chooser
 // shows, the user picks a language with the keys, and the main dialog opens in it centred on
 // the screen (also after German, whose longer texts make the window wider than it was built),
-// without a complaint of the toolkit.
-TEST(FirstStartGui, MainDialogOpensCentredInTheChosenLanguage) {
+// without a complaint of the toolkit. Each language is a test of its own, with the whole time
+// a desktop test may take.
+struct FirstStartCase {
+  const char* language;
+  const char* keys;  // from English, the chooser's first choice
+};
+
+void PrintTo(const FirstStartCase& c, std::ostream* out) { *out << c.language; }
+
+class FirstStartGui : public ::testing::TestWithParam<FirstStartCase> {};
+
+TEST_P(FirstStartGui, MainDialogOpensCentredInTheChosenLanguage) {
   REQUIRE_WINDOW_MANAGER();
-  struct Case {
-    const char* language;
-    const char* keys;  // from English, the chooser's first choice
-  };
-  const Case cases[] = {{"English", "Return"}, {"German", "Down Return"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.language);
-    TempFolder folder("firststartgui-centre");
-    const std::string picture =
-        std::string(KELVANE_BINARY_DIR) + "/kelvane-first-start-" + c.language + ".png";
-    const gui::WindowManagerRun run =
-        gui::RunUnderWindowManager(folder, "", kFirstStartSteps, {c.keys, picture});
-    const std::vector<gui::ScreenPlace> main = gui::PlacesSaid(run.said, "main");
-    ASSERT_EQ(main.size(), 1u) << run.said << run.log;
-    // Centred: the window's middle within its frame's title bar of the screen's middle.
-    EXPECT_NEAR(main[0].CentreX(), 1280 / 2, 8) << run.said;
-    EXPECT_NEAR(main[0].CentreY(), 1024 / 2, 40) << run.said;
-    EXPECT_EQ(run.log.find("Gtk-CRITICAL"), std::string::npos) << run.log;
-    EXPECT_EQ(run.log.find("Negative content height"), std::string::npos) << run.log;
-    const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
-    EXPECT_NE(settings.find(std::string("Languages\\Language\t") + c.language), std::string::npos)
-        << settings;
-  }
+  const FirstStartCase& c = GetParam();
+  TempFolder folder("firststartgui-centre");
+  const std::string picture =
+      std::string(KELVANE_BINARY_DIR) + "/kelvane-first-start-" + c.language + ".png";
+  const gui::WindowManagerRun run =
+      gui::RunUnderWindowManager(folder, "", kFirstStartSteps, {c.keys, picture});
+  const std::vector<gui::ScreenPlace> main = gui::PlacesSaid(run.said, "main");
+  ASSERT_EQ(main.size(), 1u) << run.said << run.log;
+  // Centred: the window's middle within its frame's title bar of the screen's middle.
+  EXPECT_NEAR(main[0].CentreX(), 1280 / 2, 8) << run.said;
+  EXPECT_NEAR(main[0].CentreY(), 1024 / 2, 40) << run.said;
+  EXPECT_EQ(run.log.find("Gtk-CRITICAL"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("Negative content height"), std::string::npos) << run.log;
+  const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
+  EXPECT_NE(settings.find(std::string("Languages\\Language\t") + c.language), std::string::npos)
+      << settings;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, FirstStartGui,
+                         ::testing::Values(FirstStartCase{"English", "Return"},
+                                           FirstStartCase{"German", "Down Return"}),
+                         [](const ::testing::TestParamInfo<FirstStartCase>& info) {
+                           return std::string(info.param.language);
+                         });

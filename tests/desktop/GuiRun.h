@@ -151,7 +151,13 @@ inline void WriteSettings(const TempFolder& folder, const std::string& lines) {
 //   settle WINDOW              waits until the window shows, framed when a window manager
 //                              runs, and its frame has stood still for a second
 //   focus WINDOW               activates the window and waits until the display's keys go to it
-//   keys WINDOW KEYS...        focuses the window and types the keys
+//   quiet [PID]                waits until the program (PID, else $pid when the script set
+//                              it) has handled what it was given: its main thread found
+//                              asleep, waiting for input, at three looks in a row
+//   keys WINDOW KEYS...        focuses the window, waits until the program is quiet (a key
+//                              typed while it still sets the window up would reach another
+//                              control or none), types the keys and waits until the program
+//                              is quiet again: the keys were handled
 //   place NAME WINDOW          prints "NAME left top width height" of the window on the screen
 inline constexpr const char* kWindowScriptFunctions = R"script(
 wait_limit=180
@@ -219,10 +225,28 @@ take_focus() {
   has_focus "$1"
 }
 focus() { within $wait_limit take_focus "$1"; }
+# True when the process is asleep or gone (ended, whether or not its end was collected).
+asleep() {
+  [ -z "$1" ] && return 0
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
+  [ "$state" = S ] || [ "$state" = Z ] || [ -z "$state" ]
+}
+asleep_again() {
+  if asleep "$1"; then asleep_looks=$((asleep_looks + 1)); else asleep_looks=0; fi
+  [ $asleep_looks -ge 3 ]
+}
+quiet() {
+  asleep_looks=0
+  within $wait_limit asleep_again "${1:-$pid}"
+}
 keys() {
   window="$1"; shift
   focus "$window"
+  quiet
   xdotool key --clearmodifiers "$@"
+  # Asked of the display after the keys: they have been handed on once it answers.
+  xdotool getwindowfocus >/dev/null 2>&1
+  quiet
 }
 place() {
   eval "$(xdotool getwindowgeometry --shell "$2")"

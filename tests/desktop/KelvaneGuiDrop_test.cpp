@@ -17,6 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The fields of the main dialog that take dropped files: "File(s) to convert" and "Output
+// filename".
+constexpr int kInputField = 1122;
+constexpr int kOutputNameField = 1080;
+
 // A desktop of the test's own: home, data and config folders inside the test's folder, so
 // the machine's settings and associations play no part. Its ".rtf" files open in a script
 // that writes its arguments, one per line, to "viewer-args.txt".
@@ -45,10 +50,11 @@ std::vector<std::pair<std::string, std::string>> PrivateDesktop(const TempFolder
   };
 }
 
-// The started viewer runs on its own: its record is awaited, for a minute at the most.
+// The started viewer runs on its own: its record is awaited, as long as the live scripts
+// wait for a window (three minutes) at the most.
 std::string AwaitViewerRecord(const TempFolder& folder) {
   const std::string record = folder.File("viewer-args.txt");
-  for (int i = 0; i < 3000 && !fs::exists(record); ++i)
+  for (int i = 0; i < 9000 && !fs::exists(record); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   return ReadBytes(record);
 }
@@ -104,8 +110,6 @@ TEST(KelvaneGuiDrop, FileDroppedOnAFieldIsConverted) {
   TempFolder folder("guidrop");
   gui::WriteSettings(folder, gui::kQuietSettings);
   const std::string text = ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt");
-  constexpr int kInputField = 1122;
-  constexpr int kOutputNameField = 1080;
   WriteBytes(folder.File("on-input.txt"), text);
   WriteBytes(folder.File("on-output.txt"), text);
   auto environment = PrivateDesktop(folder);
@@ -123,37 +127,62 @@ namespace {
 
 // Runs on the virtual display: starts the program, finds its main dialog, starts the drag
 // source probe with the file at the screen's lower right, and drags the file with the mouse,
-// through the display's own input, to the point (dx, dy) of the main dialog. Waits for the
-// result file (the conversion the drop starts), then lets the program close.
+// through the display's own input, to the point (dx, dy) of the main dialog. The button is
+// pressed on the probe, the pointer moved once the probe's title says the drag has begun, and
+// the button let go once the program and the probe have handled the moves (the program has
+// answered whether it takes the file). A drag the program refused is made again, three
+// times at the most. Waits for the result file (the conversion the drop starts), then lets
+// the program close.
 constexpr const char* kDragScript = R"script(
 program="$1"; probe="$2"; file="$3"; dx="$4"; dy="$5"; output="$6"; result="$7"; done="$8"
 "$program" >"$output" 2>&1 &
 pid=$!
+prober=""
+stop() {
+  [ -z "$prober" ] || kill $prober 2>/dev/null
+  kill $pid 2>/dev/null
+  wait 2>/dev/null
+  exit 0
+}
 main=$(find_window "Kelvane$")
-[ -n "$main" ] || { echo "no main dialog"; kill $pid; wait $pid; exit 0; }
+[ -n "$main" ] || { echo "no main dialog"; stop; }
+settle "$main"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 "$probe" "$file" 1000 800 &
+prober=$!
 source=$(find_window "^drag source$")
-[ -n "$source" ] || { echo "no drag source"; kill $pid; wait $pid; exit 0; }
-sleep 1
-xdotool mousemove 1060 850 mousedown 1
-sleep 0.5
+[ -n "$source" ] || { echo "no drag source"; stop; }
+settle "$source"
+quiet "$prober"
+quiet
+titled() { [ "$(xdotool getwindowname "$source" 2>/dev/null)" = "drag source $1" ]; }
+drag_over() { titled copied || titled refused; }
+program_ended() { ! kill -0 $pid 2>/dev/null; }
 tx=$((X + dx)); ty=$((Y + dy))
-for i in 1 2 3 4 5 6 7 8 9 10; do
-  xdotool mousemove $((1060 + (tx - 1060) * i / 10)) $((850 + (ty - 850) * i / 10))
-  sleep 0.1
+attempt=0
+while [ $attempt -lt 3 ] && ! titled copied; do
+  attempt=$((attempt + 1))
+  xdotool mousemove --sync 1060 850
+  xdotool mousedown 1
+  if within $wait_limit titled dragging; then
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+      xdotool mousemove --sync $((1060 + (tx - 1060) * i / 10)) $((850 + (ty - 850) * i / 10))
+      quiet "$prober"
+    done
+    quiet
+    quiet "$prober"
+  else
+    echo "no drag"
+  fi
+  xdotool mouseup 1
+  within $wait_limit drag_over
+  echo "attempt $attempt: $(xdotool getwindowname "$source" 2>/dev/null)"
 done
-sleep 0.5
-xdotool mouseup 1
-tries=0
-while [ ! -e "$result" ] && [ $tries -lt 150 ]; do tries=$((tries + 1)); sleep 0.2; done
+wait_file "$result"
 [ -e "$result" ] && echo "converted" || echo "not converted"
 touch "$done"
-tries=0
-while kill -0 $pid 2>/dev/null && [ $tries -lt 300 ]; do tries=$((tries + 1)); sleep 0.2; done
-kill $pid 2>/dev/null
-wait $pid 2>/dev/null
-exit 0
+within $wait_limit program_ended
+stop
 )script";
 
 // The place of a control in the main dialog as the program's report of the window says it:
@@ -177,8 +206,11 @@ bool FieldPoint(const std::string& report, int id, int& x, int& y) {
 }  // namespace
 
 // A file dragged with the mouse from another program and dropped on a field of the main
-// dialog, "File(s) to convert" or "Output filename", is converted.
-TEST(KelvaneGuiDrop, FileDraggedOntoAFieldWithTheMouseIsConverted) {
+// dialog, "File(s) to convert" or "Output filename", is converted. Each field is a test of
+// its own, with the whole time a desktop test may take.
+class KelvaneGuiDrag : public ::testing::TestWithParam<int> {};
+
+TEST_P(KelvaneGuiDrag, FileDraggedOntoAFieldWithTheMouseIsConverted) {
   REQUIRE_GUI();
 #ifndef KELVANE_WX_DRAG_PROBE
   GTEST_SKIP() << "the drag source probe was not built";
@@ -186,45 +218,48 @@ TEST(KelvaneGuiDrop, FileDraggedOntoAFieldWithTheMouseIsConverted) {
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xdotool is not installed";
   constexpr int kMainDialog = 102;
-  const int fields[] = {1122, 1080};
-  for (const int field : fields) {
-    SCOPED_TRACE(field);
-    TempFolder folder("guidrag");
-    gui::WriteSettings(folder, gui::kQuietSettings +
-                                   "SOFTWARE\\Norvane\\Kelvane\\Dialogs\\DisplayStatusDialog\tNo\n");
-    const std::string report = folder.File("report.txt");
-    const gui::GuiRun inspected = gui::RunKelvane(
-        folder, {}, "KELVANE_SCREENSHOT_DIALOG=" + std::to_string(kMainDialog) +
-                        " KELVANE_INSPECT=" + gui::Quote(report));
-    ASSERT_EQ(inspected.status, 0) << inspected.err;
-    int dx = 0, dy = 0;
-    ASSERT_TRUE(FieldPoint(ReadBytes(report), field, dx, dy)) << ReadBytes(report);
+  const int field = GetParam();
+  TempFolder folder("guidrag-" + std::to_string(field));
+  gui::WriteSettings(folder, gui::kQuietSettings +
+                                 "SOFTWARE\\Norvane\\Kelvane\\Dialogs\\DisplayStatusDialog\tNo\n");
+  const std::string report = folder.File("report.txt");
+  const gui::GuiRun inspected = gui::RunKelvane(
+      folder, {}, "KELVANE_SCREENSHOT_DIALOG=" + std::to_string(kMainDialog) +
+                      " KELVANE_INSPECT=" + gui::Quote(report));
+  ASSERT_EQ(inspected.status, 0) << inspected.err;
+  int dx = 0, dy = 0;
+  ASSERT_TRUE(FieldPoint(ReadBytes(report), field, dx, dy)) << ReadBytes(report);
 
-    WriteBytes(folder.File("dragged.txt"),
-               ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt"));
-    const std::string script = folder.File("drag.sh");
-    WriteBytes(script, std::string(gui::kWindowScriptFunctions) + kDragScript);
-    const std::string done = folder.File("done");
-    const std::string said = folder.File("said.txt");
-    const int firstDisplay =
-        100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
-    const std::string command =
-        "XDG_CONFIG_HOME=" + gui::Quote(folder.File("config")) + " HOME=" +
-        gui::Quote(folder.File("home")) + " KELVANE_NONINTERACTIVE=1 LSAN_OPTIONS=suppressions=" +
-        gui::Quote(std::string(KELVANE_FIXTURES_DIR) + "/../desktop/lsan-desktop.supp") +
-        ":print_suppressions=0" +
-        gui::EnvironmentWords({{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}}) +
-        " xvfb-run -a -n " + std::to_string(firstDisplay) + " -f " +
-        gui::Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' sh " +
-        gui::Quote(script) + " " + gui::Quote(KELVANE_DESKTOP_PROGRAM) + " " +
-        gui::Quote(KELVANE_WX_DRAG_PROBE) + " " + gui::Quote(folder.File("dragged.txt")) + " " +
-        std::to_string(dx) + " " + std::to_string(dy) + " " + gui::Quote(folder.File("program.txt")) +
-        " " + gui::Quote(folder.File("dragged.rtf")) + " " + gui::Quote(done) + " >" +
-        gui::Quote(said) + " 2>&1";
-    (void)std::system(command.c_str());
-    EXPECT_EQ(ReadBytes(said).find("not converted"), std::string::npos)
-        << ReadBytes(said) << ReadBytes(folder.File("program.txt"));
-    EXPECT_EQ(ReadBytes(folder.File("dragged.rtf")).rfind("{\\rtf", 0), 0u);
-  }
+  WriteBytes(folder.File("dragged.txt"),
+             ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt"));
+  const std::string script = folder.File("drag.sh");
+  WriteBytes(script, std::string(gui::kWindowScriptFunctions) + kDragScript);
+  const std::string done = folder.File("done");
+  const std::string said = folder.File("said.txt");
+  const int firstDisplay =
+      100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
+  const std::string command =
+      "XDG_CONFIG_HOME=" + gui::Quote(folder.File("config")) + " HOME=" +
+      gui::Quote(folder.File("home")) + " KELVANE_NONINTERACTIVE=1 LSAN_OPTIONS=suppressions=" +
+      gui::Quote(std::string(KELVANE_FIXTURES_DIR) + "/../desktop/lsan-desktop.supp") +
+      ":print_suppressions=0" +
+      gui::EnvironmentWords({{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}}) +
+      " xvfb-run -a -n " + std::to_string(firstDisplay) + " -f " +
+      gui::Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' sh " +
+      gui::Quote(script) + " " + gui::Quote(KELVANE_DESKTOP_PROGRAM) + " " +
+      gui::Quote(KELVANE_WX_DRAG_PROBE) + " " + gui::Quote(folder.File("dragged.txt")) + " " +
+      std::to_string(dx) + " " + std::to_string(dy) + " " + gui::Quote(folder.File("program.txt")) +
+      " " + gui::Quote(folder.File("dragged.rtf")) + " " + gui::Quote(done) + " >" +
+      gui::Quote(said) + " 2>&1";
+  (void)std::system(command.c_str());
+  EXPECT_NE(ReadBytes(said).find("\nconverted"), std::string::npos)
+      << ReadBytes(said) << ReadBytes(folder.File("program.txt"));
+  EXPECT_EQ(ReadBytes(folder.File("dragged.rtf")).rfind("{\\rtf", 0), 0u);
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(Fields, KelvaneGuiDrag, ::testing::Values(kInputField, kOutputNameField),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == kInputField ? std::string("InputField")
+                                                            : std::string("OutputNameField");
+                         });

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "GuiRun.h"
@@ -47,12 +48,9 @@ settle "$window"
 import -window root "$picture"
 keys "$window" $keys
 [ -z "$KELVANE_KEYS_THEN" ] || wait_file "$KELVANE_KEYS_THEN"
-# The program's steps close it once the file of KELVANE_KEYS_DONE exists: keys that close the
-# window have been handled once it is gone, and the others are given ten seconds.
-if [ -n "$KELVANE_KEYS_DONE" ]; then
-  within 10 is_gone "$title"
-  touch "$KELVANE_KEYS_DONE"
-fi
+# The program's steps close it once the file of KELVANE_KEYS_DONE exists, made once the
+# program has handled the keys (keys waits for that).
+[ -z "$KELVANE_KEYS_DONE" ] || touch "$KELVANE_KEYS_DONE"
 if wait_gone "$title"; then echo "gone"; else echo "stayed"; fi
 if [ -n "$KELVANE_KEYS_STAYS" ] && ! is_shown "$KELVANE_KEYS_STAYS"; then
   echo "lost"
@@ -267,8 +265,11 @@ TEST(KeyboardGui, ClosingRowPutsTheAffirmativeButtonLast) {
 // A control is reached by the access key its caption shows, in English and in German: Alt
 // and the key of a check box toggles it, Alt and the key of a field's label moves the focus
 // to the field, where Down picks the next entry. The keys are read from the program's report
-// of the window; what they did, from the settings the program saves as it closes.
-TEST(KeyboardGui, AccessKeysReachTheMainDialogsControls) {
+// of the window; what they did, from the settings the program saves as it closes. Each
+// language is a test of its own, with the whole time a desktop test may take.
+class KeyboardGuiAccessKeys : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeyboardGuiAccessKeys, AccessKeysReachTheMainDialogsControls) {
   REQUIRE_GUI();
   if (!HasKeyTools())
     GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
@@ -277,45 +278,48 @@ TEST(KeyboardGui, AccessKeysReachTheMainDialogsControls) {
   constexpr int kUseSourceFolders = 9110;
   constexpr int kOutputFolderGroup = 1352;
   constexpr int kOutputFolderChooser = 1291;
-  for (const std::string language : {"English", "German"}) {
-    SCOPED_TRACE(language);
-    TempFolder folder("keyboardgui-keys");
-    gui::WriteSettings(folder, gui::kQuietSettings + "SOFTWARE\\Norvane\\Kelvane\\Languages\\Language\t" +
-                                   language + "\n");
-    const std::string report = folder.File("report.txt");
-    const gui::GuiRun inspected =
-        gui::RunKelvane(folder, {},
-                        "KELVANE_SCREENSHOT_DIALOG=" + std::to_string(kMainDialog) +
-                            " KELVANE_INSPECT=" + gui::Quote(report));
-    ASSERT_EQ(inspected.status, 0) << inspected.err;
-    const gui::Inspection shown = gui::ReadInspection(report);
-    const auto keyOf = [&shown](int id) {
-      const auto found = shown.keys.find(id);
-      return found == shown.keys.end() ? std::string() : found->second;
-    };
-    const std::string checkKey = keyOf(kUseSourceFolders);
-    const std::string labelKey = keyOf(kInputTypeLabel);
-    const std::string groupKey = keyOf(kOutputFolderGroup);
-    ASSERT_FALSE(checkKey.empty()) << "the check box shows no key\n" << ReadBytes(report);
-    ASSERT_FALSE(labelKey.empty()) << "the label shows no key\n" << ReadBytes(report);
-    // A button that opens a chooser, and the group caption that names an unlabelled field.
-    ASSERT_FALSE(groupKey.empty()) << "the group shows no key\n" << ReadBytes(report);
-    EXPECT_FALSE(keyOf(kOutputFolderChooser).empty()) << ReadBytes(report);
+  const std::string language = GetParam();
+  TempFolder folder("keyboardgui-keys-" + language);
+  gui::WriteSettings(folder, gui::kQuietSettings + "SOFTWARE\\Norvane\\Kelvane\\Languages\\Language\t" +
+                                 language + "\n");
+  const std::string report = folder.File("report.txt");
+  const gui::GuiRun inspected =
+      gui::RunKelvane(folder, {},
+                      "KELVANE_SCREENSHOT_DIALOG=" + std::to_string(kMainDialog) +
+                          " KELVANE_INSPECT=" + gui::Quote(report));
+  ASSERT_EQ(inspected.status, 0) << inspected.err;
+  const gui::Inspection shown = gui::ReadInspection(report);
+  const auto keyOf = [&shown](int id) {
+    const auto found = shown.keys.find(id);
+    return found == shown.keys.end() ? std::string() : found->second;
+  };
+  const std::string checkKey = keyOf(kUseSourceFolders);
+  const std::string labelKey = keyOf(kInputTypeLabel);
+  const std::string groupKey = keyOf(kOutputFolderGroup);
+  ASSERT_FALSE(checkKey.empty()) << "the check box shows no key\n" << ReadBytes(report);
+  ASSERT_FALSE(labelKey.empty()) << "the label shows no key\n" << ReadBytes(report);
+  // A button that opens a chooser, and the group caption that names an unlabelled field.
+  ASSERT_FALSE(groupKey.empty()) << "the group shows no key\n" << ReadBytes(report);
+  EXPECT_FALSE(keyOf(kOutputFolderChooser).empty()) << ReadBytes(report);
 
-    const std::string done = folder.File("keys-done");
-    const std::string environment = gui::EnvironmentWords(
-        {{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}, {"KELVANE_KEYS_DONE", done}});
-    const std::string keys = "alt+" + KeyName(checkKey) + " alt+" + KeyName(labelKey) + " Down";
-    const KeyCase c{"main-dialog-access-keys", environment.c_str(), "Kelvane$", keys.c_str()};
-    const std::string picture = std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-main-" + language + ".png";
-    std::string log;
-    const std::string result = SendKeys(folder, c, picture, log);
-    ASSERT_EQ(result, "gone") << log;
-    const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
-    EXPECT_EQ(SavedValue(settings, "\\OutputFile\\OutputToSource"), "No") << settings;
-    EXPECT_EQ(SavedValue(settings, "\\InputFile\\Type"), "1") << settings;
-  }
+  const std::string done = folder.File("keys-done");
+  const std::string environment = gui::EnvironmentWords(
+      {{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}, {"KELVANE_KEYS_DONE", done}});
+  const std::string keys = "alt+" + KeyName(checkKey) + " alt+" + KeyName(labelKey) + " Down";
+  const KeyCase c{"main-dialog-access-keys", environment.c_str(), "Kelvane$", keys.c_str()};
+  const std::string picture = std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-main-" + language + ".png";
+  std::string log;
+  const std::string result = SendKeys(folder, c, picture, log);
+  ASSERT_EQ(result, "gone") << log;
+  const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
+  EXPECT_EQ(SavedValue(settings, "\\OutputFile\\OutputToSource"), "No") << settings;
+  EXPECT_EQ(SavedValue(settings, "\\InputFile\\Type"), "1") << settings;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeyboardGuiAccessKeys, ::testing::Values("English", "German"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 // On a page of a sheet as on the main dialog: Alt and the key of a check box of the Viewers
 // page toggles it, Alt and the key of OK takes the sheet's settings and closes it.
@@ -357,8 +361,26 @@ TEST(KeyboardGui, AccessKeysReachTheControlsOfASheet) {
 
 // Ctrl+PageDown and Ctrl+PageUp, Ctrl+Tab and Ctrl+Shift+Tab change the page of a sheet
 // wherever the focus is: the access key of a check box of the Viewers page does nothing once
-// the next page shows, and toggles the box again once the page before is brought back.
-TEST(KeyboardGui, ControlPageKeysChangeTheSheetsPage) {
+// the next page shows, and toggles the box again once the page before is brought back. Each
+// case is a test of its own: one inspection and one run with keys.
+struct PageKeysCase {
+  const char* name;
+  const char* keys;   // CHECK and OK stand for the access keys of the check box and of OK
+  const char* saved;  // the setting "AddURLPrefix" once the sheet closed
+};
+
+void PrintTo(const PageKeysCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr PageKeysCase kPageKeysCases[] = {
+    {"next_page", "ctrl+Next CHECK ctrl+Prior OK", "Yes"},
+    {"next_and_back", "ctrl+Next ctrl+Prior CHECK OK", "No"},
+    {"tab_next_page", "ctrl+Tab CHECK ctrl+shift+Tab OK", "Yes"},
+    {"tab_next_and_back", "ctrl+Tab ctrl+shift+Tab CHECK OK", "No"},
+};
+
+class KeyboardGuiSheetPages : public ::testing::TestWithParam<PageKeysCase> {};
+
+TEST_P(KeyboardGuiSheetPages, ControlPageKeysChangeTheSheetsPage) {
   REQUIRE_GUI();
   if (!HasKeyTools())
     GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
@@ -366,7 +388,8 @@ TEST(KeyboardGui, ControlPageKeysChangeTheSheetsPage) {
   constexpr int kViewersCommand = 32782;
   constexpr int kUrlPrefix = 1452;
   constexpr int kOk = 1;
-  TempFolder folder("keyboardgui-sheet-pages");
+  const PageKeysCase& p = GetParam();
+  TempFolder folder(std::string("keyboardgui-sheet-pages-") + p.name);
   gui::WriteSettings(folder, gui::kQuietSettings);
   const std::string report = folder.File("report.txt");
   const gui::GuiRun inspected = gui::RunKelvane(
@@ -378,36 +401,32 @@ TEST(KeyboardGui, ControlPageKeysChangeTheSheetsPage) {
   const auto check = shown.windowKeys.find(kUrlPrefix);
   const auto ok = shown.windowKeys.find(kOk);
   ASSERT_TRUE(check != shown.windowKeys.end() && ok != shown.windowKeys.end()) << ReadBytes(report);
-  const std::string checkKey = "alt+" + KeyName(check->second);
-  const std::string okKey = "alt+" + KeyName(ok->second);
-  struct PageCase {
-    const char* name;
-    std::string keys;
-    const char* saved;  // the setting "AddURLPrefix" once the sheet closed
-  };
-  const PageCase cases[] = {
-      {"next-page", "ctrl+Next " + checkKey + " ctrl+Prior " + okKey, "Yes"},
-      {"next-and-back", "ctrl+Next ctrl+Prior " + checkKey + " " + okKey, "No"},
-      {"tab-next-page", "ctrl+Tab " + checkKey + " ctrl+shift+Tab " + okKey, "Yes"},
-      {"tab-next-and-back", "ctrl+Tab ctrl+shift+Tab " + checkKey + " " + okKey, "No"},
-  };
-  for (const PageCase& p : cases) {
-    SCOPED_TRACE(p.name);
-    TempFolder run("keyboardgui-sheet-pages-run");
-    gui::WriteSettings(run, gui::kQuietSettings);
-    const std::string done = run.File("keys-done");
-    const std::string environment = gui::EnvironmentWords(
-        {{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}, {"KELVANE_KEYS_DONE", done}});
-    const KeyCase c{p.name, environment.c_str(), "^Program Settings", p.keys.c_str(), "Kelvane$",
-                    "alt+s v"};
-    std::string log;
-    const std::string result = SendKeys(
-        run, c, std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-" + p.name + ".png", log);
-    ASSERT_EQ(result, "gone") << log;
-    const std::string settings = ReadBytes(run.File("config/kelvane/settings"));
-    EXPECT_EQ(SavedValue(settings, "\\AddURLPrefix"), p.saved) << settings;
+  std::string keys;
+  std::istringstream words(p.keys);
+  for (std::string key; words >> key;) {
+    if (key == "CHECK" || key == "OK")
+      key = "alt+" + KeyName((key == "OK" ? ok : check)->second);
+    keys += (keys.empty() ? "" : " ") + key;
   }
+
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const std::string done = folder.File("keys-done");
+  const std::string environment = gui::EnvironmentWords(
+      {{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}, {"KELVANE_KEYS_DONE", done}});
+  const KeyCase c{p.name, environment.c_str(), "^Program Settings", keys.c_str(), "Kelvane$",
+                  "alt+s v"};
+  std::string log;
+  const std::string result = SendKeys(
+      folder, c, std::string(KELVANE_BINARY_DIR) + "/kelvane-keys-" + p.name + ".png", log);
+  ASSERT_EQ(result, "gone") << log;
+  const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
+  EXPECT_EQ(SavedValue(settings, "\\AddURLPrefix"), p.saved) << settings;
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardGuiSheetPages, ::testing::ValuesIn(kPageKeysCases),
+                         [](const ::testing::TestParamInfo<PageKeysCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Enter in "File(s) to convert" converts what was typed there, under a name that follows it:
 // after a drop of b/beta.txt (b/beta.rtf written), the full path of a/alpha.txt typed into

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,24 @@ namespace {
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
+
+// The steps' functions for a window's frame inside the screen ($SCREEN_WIDTH x $SCREEN_HEIGHT):
+//   settled NAME WINDOW    prints "NAME left top width height" of the window's frame once it
+//                          stands still inside the screen, or, when it never gets there, once
+//                          it stands still (a window may be moved into the screen once the
+//                          window manager has framed it)
+constexpr const char* kFrameInsideFunctions = R"script(
+inside() {
+  [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$SCREEN_WIDTH" ] &&
+    [ $(($2 + $4)) -le "$SCREEN_HEIGHT" ]
+}
+still_inside() { frame_still "$1" && inside $frame_seen; }
+settled() {
+  frame_seen=""; frame_since=0
+  within $wait_limit still_inside "$2" || settle "$2"
+  echo "$1 $frame_seen"
+}
+)script";
 
 // Each window by the path of its menu command among the main dialog's menus (as the
 // inspection report numbers them): a sheet opens at its first page.
@@ -71,19 +90,6 @@ constexpr const char* kSmallScreenSteps = R"script(
 pictures="$1"; SCREEN_WIDTH="$2"; SCREEN_HEIGHT="$3"; shift 3
 main=$(find_window "Kelvane$")
 [ -n "$main" ] || { echo "no main dialog"; finish; }
-inside() {
-  [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$SCREEN_WIDTH" ] &&
-    [ $(($2 + $4)) -le "$SCREEN_HEIGHT" ]
-}
-# A window may be moved into the screen once the window manager has framed it: its frame is
-# printed once it stands still inside the screen, or, when it is not inside half a minute
-# later, once it stands still.
-still_inside() { frame_still "$1" && inside $frame_seen; }
-settled() {
-  frame_seen=""; frame_since=0
-  within 30 still_inside "$2" || settle "$2"
-  echo "$1 $frame_seen"
-}
 active_is_not_main() {
   active=$(xdotool getactivewindow 2>/dev/null)
   [ -n "$active" ] && [ "$active" != "$main" ]
@@ -95,9 +101,7 @@ settled main "$main"
 while [ $# -gt 0 ]; do
   name="$1"; menu_keys="$2"; shift 2
   keys "$main" $menu_keys
-  opened=$(active_other 30)
-  # Keys that arrive before the main dialog takes them are typed again.
-  [ -n "$opened" ] || { keys "$main" $menu_keys; opened=$(active_other $wait_limit); }
+  opened=$(active_other $wait_limit)
   [ -n "$opened" ] || { echo "no window $name"; continue; }
   settled "$name" "$opened"
   import -window root "$pictures/$name.png"
@@ -110,6 +114,10 @@ struct ScreenCase {
   const char* language;
   bool savedPlaces;  // each window's place saved beyond the screen's bottom right corner
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+  *out << c.language << (c.savedPlaces ? ", places saved" : "");
+}
 
 void CheckWindowsInsideTheScreen(const ScreenCase& c) {
   SCOPED_TRACE(c.language);
@@ -140,7 +148,7 @@ void CheckWindowsInsideTheScreen(const ScreenCase& c) {
     args.push_back(keys);
   }
   const gui::WindowManagerRun run = gui::RunUnderWindowManager(
-      folder, "", kSmallScreenSteps, args,
+      folder, "", std::string(kFrameInsideFunctions) + kSmallScreenSteps, args,
       " -screen 0 " + std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24");
   for (const char* name : {"main", "analysis", "output", "config", "settings", "status"}) {
     SCOPED_TRACE(name);
@@ -171,3 +179,60 @@ INSTANTIATE_TEST_SUITE_P(Languages, SmallScreenGui,
                            return std::string(info.param.language) +
                                   (info.param.savedPlaces ? "PlacesSaved" : "PlacesFree");
                          });
+
+namespace {
+
+// The window manager starts only once the settings sheet (opened by the keys $3 in the main
+// dialog, title $4) stands at the screen's bottom right corner without a frame: its frame is
+// printed before ("unframed ...") and after the window manager framed it ("framed ...", once
+// it stands still inside the screen, or, when it never gets there, once it stands still).
+// $1 and $2 are the screen's width and height, $5 the picture of the screen at the end.
+constexpr const char* kLateFrameSteps = R"script(
+SCREEN_WIDTH="$1"; SCREEN_HEIGHT="$2"
+main=$(find_window "Kelvane$")
+[ -n "$main" ] || { echo "no main dialog"; finish; }
+settle "$main"
+keys "$main" $3
+sheet=$(find_window "$4")
+[ -n "$sheet" ] || { echo "no sheet"; finish; }
+settled unframed "$sheet"
+start_window_manager
+extents_known() { xprop -id "$sheet" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
+within $wait_limit extents_known || echo "no frame"
+settled framed "$sheet"
+import -window root "$5"
+keys "$sheet" Escape
+wait_gone "$4"
+)script";
+
+}  // namespace
+
+// A window the window manager frames only after it showed (on a busy machine the frame can
+// come that late) is kept inside the work area again: a sheet placed at the screen's corner
+// grows by its frame and moves back inside.
+TEST(SmallScreenGuiLateFrame, SheetFramedAfterItShowedStaysInsideTheScreen) {
+  REQUIRE_WINDOW_MANAGER();
+  TempFolder folder("smallscreengui-late-frame");
+  gui::WriteSettings(folder, gui::kQuietSettings +
+                                 "SOFTWARE\\Norvane\\Kelvane\\Dialogs\\Settings\\Left\t1000\n"
+                                 "SOFTWARE\\Norvane\\Kelvane\\Dialogs\\Settings\\Top\t740\n");
+  const std::string picture = std::string(KELVANE_BINARY_DIR) + "/small-screen-late-frame.png";
+  const gui::WindowManagerRun run = gui::RunUnderWindowManager(
+      folder, gui::EnvironmentWords({{"KELVANE_WINDOW_MANAGER_LATER", "1"}}),
+      std::string(kFrameInsideFunctions) + kLateFrameSteps,
+      {std::to_string(kScreenWidth), std::to_string(kScreenHeight), "alt+s v",
+       "^Program Settings", picture},
+      " -screen 0 " + std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24");
+  const std::vector<gui::ScreenPlace> unframed = gui::PlacesSaid(run.said, "unframed");
+  const std::vector<gui::ScreenPlace> framed = gui::PlacesSaid(run.said, "framed");
+  ASSERT_EQ(unframed.size(), 1u) << run.said << run.log;
+  ASSERT_EQ(framed.size(), 1u) << run.said << run.log;
+  // The sheet stood at the corner, and the window manager's frame made it larger.
+  EXPECT_EQ(unframed[0].left + unframed[0].width, kScreenWidth) << run.said;
+  EXPECT_EQ(unframed[0].top + unframed[0].height, kScreenHeight) << run.said;
+  EXPECT_GT(framed[0].width * framed[0].height, unframed[0].width * unframed[0].height) << run.said;
+  EXPECT_GE(framed[0].left, 0) << run.said;
+  EXPECT_GE(framed[0].top, 0) << run.said;
+  EXPECT_LE(framed[0].left + framed[0].width, kScreenWidth) << run.said;
+  EXPECT_LE(framed[0].top + framed[0].height, kScreenHeight) << run.said;
+}

@@ -45,15 +45,24 @@ struct WindowManagerRun {
 // The start of every script: the window manager is started (with its own defaults: a
 // configuration that sets nothing) and awaited, then the program
 // (arguments 1 and 2: the program and the file of its output; the rest are the script's own).
+// With KELVANE_WINDOW_MANAGER_LATER set, the program starts alone and the steps start the
+// window manager, which then frames the windows already shown. KELVANE_WINDOW_MANAGER_RULES
+// holds more of the window manager's configuration (its rules for some windows).
 // The script's steps may call the functions of kWindowScriptFunctions (GuiRun.h) and
+//   start_window_manager   starts the window manager and waits until it runs
 //   finish                 makes the file of $KELVANE_KEYS_DONE (the program's test steps
 //                          wait for it and close the window) and waits for the program
 inline constexpr const char* kWindowManagerPrelude = R"script(
 program="$1"; output="$2"; shift 2
-printf '<openbox_config xmlns="http://openbox.org/3.4/rc"/>\n' >"$HOME/openbox-rc.xml"
-openbox --config-file "$HOME/openbox-rc.xml" >/dev/null 2>&1 &
-wm=$!
-within $wait_limit window_manager_runs || echo "no window manager within $wait_limit s" >&2
+printf '<openbox_config xmlns="http://openbox.org/3.4/rc">%s</openbox_config>\n' \
+  "$KELVANE_WINDOW_MANAGER_RULES" >"$HOME/openbox-rc.xml"
+wm=""
+start_window_manager() {
+  openbox --config-file "$HOME/openbox-rc.xml" >/dev/null 2>&1 &
+  wm=$!
+  within $wait_limit window_manager_runs || echo "no window manager within $wait_limit s" >&2
+}
+[ -n "$KELVANE_WINDOW_MANAGER_LATER" ] || start_window_manager
 "$program" >"$output" 2>&1 &
 pid=$!
 program_runs() { kill -0 $pid 2>/dev/null; }
@@ -63,7 +72,7 @@ finish() {
   within $wait_limit program_ended
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null
-  kill $wm
+  [ -z "$wm" ] || kill $wm
   exit 0
 }
 )script";

@@ -1,7 +1,10 @@
 // A drag source for the tests that drop files on the real program as a user does: a small
 // window at the place given, from which a press of the left mouse button drags the file
-// given, as a file manager's drag does. Prints the result of the drag ("drag copied" when the
-// target took the file) and ends.
+// given, as a file manager's drag does. Its title tells a script what goes on: "drag source"
+// while it waits for a press, "drag source dragging" once a drag has begun (the toolkit
+// follows the pointer from then on), then "drag source copied" when the target took the file
+// or "drag source refused" when it did not; the result is printed too ("drag copied"). After
+// a drag the window waits for the next press.
 //
 //   wx_drag_probe <file> <left> <top>
 #include <cstdio>
@@ -12,13 +15,25 @@
 #include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 namespace {
+
+// Tells in the window's title that the drag has begun: it runs in the toolkit's loop of the
+// drag, which starts once the drag holds the pointer.
+class DragBegun : public wxTimer {
+ public:
+  explicit DragBegun(wxFrame* frame) : frame_(frame) {}
+  void Notify() override { frame_->SetTitle("drag source dragging"); }
+
+ private:
+  wxFrame* frame_;
+};
 
 class SourceFrame : public wxFrame {
  public:
   SourceFrame(const wxString& file, const wxPoint& at)
-      : wxFrame(nullptr, wxID_ANY, "drag source", at, wxSize(160, 120)), file_(file) {
+      : wxFrame(nullptr, wxID_ANY, "drag source", at, wxSize(160, 120)), file_(file), begun_(this) {
     auto* area = new wxPanel(this);
     area->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { Drag(); });
   }
@@ -28,13 +43,17 @@ class SourceFrame : public wxFrame {
     wxFileDataObject data;
     data.AddFile(file_);
     wxDropSource source(data, this);
+    begun_.StartOnce(1);
     const wxDragResult result = source.DoDragDrop(wxDrag_CopyOnly);
-    std::printf("drag %s\n", result == wxDragCopy ? "copied" : "refused");
+    begun_.Stop();
+    const bool copied = result == wxDragCopy;
+    SetTitle(copied ? "drag source copied" : "drag source refused");
+    std::printf("drag %s\n", copied ? "copied" : "refused");
     std::fflush(stdout);
-    Close();
   }
 
   wxString file_;
+  DragBegun begun_;
 };
 
 class ProbeApp : public wxApp {
