@@ -800,12 +800,19 @@ void WxDialog::AssignAccessKeys() {
   }
   std::u32string taken = TakenKeys();
   const std::vector<MarkedLabel> marked = ::AssignAccessKeys(labels, taken);
+  bool longer = false;
   for (std::size_t i = 0; i < captioned_.size(); ++i) {
     wxWindow* w = controls_.at(captioned_[i]).window;
     const wxString shown = FromCodePoints(marked[i].shown);
-    if (w->GetLabel() != shown)
-      w->SetLabel(shown);
+    if (w->GetLabel() == shown)
+      continue;
+    // A key shown after the text makes it longer: the window makes room for it.
+    longer = longer || shown.length() > w->GetLabel().length();
+    w->SetLabel(shown);
+    w->InvalidateBestSize();
   }
+  if (longer)
+    ScheduleRefit();
   HandGroupKeysToFields();
   if (taken == keys_)
     return;
