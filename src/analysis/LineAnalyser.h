@@ -104,6 +104,9 @@ bool IsTitleCaseText(std::string_view text);
 // Makes a line the document's title: a heading at the first level, written as one.
 void MakeTitle(PreHTML& title, LineRule rule);
 
+// Joins the text of line, in each of its renderings, into heading; line is left empty.
+void JoinInto(PreHTML& heading, PreHTML& line);
+
 // The start of the run of help-file tags at the end of text (trimmed), each tag a word of its
 // own: text's size when it ends in no tag.
 std::size_t TrailingTagsStart(std::string_view text);
@@ -203,6 +206,7 @@ class LineAnalyser {
   void WriteTitleAbove(const NeighbourVerdict& title);
   void WriteMarginTitle(const NeighbourVerdict& title);
   NeighbourVerdict TitleOverBlock();
+  NeighbourVerdict IntroductionAbove();
   NeighbourVerdict TitleOverFrontMatter();
   void ApplyToNeighbour(const NeighbourVerdict& neighbour) {
     if (neighbour.line != nullptr)
@@ -264,6 +268,7 @@ class LineAnalyser {
   std::optional<Verdict> RowsUnderBullet() const;
   std::optional<Verdict> BulletContinuation() const;
   bool QuestionOverLines();
+  bool JoinCentredTitleLine();
   bool JoinIntoHeading();
   void Continuation();
   void RuleSetList();

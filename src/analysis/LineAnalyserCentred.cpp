@@ -117,7 +117,42 @@ void LineAnalyser::NoteOpening() {
   lows.push_back({number, line_.GetIndent()});
 }
 
-// A short title alone between blank lines, centred on the running text, in capitals or in title
+// The most that the middles of two lines of a centred title differ by, in half columns: each
+// line is centred to a column, rounded either way.
+inline constexpr int kCentredPairSlack = 3;
+
+// Whether second, the line under first, goes on with a title centred over two lines: it stands
+// over a blank line, centred on the same middle as first, in capitals or in title case
+// ("GNU GENERAL PUBLIC LICENSE" over "TERMS AND CONDITIONS FOR COPYING, DISTRIBUTION AND
+// MODIFICATION"), set in from the margin, wider than the running text's inset allows a centred
+// line alone. Lines of a passage that share a margin share no middle.
+static bool IsSecondCentredLine(const PreHTML& first, const PreHTML& second) {
+  if (IsBlankOrMissing(&second) || !IsBlankOrMissing(AsLine(second.GetNext())) ||
+      second.GetIndent() == first.GetIndent())
+    return false;
+  const std::string_view top = Trimmed(View(first));
+  const std::string_view text = Trimmed(View(second));
+  const int middles = 2 * first.GetIndent() + CharacterCount(top) -
+                      (2 * second.GetIndent() + CharacterCount(text));
+  return second.GetIndent() > 0 && std::abs(middles) <= kCentredPairSlack &&
+         (IsCapitalsTitle(second) || IsTitleCaseText(text));
+}
+
+// The second line of a title centred over two lines is joined into the heading the first line
+// became (CentredHeading).
+bool LineAnalyser::JoinCentredTitleLine() {
+  if (analysisPass_ || !Untyped() || previous_ == nullptr ||
+      previous_->GetLineType() != kTypeCapitalisedHeading ||
+      previous_->GetLineRule() != LineRule::CentredHeading ||
+      !IsSecondCentredLine(*previous_, line_))
+    return false;
+  JoinInto(*previous_, line_);
+  SetType(kTypeNull, LineRule::JoinedIntoHeading);
+  return true;
+}
+
+// A short title alone between blank lines, or centred over two lines, centred on the running
+// text, in capitals or in title
 // case ("TERMS AND CONDITIONS", "Preamble", "How to Apply These Terms to Your Work"), in a
 // document whose first line of text, its title, is centred too and after running text has
 // begun: the author sets the document's headings so, as a licence does. The lines of a title
@@ -127,7 +162,8 @@ void LineAnalyser::NoteOpening() {
 // text is measured from its statistics. Returns the heading type, 0 for none.
 HeadingVerdict LineAnalyser::CentredHeading() {
   if (analysisPass_ || tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
-      effectiveRecord_.Type() != kTypeBlank || next_ == nullptr || !IsBlankOrMissing(next_) ||
+      effectiveRecord_.Type() != kTypeBlank || next_ == nullptr ||
+      !(IsBlankOrMissing(next_) || IsSecondCentredLine(line_, *next_)) ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
     return {};

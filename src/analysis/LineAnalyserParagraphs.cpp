@@ -377,8 +377,7 @@ static void AppendJoined(TextString& into, const TextString& text) {
   into.Append(text);
 }
 
-// Joins the text of line, in each of its renderings, into heading; line is left empty.
-static void JoinInto(PreHTML& heading, PreHTML& line) {
+void JoinInto(PreHTML& heading, PreHTML& line) {
   AppendJoined(heading, line);
   AppendJoined(heading.GetMarkup(), line.GetMarkup());
   AppendJoined(heading.GetTidy(), line.GetTidy());

@@ -8,7 +8,9 @@
 #include "analysis/LineShapes.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "analysis/TextViews.h"
+#include "policy/FileControl.h"
 #include "policy/HeadDetails.h"
+#include "policy/PolicyCalculation.h"
 #include "policy/PolicyTable.h"
 #include "text/CharacterUtils.h"
 
@@ -78,22 +80,37 @@ static bool OpensWithTitleMark(std::string_view text) {
   return text.substr(0, kTitleMark.size()) == kTitleMark;
 }
 
-// A title's text without its heading mark ("User Guide" of "# User Guide").
+// The keyword that names an outline document's title ("#+TITLE: User Guide"), in either case.
+inline constexpr std::string_view kTitleKeyword = "#+title:";
+
+static bool OpensWithTitleKeyword(std::string_view text) {
+  return StartsWithNoCase(text, kTitleKeyword);
+}
+
+// A title's text without its heading mark or keyword ("User Guide" of "# User Guide" and of
+// "#+TITLE: User Guide").
 static std::string_view WithoutTitleMark(std::string_view text) {
+  if (OpensWithTitleKeyword(text))
+    return Trimmed(text.substr(kTitleKeyword.size()));
   return OpensWithTitleMark(text) ? Trimmed(text.substr(kTitleMark.size())) : text;
 }
+
+// How a title may end: as a title does, or also with the colon of a line that introduces the
+// whole document below it ("Help on module json:").
+enum class TitleEnd { Plain, Colon };
 
 // Whether text reads as a title: it opens with a letter or digit, holds only the characters of
 // titles, no run of blanks that sets columns apart, two words of letters at least (not a
 // document number such as "RFC:  791"), and ends with no stop, colon or comma that a sentence
-// or a label ends with.
-static bool ReadsAsTitle(std::string_view text) {
+// or a label ends with (a colon where end allows it).
+static bool ReadsAsTitle(std::string_view text, TitleEnd end = TitleEnd::Plain) {
   if (text.empty() || !(IsAsciiLetterOrDigit(text.front()) ||
                         static_cast<unsigned char>(text.front()) >= 0x80))
     return false;
+  const std::string_view endings = end == TitleEnd::Colon ? ".,;" : ".:,;";
   if (!std::all_of(text.begin(), text.end(), IsTitleCharacter) ||
       text.find(kColumnGap) != std::string_view::npos ||
-      std::string_view(".:,;").find(text.back()) != std::string_view::npos)
+      endings.find(text.back()) != std::string_view::npos)
     return false;
   int words = 0;
   bool inWord = false;
@@ -109,10 +126,19 @@ static bool ReadsAsTitle(std::string_view text) {
 // title does: shorter than three quarters of it (a longer line is a sentence), and set at the
 // margin or about the middle, its middle within a sixth of the page's middle (a block set at
 // the right, "UCSB Computer" over an address, is no title).
-static bool StandsAsTitle(int indent, int width, int pageWidth) {
+// A longer line is a title still when it is set in and centred, on the running text between
+// its margin and its edge or on the page within a twelfth of it ("Introduction to the bug
+// control and manipulation mailserver" set in by 10 on a page of 74): a sentence is not.
+static bool StandsAsTitle(const FileControl& fc, int indent, int width) {
   constexpr int kMarginIndent = 4;
-  if (4 * width >= 3 * pageWidth)
-    return false;
+  const int pageWidth = fc.GetInt(PolicyId::PageWidth);
+  if (4 * width >= 3 * pageWidth) {
+    const FileControl::RecognisedHeadings& measure = fc.GetRecognisedHeadings();
+    return (measure.textEdge > 0 &&
+            CentredOnRunningText(measure.textMargin, measure.textEdge, indent, width)) ||
+           (indent > kMarginIndent && width < pageWidth &&
+            12 * std::abs(2 * indent + width - pageWidth) <= pageWidth);
+  }
   return indent <= kMarginIndent || std::abs(2 * indent + width - pageWidth) <= pageWidth / 3;
 }
 
@@ -124,15 +150,16 @@ static bool IsPageBreakOrBlank(const PreHTML* line) {
 // lines above it), read as a title and set at the margin or about the middle ("GNU make NEWS",
 // "X Display Manager Control Protocol", a centred "Kerberos Version 5, Release 1.20"), untyped
 // so far. The user's own "no" to a first line as heading holds.
-static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
+static bool HasTitleShape(const FileControl& fc, const PreHTML& line,
+                          TitleEnd end = TitleEnd::Plain) {
   if (fc.IsSet(PolicyId::UseFirstLineAsHeading) || line.HasFlag(kFlagMailHeader) ||
       line.HasFlag(kFlagUserRegion) ||
       !(line.GetLineType() == kTypeUntyped || line.GetLineType() == kTagNone) ||
       !IsFirstText(line))
     return false;
   const std::string_view title = WithoutTitleMark(WithoutModeLine(Trimmed(View(line))));
-  return ReadsAsTitle(title) &&
-         StandsAsTitle(line.GetIndent(), CharacterCount(title), fc.GetInt(PolicyId::PageWidth));
+  return ReadsAsTitle(title, end) &&
+         StandsAsTitle(fc, line.GetIndent(), CharacterCount(title));
 }
 
 // Whether a line below a title goes on with the title's block without running on from it as a
@@ -140,17 +167,25 @@ static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
 // user-visible changes." and "  19 January 2020" below "GNU make NEWS"), and setting no
 // columns apart (not the header block of a memo, "Request for Comments: 1002      March,
 // 1987").
+// A line centred on the title's middle goes on with it whatever it opens with ("A Guide to the
+// Box Store" over "and the Keeping of Its Ledgers").
 static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
+  constexpr int kMiddleSlack = 2;
   const std::string_view text = Trimmed(View(line));
-  return !text.empty() && (line.GetIndent() > title.GetIndent() || IsAsciiUpper(text.front())) &&
-         text.find(kColumnGap) == std::string_view::npos;
+  if (text.empty() || text.find(kColumnGap) != std::string_view::npos)
+    return false;
+  const int middles = 2 * title.GetIndent() + CharacterCount(Trimmed(View(title))) -
+                      (2 * line.GetIndent() + CharacterCount(text));
+  return line.GetIndent() > title.GetIndent() || IsAsciiUpper(text.front()) ||
+         (title.GetIndent() > 0 && line.GetIndent() > 0 && std::abs(middles) <= kMiddleSlack);
 }
 
-// The rule that makes a line of a title's shape the document's title: its heading mark, when
-// it has one, says so.
+// The rule that makes a line of a title's shape the document's title: its heading mark or title
+// keyword, when it has one, says so.
 static LineRule TitleRuleOf(const PreHTML& title) {
-  return OpensWithTitleMark(Trimmed(View(title))) ? LineRule::MarkedTitleAtTop
-                                                  : LineRule::TitleAtTop;
+  const std::string_view text = Trimmed(View(title));
+  return OpensWithTitleMark(text) || OpensWithTitleKeyword(text) ? LineRule::MarkedTitleAtTop
+                                                                 : LineRule::TitleAtTop;
 }
 
 // Makes a line the document's title: a heading at the first level, written as one.
@@ -303,11 +338,33 @@ HeadingVerdict LineAnalyser::TitleUnderRule() {
 }
 
 // The line is the document's title: it has a title's shape and stands over a blank line or a
-// page break.
+// page break, or it names itself the title with the keyword of an outline document, whatever
+// settings lines follow it.
 HeadingVerdict LineAnalyser::TitleAtTop() {
-  if (!HasTitleShape(fc_, line_) || !IsPageBreakOrBlank(next_))
+  if (HasTitleShape(fc_, line_) &&
+      (IsPageBreakOrBlank(next_) || OpensWithTitleKeyword(Trimmed(View(line_)))))
+    return {kTypeUnderlinedHeading1, TitleRuleOf(line_)};
+  return {};
+}
+
+// The first line of text ending in a colon, over a blank line, is the title when the text
+// below the blank line, this line, opens no running text that the line would address, as
+// "Dear all:" addresses a letter: this line is set in further than the title, or is in
+// capitals, or opens with no capital ("NAME" or "class Box(object)" under "Help on module
+// box:"). The title of a contents list ("Table of contents:") is left to its list. The verdict
+// on the title; no line where there is none.
+NeighbourVerdict LineAnalyser::IntroductionAbove() {
+  if (previous_ == nullptr || !IsPageBreakOrBlank(previous_) || IsBlankOrMissing(&line_))
     return {};
-  return {kTypeUnderlinedHeading1, TitleRuleOf(line_)};
+  PreHTML* title = AsLine(previous_->GetPrevious());
+  if (title == nullptr || IsBlankOrMissing(title) || Trimmed(View(*title)).back() != ':' ||
+      IsContentsTitle(View(*title)) || !HasTitleShape(fc_, *title, TitleEnd::Colon))
+    return {};
+  const std::string_view text = Trimmed(View(line_));
+  if (line_.GetIndent() <= title->GetIndent() && IsAsciiUpper(text.front()) &&
+      std::any_of(text.begin(), text.end(), [](char c) { return IsAsciiLower(c); }))
+    return {};
+  return TitleAbove(*title, LineRule::TitleAtTop);
 }
 
 // The text of a title line without the help-file tags at its right ("Opening a session" of

@@ -897,6 +897,7 @@ void LineAnalyser::Classify() {
     return;
   }
   ApplyToNeighbour(TitleOverBlock());
+  ApplyToNeighbour(IntroductionAbove());
   ApplyToNeighbour(TitleOverFrontMatter());
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
@@ -941,7 +942,7 @@ void LineAnalyser::Classify() {
   Decide(OneLineEntry());
   if (Underline())
     return;
-  if (QuestionOverLines())
+  if (QuestionOverLines() || JoinCentredTitleLine())
     return;
   Decide(BulletContinuation());
   if (JoinIntoHeading())

@@ -890,6 +890,63 @@ TEST(DocumentHeadings, TitlesOnTheFirstLineAreHeadings) {
   }
 }
 
+// The other shapes of a title on the first line: named by an outline document's keyword over
+// its settings lines, ending in a colon over a document of sections, longer than three
+// quarters of the page but centred, and centred over a second line that opens with a small
+// letter. A letter's greeting ending in a colon over its running text stays a line of text,
+// and so does a contents title ending in a colon over its list.
+TEST(DocumentHeadings, TitlesOfEveryShapeOnTheFirstLineAreHeadings) {
+  TempFolder dir("headings-title-shapes");
+  const struct {
+    const char* fixture;
+    const char* title;  // the first heading's text, or the first line's that is no heading
+    LineRule rule;      // None: the first line is no heading
+  } kCases[] = {
+      {"title-keyword-over-settings.txt", "#+TITLE: The Box Store Handbook",
+       LineRule::MarkedTitleAtTop},
+      {"title-ending-in-colon.txt", "Help on module boxstore:", LineRule::TitleAtTop},
+      {"title-centred-wide.txt", "Lending and bringing back the boxes of the town store",
+       LineRule::TitleAtTop},
+      {"title-centred-over-two-lines.txt", "A Handbook for the Keepers", LineRule::TitleAtTop},
+      {"letter-opening-with-colon.txt", "Dear keepers of the box store:", LineRule::None},
+      {"contents-title-with-colon-at-top.txt", "Table of contents:", LineRule::None},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    const std::vector<std::string> titles = HeadingTexts(Convert(c.fixture, dir));
+    const DocumentDecisions decisions = LineDecisionsOf(kFixtures / c.fixture, dir);
+    if (c.rule == LineRule::None) {
+      EXPECT_EQ(std::find(titles.begin(), titles.end(), c.title), titles.end());
+      ExpectRules(decisions, {{1, LineRule::None}});
+      continue;
+    }
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front(), c.title);
+    ExpectRules(decisions, {{1, c.rule}});
+  }
+}
+
+// A centred heading set over two centred lines between blank lines is one heading of both
+// lines, in a licence whose headings are centred; the lines of its title block at the top stay
+// out of any heading.
+TEST(DocumentHeadings, AHeadingCentredOverTwoLinesIsOneHeading) {
+  TempFolder dir("headings-centred-two-lines");
+  std::string text = ReadBytes((kFixtures / "centred-licence-headings.txt").string());
+  const std::string terms = "                           TERMS OF SHARING\n";
+  const std::size_t at = text.find(terms);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, terms.size(),
+               "                    THE BOX STORE SHARING LICENCE\n"
+               "              TERMS OF SHARING, LENDING AND CHANGING PLANS\n");
+  const fs::path input = dir.path / "licence.txt";
+  WriteBytes(input.string(), text);
+  const std::vector<std::string> texts = HeadingTexts(ConvertQuietly(input, dir));
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "THE BOX STORE SHARING LICENCE TERMS OF SHARING, LENDING AND CHANGING PLANS"),
+            texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "Version 2, 3 May 2026"), texts.end());
+}
+
 // ---- Whole documents of the second labelled set ----
 
 // The path of a document of the second labelled set, or empty (with the test skipped by the

@@ -441,6 +441,7 @@ enum class LabelledFigure {
   LevelsMedian,     // found labels at their level, median over documents with found labels
   LevelsPooled,     // the same over all found labels of all documents
   WithoutHeadings,  // documents with labels of the detectors' forms and no heading paragraph
+  AllLabelsPooled,  // labels of every form found, over all labels of all documents
 };
 
 // A target for a figure and the floors the test holds it to in each labelled set. The floors
@@ -455,31 +456,37 @@ struct LabelledTarget {
   double floor2;  // labelled-2/
   double floor3;  // manpages/
   double floor4;  // labelled-3/
+  // The figure is held in the manual pages alone, whose labels (sections and subsections) are
+  // every one of a form that their pages set; the other sets label forms the detectors do not
+  // look for.
+  bool manualPagesOnly;
 };
 
 // Which floors a labelled set is held to.
 enum class LabelledSet { First, Second, ManualPages, Third };
 
-// labelled-3/ misses two targets today: the pooled recall (0.919: seven numbered questions
-// wrapped over two lines in one FAQ, an info chapter's starred underline, the second centred
-// title of a licence) and three documents whose only label of the detectors' forms is a title
-// on their first line that is not taken (a changelog's upload line, a centred web page title,
-// an Org "#+TITLE:" line). Its floors hold what it reaches.
+// labelled-3/ misses two targets today: the pooled recall (0.944: six numbered questions
+// wrapped over two lines in one FAQ, an info chapter's starred underline under a chapter
+// numbered from 10) and one document whose only label of the detectors' forms is a title on
+// its first line that is not taken (a changelog's upload line). Its floors hold what it
+// reaches.
 constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
-     0.99, 0.99, 0.99},
+     0.99, 0.99, 0.99, false},
     {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
-     0.98, 0.97, 0.91},
+     0.98, 0.97, 0.94, false},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
-     0.95, 0.99, 0.99},
+     0.95, 0.99, 0.99, false},
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
-     0.99, 0.99, 0.98},
+     0.99, 0.99, 0.98, false},
     {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95,
-     0.99, 0.99},
+     0.99, 0.99, false},
     {"levels of found labels, pooled", LabelledFigure::LevelsPooled, true, 0.95, 0.99, 0.99,
-     0.97, 0.99},
+     0.97, 0.99, false},
     {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0,
-     0, 3},
+     0, 1, false},
+    {"recall of all labels, pooled", LabelledFigure::AllLabelsPooled, true, 0.95, 0, 0, 0.98, 0,
+     true},
 };
 
 double FloorOf(const LabelledTarget& target, LabelledSet set) {
@@ -600,6 +607,9 @@ std::vector<double> LabelledFigures(const std::vector<Converted>& documents,
       case LabelledFigure::WithoutHeadings:
         figures[t] = withoutHeadings;
         break;
+      case LabelledFigure::AllLabelsPooled:
+        figures[t] = Share(total.found, total.labels).value_or(0.0);
+        break;
     }
   }
   return figures;
@@ -719,6 +729,8 @@ static void EvaluateLabelledSet(const std::string& set, LabelledSet which) {
   std::cout << "figure                                   target   floor   today\n";
   for (std::size_t t = 0; t < figures.size(); ++t) {
     const LabelledTarget& target = kLabelledTargets[t];
+    if (target.manualPagesOnly && which != LabelledSet::ManualPages)
+      continue;
     const char* sign = target.atLeast ? ">=" : "<=";
     const double floor = FloorOf(target, which);
     char line[200];
