@@ -48,6 +48,7 @@ enum TranslationsControl : int {
   kTranslationsVolunteers = 1449,
   kTranslationsHelp = 1450,
   kTranslationsContacts = 1451,
+  kTranslationsLanguage = 1452,
 };
 
 // The templates of the three dialogs (LanguageTemplates.cpp).

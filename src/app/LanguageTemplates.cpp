@@ -34,7 +34,10 @@ static constexpr ControlTemplate kSelectLanguageControls[] = {
     {1, CK::Button, kControlButtonRow | kControlDefault, "OK", 0},
 };
 
+// The dialog follows every choice of the language menu: its first line says which language
+// the windows now show ("Other..." goes back to English).
 static constexpr ControlTemplate kTranslationsControls[] = {
+    {kTranslationsLanguage, CK::Label, 0, "The interface is now in English.", 0},
     {kTranslationsVolunteers, CK::Label, 0,
      "These translations are being rolled out by a team of volunteers", 0},
     {kTranslationsHelp, CK::Label, 0,

@@ -377,7 +377,10 @@ void OxvDialog::ApplyInputType(FileControl& set) {
     ctx->Commands.overwrite = mayOverwrite_;
   const TextString current(settings_.currentDir.c_str());
   set.MakeContentsFileName(current);
-  set.MakePolicyFileName(current);
+  // The sample policy file takes the name a conversion of the input gives it ("doc.pol" for
+  // "doc.txt", "*.pol" for "*.txt"); a list of several files names one each.
+  const bool oneName = !inputFile_.empty() && inputFile_.find('"') == std::string::npos;
+  set.MakePolicyFileName(oneName ? TextString(inputFile_.c_str()) : current);
   UserPolicies().ResetPolicies(0);
   UserPolicies().MergePolicies(SheetChanges(), 1);
   BoolPolicy& htm = set.Bool(PolicyId::UseHTMExtension);

@@ -229,6 +229,8 @@ bool OxvDialog::OnMenuCommand(int commandId) {
       ShowMessageText(platform_, kMsgReanalyseDone, kMsgCaptionReanalyse);
       return true;
     case kCommandReset:
+      // The names typed in the fields are no policies: they stay.
+      TakeFromControls();
       ResetPolicies();
       return true;
     case kCmdShowToolTips:

@@ -238,6 +238,8 @@ bool OxvDialog::OnFileFieldEvent(int controlId, DialogEvent event) {
     case kFieldReset:
       if (!click)
         return false;
+      // The names typed in the fields are no policies: they stay.
+      TakeFromControls();
       ResetPolicies();
       TakeFromPolicies(PolicyFilePolicies());
       simpleConversionTouched_ = 0;

@@ -389,6 +389,7 @@ static constexpr TextRow kEnglishDialogTexts[] = {
     {679, "E-mail: translations@norvane.example"},
     {680, "https://www.norvane.example/kelvane/translations/"},
     {681, "OK"},
+    {682, "The interface is now in English."},
     {685, "Analysis policies for input text file(s)"},
     {686, "Output policies for generated RTF file(s)"},
     {687, "Configuration Files"},
@@ -437,7 +438,7 @@ static constexpr TextRow kEnglishDialogTexts[] = {
     {944, "Body"},
     {945, "Run the Help Compiler"},
 };
-static_assert(std::size(kEnglishDialogTexts) == 430, "one row per English dialog text");
+static_assert(std::size(kEnglishDialogTexts) == 431, "one row per English dialog text");
 
 // The steps of ApplyDialogTexts per dialog: the caption first where a dialog has one, then its
 // controls. Dialog 177 and 219 share the viewer texts.
@@ -759,6 +760,7 @@ static constexpr DialogTextStep kDialogTextSteps[] = {
     {191, 1448, 679},
     {191, 1447, 680},
     {191, 1, 681},
+    {191, 1452, 682},
     // Dialog 193
     {193, kCaptionStep, 590},
     {193, 1466, 591},
@@ -900,7 +902,7 @@ static constexpr DialogTextStep kDialogTextSteps[] = {
     {235, 1109, 159},
     {235, 1513, 166},
 };
-static_assert(std::size(kDialogTextSteps) == 419, "one row per step");
+static_assert(std::size(kDialogTextSteps) == 420, "one row per step");
 
 std::span<const TextRow> EnglishDialogTexts() { return kEnglishDialogTexts; }
 std::span<const DialogTextStep> DialogTextSteps() { return kDialogTextSteps; }

@@ -71,7 +71,7 @@ static constexpr SectionRun kDialogSection[] = {
     {"!\n!- [Kelvane] Output->RTF Settings details\n!", 590, 600},
     {"!\n!- [Ombrevix] Analysis->File Structure\n!", 605, 615}, {"", 623, 623},
     {"", 619, 619}, {"", 616, 618}, {"", 620, 622},
-    {"!\n!- [All] Translations page\n!", 675, 681},
+    {"!\n!- [All] Translations page\n!", 675, 682},
     {"!\n!- [All] Sheet titles\n!", 685, 690}, {"", 692, 692}, {"", 691, 691},
     {"", 693, 694},
     {"!\n!- [All] Load language skins\n!", 700, 705},

@@ -266,6 +266,20 @@ void PreferPlainLetters(std::span<const AccessKeyLabel> labels, const std::vecto
   }
 }
 
+// A key for a text that none of its own letters can serve: the first free Latin letter,
+// else the first free digit; 0 when every one is taken.
+char32_t SpareKey(const std::u32string& taken) {
+  for (char32_t key = U'a'; key <= U'z'; ++key) {
+    if (!IsTaken(taken, key))
+      return key;
+  }
+  for (char32_t key : std::u32string_view(U"1234567890")) {
+    if (!IsTaken(taken, key))
+      return key;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels,
@@ -322,6 +336,18 @@ std::vector<MarkedLabel> AssignAccessKeys(std::span<const AccessKeyLabel> labels
     const std::size_t mark = marks[i];
     marked.push_back({Shown(plain[i].characters, mark),
                       mark == kNoMark ? char32_t{0} : KeyOfCharacter(plain[i].characters[mark])});
+    // A shown control whose own letters are all held by others shows a free key after its
+    // text, "(&X)", so that every control a user works with has one.
+    const bool shown = labels[i].turn == KeyTurn::MainAction || labels[i].turn == KeyTurn::Shown;
+    if (mark != kNoMark || !labels[i].takesKey || !shown)
+      continue;
+    const char32_t key = SpareKey(taken);
+    if (key == 0)
+      continue;
+    taken.push_back(key);
+    const char32_t letter = key >= U'a' && key <= U'z' ? key - U'a' + U'A' : key;
+    marked.back().shown += std::u32string(U" (&") + letter + U")";
+    marked.back().key = key;
   }
   return marked;
 }

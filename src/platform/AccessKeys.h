@@ -51,7 +51,8 @@ struct MarkedLabel {
 // order, and within it the labels in theirs. A text that finds every letter taken then gets
 // one of them when the texts that hold them can take other free letters of their own (as few
 // of them change as can), else, before the spare turn, when a label of that turn gives its
-// key up; only a text none of whose letters can be freed so shows no key. A label of the
+// key up; a shown text none of whose letters can be freed so shows a free key after it,
+// " (&X)": the first free Latin letter, else a digit. A label of the
 // spare turn takes no letter with a mark (it goes without a key instead), and a spare or
 // hidden label moves no label onto one. Before the hidden turn, a label left with a letter
 // with a mark takes a plain letter in the same ways when it can. On return taken holds the

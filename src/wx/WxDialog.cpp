@@ -38,6 +38,54 @@
 #include "wx/WxScreen.h"
 #include "wx/WxStrings.h"
 
+// The room a widget's content asks of the toolkit, through its size queries looked up in the
+// libraries the framework loaded; (0, 0) without them. The framework pins each child to the
+// size it was given, and the toolkit counts that pin as the widget's own request: measured with
+// it, a widget asks for the room it has, and a window fitted again would never give back the
+// room a longer text once took (each language switch would widen it). The pin is lifted for
+// the query and put back.
+static wxSize ContentSize(const wxWindow* w) {
+  struct Requisition {
+    int width;
+    int height;
+  };
+  using GetPreferred = void (*)(void*, Requisition*, Requisition*);
+  using GetRequest = void (*)(void*, int*, int*);
+  using SetRequest = void (*)(void*, int, int);
+  static const auto getPreferred =
+      reinterpret_cast<GetPreferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_size"));
+  static const auto getRequest =
+      reinterpret_cast<GetRequest>(dlsym(RTLD_DEFAULT, "gtk_widget_get_size_request"));
+  static const auto setRequest =
+      reinterpret_cast<SetRequest>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
+  void* widget = w->GetHandle();
+  if (getPreferred == nullptr || getRequest == nullptr || setRequest == nullptr || widget == nullptr)
+    return wxSize(0, 0);
+  int pinnedWidth = -1, pinnedHeight = -1;
+  getRequest(widget, &pinnedWidth, &pinnedHeight);
+  setRequest(widget, -1, -1);
+  Requisition least{0, 0}, natural{0, 0};
+  getPreferred(widget, &least, &natural);
+  setRequest(widget, pinnedWidth, pinnedHeight);
+  return wxSize(natural.width, natural.height);
+}
+
+namespace {
+
+// A group's frame asks for the room of its caption, whatever room it was given.
+class GroupFrame : public wxStaticBox {
+ public:
+  using wxStaticBox::wxStaticBox;
+
+ protected:
+  wxSize DoGetBestSize() const override {
+    const wxSize content = ContentSize(this);
+    return content.x > 0 ? content : wxStaticBox::DoGetBestSize();
+  }
+};
+
+}  // namespace
+
 WxDialog::WxDialog(const DialogTemplate& dialog, wxWindow* parent, const int& codePage)
     : window_(new PlainShowDialog(parent, wxID_ANY, UiText(dialog.caption, codePage), wxDefaultPosition,
                            wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)),
@@ -187,7 +235,7 @@ void WxDialog::Build(const DialogTemplate& dialog) {
     const ControlTemplate& row = dialog.controls[index];
     if (row.kind == ControlKind::Group) {
       // The box carries the group's id, so that its caption is a control text like others.
-      auto* frame = new wxStaticBox(window_, row.id, Text(row.text));
+      auto* frame = new GroupFrame(window_, row.id, Text(row.text));
       controls_[row.id] = {row.kind, frame, Text(row.text)};
       captioned_.push_back(row.id);
       auto* box = new wxStaticBoxSizer(frame, wxVERTICAL);
@@ -325,6 +373,7 @@ void WxDialog::Build(const DialogTemplate& dialog) {
   const wxSize chars = window_->GetTextExtent("M");
   top->SetMinSize(wxSize(chars.x * dialog.minWidthChars, chars.y * dialog.minHeightLines));
   window_->SetSizerAndFit(top);
+  fittedSize_ = window_->GetSize();
   (void)std::stable_partition(captioned_.begin(), captioned_.end(), IsStandardButton);
   AssignAccessKeys();
 
@@ -785,12 +834,19 @@ void WxDialog::AssignAccessKeys() {
   }
   std::u32string taken = TakenKeys();
   const std::vector<MarkedLabel> marked = ::AssignAccessKeys(labels, taken);
+  bool longer = false;
   for (std::size_t i = 0; i < captioned_.size(); ++i) {
     wxWindow* w = controls_.at(captioned_[i]).window;
     const wxString shown = FromCodePoints(marked[i].shown);
-    if (w->GetLabel() != shown)
-      w->SetLabel(shown);
+    if (w->GetLabel() == shown)
+      continue;
+    // A key shown after the text makes it longer: the window makes room for it.
+    longer = longer || shown.length() > w->GetLabel().length();
+    w->SetLabel(shown);
+    w->InvalidateBestSize();
   }
+  if (longer)
+    ScheduleRefit();
   HandGroupKeysToFields();
   if (taken == keys_)
     return;
@@ -854,13 +910,20 @@ void WxDialog::RefitIfChanged() {
     window_->Layout();
     return;
   }
-  // The window takes at least the room its controls need; a window the user made larger
-  // keeps its size.
+  FitToControls();
+}
+
+void WxDialog::FitToControls() {
+  // The window takes the room its controls need, and gives back room a longer text took; a
+  // window the user made larger keeps the size the user gave it.
   const wxSize before = window_->GetSize();
+  if (before != fittedSize_)
+    chosenSize_ = before;
   window_->GetSizer()->SetSizeHints(window_);
   const wxSize least = window_->GetSize();
-  window_->SetSize(wxSize(std::max(before.x, least.x), std::max(before.y, least.y)));
+  window_->SetSize(wxSize(std::max(chosenSize_.x, least.x), std::max(chosenSize_.y, least.y)));
   window_->Layout();
+  fittedSize_ = window_->GetSize();
 }
 
 std::string WxDialog::GetText(int id) const {
@@ -1083,22 +1146,11 @@ void WxDialog::Invalidate(int id) {
 }
 
 // The room the bar's entries need. The framework sizes a menu bar only inside a frame, so
-// the toolkit is asked directly, through its size query looked up in the libraries the
-// framework loaded; without it the bar takes two text lines.
+// the toolkit is asked directly; without its answer the bar takes two text lines.
 static wxSize MenuBarSize(wxMenuBar* bar) {
-  struct Requisition {
-    int width;
-    int height;
-  };
-  using GetPreferred = void (*)(void*, Requisition*, Requisition*);
-  auto getPreferred =
-      reinterpret_cast<GetPreferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_size"));
-  if (getPreferred != nullptr && bar->GetHandle() != nullptr) {
-    Requisition least{0, 0}, natural{0, 0};
-    getPreferred(bar->GetHandle(), &least, &natural);
-    if (natural.height > 0)
-      return wxSize(natural.width, natural.height);
-  }
+  const wxSize natural = ContentSize(bar);
+  if (natural.y > 0)
+    return natural;
   return wxSize(-1, bar->GetCharHeight() * 2);
 }
 
@@ -1139,8 +1191,8 @@ void WxDialog::RedrawMenuBar() {
   menuBar_->Refresh();
   // The bar's entries may need more room than the controls.
   menuBar_->SetMinSize(MenuBarSize(menuBar_));
-  if (wxSizer* sizer = window_->GetSizer())
-    sizer->SetSizeHints(window_);
+  if (window_->GetSizer() != nullptr)
+    FitToControls();
 }
 
 void WxDialog::SaveScreenshotIfAsked() {

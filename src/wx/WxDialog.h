@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "platform/DialogTemplate.h"
@@ -99,6 +100,7 @@ class WxDialog : public DialogWindow {
   // Lays the window out again from its controls' present sizes when a caption changed since
   // the last layout; a page instead tells its sheet through onRefit.
   void RefitIfChanged();
+  void FitToControls();
   void SetRefitHandler(std::function<void()> onRefit) { onRefit_ = std::move(onRefit); }
   // The page takes no key that the frame of its sheet has; the frame tells its pages when
   // its keys change.
@@ -209,6 +211,9 @@ class WxDialog : public DialogWindow {
   int quiet_ = 0;
   // A caption changed since the window was last laid out.
   bool refitPending_ = false;
+  // The size the window was last fitted to, and the size the user gave it (none: 0 x 0).
+  wxSize fittedSize_;
+  wxSize chosenSize_{0, 0};
   // The program moved the window: it opens where it was put, not centred over its parent.
   bool moved_ = false;
   // Where the window was put as it opened, until it is first seen there. The toolkit can

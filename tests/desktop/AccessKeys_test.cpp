@@ -44,14 +44,18 @@ const KeyCase kCases[] = {
      {U"&Save", U"Save &policy file"}, U"sp"},
     {"any letter when every first letter is taken", U"",
      {{U"Tab", true}, {U"Tab", true}, {U"Tab", true}, {U"Tab", true}},
-     {U"&Tab", U"T&ab", U"Ta&b", U"Tab"}, U"tab"},
+     {U"&Tab", U"T&ab", U"Ta&b", U"Tab (&C)"}, U"tabc"},
     // Keys of the window taken before: by case, a capital is its small letter's key.
     {"taken keys avoided", U"oc",
      {{U"OK", true}, {U"Cancel", true}},
      {U"O&K", U"C&ancel"}, U"ocka"},
+    // A shown text none of whose letters is left shows a free key after it.
     {"all letters taken", U"abc",
      {{U"cab", true}, {U"Cab & bac", true}},
-     {U"cab", U"Cab && bac"}, U"abc"},
+     {U"cab (&D)", U"Cab && bac (&E)"}, U"abcde"},
+    {"digits when no Latin letter is free", U"abcdefghijklmnopqrstuvwxyz",
+     {{U"Choose...", true}, {U"Choose...", true}},
+     {U"Choose... (&1)", U"Choose... (&2)"}, U"abcdefghijklmnopqrstuvwxyz12"},
     // A text whose letters are all taken gets one when its holder has another free letter;
     // through a chain of holders when need be, the shortest, the rest keeping their keys.
     {"holder moves to a free letter", U"",
@@ -75,7 +79,7 @@ const KeyCase kCases[] = {
      {U"xy", U"&x", U"&y"}, U"xy"},
     {"spare gives its key up", U"",
      {{U"xy", true, KeyTurn::Spare}, {U"xy", true}, {U"y", true}, {U"x", true}},
-     {U"xy", U"&xy", U"&y", U"x"}, U"xy"},
+     {U"xy", U"&xy", U"&y", U"x (&A)"}, U"xya"},
     // A letter with a mark gives way to a plain letter that others make room for.
     {"plain letter in place of a marked one", U"",
      {{U"ab", true}, {U"äa", true}, {U"bc", true, KeyTurn::Spare}},
@@ -104,7 +108,7 @@ const KeyCase kCases[] = {
     // Neither a text's own mark nor a key the window took before is moved for another.
     {"own mark and taken key stay", U"b",
      {{U"&ab", true}, {U"ab", true}},
-     {U"&ab", U"ab"}, U"ba"},
+     {U"&ab", U"ab (&C)"}, U"bac"},
     // A text's own mark is kept, before the others take theirs; a taken one is dropped.
     {"own mark kept and served first", U"",
      {{U"Files", true}, {U"&Folder", true}},
@@ -126,7 +130,7 @@ const KeyCase kCases[] = {
      {U"d'&informations", U"2nd &level", U"&x-ray"}, U"dilx"},
     {"digit when the letters are taken", U"editlv",
      {{U"Edit level 1", true}, {U"Edit level 2", true}, {U"1 Edit", true}},
-     {U"Edit level &1", U"Edit level &2", U"1 Edit"}, U"editlv12"},
+     {U"Edit level &1", U"Edit level &2", U"1 Edit (&A)"}, U"editlv12a"},
     // Labels that take no key lose their mark but show their ampersands.
     {"no key for notes", U"",
      {{U"&Note & more", false}, {U"Note", true}},

@@ -633,3 +633,33 @@ TEST_F(ConversionRun, RunOfSeveralFilesGoesOnAndCountsWhatBecameOfEach) {
       << StatusLines();
   EXPECT_TRUE(platform.messages.empty()) << "the status window shows it all";
 }
+
+// A policy file that names a missing link dictionary or styles file, loaded in the main
+// dialog and then used by a conversion: each problem is told once in the status window.
+TEST_F(ConversionRun, MissingFilesOfAPolicyAreToldOnce) {
+  struct Case {
+    const char* line;  // the policy naming the file
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Link Dictionary file: ", "gone.dict"},
+      {"Style file: ", "gone.sty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText("doc.txt", kSampleText);
+    fs::remove(folder.File("doc.rtf"));
+    const std::string policy = WriteText("p.pol", std::string(c.line) + folder.File(c.name) + "\n");
+    OxvDialog& main = MakeDialog();
+    main.SetPolicyFileName(policy);
+    (void)main.LoadPolicyFile(0);
+    main.Settings().alwaysReloadPolicy = 1;
+    main.SetInputFile(folder.File("doc.txt"));
+    (void)main.RunConversion();
+    const std::string lines = StatusLines();
+    std::size_t told = 0;
+    for (std::size_t at = lines.find(c.name); at != std::string::npos; at = lines.find(c.name, at + 1))
+      ++told;
+    EXPECT_EQ(told, 1u) << lines;
+  }
+}

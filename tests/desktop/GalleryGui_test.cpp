@@ -348,9 +348,12 @@ void CheckGallery(const GalleryLanguage& language) {
       if (row.kind == ControlKind::DropList) {
         EXPECT_NE(shown.items.count(row.id), 0u) << "an empty list";
       }
-      // Each shown button of the main dialog answers the keyboard: it has a key of its own.
-      if (entry.dialog->id == kDialogMain && row.kind == ControlKind::Button && found->second.first) {
-        EXPECT_NE(shown.keys.count(row.id), 0u) << "a button without a key: " << found->second.second;
+      // Each shown button, check box and radio button answers the keyboard: it has a key of
+      // its own, also where the window's other controls hold every letter of its text.
+      if ((row.kind == ControlKind::Button || row.kind == ControlKind::CheckBox ||
+           row.kind == ControlKind::Radio) &&
+          found->second.first && !found->second.second.empty()) {
+        EXPECT_NE(shown.keys.count(row.id), 0u) << "a control without a key: " << found->second.second;
       }
       const auto caption = captions.find(row.id);
       if (caption != captions.end()) {

@@ -10,6 +10,7 @@
 
 #include "DesktopFixture.h"
 #include "app/LanguageDialogs.h"
+#include "app/MainMenu.h"
 #include "lang/InterfaceTexts.h"
 #include "lang/MenuTexts.h"
 
@@ -239,6 +240,36 @@ TEST_F(LanguageDialogsTest, TranslationsDialogSpeaksTheLanguageAndOpensThePage) 
   EXPECT_EQ(title, GetDialogText(675));
   ASSERT_FALSE(platform.processes.empty());
   EXPECT_NE(platform.processes.back().argument.find(GetDialogText(680)), std::string::npos);
+}
+
+// Every choice of the language menu ends in the translations dialog, whose first line says
+// which language the windows now show: "Other..." goes back to English and says so.
+TEST_F(LanguageDialogsTest, TranslationsDialogSaysWhichLanguageIsInForce) {
+  struct Case {
+    int command;
+    int language;
+    const char* line;
+  };
+  const Case cases[] = {
+      {kCmdOtherLanguage, kLanguageEnglish, "The interface is now in English."},
+      {kCmdFrench, kLanguageFrench, "L'interface est maintenant en fran\xe7" "ais."},
+      {kCmdGerman, kLanguageGerman, "Die Oberfl\xe4" "che ist jetzt auf Deutsch."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    OxvDialog& main = MakeDialog();
+    std::vector<std::string> lines;
+    platform.modalScripts[kDialogTranslations] = [&](HeadlessDialog& dialog) {
+      lines.push_back(dialog.GetText(kTranslationsLanguage));
+      return 1;
+    };
+    WithMainWindow(main, [&] {
+      main.SetLanguage(kLanguageGerman);
+      (void)main.OnMenuCommand(c.command);
+    });
+    EXPECT_EQ(main.GetLanguage(), c.language);
+    EXPECT_EQ(lines, std::vector<std::string>{c.line});
+  }
 }
 
 // ---- The first start ----

@@ -481,6 +481,25 @@ TEST_F(MainCommandsTest, ResetClearsTheSheetsChangeFlags) {
   });
 }
 
+// Reset, by its button or its menu command, puts the policies back to their defaults and
+// keeps the names the user typed and has not yet left the field of.
+TEST_F(MainCommandsTest, ResetKeepsTheTypedNames) {
+  const std::string input = folder.File("typed.txt");
+  for (const bool button : {true, false}) {
+    SCOPED_TRACE(button ? "button" : "menu");
+    Run([&](HeadlessDialog& window) {
+      window.SetText(1122, input);
+      window.SetText(1080, "typed-output.rtf");
+      if (button)
+        EXPECT_TRUE(window.Fire(1520, DialogEvent::Click));
+      else
+        ASSERT_TRUE(window.ChooseMenuCommand(32781));
+      EXPECT_EQ(window.GetText(1122), input);
+      EXPECT_EQ(window.GetText(1080), "typed-output.rtf");
+    });
+  }
+}
+
 TEST_F(MainCommandsTest, LoadPolicyFileCommandPutsTheLoadedNameInTheField) {
   const std::string good = WriteText("chosen.pol", "Keep it simple: Yes\n");
   for (int command : {static_cast<int>(kCmdLoadPolicyFile), 32831}) {

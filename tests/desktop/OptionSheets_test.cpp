@@ -292,6 +292,31 @@ TEST_F(OptionSheetsTest, EachSheetShowsItsPagesInOrder) {
   }
 }
 
+// The File generation page shows the sample policy file a conversion of the main dialog's
+// input writes: named after the input, in the output folder when one is chosen.
+TEST_F(OptionSheetsTest, SamplePolicyNameIsTheNameAConversionWrites) {
+  struct Case {
+    const char* input;
+    const char* outputFolder;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"/data/texts/doc.txt", "", "/data/texts/doc.pol"},
+      {"/data/texts/doc.txt", "/data/rtf", "/data/rtf/doc.pol"},
+      {"/data/texts/*.txt", "", "/data/texts/*.pol"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    MakeDialog();
+    dialog->SetInputFile(c.input);
+    dialog->SetOutputDir(c.outputFolder);
+    ShowOutputPolicies(*dialog, 12);
+    HeadlessDialog* fileGeneration = platform.FindSheet(kSheetOutputId)->ActivePage();
+    ASSERT_EQ(fileGeneration->GetTemplateId(), kPageFileGenRTF);
+    EXPECT_EQ(fileGeneration->GetText(1108), c.shown);
+  }
+}
+
 TEST_F(OptionSheetsTest, PagesCarryTheirTemplatesControlsAndTexts) {
   SelectInterfaceLanguage(kLanguageEnglish);
   ShowOutputPolicies(*dialog, 12);
