@@ -160,7 +160,7 @@ static bool IsSecondCentredLine(const PreHTML& first, const PreHTML& second) {
 bool LineAnalyser::JoinCentredTitleLine() {
   if (analysisPass_ || !Untyped() || previous_ == nullptr ||
       previous_->GetLineType() != kTypeCapitalisedHeading ||
-      previous_->GetLineRule() != LineRule::CentredHeading ||
+      !previous_->GetFacts().centredHeading ||
       !IsSecondCentredLine(*previous_, line_))
     return false;
   JoinInto(*previous_, line_);
@@ -202,5 +202,7 @@ HeadingVerdict LineAnalyser::CentredHeading() {
   }
   if (!titleShape())
     return {};
-  return {kTypeCapitalisedHeading, LineRule::CentredHeading};
+  HeadingVerdict heading{kTypeCapitalisedHeading, LineRule::CentredHeading};
+  heading.centred = true;
+  return heading;
 }

@@ -1077,6 +1077,8 @@ static NeighbourVerdict GroupTitleAbove(const PreHTML& section, PreHTML* previou
 void LineAnalyser::WriteHeading(const HeadingVerdict& heading) {
   const int type = heading.type;
   SetType(type, heading.rule);
+  if (heading.centred)
+    line_.Apply(fc_, Verdict().Fact(&LineFacts::centredHeading));
   HeadingStateOf(fc_).lastHeadingType = type;
   line_.SetFlag(kFlagMailHeader, false);
   line_.RunIntoText(LayoutRule::Heading);

@@ -47,6 +47,7 @@ struct HeadingVerdict {
   LineRule rule = LineRule::None;
   bool stepOfList = false;
   bool inSequence = false;
+  bool centred = false;  // a heading centred on the running text (LineFacts::centredHeading)
 };
 
 // The columns a line's text starts at (its first character and every character after a run

@@ -51,7 +51,8 @@ void ProposalSlot::Propose(const char* detector, int rank, const Verdict& verdic
   if (verdict.placed)
     Add(DecisionPart::Outline, Verdict().Outline(verdict.outline), detector, rank);
   const LineFacts& f = verdict.facts;
-  if (f.closesListing || f.commentMargin || f.pageWideRule || f.framedTitle) {
+  if (f.closesListing || f.commentMargin || f.pageWideRule || f.framedTitle ||
+      f.centredHeading) {
     Verdict facts;
     facts.facts = f;
     Add(DecisionPart::Facts, facts, detector, rank);

@@ -38,6 +38,9 @@ struct LineFacts {
   // A title framed by a rule above it as well as its underline: a kind of underlined heading
   // of its own (the plan of the outline's levels).
   bool framedTitle = false;
+  // A heading centred on the running text as a licence sets its headings: a line under it
+  // centred on the same middle goes on with its title.
+  bool centredHeading = false;
 
   // Sets each fact that found has; the others stay as they stand.
   void Add(const LineFacts& found) {
@@ -45,6 +48,7 @@ struct LineFacts {
     commentMargin |= found.commentMargin;
     pageWideRule |= found.pageWideRule;
     framedTitle |= found.framedTitle;
+    centredHeading |= found.centredHeading;
   }
   bool operator==(const LineFacts&) const = default;
 };

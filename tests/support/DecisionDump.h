@@ -277,6 +277,8 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
       facts += 'W';
     if (d.facts.framedTitle)
       facts += 'F';
+    if (d.facts.centredHeading)
+      facts += 'C';
     const std::string paragraphEnd =
         d.paragraphEnd == LineRule::None ? "-" : std::string(LineRuleName(d.paragraphEnd));
     char head[240];
