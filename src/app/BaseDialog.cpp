@@ -303,7 +303,10 @@ int BaseDialog::RunConversion() {
   if (settings_.autoDismissStatusDialog)
     status_.Hide();
   const int view = commandLineRun_ ? settings_.dropViewResults : settings_.autoDdeUpdates;
-  const std::string result = GetOutputDir() + lastOutputFile_;
+  // The document viewed is the last one the run wrote, the one View Results opens too (in a
+  // run of several files the output name kept is the first one's).
+  const std::string result =
+      lastWrittenFile_.empty() ? GetOutputDir() + lastOutputFile_ : lastWrittenFile_;
   if (GetConversionType() != kConversionToClipboard && view && !lastOutputFile_.empty() &&
       platform_.FileExists(result))
     OpenRtfFileInViewer(result, settings_.viewRtfCommand);

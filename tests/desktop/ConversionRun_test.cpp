@@ -450,6 +450,23 @@ TEST_F(ConversionRun, ResultOfTheRunIsViewedWhenTheSettingAsks) {
   }
 }
 
+// After a run of several files the document viewed is the last one written, the one View
+// Results opens.
+TEST_F(ConversionRun, RunOfSeveralFilesViewsTheLastDocumentWritten) {
+  WriteText("a.txt", kSampleText);
+  WriteText("b.txt", kSampleText);
+  OxvDialog& main = MakeDialog();
+  main.Settings().autoDdeUpdates = 1;
+  main.Settings().viewRtfCommand = "/usr/bin/viewer";
+  main.SetInputFile(folder.File("*.txt"));
+  ASSERT_EQ(main.RunConversion(), 1);
+  ASSERT_EQ(platform.processes.size(), 1u);
+  ASSERT_FALSE(main.GetLastWrittenFile().empty());
+  EXPECT_EQ(platform.processes[0].argument, main.GetLastWrittenFile());
+  EXPECT_TRUE(fs::exists(folder.File("a.rtf")));
+  EXPECT_TRUE(fs::exists(folder.File("b.rtf")));
+}
+
 // A run that fails says so, never "Conversion complete", and says why: in the status window,
 // and in a box when that window is hidden.
 TEST_F(ConversionRun, FailedRunSaysThatItFailedAndWhy) {
