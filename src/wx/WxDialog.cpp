@@ -514,12 +514,32 @@ void WxDialog::KeepInsideWorkArea() {
   // placed) only once it shows.
   const wxRect area = wxDisplay(window_).GetClientArea();
   const wxRect rect = window_->GetScreenRect();
-  const int left = std::max(area.x, std::min(rect.x, area.x + area.width - rect.width));
-  const int top = std::max(area.y, std::min(rect.y, area.y + area.height - rect.height));
-  if (left != rect.x || top != rect.y) {
-    window_->Move(left, top);
-    placeLeft_ = left;
-    placeTop_ = top;
+  // The frame as the window system has it: on a busy machine the window manager may have put
+  // its frame on before the toolkit learns of it.
+  wxRect frame = rect;
+  struct FrameRect {
+    int x, y, width, height;
+  };
+  using GetWindow = void* (*)(void*);
+  using GetFrameExtents = void (*)(void*, FrameRect*);
+  static const auto getWindow =
+      reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+  static const auto getFrameExtents =
+      reinterpret_cast<GetFrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+  if (getWindow != nullptr && getFrameExtents != nullptr && window_->GetHandle() != nullptr) {
+    if (void* shown = getWindow(window_->GetHandle())) {
+      FrameRect extents{};
+      getFrameExtents(shown, &extents);
+      if (extents.width >= rect.width && extents.height >= rect.height)
+        frame = wxRect(extents.x, extents.y, extents.width, extents.height);
+    }
+  }
+  const int left = std::max(area.x, std::min(frame.x, area.x + area.width - frame.width));
+  const int top = std::max(area.y, std::min(frame.y, area.y + area.height - frame.height));
+  if (left != frame.x || top != frame.y) {
+    placeLeft_ = rect.x + left - frame.x;
+    placeTop_ = rect.y + top - frame.y;
+    window_->Move(placeLeft_, placeTop_);
   }
 }
 
