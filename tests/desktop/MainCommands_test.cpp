@@ -482,7 +482,7 @@ TEST_F(MainCommandsTest, ResetClearsTheSheetsChangeFlags) {
 }
 
 // Reset, by its button or its menu command, puts the policies back to their defaults and
-// keeps the names the user typed and has not yet left the field of.
+// keeps the names the user typed, also while the cursor still stands in their field.
 TEST_F(MainCommandsTest, ResetKeepsTheTypedNames) {
   const std::string input = folder.File("typed.txt");
   for (const bool button : {true, false}) {
