@@ -93,6 +93,11 @@ bool ReadsAsManualName(const PreHTML& name);
 // most one running header at the top.
 bool IsFirstText(const PreHTML& line);
 
+// Whether the line is the first text below a note of one sentence that opens the document alone
+// between blank lines ("This copy was saved from the project's pages and may be older than the
+// one you read.").
+bool IsFirstTextUnderANote(const PreHTML& line);
+
 // Whether no title stands above the line at the top of the document: only blank lines, running
 // headers and lines that read as no title (a sentence, text set in, a rule).
 bool OpensUnderNoTitle(const PreHTML& line);

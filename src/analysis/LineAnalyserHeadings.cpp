@@ -589,7 +589,7 @@ HeadingVerdict LineAnalyser::ManualSectionName() {
     ++ctx_.Statistics.marginSectionNames;
     AnalysisStatistics& census = ctx_.Statistics;
     const int number = LineNumberOf(line_.GetStartPosition());
-    if (census.manualPageOpening == 0 && IsFirstText(line_))
+    if (census.manualPageOpening == 0 && (IsFirstText(line_) || IsFirstTextUnderANote(line_)))
       census.manualPageOpening = number;
     if (census.marginSectionNames == 1 && OpensUnderNoTitle(line_))
       census.firstSectionNameUnderNoTitle = number;

@@ -49,9 +49,10 @@ bool IsFirstText(const PreHTML& line) {
 
 // Whether no title stands above the line at the top of the document: above it only blank lines,
 // running headers and lines that read as no title: a sentence, text set in, a line longer than
-// a title or without a letter (a rule, a running header run together). A note saved above a
-// manual page, or its first section's name taken out, leaves the page opening with its sections;
-// a title over them ("Frobnicator Service Manager") makes them the sections of a titled document.
+// a title or without a letter (a rule, a running header run together). A short line that ends
+// in a colon is a title ("Help on module boxstore:"). A note saved above a manual page, or its
+// first section's name taken out, leaves the page opening with its sections; a title over them
+// ("Frobnicator Service Manager") makes them the sections of a titled document.
 bool OpensUnderNoTitle(const PreHTML& line) {
   constexpr int kSetIn = 3;  // as far in as a term's text stands, past a title's own indent
   if (LineNumberOf(line.GetStartPosition()) > kTitleLines)
@@ -64,8 +65,7 @@ bool OpensUnderNoTitle(const PreHTML& line) {
     const bool lettered = std::any_of(text.begin(), text.end(), [](char c) {
       return IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
     });
-    if (above->GetIndent() < kSetIn && lettered && IsShortTitle(text) &&
-        !EndsSentence(text))
+    if (above->GetIndent() < kSetIn && lettered && IsShortTitle(text) && !IsSentence(text))
       return false;
   }
   return true;
@@ -166,6 +166,28 @@ static bool StandsAsTitle(const FileControl& fc, int indent, int width) {
   return indent <= kMarginIndent || std::abs(2 * indent + width - pageWidth) <= pageWidth / 3;
 }
 
+// A note saved above a document leaves the line below it its first text.
+bool IsFirstTextUnderANote(const PreHTML& line) {
+  const PreHTML* note = AsLine(line.GetPrevious());
+  if (LineNumberOf(line.GetStartPosition()) > kTitleLines || note == nullptr ||
+      !IsBlankOrMissing(note))
+    return false;
+  while (note != nullptr && IsBlankOrMissing(note))
+    note = AsLine(note->GetPrevious());
+  return note != nullptr && IsBlankOrMissing(AsLine(note->GetPrevious())) &&
+         IsSentence(Trimmed(View(*note))) && IsFirstText(*note);
+}
+
+// Whether the line below a line under a note stands at its indent in the same case, capitals or
+// not ("CONFIG_DEVTMPFS" over "CONFIG_SIGNALFD", "R: read by the server" over "W: written by
+// the client"): lines alike under a sentence are what the sentence introduces, not a title over
+// its subtitle ("JPEG XR" over "Photographic Still Image File Format").
+static bool HasLineAlikeBelow(const PreHTML& line) {
+  const PreHTML* next = AsLine(line.GetNext());
+  return !IsBlankOrMissing(next) && next->GetIndent() == line.GetIndent() &&
+         IsCapitalsTitle(*next) == IsCapitalsTitle(line);
+}
+
 static bool IsPageBreakOrBlank(const PreHTML* line) {
   return IsBlankOrMissing(line) || View(*line) == "\f";
 }
@@ -179,7 +201,7 @@ static bool HasTitleShape(const FileControl& fc, const PreHTML& line,
   if (fc.IsSet(PolicyId::UseFirstLineAsHeading) || line.HasFlag(kFlagMailHeader) ||
       line.HasFlag(kFlagUserRegion) ||
       !(line.GetLineType() == kTypeUntyped || line.GetLineType() == kTagNone) ||
-      !IsFirstText(line))
+      !(IsFirstText(line) || (IsFirstTextUnderANote(line) && !HasLineAlikeBelow(line))))
     return false;
   const std::string_view title = WithoutTitleMark(WithoutModeLine(Trimmed(View(line))));
   return ReadsAsTitle(title, end) &&

@@ -522,8 +522,9 @@ void FileControl::CalculateOpening(int report) {
                   std::to_string(kCentredInset),
               Counted({{"candidate lines", static_cast<int>(census.textUnderTextLows.size())}}));
   NoteReading(ctx, report, ReadingId::OpensAsManualPage, headings_.opensAsManualPage,
-              "the first text names a section in capitals at the margin over its text set in, "
-              "or sections are named at the margin and no title stands above the first",
+              "the first text (a note of one sentence above it aside) names a section in "
+              "capitals at the margin over its text set in, or sections are named at the "
+              "margin and no title stands above the first",
               Counted({{"first text", census.manualPageOpening},
                        {"first section under no title", census.firstSectionNameUnderNoTitle},
                        {"sections at the margin", headings_.sectionsAtMargin}}));

@@ -80,6 +80,13 @@ const OpeningChange kChanges[] = {
     {"note over a manual page", "headings/manual-page-subsections-in-mixed-case.txt",
      "This copy was saved from the keepers' pages and may be older than yours.\n\n", 0,
      ReadingId::OpensAsManualPage},
+    // A note of one sentence above a title leaves the title the document's first text.
+    {"note over a title at the top", "headings/capital-labels.txt",
+     "This copy was saved from the keepers' pages and may be older than yours.\n\n", 0,
+     ReadingId::FirstText},
+    {"note over a title above its contents", "headings/contents-over-its-list.txt",
+     "This copy was saved from the keepers' pages and may be older than yours.\n\n", 0,
+     ReadingId::FirstText},
     {"second running header over a manual page",
      "headings/manual-page-subsections-in-mixed-case.txt",
      "KNOB(8)\t\t\t Local Pages\t\t\t KNOB(8)\n\n", 0, ReadingId::OpensAsManualPage},

@@ -69,19 +69,11 @@ struct KnownLoss {
   const char* document;
   const char* change;
 };
-constexpr std::array<KnownLoss, 12> kKnownLosses{{
+constexpr std::array<KnownLoss, 4> kKnownLosses{{
     {"labelled", "bash-news", "first heading's line removed"},
-    {"labelled", "libjpeg-structure", "plain sentence added at the top"},
     {"labelled", "python-policy", "first heading's line removed"},
-    {"labelled-2", "jpegxr-dpk-spec", "plain sentence added at the top"},
-    {"labelled-2", "libjpeg-manual", "plain sentence added at the top"},
-    {"labelled-2", "mpl-1.1", "plain sentence added at the top"},
-    {"labelled-2", "parse-date", "plain sentence added at the top"},
-    {"labelled-2", "parse-date", "first heading's line removed"},
     {"labelled-2", "vim-fold", "first heading's line removed"},
     {"labelled-3", "getopt-long-pod", "first heading's line removed"},
-    {"labelled-3", "gpl-2", "plain sentence added at the top"},
-    {"manpages", "fpdoc-3-2-2-1-x", "first heading's line removed"},
 }};
 
 bool KnownToLose(const std::string& set, const std::string& document, std::string_view change) {
