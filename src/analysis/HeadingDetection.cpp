@@ -101,9 +101,7 @@ static bool IsShortTitleTail(std::string_view tail) {
          std::string_view(".!?:;,").find(tail.back()) == std::string_view::npos;
 }
 
-// The text ends a question: its last mark is '?', before any closing quotes or brackets
-// ("... say, \"can't read namelist from /dev/ksyms?\"").
-static bool EndsAsQuestion(std::string_view text) {
+bool EndsAsQuestion(std::string_view text) {
   while (!text.empty() && std::string_view("\"')]").find(text.back()) != std::string_view::npos)
     text.remove_suffix(1);
   return !text.empty() && text.back() == '?';
@@ -164,11 +162,14 @@ static bool RunsOnAsParagraph(const PreHTML& line, int wordIndex) {
   const int titleColumn = TitleColumnOf(line, wordIndex);
   if (next->GetIndent() > titleColumn)
     return false;
-  // A question ends at its question mark: a line set in under it at neither its number's
-  // column nor its title's goes on with no sentence of it (a program quoted under "4.6. Why
-  // doesn't ... this program?"), while an answer that runs on wraps at one of them.
-  if (EndsAsQuestion(Trimmed(View(line))) && next->GetIndent() > line.GetIndent() &&
-      next->GetIndent() != titleColumn)
+  // A question ends at its question mark, and a line ending in a colon introduces what is set
+  // in under it: a line set in at neither its number's column nor its title's goes on with no
+  // sentence of it (a program quoted under "4.6. Why doesn't ... this program?", a message
+  // under "3.3. My program dies, printing a message like this along the way:"), while a
+  // paragraph that runs on wraps at one of them.
+  const std::string_view text = Trimmed(View(line));
+  if ((EndsAsQuestion(text) || (!text.empty() && text.back() == ':')) &&
+      next->GetIndent() > line.GetIndent() && next->GetIndent() != titleColumn)
     return false;
   return !IsWrappedTitleTail(line, *next, titleColumn);
 }
@@ -338,8 +339,15 @@ static bool NumberingStandsAt(Context& ctx, const PreHTML& line) {
   return true;
 }
 
-bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
-                              const PreHTML& second, const PreHTML& last) {
+bool IsTitleOverLines(Context& ctx, FileControl& fc, const PreHTML& first, const PreHTML& second,
+                      const PreHTML& last, int lines) {
+  // A question's title runs over three lines; where the document's numbered sections are
+  // questions, any title runs over two to five, however it ends.
+  constexpr int kQuestionLines = 3;
+  constexpr int kLongestTitleLines = 5;
+  const bool questions = fc.GetRecognisedHeadings().questionSections != 0;
+  if (questions ? lines < 2 || lines > kLongestTitleLines : lines != kQuestionLines)
+    return false;
   const int type = first.GetLineType();
   if ((type != kTypeNumberedBullet && !IsUntyped(type)) || first.GetLineLength() < kFullLine ||
       !IsBlankLine(first.GetPrevious()) || !NumberingStandsAt(ctx, first))
@@ -351,12 +359,47 @@ bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& firs
       (!IsPlainChapterNumber(first) ||
        (state.lastChapterIndent >= 0 && !AtChaptersColumn(first, state, 1))))
     return false;
-  // The question goes on at its title's column or at its number's, both lines alike.
+  // The question goes on at its title's column or at its number's, every line alike.
   const int column = second.GetIndent();
-  if ((column != TitleColumnOf(first, 1) && column != first.GetIndent()) ||
-      last.GetIndent() != column)
+  if (column != TitleColumnOf(first, 1) && column != first.GetIndent())
     return false;
-  return EndsAsQuestion(Trimmed(View(last))) && IsBlankLine(last.GetNext());
+  for (const PreHTML* line = &second; line != &last;) {
+    line = dynamic_cast<const PreHTML*>(line->GetNext());
+    if (line == nullptr || line->GetIndent() != column)
+      return false;
+  }
+  return (questions || EndsAsQuestion(Trimmed(View(last)))) && IsBlankLine(last.GetNext());
+}
+
+void NoteSectionQuestion(Context& ctx, const PreHTML& line) {
+  constexpr int kQuestionLines = 5;
+  AnalysisStatistics& statistics = ctx.Statistics;
+  const int open = statistics.openSectionLine;
+  if (open <= 0)
+    return;
+  const int at = line.GetStartPosition().GetColumn();
+  if (at - open >= kQuestionLines || (at > open && IsBlankLine(line.GetPrevious()))) {
+    statistics.openSectionLine = 0;
+    return;
+  }
+  if (EndsAsQuestion(Trimmed(View(line)))) {
+    ++statistics.numberedQuestions;
+    statistics.openSectionLine = 0;
+  }
+}
+
+// A numbered section set apart at the margin, taken by the checks in the analysis pass, is
+// counted; its question is looked for on this line and the few under it.
+static void NoteSectionApart(Context& ctx, const PreHTML& line, int depth, int type) {
+  if (ctx.AnalysisPass == 0 || depth < 1 || IsContentsHeadingType(type) || line.GetIndent() != 0)
+    return;
+  const auto* above = dynamic_cast<const PreHTML*>(line.GetPrevious());
+  if (above != nullptr && !IsBlankLine(above) && !above->HasFlag(kFlagRuleLine))
+    return;
+  AnalysisStatistics& statistics = ctx.Statistics;
+  ++statistics.numberedSectionsApart;
+  statistics.openSectionLine = line.GetStartPosition().GetColumn();
+  NoteSectionQuestion(ctx, line);
 }
 
 // The text after the number is written as a sentence, not as a title in capitals ending with a
@@ -865,6 +908,7 @@ static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHT
     return {};
   }
   MoveNumberingOn(ctx, state, line, number, type, judgement.inContentsSection);
+  if (!judgement.inContentsSection) NoteSectionApart(ctx, line, number.depth, type);
   if (judgement.outcome == HeadingOutcome::NumberOnly) return {};
   if (type == kTypeHeading1) {
     state.lastChapterIndent = line.GetIndent();

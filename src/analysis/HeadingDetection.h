@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/SectionNumbers.h"
 
 class Context;
@@ -52,11 +54,23 @@ bool WrapsAtNumbersColumn(const PreHTML& heading, const PreHTML& tail);
 // a few words that starts with a capital and ends no sentence or clause, at the number's.
 bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleColumn);
 
-// Whether the numbered line first, the line second under it and last under that are one
-// question wrapped over three lines, as the line after last (blank) shows only once last is
-// read: first is a full line that stands apart above, the heading test moved the numbering on
-// to its number and refused it only as running on into its next line (a chapter's number
-// stands at the chapters' column); second runs on at the title's column or at the number's,
-// and last ends the question at the same column, above a blank line.
-bool IsQuestionOverThreeLines(Context& ctx, FileControl& fc, const PreHTML& first,
-                              const PreHTML& second, const PreHTML& last);
+// Whether text ends a question: its last mark is '?', before any closing quotes or brackets
+// ("... say, \"can't read namelist from /dev/ksyms?\"").
+bool EndsAsQuestion(std::string_view text);
+
+// Whether the numbered line first, the line second under it and the lines under that down to
+// last (lines in all) are one title wrapped over lines, as the line after last (blank) shows
+// only once last is read: first is a full line that stands apart above, the heading test
+// moved the numbering on to its number and refused it only as running on into its next line
+// (a chapter's number stands at the chapters' column); second runs on at the title's column
+// or at the number's, and every line down to last at the same column, last above a blank
+// line. A question over three lines ends at its question mark; where the document's numbered
+// sections are questions (RecognisedHeadings::questionSections), a title runs over two to
+// five lines however it ends.
+bool IsTitleOverLines(Context& ctx, FileControl& fc, const PreHTML& first, const PreHTML& second,
+                      const PreHTML& last, int lines);
+
+// In the analysis pass, under a numbered section set apart at the margin whose question is
+// still looked for: counts the section as a question when line, within its first lines and
+// with no blank line between, ends as one.
+void NoteSectionQuestion(Context& ctx, const PreHTML& line);

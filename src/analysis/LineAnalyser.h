@@ -218,6 +218,7 @@ class LineAnalyser {
   HeadingVerdict ManualSubsectionName();
   HeadingVerdict ContentsTitle();
   HeadingVerdict OutlineHeading();
+  HeadingVerdict ChangelogEntry();
   HeadingVerdict CentredHeading();
   // Notes how the document opens, and its titles set apart between blank lines, for
   // CentredHeading.

@@ -559,6 +559,76 @@ HeadingVerdict LineAnalyser::OutlineHeading() {
   return {kTypeKeyPhraseHeading1 + depth - 1, LineRule::OutlineHeading};
 }
 
+// The bytes of a package's name or version: letters, digits and the marks that join their
+// parts ("libfoo-dev", "1:9.2p1-1", "15.8b-3", "2.0~rc1+dfsg").
+static bool IsPackageByte(char c) {
+  return IsAsciiLetterOrDigit(c) || std::string_view(".+-~:_").find(c) != std::string_view::npos;
+}
+
+// Whether text is the first line of a package changelog's entry, at the margin: the package's
+// name, its version in brackets, the distributions it goes to and, after a semicolon, a
+// setting of the upload ("cscope (15.8b-3) unstable; urgency=medium").
+static bool IsChangelogEntryLine(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && IsPackageByte(text[at]))
+    ++at;
+  if (at == 0 || text.substr(at, 2) != " (")
+    return false;
+  const std::size_t version = at + 2;
+  at = version;
+  while (at < text.size() && IsPackageByte(text[at]))
+    ++at;
+  if (at == version || text.substr(at, 2) != ") ")
+    return false;
+  const std::size_t semicolon = text.find(';', at);
+  if (semicolon == std::string_view::npos || semicolon == at + 2)
+    return false;
+  const std::string_view distributions = text.substr(at + 2, semicolon - at - 2);
+  if (!std::all_of(distributions.begin(), distributions.end(),
+                   [](char c) { return IsPackageByte(c) || c == ' '; }))
+    return false;
+  const std::string_view setting = Trimmed(text.substr(semicolon + 1));
+  const std::size_t equals = setting.find('=');
+  return equals != std::string_view::npos && equals > 0 && equals + 1 < setting.size() &&
+         std::all_of(setting.begin(), setting.begin() + static_cast<std::ptrdiff_t>(equals),
+                     IsAsciiLetter);
+}
+
+// Whether text is the maintainer's line that closes a changelog's entry, set in by one blank:
+// two dashes, the name, the address in angle brackets and the date ("  -- Ann Smith
+// <ann@example.org>  Sun, 05 Nov 2017 17:30:38 -0800").
+static bool IsChangelogTrailer(std::string_view text) {
+  constexpr std::string_view kMark = " -- ";
+  if (text.substr(0, kMark.size()) != kMark)
+    return false;
+  const std::size_t open = text.find('<', kMark.size());
+  const std::size_t at = text.find('@', open == std::string_view::npos ? text.size() : open);
+  return at != std::string_view::npos && text.find('>', at) != std::string_view::npos;
+}
+
+// The first line of each entry of a package changelog heads the entry, as a release's line
+// heads its changes: the analysis pass counts the entry lines and the maintainer's lines that
+// close them, and the calculation judges whether the document is such a changelog
+// (RecognisedHeadings::changelogEntries). Returns the heading type, 0 for none.
+HeadingVerdict LineAnalyser::ChangelogEntry() {
+  const std::string_view text = View(line_);
+  if (analysisPass_) {
+    if (IsChangelogTrailer(text))
+      ++ctx_.Statistics.changelogTrailers;
+    else if (line_.GetIndent() == 0 && IsChangelogEntryLine(Trimmed(text)))
+      ++ctx_.Statistics.changelogEntries;
+    return {};
+  }
+  if (line_.GetIndent() != 0 || !IsChangelogEntryLine(Trimmed(text)))
+    return {};
+  if (fc_.GetRecognisedHeadings().changelogEntries == 0) {
+    NoteWhy(ctx_, line_, "ChangelogEntry", WhyKind::Refuses, LineRule::None,
+            "too few of the document's changelog entries are closed by a maintainer's line");
+    return {};
+  }
+  return {kTypeKeyPhraseHeading1, LineRule::ChangelogEntry};
+}
+
 // A manual page names its sections in capitals at the margin, each over its text set in, and
 // opens with one ("NAME" over "\tparse_date - parses a date string", then "SYNOPSIS",
 // "DESCRIPTION"). Where the document's first line of text has that shape (a running header
@@ -1141,6 +1211,7 @@ bool LineAnalyser::HeadingOrBullet() {
       {&LineAnalyser::NumberedHeading, HeadingWrite::Heading, "NumberedHeading"},
       {&LineAnalyser::AppendixHeading, HeadingWrite::Heading, "AppendixHeading"},
       {&LineAnalyser::OutlineHeading, HeadingWrite::Heading, "OutlineHeading"},
+      {&LineAnalyser::ChangelogEntry, HeadingWrite::Heading, "ChangelogEntry"},
       {&LineAnalyser::ManualSectionName, HeadingWrite::Heading, "ManualSectionName"},
       {&LineAnalyser::ManualSubsectionName, HeadingWrite::Heading, "ManualSubsectionName"},
       {&LineAnalyser::CapitalisedHeading, HeadingWrite::Type, "CapitalisedHeading"},

@@ -7,6 +7,7 @@
 #include "analysis/BulletWords.h"
 #include "analysis/DrawingMarks.h"
 #include "analysis/EmphasisMarks.h"
+#include "analysis/HeadingChecks.h"
 #include "analysis/HeadingDetection.h"
 #include "analysis/LineShapes.h"
 #include "analysis/SourceShapes.h"
@@ -388,23 +389,46 @@ void JoinInto(PreHTML& heading, PreHTML& line) {
   line.ForgetView();
 }
 
-// A question wrapped over three lines is known only at its last line, when the line after it
-// shows the question ends: its first line was refused as a heading that runs on into its text
-// and stayed text or became a numbered item. That line becomes the heading, and the two lines
-// under it are joined into its title.
+// A title wrapped over lines is known only at its last line, when the line after it shows the
+// title ends: its first line was refused as a heading that runs on into its text and stayed
+// text or became a numbered item. A question ends so three lines down; where the document's
+// numbered sections are questions, any title of two to five lines. The first line becomes the
+// heading, and the lines under it are joined into its title. The analysis pass counts the
+// questions that end under a numbered section for that verdict.
 bool LineAnalyser::QuestionOverLines() {
+  if (analysisPass_ && Untyped())
+    NoteSectionQuestion(ctx_, line_);
   if (analysisPass_ || !Untyped() || previous_ == nullptr || next_ == nullptr)
     return false;
-  PreHTML* first = AsLine(previous_->GetPrevious());
-  if (first == nullptr || !IsQuestionOverThreeLines(ctx_, fc_, *first, *previous_, line_))
+  // The block above: lines of text up to the line set apart above.
+  constexpr int kMostLinesAbove = 4;
+  PreHTML* first = previous_;
+  int lines = 2;
+  while (lines <= kMostLinesAbove && !IsBlankLine(first->GetPrevious())) {
+    PreHTML* above = AsLine(first->GetPrevious());
+    if (above == nullptr || HoldsBlanksAlone(View(*above)))
+      return false;
+    first = above;
+    ++lines;
+  }
+  PreHTML* second = AsLine(first->GetNext());
+  if (second == nullptr || !IsTitleOverLines(ctx_, fc_, *first, *second, line_, lines))
     return false;
-  // The question is a heading of its number's depth.
+  // The title is a heading of its number's depth.
   const int type = kTypeHeading1 + first->GetSectionDepth();
+  // A question over three lines is one in any document; the rest are titles of a list of
+  // questions.
+  constexpr int kQuestionLines = 3;
+  const LineRule rule = lines == kQuestionLines && EndsAsQuestion(Trimmed(View(line_)))
+                            ? LineRule::QuestionOverLines
+                            : LineRule::SectionTitleOverLines;
   first->SetFlag(kFlagMailHeader, false);
-  first->Apply(fc_, Verdict().Heading(type, LineRule::QuestionOverLines));
+  first->Apply(fc_, Verdict().Heading(type, rule));
   HeadingStateOf(fc_).lastHeadingType = type;
-  JoinInto(*first, *previous_);
-  previous_->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);
+  for (PreHTML* joined = second; joined != &line_; joined = AsLine(joined->GetNext())) {
+    JoinInto(*first, *joined);
+    joined->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);
+  }
   JoinInto(*first, line_);
   SetType(kTypeNull, LineRule::JoinedIntoHeading);
   return true;

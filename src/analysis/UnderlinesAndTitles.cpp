@@ -340,16 +340,17 @@ static int NumberedUnderlineHint(const FileControl& fc, char mark, bool repeated
   return state.numberedUnderlineLevel;
 }
 
-// A title underlined exactly: a rule of '=', '-' or '~' that starts where the title starts and
-// ends where it ends, the title set apart by a blank line (or an overline, or the top of the
-// document) above it and the rule by a blank line below it ("What is it?" over "===========",
-// "Fixes since v2.19" over "-----------------"). The author drew it for this title alone, so
-// it is a heading even in a document that underlines too few titles for underlined headings to
-// be expected; a table's column header has its rows directly below it, a fraction's bar its
-// denominator, a fence its code.
+// A title underlined exactly: a rule of '=', '-', '~' or '*' that starts where the title
+// starts and ends where it ends, the title set apart by a blank line (or an overline, or the
+// top of the document) above it and the rule by a blank line below it ("What is it?" over
+// "===========", "Fixes since v2.19" over "-----------------", a manual's chapter "4 Tools"
+// over "*******"). The author drew it for this title alone, so it is a heading even in a
+// document that underlines too few titles for underlined headings to be expected; a table's
+// column header has its rows directly below it, a fraction's bar its denominator, a fence its
+// code.
 static bool IsUnderlinedExactly(const PreHTML& heading, const WindowLine& current,
                                 const WindowLine& next, char mark) {
-  if (std::string_view("=-~").find(mark) == std::string_view::npos || current.Line() == nullptr ||
+  if (std::string_view("=-~*").find(mark) == std::string_view::npos || current.Line() == nullptr ||
       current.Indent() != heading.GetIndent())
     return false;
   const std::string_view text = View(heading).substr(0, heading.GetLineLength());

@@ -40,6 +40,11 @@ void AnalysisStatistics::Reset() {
   outlineMarks.fill(0);
   outlineLeaps = 0;
   lastOutlineDepth = 0;
+  numberedSectionsApart = 0;
+  numberedQuestions = 0;
+  openSectionLine = 0;
+  changelogEntries = 0;
+  changelogTrailers = 0;
   chaptersUnderOtherHeadings = 0;
   chapterRestarts = 0;
   otherHeadingsSinceChapter = 0;

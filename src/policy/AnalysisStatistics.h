@@ -90,6 +90,17 @@ class AnalysisStatistics {
   std::array<int, kStatisticsLevels> outlineMarks{};
   int outlineLeaps = 0;
   int lastOutlineDepth = 0;
+  // The numbered sections (depth 1 or more) set apart at the margin whose numbering the
+  // checks took, and those of them whose text ends as a question within its first lines (a
+  // list of questions numbered as sections). The line of the last such section while its
+  // question is still looked for, 0 when none is.
+  int numberedSectionsApart = 0;
+  int numberedQuestions = 0;
+  int openSectionLine = 0;
+  // The entries of a package changelog ("name (1.2-3) unstable; urgency=low" at the margin)
+  // and the maintainer's lines that close them (" -- Name <mail>  date").
+  int changelogEntries = 0;
+  int changelogTrailers = 0;
   // The numbered chapters (level-1 numbered headings) seen as steps of a list: set in from
   // the margin, each under a heading of another kind taken since the chapter before it; and
   // those of them that number no higher than that chapter (the numbering starts again). The

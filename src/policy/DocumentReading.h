@@ -43,6 +43,8 @@ enum class ReadingId {
   EmbeddedHeadings,
   MailHeadings,
   OutlineDepth,
+  QuestionSections,
+  ChangelogEntries,
   // Per level 1-6 (ReadingLevel), CalculateHeaderLevels.
   HeadingColumn1,
   HeadingWord1 = HeadingColumn1 + 6,

@@ -168,6 +168,8 @@ void FileControl::ResetSpecialSettings() {
   bulletsActive_ = 1;
   headings_.count = 0;
   headings_.outlineDepth = 0;
+  headings_.questionSections = 0;
+  headings_.changelogEntries = 0;
   headings_.sectionsAtMargin = 0;
   headings_.textMargin = 0;
   headings_.textEdge = 0;
@@ -308,6 +310,8 @@ void FileControl::CopyPolicies(const FileControl& source) {
   RecomputeBulletsActive();
   headings_.count = source.headings_.count;
   headings_.outlineDepth = source.headings_.outlineDepth;
+  headings_.questionSections = source.headings_.questionSections;
+  headings_.changelogEntries = source.headings_.changelogEntries;
   headings_.sectionsAtMargin = source.headings_.sectionsAtMargin;
   headings_.textMargin = source.headings_.textMargin;
   headings_.textEdge = source.headings_.textEdge;

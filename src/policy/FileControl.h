@@ -80,6 +80,11 @@ class FileControl {
     // The depth of the document's outline of marks at the margin ("* ", "** ", "*** "), as
     // the calculation found it; 0 when the document sets no such outline.
     int outlineDepth = 0;
+    // The document's numbered sections are questions: a section's text that runs over a few
+    // lines to a blank line is its title, however it ends.
+    int questionSections = 0;
+    // The document is a package changelog: each entry's first line heads the entry.
+    int changelogEntries = 0;
     // The document names its sections in capitals at the margin, each over its text set in,
     // as a manual page does: such lines make a good share of the paragraphs that open at the
     // margin, however the document opens.

@@ -214,6 +214,24 @@ static int OutlineDepth(const AnalysisStatistics& statistics) {
   return depth >= kFewestDepths ? depth : 0;
 }
 
+// A list of questions numbered as sections: at least three of the numbered sections set apart
+// at the margin end as questions, and they are more than half of those sections. Their
+// titles are questions, so a section's text that runs over a few lines to its blank line is
+// a title whatever its last mark ("3.1. Programs ... produce errors" over "on exit.").
+static bool SectionsAreQuestions(const AnalysisStatistics& statistics) {
+  constexpr int kFewestQuestions = 3;
+  return statistics.numberedQuestions >= kFewestQuestions &&
+         2 * statistics.numberedQuestions > statistics.numberedSectionsApart;
+}
+
+// A package changelog: entry lines at the margin ("name (1.2-3) unstable; urgency=low"), more
+// than half of them closed by the maintainer's line (" -- Name <mail>  date"). Each entry's
+// first line heads the entry, as a release's line heads its changes.
+static bool EntriesAreChangelog(const AnalysisStatistics& statistics) {
+  return statistics.changelogEntries > 0 &&
+         2 * statistics.changelogTrailers > statistics.changelogEntries;
+}
+
 void FileControl::CalculatePolicies(int report) {
   if (context_ == nullptr) return;
   PolicyContext& ctx = *context_;
@@ -251,9 +269,11 @@ void FileControl::CalculatePolicies(int report) {
     const int c1 = st.contents[0].indents.GetSamples();
     const double score = (n1 == 0 && n2 + n3 + n4 > 0) ? 2.0 * (n3 + n4) + n2 + c1
                                                        : 2.0 * (n2 + n3 + n4) + n1 + c1;
-    // Headings of another kind that show their pattern make the file no simple one.
+    // Headings of another kind that show their pattern make the file no simple one, as do
+    // the entries of a changelog.
     const KindEvidence kinds = WeighKinds(ctx.Statistics);
-    const bool patterned = kinds.underlined || kinds.capitalised;
+    const bool changelog = EntriesAreChangelog(ctx.Statistics);
+    const bool patterned = kinds.underlined || kinds.capitalised || changelog;
     if (score < 4.9 && lines < 100 && headings_.sectionsAtMargin == 0 && !patterned &&
         !GetInt(PolicyId::KeepItSimple) &&
         !IsSet(PolicyId::KeepItSimple)) {
@@ -277,7 +297,8 @@ void FileControl::CalculatePolicies(int report) {
                    std::to_string(lines) + " lines" +
                    (headings_.sectionsAtMargin != 0 ? ", sections named at the margin" : "") +
                    (kinds.underlined ? ", underlined headings in a pattern" : "") +
-                   (kinds.capitalised ? ", headings in capitals in a pattern" : ""));
+                   (kinds.capitalised ? ", headings in capitals in a pattern" : "") +
+                   (changelog ? ", changelog entries" : ""));
   }
 
   // Page width from the 99th percentile of the line lengths.
@@ -719,6 +740,20 @@ void FileControl::CalculateHeaderLevels(int report) {
     NoteReading(*context_, report, ReadingId::OutlineDepth, headings_.outlineDepth,
                 "on from 3 depths, each mark used twice, none leaping a depth",
                 "marks per depth " + marks + ", leaps " + std::to_string(statistics.outlineLeaps));
+  }
+  headings_.questionSections = SectionsAreQuestions(context_->Statistics) ? 1 : 0;
+  headings_.changelogEntries = EntriesAreChangelog(context_->Statistics) ? 1 : 0;
+  if (report) {
+    const AnalysisStatistics& statistics = context_->Statistics;
+    NoteReading(*context_, report, ReadingId::QuestionSections, headings_.questionSections,
+                "on from 3 numbered sections apart at the margin ending as questions, more than "
+                "half of them",
+                "sections apart " + std::to_string(statistics.numberedSectionsApart) +
+                    ", questions " + std::to_string(statistics.numberedQuestions));
+    NoteReading(*context_, report, ReadingId::ChangelogEntries, headings_.changelogEntries,
+                "on where more than half the changelog entries are closed by a maintainer's line",
+                "entries " + std::to_string(statistics.changelogEntries) + ", closing lines " +
+                    std::to_string(statistics.changelogTrailers));
   }
 
 

@@ -55,6 +55,8 @@ static constexpr std::string_view kLineRuleNames[] = {
     "RuleAboveHeading",
     "JoinedIntoHeading",
     "QuestionOverLines",
+    "SectionTitleOverLines",
+    "ChangelogEntry",
     "TitleAtTop",
     "MarkedTitleAtTop",
     "TitleOverFrontMatter",

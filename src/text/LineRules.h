@@ -64,6 +64,8 @@ enum class LineRule : std::uint8_t {
   RuleAboveHeading,      // the rule line above a numbered or key-phrase heading belongs to it
   JoinedIntoHeading,     // a line that continues a heading's title is joined into it
   QuestionOverLines,     // a numbered line whose question ends two lines below it is a heading
+  SectionTitleOverLines, // a numbered section of a list of questions wrapped to its blank line
+  ChangelogEntry,        // the first line of a package changelog's entry
   TitleAtTop,            // the first line of text of a document that reads as its title
   MarkedTitleAtTop,      // the same after a Markdown title mark ("# User Guide")
   TitleOverFrontMatter,  // the first line of a manual, over its author and date or version lines

@@ -350,9 +350,9 @@ TEST_F(UnderlinesAndTitlesTest, DoubleUnderlinedFirstLineIsATitle) {
 }
 
 // Where underlined headings are not expected (as calculated), a title underlined exactly with
-// '=', '-' or '~' and set apart by blank lines is a heading all the same; a rule that overruns
-// or stops short of the line, a line with text directly above or below, another character or
-// the user's own "no" leave it plain text.
+// '=', '-', '~' or '*' and set apart by blank lines is a heading all the same; a rule that
+// overruns or stops short of the line, a line with text directly above or below, another
+// character or the user's own "no" leave it plain text.
 TEST_F(UnderlinesAndTitlesTest, ATitleUnderlinedExactlyIsAHeading) {
   const struct {
     const char* what;
@@ -376,7 +376,10 @@ TEST_F(UnderlinesAndTitlesTest, ATitleUnderlinedExactlyIsAHeading) {
       {"a rule set in further", "", "Colour", " ------", nullptr, kTypeUntyped},
       {"rows below", "", "Colour", "------", "red", kTypeUntyped},
       {"text above", "The colours are", "Colour", "------", nullptr, kTypeUntyped},
-      {"'*' under a title", "", "History", "*******", nullptr, kTypeUntyped},
+      {"'*' under a title", "", "History", "*******", nullptr, kTypeUnderlinedHeading1},
+      {"'*' under a numbered chapter", "", "10 History", "**********", "",
+       kTypeUnderlinedHeading1},
+      {"'+' under a title", "", "History", "+++++++", nullptr, kTypeUntyped},
   };
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   for (const auto& c : kCases) {

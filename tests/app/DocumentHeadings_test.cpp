@@ -264,6 +264,26 @@ const OutlineCase kOutlineCases[] = {
      "a first question standing apart over prose is a heading however much of its line it "
      "fills (75 characters over answers 71 wide), and the questions after it with it",
      kTwentyQuestionsOutline},
+    {"sections-as-wrapped-questions.txt",
+     "where most numbered sections end as questions, a section wrapped over two to four lines "
+     "to its blank line is a heading however it ends, and so is a full line ending in a colon "
+     "over a sample set in at neither its number's column nor its title's",
+     {"1 Questions", "1 1", "2 1.1", "2 1.2", "2 1.3", "1 2", "2 2.1", "2 2.2", "2 2.3", "2 2.4",
+      "2 2.5", "2 2.6"}},
+    {"clauses-wrapped-without-questions.txt",
+     "numbered clauses that run on over lines, in a document whose sections are no questions, "
+     "stay paragraphs; its one question is a heading",
+     {"1 Rules", "1 1", "2 1.3", "1 2", "2 2.3"}},
+    {"chapter-underlined-with-stars.txt",
+     "a chapter numbered above the first number, underlined exactly with '*', is a heading over "
+     "its sections underlined with '=' and '-', where numbered headings alone are expected",
+     {"1 14", "2 14.1", "3 14.1.1", "3 14.1.2", "2 14.2", "3 14.2.1"}},
+    {"changelog-entries.txt",
+     "each entry line of a package changelog, closed by the maintainer's line, heads its entry",
+     {"1 lamphouse", "1 lamphouse", "1 lamphouse"}},
+    {"changelog-entry-lines-alone.txt",
+     "an entry line that no maintainer's line closes is no heading",
+     {"1 Notes"}},
 };
 
 }  // namespace

@@ -465,26 +465,24 @@ struct LabelledTarget {
 // Which floors a labelled set is held to.
 enum class LabelledSet { First, Second, ManualPages, Third };
 
-// labelled-3/ misses two targets today: the pooled recall (0.944: six numbered questions
-// wrapped over two lines in one FAQ, an info chapter's starred underline under a chapter
-// numbered from 10) and one document whose only label of the detectors' forms is a title on
-// its first line that is not taken (a changelog's upload line). Its floors hold what it
-// reaches.
+// labelled-3/ meets its targets; the one label of the detectors' forms it misses is a German
+// history's date heading wrapped in its number ("4.13.8. Mai 2004: ..."). Its floors hold what
+// it reaches.
 constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
      0.99, 0.99, 0.99, false},
     {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
-     0.98, 0.99, 0.94, false},
+     0.98, 0.99, 0.99, false},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
      0.95, 0.99, 0.99, false},
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
-     0.99, 0.99, 0.98, false},
+     0.99, 0.99, 0.99, false},
     {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95,
      0.99, 0.99, false},
     {"levels of found labels, pooled", LabelledFigure::LevelsPooled, true, 0.95, 0.99, 0.99,
      0.97, 0.99, false},
     {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0,
-     0, 1, false},
+     0, 0, false},
     {"recall of all labels, pooled", LabelledFigure::AllLabelsPooled, true, 0.95, 0, 0, 0.98, 0,
      true},
 };
