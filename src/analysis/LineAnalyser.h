@@ -218,6 +218,7 @@ class LineAnalyser {
   // above (no line when it takes none), which the writer applies (PreHTML::Apply).
   NeighbourVerdict MarginTitleAbove();
   NeighbourVerdict MarkedCapitalsAbove();
+  void TitleInBox();
   void WriteTitleAbove(const NeighbourVerdict& title);
   void WriteMarginTitle(const NeighbourVerdict& title);
   NeighbourVerdict TitleOverBlock();

@@ -65,6 +65,8 @@ static constexpr std::string_view kLineRuleNames[] = {
     "ContentsTitle",
     "OutlineHeading",
     "FramedTitle",
+    "BoxedTitle",
+    "BoxedTitleLine",
     "TitleUnderRuleOfEquals",
     "PartTitle",
     "TitleUnderRule",

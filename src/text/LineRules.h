@@ -74,6 +74,8 @@ enum class LineRule : std::uint8_t {
   ContentsTitle,         // the title of a contents list alone on its line, set apart above the list
   OutlineHeading,        // a line opening with a mark of the document's outline ("** Fields")
   FramedTitle,           // a title alone between two like rules across the page, as underlined
+  BoxedTitle,            // a title inside a box drawn with one character ("*  Title  *")
+  BoxedTitleLine,        // the second line of words of such a box, joined into its title
   TitleUnderRuleOfEquals, // a title set apart under a rule of '=' across the page, tags at its right
   PartTitle,             // a heading over chapters numbered from 1 again titles their part
   TitleUnderRule,        // a title centred under a rule that closes the section above it
