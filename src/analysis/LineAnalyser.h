@@ -282,6 +282,7 @@ class LineAnalyser {
   void OneLineEntriesAbove(const PreHTML& entry);
   bool Underline();
   std::optional<Verdict> RowsUnderBullet() const;
+  bool RunsOnAtMargin() const;
   void BulletContinuation(const Proposer& propose) const;
   bool QuestionOverLines();
   bool JoinCentredTitleLine();

@@ -93,6 +93,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "BulletContinuation",
     "BulletTextAfterBlank",
     "BulletContinuationAfterBlank",
+    "ItemRunsOnAtMargin",
     "RuleSetList",
     "ItemInSequence",
     "SentenceAfterItems",

@@ -106,6 +106,7 @@ enum class LineRule : std::uint8_t {
   BulletContinuation,    // a line under a bullet, set in at least as far
   BulletTextAfterBlank,  // after blank lines, a line at the text column of a marked bullet
   BulletContinuationAfterBlank,  // after blank lines, a line at a continuation's indent
+  ItemRunsOnAtMargin,    // a numbered item filled to the text's edge runs on at the margin
   RuleSetList,           // a line of a list that a rule set opened
   ItemInSequence,        // an item labelled next after the item above it ("b)" under "a)") opens a paragraph
   SentenceAfterItems,    // a sentence at the margin of such items, under the last one, is no part of it
