@@ -228,6 +228,7 @@ class LineAnalyser {
   // above (no line when it takes none), which the writer applies (PreHTML::Apply).
   NeighbourVerdict MarginTitleAbove();
   NeighbourVerdict MarkedCapitalsAbove();
+  void TitleInBox();
   void WriteTitleAbove(const NeighbourVerdict& title);
   void WriteMarginTitle(const NeighbourVerdict& title);
   NeighbourVerdict TitleOverBlock();
@@ -291,6 +292,7 @@ class LineAnalyser {
   void OneLineEntriesAbove(const PreHTML& entry);
   bool Underline();
   std::optional<Verdict> RowsUnderBullet() const;
+  bool RunsOnAtMargin() const;
   void BulletContinuation(const Proposer& propose) const;
   bool QuestionOverLines();
   bool JoinCentredTitleLine();

@@ -311,6 +311,26 @@ std::optional<Verdict> LineAnalyser::RowsUnderBullet() const {
                 LayoutRule::RowsUnderBullet);
 }
 
+// A numbered item set in from the running text's margin whose line is filled to the text's
+// edge, no sentence ended, runs on at the margin directly below it ("  11. THE LEDGER IS KEPT
+// FREE OF CHARGE, AND NO KEEPER" over "ANSWERS FOR ITS ERRORS."): the author wrapped the
+// item's text as running text, as a licence sets its clauses. A line at the margin under a
+// short item, or under one that ends its sentence, starts text of its own.
+bool LineAnalyser::RunsOnAtMargin() const {
+  constexpr int kEdgeSlack = 8;
+  const int edge = fc_.GetRecognisedHeadings().textEdge;
+  const int type = effectiveRecord_.TypeAsFound();
+  if (effective_ == nullptr || effective_ != previous_ || edge <= 0 ||
+      type < kTypeNumberedBullet || type > kTypeUpperRomanBullet ||
+      current_.Indent() != fc_.GetRecognisedHeadings().textMargin ||
+      effectiveRecord_.Indent() <= current_.Indent())
+    return false;
+  const std::string_view item = Trimmed(View(effective_->GetRawCopy()));
+  return !item.empty() &&
+         effectiveRecord_.Indent() + static_cast<int>(item.size()) >= edge - kEdgeSlack &&
+         std::string_view(".:;!?").find(item.back()) == std::string_view::npos;
+}
+
 void LineAnalyser::BulletContinuation(const Proposer& propose) const {
   if (!Untyped() || InUserRegion())
     return;
@@ -330,8 +350,12 @@ void LineAnalyser::BulletContinuation(const Proposer& propose) const {
         Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0 && indent == 0 &&
         eff.Indent() == Policy(PolicyId::NewParagraphOffset))
       continues = true;
-    if (!continues)
+    if (!continues) {
+      if (RunsOnAtMargin())
+        return propose(line_,
+                       Verdict().Type(kTypeBulletContinuation, LineRule::ItemRunsOnAtMargin));
       return;
+    }
     return propose(line_, Verdict().Type(kTypeBulletContinuation, LineRule::BulletContinuation));
   }
   if (!eff.IsBulletBlankLineAsFound())

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
+#include "analysis/DrawingMarks.h"
+#include "analysis/LayoutRules.h"
 #include "analysis/LineShapes.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "analysis/TextViews.h"
@@ -451,4 +454,84 @@ HeadingVerdict LineAnalyser::TitleUnderRuleOfEquals() {
   if (!IsUnderlinedHeadingType(type))
     return {};
   return {type, LineRule::TitleUnderRuleOfEquals};
+}
+
+// The words inside a line of a box drawn with mark ("*   The Harbour Notes   *"), trimmed;
+// nothing when the line is no side of the box whose edge is edge: it stands at the edge's
+// indent, as long as the edge, and opens and closes with the mark.
+static std::optional<std::string_view> BoxedWords(const PreHTML* side, const PreHTML& edge,
+                                                  char mark) {
+  if (!IsBoxSide(side, edge, mark))
+    return std::nullopt;
+  const std::string_view text = Trimmed(View(*side));
+  return Trimmed(text.substr(1, text.size() - 2));
+}
+
+// Whether the words inside a box drawn with mark read as a title: letters, no columns set
+// apart, no mark of a drawing nor the box's mark between blanks (the stroke between cells),
+// and no stop, colon or comma that ends a sentence or a label ("PLEASE READ THE CHANGES
+// BELOW." is a notice).
+static bool ReadsAsBoxedTitle(std::string_view words, char mark) {
+  constexpr std::size_t kLongestTitle = 60;
+  const char stroke[] = {' ', mark, ' '};
+  return !words.empty() && words.size() <= kLongestTitle &&
+         words.find(std::string_view(stroke, 3)) == std::string_view::npos &&
+         std::any_of(words.begin(), words.end(), [](char c) { return IsAsciiLetter(c); }) &&
+         words.find(kColumnGap) == std::string_view::npos &&
+         words.find('|') == std::string_view::npos && !HoldsDrawingMark(words) &&
+         std::string_view(".:,;").find(words.back()) == std::string_view::npos;
+}
+
+// A title inside a box drawn with '*' or '#', set apart by blank lines: a row of the mark, a
+// line or a few between marks at the row's ends, the same row again ("*****" over "*  The
+// Harbour Notes  *" over "*****"), the lines inside holding one or two lines of words that
+// read as a title, the others blank. The box is the author's banner over a section, as an
+// underline is: the line of words is a heading of the mark's kind, its second line joined
+// into it, and the rows and the marks stay as typed. A box with more lines of words, columns
+// or marks of a drawing inside stays a drawing. The bottom row decides, when it is read;
+// the user's own "no" to underlined headings holds.
+void LineAnalyser::TitleInBox() {
+  constexpr int kInsideLines = 4;
+  constexpr int kShortestEdge = 5;
+  const std::string_view edge = Trimmed(View(line_));
+  if (static_cast<int>(edge.size()) < kShortestEdge || (edge[0] != '*' && edge[0] != '#') ||
+      edge.find_first_not_of(edge[0]) != std::string_view::npos || !IsBlankOrMissing(next_) ||
+      (Policy(PolicyId::ExpectUnderlinedHeadings) == 0 &&
+       fc_.IsSet(PolicyId::ExpectUnderlinedHeadings)) ||
+      tracker_->Allows(Permission::UnderlinedHeadings) == 0)
+    return;
+  const char mark = edge[0];
+  PreHTML* words[2] = {};
+  int wordLines = 0;
+  int inside = 0;
+  PreHTML* side = previous_;
+  for (; inside < kInsideLines; ++inside, side = AsLine(side->GetPrevious())) {
+    const std::optional<std::string_view> text = BoxedWords(side, line_, mark);
+    if (!text)
+      break;
+    if (text->empty())
+      continue;
+    if (wordLines == 2 || !ReadsAsBoxedTitle(*text, mark))
+      return;
+    words[wordLines++] = side;
+  }
+  if (wordLines == 0 || side == nullptr || side->GetIndent() != line_.GetIndent() ||
+      Trimmed(View(*side)) != edge || !IsBlankOrMissing(AsLine(side->GetPrevious())))
+    return;
+  // The lines of words were found from the bottom up.
+  PreHTML& title = *words[wordLines - 1];
+  const std::string_view word = FirstWord(*BoxedWords(&title, line_, mark));
+  TextString candidate;
+  candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
+  const int type =
+      title.TestHeadingCandidate(fc_, ctx_, candidate, 1, UnderlineLevelHint(mark), 1).type;
+  if (!IsUnderlinedHeadingType(type))
+    return;
+  title.SetFlag(kFlagShortLine, false);
+  title.Apply(fc_, Verdict().Heading(type, LineRule::BoxedTitle));
+  if (wordLines == 2) {
+    JoinInto(title, *words[0]);
+    words[0]->Apply(fc_, Verdict().Type(kTypeNull, LineRule::BoxedTitleLine)
+                             .Text(LayoutRule::Heading));
+  }
 }

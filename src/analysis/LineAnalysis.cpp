@@ -960,6 +960,7 @@ void LineAnalyser::Classify() {
   if (const NeighbourVerdict title = MarginTitleAbove(); title.line != nullptr)
     WriteMarginTitle(title);
   WriteTitleAbove(MarkedCapitalsAbove());
+  TitleInBox();
   if (CommentMargin() || RequestLines() || DiffLines()) {
     Finish();
     RollOut();

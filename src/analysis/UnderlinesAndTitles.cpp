@@ -73,7 +73,7 @@ static bool IsSpacedUnderlineChar(char c) {
 }
 
 // The heading level hint of an underline character for the heading-candidate test.
-static int UnderlineLevelHint(char c) {
+int UnderlineLevelHint(char c) {
   switch (c) {
     case '*': return 0;
     case '-':

@@ -27,6 +27,10 @@ inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2
 // most 60 characters, and no columns set apart in it.
 [[nodiscard]] bool IsShortTitle(std::string_view title);
 
+// The heading level hint of the character that underlines or frames a title ('*' the first
+// level, '-', '_' and '~' the third), for the heading-candidate test.
+[[nodiscard]] int UnderlineLevelHint(char c);
+
 // Whether text (trimmed) is a line of several words that ends in a full stop after a small
 // letter: a sentence, which no title is.
 [[nodiscard]] bool IsSentence(std::string_view text);

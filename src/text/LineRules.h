@@ -76,6 +76,8 @@ enum class LineRule : std::uint8_t {
   ContentsTitle,         // the title of a contents list alone on its line, set apart above the list
   OutlineHeading,        // a line opening with a mark of the document's outline ("** Fields")
   FramedTitle,           // a title alone between two like rules across the page, as underlined
+  BoxedTitle,            // a title inside a box drawn with one character ("*  Title  *")
+  BoxedTitleLine,        // the second line of words of such a box, joined into its title
   TitleUnderRuleOfEquals, // a title set apart under a rule of '=' across the page, tags at its right
   PartTitle,             // a heading over chapters numbered from 1 again titles their part
   TitleUnderRule,        // a title centred under a rule that closes the section above it
@@ -106,6 +108,7 @@ enum class LineRule : std::uint8_t {
   BulletContinuation,    // a line under a bullet, set in at least as far
   BulletTextAfterBlank,  // after blank lines, a line at the text column of a marked bullet
   BulletContinuationAfterBlank,  // after blank lines, a line at a continuation's indent
+  ItemRunsOnAtMargin,    // a numbered item filled to the text's edge runs on at the margin
   RuleSetList,           // a line of a list that a rule set opened
   ItemInSequence,        // an item labelled next after the item above it ("b)" under "a)") opens a paragraph
   SentenceAfterItems,    // a sentence at the margin of such items, under the last one, is no part of it

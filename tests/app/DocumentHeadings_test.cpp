@@ -824,6 +824,40 @@ TEST(DocumentHeadings, TitlesBetweenRowsOfEqualsSignsAreHeadings) {
                {27, LineRule::FramedTitle}});
 }
 
+// A title inside a box of '*' or '#', on one line or two, is a heading of the mark's kind,
+// the box's rows and marks kept; a notice in a box, boxes joined by an arrow and a box of
+// cells stay as drawn.
+TEST(DocumentHeadings, TitlesInBoxesAreHeadingsAndDrawingsStayDrawn) {
+  TempFolder dir("headings");
+  const std::string fixture = "titles-in-boxes.txt";
+  const std::string rtf = Convert(fixture, dir);
+  const std::vector<std::string> expected = {"* The Harbour Ledger Notes *",
+                                             "# Keeping the Ledger by Hand #",
+                                             "# Boats, Crews and Their # # Harbour Dues #"};
+  EXPECT_EQ(HeadingTexts(rtf), expected);
+  const std::string stars(42, '*');
+  const std::string hashes(42, '#');
+  std::size_t rows = 0;
+  for (std::size_t at = rtf.find(hashes); at != std::string::npos;
+       at = rtf.find(hashes, at + hashes.size()))
+    ++rows;
+  EXPECT_EQ(rows, 4u);
+  EXPECT_NE(rtf.find(stars + "\\par"), std::string::npos);
+  const DocumentDecisions decisions = LineDecisionsOf(kFixtures / fixture, dir);
+  ExpectRules(decisions, {{1, LineRule::BoxEdge},
+                          {3, LineRule::BoxedTitle},
+                          {5, LineRule::BoxEdge},
+                          {18, LineRule::BoxedTitle},
+                          {26, LineRule::BoxedTitle},
+                          {27, LineRule::BoxedTitleLine}});
+  for (int drawn : {12, 34, 38}) {
+    SCOPED_TRACE(drawn);
+    const WrittenLine* decision = DecisionOfLine(decisions, drawn);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(IsHeadingType(decision->type)) << DumpLineDecisions(decisions);
+  }
+}
+
 // A short title set apart over a rule of '-' drawn out to the page's width is a heading, its
 // rule drawn with it; a rule that wide between two paragraphs, or under the last line of one,
 // stays a rule.

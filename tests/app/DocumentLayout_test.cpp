@@ -1127,3 +1127,32 @@ TEST(DocumentLayout, AFoldedMailHeaderIsOneHeaderBlock) {
       {"* valid", true},
   });
 }
+
+// A numbered item set in from the margin whose first line is filled to the text's edge, no
+// sentence ended, runs on at the margin below it, in capitals or not: one item, one paragraph.
+// A short item, or a full one that ends its sentence, leaves the line at the margin below it
+// to a paragraph of its own.
+TEST(DocumentLayout, AnItemFilledToTheEdgeRunsOnAtTheMargin) {
+  TempFolder dir("document-layout-items-run-on");
+  const fs::path input = kFixtures / "items-run-on-at-margin.txt";
+  const std::string rtf = ConvertQuietly(input, dir);
+  const struct {
+    const char* end;  // the end of an item's first line
+    bool keepsBreak;
+  } cases[] = {
+      {"in the order in", false},
+      {"ANSWERS FOR ITS", false},
+      {"Short items stand alone", true},
+      {"hands the ledger to the next keeper.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end);
+    const std::size_t at = rtf.find(c.end);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    const std::size_t end = at + std::string(c.end).size();
+    EXPECT_EQ(rtf.compare(end, 4, "\\par") == 0, c.keepsBreak) << rtf.substr(at, 90);
+  }
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  ExpectLineTypes(decisions, {{11, kTypeBulletContinuation, LineRule::ItemRunsOnAtMargin},
+                              {27, kTypeBulletContinuation, LineRule::ItemRunsOnAtMargin}});
+}
