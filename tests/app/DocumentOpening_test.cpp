@@ -46,11 +46,12 @@ DocumentDecisions Decide(const std::string& text, const std::string& name) {
   return decisions;
 }
 
-// The headings of the main text, each line number moved by shift.
+// The headings of the main text, each line number moved by shift; a heading moved above the
+// first line (a line taken out) is left out.
 std::vector<HeadingLine> Headings(const DocumentDecisions& decisions, int shift) {
   std::vector<HeadingLine> headings;
   for (const WrittenLine& d : decisions.lines) {
-    if (d.block == 0 && d.line > 0 && IsHeadingType(d.type))
+    if (d.block == 0 && d.line + shift > 0 && IsHeadingType(d.type))
       headings.push_back({d.line + shift, d.type, d.rule});
   }
   return headings;
@@ -63,19 +64,44 @@ struct OpeningChange {
   const char* added;  // the lines put at the top, each ending in a newline
   int removed;        // the lines taken from the top
   ReadingId field;    // the field of the reading whose evidence the change touches
+  // The line, numbered as in the changed text, of a title at the top that the change takes
+  // from the top or brings to it: its heading follows the change and is left out (0: none).
+  int titleLine;
+  // The change loses headings today: the test shows the loss and fails once it is mended,
+  // when the row is to say false.
+  bool knownLoss;
 };
+
+// A plain sentence of running text, as a note saved above a document is.
+constexpr char kSavedNote[] =
+    "This copy was saved from the keepers' pages and may be older than yours.\n\n";
 
 const OpeningChange kChanges[] = {
     {"running header over a centred title", "headings/centred-licence-headings.txt",
      "BOX(7)                Box Store Documents                BOX(7)\n\n", 0,
-     ReadingId::RunningHeader},
+     ReadingId::RunningHeader, 0, false},
+    {"plain sentence over a centred title", "headings/centred-licence-headings.txt",
+     kSavedNote, 0, ReadingId::OpensCentred, 3, false},
+    {"centred title's first line taken out", "headings/centred-licence-headings.txt", "", 1,
+     ReadingId::OpensCentred, 1, false},
     {"blank line over a centred title", "headings/centred-licence-headings.txt", "\n", 0,
-     ReadingId::FirstText},
+     ReadingId::FirstText, 0, false},
     {"running header taken from a manual page", "dump/manual-page-running-header.txt", "", 2,
-     ReadingId::RunningHeader},
+     ReadingId::RunningHeader, 0, false},
     {"blank line over a manual page", "dump/manual-page-running-header.txt", "\n", 0,
-     ReadingId::OpensAsManualPage},
+     ReadingId::OpensAsManualPage, 0, false},
+    // The page no longer opens with the name of its first section, so its section names are
+    // read as headings in capitals, a level lower.
+    {"plain sentence in place of a manual page's running header",
+     "dump/manual-page-running-header.txt", kSavedNote, 2, ReadingId::OpensAsManualPage, 0,
+     true},
 };
+
+// The headings without the one at line (0: none).
+std::vector<HeadingLine> Without(std::vector<HeadingLine> headings, int line) {
+  std::erase_if(headings, [line](const HeadingLine& h) { return h.line == line; });
+  return headings;
+}
 
 TEST(DocumentOpening, ALineAtTheOpeningChangesNoOtherHeading) {
   for (const OpeningChange& change : kChanges) {
@@ -92,9 +118,15 @@ TEST(DocumentOpening, ALineAtTheOpeningChangesNoOtherHeading) {
 
     const DocumentDecisions before = Decide(original, "before");
     const DocumentDecisions after = Decide(altered, "after");
-    const std::vector<HeadingLine> expected = Headings(before, addedLines - change.removed);
+    const std::vector<HeadingLine> expected =
+        Without(Headings(before, addedLines - change.removed), change.titleLine);
     ASSERT_GE(expected.size(), 5u) << DumpLineDecisions(before);
-    EXPECT_EQ(Described(Headings(after, 0)), Described(expected)) << DumpLineDecisions(after);
+    const std::string found = Described(Without(Headings(after, 0), change.titleLine));
+    if (change.knownLoss) {
+      EXPECT_NE(found, Described(expected)) << "keeps its headings: the row's knownLoss is false";
+      continue;
+    }
+    EXPECT_EQ(found, Described(expected)) << DumpLineDecisions(after);
     // The opening verdicts stand: opens centred and opens as a manual page alike.
     for (const ReadingId id : {ReadingId::OpensCentred, ReadingId::OpensAsManualPage}) {
       EXPECT_EQ(after.reading[id].value, before.reading[id].value)
