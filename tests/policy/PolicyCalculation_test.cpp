@@ -195,7 +195,8 @@ TEST_F(PolicyCalculationTest, OnlyTheReportingCalculationWritesTheReading) {
 }
 
 // What "Keep it simple" switches shows in the reading: the kinds of heading it turns off are
-// off because of it, though the calculation weighed none of them.
+// off because of it, though the calculation weighed none of them; a switch it leaves alone is
+// not said to be its.
 TEST_F(PolicyCalculationTest, TheReadingSaysWhatASimpleFileSwitchesOff) {
   Lines(60, 11);
   st_.headings[0].indents.Add(0);
@@ -209,6 +210,10 @@ TEST_F(PolicyCalculationTest, TheReadingSaysWhatASimpleFileSwitchesOff) {
     EXPECT_EQ(field.value, 0) << static_cast<int>(id);
     EXPECT_EQ(field.reason, "switched by \"Keep it simple\"") << static_cast<int>(id);
   }
+  // The mail headers it leaves alone: they keep the policy's value.
+  const ReadingField& mail = ctx_.Reading[ReadingId::MailHeadings];
+  EXPECT_EQ(mail.value, fc_.GetInt(PolicyId::AddMailHeadersToContentsList));
+  EXPECT_EQ(mail.reason, "the policy's value, not weighed in a \"simple\" file");
 }
 
 // Every field of the reading is written, on and off, with the rule that decided it and the

@@ -78,13 +78,17 @@ class AnalysedWindow {
   std::string WhyLines(int number) const {
     if (number < 1 || number > static_cast<int>(texts_.size()))
       return "no line " + std::to_string(number);
-    std::vector<const WhyNote*> notes;
-    for (const WhyNote& note : why_) {
-      if (note.block == 0 && note.line == number)
-        notes.push_back(&note);
+    return WhyLinesOf(why_, DecisionOf(*lines_[static_cast<std::size_t>(number - 1)]));
+  }
+
+  // The --why lines of decision among notes, as WhyLines gives them.
+  static std::string WhyLinesOf(const WhyNotes& notes, const WrittenLine& decision) {
+    std::vector<const WhyNote*> own;
+    for (const WhyNote& note : notes) {
+      if (note.block == decision.block && note.line == decision.line)
+        own.push_back(&note);
     }
-    const std::string why =
-        WhyOfLine(notes, DecisionOf(*lines_[static_cast<std::size_t>(number - 1)]));
+    const std::string why = WhyOfLine(own, decision);
     std::string out;
     for (std::size_t at = 0; at < why.size();) {
       const std::size_t end = why.find('\n', at);
