@@ -1,13 +1,16 @@
 #include "policy/PolicyCalculation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <string_view>
 
 #include "policy/PolicyContext.h"
+#include "policy/RuleSets.h"
 #include "text/ProductIdentity.h"
 #include "policy/FileControl.h"
 
@@ -93,25 +96,83 @@ constexpr SwitchField kSwitchFields[] = {
     {ReadingId::MailHeadings, PolicyId::AddMailHeadersToContentsList},
 };
 
+// The values of the switches of kSwitchFields, in its order.
+using SwitchValues = std::array<int, std::size(kSwitchFields)>;
+
+static SwitchValues SwitchValuesOf(FileControl& fc) {
+  SwitchValues values{};
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = fc.GetInt(kSwitchFields[i].policy) != 0 ? 1 : 0;
+  return values;
+}
+
+// The value "Keep it simple" gives policy, or null where it leaves the policy alone.
+static const SimpleFileValue* SimpleFileValueOf(PolicyId policy) {
+  for (const SimpleFileValue& simple : SimpleFileValues()) {
+    if (simple.id == static_cast<std::uint16_t>(policy))
+      return &simple;
+  }
+  return nullptr;
+}
+
 // Writes each switch's field with the value the set holds once the calculation and the
 // defaults derived from it are done, where that is not the value the calculation weighed (or
-// it weighed none): what "Keep it simple" switches, what the user set, what was left alone.
-static void SettleSwitches(FileControl& fc, PolicyContext& ctx, int report) {
+// it weighed none): what "Keep it simple" switches (SimpleFileValues), what the user set, what
+// the derived defaults switched from the value before them, what was left alone. A field
+// switched by "Keep it simple" takes its evidence.
+static void SettleSwitches(FileControl& fc, PolicyContext& ctx, int report,
+                           const SwitchValues& weighed) {
   if (!report)
     return;
   const bool simple = fc.GetInt(PolicyId::KeepItSimple) != 0;
-  for (const SwitchField& row : kSwitchFields) {
+  const ReadingField& simpleField = ctx.Reading[ReadingId::KeepItSimple];
+  for (std::size_t i = 0; i < std::size(kSwitchFields); ++i) {
+    const SwitchField& row = kSwitchFields[i];
     const ReadingField& field = ctx.Reading[row.field];
     const int value = fc.GetInt(row.policy) != 0 ? 1 : 0;
     if (field.written && field.value == value)
       continue;
-    std::string reason = fc.IsSet(row.policy) != 0 ? "set by the user"
-                         : simple && row.field != ReadingId::KeepItSimple
-                             ? "switched by \"Keep it simple\""
-                             : "the policy's value, not weighed";
+    const SimpleFileValue* bysimple = simple ? SimpleFileValueOf(row.policy) : nullptr;
+    const bool user = fc.IsSet(row.policy) != 0;
+    const bool switched = value != weighed[i];
+    std::string reason;
+    std::string evidence = field.evidence;
+    if (bysimple != nullptr && (bysimple->overUser || !user)) {
+      reason = user ? "switched by \"Keep it simple\", over the user's setting"
+                    : "switched by \"Keep it simple\"";
+      evidence = "\"Keep it simple\": " + simpleField.evidence;
+    } else if (user) {
+      reason = "set by the user";
+    } else if (switched) {
+      reason = "switched by the derived defaults";
+    } else {
+      reason = simple ? "the policy's value, not weighed in a \"simple\" file"
+                      : "the policy's value, not weighed";
+    }
     if (field.written)
       reason += ", over " + field.reason;
-    ctx.Reading.Write(row.field, value, std::move(reason), field.evidence);
+    if (evidence.empty())
+      evidence = std::string("the policy's value ") + (weighed[i] != 0 ? "on" : "off");
+    ctx.Reading.Write(row.field, value, std::move(reason), std::move(evidence));
+  }
+}
+
+// Writes the fields CalculateHeaderLevels writes, where "Keep it simple" leaves it out: the
+// values the passes read, none weighed.
+static void NoteHeadingsNotWeighed(FileControl& fc, PolicyContext& ctx, int report) {
+  if (!report)
+    return;
+  const FileControl::RecognisedHeadings& headings = fc.GetRecognisedHeadings();
+  const std::string reason = "not weighed in a \"simple\" file";
+  const std::string evidence = "\"Keep it simple\" on";
+  NoteReading(ctx, report, ReadingId::OutlineDepth, headings.outlineDepth, reason, evidence);
+  for (int i = 0; i < FileControl::kHeadingLevels; ++i) {
+    NoteReading(ctx, report, ReadingLevel(ReadingId::HeadingColumn1, i + 1),
+                i < headings.count ? headings.headings[i].indent : -1, reason, evidence);
+    NoteReading(ctx, report, ReadingLevel(ReadingId::HeadingWord1, i + 1),
+                headings.headings[i].prefixGiven, reason, evidence);
+    NoteReading(ctx, report, ReadingLevel(ReadingId::ContentsWord1, i + 1),
+                headings.contents[i].prefixGiven, reason, evidence);
   }
 }
 
@@ -309,9 +370,12 @@ void FileControl::CalculatePolicies(int report) {
   NoteReading(ctx, report, ReadingId::PageWidth, GetInt(PolicyId::PageWidth),
               "the 99th percentile of the line lengths, 80 outside 50-132",
               Counted({{"percentile", width - 1}, {"lines", lines}}));
-  NoteReading(ctx, report, ReadingId::TextMargin, headings_.textMargin, "the commonest indent");
+  NoteReading(ctx, report, ReadingId::TextMargin, headings_.textMargin, "the commonest indent",
+              Counted({{"its lines", TopFrequency(ctx.Statistics.textIndents)},
+                       {"indented lines", ctx.Statistics.textIndents.GetSamples()}}));
   NoteReading(ctx, report, ReadingId::TextEdge, headings_.textEdge,
-              "the median length of the lines longer than half the page");
+              "the median length of the lines longer than half the page",
+              Counted({{"page width", GetInt(PolicyId::PageWidth)}, {"lines", lines}}));
   CalculateOpening(report);
 
   if (!IsSet(PolicyId::InputFileIsDoubleSpaced) && width < 120 &&
@@ -344,7 +408,10 @@ void FileControl::CalculatePolicies(int report) {
   });
   indent_.present = indent_.count > 0 ? 1 : 0;
 
-  if (!GetInt(PolicyId::KeepItSimple)) CalculateHeaderLevels(report);
+  if (!GetInt(PolicyId::KeepItSimple))
+    CalculateHeaderLevels(report);
+  else
+    NoteHeadingsNotWeighed(*this, ctx, report);
   DetectCharacterSet(report);
 
   // Bullets: the frequent bullet characters, less those that mostly start other things.
@@ -449,8 +516,9 @@ void FileControl::CalculatePolicies(int report) {
   SetBoolValue(*this, PolicyId::AddNavigationBar,
                GetInt(PolicyId::SplitLevel) > 0 || GetInt(PolicyId::SplitAtPageMarkers));
 
+  const SwitchValues weighed = SwitchValuesOf(*this);
   ApplyDerivedDefaults(0, 0);
-  SettleSwitches(*this, ctx, report);
+  SettleSwitches(*this, ctx, report, weighed);
   GenerateContents = 1;
 
   if (ctx.GetOutputType() == kOutputRtf && !IsSet(PolicyId::BaseFONTSizeInPts)) {
@@ -521,7 +589,8 @@ void FileControl::CalculateOpening(int report) {
               "the first line of text, a running header above it aside",
               Counted({{"indent", census.firstTextIndent}, {"length", census.firstTextLength}}));
   NoteReading(ctx, report, ReadingId::RunningHeader, census.runningHeaderLine,
-              "a line with a gap of columns over a blank line, above the first text");
+              "a line with a gap of columns over a blank line, above the first text",
+              Counted({{"first text", census.firstTextLine}}));
   NoteReading(ctx, report, ReadingId::OpensCentred, headings_.opensCentred,
               "the first text stands centred between the running text's margin and edge, or "
               "is one sentence over a centred title after a blank line",

@@ -116,6 +116,26 @@ static constexpr RuleSetValue kZurValues[] = {
     Forced(P::CreateEmbeddedStyleSheet, kNo),
 };
 
+static constexpr SimpleFileValue Simple(PolicyId id, int value, bool overUser) {
+  return {static_cast<std::uint16_t>(id), value, overUser};
+}
+
+// A simple file expects little structure: underlined headings at most, no bullets, no
+// contents list.
+static constexpr SimpleFileValue kSimpleFileValues[] = {
+    Simple(P::ExpectUnderlinedHeadings, kYes, false),
+    Simple(P::ExpectNumberedBullets, kNo, false),
+    Simple(P::ExpectAlphabeticBullets, kNo, false),
+    Simple(P::ExpectRomanNumeralBullets, kNo, false),
+    Simple(P::ExpectCapitalisedHeadings, kNo, false),
+    Simple(P::ExpectEmbeddedHeadings, kNo, false),
+    Simple(P::ExpectNumberedHeadings, kNo, true),
+    Simple(P::UseDLMarkupForDefnParas, kNo, true),
+    Simple(P::ExpectContentsList, kNo, true),
+};
+
+std::span<const SimpleFileValue> SimpleFileValues() { return kSimpleFileValues; }
+
 std::span<const RuleSetValue> CommonRuleSetValues() { return kCommonValues; }
 
 std::span<const RuleSetValue> OwnRuleSetValues(int code) {
@@ -426,15 +446,13 @@ void FileControl::ApplyDerivedDefaults(int /*ignored*/, int force) {
 
   // 7. A simple file expects little structure.
   if (GetInt(PolicyId::KeepItSimple)) {
-    SetUnlessSet(*this, PolicyId::ExpectUnderlinedHeadings, kYes);
-    for (const PolicyId id : {PolicyId::ExpectNumberedBullets, PolicyId::ExpectAlphabeticBullets,
-                              PolicyId::ExpectRomanNumeralBullets, PolicyId::ExpectCapitalisedHeadings,
-                              PolicyId::ExpectEmbeddedHeadings}) {
-      SetUnlessSet(*this, id, kNo);
+    for (const SimpleFileValue& simple : SimpleFileValues()) {
+      const auto id = static_cast<PolicyId>(simple.id);
+      if (simple.overUser)
+        SetValue(*this, id, simple.value);
+      else
+        SetUnlessSet(*this, id, simple.value);
     }
-    SetValue(*this, PolicyId::ExpectNumberedHeadings, kNo);
-    SetValue(*this, PolicyId::UseDLMarkupForDefnParas, kNo);
-    SetValue(*this, PolicyId::ExpectContentsList, kNo);
     if (IsSet(PolicyId::KeepItSimple)) {
       BoolPolicy& tables = Bool(PolicyId::AttemptTABLEGeneration);
       tables.value = kNo;

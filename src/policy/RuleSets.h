@@ -38,3 +38,14 @@ std::span<const RuleSetValue> CommonRuleSetValues();
 std::span<const RuleSetValue> OwnRuleSetValues(int code);
 // True for the codes that force values (1 and 2).
 inline bool IsForcingRuleSet(int code) { return code == kRuleSetPembrelle || code == kRuleSetZur; }
+
+// A value "Keep it simple" gives a switch in a simple file: the switch (a PolicyId), its
+// value, and whether it holds over the user's own setting.
+struct SimpleFileValue {
+  std::uint16_t id;
+  int value;
+  bool overUser;
+};
+
+// The values FileControl::ApplyDerivedDefaults gives in a simple file, in assignment order.
+std::span<const SimpleFileValue> SimpleFileValues();

@@ -26,7 +26,7 @@ TEST(CodeListings, StackTrace) {
        "The store was empty that night.\n",
        4,
        "4 0 StackTrace | StackTrace 10 - - - "
-       "File \"/usr/lib/keeper/main.py\", line 17, in main"},
+       "File \"/usr/lib/keeper/main.py\", line 17, in main", ""},
       // One frame is a sentence that names a file.
       {"The program stopped with this report.\n"
        "\n"
@@ -35,7 +35,7 @@ TEST(CodeListings, StackTrace) {
        "ValueError: no oil left\n"
        "\n"
        "The store was empty that night.\n",
-       4, "4 0 None . None 0 - - - File \"/usr/lib/keeper/main.py\", line 17, in main"},
+       4, "4 0 None . None 0 - - - File \"/usr/lib/keeper/main.py\", line 17, in main", ""},
       // Two lines over the frames are text, no heading of the trace.
       {"The program stopped with this report.\n"
        "\n"
@@ -46,7 +46,7 @@ TEST(CodeListings, StackTrace) {
        "ValueError: no oil left\n"
        "\n"
        "The store was empty that night.\n",
-       5, "5 0 None . None 0 - - - File \"/usr/lib/keeper/main.py\", line 17, in main"},
+       5, "5 0 None . None 0 - - - File \"/usr/lib/keeper/main.py\", line 17, in main", ""},
   };
   ExpectDumpLines(cases);
 }
@@ -61,7 +61,10 @@ TEST(CodeListings, CommandsOneALine) {
        "thanks\n"
        "\n"
        "The tracker answers each of them.\n",
-       3, "3 0 ControlCommands | ControlCommands 10 - - - retitle 123456 lamps go out early"},
+       3, "3 0 ControlCommands | ControlCommands 10 - - - retitle 123456 lamps go out early",
+       "refused by NumberedHeading: - (a number after the first word, and numbers after a "
+       "word are off)\n"
+       "winner: ControlCommands (type 0)"},
       // One is no list of commands.
       {"Send these lines to the tracker's control address.\n"
        "\n"
@@ -69,7 +72,10 @@ TEST(CodeListings, CommandsOneALine) {
        "thanks\n"
        "\n"
        "The tracker answers each of them.\n",
-       3, "3 0 None . None 0 - - - severity 123456 important"},
+       3, "3 0 None . None 0 - - - severity 123456 important",
+       "refused by NumberedHeading: - (a number after the first word, and numbers after a "
+       "word are off)\n"
+       "winner: None (type 0)"},
       // After a prompt, with the output between the commands.
       {"Build it with these commands.\n"
        "\n"
@@ -78,7 +84,7 @@ TEST(CodeListings, CommandsOneALine) {
        "$ make\n"
        "\n"
        "The program is then in the folder.\n",
-       4, "4 0 PromptedCommands | PromptedCommands 10 - - - checking for a compiler... yes"},
+       4, "4 0 PromptedCommands | PromptedCommands 10 - - - checking for a compiler... yes", ""},
   };
   ExpectDumpLines(cases);
 }
@@ -91,7 +97,8 @@ TEST(CodeListings, CommentOverCommand) {
        "awk 'END { print NR }' *.log\n"
        "\n"
        "The count is printed at the end.\n",
-       3, "3 0 CommentOverCommand | CommentOverCommand 10 - - - # Count the lines of every log."},
+       3, "3 0 CommentOverCommand | CommentOverCommand 10 - - - # Count the lines of every log.",
+       ""},
       // Text over the command is no comment of a script.
       {"Count the lines of every log like this.\n"
        "\n"
@@ -99,7 +106,7 @@ TEST(CodeListings, CommentOverCommand) {
        "awk 'END { print NR }' *.log\n"
        "\n"
        "The count is printed at the end.\n",
-       3, "3 0 None . None 0 - - - Count the lines of every log."},
+       3, "3 0 None . None 0 - - - Count the lines of every log.", ""},
   };
   ExpectDumpLines(cases);
 }

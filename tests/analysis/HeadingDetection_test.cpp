@@ -812,12 +812,20 @@ static std::string ChaptersThenNumberAt(int indent) {
 // column of the chapters' it is no step, and the line is the bullet it opens with.
 TEST(HeadingDetectionWindow, StepSetInStartsTwoColumnsRightOfChapters) {
   const WindowCase cases[] = {
-      {ChaptersThenNumberAt(2), 32, "32 211 Bullet . Bullet 0 - - - 6. Changing the Locks"},
-      {ChaptersThenNumberAt(3), 32, "32 211 Bullet . Bullet 0 - - - 6. Changing the Locks"},
+      {ChaptersThenNumberAt(2), 32, "32 211 Bullet . Bullet 0 - - - 6. Changing the Locks",
+       "refused by NumberedHeading: - (the number \"6.\": a chapter embedded in running text)\n"
+       "winner: Bullet (type 211)"},
+      {ChaptersThenNumberAt(3), 32, "32 211 Bullet . Bullet 0 - - - 6. Changing the Locks",
+       "refused by NumberedHeading: - (the number \"6.\": refused for its indent)\n"
+       "winner: Bullet (type 211)"},
       {ChaptersThenNumberAt(4), 32,
-       "32 211 ListStepSetIn . Bullet 0 - - - 6. Changing the Locks"},
+       "32 211 ListStepSetIn . Bullet 0 - - - 6. Changing the Locks",
+       "refused by NumberedHeading: ListStepSetIn (the number \"6.\": refused)\n"
+       "winner: ListStepSetIn (type 211)"},
       {ChaptersThenNumberAt(7), 32,
-       "32 211 ListStepSetIn . Bullet 0 - - - 6. Changing the Locks"},
+       "32 211 ListStepSetIn . Bullet 0 - - - 6. Changing the Locks",
+       "refused by NumberedHeading: ListStepSetIn (the number \"6.\": refused)\n"
+       "winner: ListStepSetIn (type 211)"},
   };
   ExpectDumpLines(cases);
 }

@@ -27,7 +27,7 @@ TEST(ParagraphBreaks, NamesOneALine) {
        "The keeper starts when the kernel is up.\n",
        4,
        "4 0 NamesOneALine . NamesOneALine 0 NamesOneALine - - "
-       "CONFIG_CGROUPS (it is OK to disable all controllers)"},
+       "CONFIG_CGROUPS (it is OK to disable all controllers)", ""},
       // Two are no list.
       {"Build the kernel with these set.\n"
        "\n"
@@ -35,34 +35,34 @@ TEST(ParagraphBreaks, NamesOneALine) {
        "CONFIG_SIGNALFD\n"
        "\n"
        "The keeper starts when the kernel is up.\n",
-       3, "3 0 None . None 0 - - - CONFIG_DEVTMPFS"},
+       3, "3 0 None . None 0 - - - CONFIG_DEVTMPFS", ""},
       // Under the line that leads into them with a colon, which ends there too.
       {"Build the kernel with these set:\n"
        "CONFIG_DEVTMPFS\n"
        "CONFIG_CGROUPS\n"
        "CONFIG_SIGNALFD\n"
        "\n",
-       1, "1 0 None . None 0 TextAboveEnds - - Build the kernel with these set:"},
+       1, "1 0 None . None 0 TextAboveEnds - - Build the kernel with these set:", ""},
       {"Build the kernel with these set:\n"
        "CONFIG_DEVTMPFS\n"
        "CONFIG_CGROUPS\n"
        "CONFIG_SIGNALFD\n"
        "\n",
-       3, "3 0 NamesOneALine . NamesOneALine 0 NamesOneALine - - CONFIG_CGROUPS"},
+       3, "3 0 NamesOneALine . NamesOneALine 0 NamesOneALine - - CONFIG_CGROUPS", ""},
       // Under a sentence that runs into them, they are its words.
       {"Build the kernel with these set to yes\n"
        "CONFIG_DEVTMPFS\n"
        "CONFIG_CGROUPS\n"
        "CONFIG_SIGNALFD\n"
        "\n",
-       3, "3 0 None . None 0 - - - CONFIG_CGROUPS"},
+       3, "3 0 None . None 0 - - - CONFIG_CGROUPS", ""},
       // Most of them with a note: no list of names.
       {"\n"
        "CONFIG_DEVTMPFS (the device files)\n"
        "CONFIG_CGROUPS (it is OK to disable all controllers)\n"
        "CONFIG_SIGNALFD\n"
        "\n",
-       3, "3 0 None . None 0 - - - CONFIG_CGROUPS (it is OK to disable all controllers)"},
+       3, "3 0 None . None 0 - - - CONFIG_CGROUPS (it is OK to disable all controllers)", ""},
   };
   ExpectDumpLines(cases);
 }
@@ -76,14 +76,14 @@ TEST(ParagraphBreaks, Legend) {
        "S: set once\n"
        "\n"
        "The server checks every record.\n",
-       4, "4 0 Legend . Legend 0 Legend - - W: written by the client"},
+       4, "4 0 Legend . Legend 0 Legend - - W: written by the client", ""},
       {"The letters of the table say who may change a field.\n"
        "\n"
        "R: read by the server\n"
        "W: written by the client\n"
        "\n"
        "The server checks every record.\n",
-       3, "3 0 None . None 0 - - - R: read by the server"},
+       3, "3 0 None . None 0 - - - R: read by the server", ""},
   };
   ExpectDumpLines(cases);
 }
@@ -108,7 +108,7 @@ TEST(ParagraphBreaks, ChangesOneALine) {
            "Faster start\n"
            "\n",
        7, "7 0 ChangesOneALine . None 0 ChangesOneALine - - "
-          "Keeper's log keeps the wind direction beside each lamp it re"},
+          "Keeper's log keeps the wind direction beside each lamp it re", ""},
       // Two are as often a paragraph broken after its first sentence.
       {std::string(kReleaseNotesIntro) +
            "4.2 (14 March)\n"
@@ -116,7 +116,7 @@ TEST(ParagraphBreaks, ChangesOneALine) {
            "Wicks are trimmed on the second day of each month instead of the first day\n"
            "\n",
        7, "7 0 None . None 0 - - - "
-          "Keeper's log keeps the wind direction beside each lamp it re"},
+          "Keeper's log keeps the wind direction beside each lamp it re", ""},
       // Three with no line standing over them are a paragraph.
       {std::string(kReleaseNotesIntro) +
            "Keeper's log keeps the wind direction beside each lamp it records\n"
@@ -124,7 +124,7 @@ TEST(ParagraphBreaks, ChangesOneALine) {
            "Faster start\n"
            "\n",
        6, "6 0 None . None 0 - - - "
-          "Keeper's log keeps the wind direction beside each lamp it re"},
+          "Keeper's log keeps the wind direction beside each lamp it re", ""},
       // Every line a sentence: a paragraph written one sentence a line.
       {std::string(kReleaseNotesIntro) +
            "4.2 (14 March)\n"
@@ -133,7 +133,7 @@ TEST(ParagraphBreaks, ChangesOneALine) {
            "Faster start.\n"
            "\n",
        7, "7 0 None . None 0 - - - "
-          "Keeper's log keeps the wind direction beside each lamp it re"},
+          "Keeper's log keeps the wind direction beside each lamp it re", ""},
   };
   ExpectDumpLines(cases);
 }
@@ -148,26 +148,27 @@ TEST(ParagraphBreaks, CopyrightUnderTitle) {
        "The ledger is kept by the keeper of the store.\n",
        3,
        "3 0 None . None 0 CopyrightUnderTitle - - "
-       "The Oil Store Ledger, kept at the hall by the keeper of the"},
+       "The Oil Store Ledger, kept at the hall by the keeper of the", ""},
       {"The lamps of the old town are kept by the guild.\n"
        "\n"
        "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
        "Copyright (C) 1998 Anna Lind\n"
        "The ledger is kept by the keeper of the store.\n",
-       4, "4 0 CopyrightUnderTitle . None 0 CopyrightUnderTitle - - Copyright (C) 1998 Anna Lind"},
+       4, "4 0 CopyrightUnderTitle . None 0 CopyrightUnderTitle - - Copyright (C) 1998 Anna Lind",
+       ""},
       // A notice that runs on ends nothing of its own.
       {"The lamps of the old town are kept by the guild.\n"
        "\n"
        "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
        "Copyright (C) 1998 Anna Lind, Lars Berg,\n"
        "and the other keepers of the lamps.\n",
-       4, "4 0 CopyrightUnderTitle . None 0 - - - Copyright (C) 1998 Anna Lind, Lars Berg,"},
+       4, "4 0 CopyrightUnderTitle . None 0 - - - Copyright (C) 1998 Anna Lind, Lars Berg,", ""},
       // Under a line of text, the line over the notice is no title.
       {"The lamps of the old town are kept by the guild.\n"
        "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
        "Copyright (C) 1998 Anna Lind\n"
        "The ledger is kept by the keeper of the store.\n",
-       3, "3 0 None . None 0 - - - Copyright (C) 1998 Anna Lind"},
+       3, "3 0 None . None 0 - - - Copyright (C) 1998 Anna Lind", ""},
   };
   ExpectDumpLines(cases);
 }
@@ -178,10 +179,10 @@ TEST(ParagraphBreaks, ItemsInSequence) {
        "a) the nearest mirror, found by asking each one in turn\n"
        "b) a mirror named on the command line\n"
        "c) the main site itself, which is slow at busy times\n",
-       3, "3 3 ItemInSequence . None 0 - - - b) a mirror named on the command line"},
+       3, "3 3 ItemInSequence . None 0 - - - b) a mirror named on the command line", ""},
       {"The choice is kept for the next run, unless the mirror of\n"
        "b) above is gone, in which case the installer asks again.\n",
-       2, "2 0 None . None 0 - - - b) above is gone, in which case the installer asks again."},
+       2, "2 0 None . None 0 - - - b) above is gone, in which case the installer asks again.", ""},
   };
   ExpectDumpLines(cases);
 }

@@ -46,11 +46,12 @@ DocumentDecisions Decide(const std::string& text, const std::string& name) {
   return decisions;
 }
 
-// The headings of the main text, each line number moved by shift.
+// The headings of the main text, each line number moved by shift; a heading moved above the
+// first line (a line taken out) is left out.
 std::vector<HeadingLine> Headings(const DocumentDecisions& decisions, int shift) {
   std::vector<HeadingLine> headings;
   for (const WrittenLine& d : decisions.lines) {
-    if (d.block == 0 && d.line > 0 && IsHeadingType(d.type))
+    if (d.block == 0 && d.line + shift > 0 && IsHeadingType(d.type))
       headings.push_back({d.line + shift, d.type, d.rule});
   }
   return headings;
@@ -63,34 +64,50 @@ struct OpeningChange {
   const char* added;  // the lines put at the top, each ending in a newline
   int removed;        // the lines taken from the top
   ReadingId field;    // the field of the reading whose evidence the change touches
+  // The line, numbered as in the changed text, of a title at the top that the change takes
+  // from the top or brings to it: its heading follows the change and is left out (0: none).
+  int titleLine;
 };
+
+// A plain sentence of running text, as a note saved above a document is.
+constexpr char kSavedNote[] =
+    "This copy was saved from the keepers' pages and may be older than yours.\n\n";
 
 const OpeningChange kChanges[] = {
     {"running header over a centred title", "headings/centred-licence-headings.txt",
      "BOX(7)                Box Store Documents                BOX(7)\n\n", 0,
-     ReadingId::RunningHeader},
+     ReadingId::RunningHeader, 0},
+    {"plain sentence over a centred title", "headings/centred-licence-headings.txt",
+     kSavedNote, 0, ReadingId::OpensCentred, 0},
+    {"centred title's first line taken out", "headings/centred-licence-headings.txt", "", 1,
+     ReadingId::OpensCentred, 1},
     {"blank line over a centred title", "headings/centred-licence-headings.txt", "\n", 0,
-     ReadingId::FirstText},
+     ReadingId::FirstText, 0},
     {"running header taken from a manual page", "dump/manual-page-running-header.txt", "", 2,
-     ReadingId::RunningHeader},
+     ReadingId::RunningHeader, 0},
     {"blank line over a manual page", "dump/manual-page-running-header.txt", "\n", 0,
-     ReadingId::OpensAsManualPage},
+     ReadingId::OpensAsManualPage, 0},
     // A page whose subsections are named in mixed case and whose exit status reads "0": both
     // are taken as named only on a page read as a manual page.
     {"note over a manual page", "headings/manual-page-subsections-in-mixed-case.txt",
-     "This copy was saved from the keepers' pages and may be older than yours.\n\n", 0,
-     ReadingId::OpensAsManualPage},
-    // A note of one sentence above a title leaves the title the document's first text.
-    {"note over a title at the top", "headings/capital-labels.txt",
-     "This copy was saved from the keepers' pages and may be older than yours.\n\n", 0,
-     ReadingId::FirstText},
-    {"note over a title above its contents", "headings/contents-over-its-list.txt",
-     "This copy was saved from the keepers' pages and may be older than yours.\n\n", 0,
-     ReadingId::FirstText},
+     kSavedNote, 0, ReadingId::OpensAsManualPage, 0},
     {"second running header over a manual page",
      "headings/manual-page-subsections-in-mixed-case.txt",
-     "KNOB(8)\t\t\t Local Pages\t\t\t KNOB(8)\n\n", 0, ReadingId::OpensAsManualPage},
+     "KNOB(8)\t\t\t Local Pages\t\t\t KNOB(8)\n\n", 0, ReadingId::OpensAsManualPage, 0},
+    {"plain sentence in place of a manual page's running header",
+     "dump/manual-page-running-header.txt", kSavedNote, 2, ReadingId::OpensAsManualPage, 0},
+    // A note of one sentence above a title leaves the title the document's first text.
+    {"note over a title at the top", "headings/capital-labels.txt", kSavedNote, 0,
+     ReadingId::FirstText, 0},
+    {"note over a title above its contents", "headings/contents-over-its-list.txt", kSavedNote,
+     0, ReadingId::FirstText, 0},
 };
+
+// The headings without the one at line (0: none).
+std::vector<HeadingLine> Without(std::vector<HeadingLine> headings, int line) {
+  std::erase_if(headings, [line](const HeadingLine& h) { return h.line == line; });
+  return headings;
+}
 
 TEST(DocumentOpening, ALineAtTheOpeningChangesNoOtherHeading) {
   for (const OpeningChange& change : kChanges) {
@@ -107,9 +124,11 @@ TEST(DocumentOpening, ALineAtTheOpeningChangesNoOtherHeading) {
 
     const DocumentDecisions before = Decide(original, "before");
     const DocumentDecisions after = Decide(altered, "after");
-    const std::vector<HeadingLine> expected = Headings(before, addedLines - change.removed);
+    const std::vector<HeadingLine> expected =
+        Without(Headings(before, addedLines - change.removed), change.titleLine);
     ASSERT_GE(expected.size(), 5u) << DumpLineDecisions(before);
-    EXPECT_EQ(Described(Headings(after, 0)), Described(expected)) << DumpLineDecisions(after);
+    const std::string found = Described(Without(Headings(after, 0), change.titleLine));
+    EXPECT_EQ(found, Described(expected)) << DumpLineDecisions(after);
     // The opening verdicts stand: opens centred and opens as a manual page alike.
     for (const ReadingId id : {ReadingId::OpensCentred, ReadingId::OpensAsManualPage}) {
       EXPECT_EQ(after.reading[id].value, before.reading[id].value)

@@ -195,7 +195,8 @@ TEST_F(PolicyCalculationTest, OnlyTheReportingCalculationWritesTheReading) {
 }
 
 // What "Keep it simple" switches shows in the reading: the kinds of heading it turns off are
-// off because of it, though the calculation weighed none of them.
+// off because of it, though the calculation weighed none of them; a switch it leaves alone is
+// not said to be its.
 TEST_F(PolicyCalculationTest, TheReadingSaysWhatASimpleFileSwitchesOff) {
   Lines(60, 11);
   st_.headings[0].indents.Add(0);
@@ -208,6 +209,57 @@ TEST_F(PolicyCalculationTest, TheReadingSaysWhatASimpleFileSwitchesOff) {
     const ReadingField& field = ctx_.Reading[id];
     EXPECT_EQ(field.value, 0) << static_cast<int>(id);
     EXPECT_EQ(field.reason, "switched by \"Keep it simple\"") << static_cast<int>(id);
+  }
+  // The mail headers it leaves alone: they keep the policy's value.
+  const ReadingField& mail = ctx_.Reading[ReadingId::MailHeadings];
+  EXPECT_EQ(mail.value, fc_.GetInt(PolicyId::AddMailHeadersToContentsList));
+  EXPECT_EQ(mail.reason, "the policy's value, not weighed in a \"simple\" file");
+}
+
+// Every field of the reading is written, on and off, with the rule that decided it and the
+// counts it was decided from, whatever path the calculation takes: a file read in full, a
+// "simple" file (whose headings the calculation does not weigh), a file the user keeps simple
+// and one the user keeps from being simple. The dump prints the table of fields, so a field
+// that no path writes fails here.
+TEST(PolicyCalculation, EveryFieldOfTheReadingIsWrittenWithItsEvidence) {
+  struct Case {
+    const char* name;
+    int lines;
+    int numberedChapters;
+    int capitalised;
+    int userSimple;  // -1: the user left "Keep it simple" alone
+    int simple;      // the verdict
+  };
+  const Case cases[] = {
+      {"read in full", 150, 0, 12, -1, 0},
+      {"simple", 11, 2, 0, -1, 1},
+      {"kept simple by the user", 150, 0, 12, 1, 1},
+      {"kept from being simple by the user", 11, 2, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Context ctx(2, kOutputRtf);
+    FileControl fc;
+    fc.AttachContext(&ctx);
+    ctx.GetLogErrorHandler().SetMessageCallback([](const char*) {});
+    CalculationStatistics st(ctx.Statistics);
+    AddMany(st.lineLengths, 60, c.lines);
+    st.numLines += c.lines;
+    AddMany(st.headings[0].indents, 0, c.numberedChapters);
+    st.capitalisedHeadings = c.capitalised;
+    if (c.userSimple >= 0) {
+      fc.Bool(PolicyId::KeepItSimple).value = c.userSimple;
+      fc.Bool(PolicyId::KeepItSimple).set = 1;
+    }
+    fc.CalculatePolicies(1);
+    ASSERT_EQ(fc.GetInt(PolicyId::KeepItSimple), c.simple);
+    for (const ReadingFieldRow& row : kReadingFields) {
+      const ReadingField& field = ctx.Reading[row.id];
+      const std::string line = ReadingLine(row, field);
+      EXPECT_TRUE(field.written) << line;
+      EXPECT_FALSE(field.reason.empty()) << line;
+      EXPECT_FALSE(field.evidence.empty()) << line;
+    }
   }
 }
 

@@ -1,10 +1,10 @@
 // One line that does not fit a document, or one line less, never changes how the whole
 // document is read: every labelled document (corpus labelled/, labelled-2/, labelled-3/ and
 // manpages/) is converted as it is and again with one foreign line added, with one line of
-// text or its first heading's line taken out, and the copy keeps its other headings. The
-// headings are read from the writer's own decisions (tests/support/DecisionDump.h), so no word
-// processor is needed: a labelled line of a form the detectors look for is found when the line
-// the writer receives for it is a heading.
+// text, its first heading's line or its running header taken out, and the copy keeps its other
+// headings. The headings are read from the writer's own decisions
+// (tests/support/DecisionDump.h), so no word processor is needed: a labelled line of a form the
+// detectors look for is found when the line the writer receives for it is a heading.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "structure/LabelledEvaluation.h"
+#include "policy/DocumentReading.h"
 #include "support/DecisionDump.h"
 #include "support/TestFiles.h"
 #include "text/StatementTypes.h"
@@ -31,8 +32,15 @@ const fs::path kCorpus = fs::path(KELVANE_CORPUS_DIR);
 
 // A change to a document that leaves every heading but one where it was: a line added at the
 // top, or as a paragraph of its own at the blank line nearest the middle of the document; a
-// line of text near the middle taken out; the first heading's line taken out.
-enum class Change { AddAtTop, AddInMiddle, RemoveInMiddle, RemoveFirstHeading };
+// line of text near the middle taken out; the first heading's line taken out; the running
+// header above the first text taken out, where the reading of the document found one.
+enum class Change {
+  AddAtTop,
+  AddInMiddle,
+  RemoveInMiddle,
+  RemoveFirstHeading,
+  RemoveRunningHeader,
+};
 
 struct Alteration {
   const char* name;
@@ -56,6 +64,7 @@ constexpr Alteration kAlterations[] = {
      "\xD0\xB5."},
     {"line of text removed", Change::RemoveInMiddle, ""},
     {"first heading's line removed", Change::RemoveFirstHeading, ""},
+    {"running header removed", Change::RemoveRunningHeader, ""},
 };
 
 // The recall may fall by this much with the document changed.
@@ -135,9 +144,10 @@ std::size_t MiddleBlank(const std::vector<std::string_view>& lines) {
 }
 
 // The document changed as alteration says; an empty text where the change finds no line to
-// take out.
+// take out. runningHeader is the line of the running header the document's own reading found
+// (0: none).
 Altered Alter(std::string_view text, const std::vector<Label>& labels,
-              const Alteration& alteration) {
+              const Alteration& alteration, int runningHeader) {
   const std::vector<std::string_view> lines = TextLines(text);
   const bool crlf = text.find("\r\n") != std::string_view::npos;
   const std::string end = crlf ? "\r\n" : "\n";
@@ -164,6 +174,10 @@ Altered Alter(std::string_view text, const std::vector<Label>& labels,
         if (label.forms != 0)
           return WithoutLine(text, lines, label.line);
       return {};
+    case Change::RemoveRunningHeader:
+      if (runningHeader < 1 || runningHeader > static_cast<int>(lines.size()))
+        return {};
+      return WithoutLine(text, lines, runningHeader);
   }
   return {};
 }
@@ -219,10 +233,11 @@ void KeepsHeadingsWhenChanged(const std::string& set) {
         ReadLabels(ReadBytes((kCorpus / set / "labels" / (name + ".tsv")).string()), text);
     ASSERT_TRUE(file.error.empty()) << file.error;
     DocumentDecisions own;
-    bool converted = false;
+    ConvertText(text, folder.path, name, own);
+    const int runningHeader = own.reading[ReadingId::RunningHeader].value;
     for (std::size_t a = 0; a < std::size(kAlterations); ++a) {
       const Alteration& alteration = kAlterations[a];
-      const Altered altered = Alter(text, file.labels, alteration);
+      const Altered altered = Alter(text, file.labels, alteration, runningHeader);
       if (altered.text.empty())
         continue;
       int counted = 0;
@@ -230,9 +245,6 @@ void KeepsHeadingsWhenChanged(const std::string& set) {
         counted += Counts(label, alteration, altered) ? 1 : 0;
       if (counted == 0)
         continue;
-      if (!converted)
-        ConvertText(text, folder.path, name, own);
-      converted = true;
       const double ownRecall =
           static_cast<double>(FoundLabels(file.labels, alteration, altered, own, false)) /
           counted;

@@ -57,7 +57,9 @@ class AnalysedWindow {
     MarkPartTitles(ctx_, output_.GetInt(PolicyId::FirstSectionNumber));
     PlanOutlineLevels(ctx_);
     SetOutputModeFlags(output_);
+    ctx_.Why = &why_;
     RunPass(output_, kOutput);
+    ctx_.Why = nullptr;
   }
   AnalysedWindow(const AnalysedWindow&) = delete;  // the lines are linked by address
   AnalysedWindow& operator=(const AnalysedWindow&) = delete;
@@ -68,6 +70,34 @@ class AnalysedWindow {
     if (number < 1 || number > static_cast<int>(texts_.size()))
       return "no line " + std::to_string(number);
     return DumpLineOf(DecisionOf(*lines_[static_cast<std::size_t>(number - 1)]));
+  }
+
+  // What kvldump --why prints under line number (from 1) after the output pass: the
+  // detectors' proposals and refusals, then the winner, each line's runs of blanks made one
+  // blank, the lines joined by '\n'; empty where no detector noted the line.
+  std::string WhyLines(int number) const {
+    if (number < 1 || number > static_cast<int>(texts_.size()))
+      return "no line " + std::to_string(number);
+    return WhyLinesOf(why_, DecisionOf(*lines_[static_cast<std::size_t>(number - 1)]));
+  }
+
+  // The --why lines of decision among notes, as WhyLines gives them.
+  static std::string WhyLinesOf(const WhyNotes& notes, const WrittenLine& decision) {
+    std::vector<const WhyNote*> own;
+    for (const WhyNote& note : notes) {
+      if (note.block == decision.block && note.line == decision.line)
+        own.push_back(&note);
+    }
+    const std::string why = WhyOfLine(own, decision);
+    std::string out;
+    for (std::size_t at = 0; at < why.size();) {
+      const std::size_t end = why.find('\n', at);
+      if (!out.empty())
+        out += '\n';
+      out += OneBlankApart(std::string_view(why).substr(at, end - at));
+      at = end + 1;
+    }
+    return out;
   }
 
   // The line DumpLineDecisions prints for decision, its runs of blanks made one blank.
@@ -158,21 +188,27 @@ class AnalysedWindow {
   FileControl output_;
   std::vector<std::string> texts_;
   std::vector<std::unique_ptr<PreHTML>> lines_;  // the input lines, then the closing line
+  WhyNotes why_;  // the detectors' proposals and refusals of the output pass
 };
 
-// A case of a detector's table: a window of text, the line of it looked at and the line's dump
-// line as AnalysedWindow::DumpLine gives it.
+// A case of a detector's table: a window of text, the line of it looked at, the line's dump
+// line as AnalysedWindow::DumpLine gives it and what --why says of it as
+// AnalysedWindow::WhyLines gives it (every row states both: a row without its why note does
+// not build without a warning).
 struct WindowCase {
   std::string window;    // the lines, each ended by '\n'
   int line;              // the line looked at, from 1
   const char* expected;  // its dump line
+  const char* why;       // its --why lines, joined by '\n'; "" where no detector noted it
 };
 
-// Each case's line has its expected dump line; a failure names the line and shows the window.
+// Each case's line has its expected dump line and --why lines; a failure names the line and
+// shows the window.
 inline void ExpectDumpLines(std::span<const WindowCase> cases) {
   for (const WindowCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "line " << c.line << " of\n" << c.window);
     const AnalysedWindow window(c.window);
     EXPECT_EQ(window.DumpLine(c.line), c.expected);
+    EXPECT_EQ(window.WhyLines(c.line), c.why);
   }
 }

@@ -219,6 +219,24 @@ inline std::string WhyLine(const WhyNote& note) {
   return line + "\n";
 }
 
+// What --why prints under the line of decision d that the detectors noted (notes, in the order
+// the lines were analysed): each proposal and refusal once in a row, then the winner, the
+// decision itself. Empty where no detector noted the line.
+inline std::string WhyOfLine(const std::vector<const WhyNote*>& notes, const WrittenLine& d) {
+  if (notes.empty())
+    return {};
+  std::string why;
+  std::string last;
+  for (const WhyNote* note : notes) {
+    std::string line = WhyLine(*note);
+    if (line != last)
+      why += line;
+    last = std::move(line);
+  }
+  return why + "      winner: " + std::string(LineRuleName(d.rule)) + " (type " +
+         std::to_string(d.type) + ")\n";
+}
+
 // One line per field of the document's reading, on and off ("reading Expect Capitalised
 // Headings: off (numbered only: ...; numbered 2, underlined 0, ...)"), a line naming the columns, then one line per line written: '+' for a
 // line of a definition's block, the number, type code, rule, then '|' and the layout rule for
@@ -288,22 +306,8 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
                   std::string(LayoutRuleName(d.layout)).c_str(), ScoreOf(d.strength),
                   paragraphEnd.c_str(), outline.c_str(), facts.empty() ? "-" : facts.c_str());
     dump += head + d.text.substr(0, 60) + "\n";
-    // The line's proposals and refusals (noted in the order the lines were analysed), then
-    // the winner: the decision above.
-    bool noted = false;
-    if (const auto found = notes.find({d.block, d.line}); found != notes.end()) {
-      std::string last;
-      for (const WhyNote* note : found->second) {
-        std::string line = WhyLine(*note);
-        if (line != last)
-          dump += line;
-        last = std::move(line);
-      }
-      noted = true;
-    }
-    if (noted)
-      dump += "      winner: " + std::string(LineRuleName(d.rule)) + " (type " +
-              std::to_string(d.type) + ")\n";
+    if (const auto found = notes.find({d.block, d.line}); found != notes.end())
+      dump += WhyOfLine(found->second, d);
   }
   // A region whose first line was not among the lines written still shows.
   for (; region < decisions.regions.size(); ++region) {
