@@ -175,10 +175,11 @@ class LineAnalyser {
     Bullets,         // a bullet's text
     Paragraphs,      // a paragraph opened by an indent or after a short line
   };
-  // Asks the detectors of round in their order of precedence, each while the part that ends
-  // its asking is undecided, then decides each part from their proposals and writes it once
-  // (ProposalSlots::Settle).
-  void Arbitrate(Round round);
+  // Asks the detectors of round asked in their order of precedence, each while the part that
+  // ends its asking is undecided, then decides each part from their proposals and writes it
+  // once (ProposalSlots::Settle).
+  template <Round asked>
+  void Arbitrate();
 
   void Prepare();
   bool BlockDirectives();

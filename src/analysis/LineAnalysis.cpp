@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "analysis/AnswerText.h"
 #include "analysis/Emphasis.h"
@@ -867,7 +869,8 @@ void LineAnalyser::RollOut() {
 
 // ---- The arbiter ----
 
-void LineAnalyser::Arbitrate(Round round) {
+template <LineAnalyser::Round asked>
+void LineAnalyser::Arbitrate() {
   struct Family {
     Round round;
     void (LineAnalyser::*propose)(const Proposer&) const;
@@ -894,17 +897,24 @@ void LineAnalyser::Arbitrate(Round round) {
       {Round::Paragraphs, &LineAnalyser::LongToShort, "LongToShort"},
   };
   ProposalSlots slots(line_);
-  for (std::size_t rank = 0; rank < std::size(kFamilies); ++rank) {
-    const Family& family = kFamilies[rank];
-    if (family.round != round)
-      continue;
+  // The table is walked when the round is compiled: the rows of other rounds cost nothing,
+  // and each detector is called directly. Asks the family of rank, and says whether the
+  // next one is asked.
+  const auto ask = [&]<std::size_t rank>(std::integral_constant<std::size_t, rank>) {
+    constexpr Family family = kFamilies[rank];
+    if constexpr (family.round == asked) {
 #ifndef KELVANE_CHECK_ARBITER
-    // The check asks every detector, as the detectors that wrote as they looked were asked.
-    if (slots.Own().Decided(DecisionPart::Type))
-      break;
+      // The check asks every detector, as the detectors that wrote as they looked were asked.
+      if (slots.Own().Decided(DecisionPart::Type))
+        return false;
 #endif
-    (this->*family.propose)(Proposer(slots, fc_, family.name, static_cast<int>(rank)));
-  }
+      (this->*family.propose)(Proposer(slots, fc_, family.name, static_cast<int>(rank)));
+    }
+    return true;
+  };
+  [&]<std::size_t... rank>(std::index_sequence<rank...>) {
+    (void)(... && ask(std::integral_constant<std::size_t, rank>()));
+  }(std::make_index_sequence<std::size(kFamilies)>());
   slots.Settle(fc_, ctx_);
 }
 
@@ -969,7 +979,7 @@ void LineAnalyser::Classify() {
   if (WriteTitleUnderRule(TitleUnderRule()) || HeadingOrBullet() || !Untyped())
     return;
   ApplyRunVerdict(fc_, ItemInSequence());
-  Arbitrate(Round::TextKinds);
+  Arbitrate<Round::TextKinds>();
   CodeSample();
   CommentOverCommand();
   CommandLines();
@@ -982,17 +992,17 @@ void LineAnalyser::Classify() {
   }
   IntroducedExample();
   HangingByIndent();
-  Arbitrate(Round::HangingEntries);
+  Arbitrate<Round::HangingEntries>();
   if (Underline())
     return;
   if (QuestionOverLines() || JoinCentredTitleLine())
     return;
-  Arbitrate(Round::Bullets);
+  Arbitrate<Round::Bullets>();
   if (JoinIntoHeading())
     return;
   Continuation();
   RuleSetList();
-  Arbitrate(Round::Paragraphs);
+  Arbitrate<Round::Paragraphs>();
   ShortLine();
   ApplyRunVerdict(fc_, ChangesOneALine());
   Finish();

@@ -80,12 +80,11 @@ Verdict ProposalSlot::Winner() const {
   return winner;
 }
 
-ProposalSlots::ProposalSlots(PreHTML& line) {
-  slots_[0].Open(&line);
 #ifdef KELVANE_CHECK_ARBITER
-  before_[0] = line.GetDecision();
-#endif
+LineDecision ProposalSlots::DecisionOf(const PreHTML& line) {
+  return line.GetDecision();
 }
+#endif
 
 ProposalSlot& ProposalSlots::For(PreHTML& line) {
   for (std::size_t i = 0; i < count_; ++i) {
@@ -120,7 +119,7 @@ static std::string ValueText(const Proposal& proposal) {
   return {};
 }
 
-void ProposalSlots::Settle(FileControl& fc, Context& ctx) {
+void ProposalSlots::SettleSlots(FileControl& fc, Context& ctx) {
   for (std::size_t i = 0; i < count_; ++i) {
     const ProposalSlot& slot = slots_[i];
     if (slot.Empty())

@@ -81,18 +81,29 @@ class ProposalSlots {
   // The line and the one under it.
   static constexpr std::size_t kLines = 2;
 
-  explicit ProposalSlots(PreHTML& line);
+  explicit ProposalSlots(PreHTML& line) {
+    slots_[0].Open(&line);
+#ifdef KELVANE_CHECK_ARBITER
+    before_[0] = DecisionOf(line);
+#endif
+  }
   ProposalSlot& Own() { return slots_[0]; }
   // The slot of line, opened at its first proposal.
   ProposalSlot& For(PreHTML& line);
   // Decides each slot's parts and records the winners on their lines, once each; notes the
-  // proposals for --why where the pass notes them.
-  void Settle(FileControl& fc, Context& ctx);
+  // proposals for --why where the pass notes them. Most rounds propose nothing: they end here.
+  void Settle(FileControl& fc, Context& ctx) {
+    if (count_ > 1 || !slots_[0].Empty())
+      SettleSlots(fc, ctx);
+  }
 
  private:
+  void SettleSlots(FileControl& fc, Context& ctx);
+
   std::array<ProposalSlot, kLines> slots_;
   std::size_t count_ = 1;
 #ifdef KELVANE_CHECK_ARBITER
+  static LineDecision DecisionOf(const PreHTML& line);
   // Each line's decision as the round found it, to compare with what the detectors wrote.
   std::array<LineDecision, kLines> before_{};
 #endif
