@@ -144,7 +144,7 @@ class LineAnalyser {
   void SetType(int type, LineRule rule) { line_.SetLineType(type, rule); }
   bool Untyped() const { return Type() == kTypeUntyped || Type() == kTagNone; }
   bool InUserRegion() const { return line_.HasFlag(kFlagUserRegion); }
-  CalculationStatistics Statistics() { return CalculationStatistics(ctx_.Statistics); }
+  CalculationStatistics Statistics() const { return CalculationStatistics(ctx_.Statistics); }
   void Report(const char* text) { line_.ReportLineMessage(ctx_, text, 10); }
   // Re-types a neighbour and refreshes its record.
   void Retype(WindowLine& record, int type, LineRule rule);
@@ -162,6 +162,7 @@ class LineAnalyser {
   // asked one after another, between steps that read what the round decided.
   enum class Round : std::uint8_t {
     TextKinds,       // a definition or a quotation
+    CodeLines,       // a line of program source
     HangingEntries,  // an entry set out at a hanging position
     Bullets,         // a bullet's text
     Paragraphs,      // a paragraph opened by an indent or after a short line
@@ -265,7 +266,7 @@ class LineAnalyser {
   bool DiffLines();
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
-  void CodeSample();
+  void CodeSample(const Proposer& propose) const;
   void CommentOverCommand();
   void CommandLines();
   void CommentedCommands();

@@ -882,6 +882,7 @@ void LineAnalyser::Arbitrate(Round round) {
       // bytes is part of them, no quotation mark.
       {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
       {Round::TextKinds, &LineAnalyser::QuotedText, "QuotedText"},
+      {Round::CodeLines, &LineAnalyser::CodeSample, "CodeSample"},
       // A text at one of the document's hanging positions is an entry by its column alone, a
       // type above it from a code or an example notwithstanding; the walk up to a hanging
       // entry above is the dearer test and is taken only for a line that no position took.
@@ -969,7 +970,7 @@ void LineAnalyser::Classify() {
     return;
   ApplyRunVerdict(fc_, ItemInSequence());
   Arbitrate(Round::TextKinds);
-  CodeSample();
+  Arbitrate(Round::CodeLines);
   CommentOverCommand();
   CommandLines();
   CommentedCommands();
