@@ -165,6 +165,7 @@ class LineAnalyser {
     CodeLines,       // a line of program source
     HangingEntries,  // an entry set out at a hanging position
     Bullets,         // a bullet's text
+    Continuations,   // a line that goes on with the entry or definition above
     Paragraphs,      // a paragraph opened by an indent or after a short line
   };
   // Asks the detectors of round in their order of precedence, each while the part that ends
@@ -286,7 +287,7 @@ class LineAnalyser {
   bool QuestionOverLines();
   bool JoinCentredTitleLine();
   bool JoinIntoHeading();
-  void Continuation();
+  void Continuation(const Proposer& propose) const;
   void RuleSetList();
   void NewParagraph(const Proposer& propose) const;
   void LongToShort(const Proposer& propose) const;

@@ -466,43 +466,44 @@ bool LineAnalyser::JoinIntoHeading() {
   return true;
 }
 
-void LineAnalyser::Continuation() {
+void LineAnalyser::Continuation(const Proposer& propose) const {
   // A line of code continues no paragraph, as it opens none (HangingByIndent).
   if (!Untyped() || line_.HasFlag(kFlagSampleCode))
     return;
   const WindowLine& eff = effectiveRecord_;
   const int indent = current_.Indent();
   const int offset = Policy(PolicyId::NewParagraphOffset);
+  const Verdict continues = Verdict().Type(kTypeHangingContinuation, LineRule::HangingContinuation);
   switch (eff.TypeAsFound()) {
     case kTypeHangingParagraph: {
       const LineWords words = WordsOf(View(*effective_));
       if (indent > 0 && !InUserRegion() && words.secondColumn >= 0 &&
-          eff.Indent() + words.secondColumn == indent) {
-        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
-        return;
-      }
+          eff.Indent() + words.secondColumn == indent)
+        return propose(line_, continues);
       // A line at the entry's indent that opens with a label of its own, its text at the
       // entry's text column, is the next entry ("E011    Line too long" under "E010    Out of
       // memory").
       if (indent > 0 && eff.Indent() == indent && !SharesWordLabelColumns(line_, *effective_))
-        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
+        return propose(line_, continues);
       return;
     }
     case kTypeHangingContinuation:
       if (indent > 0 && eff.Indent() == indent)
-        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
+        return propose(line_, continues);
       return;
     case kTypeDefinition:
     case kTypeDefinitionContinuation: {
-      const bool continues = indent >= eff.Indent() ||
-                             (eff.TypeAsFound() == kTypeDefinitionContinuation && indent == 0 &&
-                              eff.Indent() == offset);
-      if (!continues)
+      const bool goesOn = indent >= eff.Indent() ||
+                          (eff.TypeAsFound() == kTypeDefinitionContinuation && indent == 0 &&
+                           eff.Indent() == offset);
+      if (!goesOn)
         return;
       if (!InUserRegion() && line_.GetLayoutMark().strength < LayoutStrength::Loose)
-        SetType(kTypeDefinitionContinuation, LineRule::DefinitionContinuation);
-      else if (InUserRegion() && eff.TypeAsFound() == kTypeDefinition)
-        Retype(previousRecord_, kTypeUntyped, LineRule::DefinitionInUserRegion);
+        return propose(line_, Verdict().Type(kTypeDefinitionContinuation,
+                                             LineRule::DefinitionContinuation));
+      // In a user's region the definition above is plain text.
+      if (InUserRegion() && eff.TypeAsFound() == kTypeDefinition && previous_ != nullptr)
+        return propose(*previous_, Verdict().Type(kTypeUntyped, LineRule::DefinitionInUserRegion));
       return;
     }
     default:

@@ -889,6 +889,7 @@ void LineAnalyser::Arbitrate(Round round) {
       {Round::HangingEntries, &LineAnalyser::FixedHangingPositions, "FixedHangingPositions"},
       {Round::HangingEntries, &LineAnalyser::OneLineEntry, "OneLineEntry"},
       {Round::Bullets, &LineAnalyser::BulletContinuation, "BulletContinuation"},
+      {Round::Continuations, &LineAnalyser::Continuation, "Continuation"},
       // A line that opens a paragraph by its indent is no running text: whether it is longer
       // than the line under it opens no paragraph below it.
       {Round::Paragraphs, &LineAnalyser::NewParagraph, "NewParagraph"},
@@ -990,7 +991,7 @@ void LineAnalyser::Classify() {
   Arbitrate(Round::Bullets);
   if (JoinIntoHeading())
     return;
-  Continuation();
+  Arbitrate(Round::Continuations);
   RuleSetList();
   Arbitrate(Round::Paragraphs);
   ShortLine();
