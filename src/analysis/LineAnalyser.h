@@ -165,7 +165,8 @@ class LineAnalyser {
     CodeLines,       // a line of program source
     HangingEntries,  // an entry set out at a hanging position
     Bullets,         // a bullet's text
-    Continuations,   // a line that goes on with the entry or definition above
+    Continuations,   // a line that goes on with the entry or definition above, or an item of
+                     // a list a rule set opened
     Paragraphs,      // a paragraph opened by an indent or after a short line
   };
   // Asks the detectors of round in their order of precedence, each while the part that ends
@@ -288,7 +289,7 @@ class LineAnalyser {
   bool JoinCentredTitleLine();
   bool JoinIntoHeading();
   void Continuation(const Proposer& propose) const;
-  void RuleSetList();
+  void RuleSetList(const Proposer& propose) const;
   void NewParagraph(const Proposer& propose) const;
   void LongToShort(const Proposer& propose) const;
   void ShortLine();

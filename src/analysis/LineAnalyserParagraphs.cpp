@@ -511,22 +511,21 @@ void LineAnalyser::Continuation(const Proposer& propose) const {
   }
 }
 
-void LineAnalyser::RuleSetList() {
+void LineAnalyser::RuleSetList(const Proposer& propose) const {
   if (fc_.GetRuleSet() == 0 || tracker_->openListCount <= 0)
     return;
-  if (Type() == kTypeBlank) {
-    SetType(kTypeBulletBlank, LineRule::RuleSetList);
-    return;
-  }
+  if (Type() == kTypeBlank)
+    return propose(line_, Verdict().Type(kTypeBulletBlank, LineRule::RuleSetList));
   if (!Untyped())
     return;
-  SetType(kTypeBulletContinuation, LineRule::RuleSetList);
-  if (effectiveRecord_.Type() != kTagListItem)
-    return;
-  TextString& word = work_.scratch;
-  const int bullet = TidyBulletLine(fc_, ctx_, line_, 1, 1, 1, word);
-  if (bullet != 0)
-    SetType(bullet, LineRule::RuleSetList);
+  // The line of a list item's tag is the item's bullet, of the kind its bullet word gives.
+  int type = kTypeBulletContinuation;
+  if (effectiveRecord_.Type() == kTagListItem) {
+    const int bullet = TidyBulletLine(fc_, ctx_, line_, 1, 1, 1, work_.scratch);
+    if (bullet != 0)
+      type = bullet;
+  }
+  return propose(line_, Verdict().Type(type, LineRule::RuleSetList));
 }
 
 // The types after which an indented line opens a new paragraph.

@@ -889,7 +889,9 @@ void LineAnalyser::Arbitrate(Round round) {
       {Round::HangingEntries, &LineAnalyser::FixedHangingPositions, "FixedHangingPositions"},
       {Round::HangingEntries, &LineAnalyser::OneLineEntry, "OneLineEntry"},
       {Round::Bullets, &LineAnalyser::BulletContinuation, "BulletContinuation"},
+      // A line that goes on with the entry above is no item of a rule set's list.
       {Round::Continuations, &LineAnalyser::Continuation, "Continuation"},
+      {Round::Continuations, &LineAnalyser::RuleSetList, "RuleSetList"},
       // A line that opens a paragraph by its indent is no running text: whether it is longer
       // than the line under it opens no paragraph below it.
       {Round::Paragraphs, &LineAnalyser::NewParagraph, "NewParagraph"},
@@ -992,7 +994,6 @@ void LineAnalyser::Classify() {
   if (JoinIntoHeading())
     return;
   Arbitrate(Round::Continuations);
-  RuleSetList();
   Arbitrate(Round::Paragraphs);
   ShortLine();
   ApplyRunVerdict(fc_, ChangesOneALine());
