@@ -168,6 +168,7 @@ class LineAnalyser {
     Continuations,   // a line that goes on with the entry or definition above, or an item of
                      // a list a rule set opened
     Paragraphs,      // a paragraph opened by an indent or after a short line
+    ShortLines,      // a short line, or a term over its text
   };
   // Asks the detectors of round in their order of precedence, each while the part that ends
   // its asking is undecided, then decides each part from their proposals and writes it once
@@ -292,7 +293,7 @@ class LineAnalyser {
   void RuleSetList(const Proposer& propose) const;
   void NewParagraph(const Proposer& propose) const;
   void LongToShort(const Proposer& propose) const;
-  void ShortLine();
+  void ShortLine(const Proposer& propose) const;
   std::optional<RunVerdict> ChangesOneALine();
   void Finish();
   void RollOut();

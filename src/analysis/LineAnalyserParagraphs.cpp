@@ -617,12 +617,12 @@ static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, cons
          ReadsAsProse(below);
 }
 
-void LineAnalyser::ShortLine() {
+void LineAnalyser::ShortLine(const Proposer& propose) const {
   const std::string_view text = line_.GetLineView().trimmed;
   if (!IsShortLine(fc_, static_cast<int>(text.size()))) {
     if (next_ != nullptr &&
         IsTermOverText(line_, effective_, *next_, Policy(PolicyId::PageWidth)))
-      line_.Apply(fc_, Verdict().EndsParagraph(LineRule::TermOverText));
+      return propose(line_, Verdict().EndsParagraph(LineRule::TermOverText));
     return;
   }
   if (next_ != nullptr && BreaksSentenceOff(fc_, text, line_, effective_, *next_))

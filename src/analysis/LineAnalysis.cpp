@@ -896,6 +896,7 @@ void LineAnalyser::Arbitrate(Round round) {
       // than the line under it opens no paragraph below it.
       {Round::Paragraphs, &LineAnalyser::NewParagraph, "NewParagraph"},
       {Round::Paragraphs, &LineAnalyser::LongToShort, "LongToShort"},
+      {Round::ShortLines, &LineAnalyser::ShortLine, "ShortLine"},
   };
   ProposalSlots slots(line_);
   for (std::size_t rank = 0; rank < std::size(kFamilies); ++rank) {
@@ -995,7 +996,7 @@ void LineAnalyser::Classify() {
     return;
   Arbitrate(Round::Continuations);
   Arbitrate(Round::Paragraphs);
-  ShortLine();
+  Arbitrate(Round::ShortLines);
   ApplyRunVerdict(fc_, ChangesOneALine());
   Finish();
   RollOut();
