@@ -2,6 +2,7 @@
 #include "analysis/LineAnalyser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string_view>
 
@@ -898,11 +899,51 @@ void LineAnalyser::Arbitrate(Round round) {
       {Round::Paragraphs, &LineAnalyser::LongToShort, "LongToShort"},
       {Round::ShortLines, &LineAnalyser::ShortLine, "ShortLine"},
   };
+  // Each round's rows stand together in the table: a round asks its own rows alone, so that
+  // a round costs no more as the table grows.
+  struct Rows {
+    std::size_t first = 0;
+    std::size_t end = 0;
+  };
+  static constexpr std::size_t kRounds = [] {
+    std::size_t rounds = 0;
+    for (const Family& family : kFamilies)
+      rounds = std::max(rounds, static_cast<std::size_t>(family.round) + 1);
+    return rounds;
+  }();
+  static constexpr std::array<Rows, kRounds> kRows = [] {
+    std::array<Rows, kRounds> rows{};
+    for (std::size_t rank = std::size(kFamilies); rank-- > 0;) {
+      Rows& of = rows[static_cast<std::size_t>(kFamilies[rank].round)];
+      if (of.end == 0)
+        of.end = rank + 1;
+      of.first = rank;
+    }
+    return rows;
+  }();
+  static_assert(
+      [] {
+        for (std::size_t rank = 0; rank < std::size(kFamilies); ++rank) {
+          const Rows& of = kRows[static_cast<std::size_t>(kFamilies[rank].round)];
+          if (rank < of.first || rank >= of.end)
+            return false;
+        }
+        for (std::size_t round = 0; round < kRounds; ++round) {
+          for (std::size_t rank = kRows[round].first; rank < kRows[round].end; ++rank) {
+            if (static_cast<std::size_t>(kFamilies[rank].round) != round)
+              return false;
+          }
+        }
+        return true;
+      }(),
+      "the rows of each round stand together in the table");
+  // A round without rows asks nothing.
+  if (static_cast<std::size_t>(round) >= kRounds)
+    return;
   ProposalSlots slots(line_);
-  for (std::size_t rank = 0; rank < std::size(kFamilies); ++rank) {
+  const Rows& rows = kRows[static_cast<std::size_t>(round)];
+  for (std::size_t rank = rows.first; rank < rows.end; ++rank) {
     const Family& family = kFamilies[rank];
-    if (family.round != round)
-      continue;
 #ifndef KELVANE_CHECK_ARBITER
     // The check asks every detector, as the detectors that wrote as they looked were asked.
     if (slots.Own().Decided(DecisionPart::Type))
