@@ -93,6 +93,10 @@ bool ReadsAsManualName(const PreHTML& name);
 // most one running header at the top.
 bool IsFirstText(const PreHTML& line);
 
+// Whether no title stands above the line at the top of the document: only blank lines, running
+// headers and lines that read as no title (a sentence, text set in, a rule).
+bool OpensUnderNoTitle(const PreHTML& line);
+
 // Whether text is one of the titles a contents list goes by, alone on its line, a colon after
 // it or not ("Table of Contents", "Contents:").
 bool IsContentsTitle(std::string_view text);

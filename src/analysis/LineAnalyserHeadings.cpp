@@ -587,8 +587,12 @@ HeadingVerdict LineAnalyser::ManualSectionName() {
   }
   if (analysisPass_) {
     ++ctx_.Statistics.marginSectionNames;
-    if (ctx_.Statistics.manualPageOpening == 0 && IsFirstText(line_))
-      ctx_.Statistics.manualPageOpening = LineNumberOf(line_.GetStartPosition());
+    AnalysisStatistics& census = ctx_.Statistics;
+    const int number = LineNumberOf(line_.GetStartPosition());
+    if (census.manualPageOpening == 0 && IsFirstText(line_))
+      census.manualPageOpening = number;
+    if (census.marginSectionNames == 1 && OpensUnderNoTitle(line_))
+      census.firstSectionNameUnderNoTitle = number;
     return {};
   }
   if (fc_.GetRecognisedHeadings().opensAsManualPage == 0) {

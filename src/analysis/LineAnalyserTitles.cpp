@@ -47,6 +47,30 @@ bool IsFirstText(const PreHTML& line) {
   return true;
 }
 
+// Whether no title stands above the line at the top of the document: above it only blank lines,
+// running headers and lines that read as no title: a sentence, text set in, a line longer than
+// a title or without a letter (a rule, a running header run together). A note saved above a
+// manual page, or its first section's name taken out, leaves the page opening with its sections;
+// a title over them ("Frobnicator Service Manager") makes them the sections of a titled document.
+bool OpensUnderNoTitle(const PreHTML& line) {
+  constexpr int kSetIn = 3;  // as far in as a term's text stands, past a title's own indent
+  if (LineNumberOf(line.GetStartPosition()) > kTitleLines)
+    return false;
+  for (const PreHTML* above = AsLine(line.GetPrevious()); above != nullptr;
+       above = AsLine(above->GetPrevious())) {
+    if (IsBlankOrMissing(above) || IsRunningHeader(*above))
+      continue;
+    const std::string_view text = Trimmed(View(*above));
+    const bool lettered = std::any_of(text.begin(), text.end(), [](char c) {
+      return IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (above->GetIndent() < kSetIn && lettered && IsShortTitle(text) &&
+        !EndsSentence(text))
+      return false;
+  }
+  return true;
+}
+
 // The characters of a title besides letters and digits: no formula, assignment, address or
 // drawing ("urgency=medium", "<bug-tar@gnu.org>", "| Type |").
 inline constexpr std::string_view kTitlePunctuation = " -,.:;'\"/()[]&?!_#+";

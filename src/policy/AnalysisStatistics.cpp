@@ -57,6 +57,7 @@ void AnalysisStatistics::Reset() {
   runningHeaderLine = 0;
   textUnderTextLows.clear();
   manualPageOpening = 0;
+  firstSectionNameUnderNoTitle = 0;
   previousIndent = 0;
   previousType = 0;
 }

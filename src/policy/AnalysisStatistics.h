@@ -128,6 +128,9 @@ class AnalysisStatistics {
   // The first line of text named a section in capitals at the margin over its text set in, as
   // a manual page opens (ManualSectionName): its line, 0 when it did not.
   int manualPageOpening = 0;
+  // The first such name in the document where no title stands above it (a note of running text,
+  // a rule or text set in may): its line, 0 when a title does or the name stands further down.
+  int firstSectionNameUnderNoTitle = 0;
   // The indent and type of the last line added (AddToStatistics of the line objects).
   int previousIndent = 0;
   int previousType = 0;

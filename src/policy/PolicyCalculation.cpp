@@ -488,7 +488,12 @@ void FileControl::CalculateOpening(int report) {
       break;
     }
   }
-  headings_.opensAsManualPage = census.manualPageOpening > 0 ? 1 : 0;
+  // A page whose sections at the margin make a good share of its paragraphs there opens with
+  // them as well when only a note, a rule or text set in stands above the first: one such line
+  // more or less never changes how the page is read.
+  const bool sectionsUnderNoTitle =
+      headings_.sectionsAtMargin != 0 && census.firstSectionNameUnderNoTitle > 0;
+  headings_.opensAsManualPage = census.manualPageOpening > 0 || sectionsUnderNoTitle ? 1 : 0;
   if (!report)
     return;
   NoteReading(ctx, report, ReadingId::FirstText, census.firstTextLine,
@@ -517,9 +522,11 @@ void FileControl::CalculateOpening(int report) {
                   std::to_string(kCentredInset),
               Counted({{"candidate lines", static_cast<int>(census.textUnderTextLows.size())}}));
   NoteReading(ctx, report, ReadingId::OpensAsManualPage, headings_.opensAsManualPage,
-              "the first text names a section in capitals at the margin over its text set in",
-              census.manualPageOpening > 0 ? "line " + std::to_string(census.manualPageOpening)
-                                           : std::string("no such line"));
+              "the first text names a section in capitals at the margin over its text set in, "
+              "or sections are named at the margin and no title stands above the first",
+              Counted({{"first text", census.manualPageOpening},
+                       {"first section under no title", census.firstSectionNameUnderNoTitle},
+                       {"sections at the margin", headings_.sectionsAtMargin}}));
 }
 
 // ---- AcceptIndentPosition ----

@@ -201,7 +201,7 @@ TEST(DecisionDump, PrintsThePolicyVerdictsWithTheirReasons) {
       {"reading Sections named in capitals at the margin: on (",
        "section names 5, paragraphs at the margin 7"},
       {"reading Keep it simple: off (", "22 lines"},
-      {"reading Opens as a manual page: on (", "line 3"},
+      {"reading Opens as a manual page: on (", "first text 3"},
       {"reading Running header above the first text: line 1 (", "gap of columns"},
       {"reading Opens with a centred title: off (", "margin "},
       {"3   131 ", "ManualSectionName"},

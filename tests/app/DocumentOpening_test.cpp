@@ -75,6 +75,14 @@ const OpeningChange kChanges[] = {
      ReadingId::RunningHeader},
     {"blank line over a manual page", "dump/manual-page-running-header.txt", "\n", 0,
      ReadingId::OpensAsManualPage},
+    // A page whose subsections are named in mixed case and whose exit status reads "0": both
+    // are taken as named only on a page read as a manual page.
+    {"note over a manual page", "headings/manual-page-subsections-in-mixed-case.txt",
+     "This copy was saved from the keepers' pages and may be older than yours.\n\n", 0,
+     ReadingId::OpensAsManualPage},
+    {"second running header over a manual page",
+     "headings/manual-page-subsections-in-mixed-case.txt",
+     "KNOB(8)\t\t\t Local Pages\t\t\t KNOB(8)\n\n", 0, ReadingId::OpensAsManualPage},
 };
 
 TEST(DocumentOpening, ALineAtTheOpeningChangesNoOtherHeading) {
@@ -126,6 +134,9 @@ TEST(DocumentOpening, TheReadingShowsTheCensusOfTheOpening) {
        "This copy was saved from the keepers' pages\nand may be older than yours\n\n", 1, 0, 0,
        0, true},
       {"dump/manual-page-running-header.txt", "", 3, 1, 0, 1, false},
+      // A title over a page's sections makes them the sections of a titled document.
+      {"headings/manual-page-subsections-in-mixed-case.txt", "Knob Service Manager\n\n", 1, 0,
+       0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fixture) + " under \"" + c.added + "\"");

@@ -48,10 +48,10 @@ const ShapeCase kShapeCases[] = {
      "each over its text set in, at the top level",
      {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "1 EXIT STATUS"}},
     {"manual-page-without-its-name.txt",
-     "a manual page cut below its running header, its first section's name gone, names its "
-     "sections all the same: two names that make half of the paragraphs at the margin are "
-     "headings under the title the page now opens with",
-     {"1 boxcount - counts the boxes of a shelf", "2 SYNOPSIS", "2 DESCRIPTION"}},
+     "a manual page cut below its running header, its first section's name gone, still opens "
+     "with its sections: two names that make half of the paragraphs at the margin, with only "
+     "text set in above the first, are its sections at the top level, as on the whole page",
+     {"1 boxcount - counts the boxes of a shelf", "1 SYNOPSIS", "1 DESCRIPTION"}},
     {"manual-page-subsections.txt",
      "a manual page under its running header names its subsections in capitals set in a "
      "little over their text, the first directly under its section's name: a level below the "

@@ -474,7 +474,7 @@ constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
      0.99, 0.99, 0.99, false},
     {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
-     0.98, 0.97, 0.94, false},
+     0.98, 0.99, 0.94, false},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
      0.95, 0.99, 0.99, false},
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,

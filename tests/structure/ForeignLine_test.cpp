@@ -69,7 +69,7 @@ struct KnownLoss {
   const char* document;
   const char* change;
 };
-constexpr std::array<KnownLoss, 27> kKnownLosses{{
+constexpr std::array<KnownLoss, 12> kKnownLosses{{
     {"labelled", "bash-news", "first heading's line removed"},
     {"labelled", "libjpeg-structure", "plain sentence added at the top"},
     {"labelled", "python-policy", "first heading's line removed"},
@@ -82,22 +82,6 @@ constexpr std::array<KnownLoss, 27> kKnownLosses{{
     {"labelled-3", "getopt-long-pod", "first heading's line removed"},
     {"labelled-3", "gpl-2", "plain sentence added at the top"},
     {"manpages", "fpdoc-3-2-2-1-x", "first heading's line removed"},
-    // A subsection in mixed case counts as one only on a page that opens as a manual page.
-    {"manpages", "fstrim-8-x", "running header added"},
-    {"manpages", "fstrim-8-x", "plain sentence added at the top"},
-    {"manpages", "fstrim-8-x", "first heading's line removed"},
-    {"manpages", "ghostscript-1-x", "running header added"},
-    {"manpages", "ghostscript-1-x", "plain sentence added at the top"},
-    {"manpages", "ghostscript-1-x", "first heading's line removed"},
-    {"manpages", "postgres-1", "running header added"},
-    {"manpages", "postgres-1", "plain sentence added at the top"},
-    {"manpages", "postgres-1", "first heading's line removed"},
-    {"manpages", "reindexdb-1-x", "running header added"},
-    {"manpages", "reindexdb-1-x", "plain sentence added at the top"},
-    {"manpages", "reindexdb-1-x", "first heading's line removed"},
-    {"manpages", "sleep-conf-d-5", "running header added"},
-    {"manpages", "sleep-conf-d-5", "plain sentence added at the top"},
-    {"manpages", "sleep-conf-d-5", "first heading's line removed"},
 }};
 
 bool KnownToLose(const std::string& set, const std::string& document, std::string_view change) {
