@@ -882,7 +882,7 @@ bool LineAnalyser::StackTrace() {
   return true;
 }
 
-void LineAnalyser::CodeSample() {
+void LineAnalyser::CodeSample(const Proposer& propose) const {
   if (tracker_->Allows(Permission::CodeSamples) == 0 || !detectors_.codeSamples)
     return;
   if (Type() != kTypeUntyped && Type() != kTypeQuoted)
@@ -899,7 +899,8 @@ void LineAnalyser::CodeSample() {
   const Verdict source = Verdict().Proposed(LayoutStrength::Code, LayoutRule::SourceLine);
   // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
   // it would lose its mark and split its block.
-  Decide(Type() == kTypeQuoted ? source.Type(kTypeUntyped, LineRule::CodeNotQuoted) : source);
+  propose(line_,
+          Type() == kTypeQuoted ? source.Type(kTypeUntyped, LineRule::CodeNotQuoted) : source);
   // A line of code deeper than the document's text that leaves a comment or a '{' block open
   // opens a piece of program source that goes on below it (OpenCode). So does a line that
   // opens a comment at its start ("/*", "/**"), at whatever depth: the lines of the comment

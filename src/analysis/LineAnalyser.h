@@ -153,7 +153,7 @@ class LineAnalyser {
   void SetType(int type, LineRule rule) { line_.SetLineType(type, rule); }
   bool Untyped() const { return Type() == kTypeUntyped || Type() == kTagNone; }
   bool InUserRegion() const { return line_.HasFlag(kFlagUserRegion); }
-  CalculationStatistics Statistics() { return CalculationStatistics(ctx_.Statistics); }
+  CalculationStatistics Statistics() const { return CalculationStatistics(ctx_.Statistics); }
   void Report(const char* text) { line_.ReportLineMessage(ctx_, text, 10); }
   // Re-types a neighbour and refreshes its record.
   void Retype(WindowLine& record, int type, LineRule rule);
@@ -171,9 +171,13 @@ class LineAnalyser {
   // asked one after another, between steps that read what the round decided.
   enum class Round : std::uint8_t {
     TextKinds,       // a definition or a quotation
+    CodeLines,       // a line of program source
     HangingEntries,  // an entry set out at a hanging position
     Bullets,         // a bullet's text
+    Continuations,   // a line that goes on with the entry or definition above, or an item of
+                     // a list a rule set opened
     Paragraphs,      // a paragraph opened by an indent or after a short line
+    ShortLines,      // a short line, or a term over its text
   };
   // Asks the detectors of round asked in their order of precedence, each while the part that
   // ends its asking is undecided, then decides each part from their proposals and writes it
@@ -277,7 +281,7 @@ class LineAnalyser {
   bool DiffLines();
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count);
-  void CodeSample();
+  void CodeSample(const Proposer& propose) const;
   void CommentOverCommand();
   void CommandLines();
   void CommentedCommands();
@@ -298,11 +302,11 @@ class LineAnalyser {
   bool QuestionOverLines();
   bool JoinCentredTitleLine();
   bool JoinIntoHeading();
-  void Continuation();
-  void RuleSetList();
+  void Continuation(const Proposer& propose) const;
+  void RuleSetList(const Proposer& propose) const;
   void NewParagraph(const Proposer& propose) const;
   void LongToShort(const Proposer& propose) const;
-  void ShortLine();
+  void ShortLine(const Proposer& propose) const;
   std::optional<RunVerdict> ChangesOneALine();
   void Finish();
   void RollOut();

@@ -514,43 +514,44 @@ bool LineAnalyser::JoinIntoHeading() {
   return true;
 }
 
-void LineAnalyser::Continuation() {
+void LineAnalyser::Continuation(const Proposer& propose) const {
   // A line of code continues no paragraph, as it opens none (HangingByIndent).
   if (!Untyped() || line_.HasFlag(kFlagSampleCode))
     return;
   const WindowLine& eff = effectiveRecord_;
   const int indent = current_.Indent();
   const int offset = Policy(PolicyId::NewParagraphOffset);
+  const Verdict continues = Verdict().Type(kTypeHangingContinuation, LineRule::HangingContinuation);
   switch (eff.TypeAsFound()) {
     case kTypeHangingParagraph: {
       const LineWords words = WordsOf(View(*effective_));
       if (indent > 0 && !InUserRegion() && words.secondColumn >= 0 &&
-          eff.Indent() + words.secondColumn == indent) {
-        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
-        return;
-      }
+          eff.Indent() + words.secondColumn == indent)
+        return propose(line_, continues);
       // A line at the entry's indent that opens with a label of its own, its text at the
       // entry's text column, is the next entry ("E011    Line too long" under "E010    Out of
       // memory").
       if (indent > 0 && eff.Indent() == indent && !SharesWordLabelColumns(line_, *effective_))
-        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
+        return propose(line_, continues);
       return;
     }
     case kTypeHangingContinuation:
       if (indent > 0 && eff.Indent() == indent)
-        SetType(kTypeHangingContinuation, LineRule::HangingContinuation);
+        return propose(line_, continues);
       return;
     case kTypeDefinition:
     case kTypeDefinitionContinuation: {
-      const bool continues = indent >= eff.Indent() ||
-                             (eff.TypeAsFound() == kTypeDefinitionContinuation && indent == 0 &&
-                              eff.Indent() == offset);
-      if (!continues)
+      const bool goesOn = indent >= eff.Indent() ||
+                          (eff.TypeAsFound() == kTypeDefinitionContinuation && indent == 0 &&
+                           eff.Indent() == offset);
+      if (!goesOn)
         return;
       if (!InUserRegion() && line_.GetLayoutMark().strength < LayoutStrength::Loose)
-        SetType(kTypeDefinitionContinuation, LineRule::DefinitionContinuation);
-      else if (InUserRegion() && eff.TypeAsFound() == kTypeDefinition)
-        Retype(previousRecord_, kTypeUntyped, LineRule::DefinitionInUserRegion);
+        return propose(line_, Verdict().Type(kTypeDefinitionContinuation,
+                                             LineRule::DefinitionContinuation));
+      // In a user's region the definition above is plain text.
+      if (InUserRegion() && eff.TypeAsFound() == kTypeDefinition && previous_ != nullptr)
+        return propose(*previous_, Verdict().Type(kTypeUntyped, LineRule::DefinitionInUserRegion));
       return;
     }
     default:
@@ -558,22 +559,21 @@ void LineAnalyser::Continuation() {
   }
 }
 
-void LineAnalyser::RuleSetList() {
+void LineAnalyser::RuleSetList(const Proposer& propose) const {
   if (fc_.GetRuleSet() == 0 || tracker_->openListCount <= 0)
     return;
-  if (Type() == kTypeBlank) {
-    SetType(kTypeBulletBlank, LineRule::RuleSetList);
-    return;
-  }
+  if (Type() == kTypeBlank)
+    return propose(line_, Verdict().Type(kTypeBulletBlank, LineRule::RuleSetList));
   if (!Untyped())
     return;
-  SetType(kTypeBulletContinuation, LineRule::RuleSetList);
-  if (effectiveRecord_.Type() != kTagListItem)
-    return;
-  TextString& word = work_.scratch;
-  const int bullet = TidyBulletLine(fc_, ctx_, line_, 1, 1, 1, word);
-  if (bullet != 0)
-    SetType(bullet, LineRule::RuleSetList);
+  // The line of a list item's tag is the item's bullet, of the kind its bullet word gives.
+  int type = kTypeBulletContinuation;
+  if (effectiveRecord_.Type() == kTagListItem) {
+    const int bullet = TidyBulletLine(fc_, ctx_, line_, 1, 1, 1, work_.scratch);
+    if (bullet != 0)
+      type = bullet;
+  }
+  return propose(line_, Verdict().Type(type, LineRule::RuleSetList));
 }
 
 // The types after which an indented line opens a new paragraph.
@@ -665,12 +665,12 @@ static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, cons
          ReadsAsProse(below);
 }
 
-void LineAnalyser::ShortLine() {
+void LineAnalyser::ShortLine(const Proposer& propose) const {
   const std::string_view text = line_.GetLineView().trimmed;
   if (!IsShortLine(fc_, static_cast<int>(text.size()))) {
     if (next_ != nullptr &&
         IsTermOverText(line_, effective_, *next_, Policy(PolicyId::PageWidth)))
-      line_.Apply(fc_, Verdict().EndsParagraph(LineRule::TermOverText));
+      return propose(line_, Verdict().EndsParagraph(LineRule::TermOverText));
     return;
   }
   if (next_ != nullptr && BreaksSentenceOff(fc_, text, line_, effective_, *next_))

@@ -2,6 +2,7 @@
 #include "analysis/LineAnalyser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string_view>
 #include <type_traits>
@@ -885,16 +886,21 @@ void LineAnalyser::Arbitrate() {
       // bytes is part of them, no quotation mark.
       {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
       {Round::TextKinds, &LineAnalyser::QuotedText, "QuotedText"},
+      {Round::CodeLines, &LineAnalyser::CodeSample, "CodeSample"},
       // A text at one of the document's hanging positions is an entry by its column alone, a
       // type above it from a code or an example notwithstanding; the walk up to a hanging
       // entry above is the dearer test and is taken only for a line that no position took.
       {Round::HangingEntries, &LineAnalyser::FixedHangingPositions, "FixedHangingPositions"},
       {Round::HangingEntries, &LineAnalyser::OneLineEntry, "OneLineEntry"},
       {Round::Bullets, &LineAnalyser::BulletContinuation, "BulletContinuation"},
+      // A line that goes on with the entry above is no item of a rule set's list.
+      {Round::Continuations, &LineAnalyser::Continuation, "Continuation"},
+      {Round::Continuations, &LineAnalyser::RuleSetList, "RuleSetList"},
       // A line that opens a paragraph by its indent is no running text: whether it is longer
       // than the line under it opens no paragraph below it.
       {Round::Paragraphs, &LineAnalyser::NewParagraph, "NewParagraph"},
       {Round::Paragraphs, &LineAnalyser::LongToShort, "LongToShort"},
+      {Round::ShortLines, &LineAnalyser::ShortLine, "ShortLine"},
   };
   ProposalSlots slots(line_);
   // The table is walked when the round is compiled: the rows of other rounds cost nothing,
@@ -980,7 +986,7 @@ void LineAnalyser::Classify() {
     return;
   ApplyRunVerdict(fc_, ItemInSequence());
   Arbitrate<Round::TextKinds>();
-  CodeSample();
+  Arbitrate<Round::CodeLines>();
   CommentOverCommand();
   CommandLines();
   CommentedCommands();
@@ -1000,10 +1006,9 @@ void LineAnalyser::Classify() {
   Arbitrate<Round::Bullets>();
   if (JoinIntoHeading())
     return;
-  Continuation();
-  RuleSetList();
+  Arbitrate<Round::Continuations>();
   Arbitrate<Round::Paragraphs>();
-  ShortLine();
+  Arbitrate<Round::ShortLines>();
   ApplyRunVerdict(fc_, ChangesOneALine());
   Finish();
   RollOut();
