@@ -166,6 +166,10 @@ static void NoteHeadingsNotWeighed(FileControl& fc, PolicyContext& ctx, int repo
   const std::string reason = "not weighed in a \"simple\" file";
   const std::string evidence = "\"Keep it simple\" on";
   NoteReading(ctx, report, ReadingId::OutlineDepth, headings.outlineDepth, reason, evidence);
+  NoteReading(ctx, report, ReadingId::QuestionSections, headings.questionSections, reason,
+              evidence);
+  NoteReading(ctx, report, ReadingId::ChangelogEntries, headings.changelogEntries, reason,
+              evidence);
   for (int i = 0; i < FileControl::kHeadingLevels; ++i) {
     NoteReading(ctx, report, ReadingLevel(ReadingId::HeadingColumn1, i + 1),
                 i < headings.count ? headings.headings[i].indent : -1, reason, evidence);
