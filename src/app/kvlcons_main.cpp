@@ -19,12 +19,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i)
     args.emplace_back(argv[i]);
+  int status = 1;
   try {
-    return RunConversion(args);
+    status = RunConversion(args);
   } catch (const std::bad_alloc&) {
     // Memory ran out outside a conversion (which reports it and goes on): what the run held
-    // is freed by now, its temporary files removed on the way.
+    // is freed by now.
     std::fputs("ERROR: out of memory\n", stderr);
-    return 1;
   }
+  // Every file the run finished is in place by now: a temporary file still registered is one
+  // whose owner never got it, memory having run out between its making and its handing over.
+  RemoveTemporaryFilesNow();
+  return status;
 }

@@ -118,15 +118,30 @@ bool TextFile::PopFile() {
   return true;
 }
 
+// Makes room in a stack for one more entry, growing it as push_back would, so that the push
+// that follows cannot fail.
+template <typename T>
+static void RoomForOneMore(std::vector<T>& stack) {
+  if (stack.size() == stack.capacity())
+    stack.reserve(std::max<std::size_t>(4, 2 * stack.capacity()));
+}
+
 void TextFile::PushFile(std::FILE* handle, const char* name) {
   const char* text = name ? name : "";
   const std::size_t size = std::strlen(text) + 1;
   auto copy = std::make_unique<char[]>(size);
   std::memcpy(copy.get(), text, size);
+  // Everything that takes memory comes first: memory that runs out leaves the stacks as they
+  // were, all of one height, for PopFile and the destructor to take down.
+  InputBuffer buffer;
+  RoomForOneMore(names_);
+  RoomForOneMore(handles_);
+  RoomForOneMore(inputBuffers_);
+  RoomForOneMore(belowEncodings_);
   names_.push_back(std::move(copy));
   if (!handles_.empty()) belowEncodings_.push_back({utf16LE_, utf16BE_, utf8_});
   handles_.push_back(handle);
-  inputBuffers_.emplace_back();
+  inputBuffers_.push_back(std::move(buffer));
   if (GetFileCount() > maxDepth_) maxDepth_ = GetFileCount();
 }
 
