@@ -364,6 +364,7 @@ bool ReadsAsProse(std::string_view text) {
     return true;
   int words = 0;
   int others = 0;
+  int single = 0;  // words of one byte: a letter or a mark standing alone
   const std::size_t size = text.size();
   const char* bytes = text.data();
   std::size_t at = 0;
@@ -384,7 +385,10 @@ bool ReadsAsProse(std::string_view text) {
       return true;
     ++words;
     others += word.plain ? 0 : 1;
+    single += end - at == 1 ? 1 : 0;
     at = end + 1;
   }
-  return words >= 6 && 4 * others <= words;
+  // A run of letters and marks standing alone ("A  |  Y  Y  n  n", a row of a table of
+  // letters) is no sentence, however many of them there are.
+  return words >= 6 && 4 * others <= words && 2 * single < words;
 }

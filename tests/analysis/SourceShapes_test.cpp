@@ -206,7 +206,7 @@ TEST(ExampleLines, SignsOfCodeAndProse) {
 
 // A line reads as prose when a sentence ends in it, or when it runs on for six words or more of
 // which at most a quarter are not plain words (letters, with a mark of punctuation at each end
-// at most).
+// at most) and fewer than half are of one character.
 TEST(ReadsAsProse, CountsPlainWordsAndSentenceEnds) {
   struct Case {
     const char* text;
@@ -222,6 +222,11 @@ TEST(ReadsAsProse, CountsPlainWordsAndSentenceEnds) {
       {"a.b c.d alpha beta gamma delta", false},
       {"( \"\" alpha beta gamma delta", false},
       {"' alpha beta gamma delta epsilon", true},
+      // Letters and marks standing alone, however many, are a row of marks: fewer than half
+      // the words may be of one character.
+      {"A  |  Y  Y  n  n", false},
+      {"x  y  z  alpha beta gamma", false},
+      {"I saw a cat and a dog", true},
       // A sentence ends: after a letter, a closing parenthesis or quote, with no dot before.
       {"it works!", true},
       {"really?", true},

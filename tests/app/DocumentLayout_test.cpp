@@ -745,6 +745,22 @@ TEST(DocumentLayout, TablesOfCellsBetweenBarsKeepTheirColumns) {
   }
 }
 
+// A table of letters drawn with a bar and a row of dashes under the sentence that introduces
+// it keeps every row in one drawing: a row of letters and marks standing alone is no sentence,
+// which, read as one, was left to the text and cut the drawing in two.
+TEST(DocumentLayout, ATableOfLettersKeepsEveryRowInOneDrawing) {
+  TempFolder dir("document-layout-match-table");
+  const DocumentDecisions decisions = LineDecisionsOf(kFixtures / "match-table.txt", dir);
+  const std::string dump = DumpLineDecisions(decisions);
+  const auto region = std::find_if(
+      decisions.regions.begin(), decisions.regions.end(),
+      [](const RegionRecord& record) { return record.firstLine <= 9 && record.lastLine >= 9; });
+  ASSERT_NE(region, decisions.regions.end()) << dump;
+  EXPECT_EQ(region->firstLine, 7) << dump;
+  EXPECT_EQ(region->lastLine, 12) << dump;
+  EXPECT_EQ(region->form, RegionForm::Preformatted) << dump;
+}
+
 // Pieces of a script set apart by a blank line (a comment over its command, program calls),
 // at the indent of the prose and deeper, keep that blank line: it is laid out under its rule
 // with the pieces, so that they are written as one listing with an empty line between them
