@@ -294,10 +294,11 @@ class LineAnalyser {
   void MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule);
   void IntroducedExample(const Proposer& propose) const;
   void HangingByIndent(const Proposer& propose) const;
-  // Where the line hangs under the line above it (HangingByIndent), that line is now an entry
-  // or a bullet: its record is retaken, and the entries of one line over a hanging entry take
-  // its hang (OneLineEntriesAbove).
-  void HangUnderIndent();
+  // Where the round of indented lines typed the line (typeBefore is its type before the
+  // round), it hangs under the line above (HangingByIndent), which is now an entry or a
+  // bullet: that line's record is retaken, and the entries of one line over a hanging entry
+  // take its hang (OneLineEntriesAbove).
+  void HangUnderIndent(int typeBefore);
   void FixedHangingPositions(const Proposer& propose) const;
   void OneLineEntry(const Proposer& propose) const;
   void OneLineEntriesAbove(const PreHTML& entry);

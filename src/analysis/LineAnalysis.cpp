@@ -999,8 +999,9 @@ void LineAnalyser::Classify() {
     RollOut();
     return;
   }
+  const int unhung = Type();
   Arbitrate<Round::IndentedLines>();
-  HangUnderIndent();
+  HangUnderIndent(unhung);
   Arbitrate<Round::HangingEntries>();
   if (Underline())
     return;
