@@ -40,7 +40,7 @@ bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
 
 // The blank lines right above a line that goes on with the program source above them stay
 // inside its region.
-void LineAnalyser::JoinBlankLinesToCode(int count) {
+void LineAnalyser::JoinBlankLinesToCode(int count) const {
   PreHTML* blank = previous_;
   for (int i = 0; i < count && blank != nullptr && blank->GetLineType() == kTypeBlank; ++i) {
     blank->KeepAsLaidOut(fc_, LayoutStrength::Code, LayoutRule::BlankInCode);
@@ -984,7 +984,7 @@ static const PreHTML* ExampleAbove(const PreHTML& line, int& blanks) {
 // with such a line that shows a sign of code, or whose line directly below does, and goes on
 // with such lines deeper than the sentence, across blank lines. A first line that the pre-formatted test marked already
 // starts no example: a table introduced by its sentence stays a table.
-void LineAnalyser::IntroducedExample() {
+void LineAnalyser::IntroducedExample(const Proposer& propose) const {
   if (!hasText_ || !Untyped() || InUserRegion() || !detectors_.codeSamples ||
       tracker_->Allows(Permission::CodeSamples) == 0)
     return;
@@ -1012,9 +1012,11 @@ void LineAnalyser::IntroducedExample() {
   // The analysis pass counts the lines as they read; the example shapes the later passes.
   if (analysisPass_)
     return;
+  // The blank lines between the line and the example above it are kept with the example as
+  // they are found: there may be more of them than the lines a round proposes for.
   JoinBlankLinesToCode(blanks);
   line_.SetFlag(kFlagSampleCode, true);
-  line_.ProposeLayout(LayoutStrength::Code, LayoutRule::Example);
+  propose(line_, Verdict().Proposed(LayoutStrength::Code, LayoutRule::Example));
 }
 
 // ---- A piece of code over several lines ----

@@ -172,8 +172,8 @@ class LineAnalyser {
   enum class Round : std::uint8_t {
     TextKinds,       // a definition or a quotation
     CodeLines,       // a line of program source
-    IndentedLines,   // a line set in at the text of the line above: an entry's or a
-                     // bullet's
+    IndentedLines,   // a line set in under the line above: of the example it introduces,
+                     // or at the text of an entry or a bullet
     HangingEntries,  // an entry set out at a hanging position
     Bullets,         // a bullet's text
     Continuations,   // a line that goes on with the entry or definition above, or an item of
@@ -282,7 +282,7 @@ class LineAnalyser {
   bool RequestLines();
   bool DiffLines();
   bool ContinuesCode(const CodeNesting& open) const;
-  void JoinBlankLinesToCode(int count);
+  void JoinBlankLinesToCode(int count) const;
   void CodeSample(const Proposer& propose) const;
   void CommentOverCommand();
   void CommandLines();
@@ -292,12 +292,13 @@ class LineAnalyser {
   // Makes the lines from first down to this one a piece of a script, each as written: the
   // lines above are kept as laid out, this one proposed, all under the rules given.
   void MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule);
-  void IntroducedExample();
+  void IntroducedExample(const Proposer& propose) const;
   void HangingByIndent(const Proposer& propose) const;
-  // Where the line hangs under the line above it (HangingByIndent), that line is now an entry
-  // or a bullet: its record is retaken, and the entries of one line over a hanging entry take
-  // its hang (OneLineEntriesAbove).
-  void HangUnderIndent();
+  // Where the round of indented lines typed the line (typeBefore is its type before the
+  // round), it hangs under the line above (HangingByIndent), which is now an entry or a
+  // bullet: that line's record is retaken, and the entries of one line over a hanging entry
+  // take its hang (OneLineEntriesAbove).
+  void HangUnderIndent(int typeBefore);
   void FixedHangingPositions(const Proposer& propose) const;
   void OneLineEntry(const Proposer& propose) const;
   void OneLineEntriesAbove(const PreHTML& entry);

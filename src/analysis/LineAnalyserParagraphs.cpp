@@ -127,15 +127,11 @@ void LineAnalyser::HangingByIndent(const Proposer& propose) const {
     Statistics().bulletChars.Add(static_cast<unsigned char>(bullet));
 }
 
-void LineAnalyser::HangUnderIndent() {
-  const LineDecision& decided = line_.GetDecision();
-  const bool hangs =
-      decided.type == kTypeHangingContinuation && decided.typeRule == LineRule::HangingByIndent;
-  if (!hangs &&
-      !(decided.type == kTypeBulletContinuation && decided.typeRule == LineRule::BulletByIndent))
+void LineAnalyser::HangUnderIndent(int typeBefore) {
+  if (Type() == typeBefore)
     return;
   effectiveRecord_.Retake();
-  if (hangs)
+  if (Type() == kTypeHangingContinuation)
     OneLineEntriesAbove(*effective_);
 }
 

@@ -887,6 +887,8 @@ void LineAnalyser::Arbitrate() {
       {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
       {Round::TextKinds, &LineAnalyser::QuotedText, "QuotedText"},
       {Round::CodeLines, &LineAnalyser::CodeSample, "CodeSample"},
+      // A line of an example is code, whose indent follows its nesting: it hangs under no line.
+      {Round::IndentedLines, &LineAnalyser::IntroducedExample, "IntroducedExample"},
       {Round::IndentedLines, &LineAnalyser::HangingByIndent, "HangingByIndent"},
       // A text at one of the document's hanging positions is an entry by its column alone, a
       // type above it from a code or an example notwithstanding; the walk up to a hanging
@@ -997,9 +999,9 @@ void LineAnalyser::Classify() {
     RollOut();
     return;
   }
-  IntroducedExample();
+  const int unhung = Type();
   Arbitrate<Round::IndentedLines>();
-  HangUnderIndent();
+  HangUnderIndent(unhung);
   Arbitrate<Round::HangingEntries>();
   if (Underline())
     return;

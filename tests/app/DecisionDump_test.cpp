@@ -256,6 +256,39 @@ TEST(DecisionDump, WhyNamesTheDetectorThatRefusedALine) {
       << run.dump.substr(at, 400);
 }
 
+// With --why, the detectors of lines set in under the line above name what they propose: a
+// line set in at the text of a code's entry ("E011    Line too long") proposes the entry above
+// it and its own line as the entry's text, each named under its line, and a line of an
+// example under the sentence that introduces it proposes to keep its layout.
+TEST(DecisionDump, WhyNamesTheProposalsForLinesSetInUnderTheLineAbove) {
+  struct Case {
+    const char* document;  // in tests/fixtures
+    const char* line;      // the start of the line's dump line: number and type
+    const char* why;
+  };
+  const Case cases[] = {
+      {"layout/error-codes-with-notes.txt", "  15   160 ",
+       "\n      proposed by HangingByIndent: HangingByIndent (type 160)\n"
+       "      winner: HangingByIndent (type 160)\n"},
+      {"layout/error-codes-with-notes.txt", "  16   161 ",
+       "\n      proposed by HangingByIndent: HangingByIndent (type 161)\n"
+       "      winner: HangingByIndent (type 161)\n"},
+      {"layout/examples-at-prose-indent.txt", "  27     0 ",
+       "\n      proposed by IntroducedExample: - (layout 10)\n      winner: None (type 0)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.document) + " line" + c.line);
+    const DumpRun run =
+        RunKvldump((fs::path(KELVANE_FIXTURES_DIR) / c.document).string(), "--why");
+    ASSERT_EQ(run.status, 0) << run.messages;
+    const std::size_t at = run.dump.find(c.line);
+    ASSERT_NE(at, std::string::npos) << run.dump;
+    const std::size_t end = run.dump.find('\n', at);
+    EXPECT_EQ(run.dump.substr(end, std::char_traits<char>::length(c.why)), c.why)
+        << run.dump.substr(at, 400);
+  }
+}
+
 TEST(DecisionDump, AFileThatIsNotThereIsNamed) {
   const std::string missing = TempPath("kvldump", "missing.txt");
   const DumpRun run = RunKvldump(missing);
