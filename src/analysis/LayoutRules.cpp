@@ -62,49 +62,42 @@ static void CountRun(LayoutCounts& counts, int run) {
   counts.longest = std::max(counts.longest, run);
 }
 
-// What each byte is to the layout count: most bytes are neither a blank nor a table mark and
-// cost one look-up.
-enum LayoutByte : unsigned char { kLayoutPlain = 0, kLayoutBlank = 1, kLayoutMark = 2 };
-struct LayoutByteTable {
-  unsigned char kinds[256] = {};
-  constexpr LayoutByteTable() {
-    kinds[static_cast<unsigned char>(' ')] = kLayoutBlank;
-    for (const unsigned char c : {'|', '+', '-', '='})
-      kinds[c] = kLayoutMark;
+// Counts the runs of two blanks and more in the block of bytes at, whose blanks are blanks.
+// open is the length of a run that reached the end of the block before; a run that reaches the
+// end of this block is left open in it.
+static void CountPairedBlanks(LayoutCounts& counts, std::string_view text, std::size_t at,
+                              std::uint64_t blanks, int& open) {
+  if (open > 0 && (blanks & 1) == 0) {
+    CountRun(counts, open);
+    open = 0;
   }
-};
-static constexpr LayoutByteTable kLayoutBytes;
-
-// Whether the eight bytes of word hold a table mark: '|', '+', '-' or '='. '-' (0x2D) and
-// '=' (0x3D) differ in one bit alone, and no other byte becomes '=' with that bit set.
-static bool HoldsLayoutMark(std::uint64_t word) {
-  return (BytesBelow(word ^ (kEachByte * '|'), 1) | BytesBelow(word ^ (kEachByte * '+'), 1) |
-          BytesBelow((word | (kEachByte * 0x10)) ^ (kEachByte * '='), 1)) != 0;
-}
-
-// Whether the eight bytes at text[at] hold no table mark and no blank next to another blank
-// (within them, or across their first or last byte), and so add to the counts at most a lone
-// blank, which lone is then set for.
-static bool PlainEight(std::string_view text, std::size_t at, bool& lone) {
-  const std::uint64_t word = LoadWord(text.data() + at);
-  if (HoldsLayoutMark(word))
-    return false;
-  const std::uint64_t blanks = BytesEqual(word, ' ');
-  if (blanks == 0)
-    return true;
-  constexpr std::uint64_t kFirst = 0x80;
-  constexpr std::uint64_t kLast = 0x80ULL << 56;
-  if ((blanks & (blanks >> 8)) != 0 ||
-      ((blanks & kFirst) != 0 && at > 0 && text[at - 1] == ' ') ||
-      ((blanks & kLast) != 0 && at + 8 < text.size() && text[at + 8] == ' '))
-    return false;
-  lone = true;
-  return true;
+  // The blanks beside another, over the edges of the block too.
+  const std::uint64_t before = at > 0 && text[at - 1] == ' ' ? 1 : 0;
+  const std::uint64_t after = at + 64 < text.size() && text[at + 64] == ' ' ? 1ULL << 63 : 0;
+  std::uint64_t paired = blanks & ((blanks << 1) | before | (blanks >> 1) | after);
+  while (paired != 0) {
+    const int start = std::countr_zero(paired);
+    const int length = std::countr_one(paired >> start);
+    const std::uint64_t run = length == 64 ? ~0ULL : ((1ULL << length) - 1) << start;
+    paired &= ~run;
+    if (start == 0 && open > 0) {
+      open += length;
+    } else {
+      if (open > 0)
+        CountRun(counts, open);
+      open = length;
+    }
+    if (start + length < 64) {
+      CountRun(counts, open);
+      open = 0;
+    }
+  }
 }
 
 LayoutCounts CountLayout(std::string_view text) {
-  // Counted in locals (the result's memory may alias the text's bytes); a blank run is
-  // counted once, where it ends.
+  // Counted in locals (the result's memory may alias the text's bytes). The text is read in
+  // blocks of 64 bytes: their blanks and marks are words of bits, so a lone blank between
+  // words and a byte of a word cost nothing of their own.
   LayoutCounts local;
   int marks = 0;
   const std::size_t size = text.size();
@@ -112,53 +105,32 @@ LayoutCounts CountLayout(std::string_view text) {
   // Inside a run of '+' that follows a letter or digit ("C++", "a+b"): a name or a sum, no
   // corner of a drawing.
   bool wordPlus = false;
-  // A lone blank, the run between two words, adds only to the longest run: it is noted and
-  // counted once at the end.
-  bool loneBlank = false;
-  std::size_t i = 0;
-  // Where the bytes are looked at one by one: up to the end of eight that were not plain.
-  std::size_t byBytes = 0;
-  while (i < size) {
-    // Words and the lone blanks between them, eight bytes a step (the bytes of a word are
-    // numbered from its low end only on a little-endian machine).
-    if constexpr (std::endian::native == std::endian::little) {
-      if (i >= byBytes) {
-        while (i + 8 <= size && PlainEight(text, i, loneBlank))
-          i += 8;
-        if (i + 8 <= size)
-          byBytes = i + 8;
-        else if (i >= size)
-          break;
-      }
+  // A lone blank, the run between two words, adds only to the longest run.
+  bool anyBlank = false;
+  int open = 0;
+  for (std::size_t at = 0; at < size; at += 64) {
+    const ByteBlock block(bytes + at, size - at);
+    const std::uint64_t blanks = block.Equal(' ');
+    anyBlank = anyBlank || blanks != 0;
+    CountPairedBlanks(local, text, at, blanks, open);
+    std::uint64_t found = block.Equal('|') | block.Equal('+') | block.Equal('-') | block.Equal('=');
+    while (found != 0) {
+      const std::size_t i = at + static_cast<std::size_t>(std::countr_zero(found));
+      found &= found - 1;
+      const char c = bytes[i];
+      // Set at every mark, so that it holds for the '+' before this one (the only byte it is
+      // read after).
+      wordPlus = c == '+' && i > 0 &&
+                 (IsAsciiLetterOrDigit(bytes[i - 1]) || (bytes[i - 1] == '+' && wordPlus));
+      const bool hasNext = i + 1 < size;
+      marks += c == '|';
+      marks += c == '+' && hasNext && !wordPlus;
+      marks += c != '+' && hasNext && bytes[i + 1] == c;
     }
-    const char c = bytes[i];
-    const unsigned char kind = kLayoutBytes.kinds[static_cast<unsigned char>(c)];
-    if (kind == kLayoutPlain) {
-      ++i;
-      continue;
-    }
-    if (kind == kLayoutBlank) {
-      std::size_t end = i + 1;
-      while (end < size && bytes[end] == ' ')
-        ++end;
-      if (end - i == 1)
-        loneBlank = true;
-      else
-        CountRun(local, static_cast<int>(end - i));
-      i = end;
-      continue;
-    }
-    // Set at every mark, so that it holds for the '+' before this one (the only byte it is
-    // read after: eight bytes passed over hold no mark).
-    wordPlus = c == '+' && i > 0 &&
-               (IsAsciiLetterOrDigit(bytes[i - 1]) || (bytes[i - 1] == '+' && wordPlus));
-    const bool hasNext = i + 1 < size;
-    marks += c == '|';
-    marks += c == '+' && hasNext && !wordPlus;
-    marks += c != '+' && hasNext && bytes[i + 1] == c;
-    ++i;
   }
-  if (loneBlank)
+  if (open > 0)
+    CountRun(local, open);
+  if (anyBlank)
     CountRun(local, 1);
   local.marks = marks;
   return local;

@@ -25,8 +25,9 @@ struct LayoutCounts {
 
 // The counts of text: each '|'; each '+' with a byte after it, unless it follows a letter or
 // digit or such a '+' ("C++", "a+b": a name or a sum, no corner); each '-', '=' and '|'
-// followed by the same byte; every run of blanks once, the longest among them. Words and the
-// lone blanks between them are passed eight bytes at a time.
+// followed by the same byte; every run of blanks once, the longest among them. The blanks and
+// marks of 64 bytes are found at once (ByteBlock): words and the lone blanks between them
+// cost nothing of their own.
 LayoutCounts CountLayout(std::string_view text);
 
 // What PreHTML::PreformattedScore measures of a line's markup rendering (its table marks and

@@ -172,6 +172,8 @@ class LineAnalyser {
   enum class Round : std::uint8_t {
     TextKinds,       // a definition or a quotation
     CodeLines,       // a line of program source
+    IndentedLines,   // a line set in at the text of the line above: an entry's or a
+                     // bullet's
     HangingEntries,  // an entry set out at a hanging position
     Bullets,         // a bullet's text
     Continuations,   // a line that goes on with the entry or definition above, or an item of
@@ -291,7 +293,11 @@ class LineAnalyser {
   // lines above are kept as laid out, this one proposed, all under the rules given.
   void MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule);
   void IntroducedExample();
-  void HangingByIndent();
+  void HangingByIndent(const Proposer& propose) const;
+  // Where the line hangs under the line above it (HangingByIndent), that line is now an entry
+  // or a bullet: its record is retaken, and the entries of one line over a hanging entry take
+  // its hang (OneLineEntriesAbove).
+  void HangUnderIndent();
   void FixedHangingPositions(const Proposer& propose) const;
   void OneLineEntry(const Proposer& propose) const;
   void OneLineEntriesAbove(const PreHTML& entry);

@@ -64,7 +64,7 @@ static char SingleBulletChar(const FileControl& fc, const LineWords& words) {
   return words.first[0];
 }
 
-void LineAnalyser::HangingByIndent() {
+void LineAnalyser::HangingByIndent(const Proposer& propose) const {
   if (!Untyped() || Policy(PolicyId::NewParagraphOffset) >= 0 || effective_ == nullptr)
     return;
   const WindowLine& eff = effectiveRecord_;
@@ -110,9 +110,8 @@ void LineAnalyser::HangingByIndent() {
                                     beforeEffectiveRecord_.TypeAsFound() == kTypeUntyped));
     if (!hangs)
       return;
-    Retype(effectiveRecord_, kTypeHangingParagraph, LineRule::HangingByIndent);
-    SetType(kTypeHangingContinuation, LineRule::HangingByIndent);
-    OneLineEntriesAbove(*effective_);
+    propose(*effective_, Verdict().Type(kTypeHangingParagraph, LineRule::HangingByIndent));
+    propose(line_, Verdict().Type(kTypeHangingContinuation, LineRule::HangingByIndent));
     if (analysisPass_) {
       CalculationStatistics named = Statistics();
       ++named.hangingParas;
@@ -122,10 +121,22 @@ void LineAnalyser::HangingByIndent() {
   }
   if (tracker_->Allows(Permission::Lists) == 0 || Policy(PolicyId::LookForBullets) == 0)
     return;
-  Retype(effectiveRecord_, kTypeBullet, LineRule::BulletByIndent);
-  SetType(kTypeBulletContinuation, LineRule::BulletByIndent);
+  propose(*effective_, Verdict().Type(kTypeBullet, LineRule::BulletByIndent));
+  propose(line_, Verdict().Type(kTypeBulletContinuation, LineRule::BulletByIndent));
   if (analysisPass_)
     Statistics().bulletChars.Add(static_cast<unsigned char>(bullet));
+}
+
+void LineAnalyser::HangUnderIndent() {
+  const LineDecision& decided = line_.GetDecision();
+  const bool hangs =
+      decided.type == kTypeHangingContinuation && decided.typeRule == LineRule::HangingByIndent;
+  if (!hangs &&
+      !(decided.type == kTypeBulletContinuation && decided.typeRule == LineRule::BulletByIndent))
+    return;
+  effectiveRecord_.Retake();
+  if (hangs)
+    OneLineEntriesAbove(*effective_);
 }
 
 void LineAnalyser::FixedHangingPositions(const Proposer& propose) const {

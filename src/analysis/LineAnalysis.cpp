@@ -887,6 +887,7 @@ void LineAnalyser::Arbitrate() {
       {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
       {Round::TextKinds, &LineAnalyser::QuotedText, "QuotedText"},
       {Round::CodeLines, &LineAnalyser::CodeSample, "CodeSample"},
+      {Round::IndentedLines, &LineAnalyser::HangingByIndent, "HangingByIndent"},
       // A text at one of the document's hanging positions is an entry by its column alone, a
       // type above it from a code or an example notwithstanding; the walk up to a hanging
       // entry above is the dearer test and is taken only for a line that no position took.
@@ -997,7 +998,8 @@ void LineAnalyser::Classify() {
     return;
   }
   IntroducedExample();
-  HangingByIndent();
+  Arbitrate<Round::IndentedLines>();
+  HangUnderIndent();
   Arbitrate<Round::HangingEntries>();
   if (Underline())
     return;

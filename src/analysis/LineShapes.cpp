@@ -1,6 +1,7 @@
 #include "analysis/LineShapes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "text/CharacterUtils.h"
 #include "text/StatementTypes.h"
 #include "text/TextString.h"
+#include "text/WordScans.h"
 
 // ---- Run state through the policy set ----
 
@@ -131,23 +133,26 @@ void BlankAlignmentRatio(const char* a, const char* b, double& ratio, int& runs)
   ratio = 0.0;
   if (a == nullptr || b == nullptr)
     return;
-  // The texts are compared up to the end of the shorter; the library's search finds each
-  // run of blanks in a, and only a run's own bytes are looked at in b.
+  // The texts are compared up to the end of the shorter, in blocks of 64 bytes whose blanks
+  // are words of bits. Adding a run's blanks that meet a blank of b to the run's own carries
+  // out of the run into the bit after it, which is no blank of a: such bits count the runs
+  // that meet b. A carry out of a block goes into the next.
   const std::size_t size = std::min(std::strlen(a), std::strlen(b));
   int aligned = 0;
   int count = 0;  // a local: runs may alias the texts' bytes
-  std::size_t i = 0;
-  while (i < size) {
-    const void* hit = std::memchr(a + i, ' ', size - i);
-    if (hit == nullptr)
-      break;
-    i = static_cast<std::size_t>(static_cast<const char*>(hit) - a);
-    ++count;
-    bool runAligned = false;
-    for (; i < size && a[i] == ' '; ++i)
-      runAligned = runAligned || b[i] == ' ';
-    aligned += runAligned ? 1 : 0;
+  std::uint64_t carry = 0;
+  std::uint64_t lastBlank = 0;  // the last byte of the block before is a blank of a
+  for (std::size_t at = 0; at < size; at += 64) {
+    const std::uint64_t blanks = ByteBlock(a + at, size - at).Equal(' ');
+    const std::uint64_t met = blanks & ByteBlock(b + at, size - at).Equal(' ');
+    count += std::popcount(blanks & ~((blanks << 1) | lastBlank));
+    const std::uint64_t sum = blanks + met;
+    const std::uint64_t total = sum + carry;
+    aligned += std::popcount(total & ~blanks);
+    carry = (sum < blanks || total < sum) ? 1 : 0;
+    lastBlank = blanks >> 63;
   }
+  aligned += static_cast<int>(carry);
   runs = count;
   if (count > 0)
     ratio = static_cast<double>(aligned) / count;

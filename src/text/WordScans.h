@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Byte scans that look at eight bytes at a time. A text is read in words of eight bytes (with
 // memcpy, never past the bytes given), a few bit formulas mark the bytes of a word that
@@ -177,3 +180,44 @@ inline std::size_t CountContinuationBytes(const char* text, std::size_t size) {
   }
   return n;
 }
+
+// ---- Blocks of sixty-four bytes ----
+
+// Sixty-four bytes of a text, asked which of them equal a byte: the answer is a word with one
+// bit for each byte, the first byte's the lowest, so that runs and neighbours of such bytes are
+// found with shifts and counted with popcount. A block of fewer bytes (the end of a text) is a
+// copy filled up with zero bytes, so nothing is read past the text; a zero byte is never asked
+// for. Sixteen bytes are compared at once where the machine has the instructions.
+class ByteBlock {
+ public:
+  // The bytes text[0, size), or the first sixty-four of them.
+  ByteBlock(const char* text, std::size_t size) : bytes_(text) {
+    if (size < 64) {
+      std::memcpy(copy_, text, size);
+      bytes_ = copy_;
+    }
+  }
+  ByteBlock(const ByteBlock&) = delete;
+  ByteBlock& operator=(const ByteBlock&) = delete;
+
+  // The bytes equal to c (not 0), one bit each.
+  std::uint64_t Equal(char c) const {
+    std::uint64_t bits = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (int i = 0; i < 4; ++i) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + 16 * i));
+      const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)));
+      bits |= static_cast<std::uint64_t>(found) << (16 * i);
+    }
+#else
+    for (int i = 0; i < 64; ++i)
+      bits |= static_cast<std::uint64_t>(bytes_[i] == c) << i;
+#endif
+    return bits;
+  }
+
+ private:
+  alignas(16) char copy_[64] = {};
+  const char* bytes_;
+};

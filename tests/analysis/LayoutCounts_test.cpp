@@ -103,6 +103,29 @@ TEST(CountLayout, AgreesWithAByteByByteCountAcrossTheSteps) {
   }
 }
 
+// Lines longer than a block of 64 bytes: a blank run, a pair of marks or a "C++" that meets
+// the edge of a block, or two, is counted as one.
+TEST(CountLayout, AgreesWithAByteByByteCountAcrossTheBlocks) {
+  const std::string pieces[] = {" ", "  ", "     ", "+", "++", "C++", "|", "||", "--", "=", "ab"};
+  const std::string backgrounds[] = {std::string(140, 'a'), std::string(140, ' '),
+                                     "word word word word word word word word word word word "
+                                     "word word word word word word word word word word word "
+                                     "word word word word word word"};
+  for (const std::string& background : backgrounds) {
+    for (std::size_t length : {63, 64, 65, 127, 128, 129, 140}) {
+      for (std::size_t at = 56; at < 136 && at < length; ++at) {
+        for (const std::string& piece : pieces) {
+          std::string text = background.substr(0, length);
+          text.replace(at, std::min(piece.size(), length - at), piece.substr(0, length - at));
+          ExpectSameCounts(text);
+          if (HasFatalFailure())
+            return;
+        }
+      }
+    }
+  }
+}
+
 // What the counts mean, on lines as they come.
 TEST(CountLayout, CountsMarksAndBlankRuns) {
   struct Case {

@@ -328,6 +328,53 @@ TEST(BlankAlignmentRatio, CountsTheBlankRunsThatMeetABlank) {
   }
 }
 
+// The runs of a and those that meet a blank of b, counted byte by byte.
+static void BlankAlignmentByByte(const std::string& a, const std::string& b, int& runs,
+                                 int& aligned) {
+  runs = 0;
+  aligned = 0;
+  const std::size_t size = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < size;) {
+    if (a[i] != ' ') {
+      ++i;
+      continue;
+    }
+    bool meets = false;
+    for (; i < size && a[i] == ' '; ++i)
+      meets = meets || b[i] == ' ';
+    ++runs;
+    aligned += meets ? 1 : 0;
+  }
+}
+
+// Texts longer than a block of 64 bytes: a run that meets b before, on or after the edge of a
+// block, or two, is counted once, and the common length is kept.
+TEST(BlankAlignmentRatio, AgreesWithAByteByByteCountAcrossTheBlocks) {
+  const std::string words = "alpha beta  gamma    delta epsilon  zeta eta     theta iota kappa "
+                            "lambda mu   nu xi omicron pi    rho sigma tau upsilon phi chi";
+  for (std::size_t length : {63, 64, 65, 127, 128, 129, 150}) {
+    for (std::size_t shift = 0; shift < 12; ++shift) {
+      const std::string a = (std::string(shift, ' ') + words + words).substr(0, length);
+      for (std::size_t at = 50; at < 140; ++at) {
+        std::string b = words + words;
+        for (std::size_t i = at; i < at + shift && i < b.size(); ++i)
+          b[i] = ' ';
+        b[at % b.size()] = 'x';
+        b = b.substr(0, length + shift % 3);
+        int runs = -1;
+        int aligned = -1;
+        BlankAlignmentByByte(a, b, runs, aligned);
+        double ratio = -1.0;
+        int found = -1;
+        BlankAlignmentRatio(a.c_str(), b.c_str(), ratio, found);
+        ASSERT_EQ(found, runs) << '"' << a << "\" / \"" << b << '"';
+        ASSERT_DOUBLE_EQ(ratio, runs > 0 ? static_cast<double>(aligned) / runs : 0.0)
+            << '"' << a << "\" / \"" << b << '"';
+      }
+    }
+  }
+}
+
 // ---- Bullets ----
 
 TEST_F(LineShapesTest, BulletsInTheAnalysisPass) {

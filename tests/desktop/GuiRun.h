@@ -85,6 +85,20 @@ inline bool DisplayFailedToStart(const std::string& programOutput) {
   return programOutput.find("the window system cannot be started") != std::string::npos;
 }
 
+// The words that run a command on a virtual display of the test's own, at attempt (0 up to
+// kDisplayAttempts). Tests run in parallel: each starts its search for a free display at a
+// number of its own, so two servers seldom race for one. The display's authority file lives
+// in the test's folder: left to itself, xvfb-run makes and removes a folder of its own, and a
+// failed removal under load turns the program's exit status into its own. serverOptions:
+// more options of the display server, each after a blank.
+inline std::string VirtualDisplay(const TempFolder& folder, int attempt,
+                                  const std::string& serverOptions = "") {
+  const int firstDisplay =
+      100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
+  return "xvfb-run -a -n " + std::to_string(DisplayOfAttempt(firstDisplay, attempt)) + " -f " +
+         Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24" + serverOptions + "'";
+}
+
 // Runs the program with its own settings folder and the extra environment words; message
 // boxes are answered and written to standard error.
 inline GuiRun RunKelvane(const TempFolder& folder, const std::vector<std::string>& args,
@@ -95,18 +109,10 @@ inline GuiRun RunKelvane(const TempFolder& folder, const std::vector<std::string
                         " KELVANE_NONINTERACTIVE=1 LSAN_OPTIONS=suppressions=" +
                         Quote(std::string(KELVANE_FIXTURES_DIR) + "/../desktop/lsan-desktop.supp") +
                         ":print_suppressions=0 " + environment;
-  // Tests run in parallel: each starts its search for a free display at a number of its own,
-  // so two servers do not race for one.
-  const int firstDisplay = 100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
   const std::string output = folder.File("stdout.txt");
   int status = -1;
   for (int attempt = 0; attempt < kDisplayAttempts; ++attempt) {
-    // The display's authority file lives in the test's folder: left to itself, xvfb-run makes
-    // and removes a folder of its own, and a failed removal under load turns the program's
-    // exit status into its own.
-    std::string run = command + " xvfb-run -a -n " +
-                      std::to_string(DisplayOfAttempt(firstDisplay, attempt)) + " -f " +
-                      Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' " +
+    std::string run = command + " " + VirtualDisplay(folder, attempt) + " " +
                       Quote(KELVANE_DESKTOP_PROGRAM);
     for (const std::string& arg : args)
       run += " " + Quote(arg);

@@ -236,24 +236,28 @@ TEST_P(KelvaneGuiDrag, FileDraggedOntoAFieldWithTheMouseIsConverted) {
   WriteBytes(script, std::string(gui::kWindowScriptFunctions) + kDragScript);
   const std::string done = folder.File("done");
   const std::string said = folder.File("said.txt");
-  const int firstDisplay =
-      100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
-  const std::string command =
+  const std::string program = folder.File("program.txt");
+  const std::string environment =
       "XDG_CONFIG_HOME=" + gui::Quote(folder.File("config")) + " HOME=" +
       gui::Quote(folder.File("home")) + " KELVANE_NONINTERACTIVE=1 LSAN_OPTIONS=suppressions=" +
       gui::Quote(std::string(KELVANE_FIXTURES_DIR) + "/../desktop/lsan-desktop.supp") +
       ":print_suppressions=0" +
-      gui::EnvironmentWords({{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}}) +
-      " xvfb-run -a -n " + std::to_string(firstDisplay) + " -f " +
-      gui::Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' sh " +
-      gui::Quote(script) + " " + gui::Quote(KELVANE_DESKTOP_PROGRAM) + " " +
+      gui::EnvironmentWords({{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\nclose\n"}});
+  const std::string arguments =
+      " sh " + gui::Quote(script) + " " + gui::Quote(KELVANE_DESKTOP_PROGRAM) + " " +
       gui::Quote(KELVANE_WX_DRAG_PROBE) + " " + gui::Quote(folder.File("dragged.txt")) + " " +
-      std::to_string(dx) + " " + std::to_string(dy) + " " + gui::Quote(folder.File("program.txt")) +
-      " " + gui::Quote(folder.File("dragged.rtf")) + " " + gui::Quote(done) + " >" +
-      gui::Quote(said) + " 2>&1";
-  (void)std::system(command.c_str());
+      std::to_string(dx) + " " + std::to_string(dy) + " " + gui::Quote(program) + " " +
+      gui::Quote(folder.File("dragged.rtf")) + " " + gui::Quote(done) + " >" + gui::Quote(said) +
+      " 2>&1";
+  for (int attempt = 0; attempt < gui::kDisplayAttempts; ++attempt) {
+    const std::string command =
+        environment + " " + gui::VirtualDisplay(folder, attempt) + arguments;
+    (void)std::system(command.c_str());
+    if (!gui::DisplayFailedToStart(ReadBytes(program)))
+      break;
+  }
   EXPECT_NE(ReadBytes(said).find("\nconverted"), std::string::npos)
-      << ReadBytes(said) << ReadBytes(folder.File("program.txt"));
+      << ReadBytes(said) << ReadBytes(program);
   EXPECT_EQ(ReadBytes(folder.File("dragged.rtf")).rfind("{\\rtf", 0), 0u);
 #endif
 }

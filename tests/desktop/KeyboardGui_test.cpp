@@ -76,20 +76,17 @@ void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 // What the key did to the window ("gone", "stayed" or "no window"); the program's output in
 // log.
 std::string SendKeysOnce(const TempFolder& folder, const KeyCase& c, const std::string& picture,
-                         std::string& log) {
+                         std::string& log, int attempt) {
 #ifdef KELVANE_DESKTOP_PROGRAM
   const std::string script = folder.File("keys.sh");
   WriteBytes(script, std::string(gui::kWindowScriptFunctions) + kKeyScript);
   const std::string output = folder.File("program.txt");
   const std::string answer = folder.File("answer.txt");
-  const int firstDisplay =
-      100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
   const std::string command =
       "XDG_CONFIG_HOME=" + gui::Quote(folder.File("config")) + " HOME=" + gui::Quote(folder.File("home")) +
       " LSAN_OPTIONS=suppressions=" +
       gui::Quote(std::string(KELVANE_FIXTURES_DIR) + "/../desktop/lsan-desktop.supp") +
-      ":print_suppressions=0 " + c.environment + " xvfb-run -a -n " + std::to_string(firstDisplay) +
-      " -f " + gui::Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24' sh " +
+      ":print_suppressions=0 " + c.environment + " " + gui::VirtualDisplay(folder, attempt) + " sh " +
       gui::Quote(script) + " " + gui::Quote(KELVANE_DESKTOP_PROGRAM) + " " + gui::Quote(c.title) +
       " " + gui::Quote(c.keys) + " " + gui::Quote(picture) + " " + gui::Quote(output) + " " + gui::Quote(c.openerTitle) + " " +
       gui::Quote(c.openerKeys) + " " +
@@ -107,18 +104,19 @@ std::string SendKeysOnce(const TempFolder& folder, const KeyCase& c, const std::
   (void)c;
   (void)picture;
   (void)log;
+  (void)attempt;
   return {};
 #endif
 }
 
 // As SendKeysOnce. Virtual displays of tests that run at the same time may race for a
-// number: a display that could not be had is tried again.
+// number: a display that could not be had is tried again on another.
 std::string SendKeys(const TempFolder& folder, const KeyCase& c, const std::string& picture,
                      std::string& log) {
-  std::string result = SendKeysOnce(folder, c, picture, log);
-  for (int retry = 0; retry < 2 && log.find("window system cannot be started") != std::string::npos;
-       ++retry)
-    result = SendKeysOnce(folder, c, picture, log);
+  std::string result = SendKeysOnce(folder, c, picture, log, 0);
+  for (int attempt = 1; attempt < gui::kDisplayAttempts && gui::DisplayFailedToStart(log);
+       ++attempt)
+    result = SendKeysOnce(folder, c, picture, log, attempt);
   return result;
 }
 

@@ -92,8 +92,6 @@ inline WindowManagerRun RunUnderWindowManager(const TempFolder& folder, const st
   const std::string output = folder.File("program.txt");
   const std::string answer = folder.File("said.txt");
   const std::string done = folder.File("keys-done");
-  const int firstDisplay =
-      100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
   const std::string prefix =
       "XDG_CONFIG_HOME=" + Quote(folder.File("config")) + " HOME=" + Quote(folder.File("home")) +
       " LSAN_OPTIONS=suppressions=" +
@@ -103,11 +101,9 @@ inline WindowManagerRun RunUnderWindowManager(const TempFolder& folder, const st
                         {"KELVANE_KEYS_DONE", done}}) +
       " " + environment;
   for (int attempt = 0; attempt < kDisplayAttempts; ++attempt) {
-    std::string command = prefix + " xvfb-run -a -n " +
-                          std::to_string(DisplayOfAttempt(firstDisplay, attempt)) + " -f " +
-                          Quote(folder.File("Xauthority")) + " -s '-screen 0 1280x1024x24" +
-                          serverOptions + "' sh " + Quote(script) + " " +
-                          Quote(KELVANE_DESKTOP_PROGRAM) + " " + Quote(output);
+    std::string command = prefix + " " + VirtualDisplay(folder, attempt, serverOptions) +
+                          " sh " + Quote(script) + " " + Quote(KELVANE_DESKTOP_PROGRAM) + " " +
+                          Quote(output);
     for (const std::string& arg : args)
       command += " " + Quote(arg);
     command += " >" + Quote(answer) + " 2>&1";

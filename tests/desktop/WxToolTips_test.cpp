@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "GuiRun.h"
 #include "support/TestFiles.h"
 
 TEST(WxToolTips, ToolsLiveFromModeOneUntilModeThree) {
@@ -19,16 +20,18 @@ TEST(WxToolTips, ToolsLiveFromModeOneUntilModeThree) {
   TempFolder folder("wxtips");
   const std::string output = folder.File("out.txt");
   const std::string errors = folder.File("err.txt");
-  // Tests run in parallel: each starts its search for a free display at a number of its own.
-  const int firstDisplay =
-      100 + static_cast<int>(std::hash<std::string>{}(folder.path.string()) % 800);
-  const std::string command =
-      "LSAN_OPTIONS=suppressions='" + std::string(KELVANE_FIXTURES_DIR) +
-      "/../desktop/lsan-desktop.supp':print_suppressions=0 xvfb-run -a -n " +
-      std::to_string(firstDisplay) + " -f '" + folder.File("Xauthority") +
-      "' -s '-screen 0 1280x1024x24' '" +
-      KELVANE_WX_TOOLTIP_PROBE + "' >'" + output + "' 2>'" + errors + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(errors);
+  const std::string program = "LSAN_OPTIONS=suppressions='" + std::string(KELVANE_FIXTURES_DIR) +
+                              "/../desktop/lsan-desktop.supp':print_suppressions=0 ";
+  int status = -1;
+  for (int attempt = 0; attempt < gui::kDisplayAttempts; ++attempt) {
+    const std::string command = program + gui::VirtualDisplay(folder, attempt) + " '" +
+                                KELVANE_WX_TOOLTIP_PROBE + "' >'" + output + "' 2>'" + errors +
+                                "'";
+    status = std::system(command.c_str());
+    if (!gui::DisplayFailedToStart(ReadBytes(errors)))
+      break;
+  }
+  ASSERT_EQ(status, 0) << ReadBytes(errors);
   const std::string expected =
       "mode 1 without tooltip control: tools 0; 1015 []; 1078 []; 1349 [template]\n"
       "mode 2 while off: tools 0; 1015 []; 1078 []; 1349 [File(s) to convert]\n"

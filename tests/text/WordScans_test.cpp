@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -211,6 +212,35 @@ TEST(WordScans, LongRunsAndWords) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(LeadingBlanks(c.text.data(), c.text.size()), c.leading);
     EXPECT_EQ(NextBlank(c.text.data(), c.from, c.text.size()), c.nextBlank);
+  }
+}
+
+
+// A block answers for each byte of the text, whatever the byte and wherever it stands (the
+// chunks of sixteen compared at once, a text shorter than the block, one longer), and for no
+// byte past the text's end: each text is read from a buffer of exactly its size.
+TEST(WordScans, ByteBlockMarksExactlyTheBytesEqualToTheOneAskedFor) {
+  for (std::size_t length : {0, 1, 15, 16, 17, 40, 63, 64, 65, 80}) {
+    for (std::size_t at = 0; at < std::max<std::size_t>(length, 1); ++at) {
+      for (const unsigned char value : kEdgeBytes) {
+        std::string text(length, 'a');
+        if (at < length)
+          text[at] = static_cast<char>(value);
+        auto exact = std::make_unique<char[]>(length == 0 ? 1 : length);
+        std::memcpy(exact.get(), text.data(), length);
+        const ByteBlock block(exact.get(), length);
+        for (const unsigned char asked : {static_cast<unsigned char>('a'), static_cast<unsigned char>(' '), value}) {
+          if (asked == 0)
+            continue;
+          std::uint64_t expected = 0;
+          for (std::size_t i = 0; i < std::min<std::size_t>(length, 64); ++i)
+            expected |= static_cast<std::uint64_t>(text[i] == static_cast<char>(asked)) << i;
+          ASSERT_EQ(block.Equal(static_cast<char>(asked)), expected)
+              << "length " << length << ", byte " << int(value) << " at " << at << ", asked "
+              << int(asked);
+        }
+      }
+    }
   }
 }
 
