@@ -409,6 +409,17 @@ bool OpensSectionsOfUnseenChapter(const PreHTML& line, const SectionNumberFields
   return IsBlankLine(line.GetPrevious()) && HasTitleShape(line);
 }
 
+// The second chapter of a document whose first chapter's line the analysis did not take (lost,
+// or never numbered), before any number was taken: the number after the first, written as a
+// chapter's number and set apart between blank lines as a title ("2. Fold commands"). As for
+// the sections of an unseen chapter, the missing line is the first chapter's: refusing this
+// one as a first heading that does not start low would refuse every chapter after it.
+bool OpensAfterUnseenFirstChapter(const PreHTML& line, const SectionNumberFields& numbers,
+                                  int depth, int firstNumber) {
+  return depth == 0 && numbers[0] == firstNumber + 1 && IsPlainChapterNumber(line) &&
+         StandsApart(line) && HasTitleShape(line);
+}
+
 // The level check's decision, without a write.
 HeadingLevelCheck JudgeHeadingLevel(Context& ctx, FileControl& fc, const PreHTML& line,
                                            const SectionNumberFields& numbers, int depth,
@@ -427,13 +438,17 @@ HeadingLevelCheck JudgeHeadingLevel(Context& ctx, FileControl& fc, const PreHTML
   if (result == kHeadingNoObjection && depth == 0) {
     if (last0 >= 0)
       result = UnlessUnderlined(ChapterAfterChapter(ctx, fc, line, n0, last0, contentsLike), line);
-    else if (n0 > fc.GetInt(PolicyId::FirstSectionNumber))
+    else if (n0 > fc.GetInt(PolicyId::FirstSectionNumber) &&
+             !OpensAfterUnseenFirstChapter(line, numbers, depth,
+                                           fc.GetInt(PolicyId::FirstSectionNumber)))
       result = kHeadingFirstRejected;
     if (listEntry && result == kHeadingContentsEndsAtOne)
       result = kHeadingNoObjection;
   }
   const bool unseenChapter =
-      comparison.noneSeen && !comparison.startsLow && OpensSectionsOfUnseenChapter(line, numbers, depth);
+      comparison.noneSeen && !comparison.startsLow &&
+      (OpensSectionsOfUnseenChapter(line, numbers, depth) ||
+       OpensAfterUnseenFirstChapter(line, numbers, depth, fc.GetInt(PolicyId::FirstSectionNumber)));
   // Once the contents list has ended, a line that is contents-like only because no heading
   // has followed the list so far continues the numbering: refusing it would refuse every later
   // heading too, as none could then be accepted.

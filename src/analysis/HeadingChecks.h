@@ -47,6 +47,9 @@ bool IsOpenContentsListEntry(const HeadingState& state, const PreHTML& line);
 // The line opens the sections of a chapter the pass has not seen.
 bool OpensSectionsOfUnseenChapter(const PreHTML& line, const SectionNumberFields& numbers,
                                   int depth);
+// The line is the second chapter of a document whose first chapter's line the pass has not seen.
+bool OpensAfterUnseenFirstChapter(const PreHTML& line, const SectionNumberFields& numbers,
+                                  int depth, int firstNumber);
 // A chapter number too large is no objection to a line underlined as a heading.
 int UnlessUnderlined(int result, const PreHTML& line);
 // A progression result as an objection: a repeated or a missing number is none.

@@ -739,6 +739,10 @@ static HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, cons
     if (comparison.noneSeen && !comparison.startsLow &&
         OpensSectionsOfUnseenChapter(line, numbers, depth))
       accepted = LineRule::SectionOfUnseenChapter;
+    if (comparison.noneSeen && !comparison.startsLow &&
+        OpensAfterUnseenFirstChapter(line, numbers, depth,
+                                     fc.GetInt(PolicyId::FirstSectionNumber)))
+      accepted = LineRule::ChapterAfterUnseenFirst;
   }
   if (!IsAcceptingCheckResult(result)) {
     judgement.outcome = HeadingOutcome::FailedChecks;

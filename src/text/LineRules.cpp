@@ -44,6 +44,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "SectionAfterSkippedNumbers",
     "SectionOpensGroupOfTen",
     "SectionOfUnseenChapter",
+    "ChapterAfterUnseenFirst",
     "UnderlinedHeading",
     "UnderlinedAfterText",
     "UnderlinedBeforeAside",

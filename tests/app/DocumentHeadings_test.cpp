@@ -1278,6 +1278,10 @@ const FirstWordsCase kChapterWordCases[] = {
      "the sections of a chapter whose line holds no number are headings, the first too: the "
      "missing chapter refuses none of them",
      {"Geschichte", "4.1", "4.2", "4.3", "4.4", "4.5", "4.5.1", "4.5.2", "4.5.3", "4.6"}},
+    {"chapters-after-a-lost-first.txt",
+     "the second chapter set apart as a title under no first chapter is a heading: the first "
+     "chapter's line is what is missing, and the chapters after it follow it",
+     {"2", "2.1", "2.2", "3", "4"}},
 };
 
 TEST(DocumentHeadings, ChaptersNamedInEachLanguageAndTheirSections) {
@@ -1291,6 +1295,8 @@ TEST(DocumentHeadings, ChaptersNamedInEachLanguageAndTheirSections) {
   ExpectRules(LineDecisionsOf(kFixtures / "sections-of-chapters-without-numbers.txt", dir),
               {{5, LineRule::None}, {47, LineRule::SectionOfUnseenChapter},
                {54, LineRule::NumberedHeading}});
+  ExpectRules(LineDecisionsOf(kFixtures / "chapters-after-a-lost-first.txt", dir),
+              {{4, LineRule::ChapterAfterUnseenFirst}, {17, LineRule::NumberedHeading}});
 }
 
 // Underlines are drawn under the characters a title shows: a title with typographic quotes in

@@ -78,9 +78,7 @@ struct KnownLoss {
   const char* document;
   const char* change;
 };
-constexpr std::array<KnownLoss, 4> kKnownLosses{{
-    {"labelled", "bash-news", "first heading's line removed"},
-    {"labelled", "python-policy", "first heading's line removed"},
+constexpr std::array<KnownLoss, 2> kKnownLosses{{
     {"labelled-2", "vim-fold", "first heading's line removed"},
     {"labelled-3", "getopt-long-pod", "first heading's line removed"},
 }};
