@@ -123,6 +123,7 @@ TEST(KelvaneGuiDrop, FileDroppedOnAFieldIsConverted) {
   EXPECT_EQ(ReadBytes(folder.File("on-output.rtf")).rfind("{\\rtf", 0), 0u) << run.err;
 }
 
+#ifdef KELVANE_WX_DRAG_PROBE
 namespace {
 
 // Runs on the virtual display: starts the program, finds its main dialog, starts the drag
@@ -204,6 +205,7 @@ bool FieldPoint(const std::string& report, int id, int& x, int& y) {
 }
 
 }  // namespace
+#endif
 
 // A file dragged with the mouse from another program and dropped on a field of the main
 // dialog, "File(s) to convert" or "Output filename", is converted. Each field is a test of
