@@ -36,6 +36,8 @@ class ProposalSlot {
   // Room for every part the detectors of a round propose for one line.
   static constexpr std::size_t kCapacity = 4;
 
+  // A slot holds nothing until it is opened: a round's slots cost nothing until a detector
+  // proposes for a line.
   ProposalSlot() = default;
   ProposalSlot(const ProposalSlot&) = delete;
   ProposalSlot& operator=(const ProposalSlot&) = delete;
@@ -65,21 +67,24 @@ class ProposalSlot {
     return std::launder(reinterpret_cast<const Proposal*>(storage_));
   }
 
-  PreHTML* line_ = nullptr;
+  // Set by Open, left unset before it: a round opens the slots it proposes for alone.
+  PreHTML* line_;
   // Room for the proposals, each made in place as it is proposed: most lines receive none,
   // and a slot is opened for every line in every round.
   alignas(Proposal) std::byte storage_[kCapacity * sizeof(Proposal)];
-  std::size_t count_ = 0;
-  unsigned decided_ = 0;
+  std::size_t count_;
+  unsigned decided_;
 };
 
 // The slots of one round of proposing: the analysed line's first, then those of the
-// neighbours a detector proposes for (as a long line over a short one proposes that the line
-// under it opens a paragraph).
+// neighbours a detector proposes for, in the order it proposes for them (as a long line over
+// a short one proposes that the line under it opens a paragraph, and an underline that the
+// line above it is a heading).
 class ProposalSlots {
  public:
-  // The line and the one under it.
-  static constexpr std::size_t kLines = 2;
+  // The line, the one under it, and those above it that a line decides: an underline's
+  // title, the rule over the title and the lines of a title block it takes in.
+  static constexpr std::size_t kLines = 6;
 
   explicit ProposalSlots(PreHTML& line) {
     slots_[0].Open(&line);
