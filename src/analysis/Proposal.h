@@ -34,7 +34,7 @@ LineRule RuleOf(const Proposal& proposal);
 class ProposalSlot {
  public:
   // Room for every part the detectors of a round propose for one line.
-  static constexpr std::size_t kCapacity = 4;
+  static constexpr std::size_t kCapacity = 6;
 
   // A slot holds nothing until it is opened: a round's slots cost nothing until a detector
   // proposes for a line.
@@ -53,6 +53,9 @@ class ProposalSlot {
   void Propose(const char* detector, int rank, const Verdict& verdict);
   // Whether a proposal for part has been made.
   bool Decided(DecisionPart part) const { return (decided_ & Bit(part)) != 0; }
+  // The proposal for part that ranks first (the earlier one at equal rank); null when none
+  // was made. A detector asked after others reads what they proposed.
+  const Proposal* Pick(DecisionPart part) const;
   // For each part, the value of the proposal that ranks first (the earlier one at equal
   // rank); the facts of every proposal, as each fact only adds to the others.
   Verdict Winner() const;
