@@ -924,19 +924,33 @@ static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHT
   return judgement.verdict;
 }
 
-// An underlined heading of level levelHint + 1: refused for its indent (told in the output
-// pass) or where underlined headings are not allowed; taken, it is noted in the heading state.
-static HeadingVerdict TakeUnderlinedHeading(Context& ctx, FileControl& fc, PreHTML& line,
-                                            int levelHint) {
-  if (levelHint >= kSectionLevels) return {};  // no such heading type
+// The type of an underlined heading of level levelHint + 1; 0 where it is refused for its
+// indent (told in the output pass) or where underlined headings are not allowed.
+static int UnderlinedHeadingType(Context& ctx, FileControl& fc, PreHTML& line, int levelHint) {
+  if (levelHint >= kSectionLevels) return 0;  // no such heading type
   if (!UnderlinedIndentAcceptable(ctx, fc, line, levelHint)) {
     if (ctx.OutputPass != 0)
       line.ReportLineMessage(ctx, "INFO: rejecting underlined heading (wrong indent)", 2);
-    return {};
+    return 0;
   }
-  if (ctx.pGetTracker()->Allows(Permission::UnderlinedHeadings) == 0) return {};
-  HeadingStateOf(fc).NoteUnderlinedHeading(levelHint + 1);
-  return {kTypeUnderlinedHeading1 + levelHint, LineRule::None, false};
+  if (ctx.pGetTracker()->Allows(Permission::UnderlinedHeadings) == 0) return 0;
+  return kTypeUnderlinedHeading1 + levelHint;
+}
+
+// An underlined heading of level levelHint + 1 (UnderlinedHeadingType); taken, it is noted in
+// the heading state.
+static HeadingVerdict TakeUnderlinedHeading(Context& ctx, FileControl& fc, PreHTML& line,
+                                            int levelHint) {
+  const int type = UnderlinedHeadingType(ctx, fc, line, levelHint);
+  if (type != 0) HeadingStateOf(fc).NoteUnderlinedHeading(levelHint + 1);
+  return {type, LineRule::None, false};
+}
+
+int PreHTML::UnderlinedHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
+                                        int levelHint) {
+  char separator = '.';
+  TrimSectionWord(ctx, fc, word, separator, 0);
+  return UnderlinedHeadingType(ctx, fc, *this, levelHint);
 }
 
 HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,

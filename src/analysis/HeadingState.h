@@ -63,6 +63,13 @@ struct HeadingState final : PassState {
     numberedSinceUnderlined = 0;
     listUnderUnderlined = 0;
   }
+  // A numbered heading at outline level is underlined with mark: the count of numbered
+  // headings underlined with the same mark in a row goes on or starts again.
+  void NoteNumberedUnderline(char mark, int level) {
+    numberedUnderlines = numberedUnderline == mark ? numberedUnderlines + 1 : 1;
+    numberedUnderline = mark;
+    numberedUnderlineLevel = level;
+  }
   void BeginContentsList(int titled) {
     inContentsList = 1;
     contentsLines = 0;

@@ -247,8 +247,7 @@ class LineAnalyser {
   }
   // The detectors of a title that a rule sets off return their verdict as the heading
   // detectors do; its writer carries it out and tells whether the line was taken.
-  HeadingVerdict RowUnderTitleAtTop();
-  bool WriteRowUnderTitle(const HeadingVerdict& row);
+  void RowUnderTitleAtTop(const Proposer& propose) const;
   HeadingVerdict TitleUnderRule();
   // Writes the verdict of TitleUnderRule: the line is made a title (MakeTitle), the heading
   // the state saw last. False when the verdict took no line.

@@ -263,18 +263,19 @@ bool LineAnalyser::Underline() {
   // line, which puts its marks back into the text of lines above.
   if (line_.GetOutputMark(kEmphasisEndMark) != 0)
     scoreMeasure_.ForgetLineAbove();
-  const HeadingVerdict underline =
-      TestUnderlineLine(fc_, ctx_.Statistics, line_, beforeEffectiveRecord_, effectiveRecord_,
-                        current_, nextRecord_, static_cast<int>(words_.first.size()));
-  if (underline.type == kUnderlinesPrevious) {
-    SetType(kTypeHeaderNull, underline.rule);
-    return true;
-  }
-  if (underline.type == kTypeLine && WriteRowUnderTitle(RowUnderTitleAtTop()))
-    return true;
-  if (underline.type != kNotClassified)
-    SetType(underline.type, underline.rule);
-  return false;
+  // A row under the document's title at the top goes with the title: it ranks before the
+  // rule the underline test makes of it.
+  ProposalSlots slots(line_);
+  TestUnderlineLine(fc_, ctx_.Statistics, line_, beforeEffectiveRecord_, effectiveRecord_,
+                    current_, nextRecord_, static_cast<int>(words_.first.size()),
+                    Proposer(slots, fc_, "Underline", 1));
+  const Proposal* rule = slots.Own().Pick(DecisionPart::Type);
+  if (rule != nullptr && rule->value.type == kTypeLine)
+    RowUnderTitleAtTop(Proposer(slots, fc_, "RowUnderTitleAtTop", 0));
+  const Proposal* type = slots.Own().Pick(DecisionPart::Type);
+  const bool underlinesAbove = type != nullptr && type->value.type == kUnderlinesPrevious;
+  slots.Settle(fc_, ctx_);
+  return underlinesAbove;
 }
 
 // The line reached from line by going back over bullet blank lines; null when none.

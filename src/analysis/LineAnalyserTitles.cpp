@@ -349,28 +349,20 @@ NeighbourVerdict LineAnalyser::TitleOverFrontMatter() {
 
 // A row of one character directly under the document's title at the top, from the title's
 // start, or before it, to its end or beyond ("The Box Store Handbook" over forty '*'): the
-// title's underline, drawn longer than the title. The row goes with the title
-// (WriteRowUnderTitle).
-HeadingVerdict LineAnalyser::RowUnderTitleAtTop() {
+// title's underline, drawn longer than the title. The title above the row is made the
+// document's title (as MakeTitle makes it), and the row goes with it.
+void LineAnalyser::RowUnderTitleAtTop(const Proposer& propose) const {
   constexpr std::string_view kRowMarks = "*=-~";
   PreHTML* title = previous_;
   const std::string_view row = Trimmed(View(line_));
   if (title == nullptr || row.empty() || kRowMarks.find(row.front()) == std::string_view::npos ||
       !line_.HasFlag(kFlagRuleLine) || !HasTitleShape(fc_, *title))
-    return {};
+    return;
   if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
-    return {};
-  return {kTypeHeaderNull, LineRule::RowUnderTitleAtTop};
-}
-
-// Writes the verdict of RowUnderTitleAtTop: the title above the row is made the document's
-// title, and the row goes with it. False when the verdict took no line.
-bool LineAnalyser::WriteRowUnderTitle(const HeadingVerdict& row) {
-  if (row.type == 0)
-    return false;
-  MakeTitle(*previous_, TitleRuleOf(*previous_));
-  SetType(row.type, row.rule);
-  return true;
+    return;
+  title->SetFlag(kFlagMailHeader, false);
+  propose(*title, Verdict().Heading(kTypeUnderlinedHeading1, TitleRuleOf(*title)));
+  propose(line_, Verdict().Type(kTypeHeaderNull, LineRule::RowUnderTitleAtTop));
 }
 
 // A title centred under a rule that closes the section above it, with a blank line under the

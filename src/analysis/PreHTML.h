@@ -166,6 +166,10 @@ class PreHTML : public Statement {
   // in analysis/HeadingChecks.cpp.
   HeadingVerdict TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
                                       int wordIndex, int levelHint, int breakBefore);
+  // The test of TestHeadingCandidate for an underlined heading (levelHint >= 0), the heading
+  // state left as it stands: the type the line may take, 0 where it is refused. The caller
+  // that writes the type moves the state (HeadingMove::Underlined).
+  int UnderlinedHeadingCandidate(FileControl& fc, Context& ctx, TextString& word, int levelHint);
   // The bullet type the line opens with (210-215), or 0. Needs "Look for bullets" and an
   // active bullet kind; outside the analysis pass a line indented more than 6 beyond the last
   // indent position is none. With the tracker's list permission: "- " (without "- -" in the

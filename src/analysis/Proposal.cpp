@@ -40,8 +40,14 @@ void ProposalSlot::Add(DecisionPart part, const Verdict& value, const char* dete
 }
 
 void ProposalSlot::Propose(const char* detector, int rank, const Verdict& verdict) {
+  assert((verdict.typed || verdict.move == HeadingMove::None) &&
+         "a move of the heading state goes with a type");
   if (verdict.typed)
-    Add(DecisionPart::Type, Verdict().Type(verdict.type, verdict.typeRule), detector, rank);
+    Add(DecisionPart::Type,
+        Verdict()
+            .Type(verdict.type, verdict.typeRule)
+            .Moves(verdict.move, verdict.moveLevel, verdict.moveMark),
+        detector, rank);
   if (verdict.layout != LayoutVerb::None)
     Add(DecisionPart::LayoutMark,
         Verdict().Layout(verdict.layout, verdict.strength, verdict.layoutRule), detector, rank);
@@ -59,6 +65,15 @@ void ProposalSlot::Propose(const char* detector, int rank, const Verdict& verdic
   }
 }
 
+const Proposal* ProposalSlot::Pick(DecisionPart part) const {
+  const Proposal* pick = nullptr;
+  for (const Proposal& proposal : *this) {
+    if (proposal.part == part && (pick == nullptr || proposal.rank < pick->rank))
+      pick = &proposal;
+  }
+  return pick;
+}
+
 Verdict ProposalSlot::Winner() const {
   std::array<const Proposal*, kDecisionParts> first{};
   Verdict winner;
@@ -70,7 +85,8 @@ Verdict ProposalSlot::Winner() const {
       first[part] = &proposal;
   }
   if (const Proposal* type = first[static_cast<std::size_t>(DecisionPart::Type)])
-    winner = winner.Type(type->value.type, type->value.typeRule);
+    winner = winner.Type(type->value.type, type->value.typeRule)
+                 .Moves(type->value.move, type->value.moveLevel, type->value.moveMark);
   if (const Proposal* mark = first[static_cast<std::size_t>(DecisionPart::LayoutMark)])
     winner = winner.Layout(mark->value.layout, mark->value.strength, mark->value.layoutRule);
   if (const Proposal* end = first[static_cast<std::size_t>(DecisionPart::ParagraphEnd)])

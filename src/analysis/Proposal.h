@@ -34,8 +34,10 @@ LineRule RuleOf(const Proposal& proposal);
 class ProposalSlot {
  public:
   // Room for every part the detectors of a round propose for one line.
-  static constexpr std::size_t kCapacity = 4;
+  static constexpr std::size_t kCapacity = 6;
 
+  // A slot holds nothing until it is opened: a round's slots cost nothing until a detector
+  // proposes for a line.
   ProposalSlot() = default;
   ProposalSlot(const ProposalSlot&) = delete;
   ProposalSlot& operator=(const ProposalSlot&) = delete;
@@ -51,6 +53,9 @@ class ProposalSlot {
   void Propose(const char* detector, int rank, const Verdict& verdict);
   // Whether a proposal for part has been made.
   bool Decided(DecisionPart part) const { return (decided_ & Bit(part)) != 0; }
+  // The proposal for part that ranks first (the earlier one at equal rank); null when none
+  // was made. A detector asked after others reads what they proposed.
+  const Proposal* Pick(DecisionPart part) const;
   // For each part, the value of the proposal that ranks first (the earlier one at equal
   // rank); the facts of every proposal, as each fact only adds to the others.
   Verdict Winner() const;
@@ -65,21 +70,24 @@ class ProposalSlot {
     return std::launder(reinterpret_cast<const Proposal*>(storage_));
   }
 
-  PreHTML* line_ = nullptr;
+  // Set by Open, left unset before it: a round opens the slots it proposes for alone.
+  PreHTML* line_;
   // Room for the proposals, each made in place as it is proposed: most lines receive none,
   // and a slot is opened for every line in every round.
   alignas(Proposal) std::byte storage_[kCapacity * sizeof(Proposal)];
-  std::size_t count_ = 0;
-  unsigned decided_ = 0;
+  std::size_t count_;
+  unsigned decided_;
 };
 
 // The slots of one round of proposing: the analysed line's first, then those of the
-// neighbours a detector proposes for (as a long line over a short one proposes that the line
-// under it opens a paragraph).
+// neighbours a detector proposes for, in the order it proposes for them (as a long line over
+// a short one proposes that the line under it opens a paragraph, and an underline that the
+// line above it is a heading).
 class ProposalSlots {
  public:
-  // The line and the one under it.
-  static constexpr std::size_t kLines = 2;
+  // The line, the one under it, and those above it that a line decides: an underline's
+  // title, the rule over the title and the lines of a title block it takes in.
+  static constexpr std::size_t kLines = 6;
 
   explicit ProposalSlots(PreHTML& line) {
     slots_[0].Open(&line);

@@ -11,6 +11,7 @@
 #include "analysis/LayoutRules.h"
 #include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "analysis/SourceShapes.h"
 #include "analysis/TextViews.h"
 #include "engine/Context.h"
@@ -60,9 +61,6 @@ int GetEmbeddedHeadingText(FileControl& fc, PreHTML& line, Statement& out) {
 }
 
 // ---- Underlines ----
-
-// The verdict of a test that leaves the line as it is: neither typed nor given a rule.
-static constexpr HeadingVerdict kNoUnderlineVerdict{kNotClassified};
 
 static bool IsUnderlineChar(char c) {
   return std::string_view("*+-/=_~.").find(c) != std::string_view::npos;
@@ -133,27 +131,19 @@ static bool EndsCloseTo(const WindowLine& current, const WindowLine& previous) {
   return lastColumn >= 3 && std::min(nearest, tidyGap) <= 4;
 }
 
-static void Retype(WindowLine& record, int type, LineRule rule) {
-  if (record.Line() == nullptr)
-    return;
-  record.Line()->SetLineType(type, rule);
-  record.Retake();
-}
-
 // An overline (a rule line above the heading) becomes part of the heading.
-static void AbsorbOverline(WindowLine& beforePrevious) {
+static void AbsorbOverline(const WindowLine& beforePrevious, const Proposer& propose) {
   if (beforePrevious.Line() != nullptr && beforePrevious.Type() == kTypeLine)
-    Retype(beforePrevious, kTypeHeaderNull, LineRule::OverlineOfHeading);
+    propose(*beforePrevious.Line(),
+            Verdict().Type(kTypeHeaderNull, LineRule::OverlineOfHeading));
 }
 
-// The rule over a framed title belongs to it, as an overline does, whatever the rule's own test
-// made of it: kept as laid out, it would stand over the heading as a row of its characters.
-static void AbsorbFrameTop(WindowLine& beforePrevious, const PreHTML& heading) {
+// The rule directly over a framed title; null when there is none.
+static PreHTML* FrameTop(const WindowLine& beforePrevious, const PreHTML& heading) {
   PreHTML* rule = beforePrevious.Line();
   if (rule == nullptr || rule != heading.GetPrevious() || !rule->HasFlag(kFlagRuleLine))
-    return;
-  rule->RunIntoText(LayoutRule::Heading);
-  Retype(beforePrevious, kTypeHeaderNull, LineRule::OverlineOfHeading);
+    return nullptr;
+  return rule;
 }
 
 // The lines of a title block set directly above an underlined heading line ("What's New in
@@ -217,9 +207,9 @@ static bool UnderlinesItemBlock(const PreHTML& heading, const WindowLine& curren
          (current.Length() == longest || current.Length() == heading.GetLineLength());
 }
 
-static int TitleBlockAbove(const PreHTML& heading) {
-  if (heading.GetLineType() == kTypeBulletContinuation)
-    return ItemBlockAbove(heading);
+// The lines of a title block of untyped lines above the heading (TitleBlockAbove), whatever
+// the heading's own type.
+static int UntypedTitleBlockAbove(const PreHTML& heading) {
   int count = 0;
   for (const PreHTML* above = AsLine(heading.GetPrevious());; above = AsLine(above->GetPrevious())) {
     if (above == nullptr || HoldsBlanksAlone(View(*above)))
@@ -229,6 +219,12 @@ static int TitleBlockAbove(const PreHTML& heading) {
       return 0;
     ++count;
   }
+}
+
+static int TitleBlockAbove(const PreHTML& heading) {
+  if (heading.GetLineType() == kTypeBulletContinuation)
+    return ItemBlockAbove(heading);
+  return UntypedTitleBlockAbove(heading);
 }
 
 // The underline stands under the first line of a two-line title block rather than under its
@@ -253,10 +249,10 @@ static void PrependJoined(TextString& into, const TextString& text) {
 
 // The heading takes in the lines of its title block, in order: one heading paragraph holds the
 // whole title, and the lines above it are left empty (their raw copies stay, as for the lines
-// a heading takes in below it).
+// a heading takes in below it) and are proposed as joined.
 // lines is the block's count of lines above the heading (TitleBlockAbove, or ItemBlockAbove as
 // it was before the heading was typed).
-static void JoinTitleBlock(PreHTML& heading, int lines) {
+static void JoinTitleBlock(PreHTML& heading, int lines, const Proposer& propose) {
   PreHTML* above = &heading;
   for (int n = lines; n > 0; --n) {
     above = AsLine(above->GetPrevious());
@@ -271,7 +267,7 @@ static void JoinTitleBlock(PreHTML& heading, int lines) {
     above->GetPlain().SetEmpty();
     above->ForgetView();
     heading.ForgetView();
-    above->SetLineType(kTypeNull, LineRule::TitleBlockJoined);
+    propose(*above, Verdict().Type(kTypeNull, LineRule::TitleBlockJoined));
   }
 }
 
@@ -284,10 +280,10 @@ static int NextLineScore(FileControl& fc, const WindowLine& current, const Windo
 }
 
 // Underlined text that is no heading still ends its paragraph: otherwise it and its underline
-// (which is not written) run into the paragraph after them.
-static void EndUnderlinedText(WindowLine& previous) {
-  if (previous.Line() != nullptr && IsUntyped(previous.Line()->GetLineType()))
-    previous.Line()->EndParagraph(LineRule::UnderlinedTextEnds);
+// (which is not written) run into the paragraph after them. type is the type the text takes.
+static void EndUnderlinedText(const WindowLine& previous, int type, const Proposer& propose) {
+  if (previous.Line() != nullptr && IsUntyped(type))
+    propose(*previous.Line(), Verdict().EndsParagraph(LineRule::UnderlinedTextEnds));
 }
 
 // The document's first line of text underlined with '=': its title, a heading even where the
@@ -318,15 +314,6 @@ bool IsSentence(std::string_view text) {
 // underline of headings.
 constexpr int kNumberedUnderlines = 2;
 
-// Notes the character that underlines a numbered heading of the given type.
-static void NoteNumberedUnderline(FileControl& fc, int type, char mark) {
-  if (!IsLevelHeadingType(type))
-    return;
-  HeadingState& state = HeadingStateOf(fc);
-  state.numberedUnderlines = state.numberedUnderline == mark ? state.numberedUnderlines + 1 : 1;
-  state.numberedUnderline = mark;
-  state.numberedUnderlineLevel = type - kTypeHeading1;
-}
 
 // The level hint for an underlined line where underlined headings are not expected: a line
 // underlined whole with the character that underlines the document's numbered headings is a
@@ -580,26 +567,26 @@ static bool IsMarkedTitle(const PreHTML& heading, const WindowLine& current) {
          (trimmed[0] == '*' || trimmed[0] == '-') && trimmed[1] == ' ';
 }
 
-// Tries to make the effective previous line an underlined heading. Returns the verdict written
-// on that line when it was given to the heading-candidate test: the type the test decided (0
-// when it refused) and the rule of the heading's shape; kNoUnderlineVerdict when it was not
-// given.
-static HeadingVerdict TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
-                                 WindowLine& beforePrevious, WindowLine& previous,
-                                 const WindowLine& current, const WindowLine& next, char mark,
-                                 bool repeated, bool close, LineRule headingRule) {
+// Tries to make the effective previous line an underlined heading. When it was given to the
+// heading-candidate test, proposes the type the test decided (0 when it refused) with the rule
+// of the heading's shape, and returns that type; kNotClassified when it was not given.
+static int TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
+                                const WindowLine& beforePrevious, const WindowLine& previous,
+                                const WindowLine& current, const WindowLine& next, char mark,
+                                bool repeated, bool close, LineRule headingRule,
+                                const Proposer& propose) {
   Context* ctx = fc.pGetContext();
   PreHTML* heading = previous.Line();
   if (ctx == nullptr || heading == nullptr || !close)
-    return kNoUnderlineVerdict;
+    return kNotClassified;
   const bool wrappedItem = repeated && previous.Type() == kTypeBulletContinuation &&
                            UnderlinesItemBlock(*heading, current);
   if (!IsUntyped(previous.Type()) && previous.Type() != kTypeDefinition &&
       !(repeated && IsLabelledItemType(previous.Type())) && !wrappedItem &&
       !(repeated && IsMarkedTitle(*heading, current)))
-    return kNoUnderlineVerdict;
+    return kNotClassified;
   if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
-    return kNoUnderlineVerdict;
+    return kNotClassified;
   int hint = UnderlineLevelHint(mark);
   if (fc.GetInt(PolicyId::ExpectUnderlinedHeadings) == 0 &&
       !IsDoubleUnderlinedTitle(*heading, mark)) {
@@ -609,48 +596,60 @@ static HeadingVerdict TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& 
     const bool exact = repeated && !fc.IsSet(PolicyId::ExpectUnderlinedHeadings) &&
                        FittingTitleShape(scene, true) != nullptr;
     if (numberedHint < 0 && !exact)
-      return kNoUnderlineVerdict;
+      return kNotClassified;
     if (numberedHint >= 0)
       hint = numberedHint;
   }
   if (heading->PreformattedScore(fc, nullptr, 0) >= 9 || NextLineScore(fc, current, next) >= 9)
-    return kNoUnderlineVerdict;
+    return kNotClassified;
   // A row of a box ("| Type | Length |" above "+------+--------+") is no heading, nor is a
   // sentence set between rules ("Refer to NEWS2x.txt ... on earlier releases.").
   if (!heading->ContainsNoneOf("|") || IsSentence(Trimmed(View(*heading))))
-    return kNoUnderlineVerdict;
+    return kNotClassified;
 
   const std::string_view word = FirstWord(LeftTrimmed(View(*heading)));
   TextString candidate;
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
   // The lines of a wrapped item are counted while the heading line is still its continuation.
   const int itemLines = wrappedItem ? ItemBlockAbove(*heading) : 0;
-  const int type = heading->TestHeadingCandidate(fc, *ctx, candidate, 1, hint, 1).type;
-  if (IsUnderlinedHeadingType(type)) {
-    // A heading is written as one, not kept line for line with roll-out lines above it.
-    heading->RunIntoText(LayoutRule::Heading);
-  }
+  const int type = heading->UnderlinedHeadingCandidate(fc, *ctx, candidate, hint);
+  const bool underlined = IsUnderlinedHeadingType(type);
   const bool framed = IsFramedTitle(*heading, current);
-  const HeadingVerdict verdict{type, framed        ? LineRule::FramedTitle
-                                     : wrappedItem ? LineRule::UnderlinedWrappedItem
-                                                   : headingRule};
-  Retype(previous, verdict.type, verdict.rule);
-  if (framed && IsUnderlinedHeadingType(type)) {
-    AbsorbFrameTop(beforePrevious, *heading);
-    heading->Apply(fc, Verdict().Fact(&LineFacts::framedTitle));
-  }
-  if (ctx->AnalysisPass == 0 && IsUnderlinedHeadingType(type))
-    JoinTitleBlock(*heading, wrappedItem ? itemLines : TitleBlockAbove(*heading));
+  Verdict verdict = Verdict().Type(type, framed        ? LineRule::FramedTitle
+                                         : wrappedItem ? LineRule::UnderlinedWrappedItem
+                                                       : headingRule);
+  // A heading is written as one, not kept line for line with roll-out lines above it.
+  if (underlined)
+    verdict = verdict.Text(LayoutRule::Heading).Moves(HeadingMove::Underlined, hint + 1);
+  if (framed && underlined)
+    verdict = verdict.Fact(&LineFacts::framedTitle);
+  propose(*heading, verdict);
+  // The rule over a framed title belongs to it, as an overline does, whatever the rule's own
+  // test made of it: kept as laid out, it would stand over the heading as a row of its
+  // characters.
+  PreHTML* frameTop = framed && underlined ? FrameTop(beforePrevious, *heading) : nullptr;
+  if (frameTop != nullptr)
+    propose(*frameTop, Verdict()
+                           .Type(kTypeHeaderNull, LineRule::OverlineOfHeading)
+                           .Text(LayoutRule::Heading));
+  // A frame's top taken into the heading stands between it and any block of lines above.
+  if (ctx->AnalysisPass == 0 && underlined)
+    JoinTitleBlock(*heading,
+                   wrappedItem ? itemLines
+                   : frameTop != nullptr ? 0
+                                         : UntypedTitleBlockAbove(*heading),
+                   propose);
   if (ctx->AnalysisPass)
     ++CalculationStatistics(statistics).underlinedHeadings;
-  AbsorbOverline(beforePrevious);
+  if (frameTop == nullptr)
+    AbsorbOverline(beforePrevious, propose);
   heading->SetFlag(kFlagUnderlined, true);
   if (ctx->AnalysisPass && fc.GetInt(PolicyId::UseFirstHeadingAsTitle) != 0 &&
       ctx->FirstHeadingText.IsEmpty()) {
     ctx->FirstHeadingText.Assign(*heading);
     ctx->FirstHeadingText.Trim();
   }
-  return verdict;
+  return type;
 }
 
 // The fewest words of running text.
@@ -743,14 +742,15 @@ static bool IsTitleRowUnderText(PreHTML& title, std::string_view row, bool repea
   return repeated && row.front() == '*' && FindOpeningFence(title, row) == nullptr;
 }
 
-HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
-                                 WindowLine& beforePrevious, WindowLine& previous,
-                                 WindowLine& current, WindowLine& next, int firstWordLength) {
+void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
+                       const WindowLine& beforePrevious, const WindowLine& previous,
+                       const WindowLine& current, const WindowLine& next, int firstWordLength,
+                       const Proposer& propose) {
   const std::string_view text = line.GetLineView().trimmed;
   if (text.empty() || !IsUntyped(current.Type()))
-    return kNoUnderlineVerdict;
+    return;
   if (!Contains(text, "- ") && !IsOneWordLine(current, firstWordLength))
-    return kNoUnderlineVerdict;
+    return;
 
   std::size_t end = 0;
   bool dotted = false;
@@ -769,31 +769,32 @@ HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics
                          scanned + indent == current.Length() ||
                          scanned + indent == current.LastNonBlankColumn();
   if (!wholeLine)
-    return kNoUnderlineVerdict;
+    return;
   // A row of dots is a leader or an ellipsis unless it is long and of dots alone.
   if (dotted && (!repeated || firstWordLength < 5))
-    return kNoUnderlineVerdict;
+    return;
   // Rule characters that open or close a comment or hold "//" ("/**", "*/", "//*") make a
   // line of program source: it underlines nothing and is no rule, which would drop it.
   if (LooksLikeSourceCode(line.GetTidy(), false))
-    return kNoUnderlineVerdict;
+    return;
 
   // The top or bottom edge of a box drawn with one character ("*****" over "*  text  *")
   // underlines nothing and is no horizontal rule: it stays a line of the drawing, as typed.
   if (repeated && (IsBoxSide(AsLine(line.GetPrevious()), line, text[0]) ||
                    IsBoxSide(next.Line(), line, text[0]))) {
-    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::BoxEdge);
-    return {kTypeUntyped, LineRule::BoxEdge};
+    return propose(line, Verdict()
+                             .Type(kTypeUntyped, LineRule::BoxEdge)
+                             .Kept(LayoutStrength::Code, LayoutRule::BoxEdge));
   }
   if (repeated) {
     line.SetFlag(kFlagRuleLine, true);
   } else {
-    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::MixedRule);
+    propose(line, Verdict().Kept(LayoutStrength::Code, LayoutRule::MixedRule));
     // A line drawn with '+' corners or ticks ("+------+", "+-+-+-+") is the edge of a box or
     // the tick ruler of a bit diagram: it underlines nothing and is no horizontal rule (either
     // would drop its characters), so it stays a pre-formatted line of the drawing.
     if (text.substr(0, end).find('+') != std::string_view::npos)
-      return kNoUnderlineVerdict;
+      return;
   }
 
   const UnderlineScene scene{fc, beforePrevious, previous, current, next, text[0], repeated};
@@ -805,11 +806,14 @@ HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics
       previous.Line() != nullptr && (StandsApartAbove(*previous.Line()) || afterText);
   const bool close = near && apart;
   if (IsDecoratedHeadingType(previous.Type()) && previous.Line() != nullptr) {
-    if (repeated)
-      NoteNumberedUnderline(fc, previous.Type(), text[0]);
-    AbsorbOverline(beforePrevious);
+    // The character that underlines a numbered heading is noted with the heading's level.
+    Verdict underline = Verdict().Type(kUnderlinesPrevious, LineRule::UnderlineOfHeading);
+    if (repeated && IsLevelHeadingType(previous.Type()))
+      underline = underline.Moves(HeadingMove::NumberedUnderline,
+                                  previous.Type() - kTypeHeading1, text[0]);
+    AbsorbOverline(beforePrevious, propose);
     previous.Line()->SetFlag(kFlagUnderlined, true);
-    return {kUnderlinesPrevious, LineRule::UnderlineOfHeading};
+    return propose(line, underline);
   }
   if (repeated && previous.Line() != nullptr && !StandsApartAbove(*previous.Line()))
     KeepFencedListing(fc, *previous.Line(), text);
@@ -820,42 +824,47 @@ HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics
       !IsTitleUnderRule(line, *next.Line(), fc.GetInt(PolicyId::PageWidth));
   const bool overText = fractionShape && UnderlinesOverText(current, previous, next, repeated);
   if (fractionShape && !overText) {
-    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FractionBar);
+    const Verdict bar = Verdict().Kept(LayoutStrength::Code, LayoutRule::FractionBar);
+    propose(line, bar);
     if (previous.Line() != nullptr && IsUntyped(previous.Type()) && close)
-      previous.Line()->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FractionBar);
-    return kNoUnderlineVerdict;
+      propose(*previous.Line(), bar);
+    return;
   }
   const bool lookForUnderlines = fc.GetInt(PolicyId::LookForUnderlinedText) != 0;
   const bool titleRow = near && !apart && IsTitleRowUnderText(*previous.Line(), text, repeated);
   const LineRule headingRule = afterText ? LineRule::UnderlinedAfterText
                                : near    ? shape->rule
                                          : LineRule::UnderlinedHeading;
-  if ((lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) &&
-      TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next, text[0],
-                           repeated, close || titleRow, headingRule)
-              .type != kNotClassified) {
-    EndUnderlinedText(previous);
-    return {kUnderlinesPrevious, titleRow   ? LineRule::TitleRowUnderText
-                                 : overText ? LineRule::UnderlineOverText
-                                            : LineRule::UnderlineOfNewHeading};
+  if (lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) {
+    const int title = TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next,
+                                           text[0], repeated, close || titleRow, headingRule,
+                                           propose);
+    if (title != kNotClassified) {
+      EndUnderlinedText(previous, title, propose);
+      return propose(line, Verdict().Type(kUnderlinesPrevious,
+                                          titleRow   ? LineRule::TitleRowUnderText
+                                          : overText ? LineRule::UnderlineOverText
+                                                     : LineRule::UnderlineOfNewHeading));
+    }
   }
   // A rule that closes a drawing, directly under its last line and over a blank line,
   // underlining nothing, is drawn with it (the bottom edge of a box of '*', the stroke joining
   // two arrows): as a horizontal rule it would drop its characters. A rule between rows goes
   // on separating them.
   if (!close && EndsDrawnBlock(previous, text) && IsBlankOrFormFeed(next.Line())) {
-    line.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::RuleClosesDrawing);
-    return {kTypeUntyped, LineRule::RuleInDrawnBlock};
+    return propose(line, Verdict()
+                             .Type(kTypeUntyped, LineRule::RuleInDrawnBlock)
+                             .Kept(LayoutStrength::Code, LayoutRule::RuleClosesDrawing));
   }
-  if (!lookForUnderlines || !close || previous.Line() == nullptr) {
-    return {kTypeLine, LineRule::RuleLine};
-  }
+  if (!lookForUnderlines || !close || previous.Line() == nullptr)
+    return propose(line, Verdict().Type(kTypeLine, LineRule::RuleLine));
   // An underline across the whole page separates rather than underlines.
   if (std::abs(current.Length() - fc.GetInt(PolicyId::PageWidth)) <= 2) {
-    line.Apply(fc, Verdict().Fact(&LineFacts::pageWideRule));
-    return {kTypeLine, LineRule::PageWideRule};
+    return propose(line, Verdict()
+                             .Type(kTypeLine, LineRule::PageWideRule)
+                             .Fact(&LineFacts::pageWideRule));
   }
   previous.Line()->SetFlag(kFlagUnderlined, true);
-  EndUnderlinedText(previous);
-  return {kUnderlinesPrevious, LineRule::UnderlineOfText};
+  EndUnderlinedText(previous, previous.Type(), propose);
+  propose(line, Verdict().Type(kUnderlinesPrevious, LineRule::UnderlineOfText));
 }

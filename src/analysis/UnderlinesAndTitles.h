@@ -7,8 +7,8 @@
 class AnalysisStatistics;
 class FileControl;
 class PreHTML;
+class Proposer;
 class Statement;
-struct HeadingVerdict;
 
 // The titles of the text: a heading embedded at the start of a line, and the lines that an
 // underline (a rule of * + - / = _ ~ or .) makes headings, underlined text or rules.
@@ -45,7 +45,7 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth);
 // firstWordLength bytes long) as a line of underline characters (* + - / = _ ~ .) under the
 // effective previous line: the line's type and the rule that decided it. previous describes
 // that line, beforePrevious the one before it and next the line after this one.
-// Type kNotClassified (and no rule) when line is typed or is no underline. A line of one
+// No type when line is typed or is no underline. A line of one
 // repeated character that the line above or below it closes into a box (that line starting and
 // ending at the line's columns with the same character) is marked pre-formatted (kind 10) and
 // the type is 0, with rule BoxEdge. Otherwise line becomes a rule line (one repeated character)
@@ -56,14 +56,19 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth);
 //   Underlined Headings", neither it nor next scores 9 as pre-formatted) when the underline
 //   ends close to it: its first word goes to PreHTML::TestHeadingCandidate with the level
 //   hint of the underline character ('*' 0; '-', '_', '~' 2; '.' 3; others 1), whose result
-//   becomes its type; it is marked underlined and counted; kUnderlinesPrevious;
+//   (PreHTML::UnderlinedHeadingCandidate)
+//   becomes its type, with the move of the heading state it makes; it is marked underlined
+//   and counted; kUnderlinesPrevious;
 // - untyped (0) and marked pre-formatted (kind 10) when it is not close, next is blank or
 //   missing and the line directly above ends a roll-out block that holds a drawing mark or
 //   opens with the same rule (a frame): the rule is a line of that drawing;
 // - else 4 (a rule line) when "Look for underlined text" is off, the underline is not close
 //   or as long as the page within 2; otherwise previous is marked underlined text and the
 //   type is kUnderlinesPrevious.
-// The records of re-typed lines are filled again.
-HeadingVerdict TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
-                                 WindowLine& beforePrevious, WindowLine& previous,
-                                 WindowLine& current, WindowLine& next, int firstWordLength);
+// Each verdict, on the line and on the lines above it that it decides (the heading, the rule
+// over it, the lines of a title block it takes in), is proposed to propose; the line's type
+// among them, or none where the line is no underline.
+void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
+                       const WindowLine& beforePrevious, const WindowLine& previous,
+                       const WindowLine& current, const WindowLine& next, int firstWordLength,
+                       const Proposer& propose);

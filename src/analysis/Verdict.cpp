@@ -1,5 +1,6 @@
 #include "analysis/Verdict.h"
 
+#include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
 #include "text/StatementTypes.h"
 
@@ -82,4 +83,14 @@ void PreHTML::Apply(FileControl& fc, const Verdict& verdict) {
   Record(verdict);
   if (verdict.layout == LayoutVerb::Keep)
     AfterRollOut(fc);
+  switch (verdict.move) {
+    case HeadingMove::None:
+      break;
+    case HeadingMove::Underlined:
+      HeadingStateOf(fc).NoteUnderlinedHeading(verdict.moveLevel);
+      break;
+    case HeadingMove::NumberedUnderline:
+      HeadingStateOf(fc).NoteNumberedUnderline(verdict.moveMark, verdict.moveLevel);
+      break;
+  }
 }

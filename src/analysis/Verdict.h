@@ -23,6 +23,15 @@ enum class LayoutVerb : std::uint8_t {
                        // strength None, the proposal left as it stands
 };
 
+// How writing a line's type moves the running heading state (HeadingState): the move goes
+// with the type a detector proposes, and only the type chosen moves the state.
+enum class HeadingMove : std::uint8_t {
+  None,
+  Underlined,         // an underlined heading of moveLevel is taken
+  NumberedUnderline,  // a numbered heading whose outline level is moveLevel is underlined
+                      // with moveMark
+};
+
 // What a detector decided of a line, each part with the rule that decided it: a type, a change
 // of the layout mark with its strength, a paragraph end, a heading's outline placement; and the
 // facts of the line's shape it found. A part left out leaves the line's decision as it stands.
@@ -41,6 +50,9 @@ struct Verdict {
   bool placed = false;
   OutlinePlacement outline;
   LineFacts facts;  // each fact set here is set on the line; the others stay as they stand
+  HeadingMove move = HeadingMove::None;  // goes with the type
+  int moveLevel = 0;
+  char moveMark = 0;
 
   constexpr Verdict Type(int code, LineRule rule) const {
     Verdict verdict = *this;
@@ -81,6 +93,14 @@ struct Verdict {
     Verdict verdict = *this;
     verdict.placed = true;
     verdict.outline = placement;
+    return verdict;
+  }
+  // Writing the type moves the heading state as move says.
+  constexpr Verdict Moves(HeadingMove how, int level, char mark = 0) const {
+    Verdict verdict = *this;
+    verdict.move = how;
+    verdict.moveLevel = level;
+    verdict.moveMark = mark;
     return verdict;
   }
   // The line has the fact (a member of LineFacts): Verdict().Fact(&LineFacts::commentMargin).

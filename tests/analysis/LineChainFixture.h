@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "analysis/LineContext.h"
+#include "analysis/LineShapes.h"
 #include "analysis/WindowLine.h"
 #include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
@@ -41,7 +43,8 @@ class LineChainTest : public ContextFixture {
     FillLineContext(fc, record, line);
     return record;
   }
-  // The underline test on line with the views of the window the analysis takes.
+  // The underline test on line with the views of the window the analysis takes, its
+  // proposals decided and written: the type proposed for line (kNotClassified for none).
   int Underline(PreHTML* beforePrevious, PreHTML* previous, PreHTML& line, PreHTML* next) {
     WindowLine before(beforePrevious);
     WindowLine above(previous);
@@ -50,10 +53,14 @@ class LineChainTest : public ContextFixture {
     std::string_view text(line.GetText());
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     const int firstWordLength = static_cast<int>(std::min(text.find(' '), text.size()));
-    const HeadingVerdict verdict = TestUnderlineLine(fc, ctx.Statistics, line, before, above,
-                                                     current, below, firstWordLength);
-    underlineRule = verdict.rule;
-    return verdict.type;
+    ProposalSlots slots(line);
+    TestUnderlineLine(fc, ctx.Statistics, line, before, above, current, below, firstWordLength,
+                      Proposer(slots, fc, "Underline", 0));
+    const Proposal* type = slots.Own().Pick(DecisionPart::Type);
+    underlineRule = type != nullptr ? type->value.typeRule : LineRule::None;
+    const int result = type != nullptr ? type->value.type : kNotClassified;
+    slots.Settle(fc, ctx);
+    return result;
   }
   // The rule of the last underline test's result.
   LineRule underlineRule = LineRule::None;

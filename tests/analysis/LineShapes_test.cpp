@@ -17,6 +17,7 @@
 #include "analysis/LineContext.h"
 #include "analysis/WindowLine.h"
 #include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
@@ -522,10 +523,13 @@ TEST(LineTestsWithoutContext, TestsThatNeedTheRunFindNothing) {
   WindowLine none;
   WindowLine above(&heading);
   WindowLine current(&underline);
-  const HeadingVerdict verdict =
-      TestUnderlineLine(fc, statistics, underline, none, above, current, none, 12);
-  EXPECT_EQ(verdict.type, kUnderlinesPrevious);
-  EXPECT_EQ(verdict.rule, LineRule::UnderlineOfText);
+  Context ctx{2, kOutputRtf};
+  ProposalSlots slots(underline);
+  TestUnderlineLine(fc, statistics, underline, none, above, current, none, 12,
+                    Proposer(slots, fc, "Underline", 0));
+  slots.Settle(fc, ctx);
+  EXPECT_EQ(underline.GetLineType(), kUnderlinesPrevious);
+  EXPECT_EQ(underline.GetDecision().typeRule, LineRule::UnderlineOfText);
   EXPECT_EQ(heading.GetLineType(), kTypeUntyped);
   EXPECT_TRUE(heading.HasFlag(kFlagUnderlined));
   ReviewPreformattedMark(fc, line, nullptr);

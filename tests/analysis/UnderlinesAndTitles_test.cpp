@@ -642,7 +642,11 @@ TEST_F(UnderlinesAndTitlesTest, UnderlinedHeadingNeedsThePermissionAndAPlainNeig
   PreHTML& table = Add("Name        Value");
   EXPECT_EQ(Underline(nullptr, &second, secondUnderline, &table), kUnderlinesPrevious);
   EXPECT_EQ(second.GetLineType(), kTypeUntyped);
-  table.SetFlag(kFlagUserRegion, true);
-  EXPECT_EQ(Underline(nullptr, &second, secondUnderline, &table), kUnderlinesPrevious);
-  EXPECT_EQ(second.GetLineType(), kTypeUnderlinedHeading2);
+  Add("");
+  PreHTML& third = Add("Introduction");
+  PreHTML& thirdUnderline = Add("============");
+  PreHTML& userTable = Add("Name        Value");
+  userTable.SetFlag(kFlagUserRegion, true);
+  EXPECT_EQ(Underline(nullptr, &third, thirdUnderline, &userTable), kUnderlinesPrevious);
+  EXPECT_EQ(third.GetLineType(), kTypeUnderlinedHeading2);
 }
