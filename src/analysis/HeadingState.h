@@ -63,6 +63,11 @@ struct HeadingState final : PassState {
     numberedSinceUnderlined = 0;
     listUnderUnderlined = 0;
   }
+  // A heading in capitals is taken at position: the one taken before it becomes the second.
+  void NoteCapitalisedHeading(const TextPosition& position) {
+    capitalisedHeadings[1] = capitalisedHeadings[0];
+    capitalisedHeadings[0] = position;
+  }
   // A numbered heading at outline level is underlined with mark: the count of numbered
   // headings underlined with the same mark in a row goes on or starts again.
   void NoteNumberedUnderline(char mark, int level) {

@@ -871,7 +871,7 @@ void LineAnalyser::RollOut() {
 // ---- The arbiter ----
 
 template <LineAnalyser::Round asked>
-void LineAnalyser::Arbitrate() {
+bool LineAnalyser::Arbitrate() {
   struct Family {
     Round round;
     void (LineAnalyser::*propose)(const Proposer&) const;
@@ -882,6 +882,19 @@ void LineAnalyser::Arbitrate() {
   // the earlier row wins it. Each detector asks a line whose type is still open, so the
   // arbiter asks none once its round has decided the type, and stops there.
   static constexpr Family kFamilies[] = {
+      // A title over a block proposes for the line above the block, the others for lines
+      // above the line that shows them: each lower row reads the title as the rows before
+      // it proposed it, so that a title is taken once, by the first row that finds it.
+      {Round::TitlesAbove, &LineAnalyser::TitleOverBlock, "TitleOverBlock"},
+      {Round::TitlesAbove, &LineAnalyser::IntroductionAbove, "IntroductionAbove"},
+      {Round::TitlesAbove, &LineAnalyser::TitleOverFrontMatter, "TitleOverFrontMatter"},
+      // A title in capitals at the margin is untyped, one behind an item's mark a bullet, and
+      // a box's title stands over a side of the box, not over a blank line: no two of these
+      // find the same title.
+      {Round::TitlesShownBelow, &LineAnalyser::MarginTitleAbove, "MarginTitleAbove"},
+      {Round::TitlesShownBelow, &LineAnalyser::MarkedCapitalsAbove, "MarkedCapitalsAbove"},
+      {Round::TitlesShownBelow, &LineAnalyser::TitleInBox, "TitleInBox"},
+      {Round::TitlesUnderRules, &LineAnalyser::TitleUnderRule, "TitleUnderRule"},
       // A definition's term and text are read from the line's columns: a '>' among its first
       // bytes is part of them, no quotation mark.
       {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
@@ -895,6 +908,10 @@ void LineAnalyser::Arbitrate() {
       // entry above is the dearer test and is taken only for a line that no position took.
       {Round::HangingEntries, &LineAnalyser::FixedHangingPositions, "FixedHangingPositions"},
       {Round::HangingEntries, &LineAnalyser::OneLineEntry, "OneLineEntry"},
+      // The question over lines takes the line above into its title before a centred title
+      // does: a question's lines share no middle.
+      {Round::TitlesOverLines, &LineAnalyser::QuestionOverLines, "QuestionOverLines"},
+      {Round::TitlesOverLines, &LineAnalyser::JoinCentredTitleLine, "JoinCentredTitleLine"},
       {Round::Bullets, &LineAnalyser::BulletContinuation, "BulletContinuation"},
       // A line that goes on with the entry above is no item of a rule set's list.
       {Round::Continuations, &LineAnalyser::Continuation, "Continuation"},
@@ -924,7 +941,9 @@ void LineAnalyser::Arbitrate() {
   [&]<std::size_t... rank>(std::index_sequence<rank...>) {
     (void)(... && ask(std::integral_constant<std::size_t, rank>()));
   }(std::make_index_sequence<std::size(kFamilies)>());
+  const bool typed = slots.Own().Decided(DecisionPart::Type);
   slots.Settle(fc_, ctx_);
+  return typed;
 }
 
 // ---- The road ----
@@ -958,9 +977,7 @@ void LineAnalyser::Classify() {
     RollOut();
     return;
   }
-  ApplyToNeighbour(TitleOverBlock());
-  ApplyToNeighbour(IntroductionAbove());
-  ApplyToNeighbour(TitleOverFrontMatter());
+  Arbitrate<Round::TitlesAbove>();
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
   if (ClosesFencedListing() || ClosesTickedListing()) {
@@ -976,16 +993,13 @@ void LineAnalyser::Classify() {
   Centring();
   NoteOpening();
   NoteTitleApart();
-  if (const NeighbourVerdict title = MarginTitleAbove(); title.line != nullptr)
-    WriteMarginTitle(title);
-  WriteTitleAbove(MarkedCapitalsAbove());
-  TitleInBox();
+  Arbitrate<Round::TitlesShownBelow>();
   if (CommentMargin() || RequestLines() || DiffLines()) {
     Finish();
     RollOut();
     return;
   }
-  if (WriteTitleUnderRule(TitleUnderRule()) || HeadingOrBullet() || !Untyped())
+  if (Arbitrate<Round::TitlesUnderRules>() || HeadingOrBullet() || !Untyped())
     return;
   ApplyRunVerdict(fc_, ItemInSequence());
   Arbitrate<Round::TextKinds>();
@@ -1005,7 +1019,7 @@ void LineAnalyser::Classify() {
   Arbitrate<Round::HangingEntries>();
   if (Underline())
     return;
-  if (QuestionOverLines() || JoinCentredTitleLine())
+  if (Arbitrate<Round::TitlesOverLines>())
     return;
   Arbitrate<Round::Bullets>();
   if (JoinIntoHeading())

@@ -117,6 +117,14 @@ ProposalSlot& ProposalSlots::For(PreHTML& line) {
   return slots_[count_++];
 }
 
+const ProposalSlot* ProposalSlots::Find(const PreHTML& line) const {
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (slots_[i].Line() == &line)
+      return &slots_[i];
+  }
+  return nullptr;
+}
+
 // What --why prints of a proposal's value: "type 113", "layout 7", "ends paragraph",
 // "outline 2", "facts".
 static std::string ValueText(const Proposal& proposal) {
@@ -171,4 +179,12 @@ void Proposer::operator()(PreHTML& line, const Verdict& verdict) const {
   // The road of detectors that write as they look, kept to check the arbiter against.
   line.Apply(fc_, verdict);
 #endif
+}
+
+int Proposer::TypeOf(const PreHTML& line) const {
+  if (const ProposalSlot* slot = slots_.Find(line)) {
+    if (const Proposal* type = slot->Pick(DecisionPart::Type))
+      return type->value.type;
+  }
+  return line.GetLineType();
 }

@@ -98,6 +98,8 @@ class ProposalSlots {
   ProposalSlot& Own() { return slots_[0]; }
   // The slot of line, opened at its first proposal.
   ProposalSlot& For(PreHTML& line);
+  // The slot of line; null while nothing was proposed for it.
+  const ProposalSlot* Find(const PreHTML& line) const;
   // Decides each slot's parts and records the winners on their lines, once each; notes the
   // proposals for --why where the pass notes them. Most rounds propose nothing: they end here.
   void Settle(FileControl& fc, Context& ctx) {
@@ -124,6 +126,9 @@ class Proposer {
       : slots_(slots), fc_(fc), detector_(detector), rank_(rank) {}
   // Proposes each part verdict sets for line.
   void operator()(PreHTML& line, const Verdict& verdict) const;
+  // The type of line as the round has it so far: the type its pick proposes, else the type
+  // written on it. A detector asked after others reads a neighbour so.
+  int TypeOf(const PreHTML& line) const;
 
  private:
   ProposalSlots& slots_;

@@ -2,6 +2,7 @@
 
 #include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
+#include "engine/Context.h"
 #include "text/StatementTypes.h"
 
 // The one writer of a line's decision: a verdict recorded on the line, the first reason of a
@@ -91,6 +92,16 @@ void PreHTML::Apply(FileControl& fc, const Verdict& verdict) {
       break;
     case HeadingMove::NumberedUnderline:
       HeadingStateOf(fc).NoteNumberedUnderline(verdict.moveMark, verdict.moveLevel);
+      break;
+    case HeadingMove::CapitalsAtMargin:
+      if (Context* ctx = fc.pGetContext())
+        (void)ctx->Statistics.capitalisedIndents.Add(0);
+      [[fallthrough]];
+    case HeadingMove::Capitals:
+      HeadingStateOf(fc).NoteCapitalisedHeading(GetStartPosition());
+      break;
+    case HeadingMove::Taken:
+      HeadingStateOf(fc).lastHeadingType = verdict.type;
       break;
   }
 }

@@ -30,6 +30,10 @@ enum class HeadingMove : std::uint8_t {
   Underlined,         // an underlined heading of moveLevel is taken
   NumberedUnderline,  // a numbered heading whose outline level is moveLevel is underlined
                       // with moveMark
+  Capitals,           // a heading in capitals is taken: the state notes where it stands
+  CapitalsAtMargin,   // the same, and the heading is counted among those in capitals at
+                      // the margin's indent
+  Taken,              // a heading is taken: the type is the last heading's type
 };
 
 // What a detector decided of a line, each part with the rule that decided it: a type, a change
