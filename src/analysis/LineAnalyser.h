@@ -180,6 +180,7 @@ class LineAnalyser {
                      // a list a rule set opened
     Paragraphs,      // a paragraph opened by an indent or after a short line
     ShortLines,      // a short line, or a term over its text
+    Changes,         // the lines of a run of changes one a line
   };
   // Asks the detectors of round asked in their order of precedence, each while the part that
   // ends its asking is undecided, then decides each part from their proposals and writes it
@@ -313,7 +314,7 @@ class LineAnalyser {
   void NewParagraph(const Proposer& propose) const;
   void LongToShort(const Proposer& propose) const;
   void ShortLine(const Proposer& propose) const;
-  std::optional<RunVerdict> ChangesOneALine();
+  void ChangesOneALine(const Proposer& propose) const;
   void Finish();
   void RollOut();
   void Classify();

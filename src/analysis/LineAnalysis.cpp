@@ -904,6 +904,7 @@ void LineAnalyser::Arbitrate() {
       {Round::Paragraphs, &LineAnalyser::NewParagraph, "NewParagraph"},
       {Round::Paragraphs, &LineAnalyser::LongToShort, "LongToShort"},
       {Round::ShortLines, &LineAnalyser::ShortLine, "ShortLine"},
+      {Round::Changes, &LineAnalyser::ChangesOneALine, "ChangesOneALine"},
   };
   ProposalSlots slots(line_);
   // The table is walked when the round is compiled: the rows of other rounds cost nothing,
@@ -1013,7 +1014,7 @@ void LineAnalyser::Classify() {
   Arbitrate<Round::Continuations>();
   Arbitrate<Round::Paragraphs>();
   Arbitrate<Round::ShortLines>();
-  ApplyRunVerdict(fc_, ChangesOneALine());
+  Arbitrate<Round::Changes>();
   Finish();
   RollOut();
 }

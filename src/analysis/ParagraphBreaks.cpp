@@ -438,8 +438,8 @@ std::optional<RunVerdict> LineAnalyser::ItemInSequence() {
 // How many lines a run of changes one a line may have: it bounds the lines its last line looks
 // back over, so that the work per line does not grow with the document.
 static constexpr int kChangeReach = 32;
-// The run's lines are the bits of its verdict's members.
-static_assert(kChangeReach <= 64);
+// The run's lines are those of one span.
+static_assert(kChangeReach <= LineSpan::kMostLines);
 // The fewest lines of a run of changes one a line: two lines that each end a sentence are as
 // often a paragraph broken after its first sentence.
 static constexpr int kChangeLines = 3;
@@ -494,13 +494,13 @@ static bool StandsOverRun(const FileControl& fc, const PreHTML* line, int indent
 // three or more under a line that stands on its own, the run is weighed whole, and when every
 // break in it is its author's, each line on which the next line's first word would have fit
 // keeps its own line (ChangesOneALine): it ends its paragraph.
-std::optional<RunVerdict> LineAnalyser::ChangesOneALine() {
+void LineAnalyser::ChangesOneALine(const Proposer& propose) const {
   if (analysisPass_ || contentsPass_ || Policy(PolicyId::LookForShortLines) == 0 ||
       !IsChangeText(line_))
-    return std::nullopt;
+    return;
   const int indent = line_.GetIndent();
   if (next_ != nullptr && !HoldsBlanksAlone(View(*next_)) && next_->GetIndent() == indent)
-    return std::nullopt;
+    return;
   // The run: the plain lines at the indent of its last line, up to the line over them.
   int widest = EndColumn(line_);
   const LineRun run = RunEndingAt(line_, kChangeReach, [&widest](const PreHTML& above) {
@@ -510,19 +510,19 @@ std::optional<RunVerdict> LineAnalyser::ChangesOneALine() {
     return true;
   });
   if (run.count > kChangeReach)
-    return std::nullopt;
+    return;
   PreHTML* top = run.first;
   int count = run.count;
   PreHTML* const above = run.above;
   // Under a blank line, the run's own first line may be its version line ("4.2 (14 March)").
   if (!StandsOverRun(fc_, above, indent)) {
     if (top == &line_ || !top->HasFlag(kFlagShortLine))
-      return std::nullopt;
+      return;
     top = AsLine(top->GetNext());
     --count;
   }
   if (count < kChangeLines)
-    return std::nullopt;
+    return;
   // Text filled to a width, however narrow, breaks each line where the next word would not fit
   // within the widest line: a run in which no next line's first word would have fit is filled
   // text, no list of changes.
@@ -534,7 +534,7 @@ std::optional<RunVerdict> LineAnalyser::ChangesOneALine() {
   for (PreHTML* line = top; line != &line_ && !ragged; line = AsLine(line->GetNext()))
     ragged = fitsAfter(*line, *AsLine(line->GetNext()), widest);
   if (!ragged)
-    return std::nullopt;
+    return;
   // Each break is its author's: the line ends no clause that runs on (',', ';', ':', '-'), and
   // after a line that is not short, the next line opens with a capital. One break that is not
   // (a sentence that runs on) makes the run prose, and so does a run whose every line ends a
@@ -547,27 +547,26 @@ std::optional<RunVerdict> LineAnalyser::ChangesOneALine() {
     if (line == &line_)
       break;
     if (std::string_view(",;:-").find(text.back()) != std::string_view::npos)
-      return std::nullopt;
+      return;
     if (line->HasFlag(kFlagShortLine | kFlagParagraphEnd))
       continue;
     const PreHTML& next = *AsLine(line->GetNext());
     if (!IsAsciiUpper(next.GetLineView().trimmed.front()))
-      return std::nullopt;
+      return;
   }
   if (sentencesAlone)
-    return std::nullopt;
+    return;
   // A line on which the next line's first word would not have fit within the page may be
   // wrapped there: it runs on.
-  RunVerdict decided = OverRun(LineRun{top, &line_, nullptr, count},
-                               Verdict()
-                                   .Type(kTypeUntyped, LineRule::ChangesOneALine)
-                                   .EndsParagraph(LineRule::ChangesOneALine));
-  decided.members = 0;
-  std::uint64_t member = 1;
-  for (PreHTML* line = top; line != &line_; line = AsLine(line->GetNext()), member <<= 1) {
+  LineSpan kept = LineSpan::Under(line_);
+  int place = count - 1;
+  for (PreHTML* line = top; line != &line_; line = AsLine(line->GetNext()), --place) {
     if (!line->HasFlag(kFlagShortLine | kFlagParagraphEnd) &&
         fitsAfter(*line, *AsLine(line->GetNext()), width - 1))
-      decided.members |= member;
+      kept.Add(place);
   }
-  return decided;
+  if (!kept.Empty())
+    propose(kept, Verdict()
+                      .Type(kTypeUntyped, LineRule::ChangesOneALine)
+                      .EndsParagraph(LineRule::ChangesOneALine));
 }

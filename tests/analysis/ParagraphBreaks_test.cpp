@@ -108,7 +108,10 @@ TEST(ParagraphBreaks, ChangesOneALine) {
            "Faster start\n"
            "\n",
        7, "7 0 ChangesOneALine . None 0 ChangesOneALine - - "
-          "Keeper's log keeps the wind direction beside each lamp it re", ""},
+          "Keeper's log keeps the wind direction beside each lamp it re",
+       "proposed by ChangesOneALine: ChangesOneALine (type 0)\n"
+       "proposed by ChangesOneALine: ChangesOneALine (ends paragraph)\n"
+       "winner: ChangesOneALine (type 0)"},
       // Two are as often a paragraph broken after its first sentence.
       {std::string(kReleaseNotesIntro) +
            "4.2 (14 March)\n"
