@@ -170,6 +170,7 @@ class LineAnalyser {
   // The rounds in which detectors propose and the arbiter decides: each is a run of detectors
   // asked one after another, between steps that read what the round decided.
   enum class Round : std::uint8_t {
+    Items,           // an item of a list that no bullet marks, the lines around it
     TextKinds,       // a definition or a quotation
     CodeLines,       // a line of program source
     IndentedLines,   // a line set in under the line above: of the example it introduces,
@@ -271,7 +272,7 @@ class LineAnalyser {
   void WriteHeading(const HeadingVerdict& heading);
   bool IsEntryInitial() const;
   bool HeadingOrBullet();
-  std::optional<RunVerdict> ItemInSequence();
+  void ItemInSequence(const Proposer& propose) const;
   void Definition(const Proposer& propose) const;
   void QuotedText(const Proposer& propose) const;
   bool LooksForCode() const;

@@ -882,6 +882,7 @@ void LineAnalyser::Arbitrate() {
   // the earlier row wins it. Each detector asks a line whose type is still open, so the
   // arbiter asks none once its round has decided the type, and stops there.
   static constexpr Family kFamilies[] = {
+      {Round::Items, &LineAnalyser::ItemInSequence, "ItemInSequence"},
       // A definition's term and text are read from the line's columns: a '>' among its first
       // bytes is part of them, no quotation mark.
       {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
@@ -988,7 +989,7 @@ void LineAnalyser::Classify() {
   }
   if (WriteTitleUnderRule(TitleUnderRule()) || HeadingOrBullet() || !Untyped())
     return;
-  ApplyRunVerdict(fc_, ItemInSequence());
+  Arbitrate<Round::Items>();
   Arbitrate<Round::TextKinds>();
   Arbitrate<Round::CodeLines>();
   CommentOverCommand();

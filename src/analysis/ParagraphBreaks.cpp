@@ -65,11 +65,6 @@ static RunVerdict OverRun(const LineRun& run, const Verdict& verdict,
   return decided;
 }
 
-// verdict on line alone.
-static RunVerdict OnLine(PreHTML& line, const Verdict& verdict) {
-  return OverRun(LineRun{&line, &line, nullptr, 1}, verdict);
-}
-
 void ApplyRunVerdict(FileControl& fc, const std::optional<RunVerdict>& decided) {
   if (!decided)
     return;
@@ -391,46 +386,44 @@ static const PreHTML* ItemOfText(const PreHTML& line, int column, const PreHTML*
 // A line set in at the column of such an item's text, under the item ("b) a mirror named on
 // the command line, which must be" over "   written in full"), carries on the item's text in
 // the item's paragraph, at the item's indent like the items around it, not at its own.
-std::optional<RunVerdict> LineAnalyser::ItemInSequence() {
+void LineAnalyser::ItemInSequence(const Proposer& propose) const {
   if (analysisPass_ || InUserRegion() ||
       line_.HasFlag(kFlagPreformatted | kFlagContentsList) || previous_ == nullptr)
-    return std::nullopt;
+    return;
   const bool runsInto = RunsOn(*previous_);
   const std::string_view text = line_.GetLineView().trimmed;
   const ItemLabel label = ItemLabelOf(text);
   const int indent = current_.Indent();
   if (label.place == 0) {
     if (!runsInto)
-      return std::nullopt;
+      return;
     if (previous_->GetIndent() <= indent && ItemOfText(line_, indent, next_) != nullptr)
-      return OnLine(line_, Verdict().Type(kTypeHangingContinuation, LineRule::ItemTextContinues));
+      return propose(line_, Verdict().Type(kTypeHangingContinuation, LineRule::ItemTextContinues));
     if (previous_->GetIndent() != indent || text.empty() || !IsAsciiUpper(text.front()))
-      return std::nullopt;
+      return;
     const ItemLabel last = ItemLabelOf(previous_->GetLineView().trimmed);
     if (last.place >= 2 && ItemBefore(*previous_, last, indent) != nullptr)
-      return OnLine(line_, Verdict().Type(kTypeNewParagraph, LineRule::SentenceAfterItems));
-    return std::nullopt;
+      propose(line_, Verdict().Type(kTypeNewParagraph, LineRule::SentenceAfterItems));
+    return;
   }
   if (label.place < 2)
-    return std::nullopt;
+    return;
   PreHTML* before = ItemBefore(line_, label, indent);
   if (before == nullptr)
-    return std::nullopt;
-  RunVerdict decided =
-      OnLine(line_, runsInto ? Verdict().Type(kTypeNewParagraph, LineRule::ItemInSequence)
-                             : Verdict());
+    return;
+  if (runsInto)
+    propose(line_, Verdict().Type(kTypeNewParagraph, LineRule::ItemInSequence));
   PreHTML* intro = AsLine(before->GetPrevious());
   if (!IsUntyped(before->GetLineType()) || intro == nullptr || !RunsOn(*intro))
-    return decided;
+    return;
   // A first item that is a short line ends its own line and keeps its style among the short
   // lines after it: the sentence above ends its paragraph instead.
   if (RunsOn(*before)) {
-    decided.neighbours[0] = {before, Verdict().Type(kTypeNewParagraph, LineRule::ItemInSequence)};
+    propose(*before, Verdict().Type(kTypeNewParagraph, LineRule::ItemInSequence));
   } else if (IsUntyped(intro->GetLineType())) {
-    decided.neighbours[0] = {intro, Verdict().EndsParagraph(LineRule::ItemInSequence)};
-    decided.neighbours[1] = {before, Verdict().Type(kTypeUntyped, LineRule::ItemInSequence)};
+    propose(*intro, Verdict().EndsParagraph(LineRule::ItemInSequence));
+    propose(*before, Verdict().Type(kTypeUntyped, LineRule::ItemInSequence));
   }
-  return decided;
 }
 
 // ---- Changes one a line ----

@@ -182,7 +182,9 @@ TEST(ParagraphBreaks, ItemsInSequence) {
        "a) the nearest mirror, found by asking each one in turn\n"
        "b) a mirror named on the command line\n"
        "c) the main site itself, which is slow at busy times\n",
-       3, "3 3 ItemInSequence . None 0 - - - b) a mirror named on the command line", ""},
+       3, "3 3 ItemInSequence . None 0 - - - b) a mirror named on the command line",
+       "proposed by ItemInSequence: ItemInSequence (type 3)\n"
+       "winner: ItemInSequence (type 3)"},
       {"The choice is kept for the next run, unless the mirror of\n"
        "b) above is gone, in which case the installer asks again.\n",
        2, "2 0 None . None 0 - - - b) above is gone, in which case the installer asks again.", ""},
