@@ -182,6 +182,8 @@ class LineAnalyser {
     Paragraphs,      // a paragraph opened by an indent or after a short line
     ShortLines,      // a short line, or a term over its text
     Changes,         // the lines of a run of changes one a line
+    KeptLines,       // the lines of a legend, a list of names, a copyright line under its
+                     // title, each kept on its own line
   };
   // Asks the detectors of round asked in their order of precedence, each while the part that
   // ends its asking is undecided, then decides each part from their proposals and writes it
@@ -316,6 +318,11 @@ class LineAnalyser {
   void LongToShort(const Proposer& propose) const;
   void ShortLine(const Proposer& propose) const;
   void ChangesOneALine(const Proposer& propose) const;
+  // The rules of runs whose lines keep their breaks (ParagraphBreaks.h), as rows of the
+  // arbiter's table.
+  void LegendLines(const Proposer& propose) const { KeepLegendLines(fc_, line_, propose); }
+  void NameLines(const Proposer& propose) const { KeepNameLines(line_, propose); }
+  void CopyrightLine(const Proposer& propose) const { KeepCopyrightLine(line_, propose); }
   void Finish();
   void RollOut();
   void Classify();

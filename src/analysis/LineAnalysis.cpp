@@ -853,9 +853,7 @@ void LineAnalyser::RollOut() {
   if (!detectors_.preformatted || Policy(PolicyId::LookForPreformattedText) == 0 ||
       analysisPass_ || contentsPass_ || line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
-  ApplyRunVerdict(fc_, KeepLegendLines(fc_, line_));
-  ApplyRunVerdict(fc_, KeepNameLines(line_));
-  ApplyRunVerdict(fc_, KeepCopyrightLine(line_));
+  Arbitrate<Round::KeptLines>();
   KeepPipeTableHead(fc_, line_);
   JoinColumnLayout(fc_, line_);
   JoinTwoColumnList(fc_, line_);
@@ -906,6 +904,12 @@ void LineAnalyser::Arbitrate() {
       {Round::Paragraphs, &LineAnalyser::LongToShort, "LongToShort"},
       {Round::ShortLines, &LineAnalyser::ShortLine, "ShortLine"},
       {Round::Changes, &LineAnalyser::ChangesOneALine, "ChangesOneALine"},
+      // A legend's lines hold a colon after a short key, which no name of a list of names
+      // ends with, and a copyright line stands under a title alone: no two of these take one
+      // line.
+      {Round::KeptLines, &LineAnalyser::LegendLines, "Legend"},
+      {Round::KeptLines, &LineAnalyser::NameLines, "NamesOneALine"},
+      {Round::KeptLines, &LineAnalyser::CopyrightLine, "CopyrightUnderTitle"},
   };
   ProposalSlots slots(line_);
   // The table is walked when the round is compiled: the rows of other rounds cost nothing,

@@ -54,33 +54,12 @@ static LineRun RunEndingAt(PreHTML& last, int reach, Belongs belongs) {
   return run;
 }
 
-// Each line of run gets verdict, and the line above it above (none when it has no line).
-static RunVerdict OverRun(const LineRun& run, const Verdict& verdict,
-                          const NeighbourVerdict& above = {}) {
-  RunVerdict decided;
-  decided.first = run.first;
-  decided.last = run.last;
-  decided.each = verdict;
-  decided.neighbours[0] = above;
-  return decided;
-}
-
-void ApplyRunVerdict(FileControl& fc, const std::optional<RunVerdict>& decided) {
-  if (!decided)
-    return;
-  for (const NeighbourVerdict& neighbour : decided->neighbours) {
-    if (neighbour.line != nullptr)
-      neighbour.line->Apply(fc, neighbour.verdict);
-  }
-  if (decided->first == nullptr)
-    return;
-  std::uint64_t members = decided->members;
-  for (PreHTML* line = decided->first;; line = AsLine(line->GetNext()), members >>= 1) {
-    if ((members & 1) != 0)
-      line->Apply(fc, decided->each);
-    if (line == decided->last)
-      return;
-  }
+// Proposes verdict for each line of run: the line it was taken from, the line analysed, in
+// its own slot, and the lines above it as one span.
+static void ProposeOverRun(const Proposer& propose, const LineRun& run, const Verdict& verdict) {
+  if (run.first != run.last)
+    propose(LineSpan::Between(*run.first, *AsLine(run.last->GetPrevious())), verdict);
+  propose(*run.last, verdict);
 }
 
 // A run between blank lines ends at a line with a blank line, or none, under it.
@@ -129,18 +108,17 @@ static bool IsLaidOut(const PreHTML& line) {
 
 // Each line of run keeps its line: plain text that ends its paragraph, all under rule; the
 // text line above the run ends its paragraph where endsAbove is set.
-static RunVerdict KeepLinesOfRun(const LineRun& run, LineRule rule, LayoutRule layoutRule,
-                                 bool endsAbove) {
-  NeighbourVerdict above;
+static void KeepLinesOfRun(const Proposer& propose, const LineRun& run, LineRule rule,
+                           LayoutRule layoutRule, bool endsAbove) {
   if (endsAbove)
-    above = {run.above, Verdict().EndsParagraph(LineRule::TextAboveEnds)};
-  return OverRun(run, Verdict().Type(kTypeUntyped, rule).Text(layoutRule).EndsParagraph(rule),
-                 above);
+    propose(*run.above, Verdict().EndsParagraph(LineRule::TextAboveEnds));
+  ProposeOverRun(propose, run,
+                 Verdict().Type(kTypeUntyped, rule).Text(layoutRule).EndsParagraph(rule));
 }
 
-std::optional<RunVerdict> KeepLegendLines(const FileControl& fc, PreHTML& line) {
+void KeepLegendLines(const FileControl& fc, PreHTML& line, const Proposer& propose) {
   if (!IsLegendLine(fc, line, true) || !EndsRunOverBlank(line))
-    return std::nullopt;
+    return;
   bool shortLines = IsLegendLine(fc, line, false);
   const LineRun run = RunEndingAt(line, kLegendReach, [&fc, &shortLines](const PreHTML& above) {
     if (!IsLegendLine(fc, above, true))
@@ -151,7 +129,7 @@ std::optional<RunVerdict> KeepLegendLines(const FileControl& fc, PreHTML& line) 
   // A legend alone between blank lines may run to the page's width: no sentence runs through
   // lines that each open with a key of their own.
   if (run.count < kLegendLines || run.count > kLegendReach || (!shortLines && !run.BlankAbove()))
-    return std::nullopt;
+    return;
   PreHTML* const first = run.first;
   PreHTML* const above = run.above;
   // A legend laid out directly under a table or a drawing was taken into it for its position
@@ -161,9 +139,9 @@ std::optional<RunVerdict> KeepLegendLines(const FileControl& fc, PreHTML& line) 
   const bool aboveBlank = run.BlankAbove();
   const bool anyLaidOut = !run.Each([](const PreHTML& member) { return !IsLaidOut(member); });
   if (anyLaidOut && (aboveBlank || !IsLaidOut(*above) || !IsLaidOut(*first)))
-    return std::nullopt;
-  return KeepLinesOfRun(run, LineRule::Legend, LayoutRule::Legend,
-                        !aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped);
+    return;
+  KeepLinesOfRun(propose, run, LineRule::Legend, LayoutRule::Legend,
+                 !aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped);
 }
 
 // ---- Names one a line ----
@@ -196,9 +174,9 @@ static int NameEntry(const PreHTML& line) {
   return note.size() > 2 && note.front() == '(' && note.back() == ')' ? 2 : 0;
 }
 
-std::optional<RunVerdict> KeepNameLines(PreHTML& line) {
+void KeepNameLines(PreHTML& line, const Proposer& propose) {
   if (NameEntry(line) == 0 || !EndsRunOverBlank(line))
-    return std::nullopt;
+    return;
   int alone = NameEntry(line) == 1 ? 1 : 0;
   const LineRun run = RunEndingAt(line, kNameReach, [&alone](const PreHTML& above) {
     const int entry = NameEntry(above);
@@ -206,7 +184,7 @@ std::optional<RunVerdict> KeepNameLines(PreHTML& line) {
     return entry != 0;
   });
   if (run.count < kNameLines || run.count > kNameReach || 2 * alone <= run.count)
-    return std::nullopt;
+    return;
   // The list stands alone, or under the line that leads into it ("Kernel Config Options:"),
   // set no deeper than the names.
   PreHTML* const above = run.above;
@@ -215,12 +193,12 @@ std::optional<RunVerdict> KeepNameLines(PreHTML& line) {
     const std::string_view lead = above->GetLineView().trimmed;
     if (above->GetIndent() > line.GetIndent() || lead.empty() || lead.back() != ':' ||
         IsLaidOut(*above))
-      return std::nullopt;
+      return;
   }
   if (!run.Each([](const PreHTML& member) { return !IsLaidOut(member); }))
-    return std::nullopt;
-  return KeepLinesOfRun(run, LineRule::NamesOneALine, LayoutRule::NamesOneALine,
-                        !aboveBlank && above->GetLineType() == kTypeUntyped);
+    return;
+  KeepLinesOfRun(propose, run, LineRule::NamesOneALine, LayoutRule::NamesOneALine,
+                 !aboveBlank && above->GetLineType() == kTypeUntyped);
 }
 
 // ---- A copyright line under a title ----
@@ -238,15 +216,14 @@ static bool OpensCopyrightNotice(std::string_view text) {
          rest.starts_with("\xa9") || (!rest.empty() && rest.front() >= '0' && rest.front() <= '9');
 }
 
-std::optional<RunVerdict> KeepCopyrightLine(PreHTML& line) {
+void KeepCopyrightLine(PreHTML& line, const Proposer& propose) {
   if (line.GetLineType() != kTypeUntyped || IsLaidOut(line) ||
       !OpensCopyrightNotice(line.GetLineView().trimmed))
-    return std::nullopt;
+    return;
   PreHTML* title = AsLine(line.GetPrevious());
   if (title == nullptr || title->GetLineType() != kTypeUntyped || IsLaidOut(*title) ||
       title->GetIndent() != line.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())))
-    return std::nullopt;
-  const LineRun notice{&line, &line, title, 1};
+    return;
   Verdict verdict = Verdict().Type(kTypeUntyped, LineRule::CopyrightUnderTitle);
   // The notice runs on to the next line when it ends with a comma or a hyphen, or the next
   // line goes on in lower case ("Copyright (C) 1999 Anna Lind," over "51 Mill Street").
@@ -255,7 +232,8 @@ std::optional<RunVerdict> KeepCopyrightLine(PreHTML& line) {
   const std::string_view next = below == nullptr ? std::string_view() : Trimmed(View(*below));
   if (text.back() != ',' && text.back() != '-' && (next.empty() || !IsAsciiLower(next.front())))
     verdict = verdict.EndsParagraph(LineRule::CopyrightUnderTitle);
-  return OverRun(notice, verdict, {title, Verdict().EndsParagraph(LineRule::CopyrightUnderTitle)});
+  propose(*title, Verdict().EndsParagraph(LineRule::CopyrightUnderTitle));
+  propose(line, verdict);
 }
 
 // ---- Items of a list that is no bullet list ----

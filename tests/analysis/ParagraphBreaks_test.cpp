@@ -27,7 +27,11 @@ TEST(ParagraphBreaks, NamesOneALine) {
        "The keeper starts when the kernel is up.\n",
        4,
        "4 0 NamesOneALine . NamesOneALine 0 NamesOneALine - - "
-       "CONFIG_CGROUPS (it is OK to disable all controllers)", ""},
+       "CONFIG_CGROUPS (it is OK to disable all controllers)",
+       "proposed by NamesOneALine: NamesOneALine (type 0)\n"
+       "proposed by NamesOneALine: - (layout 0)\n"
+       "proposed by NamesOneALine: NamesOneALine (ends paragraph)\n"
+       "winner: NamesOneALine (type 0)"},
       // Two are no list.
       {"Build the kernel with these set.\n"
        "\n"
@@ -42,13 +46,19 @@ TEST(ParagraphBreaks, NamesOneALine) {
        "CONFIG_CGROUPS\n"
        "CONFIG_SIGNALFD\n"
        "\n",
-       1, "1 0 None . None 0 TextAboveEnds - - Build the kernel with these set:", ""},
+       1, "1 0 None . None 0 TextAboveEnds - - Build the kernel with these set:",
+       "proposed by NamesOneALine: TextAboveEnds (ends paragraph)\n"
+       "winner: None (type 0)"},
       {"Build the kernel with these set:\n"
        "CONFIG_DEVTMPFS\n"
        "CONFIG_CGROUPS\n"
        "CONFIG_SIGNALFD\n"
        "\n",
-       3, "3 0 NamesOneALine . NamesOneALine 0 NamesOneALine - - CONFIG_CGROUPS", ""},
+       3, "3 0 NamesOneALine . NamesOneALine 0 NamesOneALine - - CONFIG_CGROUPS",
+       "proposed by NamesOneALine: NamesOneALine (type 0)\n"
+       "proposed by NamesOneALine: - (layout 0)\n"
+       "proposed by NamesOneALine: NamesOneALine (ends paragraph)\n"
+       "winner: NamesOneALine (type 0)"},
       // Under a sentence that runs into them, they are its words.
       {"Build the kernel with these set to yes\n"
        "CONFIG_DEVTMPFS\n"
@@ -76,7 +86,11 @@ TEST(ParagraphBreaks, Legend) {
        "S: set once\n"
        "\n"
        "The server checks every record.\n",
-       4, "4 0 Legend . Legend 0 Legend - - W: written by the client", ""},
+       4, "4 0 Legend . Legend 0 Legend - - W: written by the client",
+       "proposed by Legend: Legend (type 0)\n"
+       "proposed by Legend: - (layout 0)\n"
+       "proposed by Legend: Legend (ends paragraph)\n"
+       "winner: Legend (type 0)"},
       {"The letters of the table say who may change a field.\n"
        "\n"
        "R: read by the server\n"
@@ -151,21 +165,27 @@ TEST(ParagraphBreaks, CopyrightUnderTitle) {
        "The ledger is kept by the keeper of the store.\n",
        3,
        "3 0 None . None 0 CopyrightUnderTitle - - "
-       "The Oil Store Ledger, kept at the hall by the keeper of the", ""},
+       "The Oil Store Ledger, kept at the hall by the keeper of the",
+       "proposed by CopyrightUnderTitle: CopyrightUnderTitle (ends paragraph)\n"
+       "winner: None (type 0)"},
       {"The lamps of the old town are kept by the guild.\n"
        "\n"
        "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
        "Copyright (C) 1998 Anna Lind\n"
        "The ledger is kept by the keeper of the store.\n",
        4, "4 0 CopyrightUnderTitle . None 0 CopyrightUnderTitle - - Copyright (C) 1998 Anna Lind",
-       ""},
+       "proposed by CopyrightUnderTitle: CopyrightUnderTitle (type 0)\n"
+       "proposed by CopyrightUnderTitle: CopyrightUnderTitle (ends paragraph)\n"
+       "winner: CopyrightUnderTitle (type 0)"},
       // A notice that runs on ends nothing of its own.
       {"The lamps of the old town are kept by the guild.\n"
        "\n"
        "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
        "Copyright (C) 1998 Anna Lind, Lars Berg,\n"
        "and the other keepers of the lamps.\n",
-       4, "4 0 CopyrightUnderTitle . None 0 - - - Copyright (C) 1998 Anna Lind, Lars Berg,", ""},
+       4, "4 0 CopyrightUnderTitle . None 0 - - - Copyright (C) 1998 Anna Lind, Lars Berg,",
+       "proposed by CopyrightUnderTitle: CopyrightUnderTitle (type 0)\n"
+       "winner: CopyrightUnderTitle (type 0)"},
       // Under a line of text, the line over the notice is no title.
       {"The lamps of the old town are kept by the guild.\n"
        "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
