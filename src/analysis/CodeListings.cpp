@@ -619,7 +619,7 @@ static bool IsScriptLine(const PreHTML& line, int indent) {
 // between blank lines, is a piece of a script even at the indent of the text around it and in
 // a text that expects no code: all keep their lines and are written as code, so that the
 // comment does not run into the commands as one sentence.
-void LineAnalyser::CommentOverCommand() {
+void LineAnalyser::CommentOverCommand(const Proposer& propose) const {
   if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
       InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_) ||
       IsBlankOrMissing(previous_))
@@ -638,19 +638,21 @@ void LineAnalyser::CommentOverCommand() {
     if (!IsScriptLine(*line, indent))
       return;
   }
-  MarkScriptLines(*comment, LineRule::CommentOverCommand, LayoutRule::CommentOverCommand);
+  MarkScriptLines(propose, *comment, LineRule::CommentOverCommand, LayoutRule::CommentOverCommand);
 }
 
-void LineAnalyser::MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule) {
-  Decide(BlankBetweenCode(first));
-  for (PreHTML* line = &first; line != &line_; line = AsLine(line->GetNext())) {
+void LineAnalyser::MarkScriptLines(const Proposer& propose, PreHTML& first, LineRule lineRule,
+                                   LayoutRule layoutRule) const {
+  if (const NeighbourVerdict blank = BlankBetweenCode(first); blank.line != nullptr)
+    propose(*blank.line, blank.verdict);
+  for (PreHTML* line = &first;; line = AsLine(line->GetNext())) {
     line->SetFlag(kFlagSampleCode, true);
-    line->Apply(fc_, CodeLine(lineRule, layoutRule));
+    if (line == &line_)
+      break;
   }
-  line_.SetFlag(kFlagSampleCode, true);
-  line_.Apply(fc_, Verdict()
-                       .Type(kTypeUntyped, lineRule)
-                       .Proposed(LayoutStrength::Code, layoutRule));
+  if (&first != &line_)
+    propose(LineSpan::Between(first, *AsLine(line_.GetPrevious())), CodeLine(lineRule, layoutRule));
+  propose(line_, Verdict().Type(kTypeUntyped, lineRule).Proposed(LayoutStrength::Code, layoutRule));
 }
 
 // Whether text (trimmed) calls a program: a name of lower-case letters and digits, then an
@@ -669,7 +671,7 @@ static bool IsProgramCall(std::string_view text) {
 // 's|old|new|g' *.conf      # or" over the same command given a list of files), are commands
 // even at the indent of the text around them: they keep their lines and are written as code,
 // so that the marks in them ('|') do not cut them into the cells of a table.
-void LineAnalyser::CommandLines() {
+void LineAnalyser::CommandLines(const Proposer& propose) const {
   if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
       InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_) ||
       !IsProgramCall(line_.GetLineView().trimmed))
@@ -685,7 +687,7 @@ void LineAnalyser::CommandLines() {
   }
   if (first == &line_)
     return;
-  MarkScriptLines(*first, LineRule::CommandLines, LayoutRule::CommandLines);
+  MarkScriptLines(propose, *first, LineRule::CommandLines, LayoutRule::CommandLines);
 }
 
 // The command a commented-out line holds: the text after its '#' and the blanks that follow
@@ -705,7 +707,7 @@ static std::string_view CommentedCommand(std::string_view text) {
 // reader uncomments one by one: they keep their lines and are written as code, so that they do
 // not run together into a sentence or part a '#' from its command as the term of a list. One
 // of them at least shows a sign of code; none reads as prose.
-void LineAnalyser::CommentedCommands() {
+void LineAnalyser::CommentedCommands(const Proposer& propose) const {
   if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
       InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
     return;
@@ -727,7 +729,7 @@ void LineAnalyser::CommentedCommands() {
   }
   if (first == &line_ || !code)
     return;
-  MarkScriptLines(*first, LineRule::CommentedCommands, LayoutRule::CommentedCommands);
+  MarkScriptLines(propose, *first, LineRule::CommentedCommands, LayoutRule::CommentedCommands);
 }
 
 // Whether text (trimmed) is a command typed after a shell prompt: "$ " or "% " and a command
@@ -766,7 +768,7 @@ static bool IsClosingWord(std::string_view text) {
 // a glossary marks its terms); and two or more commands of a keyword and a number
 // ("retitle 123456 new title" over "severity 123456 important"), a closing word alone
 // ("thanks") allowed as the last line. They keep their lines and are written as code.
-void LineAnalyser::CommandsOneALine() {
+void LineAnalyser::CommandsOneALine(const Proposer& propose) const {
   if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
       InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
     return;
@@ -788,7 +790,7 @@ void LineAnalyser::CommandsOneALine() {
       if (line == &line_)
         break;
     }
-    MarkScriptLines(*first, LineRule::PromptedCommands, LayoutRule::PromptedCommands);
+    MarkScriptLines(propose, *first, LineRule::PromptedCommands, LayoutRule::PromptedCommands);
     return;
   }
   int numbered = 0;
@@ -802,7 +804,7 @@ void LineAnalyser::CommandsOneALine() {
       break;
   }
   if (numbered >= 2)
-    MarkScriptLines(*first, LineRule::ControlCommands, LayoutRule::ControlCommands);
+    MarkScriptLines(propose, *first, LineRule::ControlCommands, LayoutRule::ControlCommands);
 }
 
 // Whether text (trimmed) opens with "at" or "by", a code address and a colon: a frame of a
@@ -841,11 +843,10 @@ static bool IsStackFrame(std::string_view text) {
 // trace set in under the line of a bullet that introduces it ("* A leak report:") is its
 // example, no text of the item: the bullet's line bounds it as a blank line would, and the
 // trace's lines stand further in than the item's text.
-// Returns true when the line was taken as the last line of a trace.
-bool LineAnalyser::StackTrace() {
+void LineAnalyser::StackTrace(const Proposer& propose) const {
   if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || InUserRegion() ||
       !IsBlankOrMissing(next_) || (!Untyped() && Type() != kTypeNewParagraph))
-    return false;
+    return;
   constexpr int kMostAboveFrames = 1;
   constexpr int kMostUnderFrames = 2;
   PreHTML* first = &line_;
@@ -858,12 +859,12 @@ bool LineAnalyser::StackTrace() {
       // The trace is set in beyond the item's text; a line at that text goes on with it.
       const LineWords words = WordsOf(View(*line));
       if (words.secondColumn < 0 || first->GetIndent() <= line->GetIndent() + words.secondColumn)
-        return false;
+        return;
       break;
     }
     if ((type != kTypeUntyped && type != kTypeNewParagraph && type != kTypeBulletContinuation) ||
         line->HasFlag(kFlagUserRegion | kFlagUserHtml))
-      return false;
+      return;
     if (IsStackFrame(line->GetLineView().trimmed)) {
       ++frames;
       aboveFrames = 0;
@@ -873,13 +874,12 @@ bool LineAnalyser::StackTrace() {
       ++aboveFrames;
     }
     if (underFrames > kMostUnderFrames || aboveFrames > kMostAboveFrames)
-      return false;
+      return;
     first = line;
   }
   if (frames < 2)
-    return false;
-  MarkScriptLines(*first, LineRule::StackTrace, LayoutRule::StackTrace);
-  return true;
+    return;
+  MarkScriptLines(propose, *first, LineRule::StackTrace, LayoutRule::StackTrace);
 }
 
 void LineAnalyser::CodeSample(const Proposer& propose) const {

@@ -173,6 +173,8 @@ class LineAnalyser {
     Items,           // an item of a list that no bullet marks, the lines around it
     TextKinds,       // a definition or a quotation
     CodeLines,       // a line of program source
+    Scripts,         // the last line of a piece of a script or of commands one a line
+    StackTraces,     // the last line of a stack trace
     IndentedLines,   // a line set in under the line above: of the example it introduces,
                      // or at the text of an entry or a bullet
     HangingEntries,  // an entry set out at a hanging position
@@ -187,9 +189,9 @@ class LineAnalyser {
   };
   // Asks the detectors of round asked in their order of precedence, each while the part that
   // ends its asking is undecided, then decides each part from their proposals and writes it
-  // once (ProposalSlots::Settle).
+  // once (ProposalSlots::Settle). Returns whether the round decided the line's type.
   template <Round asked>
-  void Arbitrate();
+  bool Arbitrate();
 
   void Prepare();
   bool BlockDirectives();
@@ -287,14 +289,16 @@ class LineAnalyser {
   bool ContinuesCode(const CodeNesting& open) const;
   void JoinBlankLinesToCode(int count) const;
   void CodeSample(const Proposer& propose) const;
-  void CommentOverCommand();
-  void CommandLines();
-  void CommentedCommands();
-  void CommandsOneALine();
-  bool StackTrace();
-  // Makes the lines from first down to this one a piece of a script, each as written: the
-  // lines above are kept as laid out, this one proposed, all under the rules given.
-  void MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule);
+  void CommentOverCommand(const Proposer& propose) const;
+  void CommandLines(const Proposer& propose) const;
+  void CommentedCommands(const Proposer& propose) const;
+  void CommandsOneALine(const Proposer& propose) const;
+  void StackTrace(const Proposer& propose) const;
+  // Proposes the lines from first down to this one as a piece of a script, each as written:
+  // the lines above kept as laid out (one span), this one proposed, all under the rules
+  // given; the blank line between it and a piece of script above kept with them.
+  void MarkScriptLines(const Proposer& propose, PreHTML& first, LineRule lineRule,
+                       LayoutRule layoutRule) const;
   void IntroducedExample(const Proposer& propose) const;
   void HangingByIndent(const Proposer& propose) const;
   // Where the round of indented lines typed the line (typeBefore is its type before the

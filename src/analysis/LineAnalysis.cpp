@@ -869,7 +869,7 @@ void LineAnalyser::RollOut() {
 // ---- The arbiter ----
 
 template <LineAnalyser::Round asked>
-void LineAnalyser::Arbitrate() {
+bool LineAnalyser::Arbitrate() {
   struct Family {
     Round round;
     void (LineAnalyser::*propose)(const Proposer&) const;
@@ -886,6 +886,14 @@ void LineAnalyser::Arbitrate() {
       {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
       {Round::TextKinds, &LineAnalyser::QuotedText, "QuotedText"},
       {Round::CodeLines, &LineAnalyser::CodeSample, "CodeSample"},
+      // Each of these marks the lines it takes as code, which the others then leave: the
+      // first that takes the line decides it.
+      {Round::Scripts, &LineAnalyser::CommentOverCommand, "CommentOverCommand"},
+      {Round::Scripts, &LineAnalyser::CommandLines, "CommandLines"},
+      {Round::Scripts, &LineAnalyser::CommentedCommands, "CommentedCommands"},
+      {Round::Scripts, &LineAnalyser::CommandsOneALine, "CommandsOneALine"},
+      // A trace ends the line's analysis: a round of its own, asked after the scripts.
+      {Round::StackTraces, &LineAnalyser::StackTrace, "StackTrace"},
       // A line of an example is code, whose indent follows its nesting: it hangs under no line.
       {Round::IndentedLines, &LineAnalyser::IntroducedExample, "IntroducedExample"},
       {Round::IndentedLines, &LineAnalyser::HangingByIndent, "HangingByIndent"},
@@ -930,7 +938,9 @@ void LineAnalyser::Arbitrate() {
   [&]<std::size_t... rank>(std::index_sequence<rank...>) {
     (void)(... && ask(std::integral_constant<std::size_t, rank>()));
   }(std::make_index_sequence<std::size(kFamilies)>());
+  const bool typed = slots.Own().Decided(DecisionPart::Type);
   slots.Settle(fc_, ctx_);
+  return typed;
 }
 
 // ---- The road ----
@@ -996,11 +1006,8 @@ void LineAnalyser::Classify() {
   Arbitrate<Round::Items>();
   Arbitrate<Round::TextKinds>();
   Arbitrate<Round::CodeLines>();
-  CommentOverCommand();
-  CommandLines();
-  CommentedCommands();
-  CommandsOneALine();
-  if (StackTrace()) {
+  Arbitrate<Round::Scripts>();
+  if (Arbitrate<Round::StackTraces>()) {
     Finish();
     RollOut();
     return;
