@@ -38,14 +38,21 @@ bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
   return LooksLikeSourceCode(line_.GetTidy(), false);
 }
 
-// The blank lines right above a line that goes on with the program source above them stay
-// inside its region.
-void LineAnalyser::JoinBlankLinesToCode(int count) const {
+LineSpan LineAnalyser::BlankLinesAbove(int count) const {
+  LineSpan blanks = LineSpan::Under(line_);
   PreHTML* blank = previous_;
-  for (int i = 0; i < count && blank != nullptr && blank->GetLineType() == kTypeBlank; ++i) {
-    blank->KeepAsLaidOut(fc_, LayoutStrength::Code, LayoutRule::BlankInCode);
-    blank = AsLine(blank->GetPrevious());
-  }
+  for (int above = 1; above <= count && blank != nullptr && blank->GetLineType() == kTypeBlank;
+       ++above, blank = AsLine(blank->GetPrevious()))
+    blanks.Add(above);
+  return blanks;
+}
+
+// The verdict on a blank line inside a piece of program source: kept with its lines.
+static constexpr Verdict kBlankInCode =
+    Verdict().Kept(LayoutStrength::Code, LayoutRule::BlankInCode);
+
+void LineAnalyser::JoinBlankLinesToCode(int count) const {
+  BlankLinesAbove(count).Each([&](PreHTML& blank, int) { blank.Apply(fc_, kBlankInCode); });
 }
 
 static bool IsFormFeedLine(const PreHTML* line) { return line != nullptr && View(*line) == "\f"; }
@@ -1012,9 +1019,9 @@ void LineAnalyser::IntroducedExample(const Proposer& propose) const {
   // The analysis pass counts the lines as they read; the example shapes the later passes.
   if (analysisPass_)
     return;
-  // The blank lines between the line and the example above it are kept with the example as
-  // they are found: there may be more of them than the lines a round proposes for.
-  JoinBlankLinesToCode(blanks);
+  // The blank lines between the line and the example above it are kept with the example.
+  if (const LineSpan between = BlankLinesAbove(blanks); !between.Empty())
+    propose(between, kBlankInCode);
   line_.SetFlag(kFlagSampleCode, true);
   propose(line_, Verdict().Proposed(LayoutStrength::Code, LayoutRule::Example));
 }

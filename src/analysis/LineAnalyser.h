@@ -287,6 +287,10 @@ class LineAnalyser {
   bool RequestLines();
   bool DiffLines();
   bool ContinuesCode(const CodeNesting& open) const;
+  // The blank lines right above the line, count of them at most: those that stay inside the
+  // region of the program source the line goes on with.
+  LineSpan BlankLinesAbove(int count) const;
+  // Keeps the blank lines above the line (BlankLinesAbove) with the source as laid out.
   void JoinBlankLinesToCode(int count) const;
   void CodeSample(const Proposer& propose) const;
   void CommentOverCommand(const Proposer& propose) const;
