@@ -307,12 +307,14 @@ class LineAnalyser {
   void HangingByIndent(const Proposer& propose) const;
   // Where the round of indented lines typed the line (typeBefore is its type before the
   // round), it hangs under the line above (HangingByIndent), which is now an entry or a
-  // bullet: that line's record is retaken, and the entries of one line over a hanging entry
-  // take its hang (OneLineEntriesAbove).
+  // bullet: that line's record is retaken.
   void HangUnderIndent(int typeBefore);
   void FixedHangingPositions(const Proposer& propose) const;
   void OneLineEntry(const Proposer& propose) const;
-  void OneLineEntriesAbove(const PreHTML& entry);
+  // The entries of one line over entry that take its hang: the lines over it that open with
+  // a bracketed label set out as its own, each ending its paragraph; none past the first
+  // line that is no such entry.
+  static LineSpan OneLineEntriesAbove(PreHTML& entry);
   bool Underline();
   std::optional<Verdict> RowsUnderBullet() const;
   bool RunsOnAtMargin() const;
