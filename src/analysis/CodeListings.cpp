@@ -583,6 +583,11 @@ bool LineAnalyser::DiffLines() {
   return true;
 }
 
+bool LineAnalyser::EndsPieceOverBlank() const {
+  return !analysisPass_ && detectors_.codeSamples && previous_ != nullptr && !InUserRegion() &&
+         IsBlankOrMissing(next_);
+}
+
 // Whether text (trimmed) is a comment line of a shell or a script: a '#' and a blank, then text.
 static bool IsScriptComment(std::string_view text) {
   return text.size() > 2 && text[0] == '#' && text[1] == ' ';
@@ -627,8 +632,7 @@ static bool IsScriptLine(const PreHTML& line, int indent) {
 // a text that expects no code: all keep their lines and are written as code, so that the
 // comment does not run into the commands as one sentence.
 void LineAnalyser::CommentOverCommand(const Proposer& propose) const {
-  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
-      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_) ||
+  if (!EndsPieceOverBlank() || !Untyped() || line_.HasFlag(kFlagSampleCode) ||
       IsBlankOrMissing(previous_))
     return;
   // The run of lines above this one up to the blank line: its first line is the comment.
@@ -679,8 +683,7 @@ static bool IsProgramCall(std::string_view text) {
 // even at the indent of the text around them: they keep their lines and are written as code,
 // so that the marks in them ('|') do not cut them into the cells of a table.
 void LineAnalyser::CommandLines(const Proposer& propose) const {
-  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
-      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_) ||
+  if (!EndsPieceOverBlank() || !Untyped() || line_.HasFlag(kFlagSampleCode) ||
       !IsProgramCall(line_.GetLineView().trimmed))
     return;
   PreHTML* first = &line_;
@@ -715,8 +718,7 @@ static std::string_view CommentedCommand(std::string_view text) {
 // not run together into a sentence or part a '#' from its command as the term of a list. One
 // of them at least shows a sign of code; none reads as prose.
 void LineAnalyser::CommentedCommands(const Proposer& propose) const {
-  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
-      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+  if (!EndsPieceOverBlank() || !Untyped() || line_.HasFlag(kFlagSampleCode))
     return;
   std::string_view command = CommentedCommand(line_.GetLineView().trimmed);
   if (command.empty())
@@ -776,8 +778,7 @@ static bool IsClosingWord(std::string_view text) {
 // ("retitle 123456 new title" over "severity 123456 important"), a closing word alone
 // ("thanks") allowed as the last line. They keep their lines and are written as code.
 void LineAnalyser::CommandsOneALine(const Proposer& propose) const {
-  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
-      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+  if (!EndsPieceOverBlank() || !Untyped() || line_.HasFlag(kFlagSampleCode))
     return;
   PreHTML* first = &line_;
   for (PreHTML* above = previous_; !IsBlankOrMissing(above);
@@ -851,8 +852,7 @@ static bool IsStackFrame(std::string_view text) {
 // example, no text of the item: the bullet's line bounds it as a blank line would, and the
 // trace's lines stand further in than the item's text.
 void LineAnalyser::StackTrace(const Proposer& propose) const {
-  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || InUserRegion() ||
-      !IsBlankOrMissing(next_) || (!Untyped() && Type() != kTypeNewParagraph))
+  if (!EndsPieceOverBlank() || (!Untyped() && Type() != kTypeNewParagraph))
     return;
   constexpr int kMostAboveFrames = 1;
   constexpr int kMostUnderFrames = 2;

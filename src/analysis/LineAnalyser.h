@@ -293,6 +293,10 @@ class LineAnalyser {
   // Keeps the blank lines above the line (BlankLinesAbove) with the source as laid out.
   void JoinBlankLinesToCode(int count) const;
   void CodeSample(const Proposer& propose) const;
+  // Whether the line may be the last line of a piece of a script or of a stack trace: a line
+  // of a pass that marks code, under a line and over a blank line or none, outside a user's
+  // region.
+  bool EndsPieceOverBlank() const;
   void CommentOverCommand(const Proposer& propose) const;
   void CommandLines(const Proposer& propose) const;
   void CommentedCommands(const Proposer& propose) const;

@@ -853,7 +853,9 @@ void LineAnalyser::RollOut() {
   if (!detectors_.preformatted || Policy(PolicyId::LookForPreformattedText) == 0 ||
       analysisPass_ || contentsPass_ || line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
-  Arbitrate<Round::KeptLines>();
+  // Each rule of the round keeps plain text alone.
+  if (line_.GetLineType() == kTypeUntyped)
+    Arbitrate<Round::KeptLines>();
   KeepPipeTableHead(fc_, line_);
   JoinColumnLayout(fc_, line_);
   JoinTwoColumnList(fc_, line_);
@@ -1006,11 +1008,15 @@ void LineAnalyser::Classify() {
   Arbitrate<Round::Items>();
   Arbitrate<Round::TextKinds>();
   Arbitrate<Round::CodeLines>();
-  Arbitrate<Round::Scripts>();
-  if (Arbitrate<Round::StackTraces>()) {
-    Finish();
-    RollOut();
-    return;
+  // A script and a trace are taken at their last line: most lines stand over text, and their
+  // rounds are not asked.
+  if (EndsPieceOverBlank()) {
+    Arbitrate<Round::Scripts>();
+    if (Arbitrate<Round::StackTraces>()) {
+      Finish();
+      RollOut();
+      return;
+    }
   }
   const int unhung = Type();
   Arbitrate<Round::IndentedLines>();
@@ -1026,7 +1032,8 @@ void LineAnalyser::Classify() {
   Arbitrate<Round::Continuations>();
   Arbitrate<Round::Paragraphs>();
   Arbitrate<Round::ShortLines>();
-  Arbitrate<Round::Changes>();
+  if (!analysisPass_ && !contentsPass_)
+    Arbitrate<Round::Changes>();
   Finish();
   RollOut();
 }

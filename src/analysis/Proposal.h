@@ -41,13 +41,15 @@ class LineSpan {
  public:
   static constexpr int kMostLines = 64;
 
+  // Left unset: a round's slots are made for every line, and most of them hold nothing.
   LineSpan() = default;
   // line alone.
   explicit LineSpan(PreHTML& line) : last_(&line), members_(1) {}
-  // No line yet: lines under or above last are added with Add.
+  // No line yet: the lines at or above last are added with Add.
   static LineSpan Under(PreHTML& last) {
     LineSpan span;
     span.last_ = &last;
+    span.members_ = 0;
     return span;
   }
   // Every line from first down to last, both taken.
@@ -67,8 +69,8 @@ class LineSpan {
   void Each(Visit visit) const;
 
  private:
-  PreHTML* last_ = nullptr;
-  std::uint64_t members_ = 0;
+  PreHTML* last_;
+  std::uint64_t members_;
 };
 
 template <typename Visit>
