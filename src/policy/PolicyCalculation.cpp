@@ -310,18 +310,31 @@ void FileControl::CalculatePolicies(int report) {
   // margin, a third of them from three names on, half of them for two, so one line of another
   // kind (a running header above the first section) or one line less (the first section's
   // name) does not turn them off, while a glossary's terms among many other paragraphs at the
-  // margin stay terms.
+  // margin stay terms. A page that also names subsections set in a little over their text is
+  // an outline of two levels, which a glossary is not: there the titles in other case at the
+  // margin over their text set in are section names beside those in capitals (a module's
+  // "Exportable Methods" between its "DESCRIPTION" and "AUTHOR").
   {
     constexpr int kFewestNames = 2;
     constexpr int kNamesForAThird = 3;
+    constexpr int kFewestSubsections = 2;
     const AnalysisStatistics& statistics = ctx.Statistics;
-    const int names = statistics.marginSectionNames;
+    const int capitals = statistics.marginSectionNames;
+    const int subsections = statistics.subsectionNames;
+    const int names = capitals + (capitals >= kFewestNames && subsections >= kFewestSubsections
+                                      ? statistics.marginTitlesInOtherCase
+                                      : 0);
     const int paragraphs = statistics.marginParagraphs;
     const int share = names >= kNamesForAThird ? 3 : 2;  // names make 1/share of paragraphs
-    headings_.sectionsAtMargin = names >= kFewestNames && share * names >= paragraphs ? 1 : 0;
+    headings_.sectionsAtMargin =
+        capitals >= kFewestNames && share * names >= paragraphs ? 1 : 0;
     NoteReading(ctx, report, ReadingId::SectionsAtMargin, headings_.sectionsAtMargin,
-                "on from 3 names making a third, or 2 making half",
-                Counted({{"section names", names}, {"paragraphs at the margin", paragraphs}}));
+                "on from 3 names making a third, or 2 making half; titles in other case count "
+                "as names from 2 in capitals and 2 subsection names",
+                Counted({{"section names", capitals},
+                         {"paragraphs at the margin", paragraphs},
+                         {"titles in other case", statistics.marginTitlesInOtherCase},
+                         {"subsection names", subsections}}));
   }
 
   // Simple-file test: a short file with hardly any numbered headings or contents, and no

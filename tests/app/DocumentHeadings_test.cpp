@@ -148,6 +148,13 @@ const OutlineCase kOutlineCases[] = {
      "set with blank lines between them or without, and a note in brackets, are not",
      {"2 THE", "2 GLOSSARY", "2 SHORT", "2 THE", "2 HISTORY", "2 ACKNOWLEDGEMENTS",
       "2 LICENCE"}},
+    {"module-page-first-name-lost.txt",
+     "a module's page that lost its first section's name still names its sections at the "
+     "margin: the titles in other case beside the names in capitals are its sections, and the "
+     "names set in a little its subsections",
+     {"1 SYNOPSIS", "1 DESCRIPTION", "1 Making", "2 Naming", "2 Moving", "1 Sowing",
+      "2 Thinning", "1 Reading", "1 Writing", "1 Limits", "1 Exportable", "1 Older", "1 Tips",
+      "1 Troubleshooting", "1 AUTHOR", "1 COPYRIGHT"}},
     {"named-chapters.txt",
      "two chapters named by the word before their number are headings, under the title at the "
      "top",

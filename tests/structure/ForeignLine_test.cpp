@@ -78,9 +78,8 @@ struct KnownLoss {
   const char* document;
   const char* change;
 };
-constexpr std::array<KnownLoss, 2> kKnownLosses{{
+constexpr std::array<KnownLoss, 1> kKnownLosses{{
     {"labelled-2", "vim-fold", "first heading's line removed"},
-    {"labelled-3", "getopt-long-pod", "first heading's line removed"},
 }};
 
 bool KnownToLose(const std::string& set, const std::string& document, std::string_view change) {
