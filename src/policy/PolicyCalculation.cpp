@@ -682,14 +682,20 @@ static bool ChaptersNamedAsListed(const HeadingLevelStats& chapters, int listedC
   return listedChapters >= 2 && chapters.secondWordCount == listedChapters;
 }
 
-// The chapters of the body are the chapters a contents list names, as many and at one indent
-// each: the list confirms them as the document's outline, however many headings of another
-// form stand under them (a help file's numbered sections over titles in capitals).
+// The chapters of the body are the chapters a contents list names, at one indent each: the
+// list confirms them as the document's outline, however many headings of another form stand
+// under them (a help file's numbered sections over titles in capitals). Shares, not equal
+// counts: the body's chapters at their column are three in four of its chapters and of the
+// list's entries at least, and no more than the entries, so a chapter's line lost, or a
+// numbered line elsewhere taken for a chapter, leaves the list's confirmation standing.
 static bool ChaptersAsListed(HeadingLevelStats& chapters, HeadingLevelStats& listed) {
   constexpr int kFewestChapters = 2;
   const int count = chapters.indents.GetSamples();
-  return count >= kFewestChapters && listed.indents.GetSamples() == count &&
-         TopFrequency(chapters.indents) == count && TopFrequency(listed.indents) == count;
+  const int atColumn = TopFrequency(chapters.indents);
+  const int entries = listed.indents.GetSamples();
+  const auto threeInFour = [](int part, int whole) { return 4 * part >= 3 * whole; };
+  return atColumn >= kFewestChapters && atColumn <= entries && threeInFour(atColumn, entries) &&
+         threeInFour(atColumn, count) && TopFrequency(listed.indents) == entries;
 }
 
 // Every numbered chapter the analysis took is set in under a heading of another kind taken
@@ -773,7 +779,9 @@ void FileControl::CalculateHeaderLevels(int report) {
                {"underlined at one indent", kinds.underlinedConsistent},
                {"capitalised at one indent", kinds.capitalisedConsistent},
                {"capitalised withdrawn", kinds.capitalisedWithdrawn},
-               {"paragraphs", kinds.paragraphs}});
+               {"paragraphs", kinds.paragraphs},
+               {"chapters at one column", TopFrequency(st.headings[0].indents)},
+               {"listed chapters", contentsChapters}});
   std::string why;
   if ((underlined <= 5 && capitalised <= 5 && embedded <= 5) ||
       underlined + capitalised + embedded <= ratio) {
@@ -792,10 +800,13 @@ void FileControl::CalculateHeaderLevels(int report) {
       useCapitalised = capitalised > 4 || fewCapitalised;
       if (capitalised <= 4) useEmbedded = embedded > 6;
     }
-    useNumbered =
-        (ratio >= 10 && numbered >= 2) || ChaptersAsListed(st.headings[0], st.contents[0]);
+    const bool asListed = ChaptersAsListed(st.headings[0], st.contents[0]);
+    useNumbered = (ratio >= 10 && numbered >= 2) || asListed;
     why = underlined < 10 ? "other kinds weighed: underlined > 4, capitalised > 4, embedded > 6"
                           : "underlined 10 or more: capitalised and embedded off";
+    if (asListed)
+      why += "; numbered: the chapters at one column make three in four of the contents "
+             "list's entries";
   }
   if (mail >= 2 && mail >= numbered + 3 && mail >= capitalised + 3 && mail >= embedded + 3 &&
       mail >= underlined + 3) {
