@@ -648,9 +648,16 @@ HeadingVerdict LineAnalyser::ManualSectionName() {
   // whatever their case and whatever the text below ("Description", "THE [options] STANZA",
   // "ENVIRONMENT" over "       PGDATABASE"): nothing else stands there.
   if (!IsCapitalsTitleAtMargin(line_, next_)) {
-    if (analysisPass_ || fc_.GetRecognisedHeadings().opensAsManualPage == 0 ||
-        line_.GetIndent() != 0 || next_ == nullptr || next_->GetLineLength() <= 0 ||
+    if (line_.GetIndent() != 0 || next_ == nullptr || next_->GetLineLength() <= 0 ||
         next_->GetIndent() < kDefinitionIndent || !ReadsAsManualName(line_))
+      return {};
+    // The analysis pass counts them for the calculation, which weighs them beside the names
+    // in capitals where the page names subsections too.
+    if (analysisPass_) {
+      ++ctx_.Statistics.marginTitlesInOtherCase;
+      return {};
+    }
+    if (fc_.GetRecognisedHeadings().opensAsManualPage == 0)
       return {};
     return {kTypeKeyPhraseHeading1, LineRule::ManualSectionName};
   }
