@@ -853,9 +853,9 @@ void LineAnalyser::RollOut() {
   if (!detectors_.preformatted || Policy(PolicyId::LookForPreformattedText) == 0 ||
       analysisPass_ || contentsPass_ || line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
-  ApplyRunVerdict(fc_, KeepLegendLines(fc_, line_));
-  ApplyRunVerdict(fc_, KeepNameLines(line_));
-  ApplyRunVerdict(fc_, KeepCopyrightLine(line_));
+  // Each rule of the round keeps plain text alone.
+  if (line_.GetLineType() == kTypeUntyped)
+    Arbitrate<Round::KeptLines>();
   KeepPipeTableHead(fc_, line_);
   JoinColumnLayout(fc_, line_);
   JoinTwoColumnList(fc_, line_);
@@ -871,7 +871,7 @@ void LineAnalyser::RollOut() {
 // ---- The arbiter ----
 
 template <LineAnalyser::Round asked>
-void LineAnalyser::Arbitrate() {
+bool LineAnalyser::Arbitrate() {
   struct Family {
     Round round;
     void (LineAnalyser::*propose)(const Proposer&) const;
@@ -882,11 +882,20 @@ void LineAnalyser::Arbitrate() {
   // the earlier row wins it. Each detector asks a line whose type is still open, so the
   // arbiter asks none once its round has decided the type, and stops there.
   static constexpr Family kFamilies[] = {
+      {Round::Items, &LineAnalyser::ItemInSequence, "ItemInSequence"},
       // A definition's term and text are read from the line's columns: a '>' among its first
       // bytes is part of them, no quotation mark.
       {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
       {Round::TextKinds, &LineAnalyser::QuotedText, "QuotedText"},
       {Round::CodeLines, &LineAnalyser::CodeSample, "CodeSample"},
+      // Each of these marks the lines it takes as code, which the others then leave: the
+      // first that takes the line decides it.
+      {Round::Scripts, &LineAnalyser::CommentOverCommand, "CommentOverCommand"},
+      {Round::Scripts, &LineAnalyser::CommandLines, "CommandLines"},
+      {Round::Scripts, &LineAnalyser::CommentedCommands, "CommentedCommands"},
+      {Round::Scripts, &LineAnalyser::CommandsOneALine, "CommandsOneALine"},
+      // A trace ends the line's analysis: a round of its own, asked after the scripts.
+      {Round::StackTraces, &LineAnalyser::StackTrace, "StackTrace"},
       // A line of an example is code, whose indent follows its nesting: it hangs under no line.
       {Round::IndentedLines, &LineAnalyser::IntroducedExample, "IntroducedExample"},
       {Round::IndentedLines, &LineAnalyser::HangingByIndent, "HangingByIndent"},
@@ -904,6 +913,13 @@ void LineAnalyser::Arbitrate() {
       {Round::Paragraphs, &LineAnalyser::NewParagraph, "NewParagraph"},
       {Round::Paragraphs, &LineAnalyser::LongToShort, "LongToShort"},
       {Round::ShortLines, &LineAnalyser::ShortLine, "ShortLine"},
+      {Round::Changes, &LineAnalyser::ChangesOneALine, "ChangesOneALine"},
+      // A legend's lines hold a colon after a short key, which no name of a list of names
+      // ends with, and a copyright line stands under a title alone: no two of these take one
+      // line.
+      {Round::KeptLines, &LineAnalyser::LegendLines, "Legend"},
+      {Round::KeptLines, &LineAnalyser::NameLines, "NamesOneALine"},
+      {Round::KeptLines, &LineAnalyser::CopyrightLine, "CopyrightUnderTitle"},
   };
   ProposalSlots slots(line_);
   // The table is walked when the round is compiled: the rows of other rounds cost nothing,
@@ -924,7 +940,9 @@ void LineAnalyser::Arbitrate() {
   [&]<std::size_t... rank>(std::index_sequence<rank...>) {
     (void)(... && ask(std::integral_constant<std::size_t, rank>()));
   }(std::make_index_sequence<std::size(kFamilies)>());
+  const bool typed = slots.Own().Decided(DecisionPart::Type);
   slots.Settle(fc_, ctx_);
+  return typed;
 }
 
 // ---- The road ----
@@ -987,17 +1005,18 @@ void LineAnalyser::Classify() {
   }
   if (WriteTitleUnderRule(TitleUnderRule()) || HeadingOrBullet() || !Untyped())
     return;
-  ApplyRunVerdict(fc_, ItemInSequence());
+  Arbitrate<Round::Items>();
   Arbitrate<Round::TextKinds>();
   Arbitrate<Round::CodeLines>();
-  CommentOverCommand();
-  CommandLines();
-  CommentedCommands();
-  CommandsOneALine();
-  if (StackTrace()) {
-    Finish();
-    RollOut();
-    return;
+  // A script and a trace are taken at their last line: most lines stand over text, and their
+  // rounds are not asked.
+  if (EndsPieceOverBlank()) {
+    Arbitrate<Round::Scripts>();
+    if (Arbitrate<Round::StackTraces>()) {
+      Finish();
+      RollOut();
+      return;
+    }
   }
   const int unhung = Type();
   Arbitrate<Round::IndentedLines>();
@@ -1013,7 +1032,8 @@ void LineAnalyser::Classify() {
   Arbitrate<Round::Continuations>();
   Arbitrate<Round::Paragraphs>();
   Arbitrate<Round::ShortLines>();
-  ApplyRunVerdict(fc_, ChangesOneALine());
+  if (!analysisPass_ && !contentsPass_)
+    Arbitrate<Round::Changes>();
   Finish();
   RollOut();
 }
