@@ -45,7 +45,7 @@ class LineSpan {
   LineSpan() = default;
   // line alone.
   explicit LineSpan(PreHTML& line) : last_(&line), members_(1) {}
-  // No line yet: the lines at or above last are added with Add.
+  // An empty span that ends at last: Add takes the lines at or above it.
   static LineSpan Under(PreHTML& last) {
     LineSpan span;
     span.last_ = &last;
