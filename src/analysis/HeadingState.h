@@ -70,6 +70,11 @@ struct HeadingState final : PassState {
     numberedUnderline = mark;
     numberedUnderlineLevel = level;
   }
+  // A heading in capitals is taken at position: the last two are kept, the last first.
+  void NoteCapitalisedHeading(const TextPosition& position) {
+    capitalisedHeadings[1] = capitalisedHeadings[0];
+    capitalisedHeadings[0] = position;
+  }
   void BeginContentsList(int titled) {
     inContentsList = 1;
     contentsLines = 0;

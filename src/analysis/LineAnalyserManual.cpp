@@ -48,24 +48,29 @@ static bool IsSectionNameOverSubsection(const PreHTML* name) {
 // (the calculation's verdict; its sections are headings in capitals, at the second level); the
 // user's own "no" to headings in capitals holds. The analysis pass counts none. Returns the
 // heading type, 0 for none.
-HeadingVerdict LineAnalyser::ManualSubsectionName() {
+void LineAnalyser::ManualSubsectionName(const Proposer& propose) const {
   const bool manualPage = fc_.GetRecognisedHeadings().opensAsManualPage != 0;
   if (analysisPass_ || (!manualPage && fc_.GetRecognisedHeadings().sectionsAtMargin == 0) ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       !IsSubsectionNameOverBody(line_, next_) ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
-    return {};
+    return;
   const int sectionType = manualPage ? kTypeKeyPhraseHeading1 : kTypeCapitalisedHeading;
   const bool directlyBelow = previous_ != nullptr && previous_ == effective_;
-  if (directlyBelow && IsSectionNameOverSubsection(previous_)) {
-    previous_->SetFlag(kFlagShortLine, false);
-    previous_->Apply(fc_, Verdict().Heading(sectionType, LineRule::ManualSectionName));
-  }
+  // The section's name directly above, in capitals at the margin, names the section this
+  // one opens.
+  const bool namesSection = directlyBelow && IsSectionNameOverSubsection(previous_);
   // Directly under a line it is the first subsection of the section named there.
   if (effectiveRecord_.TypeAsFound() != kTypeBlank &&
-      !(directlyBelow && previous_->GetLineType() == sectionType))
-    return {};
-  return {manualPage ? kTypeKeyPhraseHeading2 : kTypeKeyPhraseHeading3,
-          LineRule::ManualSubsectionName};
+      !(directlyBelow && (namesSection || previous_->GetLineType() == sectionType)))
+    return;
+  if (namesSection) {
+    previous_->SetFlag(kFlagShortLine, false);
+    propose(*previous_, Verdict().Heading(sectionType, LineRule::ManualSectionName));
+  }
+  propose(line_, Verdict()
+                     .Heading(manualPage ? kTypeKeyPhraseHeading2 : kTypeKeyPhraseHeading3,
+                              LineRule::ManualSubsectionName)
+                     .As(HeadingRole::Outline));
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
+#include "engine/Context.h"
 #include "text/StatementTypes.h"
 
 // The one writer of a line's decision: a verdict recorded on the line, the first reason of a
@@ -92,5 +93,26 @@ void PreHTML::Apply(FileControl& fc, const Verdict& verdict) {
     case HeadingMove::NumberedUnderline:
       HeadingStateOf(fc).NoteNumberedUnderline(verdict.moveMark, verdict.moveLevel);
       break;
+    case HeadingMove::Appendix:
+      HeadingStateOf(fc).lastAppendixLetter = verdict.moveMark;
+      break;
+    case HeadingMove::Capitals:
+      (void)fc.pGetContext<Context>()->Statistics.capitalisedIndents.Add(GetIndent());
+      HeadingStateOf(fc).NoteCapitalisedHeading(GetStartPosition());
+      break;
+  }
+  if (verdict.role == HeadingRole::None)
+    return;
+  SetFlag(kFlagMailHeader, false);
+  if (verdict.role != HeadingRole::Outline)
+    return;
+  HeadingState& state = HeadingStateOf(fc);
+  state.lastHeadingType = verdict.type;
+  if (fc.pGetContext<Context>()->OutputPass != 0 &&
+      (IsLevelHeadingType(verdict.type) || IsUnderlinedHeadingType(verdict.type)) &&
+      state.contentsSearchClosed == 0) {
+    state.inContentsList = 0;
+    state.contentsListEnded = 1;
+    SetFlag(kFlagContentsList, false);
   }
 }
