@@ -38,14 +38,21 @@ bool LineAnalyser::ContinuesCode(const CodeNesting& open) const {
   return LooksLikeSourceCode(line_.GetTidy(), false);
 }
 
-// The blank lines right above a line that goes on with the program source above them stay
-// inside its region.
-void LineAnalyser::JoinBlankLinesToCode(int count) const {
+LineSpan LineAnalyser::BlankLinesAbove(int count) const {
+  LineSpan blanks = LineSpan::Under(line_);
   PreHTML* blank = previous_;
-  for (int i = 0; i < count && blank != nullptr && blank->GetLineType() == kTypeBlank; ++i) {
-    blank->KeepAsLaidOut(fc_, LayoutStrength::Code, LayoutRule::BlankInCode);
-    blank = AsLine(blank->GetPrevious());
-  }
+  for (int above = 1; above <= count && blank != nullptr && blank->GetLineType() == kTypeBlank;
+       ++above, blank = AsLine(blank->GetPrevious()))
+    blanks.Add(above);
+  return blanks;
+}
+
+// The verdict on a blank line inside a piece of program source: kept with its lines.
+static constexpr Verdict kBlankInCode =
+    Verdict().Kept(LayoutStrength::Code, LayoutRule::BlankInCode);
+
+void LineAnalyser::JoinBlankLinesToCode(int count) const {
+  BlankLinesAbove(count).Each([&](PreHTML& blank, int) { blank.Apply(fc_, kBlankInCode); });
 }
 
 static bool IsFormFeedLine(const PreHTML* line) { return line != nullptr && View(*line) == "\f"; }
@@ -576,6 +583,11 @@ bool LineAnalyser::DiffLines() {
   return true;
 }
 
+bool LineAnalyser::EndsPieceOverBlank() const {
+  return !analysisPass_ && detectors_.codeSamples && previous_ != nullptr && !InUserRegion() &&
+         IsBlankOrMissing(next_);
+}
+
 // Whether text (trimmed) is a comment line of a shell or a script: a '#' and a blank, then text.
 static bool IsScriptComment(std::string_view text) {
   return text.size() > 2 && text[0] == '#' && text[1] == ' ';
@@ -619,9 +631,8 @@ static bool IsScriptLine(const PreHTML& line, int indent) {
 // between blank lines, is a piece of a script even at the indent of the text around it and in
 // a text that expects no code: all keep their lines and are written as code, so that the
 // comment does not run into the commands as one sentence.
-void LineAnalyser::CommentOverCommand() {
-  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
-      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_) ||
+void LineAnalyser::CommentOverCommand(const Proposer& propose) const {
+  if (!EndsPieceOverBlank() || !Untyped() || line_.HasFlag(kFlagSampleCode) ||
       IsBlankOrMissing(previous_))
     return;
   // The run of lines above this one up to the blank line: its first line is the comment.
@@ -638,19 +649,21 @@ void LineAnalyser::CommentOverCommand() {
     if (!IsScriptLine(*line, indent))
       return;
   }
-  MarkScriptLines(*comment, LineRule::CommentOverCommand, LayoutRule::CommentOverCommand);
+  MarkScriptLines(propose, *comment, LineRule::CommentOverCommand, LayoutRule::CommentOverCommand);
 }
 
-void LineAnalyser::MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule) {
-  Decide(BlankBetweenCode(first));
-  for (PreHTML* line = &first; line != &line_; line = AsLine(line->GetNext())) {
+void LineAnalyser::MarkScriptLines(const Proposer& propose, PreHTML& first, LineRule lineRule,
+                                   LayoutRule layoutRule) const {
+  if (const NeighbourVerdict blank = BlankBetweenCode(first); blank.line != nullptr)
+    propose(*blank.line, blank.verdict);
+  for (PreHTML* line = &first;; line = AsLine(line->GetNext())) {
     line->SetFlag(kFlagSampleCode, true);
-    line->Apply(fc_, CodeLine(lineRule, layoutRule));
+    if (line == &line_)
+      break;
   }
-  line_.SetFlag(kFlagSampleCode, true);
-  line_.Apply(fc_, Verdict()
-                       .Type(kTypeUntyped, lineRule)
-                       .Proposed(LayoutStrength::Code, layoutRule));
+  if (&first != &line_)
+    propose(LineSpan::Between(first, *AsLine(line_.GetPrevious())), CodeLine(lineRule, layoutRule));
+  propose(line_, Verdict().Type(kTypeUntyped, lineRule).Proposed(LayoutStrength::Code, layoutRule));
 }
 
 // Whether text (trimmed) calls a program: a name of lower-case letters and digits, then an
@@ -669,9 +682,8 @@ static bool IsProgramCall(std::string_view text) {
 // 's|old|new|g' *.conf      # or" over the same command given a list of files), are commands
 // even at the indent of the text around them: they keep their lines and are written as code,
 // so that the marks in them ('|') do not cut them into the cells of a table.
-void LineAnalyser::CommandLines() {
-  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
-      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_) ||
+void LineAnalyser::CommandLines(const Proposer& propose) const {
+  if (!EndsPieceOverBlank() || !Untyped() || line_.HasFlag(kFlagSampleCode) ||
       !IsProgramCall(line_.GetLineView().trimmed))
     return;
   PreHTML* first = &line_;
@@ -685,7 +697,7 @@ void LineAnalyser::CommandLines() {
   }
   if (first == &line_)
     return;
-  MarkScriptLines(*first, LineRule::CommandLines, LayoutRule::CommandLines);
+  MarkScriptLines(propose, *first, LineRule::CommandLines, LayoutRule::CommandLines);
 }
 
 // The command a commented-out line holds: the text after its '#' and the blanks that follow
@@ -705,9 +717,8 @@ static std::string_view CommentedCommand(std::string_view text) {
 // reader uncomments one by one: they keep their lines and are written as code, so that they do
 // not run together into a sentence or part a '#' from its command as the term of a list. One
 // of them at least shows a sign of code; none reads as prose.
-void LineAnalyser::CommentedCommands() {
-  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
-      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+void LineAnalyser::CommentedCommands(const Proposer& propose) const {
+  if (!EndsPieceOverBlank() || !Untyped() || line_.HasFlag(kFlagSampleCode))
     return;
   std::string_view command = CommentedCommand(line_.GetLineView().trimmed);
   if (command.empty())
@@ -727,7 +738,7 @@ void LineAnalyser::CommentedCommands() {
   }
   if (first == &line_ || !code)
     return;
-  MarkScriptLines(*first, LineRule::CommentedCommands, LayoutRule::CommentedCommands);
+  MarkScriptLines(propose, *first, LineRule::CommentedCommands, LayoutRule::CommentedCommands);
 }
 
 // Whether text (trimmed) is a command typed after a shell prompt: "$ " or "% " and a command
@@ -766,9 +777,8 @@ static bool IsClosingWord(std::string_view text) {
 // a glossary marks its terms); and two or more commands of a keyword and a number
 // ("retitle 123456 new title" over "severity 123456 important"), a closing word alone
 // ("thanks") allowed as the last line. They keep their lines and are written as code.
-void LineAnalyser::CommandsOneALine() {
-  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || !Untyped() ||
-      InUserRegion() || line_.HasFlag(kFlagSampleCode) || !IsBlankOrMissing(next_))
+void LineAnalyser::CommandsOneALine(const Proposer& propose) const {
+  if (!EndsPieceOverBlank() || !Untyped() || line_.HasFlag(kFlagSampleCode))
     return;
   PreHTML* first = &line_;
   for (PreHTML* above = previous_; !IsBlankOrMissing(above);
@@ -788,7 +798,7 @@ void LineAnalyser::CommandsOneALine() {
       if (line == &line_)
         break;
     }
-    MarkScriptLines(*first, LineRule::PromptedCommands, LayoutRule::PromptedCommands);
+    MarkScriptLines(propose, *first, LineRule::PromptedCommands, LayoutRule::PromptedCommands);
     return;
   }
   int numbered = 0;
@@ -802,7 +812,7 @@ void LineAnalyser::CommandsOneALine() {
       break;
   }
   if (numbered >= 2)
-    MarkScriptLines(*first, LineRule::ControlCommands, LayoutRule::ControlCommands);
+    MarkScriptLines(propose, *first, LineRule::ControlCommands, LayoutRule::ControlCommands);
 }
 
 // Whether text (trimmed) opens with "at" or "by", a code address and a colon: a frame of a
@@ -841,11 +851,9 @@ static bool IsStackFrame(std::string_view text) {
 // trace set in under the line of a bullet that introduces it ("* A leak report:") is its
 // example, no text of the item: the bullet's line bounds it as a blank line would, and the
 // trace's lines stand further in than the item's text.
-// Returns true when the line was taken as the last line of a trace.
-bool LineAnalyser::StackTrace() {
-  if (analysisPass_ || !detectors_.codeSamples || previous_ == nullptr || InUserRegion() ||
-      !IsBlankOrMissing(next_) || (!Untyped() && Type() != kTypeNewParagraph))
-    return false;
+void LineAnalyser::StackTrace(const Proposer& propose) const {
+  if (!EndsPieceOverBlank() || (!Untyped() && Type() != kTypeNewParagraph))
+    return;
   constexpr int kMostAboveFrames = 1;
   constexpr int kMostUnderFrames = 2;
   PreHTML* first = &line_;
@@ -858,12 +866,12 @@ bool LineAnalyser::StackTrace() {
       // The trace is set in beyond the item's text; a line at that text goes on with it.
       const LineWords words = WordsOf(View(*line));
       if (words.secondColumn < 0 || first->GetIndent() <= line->GetIndent() + words.secondColumn)
-        return false;
+        return;
       break;
     }
     if ((type != kTypeUntyped && type != kTypeNewParagraph && type != kTypeBulletContinuation) ||
         line->HasFlag(kFlagUserRegion | kFlagUserHtml))
-      return false;
+      return;
     if (IsStackFrame(line->GetLineView().trimmed)) {
       ++frames;
       aboveFrames = 0;
@@ -873,13 +881,12 @@ bool LineAnalyser::StackTrace() {
       ++aboveFrames;
     }
     if (underFrames > kMostUnderFrames || aboveFrames > kMostAboveFrames)
-      return false;
+      return;
     first = line;
   }
   if (frames < 2)
-    return false;
-  MarkScriptLines(*first, LineRule::StackTrace, LayoutRule::StackTrace);
-  return true;
+    return;
+  MarkScriptLines(propose, *first, LineRule::StackTrace, LayoutRule::StackTrace);
 }
 
 void LineAnalyser::CodeSample(const Proposer& propose) const {
@@ -1012,9 +1019,9 @@ void LineAnalyser::IntroducedExample(const Proposer& propose) const {
   // The analysis pass counts the lines as they read; the example shapes the later passes.
   if (analysisPass_)
     return;
-  // The blank lines between the line and the example above it are kept with the example as
-  // they are found: there may be more of them than the lines a round proposes for.
-  JoinBlankLinesToCode(blanks);
+  // The blank lines between the line and the example above it are kept with the example.
+  if (const LineSpan between = BlankLinesAbove(blanks); !between.Empty())
+    propose(between, kBlankInCode);
   line_.SetFlag(kFlagSampleCode, true);
   propose(line_, Verdict().Proposed(LayoutStrength::Code, LayoutRule::Example));
 }

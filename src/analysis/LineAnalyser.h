@@ -173,8 +173,11 @@ class LineAnalyser {
   enum class Round : std::uint8_t {
     NumberedRows,    // a row of a block of columns headed by numbers
     Headings,        // a heading or the document's title
+    Items,           // an item of a list that no bullet marks, the lines around it
     TextKinds,       // a definition or a quotation
     CodeLines,       // a line of program source
+    Scripts,         // the last line of a piece of a script or of commands one a line
+    StackTraces,     // the last line of a stack trace
     IndentedLines,   // a line set in under the line above: of the example it introduces,
                      // or at the text of an entry or a bullet
     HangingEntries,  // an entry set out at a hanging position
@@ -183,12 +186,15 @@ class LineAnalyser {
                      // a list a rule set opened
     Paragraphs,      // a paragraph opened by an indent or after a short line
     ShortLines,      // a short line, or a term over its text
+    Changes,         // the lines of a run of changes one a line
+    KeptLines,       // the lines of a legend, a list of names, a copyright line under its
+                     // title, each kept on its own line
   };
   // Asks the detectors of round asked in their order of precedence, each while the part that
   // ends its asking is undecided, then decides each part from their proposals and writes it
-  // once (ProposalSlots::Settle).
+  // once (ProposalSlots::Settle). Returns whether the round decided the line's type.
   template <Round asked>
-  void Arbitrate();
+  bool Arbitrate();
   // Asks the detectors of round asked, as Arbitrate does, into slots, which the caller settles.
   template <Round asked>
   void Ask(ProposalSlots& slots);
@@ -278,7 +284,7 @@ class LineAnalyser {
   void AfterHeading(int type);
   bool IsEntryInitial() const;
   bool HeadingOrBullet();
-  std::optional<RunVerdict> ItemInSequence();
+  void ItemInSequence(const Proposer& propose) const;
   void Definition(const Proposer& propose) const;
   void QuotedText(const Proposer& propose) const;
   bool LooksForCode() const;
@@ -289,26 +295,38 @@ class LineAnalyser {
   bool RequestLines();
   bool DiffLines();
   bool ContinuesCode(const CodeNesting& open) const;
+  // The blank lines right above the line, count of them at most: those that stay inside the
+  // region of the program source the line goes on with.
+  LineSpan BlankLinesAbove(int count) const;
+  // Keeps the blank lines above the line (BlankLinesAbove) with the source as laid out.
   void JoinBlankLinesToCode(int count) const;
   void CodeSample(const Proposer& propose) const;
-  void CommentOverCommand();
-  void CommandLines();
-  void CommentedCommands();
-  void CommandsOneALine();
-  bool StackTrace();
-  // Makes the lines from first down to this one a piece of a script, each as written: the
-  // lines above are kept as laid out, this one proposed, all under the rules given.
-  void MarkScriptLines(PreHTML& first, LineRule lineRule, LayoutRule layoutRule);
+  // Whether the line may be the last line of a piece of a script or of a stack trace: a line
+  // of a pass that marks code, under a line and over a blank line or none, outside a user's
+  // region.
+  bool EndsPieceOverBlank() const;
+  void CommentOverCommand(const Proposer& propose) const;
+  void CommandLines(const Proposer& propose) const;
+  void CommentedCommands(const Proposer& propose) const;
+  void CommandsOneALine(const Proposer& propose) const;
+  void StackTrace(const Proposer& propose) const;
+  // Proposes the lines from first down to this one as a piece of a script, each as written:
+  // the lines above kept as laid out (one span), this one proposed, all under the rules
+  // given; the blank line between it and a piece of script above kept with them.
+  void MarkScriptLines(const Proposer& propose, PreHTML& first, LineRule lineRule,
+                       LayoutRule layoutRule) const;
   void IntroducedExample(const Proposer& propose) const;
   void HangingByIndent(const Proposer& propose) const;
   // Where the round of indented lines typed the line (typeBefore is its type before the
   // round), it hangs under the line above (HangingByIndent), which is now an entry or a
-  // bullet: that line's record is retaken, and the entries of one line over a hanging entry
-  // take its hang (OneLineEntriesAbove).
+  // bullet: that line's record is retaken.
   void HangUnderIndent(int typeBefore);
   void FixedHangingPositions(const Proposer& propose) const;
   void OneLineEntry(const Proposer& propose) const;
-  void OneLineEntriesAbove(const PreHTML& entry);
+  // The entries of one line over entry that take its hang: the lines over it that open with
+  // a bracketed label set out as its own, each ending its paragraph; none past the first
+  // line that is no such entry.
+  static LineSpan OneLineEntriesAbove(PreHTML& entry);
   bool Underline();
   std::optional<Verdict> RowsUnderBullet() const;
   bool RunsOnAtMargin() const;
@@ -321,7 +339,12 @@ class LineAnalyser {
   void NewParagraph(const Proposer& propose) const;
   void LongToShort(const Proposer& propose) const;
   void ShortLine(const Proposer& propose) const;
-  std::optional<RunVerdict> ChangesOneALine();
+  void ChangesOneALine(const Proposer& propose) const;
+  // The rules of runs whose lines keep their breaks (ParagraphBreaks.h), as rows of the
+  // arbiter's table.
+  void LegendLines(const Proposer& propose) const { KeepLegendLines(fc_, line_, propose); }
+  void NameLines(const Proposer& propose) const { KeepNameLines(line_, propose); }
+  void CopyrightLine(const Proposer& propose) const { KeepCopyrightLine(line_, propose); }
   void Finish();
   void RollOut();
   void Classify();

@@ -112,6 +112,13 @@ void LineAnalyser::HangingByIndent(const Proposer& propose) const {
       return;
     propose(*effective_, Verdict().Type(kTypeHangingParagraph, LineRule::HangingByIndent));
     propose(line_, Verdict().Type(kTypeHangingContinuation, LineRule::HangingByIndent));
+    // Its own review found an entry of one line untyped and may have marked it pre-formatted
+    // (a label and a URL apart read as two columns); as an entry it is text, as a hanging line
+    // always is.
+    if (const LineSpan entries = OneLineEntriesAbove(*effective_); !entries.Empty())
+      propose(entries, Verdict()
+                           .Type(kTypeHangingParagraph, LineRule::OneLineEntryHangs)
+                           .Text(LayoutRule::HangingEntry));
     if (analysisPass_) {
       CalculationStatistics named = Statistics();
       ++named.hangingParas;
@@ -128,11 +135,8 @@ void LineAnalyser::HangingByIndent(const Proposer& propose) const {
 }
 
 void LineAnalyser::HangUnderIndent(int typeBefore) {
-  if (Type() == typeBefore)
-    return;
-  effectiveRecord_.Retake();
-  if (Type() == kTypeHangingContinuation)
-    OneLineEntriesAbove(*effective_);
+  if (Type() != typeBefore)
+    effectiveRecord_.Retake();
 }
 
 void LineAnalyser::FixedHangingPositions(const Proposer& propose) const {
@@ -241,19 +245,21 @@ void LineAnalyser::OneLineEntry(const Proposer& propose) const {
 
 // Entries of one line that open a list take the treatment of the first hanging entry below
 // them. The walk stops at the first line that is no such entry.
-void LineAnalyser::OneLineEntriesAbove(const PreHTML& entry) {
+LineSpan LineAnalyser::OneLineEntriesAbove(PreHTML& entry) {
+  LineSpan entries = LineSpan::Under(entry);
+  const PreHTML* reached = &entry;
+  int place = 0;
   for (PreHTML* above = EntryLineAbove(entry); above != nullptr;
        above = EntryLineAbove(*above)) {
     BracketLabel label;
     if (above->GetLineType() != kTypeUntyped || !FindBracketLabel(View(*above), label) ||
         !TakesHangOf(*above, label, entry))
-      return;
-    // Its own review found it untyped and may have marked it pre-formatted (a label and a URL
-    // apart read as two columns); as an entry it is text, as a hanging line always is.
-    above->Apply(fc_, Verdict()
-                          .Type(kTypeHangingParagraph, LineRule::OneLineEntryHangs)
-                          .Text(LayoutRule::HangingEntry));
+      break;
+    for (; reached != above; reached = AsLine(reached->GetPrevious()))
+      ++place;
+    entries.Add(place);
   }
+  return entries;
 }
 
 bool LineAnalyser::Underline() {

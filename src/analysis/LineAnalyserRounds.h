@@ -51,11 +51,20 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
       {Round::Headings, &LineAnalyser::TitleAtTop, "TitleAtTop"},
       // A heading embedded in a line of text is looked for in a line that is none of its own.
       {Round::Headings, &LineAnalyser::EmbeddedHeading, "EmbeddedHeading"},
+      {Round::Items, &LineAnalyser::ItemInSequence, "ItemInSequence"},
       // A definition's term and text are read from the line's columns: a '>' among its first
       // bytes is part of them, no quotation mark.
       {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
       {Round::TextKinds, &LineAnalyser::QuotedText, "QuotedText"},
       {Round::CodeLines, &LineAnalyser::CodeSample, "CodeSample"},
+      // Each of these marks the lines it takes as code, which the others then leave: the
+      // first that takes the line decides it.
+      {Round::Scripts, &LineAnalyser::CommentOverCommand, "CommentOverCommand"},
+      {Round::Scripts, &LineAnalyser::CommandLines, "CommandLines"},
+      {Round::Scripts, &LineAnalyser::CommentedCommands, "CommentedCommands"},
+      {Round::Scripts, &LineAnalyser::CommandsOneALine, "CommandsOneALine"},
+      // A trace ends the line's analysis: a round of its own, asked after the scripts.
+      {Round::StackTraces, &LineAnalyser::StackTrace, "StackTrace"},
       // A line of an example is code, whose indent follows its nesting: it hangs under no line.
       {Round::IndentedLines, &LineAnalyser::IntroducedExample, "IntroducedExample"},
       {Round::IndentedLines, &LineAnalyser::HangingByIndent, "HangingByIndent"},
@@ -73,6 +82,13 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
       {Round::Paragraphs, &LineAnalyser::NewParagraph, "NewParagraph"},
       {Round::Paragraphs, &LineAnalyser::LongToShort, "LongToShort"},
       {Round::ShortLines, &LineAnalyser::ShortLine, "ShortLine"},
+      {Round::Changes, &LineAnalyser::ChangesOneALine, "ChangesOneALine"},
+      // A legend's lines hold a colon after a short key, which no name of a list of names
+      // ends with, and a copyright line stands under a title alone: no two of these take one
+      // line.
+      {Round::KeptLines, &LineAnalyser::LegendLines, "Legend"},
+      {Round::KeptLines, &LineAnalyser::NameLines, "NamesOneALine"},
+      {Round::KeptLines, &LineAnalyser::CopyrightLine, "CopyrightUnderTitle"},
   };
 #ifdef KELVANE_CHECK_ARBITER
   // The check asks each detector that was asked while the detectors wrote as they looked:
@@ -100,8 +116,10 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
 }
 
 template <LineAnalyser::Round asked>
-void LineAnalyser::Arbitrate() {
+bool LineAnalyser::Arbitrate() {
   ProposalSlots slots(line_);
   Ask<asked>(slots);
+  const bool typed = slots.Own().Decided(DecisionPart::Type);
   slots.Settle(fc_, ctx_);
+  return typed;
 }

@@ -854,9 +854,9 @@ void LineAnalyser::RollOut() {
   if (!detectors_.preformatted || Policy(PolicyId::LookForPreformattedText) == 0 ||
       analysisPass_ || contentsPass_ || line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
-  ApplyRunVerdict(fc_, KeepLegendLines(fc_, line_));
-  ApplyRunVerdict(fc_, KeepNameLines(line_));
-  ApplyRunVerdict(fc_, KeepCopyrightLine(line_));
+  // Each rule of the round keeps plain text alone.
+  if (line_.GetLineType() == kTypeUntyped)
+    Arbitrate<Round::KeptLines>();
   KeepPipeTableHead(fc_, line_);
   JoinColumnLayout(fc_, line_);
   JoinTwoColumnList(fc_, line_);
@@ -929,17 +929,18 @@ void LineAnalyser::Classify() {
   }
   if (WriteTitleUnderRule(TitleUnderRule()) || HeadingOrBullet() || !Untyped())
     return;
-  ApplyRunVerdict(fc_, ItemInSequence());
+  Arbitrate<Round::Items>();
   Arbitrate<Round::TextKinds>();
   Arbitrate<Round::CodeLines>();
-  CommentOverCommand();
-  CommandLines();
-  CommentedCommands();
-  CommandsOneALine();
-  if (StackTrace()) {
-    Finish();
-    RollOut();
-    return;
+  // A script and a trace are taken at their last line: most lines stand over text, and their
+  // rounds are not asked.
+  if (EndsPieceOverBlank()) {
+    Arbitrate<Round::Scripts>();
+    if (Arbitrate<Round::StackTraces>()) {
+      Finish();
+      RollOut();
+      return;
+    }
   }
   const int unhung = Type();
   Arbitrate<Round::IndentedLines>();
@@ -955,7 +956,8 @@ void LineAnalyser::Classify() {
   Arbitrate<Round::Continuations>();
   Arbitrate<Round::Paragraphs>();
   Arbitrate<Round::ShortLines>();
-  ApplyRunVerdict(fc_, ChangesOneALine());
+  if (!analysisPass_ && !contentsPass_)
+    Arbitrate<Round::Changes>();
   Finish();
   RollOut();
 }

@@ -54,38 +54,12 @@ static LineRun RunEndingAt(PreHTML& last, int reach, Belongs belongs) {
   return run;
 }
 
-// Each line of run gets verdict, and the line above it above (none when it has no line).
-static RunVerdict OverRun(const LineRun& run, const Verdict& verdict,
-                          const NeighbourVerdict& above = {}) {
-  RunVerdict decided;
-  decided.first = run.first;
-  decided.last = run.last;
-  decided.each = verdict;
-  decided.neighbours[0] = above;
-  return decided;
-}
-
-// verdict on line alone.
-static RunVerdict OnLine(PreHTML& line, const Verdict& verdict) {
-  return OverRun(LineRun{&line, &line, nullptr, 1}, verdict);
-}
-
-void ApplyRunVerdict(FileControl& fc, const std::optional<RunVerdict>& decided) {
-  if (!decided)
-    return;
-  for (const NeighbourVerdict& neighbour : decided->neighbours) {
-    if (neighbour.line != nullptr)
-      neighbour.line->Apply(fc, neighbour.verdict);
-  }
-  if (decided->first == nullptr)
-    return;
-  std::uint64_t members = decided->members;
-  for (PreHTML* line = decided->first;; line = AsLine(line->GetNext()), members >>= 1) {
-    if ((members & 1) != 0)
-      line->Apply(fc, decided->each);
-    if (line == decided->last)
-      return;
-  }
+// Proposes verdict for each line of run: the line it was taken from, the line analysed, in
+// its own slot, and the lines above it as one span.
+static void ProposeOverRun(const Proposer& propose, const LineRun& run, const Verdict& verdict) {
+  if (run.first != run.last)
+    propose(LineSpan::Between(*run.first, *AsLine(run.last->GetPrevious())), verdict);
+  propose(*run.last, verdict);
 }
 
 // A run between blank lines ends at a line with a blank line, or none, under it.
@@ -134,18 +108,17 @@ static bool IsLaidOut(const PreHTML& line) {
 
 // Each line of run keeps its line: plain text that ends its paragraph, all under rule; the
 // text line above the run ends its paragraph where endsAbove is set.
-static RunVerdict KeepLinesOfRun(const LineRun& run, LineRule rule, LayoutRule layoutRule,
-                                 bool endsAbove) {
-  NeighbourVerdict above;
+static void KeepLinesOfRun(const Proposer& propose, const LineRun& run, LineRule rule,
+                           LayoutRule layoutRule, bool endsAbove) {
   if (endsAbove)
-    above = {run.above, Verdict().EndsParagraph(LineRule::TextAboveEnds)};
-  return OverRun(run, Verdict().Type(kTypeUntyped, rule).Text(layoutRule).EndsParagraph(rule),
-                 above);
+    propose(*run.above, Verdict().EndsParagraph(LineRule::TextAboveEnds));
+  ProposeOverRun(propose, run,
+                 Verdict().Type(kTypeUntyped, rule).Text(layoutRule).EndsParagraph(rule));
 }
 
-std::optional<RunVerdict> KeepLegendLines(const FileControl& fc, PreHTML& line) {
+void KeepLegendLines(const FileControl& fc, PreHTML& line, const Proposer& propose) {
   if (!IsLegendLine(fc, line, true) || !EndsRunOverBlank(line))
-    return std::nullopt;
+    return;
   bool shortLines = IsLegendLine(fc, line, false);
   const LineRun run = RunEndingAt(line, kLegendReach, [&fc, &shortLines](const PreHTML& above) {
     if (!IsLegendLine(fc, above, true))
@@ -156,7 +129,7 @@ std::optional<RunVerdict> KeepLegendLines(const FileControl& fc, PreHTML& line) 
   // A legend alone between blank lines may run to the page's width: no sentence runs through
   // lines that each open with a key of their own.
   if (run.count < kLegendLines || run.count > kLegendReach || (!shortLines && !run.BlankAbove()))
-    return std::nullopt;
+    return;
   PreHTML* const first = run.first;
   PreHTML* const above = run.above;
   // A legend laid out directly under a table or a drawing was taken into it for its position
@@ -166,9 +139,9 @@ std::optional<RunVerdict> KeepLegendLines(const FileControl& fc, PreHTML& line) 
   const bool aboveBlank = run.BlankAbove();
   const bool anyLaidOut = !run.Each([](const PreHTML& member) { return !IsLaidOut(member); });
   if (anyLaidOut && (aboveBlank || !IsLaidOut(*above) || !IsLaidOut(*first)))
-    return std::nullopt;
-  return KeepLinesOfRun(run, LineRule::Legend, LayoutRule::Legend,
-                        !aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped);
+    return;
+  KeepLinesOfRun(propose, run, LineRule::Legend, LayoutRule::Legend,
+                 !aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped);
 }
 
 // ---- Names one a line ----
@@ -201,9 +174,9 @@ static int NameEntry(const PreHTML& line) {
   return note.size() > 2 && note.front() == '(' && note.back() == ')' ? 2 : 0;
 }
 
-std::optional<RunVerdict> KeepNameLines(PreHTML& line) {
+void KeepNameLines(PreHTML& line, const Proposer& propose) {
   if (NameEntry(line) == 0 || !EndsRunOverBlank(line))
-    return std::nullopt;
+    return;
   int alone = NameEntry(line) == 1 ? 1 : 0;
   const LineRun run = RunEndingAt(line, kNameReach, [&alone](const PreHTML& above) {
     const int entry = NameEntry(above);
@@ -211,7 +184,7 @@ std::optional<RunVerdict> KeepNameLines(PreHTML& line) {
     return entry != 0;
   });
   if (run.count < kNameLines || run.count > kNameReach || 2 * alone <= run.count)
-    return std::nullopt;
+    return;
   // The list stands alone, or under the line that leads into it ("Kernel Config Options:"),
   // set no deeper than the names.
   PreHTML* const above = run.above;
@@ -220,12 +193,12 @@ std::optional<RunVerdict> KeepNameLines(PreHTML& line) {
     const std::string_view lead = above->GetLineView().trimmed;
     if (above->GetIndent() > line.GetIndent() || lead.empty() || lead.back() != ':' ||
         IsLaidOut(*above))
-      return std::nullopt;
+      return;
   }
   if (!run.Each([](const PreHTML& member) { return !IsLaidOut(member); }))
-    return std::nullopt;
-  return KeepLinesOfRun(run, LineRule::NamesOneALine, LayoutRule::NamesOneALine,
-                        !aboveBlank && above->GetLineType() == kTypeUntyped);
+    return;
+  KeepLinesOfRun(propose, run, LineRule::NamesOneALine, LayoutRule::NamesOneALine,
+                 !aboveBlank && above->GetLineType() == kTypeUntyped);
 }
 
 // ---- A copyright line under a title ----
@@ -243,15 +216,14 @@ static bool OpensCopyrightNotice(std::string_view text) {
          rest.starts_with("\xa9") || (!rest.empty() && rest.front() >= '0' && rest.front() <= '9');
 }
 
-std::optional<RunVerdict> KeepCopyrightLine(PreHTML& line) {
+void KeepCopyrightLine(PreHTML& line, const Proposer& propose) {
   if (line.GetLineType() != kTypeUntyped || IsLaidOut(line) ||
       !OpensCopyrightNotice(line.GetLineView().trimmed))
-    return std::nullopt;
+    return;
   PreHTML* title = AsLine(line.GetPrevious());
   if (title == nullptr || title->GetLineType() != kTypeUntyped || IsLaidOut(*title) ||
       title->GetIndent() != line.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())))
-    return std::nullopt;
-  const LineRun notice{&line, &line, title, 1};
+    return;
   Verdict verdict = Verdict().Type(kTypeUntyped, LineRule::CopyrightUnderTitle);
   // The notice runs on to the next line when it ends with a comma or a hyphen, or the next
   // line goes on in lower case ("Copyright (C) 1999 Anna Lind," over "51 Mill Street").
@@ -260,7 +232,8 @@ std::optional<RunVerdict> KeepCopyrightLine(PreHTML& line) {
   const std::string_view next = below == nullptr ? std::string_view() : Trimmed(View(*below));
   if (text.back() != ',' && text.back() != '-' && (next.empty() || !IsAsciiLower(next.front())))
     verdict = verdict.EndsParagraph(LineRule::CopyrightUnderTitle);
-  return OverRun(notice, verdict, {title, Verdict().EndsParagraph(LineRule::CopyrightUnderTitle)});
+  propose(*title, Verdict().EndsParagraph(LineRule::CopyrightUnderTitle));
+  propose(line, verdict);
 }
 
 // ---- Items of a list that is no bullet list ----
@@ -391,46 +364,44 @@ static const PreHTML* ItemOfText(const PreHTML& line, int column, const PreHTML*
 // A line set in at the column of such an item's text, under the item ("b) a mirror named on
 // the command line, which must be" over "   written in full"), carries on the item's text in
 // the item's paragraph, at the item's indent like the items around it, not at its own.
-std::optional<RunVerdict> LineAnalyser::ItemInSequence() {
+void LineAnalyser::ItemInSequence(const Proposer& propose) const {
   if (analysisPass_ || InUserRegion() ||
       line_.HasFlag(kFlagPreformatted | kFlagContentsList) || previous_ == nullptr)
-    return std::nullopt;
+    return;
   const bool runsInto = RunsOn(*previous_);
   const std::string_view text = line_.GetLineView().trimmed;
   const ItemLabel label = ItemLabelOf(text);
   const int indent = current_.Indent();
   if (label.place == 0) {
     if (!runsInto)
-      return std::nullopt;
+      return;
     if (previous_->GetIndent() <= indent && ItemOfText(line_, indent, next_) != nullptr)
-      return OnLine(line_, Verdict().Type(kTypeHangingContinuation, LineRule::ItemTextContinues));
+      return propose(line_, Verdict().Type(kTypeHangingContinuation, LineRule::ItemTextContinues));
     if (previous_->GetIndent() != indent || text.empty() || !IsAsciiUpper(text.front()))
-      return std::nullopt;
+      return;
     const ItemLabel last = ItemLabelOf(previous_->GetLineView().trimmed);
     if (last.place >= 2 && ItemBefore(*previous_, last, indent) != nullptr)
-      return OnLine(line_, Verdict().Type(kTypeNewParagraph, LineRule::SentenceAfterItems));
-    return std::nullopt;
+      propose(line_, Verdict().Type(kTypeNewParagraph, LineRule::SentenceAfterItems));
+    return;
   }
   if (label.place < 2)
-    return std::nullopt;
+    return;
   PreHTML* before = ItemBefore(line_, label, indent);
   if (before == nullptr)
-    return std::nullopt;
-  RunVerdict decided =
-      OnLine(line_, runsInto ? Verdict().Type(kTypeNewParagraph, LineRule::ItemInSequence)
-                             : Verdict());
+    return;
+  if (runsInto)
+    propose(line_, Verdict().Type(kTypeNewParagraph, LineRule::ItemInSequence));
   PreHTML* intro = AsLine(before->GetPrevious());
   if (!IsUntyped(before->GetLineType()) || intro == nullptr || !RunsOn(*intro))
-    return decided;
+    return;
   // A first item that is a short line ends its own line and keeps its style among the short
   // lines after it: the sentence above ends its paragraph instead.
   if (RunsOn(*before)) {
-    decided.neighbours[0] = {before, Verdict().Type(kTypeNewParagraph, LineRule::ItemInSequence)};
+    propose(*before, Verdict().Type(kTypeNewParagraph, LineRule::ItemInSequence));
   } else if (IsUntyped(intro->GetLineType())) {
-    decided.neighbours[0] = {intro, Verdict().EndsParagraph(LineRule::ItemInSequence)};
-    decided.neighbours[1] = {before, Verdict().Type(kTypeUntyped, LineRule::ItemInSequence)};
+    propose(*intro, Verdict().EndsParagraph(LineRule::ItemInSequence));
+    propose(*before, Verdict().Type(kTypeUntyped, LineRule::ItemInSequence));
   }
-  return decided;
 }
 
 // ---- Changes one a line ----
@@ -438,8 +409,8 @@ std::optional<RunVerdict> LineAnalyser::ItemInSequence() {
 // How many lines a run of changes one a line may have: it bounds the lines its last line looks
 // back over, so that the work per line does not grow with the document.
 static constexpr int kChangeReach = 32;
-// The run's lines are the bits of its verdict's members.
-static_assert(kChangeReach <= 64);
+// The run's lines are those of one span.
+static_assert(kChangeReach <= LineSpan::kMostLines);
 // The fewest lines of a run of changes one a line: two lines that each end a sentence are as
 // often a paragraph broken after its first sentence.
 static constexpr int kChangeLines = 3;
@@ -494,13 +465,13 @@ static bool StandsOverRun(const FileControl& fc, const PreHTML* line, int indent
 // three or more under a line that stands on its own, the run is weighed whole, and when every
 // break in it is its author's, each line on which the next line's first word would have fit
 // keeps its own line (ChangesOneALine): it ends its paragraph.
-std::optional<RunVerdict> LineAnalyser::ChangesOneALine() {
+void LineAnalyser::ChangesOneALine(const Proposer& propose) const {
   if (analysisPass_ || contentsPass_ || Policy(PolicyId::LookForShortLines) == 0 ||
       !IsChangeText(line_))
-    return std::nullopt;
+    return;
   const int indent = line_.GetIndent();
   if (next_ != nullptr && !HoldsBlanksAlone(View(*next_)) && next_->GetIndent() == indent)
-    return std::nullopt;
+    return;
   // The run: the plain lines at the indent of its last line, up to the line over them.
   int widest = EndColumn(line_);
   const LineRun run = RunEndingAt(line_, kChangeReach, [&widest](const PreHTML& above) {
@@ -510,19 +481,19 @@ std::optional<RunVerdict> LineAnalyser::ChangesOneALine() {
     return true;
   });
   if (run.count > kChangeReach)
-    return std::nullopt;
+    return;
   PreHTML* top = run.first;
   int count = run.count;
   PreHTML* const above = run.above;
   // Under a blank line, the run's own first line may be its version line ("4.2 (14 March)").
   if (!StandsOverRun(fc_, above, indent)) {
     if (top == &line_ || !top->HasFlag(kFlagShortLine))
-      return std::nullopt;
+      return;
     top = AsLine(top->GetNext());
     --count;
   }
   if (count < kChangeLines)
-    return std::nullopt;
+    return;
   // Text filled to a width, however narrow, breaks each line where the next word would not fit
   // within the widest line: a run in which no next line's first word would have fit is filled
   // text, no list of changes.
@@ -534,7 +505,7 @@ std::optional<RunVerdict> LineAnalyser::ChangesOneALine() {
   for (PreHTML* line = top; line != &line_ && !ragged; line = AsLine(line->GetNext()))
     ragged = fitsAfter(*line, *AsLine(line->GetNext()), widest);
   if (!ragged)
-    return std::nullopt;
+    return;
   // Each break is its author's: the line ends no clause that runs on (',', ';', ':', '-'), and
   // after a line that is not short, the next line opens with a capital. One break that is not
   // (a sentence that runs on) makes the run prose, and so does a run whose every line ends a
@@ -547,27 +518,26 @@ std::optional<RunVerdict> LineAnalyser::ChangesOneALine() {
     if (line == &line_)
       break;
     if (std::string_view(",;:-").find(text.back()) != std::string_view::npos)
-      return std::nullopt;
+      return;
     if (line->HasFlag(kFlagShortLine | kFlagParagraphEnd))
       continue;
     const PreHTML& next = *AsLine(line->GetNext());
     if (!IsAsciiUpper(next.GetLineView().trimmed.front()))
-      return std::nullopt;
+      return;
   }
   if (sentencesAlone)
-    return std::nullopt;
+    return;
   // A line on which the next line's first word would not have fit within the page may be
   // wrapped there: it runs on.
-  RunVerdict decided = OverRun(LineRun{top, &line_, nullptr, count},
-                               Verdict()
-                                   .Type(kTypeUntyped, LineRule::ChangesOneALine)
-                                   .EndsParagraph(LineRule::ChangesOneALine));
-  decided.members = 0;
-  std::uint64_t member = 1;
-  for (PreHTML* line = top; line != &line_; line = AsLine(line->GetNext()), member <<= 1) {
+  LineSpan kept = LineSpan::Under(line_);
+  int place = count - 1;
+  for (PreHTML* line = top; line != &line_; line = AsLine(line->GetNext()), --place) {
     if (!line->HasFlag(kFlagShortLine | kFlagParagraphEnd) &&
         fitsAfter(*line, *AsLine(line->GetNext()), width - 1))
-      decided.members |= member;
+      kept.Add(place);
   }
-  return decided;
+  if (!kept.Empty())
+    propose(kept, Verdict()
+                      .Type(kTypeUntyped, LineRule::ChangesOneALine)
+                      .EndsParagraph(LineRule::ChangesOneALine));
 }

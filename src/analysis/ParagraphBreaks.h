@@ -1,10 +1,6 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <optional>
-
-#include "analysis/Verdict.h"
+#include "analysis/Proposal.h"
 
 class FileControl;
 class PreHTML;
@@ -14,29 +10,16 @@ class PreHTML;
 // list that no bullet marks. Each rule ends the paragraph of the lines it keeps apart, or opens
 // one, with a rule of its own. The rules that weigh a whole run act at its last line, over the
 // lines above it in the window. The line analyser's steps ItemInSequence and ChangesOneALine
-// are defined with these. Each rule returns what it decided, and the caller applies it in one
-// place (ApplyRunVerdict).
-
-// What a rule of this room decided: a verdict on lines of a run (from first down to last, those
-// whose bit is set in members, bit 0 for first), and one on each of up to two lines above it
-// (a neighbour without a line is none). A rule that does not hold returns no RunVerdict.
-struct RunVerdict {
-  PreHTML* first = nullptr;
-  PreHTML* last = nullptr;
-  std::uint64_t members = ~std::uint64_t{0};
-  Verdict each;
-  std::array<NeighbourVerdict, 2> neighbours;
-};
-
-// Records each verdict of decided on its line (PreHTML::Apply); nothing when it is empty.
-void ApplyRunVerdict(FileControl& fc, const std::optional<RunVerdict>& decided);
+// are defined with these. Each rule proposes what it decided to the arbiter: the lines of a
+// run it weighs whole as one span, the lines above it each alone; a rule that does not hold
+// proposes nothing.
 
 // A legend of short key lines ("R: read by the server" over "W: written by the client"), three
 // or more at one indent ending at a blank line, keeps its lines: each line ends its paragraph
 // (Legend). Alone between blank lines, its lines may run to the page's width. A legend directly under a table or a drawing, which took it in for its position,
 // leaves it; one the analysis laid out on its own shape after a blank line stays laid out.
 // Acts at the legend's last line.
-std::optional<RunVerdict> KeepLegendLines(const FileControl& fc, PreHTML& line);
+void KeepLegendLines(const FileControl& fc, PreHTML& line, const Proposer& propose);
 
 // A list of names one a line ("CONFIG_DEVTMPFS" over "CONFIG_CGROUPS (it is OK to disable all
 // controllers)" over "CONFIG_INOTIFY_USER"), three or more at one indent, most of them a name
@@ -44,11 +27,11 @@ std::optional<RunVerdict> KeepLegendLines(const FileControl& fc, PreHTML& line);
 // lines or under a line that leads into it with a colon, keeps its lines: each line ends its
 // paragraph (NamesOneALine), and so does the line leading into it. Acts at the list's last
 // line.
-std::optional<RunVerdict> KeepNameLines(PreHTML& line);
+void KeepNameLines(PreHTML& line, const Proposer& propose);
 
 // A copyright line under the title it belongs to ("Some Program Manual" over "Copyright (C)
 // 2001 Someone"), the title the first line of its block, keeps its line: the title ends its
 // paragraph, and so does the notice unless it runs on to the next line (a comma or a hyphen
 // at its end, or the next line going on in lower case). The notice is labelled
 // CopyrightUnderTitle. Acts at the copyright line.
-std::optional<RunVerdict> KeepCopyrightLine(PreHTML& line);
+void KeepCopyrightLine(PreHTML& line, const Proposer& propose);

@@ -1,5 +1,6 @@
 #include "analysis/Proposal.h"
 
+#include <bit>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -115,24 +116,49 @@ Verdict ProposalSlot::Winner() const {
   return winner;
 }
 
+LineSpan LineSpan::Between(PreHTML& first, PreHTML& last) {
+  LineSpan span = Under(last);
+  int above = 0;
+  for (const PreHTML* line = &last; line != &first; line = AsLine(line->GetPrevious()))
+    span.Add(above++);
+  span.Add(above);
+  return span;
+}
+
 #ifdef KELVANE_CHECK_ARBITER
-LineDecision ProposalSlots::DecisionOf(const PreHTML& line) {
-  return line.GetDecision();
+void ProposalSlots::Snapshot(std::size_t i) {
+  const LineSpan& span = slots_[i].Span();
+  const int lines = std::bit_width(span.Members());
+  const PreHTML* line = span.Last();
+  for (int above = 0; above < lines; ++above, line = AsLine(line->GetPrevious()))
+    before_[i][static_cast<std::size_t>(above)] = line->GetDecision();
 }
 #endif
 
-ProposalSlot& ProposalSlots::For(PreHTML& line) {
+ProposalSlot& ProposalSlots::For(const LineSpan& span) {
   for (std::size_t i = 0; i < count_; ++i) {
-    if (slots_[i].Line() == &line)
+    if (slots_[i].Span() == span)
       return slots_[i];
   }
   assert(count_ < kLines && "a round proposes for no more lines than it has slots");
   if (count_ == kLines)
     std::abort();
+  slots_[count_].Open(span);
 #ifdef KELVANE_CHECK_ARBITER
-  before_[count_] = line.GetDecision();
+  Snapshot(count_);
+  // A line of a span is decided by the span's proposals alone.
+  for (std::size_t i = 0; i < count_; ++i) {
+    span.Each([&](const PreHTML& line, int) {
+      slots_[i].Span().Each([&](const PreHTML& other, int) {
+        if (&line == &other) {
+          std::fprintf(stderr, "arbiter check: line %d is proposed for in two slots\n",
+                       line.GetStartPosition().GetLine());
+          std::abort();
+        }
+      });
+    });
+  }
 #endif
-  slots_[count_].Open(&line);
   return slots_[count_++];
 }
 
@@ -159,28 +185,29 @@ void ProposalSlots::SettleSlots(FileControl& fc, Context& ctx) {
     const ProposalSlot& slot = slots_[i];
     if (slot.Empty())
       continue;
-    PreHTML& line = *slot.Line();
-    if (NotesWhy(ctx)) [[unlikely]] {
-      for (const Proposal& proposal : slot)
-        NoteWhy(ctx, line, proposal.detector, WhyKind::Proposes, RuleOf(proposal),
-                ValueText(proposal));
-    }
     const Verdict winner = slot.Winner();
+    slot.Span().Each([&](PreHTML& line, [[maybe_unused]] int above) {
+      if (NotesWhy(ctx)) [[unlikely]] {
+        for (const Proposal& proposal : slot)
+          NoteWhy(ctx, line, proposal.detector, WhyKind::Proposes, RuleOf(proposal),
+                  ValueText(proposal));
+      }
 #ifdef KELVANE_CHECK_ARBITER
-    // The detectors wrote as they looked (Proposer): the winners recorded on the decision
-    // the round found must give what they wrote.
-    LineDecision decided = before_[i];
-    RecordVerdict(decided, winner);
-    if (!(decided == line.GetDecision())) {
-      std::fprintf(stderr, "arbiter check: line %d: the pick (type %d) differs from the "
-                   "written record (type %d)\n",
-                   line.GetStartPosition().GetLine(), decided.type, line.GetDecision().type);
-      std::abort();
-    }
-    (void)fc;
+      // The detectors wrote as they looked (Proposer): the winners recorded on the decision
+      // the round found must give what they wrote.
+      LineDecision decided = before_[i][static_cast<std::size_t>(above)];
+      RecordVerdict(decided, winner);
+      if (!(decided == line.GetDecision())) {
+        std::fprintf(stderr, "arbiter check: line %d: the pick (type %d) differs from the "
+                     "written record (type %d)\n",
+                     line.GetStartPosition().GetLine(), decided.type, line.GetDecision().type);
+        std::abort();
+      }
+      (void)fc;
 #else
-    line.Apply(fc, winner);
+      line.Apply(fc, winner);
 #endif
+    });
   }
 }
 
@@ -188,10 +215,10 @@ void Proposer::Refuse(PreHTML& line, LineRule rule) const {
   slots_.For(line).Refuse(detector_, rule);
 }
 
-void Proposer::operator()(PreHTML& line, const Verdict& verdict) const {
-  slots_.For(line).Propose(detector_, rank_, verdict);
+void Proposer::operator()(const LineSpan& span, const Verdict& verdict) const {
+  slots_.For(span).Propose(detector_, rank_, verdict);
 #ifdef KELVANE_CHECK_ARBITER
   // The road of detectors that write as they look, kept to check the arbiter against.
-  line.Apply(fc_, verdict);
+  span.Each([&](PreHTML& line, int) { line.Apply(fc_, verdict); });
 #endif
 }

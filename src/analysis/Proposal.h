@@ -1,15 +1,17 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <new>
 
+#include "analysis/PreHTML.h"
 #include "analysis/Verdict.h"
 
 class Context;
 class FileControl;
-class PreHTML;
 
 // The parts of a line's decision. Each is decided on its own: the proposal of the detector
 // that ranks first in the part's precedence wins it.
@@ -36,8 +38,65 @@ struct Refusal {
 // The rule a proposal gives, as --why prints it (a layout mark's rule is of the layout rules).
 LineRule RuleOf(const Proposal& proposal);
 
-// The proposals made for one line in one round of proposing, each part's winner composed into
-// the verdict the one writer (PreHTML::Apply) records.
+// The lines of the window one proposal is made for: a line, or lines of a run that one
+// detector weighs whole (the lines of a script, changes one a line), each given the same
+// value. The span is its last line and the lines above it whose bit is set in its members:
+// bit i for the line i lines above the last, bit 0 for the last itself, which need not be one
+// of them. A line looks back over the window alone, which holds fewer lines than the members
+// have bits, so a span reaches every line a detector can see.
+class LineSpan {
+ public:
+  static constexpr int kMostLines = 64;
+
+  // Left unset: a round's slots are made for every line, and most of them hold nothing.
+  LineSpan() = default;
+  // line alone.
+  explicit LineSpan(PreHTML& line) : last_(&line), members_(1) {}
+  // No line yet: the lines at or above last are added with Add.
+  static LineSpan Under(PreHTML& last) {
+    LineSpan span;
+    span.last_ = &last;
+    span.members_ = 0;
+    return span;
+  }
+  // Every line from first down to last, both taken.
+  static LineSpan Between(PreHTML& first, PreHTML& last);
+  // Takes the line the given number of lines above the last (0 for the last itself).
+  void Add(int above) {
+    assert(above >= 0 && above < kMostLines && "a span reaches no further than the window");
+    members_ |= std::uint64_t{1} << above;
+  }
+  bool Empty() const { return members_ == 0; }
+  PreHTML* Last() const { return last_; }
+  std::uint64_t Members() const { return members_; }
+  bool operator==(const LineSpan&) const = default;
+  // Calls visit(line, above) on each line of the span, top down (the order a run's lines are
+  // read in), above its place over the last.
+  template <typename Visit>
+  void Each(Visit visit) const;
+
+ private:
+  PreHTML* last_;
+  std::uint64_t members_;
+};
+
+template <typename Visit>
+void LineSpan::Each(Visit visit) const {
+  if (members_ == 0)
+    return;
+  int above = std::bit_width(members_) - 1;
+  PreHTML* line = last_;
+  for (int i = 0; i < above; ++i)
+    line = AsLine(line->GetPrevious());
+  for (; above >= 0; --above, line = AsLine(line->GetNext())) {
+    if ((members_ >> above & 1) != 0)
+      visit(*line, above);
+  }
+}
+
+// The proposals made for the lines of one span (most often one line) in one round of
+// proposing, each part's winner composed into the verdict the one writer (PreHTML::Apply)
+// records on each of them.
 class ProposalSlot {
  public:
   // Room for every part the detectors of a round propose for one line.
@@ -50,15 +109,15 @@ class ProposalSlot {
   ProposalSlot() = default;
   ProposalSlot(const ProposalSlot&) = delete;
   ProposalSlot& operator=(const ProposalSlot&) = delete;
-  // Empties the slot and gives it to line.
-  void Open(PreHTML* line) {
-    line_ = line;
+  // Empties the slot and gives it to the lines of span.
+  void Open(const LineSpan& span) {
+    span_ = span;
     count_ = 0;
     refused_ = 0;
     decided_ = 0;
   }
-  PreHTML* Line() const { return line_; }
-  // Whether no detector proposed anything for the line nor refused it.
+  const LineSpan& Span() const { return span_; }
+  // Whether no detector proposed anything for the lines nor refused them.
   bool Empty() const { return count_ == 0 && refused_ == 0; }
   // Splits verdict into one proposal per part it sets.
   void Propose(const char* detector, int rank, const Verdict& verdict);
@@ -86,7 +145,7 @@ class ProposalSlot {
   }
 
   // Set by Open, left unset before it: a round opens the slots it proposes for alone.
-  PreHTML* line_;
+  LineSpan span_;
   // Room for the proposals, each made in place as it is proposed: most lines receive none,
   // and a slot is opened for every line in every round.
   alignas(Proposal) std::byte storage_[kCapacity * sizeof(Proposal)];
@@ -98,9 +157,11 @@ class ProposalSlot {
 };
 
 // The slots of one round of proposing: the analysed line's first, then those of the
-// neighbours a detector proposes for, in the order it proposes for them (as a long line over
-// a short one proposes that the line under it opens a paragraph, and an underline that the
-// line above it is a heading).
+// neighbours and spans a detector proposes for, in the order it proposes for them (as a long
+// line over a short one proposes that the line under it opens a paragraph, and an underline
+// that the line above it is a heading). The slots are settled in that order, and a span's
+// lines top down. A line of a span takes no proposal in another slot of the round: it is
+// decided by the span's proposals alone.
 class ProposalSlots {
  public:
   // The line, the one under it, and those above it that a line decides: an underline's
@@ -108,14 +169,15 @@ class ProposalSlots {
   static constexpr std::size_t kLines = 6;
 
   explicit ProposalSlots(PreHTML& line) {
-    slots_[0].Open(&line);
+    slots_[0].Open(LineSpan(line));
 #ifdef KELVANE_CHECK_ARBITER
-    before_[0] = DecisionOf(line);
+    Snapshot(0);
 #endif
   }
   ProposalSlot& Own() { return slots_[0]; }
-  // The slot of line, opened at its first proposal.
-  ProposalSlot& For(PreHTML& line);
+  // The slot of span (of line), opened at its first proposal.
+  ProposalSlot& For(const LineSpan& span);
+  ProposalSlot& For(PreHTML& line) { return For(LineSpan(line)); }
   // Decides each slot's parts and records the winners on their lines, once each; notes the
   // proposals for --why where the pass notes them. Most rounds propose nothing: they end here.
   void Settle(FileControl& fc, Context& ctx) {
@@ -129,9 +191,11 @@ class ProposalSlots {
   std::array<ProposalSlot, kLines> slots_;
   std::size_t count_ = 1;
 #ifdef KELVANE_CHECK_ARBITER
-  static LineDecision DecisionOf(const PreHTML& line);
-  // Each line's decision as the round found it, to compare with what the detectors wrote.
-  std::array<LineDecision, kLines> before_{};
+  // Keeps the decision of each line of slot i as the round found it.
+  void Snapshot(std::size_t i);
+  // Each line's decision as the round found it, to compare with what the detectors wrote:
+  // by slot, and in a slot by the line's place above the span's last.
+  std::array<std::array<LineDecision, LineSpan::kMostLines>, kLines> before_;
 #endif
 };
 
@@ -140,8 +204,11 @@ class Proposer {
  public:
   Proposer(ProposalSlots& slots, FileControl& fc, const char* detector, int rank)
       : slots_(slots), fc_(fc), detector_(detector), rank_(rank) {}
-  // Proposes each part verdict sets for line.
-  void operator()(PreHTML& line, const Verdict& verdict) const;
+  // Proposes each part verdict sets for line, or for each line of span.
+  void operator()(PreHTML& line, const Verdict& verdict) const {
+    (*this)(LineSpan(line), verdict);
+  }
+  void operator()(const LineSpan& span, const Verdict& verdict) const;
   // Notes that the detector refused line for rule.
   void Refuse(PreHTML& line, LineRule rule) const;
 

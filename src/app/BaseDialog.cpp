@@ -217,7 +217,7 @@ int BaseDialog::RunConversion() {
   lastOutputFile_.clear();
   runErrors_.clear();
   runErrorCount_ = 0;
-  tally_ = RunTally();
+  tally_ = LastRunTally();
 
   Context& ctx = *context_;
   auto runSet = std::make_unique<FileControl>();

@@ -36,7 +36,7 @@ enum FileOutcome : int {
 };
 
 // The files of the last run: how many it found, and what became of them.
-struct RunTally {
+struct LastRunTally {
   int files = 0;
   int converted = 0;
   int skipped = 0;
@@ -127,7 +127,7 @@ class BaseDialog : public DialogEventHandler {
   // The converted, skipped and failed files of the last run, as one line of the interface
   // language.
   std::string TallyText() const;
-  const RunTally& GetRunTally() const { return tally_; }
+  const LastRunTally& GetRunTally() const { return tally_; }
   // Some run of this dialog converted a file.
   int HasConvertedAnyFile() const { return convertedAnyFile_; }
   // The runs of this dialog that found files and converted every one of them.
@@ -291,7 +291,7 @@ class BaseDialog : public DialogEventHandler {
   // not read it again reports them as its own, since it uses the policy only in part.
   std::vector<std::string> policyProblems_;
   std::vector<std::string>* keptPolicyProblems_ = nullptr;  // while a policy file is read
-  RunTally tally_;
+  LastRunTally tally_;
   int convertedAnyFile_ = 0;
   int succeededRuns_ = 0;
   int policyFileLoaded_ = 0;

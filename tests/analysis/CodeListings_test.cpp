@@ -26,7 +26,10 @@ TEST(CodeListings, StackTrace) {
        "The store was empty that night.\n",
        4,
        "4 0 StackTrace | StackTrace 10 - - - "
-       "File \"/usr/lib/keeper/main.py\", line 17, in main", ""},
+       "File \"/usr/lib/keeper/main.py\", line 17, in main",
+       "proposed by StackTrace: StackTrace (type 0)\n"
+       "proposed by StackTrace: - (layout 10)\n"
+       "winner: StackTrace (type 0)"},
       // One frame is a sentence that names a file.
       {"The program stopped with this report.\n"
        "\n"
@@ -64,6 +67,8 @@ TEST(CodeListings, CommandsOneALine) {
        3, "3 0 ControlCommands | ControlCommands 10 - - - retitle 123456 lamps go out early",
        "refused by NumberedHeading: - (a number after the first word, and numbers after a "
        "word are off)\n"
+       "proposed by CommandsOneALine: ControlCommands (type 0)\n"
+       "proposed by CommandsOneALine: - (layout 10)\n"
        "winner: ControlCommands (type 0)"},
       // One is no list of commands.
       {"Send these lines to the tracker's control address.\n"
@@ -84,7 +89,10 @@ TEST(CodeListings, CommandsOneALine) {
        "$ make\n"
        "\n"
        "The program is then in the folder.\n",
-       4, "4 0 PromptedCommands | PromptedCommands 10 - - - checking for a compiler... yes", ""},
+       4, "4 0 PromptedCommands | PromptedCommands 10 - - - checking for a compiler... yes",
+       "proposed by CommandsOneALine: PromptedCommands (type 0)\n"
+       "proposed by CommandsOneALine: - (layout 10)\n"
+       "winner: PromptedCommands (type 0)"},
   };
   ExpectDumpLines(cases);
 }
@@ -98,7 +106,9 @@ TEST(CodeListings, CommentOverCommand) {
        "\n"
        "The count is printed at the end.\n",
        3, "3 0 CommentOverCommand | CommentOverCommand 10 - - - # Count the lines of every log.",
-       ""},
+       "proposed by CommentOverCommand: CommentOverCommand (type 0)\n"
+       "proposed by CommentOverCommand: - (layout 10)\n"
+       "winner: CommentOverCommand (type 0)"},
       // Text over the command is no comment of a script.
       {"Count the lines of every log like this.\n"
        "\n"

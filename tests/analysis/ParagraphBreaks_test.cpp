@@ -27,7 +27,11 @@ TEST(ParagraphBreaks, NamesOneALine) {
        "The keeper starts when the kernel is up.\n",
        4,
        "4 0 NamesOneALine . NamesOneALine 0 NamesOneALine - - "
-       "CONFIG_CGROUPS (it is OK to disable all controllers)", ""},
+       "CONFIG_CGROUPS (it is OK to disable all controllers)",
+       "proposed by NamesOneALine: NamesOneALine (type 0)\n"
+       "proposed by NamesOneALine: - (layout 0)\n"
+       "proposed by NamesOneALine: NamesOneALine (ends paragraph)\n"
+       "winner: NamesOneALine (type 0)"},
       // Two are no list.
       {"Build the kernel with these set.\n"
        "\n"
@@ -42,13 +46,19 @@ TEST(ParagraphBreaks, NamesOneALine) {
        "CONFIG_CGROUPS\n"
        "CONFIG_SIGNALFD\n"
        "\n",
-       1, "1 0 None . None 0 TextAboveEnds - - Build the kernel with these set:", ""},
+       1, "1 0 None . None 0 TextAboveEnds - - Build the kernel with these set:",
+       "proposed by NamesOneALine: TextAboveEnds (ends paragraph)\n"
+       "winner: None (type 0)"},
       {"Build the kernel with these set:\n"
        "CONFIG_DEVTMPFS\n"
        "CONFIG_CGROUPS\n"
        "CONFIG_SIGNALFD\n"
        "\n",
-       3, "3 0 NamesOneALine . NamesOneALine 0 NamesOneALine - - CONFIG_CGROUPS", ""},
+       3, "3 0 NamesOneALine . NamesOneALine 0 NamesOneALine - - CONFIG_CGROUPS",
+       "proposed by NamesOneALine: NamesOneALine (type 0)\n"
+       "proposed by NamesOneALine: - (layout 0)\n"
+       "proposed by NamesOneALine: NamesOneALine (ends paragraph)\n"
+       "winner: NamesOneALine (type 0)"},
       // Under a sentence that runs into them, they are its words.
       {"Build the kernel with these set to yes\n"
        "CONFIG_DEVTMPFS\n"
@@ -76,7 +86,11 @@ TEST(ParagraphBreaks, Legend) {
        "S: set once\n"
        "\n"
        "The server checks every record.\n",
-       4, "4 0 Legend . Legend 0 Legend - - W: written by the client", ""},
+       4, "4 0 Legend . Legend 0 Legend - - W: written by the client",
+       "proposed by Legend: Legend (type 0)\n"
+       "proposed by Legend: - (layout 0)\n"
+       "proposed by Legend: Legend (ends paragraph)\n"
+       "winner: Legend (type 0)"},
       {"The letters of the table say who may change a field.\n"
        "\n"
        "R: read by the server\n"
@@ -108,7 +122,10 @@ TEST(ParagraphBreaks, ChangesOneALine) {
            "Faster start\n"
            "\n",
        7, "7 0 ChangesOneALine . None 0 ChangesOneALine - - "
-          "Keeper's log keeps the wind direction beside each lamp it re", ""},
+          "Keeper's log keeps the wind direction beside each lamp it re",
+       "proposed by ChangesOneALine: ChangesOneALine (type 0)\n"
+       "proposed by ChangesOneALine: ChangesOneALine (ends paragraph)\n"
+       "winner: ChangesOneALine (type 0)"},
       // Two are as often a paragraph broken after its first sentence.
       {std::string(kReleaseNotesIntro) +
            "4.2 (14 March)\n"
@@ -148,21 +165,27 @@ TEST(ParagraphBreaks, CopyrightUnderTitle) {
        "The ledger is kept by the keeper of the store.\n",
        3,
        "3 0 None . None 0 CopyrightUnderTitle - - "
-       "The Oil Store Ledger, kept at the hall by the keeper of the", ""},
+       "The Oil Store Ledger, kept at the hall by the keeper of the",
+       "proposed by CopyrightUnderTitle: CopyrightUnderTitle (ends paragraph)\n"
+       "winner: None (type 0)"},
       {"The lamps of the old town are kept by the guild.\n"
        "\n"
        "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
        "Copyright (C) 1998 Anna Lind\n"
        "The ledger is kept by the keeper of the store.\n",
        4, "4 0 CopyrightUnderTitle . None 0 CopyrightUnderTitle - - Copyright (C) 1998 Anna Lind",
-       ""},
+       "proposed by CopyrightUnderTitle: CopyrightUnderTitle (type 0)\n"
+       "proposed by CopyrightUnderTitle: CopyrightUnderTitle (ends paragraph)\n"
+       "winner: CopyrightUnderTitle (type 0)"},
       // A notice that runs on ends nothing of its own.
       {"The lamps of the old town are kept by the guild.\n"
        "\n"
        "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
        "Copyright (C) 1998 Anna Lind, Lars Berg,\n"
        "and the other keepers of the lamps.\n",
-       4, "4 0 CopyrightUnderTitle . None 0 - - - Copyright (C) 1998 Anna Lind, Lars Berg,", ""},
+       4, "4 0 CopyrightUnderTitle . None 0 - - - Copyright (C) 1998 Anna Lind, Lars Berg,",
+       "proposed by CopyrightUnderTitle: CopyrightUnderTitle (type 0)\n"
+       "winner: CopyrightUnderTitle (type 0)"},
       // Under a line of text, the line over the notice is no title.
       {"The lamps of the old town are kept by the guild.\n"
        "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
@@ -179,7 +202,9 @@ TEST(ParagraphBreaks, ItemsInSequence) {
        "a) the nearest mirror, found by asking each one in turn\n"
        "b) a mirror named on the command line\n"
        "c) the main site itself, which is slow at busy times\n",
-       3, "3 3 ItemInSequence . None 0 - - - b) a mirror named on the command line", ""},
+       3, "3 3 ItemInSequence . None 0 - - - b) a mirror named on the command line",
+       "proposed by ItemInSequence: ItemInSequence (type 3)\n"
+       "winner: ItemInSequence (type 3)"},
       {"The choice is kept for the next run, unless the mirror of\n"
        "b) above is gone, in which case the installer asks again.\n",
        2, "2 0 None . None 0 - - - b) above is gone, in which case the installer asks again.", ""},
