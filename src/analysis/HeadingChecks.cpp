@@ -7,6 +7,7 @@
 
 #include "analysis/HeadingDetection.h"
 #include "analysis/HeadingState.h"
+#include "analysis/LineAnalyser.h"
 #include "analysis/LineAnalysis.h"
 #include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"
@@ -409,15 +410,31 @@ bool OpensSectionsOfUnseenChapter(const PreHTML& line, const SectionNumberFields
   return IsBlankLine(line.GetPrevious()) && HasTitleShape(line);
 }
 
+// A chapter's line set apart as a title: a blank line or a rule above it and a blank line
+// below, its text a title once the help-file tags set apart at its right are left out
+// ("======" over "2. Fold commands        *fold-commands*").
+static bool SetApartAsTitle(const PreHTML& line) {
+  const PreHTML* above = AsLine(line.GetPrevious());
+  const bool openAbove =
+      IsBlankLine(line.GetPrevious()) || (above != nullptr && above->HasFlag(kFlagRuleLine));
+  if (!openAbove || line.GetNext() == nullptr || !IsBlankLine(line.GetNext()))
+    return false;
+  std::string_view text = Trimmed(View(line));
+  const std::size_t tags = TrailingTagsStart(text);
+  if (tags > 0 && tags < text.size())
+    text = Trimmed(text.substr(0, tags));
+  return IsTitleShaped(text);
+}
+
 // The second chapter of a document whose first chapter's line the analysis did not take (lost,
 // or never numbered), before any number was taken: the number after the first, written as a
-// chapter's number and set apart between blank lines as a title ("2. Fold commands"). As for
-// the sections of an unseen chapter, the missing line is the first chapter's: refusing this
-// one as a first heading that does not start low would refuse every chapter after it.
+// chapter's number and set apart as a title ("2. Fold commands"). As for the sections of an
+// unseen chapter, the missing line is the first chapter's: refusing this one as a first
+// heading that does not start low would refuse every chapter after it.
 bool OpensAfterUnseenFirstChapter(const PreHTML& line, const SectionNumberFields& numbers,
                                   int depth, int firstNumber) {
   return depth == 0 && numbers[0] == firstNumber + 1 && IsPlainChapterNumber(line) &&
-         StandsApart(line) && HasTitleShape(line);
+         SetApartAsTitle(line);
 }
 
 // The level check's decision, without a write.

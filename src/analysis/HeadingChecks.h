@@ -40,6 +40,8 @@ bool StandsApart(const PreHTML& line);
 bool IsPlainChapterNumber(const PreHTML& line);
 // A title after its number: a few words that end no sentence or clause.
 bool HasTitleShape(const PreHTML& line);
+// The same for a title's text, trimmed.
+bool IsTitleShaped(std::string_view text);
 // A line of running text.
 bool IsRunningTextLine(const PreHTML& line);
 // A line of the open contents list that ends in its page number.

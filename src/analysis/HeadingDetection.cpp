@@ -200,9 +200,10 @@ static bool IsRightAlignedChapter(Context& ctx, const HeadDetails& chapters, con
 
 // A title after its number: a few words that end no sentence or clause ("1. Build
 // Dependencies"), unlike the steps of a numbered list ("1. Open the box.", "3. Check that:").
-bool HasTitleShape(const PreHTML& line) {
+bool HasTitleShape(const PreHTML& line) { return IsTitleShaped(Trimmed(View(line))); }
+
+bool IsTitleShaped(std::string_view text) {
   constexpr std::size_t kLongestTitle = 60;
-  const std::string_view text = Trimmed(View(line));
   return !text.empty() && text.size() <= kLongestTitle &&
          std::string_view(".:;,").find(text.back()) == std::string_view::npos;
 }

@@ -63,17 +63,17 @@ struct HeadingState final : PassState {
     numberedSinceUnderlined = 0;
     listUnderUnderlined = 0;
   }
+  // A heading in capitals is taken at position: the one taken before it becomes the second.
+  void NoteCapitalisedHeading(const TextPosition& position) {
+    capitalisedHeadings[1] = capitalisedHeadings[0];
+    capitalisedHeadings[0] = position;
+  }
   // A numbered heading at outline level is underlined with mark: the count of numbered
   // headings underlined with the same mark in a row goes on or starts again.
   void NoteNumberedUnderline(char mark, int level) {
     numberedUnderlines = numberedUnderline == mark ? numberedUnderlines + 1 : 1;
     numberedUnderline = mark;
     numberedUnderlineLevel = level;
-  }
-  // A heading in capitals is taken at position: the last two are kept, the last first.
-  void NoteCapitalisedHeading(const TextPosition& position) {
-    capitalisedHeadings[1] = capitalisedHeadings[0];
-    capitalisedHeadings[0] = position;
   }
   void BeginContentsList(int titled) {
     inContentsList = 1;

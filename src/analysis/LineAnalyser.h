@@ -171,6 +171,11 @@ class LineAnalyser {
   // The rounds in which detectors propose and the arbiter decides: each is a run of detectors
   // asked one after another, between steps that read what the round decided.
   enum class Round : std::uint8_t {
+    TitlesAbove,     // the document's title, which the line that ends its block or front
+                     // matter, or the text under it, shows
+    TitlesShownBelow,  // a title that the line below it shows: a title in capitals over
+                       // its body, a title in a box at the box's bottom row
+    TitlesUnderRules,  // a title under the rule that closes the section above it
     NumberedRows,    // a row of a block of columns headed by numbers
     Headings,        // a heading or the document's title
     Items,           // an item of a list that no bullet marks, the lines around it
@@ -181,6 +186,7 @@ class LineAnalyser {
     IndentedLines,   // a line set in under the line above: of the example it introduces,
                      // or at the text of an entry or a bullet
     HangingEntries,  // an entry set out at a hanging position
+    TitlesOverLines,  // the last line of a title wrapped over lines, joined into its first
     Bullets,         // a bullet's text
     Continuations,   // a line that goes on with the entry or definition above, or an item of
                      // a list a rule set opened
@@ -244,33 +250,18 @@ class LineAnalyser {
   // CentredHeading.
   void NoteOpening();
   void NoteTitleApart();
-  // The detectors of a title that a later line shows: each returns its verdict on the title
-  // above (no line when it takes none), which the writer applies (PreHTML::Apply).
-  NeighbourVerdict MarginTitleAbove();
-  NeighbourVerdict MarkedCapitalsAbove();
-  void TitleInBox();
+  // The detectors of a title that a later line shows: each proposes the title above.
+  void MarginTitleAbove(const Proposer& propose) const;
+  void MarkedCapitalsAbove(const Proposer& propose) const;
+  void TitleInBox(const Proposer& propose) const;
+  // Writes a heading detector's verdict on the title above (GroupTitleAbove).
   void WriteTitleAbove(const NeighbourVerdict& title);
-  void WriteMarginTitle(const NeighbourVerdict& title);
-  NeighbourVerdict TitleOverBlock();
-  NeighbourVerdict IntroductionAbove();
-  NeighbourVerdict TitleOverFrontMatter();
-  void ApplyToNeighbour(const NeighbourVerdict& neighbour) {
-    if (neighbour.line != nullptr)
-      neighbour.line->Apply(fc_, neighbour.verdict);
-  }
-  // The detectors of a title that a rule sets off return their verdict as the heading
-  // detectors do; its writer carries it out and tells whether the line was taken.
+  void TitleOverBlock(const Proposer& propose) const;
+  void IntroductionAbove(const Proposer& propose) const;
+  void TitleOverFrontMatter(const Proposer& propose) const;
+  // The detectors of a title that a rule sets off.
   void RowUnderTitleAtTop(const Proposer& propose) const;
-  HeadingVerdict TitleUnderRule();
-  // Writes the verdict of TitleUnderRule: the line is made a title (MakeTitle), the heading
-  // the state saw last. False when the verdict took no line.
-  bool WriteTitleUnderRule(const HeadingVerdict& title) {
-    if (title.type == 0)
-      return false;
-    MakeTitle(line_, title.rule);
-    HeadingStateOf(fc_).lastHeadingType = title.type;
-    return true;
-  }
+  void TitleUnderRule(const Proposer& propose) const;
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   void KeyPhraseHeading(const Proposer& propose) const;
@@ -331,8 +322,8 @@ class LineAnalyser {
   std::optional<Verdict> RowsUnderBullet() const;
   bool RunsOnAtMargin() const;
   void BulletContinuation(const Proposer& propose) const;
-  bool QuestionOverLines();
-  bool JoinCentredTitleLine();
+  void QuestionOverLines(const Proposer& propose) const;
+  void JoinCentredTitleLine(const Proposer& propose) const;
   bool JoinIntoHeading();
   void Continuation(const Proposer& propose) const;
   void RuleSetList(const Proposer& propose) const;

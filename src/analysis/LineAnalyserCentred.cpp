@@ -156,16 +156,15 @@ static bool IsSecondCentredLine(const PreHTML& first, const PreHTML& second) {
 }
 
 // The second line of a title centred over two lines is joined into the heading the first line
-// became (CentredHeading).
-bool LineAnalyser::JoinCentredTitleLine() {
+// became (CentredHeading), and proposed as joined.
+void LineAnalyser::JoinCentredTitleLine(const Proposer& propose) const {
   if (analysisPass_ || !Untyped() || previous_ == nullptr ||
       previous_->GetLineType() != kTypeCapitalisedHeading ||
       !previous_->GetFacts().centredHeading ||
       !IsSecondCentredLine(*previous_, line_))
-    return false;
+    return;
   JoinInto(*previous_, line_);
-  SetType(kTypeNull, LineRule::JoinedIntoHeading);
-  return true;
+  propose(line_, Verdict().Type(kTypeNull, LineRule::JoinedIntoHeading));
 }
 
 // A short title alone between blank lines, or centred over two lines, centred on the running

@@ -328,11 +328,11 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::CapitalisedHeading(const Proposer& p
   if (!marked)
     return propose(line_, Verdict()
                               .Type(kTypeCapitalisedHeading, LineRule::CapitalisedHeading)
-                              .Moves(HeadingMove::Capitals, 0));
+                              .Moves(HeadingMove::CapitalsCounted, 0));
   // The tags at the right laid the line out; as a heading it is written as one.
   propose(line_, Verdict()
                      .Heading(kTypeCapitalisedHeading, LineRule::MarkedCapitalsTitle)
-                     .Moves(HeadingMove::Capitals, 0));
+                     .Moves(HeadingMove::CapitalsCounted, 0));
 }
 
 // The depth of the outline mark a line opens with at the margin: a run of '*', at most as many
@@ -476,9 +476,16 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::ManualSectionName(const Proposer& pr
   // whatever their case and whatever the text below ("Description", "THE [options] STANZA",
   // "ENVIRONMENT" over "       PGDATABASE"): nothing else stands there.
   if (!IsCapitalsTitleAtMargin(line_, next_)) {
-    if (analysisPass_ || fc_.GetRecognisedHeadings().opensAsManualPage == 0 ||
-        line_.GetIndent() != 0 || next_ == nullptr || next_->GetLineLength() <= 0 ||
+    if (line_.GetIndent() != 0 || next_ == nullptr || next_->GetLineLength() <= 0 ||
         next_->GetIndent() < kDefinitionIndent || !ReadsAsManualName(line_))
+      return;
+    // The analysis pass counts them for the calculation, which weighs them beside the names
+    // in capitals where the page names subsections too.
+    if (analysisPass_) {
+      ++ctx_.Statistics.marginTitlesInOtherCase;
+      return;
+    }
+    if (fc_.GetRecognisedHeadings().opensAsManualPage == 0)
       return;
     return propose(line_, SectionName(kTypeKeyPhraseHeading1));
   }
@@ -551,19 +558,24 @@ bool LineAnalyser::SetOutOverBlank() const {
 // in further below the blank line ("DATA TRANSFER" over "   The data is ..."): the document
 // lays its sections out so, and the title is a heading even where the calculation turned
 // headings in capitals off (the user's own "no" holds). The body shows it, so the body line
-// makes the title two lines above it a heading; the analysis pass counted it already. The
-// verdict on the title (WriteMarginTitle); no line where there is none.
-NeighbourVerdict LineAnalyser::MarginTitleAbove() {
+// proposes the title two lines above it as a heading, counted with the headings in capitals
+// at the margin; the analysis pass counted it already. The title is no short line of text, as
+// a heading has its line to itself.
+void LineAnalyser::MarginTitleAbove(const Proposer& propose) const {
   if (analysisPass_ || Policy(PolicyId::ExpectCapitalisedHeadings) != 0 ||
       fc_.IsSet(PolicyId::ExpectCapitalisedHeadings) ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0 || previous_ == nullptr ||
       !IsBlankOrMissing(previous_))
-    return {};
+    return;
+  // The round's first row: no proposal of the round stands before it.
   PreHTML* title = AsLine(previous_->GetPrevious());
   if (title == nullptr || title->GetLineType() != kTypeUntyped ||
       !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitleAtMargin(*title, &line_))
-    return {};
-  return {title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::MarginTitleAbove)};
+    return;
+  title->SetFlag(kFlagShortLine, false);
+  propose(*title, Verdict()
+                      .Heading(kTypeCapitalisedHeading, LineRule::MarginTitleAbove)
+                      .Moves(HeadingMove::CapitalsCounted, 0));
 }
 
 // A title in capitals behind the mark of a list item, set apart by blank lines, over text that
@@ -571,52 +583,44 @@ NeighbourVerdict LineAnalyser::MarginTitleAbove() {
 // ..."): an item's text would go on at the column of the item's words, and no item is set apart
 // over a paragraph of its own, so the mark decorates a heading in capitals, in whose text it
 // stays. Only the text below shows it, so this line decides the title two lines above it; the
-// analysis pass counts it with the headings in capitals, and the later passes take it where
-// those are expected. The verdict on the title; no line where there is none.
-NeighbourVerdict LineAnalyser::MarkedCapitalsAbove() {
+// analysis pass counts it with the headings in capitals, and the later passes propose it where
+// those are expected, a line of its own (no short line of text).
+void LineAnalyser::MarkedCapitalsAbove(const Proposer& propose) const {
   if (!hasText_ || previous_ == nullptr || !IsBlankOrMissing(previous_) ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0)
-    return {};
+    return;
   PreHTML* title = AsLine(previous_->GetPrevious());
-  if (title == nullptr || title->GetLineType() != kTypeBullet ||
-      !IsBlankOrMissing(AsLine(title->GetPrevious())) || line_.GetIndent() > title->GetIndent())
-    return {};
+  if (title == nullptr || line_.GetIndent() > title->GetIndent() ||
+      !IsBlankOrMissing(AsLine(title->GetPrevious())) || propose.TypeOf(*title) != kTypeBullet)
+    return;
   // The line as read: a bullet's mark is taken out of its text while it is analysed.
   const std::string_view text = Trimmed(View(title->GetRawCopy()));
   const std::string_view words = Trimmed(text.substr(std::min<std::size_t>(2, text.size())));
   // A line that ends in a colon ("- PHP:") introduces the text below it: an item, no title.
   if (!OpensWithItemMark(text) || words.empty() || words.back() == ':' ||
       !IsMarkedCapitalsTitle(*title, words) || OpensWithItemMark(Trimmed(View(line_))))
-    return {};
-  HeadingState& state = HeadingStateOf(fc_);
+    return;
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
     (void)ctx_.Statistics.capitalisedCandidateIndents.Add(title->GetIndent());
-    state.NoteCapitalisedHeading(title->GetStartPosition());
-    return {};
+    HeadingStateOf(fc_).NoteCapitalisedHeading(title->GetStartPosition());
+    return;
   }
   if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0)
-    return {};
-  state.NoteCapitalisedHeading(title->GetStartPosition());
-  return {title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::MarkedCapitalsAbove)};
+    return;
+  title->SetFlag(kFlagShortLine, false);
+  propose(*title, Verdict()
+                      .Heading(kTypeCapitalisedHeading, LineRule::MarkedCapitalsAbove)
+                      .Moves(HeadingMove::Capitals, 0));
 }
 
-// Writes the verdict on a title that a line below it makes a heading (MarginTitleAbove,
-// GroupTitleAbove): no short line of text, as a heading has its line to itself.
+// Writes the verdict on a title that a line below it makes a heading (GroupTitleAbove): no
+// short line of text, as a heading has its line to itself.
 void LineAnalyser::WriteTitleAbove(const NeighbourVerdict& title) {
   if (title.line == nullptr)
     return;
   title.line->SetFlag(kFlagShortLine, false);
   title.line->Apply(fc_, title.verdict);
-}
-
-// Writes the verdict of MarginTitleAbove, which names a title, and counts the title as a
-// heading in capitals at the margin, as the heading state notes the capitals headings it takes
-// itself.
-void LineAnalyser::WriteMarginTitle(const NeighbourVerdict& title) {
-  WriteTitleAbove(title);
-  (void)ctx_.Statistics.capitalisedIndents.Add(0);
-  HeadingStateOf(fc_).NoteCapitalisedHeading(title.line->GetStartPosition());
 }
 
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below

@@ -46,11 +46,19 @@ static bool IsSectionNameOverSubsection(const PreHTML* name) {
 // "       Historically, ..."): a level below its sections. Only in a document that opened as a
 // manual page (its sections at the top level), or that names its sections so all the same
 // (the calculation's verdict; its sections are headings in capitals, at the second level); the
-// user's own "no" to headings in capitals holds. The analysis pass counts none. Returns the
-// heading type, 0 for none.
+// user's own "no" to headings in capitals holds. The analysis pass counts them and proposes
+// none.
 void LineAnalyser::ManualSubsectionName(const Proposer& propose) const {
+  // The analysis pass counts the names after a blank line for the calculation: a page that
+  // names subsections so is an outline of two levels, whose titles at the margin are its
+  // sections whatever their case.
+  if (analysisPass_) {
+    if (effectiveRecord_.Type() == kTypeBlank && IsSubsectionNameOverBody(line_, next_))
+      ++ctx_.Statistics.subsectionNames;
+    return;
+  }
   const bool manualPage = fc_.GetRecognisedHeadings().opensAsManualPage != 0;
-  if (analysisPass_ || (!manualPage && fc_.GetRecognisedHeadings().sectionsAtMargin == 0) ||
+  if ((!manualPage && fc_.GetRecognisedHeadings().sectionsAtMargin == 0) ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       !IsSubsectionNameOverBody(line_, next_) ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&

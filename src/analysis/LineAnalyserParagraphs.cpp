@@ -430,14 +430,15 @@ void JoinInto(PreHTML& heading, PreHTML& line) {
 // A title wrapped over lines is known only at its last line, when the line after it shows the
 // title ends: its first line was refused as a heading that runs on into its text and stayed
 // text or became a numbered item. A question ends so three lines down; where the document's
-// numbered sections are questions, any title of two to five lines. The first line becomes the
-// heading, and the lines under it are joined into its title. The analysis pass counts the
-// questions that end under a numbered section for that verdict.
-bool LineAnalyser::QuestionOverLines() {
+// numbered sections are questions, any title of two to five lines. The first line is proposed
+// as the heading, the heading the state saw last, and the lines under it are joined into its
+// title. The analysis pass counts the questions that end under a numbered section for that
+// verdict.
+void LineAnalyser::QuestionOverLines(const Proposer& propose) const {
   if (analysisPass_ && Untyped())
     NoteSectionQuestion(ctx_, line_);
   if (analysisPass_ || !Untyped() || previous_ == nullptr || next_ == nullptr)
-    return false;
+    return;
   // The block above: lines of text up to the line set apart above.
   constexpr int kMostLinesAbove = 4;
   PreHTML* first = previous_;
@@ -445,13 +446,13 @@ bool LineAnalyser::QuestionOverLines() {
   while (lines <= kMostLinesAbove && !IsBlankLine(first->GetPrevious())) {
     PreHTML* above = AsLine(first->GetPrevious());
     if (above == nullptr || HoldsBlanksAlone(View(*above)))
-      return false;
+      return;
     first = above;
     ++lines;
   }
   PreHTML* second = AsLine(first->GetNext());
   if (second == nullptr || !IsTitleOverLines(ctx_, fc_, *first, *second, line_, lines))
-    return false;
+    return;
   // The title is a heading of its number's depth.
   const int type = kTypeHeading1 + first->GetSectionDepth();
   // A question over three lines is one in any document; the rest are titles of a list of
@@ -461,15 +462,14 @@ bool LineAnalyser::QuestionOverLines() {
                             ? LineRule::QuestionOverLines
                             : LineRule::SectionTitleOverLines;
   first->SetFlag(kFlagMailHeader, false);
-  first->Apply(fc_, Verdict().Heading(type, rule));
-  HeadingStateOf(fc_).lastHeadingType = type;
+  propose(*first, Verdict().Heading(type, rule).Moves(HeadingMove::Taken, 0));
+  constexpr Verdict kJoined = Verdict().Type(kTypeNull, LineRule::JoinedIntoHeading);
   for (PreHTML* joined = second; joined != &line_; joined = AsLine(joined->GetNext())) {
     JoinInto(*first, *joined);
-    joined->SetLineType(kTypeNull, LineRule::JoinedIntoHeading);
+    propose(*joined, kJoined);
   }
   JoinInto(*first, line_);
-  SetType(kTypeNull, LineRule::JoinedIntoHeading);
-  return true;
+  propose(line_, kJoined);
 }
 
 bool LineAnalyser::JoinIntoHeading() {

@@ -23,6 +23,19 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
   // the earlier row wins it. Each detector asks a line whose type is still open, so the
   // arbiter asks none once its round has decided the type, and stops there.
   static constexpr Family kFamilies[] = {
+      // A title over a block proposes for the line above the block, the others for lines
+      // above the line that shows them: each lower row reads the title as the rows before
+      // it proposed it, so that a title is taken once, by the first row that finds it.
+      {Round::TitlesAbove, &LineAnalyser::TitleOverBlock, "TitleOverBlock"},
+      {Round::TitlesAbove, &LineAnalyser::IntroductionAbove, "IntroductionAbove"},
+      {Round::TitlesAbove, &LineAnalyser::TitleOverFrontMatter, "TitleOverFrontMatter"},
+      // A title in capitals at the margin is untyped, one behind an item's mark a bullet, and
+      // a box's title stands over a side of the box, not over a blank line: no two of these
+      // find the same title.
+      {Round::TitlesShownBelow, &LineAnalyser::MarginTitleAbove, "MarginTitleAbove"},
+      {Round::TitlesShownBelow, &LineAnalyser::MarkedCapitalsAbove, "MarkedCapitalsAbove"},
+      {Round::TitlesShownBelow, &LineAnalyser::TitleInBox, "TitleInBox"},
+      {Round::TitlesUnderRules, &LineAnalyser::TitleUnderRule, "TitleUnderRule"},
       {Round::NumberedRows, &LineAnalyser::NumberedRow, "NumberedRow"},
       // A line's number is read first: the numbering moves on to every numbered line, heading
       // or not, as the checks of the lines below it read it, and a numbered title in capitals
@@ -73,6 +86,10 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
       // entry above is the dearer test and is taken only for a line that no position took.
       {Round::HangingEntries, &LineAnalyser::FixedHangingPositions, "FixedHangingPositions"},
       {Round::HangingEntries, &LineAnalyser::OneLineEntry, "OneLineEntry"},
+      // The question over lines takes the line above into its title before a centred title
+      // does: a question's lines share no middle.
+      {Round::TitlesOverLines, &LineAnalyser::QuestionOverLines, "QuestionOverLines"},
+      {Round::TitlesOverLines, &LineAnalyser::JoinCentredTitleLine, "JoinCentredTitleLine"},
       {Round::Bullets, &LineAnalyser::BulletContinuation, "BulletContinuation"},
       // A line that goes on with the entry above is no item of a rule set's list.
       {Round::Continuations, &LineAnalyser::Continuation, "Continuation"},

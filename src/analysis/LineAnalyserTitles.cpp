@@ -199,16 +199,21 @@ static bool IsPageBreakOrBlank(const PreHTML* line) {
 // lines above it), read as a title and set at the margin or about the middle ("GNU make NEWS",
 // "X Display Manager Control Protocol", a centred "Kerberos Version 5, Release 1.20"), untyped
 // so far. The user's own "no" to a first line as heading holds.
-static bool HasTitleShape(const FileControl& fc, const PreHTML& line,
+// type is the line's type as the caller reads it: a detector of a round reads a neighbour's
+// type as the round has it (Proposer::TypeOf).
+static bool HasTitleShape(const FileControl& fc, const PreHTML& line, int type,
                           TitleEnd end = TitleEnd::Plain) {
   if (fc.IsSet(PolicyId::UseFirstLineAsHeading) || line.HasFlag(kFlagMailHeader) ||
-      line.HasFlag(kFlagUserRegion) ||
-      !(line.GetLineType() == kTypeUntyped || line.GetLineType() == kTagNone) ||
+      line.HasFlag(kFlagUserRegion) || !(type == kTypeUntyped || type == kTagNone) ||
       !(IsFirstText(line) || (IsFirstTextUnderANote(line) && !HasLineAlikeBelow(line))))
     return false;
   const std::string_view title = WithoutTitleMark(WithoutModeLine(Trimmed(View(line))));
   return ReadsAsTitle(title, end) &&
          StandsAsTitle(fc, line.GetIndent(), CharacterCount(title));
+}
+
+static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
+  return HasTitleShape(fc, line, line.GetLineType());
 }
 
 // Whether a line below a title goes on with the title's block without running on from it as a
@@ -246,32 +251,32 @@ void MakeTitle(PreHTML& title, LineRule rule) {
 
 // The verdict on a line above that becomes the document's title: a heading at the first level,
 // written as one, as MakeTitle makes it (a line of a title's shape is no mail header).
-static NeighbourVerdict TitleAbove(PreHTML& title, LineRule rule) {
-  return {&title, Verdict().Heading(kTypeUnderlinedHeading1, rule)};
+static constexpr Verdict TitleAbove(LineRule rule) {
+  return Verdict().Heading(kTypeUnderlinedHeading1, rule);
 }
 
 // The title at the head of a block of one or two lines that ends at this blank line or page
-// break: the block's end is known only once it is read, so the line that ends it makes the
-// title above it a heading. The verdict on that title; no line where there is none.
-NeighbourVerdict LineAnalyser::TitleOverBlock() {
+// break: the block's end is known only once it is read, so the line that ends it proposes the
+// title above it as a heading.
+void LineAnalyser::TitleOverBlock(const Proposer& propose) const {
   constexpr int kBlockLines = 2;
   if (!IsPageBreakOrBlank(&line_))
-    return {};
+    return;
   PreHTML* below = previous_;
   for (int n = 0; n < kBlockLines && !IsBlankOrMissing(below); ++n) {
     PreHTML* title = AsLine(below->GetPrevious());
     if (title == nullptr || IsBlankOrMissing(title))
-      return {};
+      return;
+    // The round's first row: no proposal of the round stands before it.
     if (HasTitleShape(fc_, *title)) {
       for (const PreHTML* line = below; line != title; line = AsLine(line->GetPrevious())) {
         if (!GoesOnWithTitle(*title, *line))
-          return {};
+          return;
       }
-      return TitleAbove(*title, TitleRuleOf(*title));
+      return propose(*title, TitleAbove(TitleRuleOf(*title)));
     }
     below = title;
   }
-  return {};
 }
 
 // The fewest digits of a year in a date line ("12 March 2003", "2003-03-12").
@@ -321,30 +326,28 @@ static bool IsRowText(std::string_view text) {
 // the front matter when a blank line or the abstract follows it. Another short line below it
 // goes on with the block, and a row under it may underline the whole block as one title
 // ("What's New in 3.12" over "(since 3.11)" over "Released on 2023-10-02" over "====="), which
-// the underline decides. The verdict on the title; no line where there is none.
-NeighbourVerdict LineAnalyser::TitleOverFrontMatter() {
+// the underline decides. The date line proposes the title as a heading.
+void LineAnalyser::TitleOverFrontMatter(const Proposer& propose) const {
   // The title stands within the first lines and the date line at most kFrontLines below it,
   // so every later line is passed over before its text is measured.
   if (LineNumberOf(line_.GetStartPosition()) > kTitleLines + kFrontLines)
-    return {};
+    return;
   const std::string_view text = Trimmed(View(line_));
   if (!IsShortFrontText(fc_, text) || !HoldsDateOrVersion(text))
-    return {};
+    return;
   if (next_ != nullptr && !IsBlankOrMissing(next_)) {
     const std::string_view below = Trimmed(View(*next_));
     if (IsRowText(below) || IsShortFrontText(fc_, below))
-      return {};
+      return;
   }
   PreHTML* above = previous_;
   for (int n = 0; n < kFrontLines && above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
-    if (HasTitleShape(fc_, *above)) {
-      return TitleAbove(*above, LineRule::TitleOverFrontMatter);
-    }
+    if (HasTitleShape(fc_, *above, propose.TypeOf(*above)))
+      return propose(*above, TitleAbove(LineRule::TitleOverFrontMatter));
     if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
         !IsShortFrontText(fc_, Trimmed(View(*above))))
-      return {};
+      return;
   }
-  return {};
 }
 
 // A row of one character directly under the document's title at the top, from the title's
@@ -368,14 +371,16 @@ void LineAnalyser::RowUnderTitleAtTop(const Proposer& propose) const {
 // A title centred under a rule that closes the section above it, with a blank line under the
 // title ("~~~~" over "     Lesson 1.2:  LEAVING THE EDITOR" over a blank line): each section
 // of a tutorial or a guide set out so opens with its title, whether in capitals, numbered in
-// its words or neither. The rule stays a drawn rule, the end of the section before.
-HeadingVerdict LineAnalyser::TitleUnderRule() {
+// its words or neither: the line is proposed as a title (as MakeTitle makes it), the heading
+// the state saw last. The rule stays a drawn rule, the end of the section before.
+void LineAnalyser::TitleUnderRule(const Proposer& propose) const {
   if (Type() != kTypeUntyped || previous_ == nullptr || previous_->GetLineType() != kTypeLine ||
       !IsBlankOrMissing(next_) || line_.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
       tracker_->Allows(Permission::UnderlinedHeadings) == 0 ||
       !IsTitleUnderRule(*previous_, line_, Policy(PolicyId::PageWidth)))
-    return {};
-  return {kTypeUnderlinedHeading1, LineRule::TitleUnderRule};
+    return;
+  line_.SetFlag(kFlagMailHeader, false);
+  propose(line_, TitleAbove(LineRule::TitleUnderRule).Moves(HeadingMove::Taken, 0));
 }
 
 // The line is the document's title: it has a title's shape and stands over a blank line or a
@@ -393,20 +398,21 @@ void LineAnalyser::TitleAtTop(const Proposer& propose) const {
 // below the blank line, this line, opens no running text that the line would address, as
 // "Dear all:" addresses a letter: this line is set in further than the title, or is in
 // capitals, or opens with no capital ("NAME" or "class Box(object)" under "Help on module
-// box:"). The title of a contents list ("Table of contents:") is left to its list. The verdict
-// on the title; no line where there is none.
-NeighbourVerdict LineAnalyser::IntroductionAbove() {
+// box:"). The title of a contents list ("Table of contents:") is left to its list. This line
+// proposes the title as a heading.
+void LineAnalyser::IntroductionAbove(const Proposer& propose) const {
   if (previous_ == nullptr || !IsPageBreakOrBlank(previous_) || IsBlankOrMissing(&line_))
-    return {};
+    return;
   PreHTML* title = AsLine(previous_->GetPrevious());
   if (title == nullptr || IsBlankOrMissing(title) || Trimmed(View(*title)).back() != ':' ||
-      IsContentsTitle(View(*title)) || !HasTitleShape(fc_, *title, TitleEnd::Colon))
-    return {};
+      IsContentsTitle(View(*title)) ||
+      !HasTitleShape(fc_, *title, propose.TypeOf(*title), TitleEnd::Colon))
+    return;
   const std::string_view text = Trimmed(View(line_));
   if (line_.GetIndent() <= title->GetIndent() && IsAsciiUpper(text.front()) &&
       std::any_of(text.begin(), text.end(), [](char c) { return IsAsciiLower(c); }))
-    return {};
-  return TitleAbove(*title, LineRule::TitleAtTop);
+    return;
+  propose(*title, TitleAbove(LineRule::TitleAtTop));
 }
 
 // The text of a title line without the help-file tags at its right ("Opening a session" of
@@ -484,9 +490,9 @@ static bool ReadsAsBoxedTitle(std::string_view words, char mark) {
 // read as a title, the others blank. The box is the author's banner over a section, as an
 // underline is: the line of words is a heading of the mark's kind, its second line joined
 // into it, and the rows and the marks stay as typed. A box with more lines of words, columns
-// or marks of a drawing inside stays a drawing. The bottom row decides, when it is read;
-// the user's own "no" to underlined headings holds.
-void LineAnalyser::TitleInBox() {
+// or marks of a drawing inside stays a drawing. The bottom row proposes the title, when it is
+// read; the user's own "no" to underlined headings holds.
+void LineAnalyser::TitleInBox(const Proposer& propose) const {
   constexpr int kInsideLines = 4;
   constexpr int kShortestEdge = 5;
   const std::string_view edge = Trimmed(View(line_));
@@ -519,15 +525,17 @@ void LineAnalyser::TitleInBox() {
   const std::string_view word = FirstWord(*BoxedWords(&title, line_, mark));
   TextString candidate;
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
-  const int type =
-      title.TestHeadingCandidate(fc_, ctx_, candidate, 1, UnderlineLevelHint(mark), 1).type;
+  const int hint = UnderlineLevelHint(mark);
+  const int type = title.UnderlinedHeadingCandidate(fc_, ctx_, candidate, hint);
   if (!IsUnderlinedHeadingType(type))
     return;
   title.SetFlag(kFlagShortLine, false);
-  title.Apply(fc_, Verdict().Heading(type, LineRule::BoxedTitle));
+  propose(title, Verdict()
+                     .Heading(type, LineRule::BoxedTitle)
+                     .Moves(HeadingMove::Underlined, hint + 1));
   if (wordLines == 2) {
     JoinInto(title, *words[0]);
-    words[0]->Apply(fc_, Verdict().Type(kTypeNull, LineRule::BoxedTitleLine)
-                             .Text(LayoutRule::Heading));
+    propose(*words[0],
+            Verdict().Type(kTypeNull, LineRule::BoxedTitleLine).Text(LayoutRule::Heading));
   }
 }

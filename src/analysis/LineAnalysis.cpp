@@ -900,9 +900,7 @@ void LineAnalyser::Classify() {
     RollOut();
     return;
   }
-  ApplyToNeighbour(TitleOverBlock());
-  ApplyToNeighbour(IntroductionAbove());
-  ApplyToNeighbour(TitleOverFrontMatter());
+  Arbitrate<Round::TitlesAbove>();
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
   if (ClosesFencedListing() || ClosesTickedListing()) {
@@ -918,16 +916,13 @@ void LineAnalyser::Classify() {
   Centring();
   NoteOpening();
   NoteTitleApart();
-  if (const NeighbourVerdict title = MarginTitleAbove(); title.line != nullptr)
-    WriteMarginTitle(title);
-  WriteTitleAbove(MarkedCapitalsAbove());
-  TitleInBox();
+  Arbitrate<Round::TitlesShownBelow>();
   if (CommentMargin() || RequestLines() || DiffLines()) {
     Finish();
     RollOut();
     return;
   }
-  if (WriteTitleUnderRule(TitleUnderRule()) || HeadingOrBullet() || !Untyped())
+  if (Arbitrate<Round::TitlesUnderRules>() || HeadingOrBullet() || !Untyped())
     return;
   Arbitrate<Round::Items>();
   Arbitrate<Round::TextKinds>();
@@ -948,7 +943,7 @@ void LineAnalyser::Classify() {
   Arbitrate<Round::HangingEntries>();
   if (Underline())
     return;
-  if (QuestionOverLines() || JoinCentredTitleLine())
+  if (Arbitrate<Round::TitlesOverLines>())
     return;
   Arbitrate<Round::Bullets>();
   if (JoinIntoHeading())

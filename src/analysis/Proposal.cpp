@@ -162,6 +162,15 @@ ProposalSlot& ProposalSlots::For(const LineSpan& span) {
   return slots_[count_++];
 }
 
+const ProposalSlot* ProposalSlots::Find(const PreHTML& line) const {
+  for (std::size_t i = 0; i < count_; ++i) {
+    const LineSpan& span = slots_[i].Span();
+    if (span.Last() == &line && span.Members() == 1)
+      return &slots_[i];
+  }
+  return nullptr;
+}
+
 // What --why prints of a proposal's value: "type 113", "layout 7", "ends paragraph",
 // "outline 2", "facts".
 static std::string ValueText(const Proposal& proposal) {
@@ -221,4 +230,12 @@ void Proposer::operator()(const LineSpan& span, const Verdict& verdict) const {
   // The road of detectors that write as they look, kept to check the arbiter against.
   span.Each([&](PreHTML& line, int) { line.Apply(fc_, verdict); });
 #endif
+}
+
+int Proposer::TypeOf(const PreHTML& line) const {
+  if (const ProposalSlot* slot = slots_.Find(line)) {
+    if (const Proposal* type = slot->Pick(DecisionPart::Type))
+      return type->value.type;
+  }
+  return line.GetLineType();
 }

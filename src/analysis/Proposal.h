@@ -178,6 +178,8 @@ class ProposalSlots {
   // The slot of span (of line), opened at its first proposal.
   ProposalSlot& For(const LineSpan& span);
   ProposalSlot& For(PreHTML& line) { return For(LineSpan(line)); }
+  // The slot of line alone; null while nothing was proposed for it.
+  const ProposalSlot* Find(const PreHTML& line) const;
   // Decides each slot's parts and records the winners on their lines, once each; notes the
   // proposals for --why where the pass notes them. Most rounds propose nothing: they end here.
   void Settle(FileControl& fc, Context& ctx) {
@@ -211,6 +213,9 @@ class Proposer {
   void operator()(const LineSpan& span, const Verdict& verdict) const;
   // Notes that the detector refused line for rule.
   void Refuse(PreHTML& line, LineRule rule) const;
+  // The type of line as the round has it so far: the type its pick proposes, else the type
+  // written on it. A detector asked after others reads a neighbour so.
+  int TypeOf(const PreHTML& line) const;
 
  private:
   ProposalSlots& slots_;

@@ -96,9 +96,15 @@ void PreHTML::Apply(FileControl& fc, const Verdict& verdict) {
     case HeadingMove::Appendix:
       HeadingStateOf(fc).lastAppendixLetter = verdict.moveMark;
       break;
+    case HeadingMove::CapitalsCounted:
+      if (Context* ctx = fc.pGetContext())
+        (void)ctx->Statistics.capitalisedIndents.Add(GetIndent());
+      [[fallthrough]];
     case HeadingMove::Capitals:
-      (void)fc.pGetContext<Context>()->Statistics.capitalisedIndents.Add(GetIndent());
       HeadingStateOf(fc).NoteCapitalisedHeading(GetStartPosition());
+      break;
+    case HeadingMove::Taken:
+      HeadingStateOf(fc).lastHeadingType = verdict.type;
       break;
   }
   if (verdict.role == HeadingRole::None)

@@ -31,7 +31,10 @@ enum class HeadingMove : std::uint8_t {
   NumberedUnderline,  // a numbered heading whose outline level is moveLevel is underlined
                       // with moveMark
   Appendix,           // the appendix lettered moveMark is taken
-  Capitals,           // a heading in capitals is taken: its place and indent are noted
+  Capitals,           // a heading in capitals is taken: the state notes where it stands
+  CapitalsCounted,    // the same, and the heading's indent is counted among those of the
+                      // headings in capitals
+  Taken,              // a heading is taken: the type is the last heading's type
 };
 
 // What a heading's type is besides its type, which writing it carries out on the line and the

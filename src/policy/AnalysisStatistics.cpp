@@ -51,6 +51,8 @@ void AnalysisStatistics::Reset() {
   lastChapterNumber = 0;
   marginParagraphs = 0;
   marginSectionNames = 0;
+  marginTitlesInOtherCase = 0;
+  subsectionNames = 0;
   firstTextLine = 0;
   firstTextIsSentence = 0;
   secondTextLine = 0;

@@ -110,9 +110,14 @@ class AnalysisStatistics {
   int otherHeadingsSinceChapter = 0;
   int lastChapterNumber = 0;
   // The paragraphs that open at the margin (a line at column 0 first in the text or after a
-  // blank line), and those of them that name a section in capitals over its text set in.
+  // blank line), and those of them that name a section in capitals over its text set in; the
+  // titles in other case that stand so ("Exportable Methods" over "    The module ..."), and
+  // the names set in a little over their text set in further after a blank line, where a
+  // manual page names its subsections ("  Simple options" over "    The simplest ...").
   int marginParagraphs = 0;
   int marginSectionNames = 0;
+  int marginTitlesInOtherCase = 0;
+  int subsectionNames = 0;
   // How the document opens, as the analysis pass reads its first lines (NoteOpening): the
   // document's first line of text (a running header above it aside; 0: none), its indent and
   // its length in characters, trimmed, and the running header above it (0: none).

@@ -310,18 +310,31 @@ void FileControl::CalculatePolicies(int report) {
   // margin, a third of them from three names on, half of them for two, so one line of another
   // kind (a running header above the first section) or one line less (the first section's
   // name) does not turn them off, while a glossary's terms among many other paragraphs at the
-  // margin stay terms.
+  // margin stay terms. A page that also names subsections set in a little over their text is
+  // an outline of two levels, which a glossary is not: there the titles in other case at the
+  // margin over their text set in are section names beside those in capitals (a module's
+  // "Exportable Methods" between its "DESCRIPTION" and "AUTHOR").
   {
     constexpr int kFewestNames = 2;
     constexpr int kNamesForAThird = 3;
+    constexpr int kFewestSubsections = 2;
     const AnalysisStatistics& statistics = ctx.Statistics;
-    const int names = statistics.marginSectionNames;
+    const int capitals = statistics.marginSectionNames;
+    const int subsections = statistics.subsectionNames;
+    const int names = capitals + (capitals >= kFewestNames && subsections >= kFewestSubsections
+                                      ? statistics.marginTitlesInOtherCase
+                                      : 0);
     const int paragraphs = statistics.marginParagraphs;
     const int share = names >= kNamesForAThird ? 3 : 2;  // names make 1/share of paragraphs
-    headings_.sectionsAtMargin = names >= kFewestNames && share * names >= paragraphs ? 1 : 0;
+    headings_.sectionsAtMargin =
+        capitals >= kFewestNames && share * names >= paragraphs ? 1 : 0;
     NoteReading(ctx, report, ReadingId::SectionsAtMargin, headings_.sectionsAtMargin,
-                "on from 3 names making a third, or 2 making half",
-                Counted({{"section names", names}, {"paragraphs at the margin", paragraphs}}));
+                "on from 3 names making a third, or 2 making half; titles in other case count "
+                "as names from 2 in capitals and 2 subsection names",
+                Counted({{"section names", capitals},
+                         {"paragraphs at the margin", paragraphs},
+                         {"titles in other case", statistics.marginTitlesInOtherCase},
+                         {"subsection names", subsections}}));
   }
 
   // Simple-file test: a short file with hardly any numbered headings or contents, and no
@@ -669,14 +682,20 @@ static bool ChaptersNamedAsListed(const HeadingLevelStats& chapters, int listedC
   return listedChapters >= 2 && chapters.secondWordCount == listedChapters;
 }
 
-// The chapters of the body are the chapters a contents list names, as many and at one indent
-// each: the list confirms them as the document's outline, however many headings of another
-// form stand under them (a help file's numbered sections over titles in capitals).
+// The chapters of the body are the chapters a contents list names, at one indent each: the
+// list confirms them as the document's outline, however many headings of another form stand
+// under them (a help file's numbered sections over titles in capitals). Shares, not equal
+// counts: the body's chapters at their column are three in four of its chapters and of the
+// list's entries at least, and no more than the entries, so a chapter's line lost, or a
+// numbered line elsewhere taken for a chapter, leaves the list's confirmation standing.
 static bool ChaptersAsListed(HeadingLevelStats& chapters, HeadingLevelStats& listed) {
   constexpr int kFewestChapters = 2;
   const int count = chapters.indents.GetSamples();
-  return count >= kFewestChapters && listed.indents.GetSamples() == count &&
-         TopFrequency(chapters.indents) == count && TopFrequency(listed.indents) == count;
+  const int atColumn = TopFrequency(chapters.indents);
+  const int entries = listed.indents.GetSamples();
+  const auto threeInFour = [](int part, int whole) { return 4 * part >= 3 * whole; };
+  return atColumn >= kFewestChapters && atColumn <= entries && threeInFour(atColumn, entries) &&
+         threeInFour(atColumn, count) && TopFrequency(listed.indents) == entries;
 }
 
 // Every numbered chapter the analysis took is set in under a heading of another kind taken
@@ -760,7 +779,9 @@ void FileControl::CalculateHeaderLevels(int report) {
                {"underlined at one indent", kinds.underlinedConsistent},
                {"capitalised at one indent", kinds.capitalisedConsistent},
                {"capitalised withdrawn", kinds.capitalisedWithdrawn},
-               {"paragraphs", kinds.paragraphs}});
+               {"paragraphs", kinds.paragraphs},
+               {"chapters at one column", TopFrequency(st.headings[0].indents)},
+               {"listed chapters", contentsChapters}});
   std::string why;
   if ((underlined <= 5 && capitalised <= 5 && embedded <= 5) ||
       underlined + capitalised + embedded <= ratio) {
@@ -779,10 +800,13 @@ void FileControl::CalculateHeaderLevels(int report) {
       useCapitalised = capitalised > 4 || fewCapitalised;
       if (capitalised <= 4) useEmbedded = embedded > 6;
     }
-    useNumbered =
-        (ratio >= 10 && numbered >= 2) || ChaptersAsListed(st.headings[0], st.contents[0]);
+    const bool asListed = ChaptersAsListed(st.headings[0], st.contents[0]);
+    useNumbered = (ratio >= 10 && numbered >= 2) || asListed;
     why = underlined < 10 ? "other kinds weighed: underlined > 4, capitalised > 4, embedded > 6"
                           : "underlined 10 or more: capitalised and embedded off";
+    if (asListed)
+      why += "; numbered: the chapters at one column make three in four of the contents "
+             "list's entries";
   }
   if (mail >= 2 && mail >= numbered + 3 && mail >= capitalised + 3 && mail >= embedded + 3 &&
       mail >= underlined + 3) {

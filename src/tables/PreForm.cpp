@@ -58,6 +58,7 @@ static constexpr std::string_view kRegionRuleNames[] = {
     "Code",
     "MailHeader",
     "MailHeaderWithoutSender",
+    "HeaderFieldsFirst",
     "UserPre",
     "EmptyFirstColumn",
     "DeepIndent",
@@ -298,8 +299,11 @@ void PreForm::AddLine(PreHTML* line) {
     if (!tagged.IsEmpty() && l.workLength > 0 && !IsRuleLine(line->GetText()))
       minIndent = std::min(minIndent, l.indent);
   }
-  if (line->HasFlag(kFlagMailHeader))
+  if (line->HasFlag(kFlagMailHeader)) {
     ++mailHeaderLineCount;
+    if (leadingMailHeaderLines == static_cast<int>(lines_.size()))
+      ++leadingMailHeaderLines;
+  }
   if (!tagged.IsEmpty()) {
     const int tabs = CountTabs(l.raw);
     minTabCount = std::min(minTabCount, tabs);

@@ -220,6 +220,7 @@ enum class RegionRule : int {
   Code,             // most lines are program source
   MailHeader,       // most lines are mail header lines
   MailHeaderWithoutSender,  // a mail header without its sender or subject is text
+  HeaderFieldsFirst,  // the region opens with header field lines, which are no table's rows
   UserPre,          // a PRE region
   EmptyFirstColumn,  // two columns, the first always empty: a heavily indented text block
   DeepIndent,       // one column set a quarter of the page width or more to the right
@@ -255,7 +256,8 @@ struct RegionDecision {
   bool drawing = false;
   // The table's rows are separated by blank lines.
   int sparseRows = 0;
-  // The lines read as justified prose: written as text, whatever columns they seemed to hold.
+  // The lines read as text (justified prose, a block of header fields): written as text,
+  // whatever columns they seemed to hold.
   bool prose = false;
 };
 
@@ -280,6 +282,7 @@ struct PreFormFindings {
   int trailingBlankLines = 0;
   int policyLineCount = 0;
   int mailHeaderLineCount = 0;
+  int leadingMailHeaderLines = 0;  // header field lines from the region's first line on
   int firstRuler = -1;
   int secondRuler = -1;
   int lastRuler = -1;

@@ -1224,6 +1224,12 @@ void PreForm::AnalyseFixedWidth() {
   if (FindingStrength(decision.form) <= FindingStrength(RegionForm::Normal) && IsJustifiedProse())
     decision = RegionDecision{RegionForm::Normal, RegionRule::JustifiedProse, decision.source,
                               false, 0, true};
+  // Header fields (a mail's, a news article's) are no table's rows: a region that opens with
+  // two or more of them, whatever lines follow, is text with each line kept. Cut into cells,
+  // a name would stand apart from its value and a folded value from its header.
+  if (FoundTable() && leadingMailHeaderLines >= 2)
+    decision = RegionDecision{RegionForm::Normal, RegionRule::HeaderFieldsFirst, decision.source,
+                              false, 0, true};
   // A table whose only strokes stand in a column at the left of its rows would drop them as
   // a border: the lines are text laid out (the alternatives of a grammar), kept as they stand.
   if (FoundTable() && HoldsLoneLeftStrokes())

@@ -148,6 +148,19 @@ const OutlineCase kOutlineCases[] = {
      "set with blank lines between them or without, and a note in brackets, are not",
      {"2 THE", "2 GLOSSARY", "2 SHORT", "2 THE", "2 HISTORY", "2 ACKNOWLEDGEMENTS",
       "2 LICENCE"}},
+    {"chapters-listed-first-lost.txt",
+     "a help file whose first chapter's line is lost keeps its other chapters: the contents "
+     "list still confirms them, and the second chapter, under a rule and followed by its tags, "
+     "opens the numbering",
+     {"2 MAKING", "2 KEEPING", "2 NAMING", "1 2", "2 SOWING", "2 THINNING", "2 MOVING", "1 3",
+      "2 SETTING", "2 WATERING", "2 SKIPPING", "1 4", "2 READING", "2 SHARING", "2 CLEARING"}},
+    {"module-page-first-name-lost.txt",
+     "a module's page that lost its first section's name still names its sections at the "
+     "margin: the titles in other case beside the names in capitals are its sections, and the "
+     "names set in a little its subsections",
+     {"1 SYNOPSIS", "1 DESCRIPTION", "1 Making", "2 Naming", "2 Moving", "1 Sowing",
+      "2 Thinning", "1 Reading", "1 Writing", "1 Limits", "1 Exportable", "1 Older", "1 Tips",
+      "1 Troubleshooting", "1 AUTHOR", "1 COPYRIGHT"}},
     {"named-chapters.txt",
      "two chapters named by the word before their number are headings, under the title at the "
      "top",

@@ -1106,6 +1106,23 @@ TEST(DocumentLayout, ATermOverItsTextEndsItsParagraph) {
   }
 }
 
+// A region that opens with header fields and goes on with a field of a name no header list
+// holds, its value wrapped over lines set in, is too few header lines to be a mail header,
+// but no table either: each header line stays a line of its own, nothing is cut into cells.
+TEST(DocumentLayout, HeaderFieldsOverOtherLinesAreNoTable) {
+  TempFolder dir("document-layout-header-fields-over-a-note");
+  const fs::path input = kFixtures / "header-fields-over-a-note.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  const std::string dump = DumpLineDecisions(decisions);
+  ASSERT_FALSE(decisions.regions.empty()) << dump;
+  EXPECT_EQ(decisions.regions.front().firstLine, 1) << dump;
+  EXPECT_EQ(decisions.regions.front().rule, RegionRule::HeaderFieldsFirst) << dump;
+  const std::string rtf = ConvertQuietly(input, dir);
+  EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
+  ExpectBreaks(rtf, {{"Date: Tue, 3 Mar 2026 09:14:20 +0100", true},
+                     {"Subject: Handing over the weekly builds", true}});
+}
+
 // A mail header whose values are folded over lines set in (a "Received:" path, a spam
 // checker's report of scored rules under an extension header of its own name) is one header
 // block: the block is written as a mail header, not cut into the cells of a table, and every

@@ -142,24 +142,34 @@ TEST_F(PolicyCalculationTest, ShortPlainMemoIsSimpleWithTwoIndents) {
 
 // Sections named in capitals at the margin stand for the document when there are three or
 // more and they make a third of the paragraphs at the margin, or two making half of them: one
-// line of another kind more
-// does not turn them off, and a short page that has them is no "simple" file.
+// line of another kind more does not turn them off, and a short page that has them is no
+// "simple" file. Where the page names subsections too, its titles in other case at the margin
+// count beside the names in capitals; in a page without subsections (a glossary's terms) they
+// do not, nor without two names in capitals.
 TEST(PolicyCalculation, SectionsAtTheMarginNeedAThirdOfTheMarginsParagraphs) {
   struct Case {
     int names;
     int paragraphs;
+    int otherCase;    // titles in other case at the margin over their text set in
+    int subsections;  // names set in a little over their text
     int on;
   };
   const Case cases[] = {
-      {7, 9, 1},   // a manual page: its running header and footer beside its sections
-      {5, 15, 1},  // a third exactly
-      {5, 16, 0},  // under a third: a glossary's terms among the text
-      {2, 4, 1},   // two making half: a page whose first section's name is missing
-      {2, 5, 0},   // two under half: too few to be a pattern
-      {3, 4, 1},
+      {7, 9, 0, 0, 1},    // a manual page: its running header and footer beside its sections
+      {5, 15, 0, 0, 1},   // a third exactly
+      {5, 16, 0, 0, 0},   // under a third: a glossary's terms among the text
+      {2, 4, 0, 0, 1},    // two making half: a page whose first section's name is missing
+      {2, 5, 0, 0, 0},    // two under half: too few to be a pattern
+      {3, 4, 0, 0, 1},
+      {4, 13, 9, 25, 1},  // a module's page without its first name: its titles in other case
+      {4, 13, 9, 1, 0},   // one name set in is no level of subsections
+      {4, 13, 9, 0, 0},   // a glossary: terms in both cases, no subsections
+      {1, 5, 4, 6, 0},    // one name in capitals is too few, whatever the titles beside it
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.names) + " of " + std::to_string(c.paragraphs));
+    SCOPED_TRACE(std::to_string(c.names) + " of " + std::to_string(c.paragraphs) + ", " +
+                 std::to_string(c.otherCase) + " in other case, " +
+                 std::to_string(c.subsections) + " subsections");
     Context ctx(2, kOutputRtf);
     FileControl fc;
     fc.AttachContext(&ctx);
@@ -167,6 +177,8 @@ TEST(PolicyCalculation, SectionsAtTheMarginNeedAThirdOfTheMarginsParagraphs) {
     AddMany(st.lineLengths, 60, 40);
     ctx.Statistics.marginSectionNames = c.names;
     ctx.Statistics.marginParagraphs = c.paragraphs;
+    ctx.Statistics.marginTitlesInOtherCase = c.otherCase;
+    ctx.Statistics.subsectionNames = c.subsections;
     fc.CalculatePolicies(1);
     EXPECT_EQ(fc.GetRecognisedHeadings().sectionsAtMargin, c.on);
     EXPECT_EQ(fc.GetInt(PolicyId::KeepItSimple), 1 - c.on);
@@ -174,7 +186,9 @@ TEST(PolicyCalculation, SectionsAtTheMarginNeedAThirdOfTheMarginsParagraphs) {
     ASSERT_TRUE(field.written);
     EXPECT_EQ(field.value, c.on);
     EXPECT_EQ(field.evidence, "section names " + std::to_string(c.names) +
-                                  ", paragraphs at the margin " + std::to_string(c.paragraphs));
+                                  ", paragraphs at the margin " + std::to_string(c.paragraphs) +
+                                  ", titles in other case " + std::to_string(c.otherCase) +
+                                  ", subsection names " + std::to_string(c.subsections));
   }
 }
 

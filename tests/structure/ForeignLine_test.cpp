@@ -78,10 +78,7 @@ struct KnownLoss {
   const char* document;
   const char* change;
 };
-constexpr std::array<KnownLoss, 2> kKnownLosses{{
-    {"labelled-2", "vim-fold", "first heading's line removed"},
-    {"labelled-3", "getopt-long-pod", "first heading's line removed"},
-}};
+constexpr std::array<KnownLoss, 0> kKnownLosses{};
 
 bool KnownToLose(const std::string& set, const std::string& document, std::string_view change) {
   return std::any_of(kKnownLosses.begin(), kKnownLosses.end(),
