@@ -1032,7 +1032,7 @@ bool LineAnalyser::HeadingOrBullet() {
   if (!afterBlock && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
   // A number refused as a step of a list leaves its rule to the bullet it is.
-  const LineRule step = slots.Own().RefusedBy("NumberedHeading");
+  const LineRule step = slots.Own().RefusedBy("NumberedHeading", LineRule::Bullet);
   slots.Settle(fc_, ctx_);
   if (heading != nullptr) {
     AfterHeading(heading->value.type);
@@ -1040,7 +1040,7 @@ bool LineAnalyser::HeadingOrBullet() {
   }
   if (bullet == 0)
     return false;
-  SetType(bullet, step != LineRule::None ? step : LineRule::Bullet);
+  SetType(bullet, step);
   line_.RunIntoText(LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;

@@ -76,12 +76,12 @@ void ProposalSlot::Refuse(const char* detector, LineRule rule) {
   refusals_[refused_++] = {detector, rule};
 }
 
-LineRule ProposalSlot::RefusedBy(const char* detector) const {
+LineRule ProposalSlot::RefusedBy(const char* detector, LineRule otherwise) const {
   for (std::size_t i = 0; i < refused_; ++i) {
     if (std::string_view(refusals_[i].detector) == detector)
       return refusals_[i].rule;
   }
-  return LineRule::None;
+  return otherwise;
 }
 
 const Proposal* ProposalSlot::Pick(DecisionPart part) const {

@@ -123,8 +123,8 @@ class ProposalSlot {
   void Propose(const char* detector, int rank, const Verdict& verdict);
   // Notes that detector refused the line for rule.
   void Refuse(const char* detector, LineRule rule);
-  // The rule detector refused the line for; None where it refused nothing.
-  LineRule RefusedBy(const char* detector) const;
+  // The rule detector refused the line for; otherwise where it refused nothing.
+  LineRule RefusedBy(const char* detector, LineRule otherwise = LineRule::None) const;
   // Whether a proposal for part has been made.
   bool Decided(DecisionPart part) const { return (decided_ & Bit(part)) != 0; }
   // The proposal for part that ranks first (the earlier one at equal rank); null when none
