@@ -24,7 +24,8 @@ class Tracker;
 
 // The line analyser of PreHTML::AnalyseLine, internal to src/analysis: the class and the
 // helpers its step families share. The index, the set-up, steps 1-22 and the road are
-// defined in LineAnalysis.cpp; the headings and bullets in LineAnalyserHeadings.cpp; the
+// defined in LineAnalysis.cpp; the headings and bullets in LineAnalyserHeadings.cpp, the
+// numbered headings among them in LineAnalyserNumbered.cpp; the
 // document's title and the titles under rules in LineAnalyserTitles.cpp; code, listings and
 // command lines in CodeListings.cpp; paragraphs, definitions, rows and continuations in
 // LineAnalyserParagraphs.cpp; the breaks of items in sequence and of changes one a line in
@@ -154,7 +155,7 @@ class LineAnalyser {
   bool Untyped() const { return Type() == kTypeUntyped || Type() == kTagNone; }
   bool InUserRegion() const { return line_.HasFlag(kFlagUserRegion); }
   CalculationStatistics Statistics() const { return CalculationStatistics(ctx_.Statistics); }
-  void Report(const char* text) { line_.ReportLineMessage(ctx_, text, 10); }
+  void Report(const char* text) const { line_.ReportLineMessage(ctx_, text, 10); }
   // Re-types a neighbour and refreshes its record.
   void Retype(WindowLine& record, int type, LineRule rule);
   // Records a detector's verdict on the line, or on the neighbour it names; nothing where the
@@ -175,6 +176,8 @@ class LineAnalyser {
     TitlesShownBelow,  // a title that the line below it shows: a title in capitals over
                        // its body, a title in a box at the box's bottom row
     TitlesUnderRules,  // a title under the rule that closes the section above it
+    NumberedRows,    // a row of a block of columns headed by numbers
+    Headings,        // a heading or the document's title
     Items,           // an item of a list that no bullet marks, the lines around it
     TextKinds,       // a definition or a quotation
     CodeLines,       // a line of program source
@@ -198,6 +201,9 @@ class LineAnalyser {
   // once (ProposalSlots::Settle). Returns whether the round decided the line's type.
   template <Round asked>
   bool Arbitrate();
+  // Asks the detectors of round asked, as Arbitrate does, into slots, which the caller settles.
+  template <Round asked>
+  void Ask(ProposalSlots& slots);
 
   void Prepare();
   bool BlockDirectives();
@@ -222,23 +228,24 @@ class LineAnalyser {
   void Centring();
   bool HasTitleAfterFirstWord() const;
   int TestNumberedWord(std::string_view word, int wordIndex, int breakBefore,
-                       HeadingVerdict& verdict);
+                       HeadingVerdict& verdict) const;
   bool FollowsRunningText() const;
   bool SetOutOverBlank() const;
-  // The heading detectors: each returns its verdict on the line (type and rule; none when it
-  // takes no heading), and HeadingOrBullet runs them in order until one takes the line.
-  // NumberedHeading's verdict is the one of the last word it tested: a number refused as a
-  // step of a list says so (stepOfList) with its rule.
-  HeadingVerdict NumberedHeading();
-  void NoteHeadingDetectors(const char* detector, const HeadingVerdict& heading);
-  HeadingVerdict AppendixHeading();
-  HeadingVerdict CapitalisedHeading();
-  HeadingVerdict ManualSectionName();
-  HeadingVerdict ManualSubsectionName();
-  HeadingVerdict ContentsTitle();
-  HeadingVerdict OutlineHeading();
-  HeadingVerdict ChangelogEntry();
-  HeadingVerdict CentredHeading();
+  // The heading detectors (the round Headings): each proposes the heading it takes the line
+  // for, its type with its role (HeadingRole) and the move of the heading state that goes
+  // with it, and HeadingOrBullet has the arbiter ask them in order until one takes the line.
+  // NumberedHeading judges by the last word it tested: a number refused as a step of a list
+  // is a refusal whose rule the bullet takes.
+  void NumberedRow(const Proposer& propose) const;
+  void NumberedHeading(const Proposer& propose) const;
+  void AppendixHeading(const Proposer& propose) const;
+  void CapitalisedHeading(const Proposer& propose) const;
+  void ManualSectionName(const Proposer& propose) const;
+  void ManualSubsectionName(const Proposer& propose) const;
+  void ContentsTitle(const Proposer& propose) const;
+  void OutlineHeading(const Proposer& propose) const;
+  void ChangelogEntry(const Proposer& propose) const;
+  void CentredHeading(const Proposer& propose) const;
   // Notes how the document opens, and its titles set apart between blank lines, for
   // CentredHeading.
   void NoteOpening();
@@ -257,14 +264,15 @@ class LineAnalyser {
   void TitleUnderRule(const Proposer& propose) const;
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
-  HeadingVerdict KeyPhraseHeading();
+  void KeyPhraseHeading(const Proposer& propose) const;
   // A title set under a rule of '=' across the page.
-  HeadingVerdict TitleUnderRuleOfEquals();
-  HeadingVerdict TitleAtTop();
-  HeadingVerdict EmbeddedHeading();
-  // Writes a heading taken by a detector whose verdict is written as a heading of the
-  // document's outline.
-  void WriteHeading(const HeadingVerdict& heading);
+  void TitleUnderRuleOfEquals(const Proposer& propose) const;
+  void TitleAtTop(const Proposer& propose) const;
+  void EmbeddedHeading(const Proposer& propose) const;
+  // What a heading of the outline, once written (type), decides of the lines above it: a
+  // rule over it belongs to it, a title in capitals over a numbered section heads its group,
+  // and the first heading's text may title the document.
+  void AfterHeading(int type);
   bool IsEntryInitial() const;
   bool HeadingOrBullet();
   void ItemInSequence(const Proposer& propose) const;

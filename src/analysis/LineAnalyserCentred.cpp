@@ -176,13 +176,13 @@ void LineAnalyser::JoinCentredTitleLine(const Proposer& propose) const {
 // line or a line of code; the title of a contents list is left to the contents list. The
 // user's own "no" to headings in capitals holds. The analysis pass takes none: the running
 // text is measured from its statistics. Returns the heading type, 0 for none.
-HeadingVerdict LineAnalyser::CentredHeading() {
+void LineAnalyser::CentredHeading(const Proposer& propose) const {
   if (analysisPass_ || tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       effectiveRecord_.Type() != kTypeBlank || next_ == nullptr ||
       !(IsBlankOrMissing(next_) || IsSecondCentredLine(line_, *next_)) ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
-    return {};
+    return;
   const auto titleShape = [this] {
     const std::string_view text = Trimmed(View(line_));
     return !IsContentsTitle(text) && CentredOnText(fc_, line_.GetIndent(), text) &&
@@ -197,11 +197,11 @@ HeadingVerdict LineAnalyser::CentredHeading() {
                   ? "the document neither opens with a centred title nor sets most of its "
                     "titles apart centred"
                   : "above where running text begins");
-    return {};
+    return;
   }
-  if (!titleShape())
-    return {};
-  HeadingVerdict heading{kTypeCapitalisedHeading, LineRule::CentredHeading};
-  heading.centred = true;
-  return heading;
+  if (titleShape())
+    propose(line_, Verdict()
+                       .Heading(kTypeCapitalisedHeading, LineRule::CentredHeading)
+                       .As(HeadingRole::Outline)
+                       .Fact(&LineFacts::centredHeading));
 }

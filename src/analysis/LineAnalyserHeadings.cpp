@@ -1,4 +1,5 @@
 #include "analysis/LineAnalyser.h"
+#include "analysis/LineAnalyserRounds.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,190 +25,12 @@
 
 // ---- Steps 23-28: headings and bullets ----
 
-// Whether word holds one of the English words "Chapter", "Subject" or "Section".
-static bool HoldsSectionName(std::string_view word) {
-  // One walk for the three words, each seven letters long, looked for where their first
-  // letter stands.
-  constexpr std::size_t kNameLength = 7;
-  for (std::size_t i = 0; i + kNameLength <= word.size(); ++i) {
-    const char first = FoldCase(word[i]);
-    if (first != 'c' && first != 's')
-      continue;
-    const std::string_view rest = word.substr(i + 1, kNameLength - 1);
-    if (first == 'c' ? EqualsNoCase(rest, "hapter")
-                     : EqualsNoCase(rest, "ubject") || EqualsNoCase(rest, "ection"))
-      return true;
-  }
-  return false;
-}
-
-// Words that announce a heading number after them ("Chapter 3", "Section 2.1", "Kapitel 4.",
-// "Anhang A."): the English words wherever they stand in the word, and the chapter words of
-// every interface language as whole words.
-static bool NamesASection(std::string_view word) {
-  return HoldsSectionName(word) || ChapterWordKindOf(word).has_value();
-}
-
-// A word that opens a bracket ("(Section 5.8.1.2)") begins a cross-reference in running text,
-// not a heading: the number after it names another section.
-static bool OpensBracket(std::string_view word) {
-  return !word.empty() && (word.front() == '(' || word.front() == '[');
-}
-
-// Whether word is one of the enabled numbering words of the six heading levels.
-static bool IsNumberingWord(const FileControl& fc, std::string_view word) {
-  for (const HeadDetails& level : fc.GetRecognisedHeadings().headings) {
-    for (int k = 0; k < 2; ++k) {
-      if (level.numberingWordEnabled[k] != 0 &&
-          EqualsNoCase(word, View(level.numberingWords[k])))
-        return true;
-    }
-  }
-  return false;
-}
-
-bool LineAnalyser::HasTitleAfterFirstWord() const {
-  if (words_.secondColumn < 0)
-    return false;
-  const std::string_view rest = View(work_.leftTrimmed).substr(
-      std::min(static_cast<std::size_t>(words_.secondColumn),
-               static_cast<std::size_t>(work_.leftTrimmed.GetLength())));
-  return std::any_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetter(c); });
-}
-
-// Whether the word, as its copy reads, holds an ASCII digit. The heading number test of a word
-// without one finds no number: the bytes it trims off the word's ends are no digits, and a
-// number must start with one.
-static bool MayHoldSectionNumber(std::string_view word) {
-  for (const char c : word) {
-    if (c == '\0')
-      return false;
-    if (IsAsciiDigit(c))
-      return true;
-  }
-  return false;
-}
-
-// TestHeadingCandidate of the word (as a numbered heading, with the heading word as its work
-// text): its verdict goes to verdict, and its type is returned. A word that holds no number
-// is no heading, at once: verdict stays the one of the word tested before it.
-int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int breakBefore,
-                                   HeadingVerdict& verdict) {
-  if (!MayHoldSectionNumber(word))
-    return 0;
-  AssignText(work_.headingWord, word);
-  verdict = line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, wordIndex, -1, breakBefore);
-  return verdict.type;
-}
-
-// The line follows two lines of text, with no blank line above it: a chapter number on it is
-// embedded in running text unless the line is set apart otherwise.
-bool LineAnalyser::FollowsRunningText() const {
-  return effectiveRecord_.TypeAsFound() == kTypeUntyped &&
-         beforeEffectiveRecord_.TypeAsFound() == kTypeUntyped && !analysisPass_ &&
-         Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
-}
-
-HeadingVerdict LineAnalyser::NumberedHeading() {
-  HeadingVerdict verdict;
-  const int breakBefore = FollowsRunningText() && !SetOutOverBlank() ? 0 : 1;
-  // The words that may hold the number, tested in order until one is taken.
-  const auto testWords = [&] {
-    // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
-    if (HasTitleAfterFirstWord() && TestNumberedWord(words_.first, 1, breakBefore, verdict) != 0)
-      return;
-    if (Type() != kTypeUntyped && Type() != kTypeDefinition)
-      return;
-    if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0) {
-      if (NotesWhy(ctx_) && MayHoldSectionNumber(words_.second))
-        NoteWhy(ctx_, line_, "NumberedHeading", WhyKind::Refuses, LineRule::None,
-                "a number after the first word, and numbers after a word are off");
-      return;
-    }
-    // Neither later word holds a number: no word before it need be looked up.
-    if (!MayHoldSectionNumber(words_.second) && !MayHoldSectionNumber(words_.third))
-      return;
-    const std::string_view first = words_.first;
-    if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
-      return;
-    if (TestNumberedWord(words_.second, 2, breakBefore, verdict) != 0 ||
-        !NamesASection(words_.second))
-      return;
-    (void)TestNumberedWord(words_.third, 3, breakBefore, verdict);
-  };
-  testWords();
-  // A chapter in sequence is set out from the running text above it.
-  if (verdict.type == kTypeHeading1 && verdict.inSequence && FollowsRunningText())
-    verdict.rule = LineRule::NumberedTitleSetOut;
-  return verdict;
-}
-
-// The depth of a lettered section label ("A" 0, "A.1" 1, "B.2.3." 2): -1 when label is not an
-// ASCII capital followed by dot-separated numbers, with a trailing '.' or ':' allowed. A bare
-// letter is a label only when named (after "Appendix") or followed by '.'.
-static int LetteredLabelDepth(std::string_view label, bool named) {
-  if (!label.empty() && (label.back() == '.' || label.back() == ':')) {
-    if (!named && label.size() == 2 && label.back() == ':')
-      return -1;
-    label.remove_suffix(1);
-  } else if (!named && label.size() == 1) {
-    return -1;
-  }
-  if (label.empty() || label[0] < 'A' || label[0] > 'Z')
-    return -1;
-  int depth = 0;
-  for (std::size_t i = 1; i < label.size(); ++i) {
-    if (label[i] != '.' || i + 1 == label.size() || !IsAsciiDigit(label[i + 1]))
-      return -1;
-    ++depth;
-    while (i + 1 < label.size() && IsAsciiDigit(label[i + 1]))
-      ++i;
-  }
-  return depth;
-}
-
-HeadingVerdict LineAnalyser::AppendixHeading() {
-  // Appendices follow a document's numbered chapters: a lettered label is looked for only
-  // once numbered headings are recognised and one has been accepted, and only at the margin
-  // or at the chapters' column ("  A.1.  What's new" under "  22.  Regular Expressions")
-  // after a break, with a capitalised title, outside the contents list. The letters must run
-  // in order unless the line names the appendix, as lettered list items would not. A line
-  // that names its appendix and stands alone above a blank line ("Appendix A. Data Format")
-  // is a heading without an accepted chapter before it: the chapters of a document may be
-  // unnumbered titles.
-  HeadingState& state = HeadingStateOf(fc_);
-  if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 || state.inContentsList != 0)
-    return {};
-  const Tracker* tracker = ctx_.pGetTracker();
-  if (tracker->inContents != 0 || tracker->Allows(Permission::NumberedHeadings) == 0)
-    return {};
-  if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
-      effectiveRecord_.Type() == kTypeUntyped || InUserRegion() ||
-      EndsInDotLeaderPageNumber(View(line_)))
-    return {};
-  const LineWords words = WordsOf(View(work_.leftTrimmed));
-  const bool named = ChapterWordKindOf(words.first) == ChapterWordKind::Appendix;
-  const bool alone = next_ == nullptr || HoldsBlanksAlone(View(*next_));
-  if (state.headingAccepted == 0 && !(named && alone))
-    return {};
-  const std::string_view label = named ? words.second : words.first;
-  const int titleColumn = named ? words.thirdColumn : words.secondColumn;
-  if (titleColumn < 0)
-    return {};
-  const int depth = LetteredLabelDepth(label, named);
-  if (depth < 0 || depth > kTypeHeading6 - kTypeHeading1)
-    return {};
-  const char title = View(work_.leftTrimmed)[static_cast<std::size_t>(titleColumn)];
-  if (title < 'A' || title > 'Z')
-    return {};
-  const char letter = label[0];
-  const char last = state.lastAppendixLetter;
-  const bool inOrder = last == 0 ? letter == 'A' : letter == last || letter == last + 1;
-  if (!named && !inOrder)
-    return {};
-  state.lastAppendixLetter = letter;
-  return {kTypeHeading1 + depth, LineRule::AppendixHeading};
-}
+// A detector of the round of headings whose test most lines fail at once, inlined into the
+// round that asks it (HeadingOrBullet) so that the lines it refuses cost no call. The
+// arbiter's table names it in every file that asks a round, where it is compiled out of line
+// as well: the compiler's note that it might not be inlined there is silenced.
+#pragma GCC diagnostic ignored "-Wattributes"
+#define KELVANE_INLINED_DETECTOR [[gnu::always_inline]]
 
 // Whether text is one group in brackets ("[WPI]", "(TM)"): a note on the text around it.
 static bool IsBracketedNote(std::string_view text) {
@@ -428,10 +251,6 @@ static bool IsOffTheCapitalsIndent(Context& ctx, const PreHTML& line) {
   return line.GetIndent() != usual->value && 100 * usual->frequency >= kSharePercent * samples;
 }
 
-static void NoteCapitalisedHeading(HeadingState& state, const PreHTML& line) {
-  state.NoteCapitalisedHeading(line.GetStartPosition());
-}
-
 // Whether a line reads as a title in capitals: no small letter, a letter at least, none of
 // '/', '|' and a backslash, no user HTML or roll-out line, and none of the lines in capitals
 // that are plainly no heading.
@@ -480,40 +299,40 @@ static bool IsMarginLabel(const PreHTML& line, const PreHTML* next) {
   return !text.empty() && text.back() == ':' && StandsAtMarginOverBody(line, next);
 }
 
-HeadingVerdict LineAnalyser::CapitalisedHeading() {
+KELVANE_INLINED_DETECTOR void LineAnalyser::CapitalisedHeading(const Proposer& propose) const {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       effectiveRecord_.Type() != kTypeBlank)
-    return {};
+    return;
   const std::string_view whole = Trimmed(View(line_));
   const std::string_view title = WithoutHelpMarks(whole);
   const bool marked = title.size() < whole.size();
   if (marked ? !IsMarkedCapitalsTitle(line_, title) : !IsCapitalsTitle(line_))
-    return {};
+    return;
   const bool label = IsMarginLabel(line_, next_);
   // A label at the margin is a heading even where the calculation turned headings in capitals
   // off: the document lays its sections out so. The user's own "no" holds.
   if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
       (!label || fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
-    return {};
+    return;
   if (BeginsListOfCapitals(line_, next_) || (!label && IsGlossaryTerm(line_, next_)) ||
       LabelsTableRows(line_, next_))
-    return {};
-  HeadingState& state = HeadingStateOf(fc_);
+    return;
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
     (void)ctx_.Statistics.capitalisedCandidateIndents.Add(line_.GetIndent());
-    NoteCapitalisedHeading(state, line_);
-    return {};
+    HeadingStateOf(fc_).NoteCapitalisedHeading(line_.GetStartPosition());
+    return;
   }
   if (Policy(PolicyId::CheckIndentationForConsistency) != 0 && IsOffTheCapitalsIndent(ctx_, line_))
-    return {};
-  (void)ctx_.Statistics.capitalisedIndents.Add(line_.GetIndent());
-  NoteCapitalisedHeading(state, line_);
+    return;
   if (!marked)
-    return {kTypeCapitalisedHeading, LineRule::CapitalisedHeading};
+    return propose(line_, Verdict()
+                              .Type(kTypeCapitalisedHeading, LineRule::CapitalisedHeading)
+                              .Moves(HeadingMove::CapitalsCounted, 0));
   // The tags at the right laid the line out; as a heading it is written as one.
-  line_.RunIntoText(LayoutRule::Heading);
-  return {kTypeCapitalisedHeading, LineRule::MarkedCapitalsTitle};
+  propose(line_, Verdict()
+                     .Heading(kTypeCapitalisedHeading, LineRule::MarkedCapitalsTitle)
+                     .Moves(HeadingMove::CapitalsCounted, 0));
 }
 
 // The depth of the outline mark a line opens with at the margin: a run of '*', at most as many
@@ -536,26 +355,28 @@ static int OutlineMarkDepth(const PreHTML& line) {
 // mark's depth ("* Format of the colon listings", "** Description of the fields", "*** Field 1
 // - Type of record"). The analysis pass counts the marks; the calculation judges whether they
 // set out an outline (RecognisedHeadings::outlineDepth). Returns the heading type, 0 for none.
-HeadingVerdict LineAnalyser::OutlineHeading() {
+KELVANE_INLINED_DETECTOR void LineAnalyser::OutlineHeading(const Proposer& propose) const {
   const int depth = OutlineMarkDepth(line_);
   if (depth == 0)
-    return {};
+    return;
   if (analysisPass_) {
     AnalysisStatistics& statistics = ctx_.Statistics;
     ++statistics.outlineMarks[static_cast<std::size_t>(depth - 1)];
     if (depth > statistics.lastOutlineDepth + 1)
       ++statistics.outlineLeaps;
     statistics.lastOutlineDepth = depth;
-    return {};
+    return;
   }
   if (depth > fc_.GetRecognisedHeadings().outlineDepth) {
     if (NotesWhy(ctx_))
       NoteWhy(ctx_, line_, "OutlineHeading", WhyKind::Refuses, LineRule::None,
               "an outline mark of depth " + std::to_string(depth) + ", deeper than the outline (" +
                   std::to_string(fc_.GetRecognisedHeadings().outlineDepth) + ")");
-    return {};
+    return;
   }
-  return {kTypeKeyPhraseHeading1 + depth - 1, LineRule::OutlineHeading};
+  propose(line_, Verdict()
+                     .Heading(kTypeKeyPhraseHeading1 + depth - 1, LineRule::OutlineHeading)
+                     .As(HeadingRole::Outline));
 }
 
 // The bytes of a package's name or version: letters, digits and the marks that join their
@@ -609,23 +430,30 @@ static bool IsChangelogTrailer(std::string_view text) {
 // heads its changes: the analysis pass counts the entry lines and the maintainer's lines that
 // close them, and the calculation judges whether the document is such a changelog
 // (RecognisedHeadings::changelogEntries). Returns the heading type, 0 for none.
-HeadingVerdict LineAnalyser::ChangelogEntry() {
+KELVANE_INLINED_DETECTOR void LineAnalyser::ChangelogEntry(const Proposer& propose) const {
   const std::string_view text = View(line_);
   if (analysisPass_) {
     if (IsChangelogTrailer(text))
       ++ctx_.Statistics.changelogTrailers;
     else if (line_.GetIndent() == 0 && IsChangelogEntryLine(Trimmed(text)))
       ++ctx_.Statistics.changelogEntries;
-    return {};
+    return;
   }
   if (line_.GetIndent() != 0 || !IsChangelogEntryLine(Trimmed(text)))
-    return {};
+    return;
   if (fc_.GetRecognisedHeadings().changelogEntries == 0) {
     NoteWhy(ctx_, line_, "ChangelogEntry", WhyKind::Refuses, LineRule::None,
             "too few of the document's changelog entries are closed by a maintainer's line");
-    return {};
+    return;
   }
-  return {kTypeKeyPhraseHeading1, LineRule::ChangelogEntry};
+  propose(line_, Verdict()
+                     .Heading(kTypeKeyPhraseHeading1, LineRule::ChangelogEntry)
+                     .As(HeadingRole::Outline));
+}
+
+// The verdict on a manual page's section name, a heading of type.
+static constexpr Verdict SectionName(int type) {
+  return Verdict().Heading(type, LineRule::ManualSectionName).As(HeadingRole::Outline);
 }
 
 // A manual page names its sections in capitals at the margin, each over its text set in, and
@@ -638,28 +466,28 @@ HeadingVerdict LineAnalyser::ChangelogEntry() {
 // few among the margin's paragraphs). The user's own "no" holds. The analysis pass counts
 // these lines for the verdict, not as headings in capitals: the calculation weighs those found
 // in the text, not this shape. Returns the heading type, 0 for none.
-HeadingVerdict LineAnalyser::ManualSectionName() {
+KELVANE_INLINED_DETECTOR void LineAnalyser::ManualSectionName(const Proposer& propose) const {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       effectiveRecord_.Type() != kTypeBlank ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
-    return {};
+    return;
   // Once the document opened as a manual page, the margin over text set in names its sections
   // whatever their case and whatever the text below ("Description", "THE [options] STANZA",
   // "ENVIRONMENT" over "       PGDATABASE"): nothing else stands there.
   if (!IsCapitalsTitleAtMargin(line_, next_)) {
     if (line_.GetIndent() != 0 || next_ == nullptr || next_->GetLineLength() <= 0 ||
         next_->GetIndent() < kDefinitionIndent || !ReadsAsManualName(line_))
-      return {};
+      return;
     // The analysis pass counts them for the calculation, which weighs them beside the names
     // in capitals where the page names subsections too.
     if (analysisPass_) {
       ++ctx_.Statistics.marginTitlesInOtherCase;
-      return {};
+      return;
     }
     if (fc_.GetRecognisedHeadings().opensAsManualPage == 0)
-      return {};
-    return {kTypeKeyPhraseHeading1, LineRule::ManualSectionName};
+      return;
+    return propose(line_, SectionName(kTypeKeyPhraseHeading1));
   }
   if (analysisPass_) {
     ++ctx_.Statistics.marginSectionNames;
@@ -669,7 +497,7 @@ HeadingVerdict LineAnalyser::ManualSectionName() {
       census.manualPageOpening = number;
     if (census.marginSectionNames == 1 && OpensUnderNoTitle(line_))
       census.firstSectionNameUnderNoTitle = number;
-    return {};
+    return;
   }
   if (fc_.GetRecognisedHeadings().opensAsManualPage == 0) {
     // A document that opens otherwise (under its title) and names its sections so all the
@@ -677,12 +505,12 @@ HeadingVerdict LineAnalyser::ManualSectionName() {
     if (fc_.GetRecognisedHeadings().sectionsAtMargin == 0) {
       NoteWhy(ctx_, line_, "ManualSectionName", WhyKind::Refuses, LineRule::None,
               "the document neither opens as a manual page nor names its sections so");
-      return {};
+      return;
     }
-    return {kTypeCapitalisedHeading, LineRule::ManualSectionName};
+    return propose(line_, SectionName(kTypeCapitalisedHeading));
   }
   // The sections of a manual page are its top level, as its numbered chapters are.
-  return {kTypeKeyPhraseHeading1, LineRule::ManualSectionName};
+  propose(line_, SectionName(kTypeKeyPhraseHeading1));
 }
 
 // The titles a contents list goes by, alone on their line, a colon after them or not ("Table
@@ -704,15 +532,17 @@ bool IsContentsTitle(std::string_view text) {
 // items ("Contents:" over "  - Plots"): the heading of the list, at the first level as the
 // chapters the list names. The analysis pass counts none. Returns the heading type, 0 for
 // none.
-HeadingVerdict LineAnalyser::ContentsTitle() {
+KELVANE_INLINED_DETECTOR void LineAnalyser::ContentsTitle(const Proposer& propose) const {
   const HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_ || effectiveRecord_.Type() != kTypeBlank || !IsContentsTitle(View(line_)))
-    return {};
+    return;
+  const auto title = [](LineRule rule) {
+    return Verdict().Heading(kTypeKeyPhraseHeading1, rule).As(HeadingRole::Outline);
+  };
   if (state.inContentsList != 0 && state.contentsTitled != 0 && state.contentsLines == 1)
-    return {kTypeKeyPhraseHeading1, LineRule::ContentsTitle};
+    return propose(line_, title(LineRule::ContentsTitle));
   if (OpensMarkedListUnder(line_, next_))
-    return {kTypeKeyPhraseHeading1, LineRule::TitleOverItsList};
-  return {};
+    propose(line_, title(LineRule::TitleOverItsList));
 }
 
 // The line is set out to the left of the text line directly above it and stands over a blank
@@ -745,7 +575,7 @@ void LineAnalyser::MarginTitleAbove(const Proposer& propose) const {
   title->SetFlag(kFlagShortLine, false);
   propose(*title, Verdict()
                       .Heading(kTypeCapitalisedHeading, LineRule::MarginTitleAbove)
-                      .Moves(HeadingMove::CapitalsAtMargin, 0));
+                      .Moves(HeadingMove::CapitalsCounted, 0));
 }
 
 // A title in capitals behind the mark of a list item, set apart by blank lines, over text that
@@ -773,7 +603,7 @@ void LineAnalyser::MarkedCapitalsAbove(const Proposer& propose) const {
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
     (void)ctx_.Statistics.capitalisedCandidateIndents.Add(title->GetIndent());
-    NoteCapitalisedHeading(HeadingStateOf(fc_), *title);
+    HeadingStateOf(fc_).NoteCapitalisedHeading(title->GetStartPosition());
     return;
   }
   if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0)
@@ -978,12 +808,12 @@ static bool BeginsWithPhrase(std::string_view text, std::string_view phrases) {
   }
 }
 
-HeadingVerdict LineAnalyser::KeyPhraseHeading() {
+KELVANE_INLINED_DETECTOR void LineAnalyser::KeyPhraseHeading(const Proposer& propose) const {
   if (Type() != kTypeUntyped && Type() != kTypeNewParagraph)
-    return {};
+    return;
   const TextString& policy = fc_.GetText(PolicyId::HeadingKeyPhrases);
   if (policy.IsEmpty() || line_.HasFlag(kFlagUserHtml | kFlagRollOut))
-    return {};
+    return;
   // The phrases are read as a tag once per policy value, not for every line.
   if (!work_.keyPhraseSource.Equals(policy) || work_.keyPhraseSource.IsEmpty()) {
     work_.keyPhraseSource.Assign(policy);
@@ -1006,31 +836,31 @@ HeadingVerdict LineAnalyser::KeyPhraseHeading() {
     if (!BeginsWithPhrase(text, phrases))
       continue;
     if (level >= kLowestHeadingLevel && level <= kHighestHeadingLevel)
-      return {kTypeKeyPhraseHeading1 + level - 1, LineRule::KeyPhraseHeading};
+      return propose(line_, Verdict()
+                                .Heading(kTypeKeyPhraseHeading1 + level - 1,
+                                         LineRule::KeyPhraseHeading)
+                                .As(HeadingRole::Outline));
     TextString& message = work_.scratch;
     message.Assign("WARNING: Ignoring \"Heading key phrases\" entry with a level outside 1-6 : \"");
     message.Append(work_.keyPhraseField);
     message.Append("\"");
     Report(message.GetText());
   }
-  return {};
 }
 
-HeadingVerdict LineAnalyser::EmbeddedHeading() {
+KELVANE_INLINED_DETECTOR void LineAnalyser::EmbeddedHeading(const Proposer& propose) const {
   if (Policy(PolicyId::ExpectEmbeddedHeadings) == 0 ||
       line_.HasFlag(kFlagUserHtml | kFlagRollOut))
-    return {};
+    return;
   if (GetEmbeddedHeadingText(fc_, line_, work_.embeddedHeading) == 0)
-    return {};
+    return;
   if (analysisPass_) {
     ++Statistics().embeddedHeadings;
-    return {};
+    return;
   }
-  return {kTypeEmbeddedHeading, LineRule::EmbeddedHeading};
+  propose(line_, Verdict().Type(kTypeEmbeddedHeading, LineRule::EmbeddedHeading));
 }
 
-// A line that opens with a single letter and a dot where the text of a bracketed entry runs on
-// ("R. Zhang, ...") starts with an author's initial.
 // The longest number that heads a row of columns ("12", "1.2", "4s", "8n").
 static constexpr std::size_t kRowNumberLength = 6;
 
@@ -1128,6 +958,17 @@ static bool IsNumberedRow(const PreHTML& line, const PreHTML* above, const PreHT
   return false;
 }
 
+KELVANE_INLINED_DETECTOR void LineAnalyser::NumberedRow(const Proposer& propose) const {
+  if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
+      HeadingStateOf(fc_).inContentsList == 0 && IsNumberedRow(line_, previous_, next_))
+    propose(line_, Verdict()
+                       .Type(kTypeUntyped, LineRule::NumberedRow)
+                       .Proposed(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),
+                                 LayoutRule::NumberedRow));
+}
+
+// A line that opens with a single letter and a dot where the text of a bracketed entry runs on
+// ("R. Zhang, ...") starts with an author's initial.
 bool LineAnalyser::IsEntryInitial() const {
   const std::string_view first = words_.first;
   return first.size() == 2 && IsAsciiLetter(first[0]) && first[1] == '.' &&
@@ -1151,21 +992,7 @@ static NeighbourVerdict GroupTitleAbove(const PreHTML& section, PreHTML* previou
   return {title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::GroupTitle)};
 }
 
-void LineAnalyser::WriteHeading(const HeadingVerdict& heading) {
-  const int type = heading.type;
-  SetType(type, heading.rule);
-  if (heading.centred)
-    line_.Apply(fc_, Verdict().Fact(&LineFacts::centredHeading));
-  HeadingStateOf(fc_).lastHeadingType = type;
-  line_.SetFlag(kFlagMailHeader, false);
-  line_.RunIntoText(LayoutRule::Heading);
-  HeadingState& state = HeadingStateOf(fc_);
-  if (ctx_.OutputPass != 0 && (IsLevelHeadingType(type) || IsUnderlinedHeadingType(type)) &&
-      state.contentsSearchClosed == 0) {
-    state.inContentsList = 0;
-    state.contentsListEnded = 1;
-    line_.SetFlag(kFlagContentsList, false);
-  }
+void LineAnalyser::AfterHeading(int type) {
   if (effectiveRecord_.Type() == kTypeLine)
     Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
   if (!analysisPass_ && type > kTypeHeading1 && IsLevelHeadingType(type))
@@ -1181,81 +1008,22 @@ void LineAnalyser::WriteHeading(const HeadingVerdict& heading) {
   }
 }
 
-// How the verdict of a heading detector is written on the line.
-enum class HeadingWrite : std::uint8_t {
-  Heading,  // a heading of the outline (WriteHeading), once bullets have been looked for
-  Type,     // its type and rule alone: a heading in capitals or one embedded in the text
-  Title,    // the document's title (MakeTitle)
-};
-
-// Notes, for --why, the heading that the detector named took (the detectors note their own
-// refusals).
-void LineAnalyser::NoteHeadingDetectors(const char* detector, const HeadingVerdict& heading) {
-  if (heading.type != 0)
-    NoteWhy(ctx_, line_, detector, WhyKind::Proposes, heading.rule,
-            "type " + std::to_string(heading.type));
-}
-
 bool LineAnalyser::HeadingOrBullet() {
-  if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
-      HeadingStateOf(fc_).inContentsList == 0 && IsNumberedRow(line_, previous_, next_)) {
-    line_.ProposeLayout(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),
-                        LayoutRule::NumberedRow);
-    SetType(kTypeUntyped, LineRule::NumberedRow);
+  // A row of numbered columns is neither a heading nor a bullet: the round of headings is
+  // not asked.
+  ProposalSlots slots(line_);
+  Ask<Round::NumberedRows>(slots);
+  if (!slots.Own().Empty()) {
+    slots.Settle(fc_, ctx_);
     return false;
   }
-  struct HeadingDetector {
-    HeadingVerdict (LineAnalyser::*detect)();
-    HeadingWrite write;
-    const char* name;
-  };
-  // The detectors in the order they are asked; the first that takes the line decides.
-  static constexpr HeadingDetector kDetectors[] = {
-      {&LineAnalyser::NumberedHeading, HeadingWrite::Heading, "NumberedHeading"},
-      {&LineAnalyser::AppendixHeading, HeadingWrite::Heading, "AppendixHeading"},
-      {&LineAnalyser::OutlineHeading, HeadingWrite::Heading, "OutlineHeading"},
-      {&LineAnalyser::ChangelogEntry, HeadingWrite::Heading, "ChangelogEntry"},
-      {&LineAnalyser::ManualSectionName, HeadingWrite::Heading, "ManualSectionName"},
-      {&LineAnalyser::ManualSubsectionName, HeadingWrite::Heading, "ManualSubsectionName"},
-      {&LineAnalyser::CapitalisedHeading, HeadingWrite::Type, "CapitalisedHeading"},
-      {&LineAnalyser::CentredHeading, HeadingWrite::Heading, "CentredHeading"},
-      {&LineAnalyser::ContentsTitle, HeadingWrite::Heading, "ContentsTitle"},
-      {&LineAnalyser::KeyPhraseHeading, HeadingWrite::Heading, "KeyPhraseHeading"},
-      {&LineAnalyser::TitleUnderRuleOfEquals, HeadingWrite::Heading, "TitleUnderRuleOfEquals"},
-      // The title heads the whole document: a contents list below it goes on.
-      {&LineAnalyser::TitleAtTop, HeadingWrite::Title, "TitleAtTop"},
-      {&LineAnalyser::EmbeddedHeading, HeadingWrite::Type, "EmbeddedHeading"},
-  };
-  HeadingVerdict heading;
-  // A number refused as a step of a list leaves its rule to the bullet it is.
-  HeadingVerdict step;
-  std::size_t asked = 0;  // the last detector asked: the one that took the line, if any
-  // The table is walked at compile time, so that each detector is called directly (and may
-  // be inlined) rather than through a member pointer read at run time.
-  const auto ask = [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (void)(... || [&] {
-      heading = (this->*kDetectors[I].detect)();
-      if (heading.stepOfList)
-        step = heading;
-      asked = I;
-      return heading.type != 0;
-    }());
-  };
-  ask(std::make_index_sequence<std::size(kDetectors)>{});
-  const HeadingWrite write = kDetectors[asked].write;
-  if (NotesWhy(ctx_)) [[unlikely]]
-    NoteHeadingDetectors(kDetectors[asked].name, heading);
-  if (heading.type != 0) {
-    switch (write) {
-      case HeadingWrite::Heading:
-        break;
-      case HeadingWrite::Type:
-        SetType(heading.type, heading.rule);
-        return true;
-      case HeadingWrite::Title:
-        MakeTitle(line_, heading.rule);
-        return true;
-    }
+  Ask<Round::Headings>(slots);
+  const Proposal* heading = slots.Own().Pick(DecisionPart::Type);
+  // A heading that is no heading of the outline (in capitals, embedded in the text) and the
+  // document's title are written as they are, no bullet looked for.
+  if (heading != nullptr && heading->value.role != HeadingRole::Outline) {
+    slots.Settle(fc_, ctx_);
+    return true;
   }
   // A line under a laid-out block is no bullet of its own, unless it left the block's rows as
   // one (BulletLeavesRows).
@@ -1263,13 +1031,16 @@ bool LineAnalyser::HeadingOrBullet() {
   int bullet = 0;
   if (!afterBlock && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
-  if (heading.type != 0) {
-    WriteHeading(heading);
+  // A number refused as a step of a list leaves its rule to the bullet it is.
+  const LineRule step = slots.Own().RefusedBy("NumberedHeading", LineRule::Bullet);
+  slots.Settle(fc_, ctx_);
+  if (heading != nullptr) {
+    AfterHeading(heading->value.type);
     return true;
   }
   if (bullet == 0)
     return false;
-  SetType(bullet, step.stepOfList ? step.rule : LineRule::Bullet);
+  SetType(bullet, step);
   line_.RunIntoText(LayoutRule::Bullet);
   (void)MarkBulletBlankLines(fc_, line_);
   return true;

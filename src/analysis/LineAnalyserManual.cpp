@@ -46,16 +46,16 @@ static bool IsSectionNameOverSubsection(const PreHTML* name) {
 // "       Historically, ..."): a level below its sections. Only in a document that opened as a
 // manual page (its sections at the top level), or that names its sections so all the same
 // (the calculation's verdict; its sections are headings in capitals, at the second level); the
-// user's own "no" to headings in capitals holds. The analysis pass counts none. Returns the
-// heading type, 0 for none.
-HeadingVerdict LineAnalyser::ManualSubsectionName() {
+// user's own "no" to headings in capitals holds. The analysis pass counts them and proposes
+// none.
+void LineAnalyser::ManualSubsectionName(const Proposer& propose) const {
   // The analysis pass counts the names after a blank line for the calculation: a page that
   // names subsections so is an outline of two levels, whose titles at the margin are its
   // sections whatever their case.
   if (analysisPass_) {
     if (effectiveRecord_.Type() == kTypeBlank && IsSubsectionNameOverBody(line_, next_))
       ++ctx_.Statistics.subsectionNames;
-    return {};
+    return;
   }
   const bool manualPage = fc_.GetRecognisedHeadings().opensAsManualPage != 0;
   if ((!manualPage && fc_.GetRecognisedHeadings().sectionsAtMargin == 0) ||
@@ -63,17 +63,22 @@ HeadingVerdict LineAnalyser::ManualSubsectionName() {
       !IsSubsectionNameOverBody(line_, next_) ||
       (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
        fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
-    return {};
+    return;
   const int sectionType = manualPage ? kTypeKeyPhraseHeading1 : kTypeCapitalisedHeading;
   const bool directlyBelow = previous_ != nullptr && previous_ == effective_;
-  if (directlyBelow && IsSectionNameOverSubsection(previous_)) {
-    previous_->SetFlag(kFlagShortLine, false);
-    previous_->Apply(fc_, Verdict().Heading(sectionType, LineRule::ManualSectionName));
-  }
+  // The section's name directly above, in capitals at the margin, names the section this
+  // one opens.
+  const bool namesSection = directlyBelow && IsSectionNameOverSubsection(previous_);
   // Directly under a line it is the first subsection of the section named there.
   if (effectiveRecord_.TypeAsFound() != kTypeBlank &&
-      !(directlyBelow && previous_->GetLineType() == sectionType))
-    return {};
-  return {manualPage ? kTypeKeyPhraseHeading2 : kTypeKeyPhraseHeading3,
-          LineRule::ManualSubsectionName};
+      !(directlyBelow && (namesSection || previous_->GetLineType() == sectionType)))
+    return;
+  if (namesSection) {
+    previous_->SetFlag(kFlagShortLine, false);
+    propose(*previous_, Verdict().Heading(sectionType, LineRule::ManualSectionName));
+  }
+  propose(line_, Verdict()
+                     .Heading(manualPage ? kTypeKeyPhraseHeading2 : kTypeKeyPhraseHeading3,
+                              LineRule::ManualSubsectionName)
+                     .As(HeadingRole::Outline));
 }

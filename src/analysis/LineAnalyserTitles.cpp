@@ -386,11 +386,12 @@ void LineAnalyser::TitleUnderRule(const Proposer& propose) const {
 // The line is the document's title: it has a title's shape and stands over a blank line or a
 // page break, or it names itself the title with the keyword of an outline document, whatever
 // settings lines follow it.
-HeadingVerdict LineAnalyser::TitleAtTop() {
+void LineAnalyser::TitleAtTop(const Proposer& propose) const {
   if (HasTitleShape(fc_, line_) &&
       (IsPageBreakOrBlank(next_) || OpensWithTitleKeyword(Trimmed(View(line_)))))
-    return {kTypeUnderlinedHeading1, TitleRuleOf(line_)};
-  return {};
+    propose(line_, Verdict()
+                       .Heading(kTypeUnderlinedHeading1, TitleRuleOf(line_))
+                       .As(HeadingRole::Title));
 }
 
 // The first line of text ending in a colon, over a blank line, is the title when the text
@@ -427,31 +428,34 @@ static std::string_view TitleBeforeTags(std::string_view text) {
 // help file, whose rule opens the section. The title starts with a capital, holds small
 // letters (titles in capitals are left to the capitals tests), reads as a title, no sentence
 // nor label, and sets no columns apart.
-HeadingVerdict LineAnalyser::TitleUnderRuleOfEquals() {
+void LineAnalyser::TitleUnderRuleOfEquals(const Proposer& propose) const {
   constexpr int kShortestRule = 40;
   if (effective_ == nullptr || effective_ != previous_ || effectiveRecord_.Type() != kTypeLine ||
       !effective_->HasFlag(kFlagRuleLine) || !IsBlankOrMissing(next_) ||
       effective_->GetIndent() != line_.GetIndent() ||
       !IsBlankOrMissing(AsLine(effective_->GetPrevious())))
-    return {};
+    return;
   const std::string_view rule = effective_->GetLineView().trimmed;
   if (static_cast<int>(rule.size()) < kShortestRule ||
       rule.find_first_not_of('=') != std::string_view::npos)
-    return {};
+    return;
   const std::string_view title = TitleBeforeTags(View(line_.GetTidy()));
   if (!IsShortTitle(title) || !IsAsciiUpper(title.front()) ||
       std::none_of(title.begin(), title.end(), [](char c) { return IsAsciiLower(c); }) ||
       std::string_view(".:,;").find(title.back()) != std::string_view::npos ||
       title.find('\t') != std::string_view::npos)
-    return {};
+    return;
   const std::string_view word = FirstWord(title);
   TextString candidate;
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
   constexpr int kEqualsLevelHint = 1;
-  const int type = line_.TestHeadingCandidate(fc_, ctx_, candidate, 1, kEqualsLevelHint, 1).type;
+  const int type = line_.UnderlinedHeadingCandidate(fc_, ctx_, candidate, kEqualsLevelHint);
   if (!IsUnderlinedHeadingType(type))
-    return {};
-  return {type, LineRule::TitleUnderRuleOfEquals};
+    return;
+  propose(line_, Verdict()
+                     .Heading(type, LineRule::TitleUnderRuleOfEquals)
+                     .As(HeadingRole::Outline)
+                     .Moves(HeadingMove::Underlined, kEqualsLevelHint + 1));
 }
 
 // The words inside a line of a box drawn with mark ("*   The Harbour Notes   *"), trimmed;

@@ -1,5 +1,6 @@
 #include "analysis/LineAnalysis.h"
 #include "analysis/LineAnalyser.h"
+#include "analysis/LineAnalyserRounds.h"
 
 #include <algorithm>
 #include <array>
@@ -866,100 +867,6 @@ void LineAnalyser::RollOut() {
   if (effective_ != nullptr && effective_->HasFlag(kFlagRollOut) &&
       !effective_->HasFlag(kFlagUserRegion))
     effective_->ReviewRollOutLine(fc_, ctx_);
-}
-
-// ---- The arbiter ----
-
-template <LineAnalyser::Round asked>
-bool LineAnalyser::Arbitrate() {
-  struct Family {
-    Round round;
-    void (LineAnalyser::*propose)(const Proposer&) const;
-    const char* name;
-  };
-  // The detectors that propose, in their order of precedence for each part they propose (the
-  // type; a table's first row under a bullet also its layout mark): where two propose a part,
-  // the earlier row wins it. Each detector asks a line whose type is still open, so the
-  // arbiter asks none once its round has decided the type, and stops there.
-  static constexpr Family kFamilies[] = {
-      // A title over a block proposes for the line above the block, the others for lines
-      // above the line that shows them: each lower row reads the title as the rows before
-      // it proposed it, so that a title is taken once, by the first row that finds it.
-      {Round::TitlesAbove, &LineAnalyser::TitleOverBlock, "TitleOverBlock"},
-      {Round::TitlesAbove, &LineAnalyser::IntroductionAbove, "IntroductionAbove"},
-      {Round::TitlesAbove, &LineAnalyser::TitleOverFrontMatter, "TitleOverFrontMatter"},
-      // A title in capitals at the margin is untyped, one behind an item's mark a bullet, and
-      // a box's title stands over a side of the box, not over a blank line: no two of these
-      // find the same title.
-      {Round::TitlesShownBelow, &LineAnalyser::MarginTitleAbove, "MarginTitleAbove"},
-      {Round::TitlesShownBelow, &LineAnalyser::MarkedCapitalsAbove, "MarkedCapitalsAbove"},
-      {Round::TitlesShownBelow, &LineAnalyser::TitleInBox, "TitleInBox"},
-      {Round::TitlesUnderRules, &LineAnalyser::TitleUnderRule, "TitleUnderRule"},
-      {Round::Items, &LineAnalyser::ItemInSequence, "ItemInSequence"},
-      // A definition's term and text are read from the line's columns: a '>' among its first
-      // bytes is part of them, no quotation mark.
-      {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
-      {Round::TextKinds, &LineAnalyser::QuotedText, "QuotedText"},
-      {Round::CodeLines, &LineAnalyser::CodeSample, "CodeSample"},
-      // Each of these marks the lines it takes as code, which the others then leave: the
-      // first that takes the line decides it.
-      {Round::Scripts, &LineAnalyser::CommentOverCommand, "CommentOverCommand"},
-      {Round::Scripts, &LineAnalyser::CommandLines, "CommandLines"},
-      {Round::Scripts, &LineAnalyser::CommentedCommands, "CommentedCommands"},
-      {Round::Scripts, &LineAnalyser::CommandsOneALine, "CommandsOneALine"},
-      // A trace ends the line's analysis: a round of its own, asked after the scripts.
-      {Round::StackTraces, &LineAnalyser::StackTrace, "StackTrace"},
-      // A line of an example is code, whose indent follows its nesting: it hangs under no line.
-      {Round::IndentedLines, &LineAnalyser::IntroducedExample, "IntroducedExample"},
-      {Round::IndentedLines, &LineAnalyser::HangingByIndent, "HangingByIndent"},
-      // A text at one of the document's hanging positions is an entry by its column alone, a
-      // type above it from a code or an example notwithstanding; the walk up to a hanging
-      // entry above is the dearer test and is taken only for a line that no position took.
-      {Round::HangingEntries, &LineAnalyser::FixedHangingPositions, "FixedHangingPositions"},
-      {Round::HangingEntries, &LineAnalyser::OneLineEntry, "OneLineEntry"},
-      // The question over lines takes the line above into its title before a centred title
-      // does: a question's lines share no middle.
-      {Round::TitlesOverLines, &LineAnalyser::QuestionOverLines, "QuestionOverLines"},
-      {Round::TitlesOverLines, &LineAnalyser::JoinCentredTitleLine, "JoinCentredTitleLine"},
-      {Round::Bullets, &LineAnalyser::BulletContinuation, "BulletContinuation"},
-      // A line that goes on with the entry above is no item of a rule set's list.
-      {Round::Continuations, &LineAnalyser::Continuation, "Continuation"},
-      {Round::Continuations, &LineAnalyser::RuleSetList, "RuleSetList"},
-      // A line that opens a paragraph by its indent is no running text: whether it is longer
-      // than the line under it opens no paragraph below it.
-      {Round::Paragraphs, &LineAnalyser::NewParagraph, "NewParagraph"},
-      {Round::Paragraphs, &LineAnalyser::LongToShort, "LongToShort"},
-      {Round::ShortLines, &LineAnalyser::ShortLine, "ShortLine"},
-      {Round::Changes, &LineAnalyser::ChangesOneALine, "ChangesOneALine"},
-      // A legend's lines hold a colon after a short key, which no name of a list of names
-      // ends with, and a copyright line stands under a title alone: no two of these take one
-      // line.
-      {Round::KeptLines, &LineAnalyser::LegendLines, "Legend"},
-      {Round::KeptLines, &LineAnalyser::NameLines, "NamesOneALine"},
-      {Round::KeptLines, &LineAnalyser::CopyrightLine, "CopyrightUnderTitle"},
-  };
-  ProposalSlots slots(line_);
-  // The table is walked when the round is compiled: the rows of other rounds cost nothing,
-  // and each detector is called directly. Asks the family of rank, and says whether the
-  // next one is asked.
-  const auto ask = [&]<std::size_t rank>(std::integral_constant<std::size_t, rank>) {
-    constexpr Family family = kFamilies[rank];
-    if constexpr (family.round == asked) {
-#ifndef KELVANE_CHECK_ARBITER
-      // The check asks every detector, as the detectors that wrote as they looked were asked.
-      if (slots.Own().Decided(DecisionPart::Type))
-        return false;
-#endif
-      (this->*family.propose)(Proposer(slots, fc_, family.name, static_cast<int>(rank)));
-    }
-    return true;
-  };
-  [&]<std::size_t... rank>(std::index_sequence<rank...>) {
-    (void)(... && ask(std::integral_constant<std::size_t, rank>()));
-  }(std::make_index_sequence<std::size(kFamilies)>());
-  const bool typed = slots.Own().Decided(DecisionPart::Type);
-  slots.Settle(fc_, ctx_);
-  return typed;
 }
 
 // ---- The road ----

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "analysis/PreHTML.h"
@@ -41,13 +42,15 @@ void ProposalSlot::Add(DecisionPart part, const Verdict& value, const char* dete
 }
 
 void ProposalSlot::Propose(const char* detector, int rank, const Verdict& verdict) {
-  assert((verdict.typed || verdict.move == HeadingMove::None) &&
+  assert((verdict.typed || (verdict.move == HeadingMove::None &&
+                             verdict.role == HeadingRole::None)) &&
          "a move of the heading state goes with a type");
   if (verdict.typed)
     Add(DecisionPart::Type,
         Verdict()
             .Type(verdict.type, verdict.typeRule)
-            .Moves(verdict.move, verdict.moveLevel, verdict.moveMark),
+            .Moves(verdict.move, verdict.moveLevel, verdict.moveMark)
+            .As(verdict.role),
         detector, rank);
   if (verdict.layout != LayoutVerb::None)
     Add(DecisionPart::LayoutMark,
@@ -64,6 +67,21 @@ void ProposalSlot::Propose(const char* detector, int rank, const Verdict& verdic
     facts.facts = f;
     Add(DecisionPart::Facts, facts, detector, rank);
   }
+}
+
+void ProposalSlot::Refuse(const char* detector, LineRule rule) {
+  assert(refused_ < kRefusals && "a round notes no more refusals than its slot holds");
+  if (refused_ == kRefusals)
+    return;
+  refusals_[refused_++] = {detector, rule};
+}
+
+LineRule ProposalSlot::RefusedBy(const char* detector, LineRule otherwise) const {
+  for (std::size_t i = 0; i < refused_; ++i) {
+    if (std::string_view(refusals_[i].detector) == detector)
+      return refusals_[i].rule;
+  }
+  return otherwise;
 }
 
 const Proposal* ProposalSlot::Pick(DecisionPart part) const {
@@ -87,7 +105,8 @@ Verdict ProposalSlot::Winner() const {
   }
   if (const Proposal* type = first[static_cast<std::size_t>(DecisionPart::Type)])
     winner = winner.Type(type->value.type, type->value.typeRule)
-                 .Moves(type->value.move, type->value.moveLevel, type->value.moveMark);
+                 .Moves(type->value.move, type->value.moveLevel, type->value.moveMark)
+                 .As(type->value.role);
   if (const Proposal* mark = first[static_cast<std::size_t>(DecisionPart::LayoutMark)])
     winner = winner.Layout(mark->value.layout, mark->value.strength, mark->value.layoutRule);
   if (const Proposal* end = first[static_cast<std::size_t>(DecisionPart::ParagraphEnd)])
@@ -199,6 +218,10 @@ void ProposalSlots::SettleSlots(FileControl& fc, Context& ctx) {
 #endif
     });
   }
+}
+
+void Proposer::Refuse(PreHTML& line, LineRule rule) const {
+  slots_.For(line).Refuse(detector_, rule);
 }
 
 void Proposer::operator()(const LineSpan& span, const Verdict& verdict) const {

@@ -28,6 +28,13 @@ struct Proposal {
   int rank = 0;
 };
 
+// A detector's refusal of a line: it looked at the line, found the shape it takes, and turned
+// it down for rule (a number refused as the step of a list).
+struct Refusal {
+  const char* detector;
+  LineRule rule;
+};
+
 // The rule a proposal gives, as --why prints it (a layout mark's rule is of the layout rules).
 LineRule RuleOf(const Proposal& proposal);
 
@@ -94,6 +101,8 @@ class ProposalSlot {
  public:
   // Room for every part the detectors of a round propose for one line.
   static constexpr std::size_t kCapacity = 6;
+  // Room for the refusals one round notes for a line: one detector refuses a line once.
+  static constexpr std::size_t kRefusals = 2;
 
   // A slot holds nothing until it is opened: a round's slots cost nothing until a detector
   // proposes for a line.
@@ -104,12 +113,18 @@ class ProposalSlot {
   void Open(const LineSpan& span) {
     span_ = span;
     count_ = 0;
+    refused_ = 0;
     decided_ = 0;
   }
   const LineSpan& Span() const { return span_; }
-  bool Empty() const { return count_ == 0; }
+  // Whether no detector proposed anything for the lines nor refused them.
+  bool Empty() const { return count_ == 0 && refused_ == 0; }
   // Splits verdict into one proposal per part it sets.
   void Propose(const char* detector, int rank, const Verdict& verdict);
+  // Notes that detector refused the line for rule.
+  void Refuse(const char* detector, LineRule rule);
+  // The rule detector refused the line for; otherwise where it refused nothing.
+  LineRule RefusedBy(const char* detector, LineRule otherwise = LineRule::None) const;
   // Whether a proposal for part has been made.
   bool Decided(DecisionPart part) const { return (decided_ & Bit(part)) != 0; }
   // The proposal for part that ranks first (the earlier one at equal rank); null when none
@@ -134,7 +149,10 @@ class ProposalSlot {
   // Room for the proposals, each made in place as it is proposed: most lines receive none,
   // and a slot is opened for every line in every round.
   alignas(Proposal) std::byte storage_[kCapacity * sizeof(Proposal)];
-  std::size_t count_;
+  // Set as they are noted, left unset before: most lines are refused by none.
+  Refusal refusals_[kRefusals];
+  std::uint8_t count_;
+  std::uint8_t refused_;
   unsigned decided_;
 };
 
@@ -193,6 +211,8 @@ class Proposer {
     (*this)(LineSpan(line), verdict);
   }
   void operator()(const LineSpan& span, const Verdict& verdict) const;
+  // Notes that the detector refused line for rule.
+  void Refuse(PreHTML& line, LineRule rule) const;
   // The type of line as the round has it so far: the type its pick proposes, else the type
   // written on it. A detector asked after others reads a neighbour so.
   int TypeOf(const PreHTML& line) const;

@@ -93,9 +93,12 @@ void PreHTML::Apply(FileControl& fc, const Verdict& verdict) {
     case HeadingMove::NumberedUnderline:
       HeadingStateOf(fc).NoteNumberedUnderline(verdict.moveMark, verdict.moveLevel);
       break;
-    case HeadingMove::CapitalsAtMargin:
+    case HeadingMove::Appendix:
+      HeadingStateOf(fc).lastAppendixLetter = verdict.moveMark;
+      break;
+    case HeadingMove::CapitalsCounted:
       if (Context* ctx = fc.pGetContext())
-        (void)ctx->Statistics.capitalisedIndents.Add(0);
+        (void)ctx->Statistics.capitalisedIndents.Add(GetIndent());
       [[fallthrough]];
     case HeadingMove::Capitals:
       HeadingStateOf(fc).NoteCapitalisedHeading(GetStartPosition());
@@ -103,5 +106,19 @@ void PreHTML::Apply(FileControl& fc, const Verdict& verdict) {
     case HeadingMove::Taken:
       HeadingStateOf(fc).lastHeadingType = verdict.type;
       break;
+  }
+  if (verdict.role == HeadingRole::None)
+    return;
+  SetFlag(kFlagMailHeader, false);
+  if (verdict.role != HeadingRole::Outline)
+    return;
+  HeadingState& state = HeadingStateOf(fc);
+  state.lastHeadingType = verdict.type;
+  if (fc.pGetContext<Context>()->OutputPass != 0 &&
+      (IsLevelHeadingType(verdict.type) || IsUnderlinedHeadingType(verdict.type)) &&
+      state.contentsSearchClosed == 0) {
+    state.inContentsList = 0;
+    state.contentsListEnded = 1;
+    SetFlag(kFlagContentsList, false);
   }
 }

@@ -30,10 +30,21 @@ enum class HeadingMove : std::uint8_t {
   Underlined,         // an underlined heading of moveLevel is taken
   NumberedUnderline,  // a numbered heading whose outline level is moveLevel is underlined
                       // with moveMark
+  Appendix,           // the appendix lettered moveMark is taken
   Capitals,           // a heading in capitals is taken: the state notes where it stands
-  CapitalsAtMargin,   // the same, and the heading is counted among those in capitals at
-                      // the margin's indent
+  CapitalsCounted,    // the same, and the heading's indent is counted among those of the
+                      // headings in capitals
   Taken,              // a heading is taken: the type is the last heading's type
+};
+
+// What a heading's type is besides its type, which writing it carries out on the line and the
+// heading state: the document's title and a heading of the outline are no mail header, and a
+// heading of the outline becomes the state's last heading and, in the output pass, ends a
+// contents list open above it.
+enum class HeadingRole : std::uint8_t {
+  None,
+  Title,    // the document's title
+  Outline,  // a heading of the document's outline
 };
 
 // What a detector decided of a line, each part with the rule that decided it: a type, a change
@@ -57,6 +68,7 @@ struct Verdict {
   HeadingMove move = HeadingMove::None;  // goes with the type
   int moveLevel = 0;
   char moveMark = 0;
+  HeadingRole role = HeadingRole::None;  // goes with the type
 
   constexpr Verdict Type(int code, LineRule rule) const {
     Verdict verdict = *this;
@@ -105,6 +117,12 @@ struct Verdict {
     verdict.move = how;
     verdict.moveLevel = level;
     verdict.moveMark = mark;
+    return verdict;
+  }
+  // The type is a heading in role.
+  constexpr Verdict As(HeadingRole heading) const {
+    Verdict verdict = *this;
+    verdict.role = heading;
     return verdict;
   }
   // The line has the fact (a member of LineFacts): Verdict().Fact(&LineFacts::commentMargin).

@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/EmphasisMarks.h"
+#include "analysis/HeadingState.h"
 #include "analysis/LineChainFixture.h"
 #include "analysis/LineContext.h"
 #include "analysis/WindowLine.h"
@@ -506,6 +508,41 @@ TEST_F(LineShapesTest, BlankLinesBetweenBulletsBecomeBulletBlankLines) {
   (void)MarkBulletBlankLines(fc, continuation);
   EXPECT_EQ(between.GetLineType(), kTypeBlank);
   EXPECT_EQ(MarkBulletBlankLines(fc, *lines[0]), nullptr);
+}
+
+// ---- The arbiter and the heading state ----
+
+// Two detectors take one line for a heading: the heading state moves as the proposal the
+// arbiter picks says (its type's role and its move), never as the other one's would; a
+// refusal keeps its rule for the step that reads it.
+TEST_F(LineShapesTest, TheHeadingStateMovesWithThePickedHeadingAlone) {
+  SetPass(0, 0, 1);
+  PreHTML& line = Add("B. DATA FORMAT");
+  line.SetFlag(kFlagMailHeader, true);
+  ProposalSlots slots(line);
+  Proposer(slots, fc, "Capitals", 1)(
+      line, Verdict()
+                .Type(kTypeCapitalisedHeading, LineRule::CapitalisedHeading)
+                .Moves(HeadingMove::Capitals, 0));
+  Proposer(slots, fc, "Appendix", 0)(line, Verdict()
+                                               .Heading(kTypeHeading1, LineRule::AppendixHeading)
+                                               .As(HeadingRole::Outline)
+                                               .Moves(HeadingMove::Appendix, 0, 'B'));
+  Proposer(slots, fc, "Numbers", 0).Refuse(line, LineRule::ListStepSetIn);
+  EXPECT_EQ(slots.Own().RefusedBy("Numbers"), LineRule::ListStepSetIn);
+  EXPECT_EQ(slots.Own().RefusedBy("Capitals"), LineRule::None);
+  slots.Settle(fc, ctx);
+  const HeadingState& state = HeadingStateOf(std::as_const(fc));
+  EXPECT_EQ(line.GetLineType(), kTypeHeading1);
+  EXPECT_EQ(line.GetDecision().typeRule, LineRule::AppendixHeading);
+  EXPECT_EQ(state.lastHeadingType, kTypeHeading1);
+  EXPECT_EQ(state.lastAppendixLetter, 'B');
+  EXPECT_FALSE(line.HasFlag(kFlagMailHeader));
+#ifndef KELVANE_CHECK_ARBITER
+  // The check build also writes each proposal as it is made, the losing one's move with it.
+  EXPECT_FALSE(state.capitalisedHeadings[0].IsSet());
+  EXPECT_EQ(ctx.Statistics.capitalisedIndents.GetSamples(), 0);
+#endif
 }
 
 // ---- Without a Context ----

@@ -246,11 +246,12 @@ TEST(DecisionDump, WhyNamesTheDetectorThatRefusedALine) {
               std::string::npos)
         << below;
   }
-  // "0. Definitions." (line 26): proposed and taken.
+  // "0. Definitions." (line 26): proposed, run into the text as a heading is, and taken.
   const std::size_t at = run.dump.find("  26   101 ");
   ASSERT_NE(at, std::string::npos) << run.dump;
   EXPECT_NE(run.dump.substr(at, 400).find("\n      proposed by NumberedHeading: "
-                                          "NumberedHeading (type 101)\n      winner: "
+                                          "NumberedHeading (type 101)\n      proposed by "
+                                          "NumberedHeading: - (layout 0)\n      winner: "
                                           "NumberedHeading (type 101)\n"),
             std::string::npos)
       << run.dump.substr(at, 400);

@@ -1,0 +1,216 @@
+#include "analysis/LineAnalyser.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "analysis/ChapterWords.h"
+#include "analysis/LineShapes.h"
+#include "analysis/WhyNotes.h"
+#include "analysis/ListTitles.h"
+#include "analysis/UnderlinesAndTitles.h"
+#include "analysis/ReferenceEntries.h"
+#include "analysis/TagRecognition.h"
+#include "analysis/TagServices.h"
+#include "analysis/TextViews.h"
+#include "engine/Tracker.h"
+#include "policy/HeadDetails.h"
+#include "policy/PolicyTable.h"
+#include "text/CharacterUtils.h"
+
+// ---- Step 23: numbered headings ----
+
+// Whether word holds one of the English words "Chapter", "Subject" or "Section".
+static bool HoldsSectionName(std::string_view word) {
+  // One walk for the three words, each seven letters long, looked for where their first
+  // letter stands.
+  constexpr std::size_t kNameLength = 7;
+  for (std::size_t i = 0; i + kNameLength <= word.size(); ++i) {
+    const char first = FoldCase(word[i]);
+    if (first != 'c' && first != 's')
+      continue;
+    const std::string_view rest = word.substr(i + 1, kNameLength - 1);
+    if (first == 'c' ? EqualsNoCase(rest, "hapter")
+                     : EqualsNoCase(rest, "ubject") || EqualsNoCase(rest, "ection"))
+      return true;
+  }
+  return false;
+}
+
+// Words that announce a heading number after them ("Chapter 3", "Section 2.1", "Kapitel 4.",
+// "Anhang A."): the English words wherever they stand in the word, and the chapter words of
+// every interface language as whole words.
+static bool NamesASection(std::string_view word) {
+  return HoldsSectionName(word) || ChapterWordKindOf(word).has_value();
+}
+
+// A word that opens a bracket ("(Section 5.8.1.2)") begins a cross-reference in running text,
+// not a heading: the number after it names another section.
+static bool OpensBracket(std::string_view word) {
+  return !word.empty() && (word.front() == '(' || word.front() == '[');
+}
+
+// Whether word is one of the enabled numbering words of the six heading levels.
+static bool IsNumberingWord(const FileControl& fc, std::string_view word) {
+  for (const HeadDetails& level : fc.GetRecognisedHeadings().headings) {
+    for (int k = 0; k < 2; ++k) {
+      if (level.numberingWordEnabled[k] != 0 &&
+          EqualsNoCase(word, View(level.numberingWords[k])))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool LineAnalyser::HasTitleAfterFirstWord() const {
+  if (words_.secondColumn < 0)
+    return false;
+  const std::string_view rest = View(work_.leftTrimmed).substr(
+      std::min(static_cast<std::size_t>(words_.secondColumn),
+               static_cast<std::size_t>(work_.leftTrimmed.GetLength())));
+  return std::any_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetter(c); });
+}
+
+// Whether the word, as its copy reads, holds an ASCII digit. The heading number test of a word
+// without one finds no number: the bytes it trims off the word's ends are no digits, and a
+// number must start with one.
+static bool MayHoldSectionNumber(std::string_view word) {
+  for (const char c : word) {
+    if (c == '\0')
+      return false;
+    if (IsAsciiDigit(c))
+      return true;
+  }
+  return false;
+}
+
+// TestHeadingCandidate of the word (as a numbered heading, with the heading word as its work
+// text): its verdict goes to verdict, and its type is returned. A word that holds no number
+// is no heading, at once: verdict stays the one of the word tested before it.
+[[gnu::always_inline]] inline int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int breakBefore,
+                                   HeadingVerdict& verdict) const {
+  if (!MayHoldSectionNumber(word))
+    return 0;
+  AssignText(work_.headingWord, word);
+  verdict = line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, wordIndex, -1, breakBefore);
+  return verdict.type;
+}
+
+// The line follows two lines of text, with no blank line above it: a chapter number on it is
+// embedded in running text unless the line is set apart otherwise.
+bool LineAnalyser::FollowsRunningText() const {
+  return effectiveRecord_.TypeAsFound() == kTypeUntyped &&
+         beforeEffectiveRecord_.TypeAsFound() == kTypeUntyped && !analysisPass_ &&
+         Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
+}
+
+void LineAnalyser::NumberedHeading(const Proposer& propose) const {
+  HeadingVerdict verdict;
+  const int breakBefore = FollowsRunningText() && !SetOutOverBlank() ? 0 : 1;
+  // The words that may hold the number, tested in order until one is taken.
+  const auto testWords = [&] {
+    // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
+    if (HasTitleAfterFirstWord() && TestNumberedWord(words_.first, 1, breakBefore, verdict) != 0)
+      return;
+    if (Type() != kTypeUntyped && Type() != kTypeDefinition)
+      return;
+    if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0) {
+      if (NotesWhy(ctx_) && MayHoldSectionNumber(words_.second))
+        NoteWhy(ctx_, line_, "NumberedHeading", WhyKind::Refuses, LineRule::None,
+                "a number after the first word, and numbers after a word are off");
+      return;
+    }
+    // Neither later word holds a number: no word before it need be looked up.
+    if (!MayHoldSectionNumber(words_.second) && !MayHoldSectionNumber(words_.third))
+      return;
+    const std::string_view first = words_.first;
+    if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
+      return;
+    if (TestNumberedWord(words_.second, 2, breakBefore, verdict) != 0 ||
+        !NamesASection(words_.second))
+      return;
+    (void)TestNumberedWord(words_.third, 3, breakBefore, verdict);
+  };
+  testWords();
+  if (verdict.stepOfList)
+    return propose.Refuse(line_, verdict.rule);
+  if (verdict.type == 0)
+    return;
+  // A chapter in sequence is set out from the running text above it.
+  if (verdict.type == kTypeHeading1 && verdict.inSequence && FollowsRunningText())
+    verdict.rule = LineRule::NumberedTitleSetOut;
+  propose(line_, Verdict().Heading(verdict.type, verdict.rule).As(HeadingRole::Outline));
+}
+
+// The depth of a lettered section label ("A" 0, "A.1" 1, "B.2.3." 2): -1 when label is not an
+// ASCII capital followed by dot-separated numbers, with a trailing '.' or ':' allowed. A bare
+// letter is a label only when named (after "Appendix") or followed by '.'.
+static int LetteredLabelDepth(std::string_view label, bool named) {
+  if (!label.empty() && (label.back() == '.' || label.back() == ':')) {
+    if (!named && label.size() == 2 && label.back() == ':')
+      return -1;
+    label.remove_suffix(1);
+  } else if (!named && label.size() == 1) {
+    return -1;
+  }
+  if (label.empty() || label[0] < 'A' || label[0] > 'Z')
+    return -1;
+  int depth = 0;
+  for (std::size_t i = 1; i < label.size(); ++i) {
+    if (label[i] != '.' || i + 1 == label.size() || !IsAsciiDigit(label[i + 1]))
+      return -1;
+    ++depth;
+    while (i + 1 < label.size() && IsAsciiDigit(label[i + 1]))
+      ++i;
+  }
+  return depth;
+}
+
+void LineAnalyser::AppendixHeading(const Proposer& propose) const {
+  // Appendices follow a document's numbered chapters: a lettered label is looked for only
+  // once numbered headings are recognised and one has been accepted, and only at the margin
+  // or at the chapters' column ("  A.1.  What's new" under "  22.  Regular Expressions")
+  // after a break, with a capitalised title, outside the contents list. The letters must run
+  // in order unless the line names the appendix, as lettered list items would not. A line
+  // that names its appendix and stands alone above a blank line ("Appendix A. Data Format")
+  // is a heading without an accepted chapter before it: the chapters of a document may be
+  // unnumbered titles.
+  const HeadingState& state = HeadingStateOf(fc_);
+  if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 || state.inContentsList != 0)
+    return;
+  const Tracker* tracker = ctx_.pGetTracker();
+  if (tracker->inContents != 0 || tracker->Allows(Permission::NumberedHeadings) == 0)
+    return;
+  if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
+      effectiveRecord_.Type() == kTypeUntyped || InUserRegion() ||
+      EndsInDotLeaderPageNumber(View(line_)))
+    return;
+  const LineWords words = WordsOf(View(work_.leftTrimmed));
+  const bool named = ChapterWordKindOf(words.first) == ChapterWordKind::Appendix;
+  const bool alone = next_ == nullptr || HoldsBlanksAlone(View(*next_));
+  if (state.headingAccepted == 0 && !(named && alone))
+    return;
+  const std::string_view label = named ? words.second : words.first;
+  const int titleColumn = named ? words.thirdColumn : words.secondColumn;
+  if (titleColumn < 0)
+    return;
+  const int depth = LetteredLabelDepth(label, named);
+  if (depth < 0 || depth > kTypeHeading6 - kTypeHeading1)
+    return;
+  const char title = View(work_.leftTrimmed)[static_cast<std::size_t>(titleColumn)];
+  if (title < 'A' || title > 'Z')
+    return;
+  const char letter = label[0];
+  const char last = state.lastAppendixLetter;
+  const bool inOrder = last == 0 ? letter == 'A' : letter == last || letter == last + 1;
+  if (!named && !inOrder)
+    return;
+  propose(line_, Verdict()
+                     .Heading(kTypeHeading1 + depth, LineRule::AppendixHeading)
+                     .As(HeadingRole::Outline)
+                     .Moves(HeadingMove::Appendix, 0, letter));
+}
