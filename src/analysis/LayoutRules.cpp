@@ -381,19 +381,20 @@ bool IsLayoutType(int type) {
 
 // True when labels holds three words or more, apart by runs of two blanks or more, and each
 // starts at a column where a word of row starts.
+static bool StartsWordAt(std::string_view text, std::size_t i) {
+  return i < text.size() && text[i] != ' ' && (i == 0 || text[i - 1] == ' ');
+}
+
 static bool WordsStartUnder(std::string_view labels, std::string_view row) {
   constexpr int kFewestLabels = 3;
-  auto startsWord = [](std::string_view text, std::size_t i) {
-    return i < text.size() && text[i] != ' ' && (i == 0 || text[i - 1] == ' ');
-  };
   int words = 0;
   for (std::size_t i = 0; i < labels.size(); ++i) {
-    if (!startsWord(labels, i))
+    if (!StartsWordAt(labels, i))
       continue;
     const bool apart = i < 2 || labels[i - 2] == ' ' || words == 0;
     if (!apart)
       continue;  // a word of a label of several words: only a label's first word must line up
-    if (!startsWord(row, i))
+    if (!StartsWordAt(row, i))
       return false;
     ++words;
   }
@@ -530,6 +531,45 @@ static std::array<NeighbourVerdict, 2> TakenIntoBlock(const PreHTML& line) {
   return {};
 }
 
+// The fewest words of a laid-out line that must each start under a word of the line above it
+// for that line to be taken as the row its columns are set under.
+static constexpr int kRowWordsUnder = 3;
+
+bool EveryWordStartsUnder(std::string_view text, std::string_view row, std::size_t from,
+                          int fewest) {
+  int words = 0;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (!StartsWordAt(text, i))
+      continue;
+    if (!StartsWordAt(row, i))
+      return false;
+    ++words;
+  }
+  return words >= fewest;
+}
+
+// A line that opens its paragraph directly over a block's first line, at the same indent,
+// holding a run of blanks between its words and reading as no sentence, is a row of the
+// block when every word of the block's first line starts where one of its words starts: the
+// values below are set in its columns ("input:    U+0061 U+0073 U+0062" over
+// "pattern:              U+0073 U+0062"). Its own gaps may be too narrow to score as laid
+// out; apart, it would run on as text and the columns would lose the row they are set under.
+static NeighbourVerdict RowOverColumns(const PreHTML& first) {
+  PreHTML* row = AsLine(first.GetPrevious());
+  if (row == nullptr || row->HasFlag(kFlagRollOut | kFlagUserRegion | kFlagUserHtml |
+                                     kFlagMailHeader) ||
+      row->GetLineType() != kTypeUntyped || row->GetIndent() != first.GetIndent())
+    return {};
+  const PreHTML* above = AsLine(row->GetPrevious());
+  if (above != nullptr && !IsBlankOrFormFeed(above))
+    return {};
+  const std::string_view text = Trimmed(View(*row));
+  if (text.find("  ") == std::string_view::npos || ReadsAsProse(text) ||
+      !EveryWordStartsUnder(View(first), View(*row), 0, kRowWordsUnder))
+    return {};
+  return {row, Verdict().Kept(LayoutStrength::Block, LayoutRule::RowOverColumns)};
+}
+
 // Records a neighbour's verdict; nothing for a verdict without a line.
 static void ApplyToNeighbour(FileControl& fc, const NeighbourVerdict& decided) {
   if (decided.line != nullptr)
@@ -547,6 +587,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
 
   for (const NeighbourVerdict& decided : TakenIntoBlock(*this))
     ApplyToNeighbour(fc, decided);
+  ApplyToNeighbour(fc, RowOverColumns(*this));
 
   // The lines between a mail-header roll-out line and the header line above it (folded
   // values, mostly) are part of the same header block.

@@ -144,3 +144,8 @@ bool EndsDrawnBlock(const WindowLine& previous, std::string_view rule);
 // Whether a line is missing, blank or a form feed alone: what sets a title, a fenced listing
 // or a drawing apart.
 bool IsBlankOrFormFeed(const PreHTML* line);
+
+// Whether every word of text that starts at column from or later starts at a column where a
+// word of row starts, and fewest words or more do.
+bool EveryWordStartsUnder(std::string_view text, std::string_view row, std::size_t from,
+                          int fewest);

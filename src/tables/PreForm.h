@@ -233,6 +233,7 @@ enum class RegionRule : int {
   JustifiedProse,   // lines of words set flush to one right margin with no gutter through them
   NothingElse,      // no other rule applies: the region is text
   LoneLeftStrokes,  // its only strokes stand in a column at the left of its rows: text as laid out
+  CellSetInColumn,  // two columns, a cell of the second set in deep within it: text as laid out
 };
 
 // The form's and the rule's names as tests and dumps print them ("Preformatted",
@@ -616,6 +617,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // content. Reports the form chosen.
   RegionDecision DecideForm();
   bool HoldsPipeRows() const;
+  bool SetsCellInWithinColumn() const;
   // Normal-text output, announced for regions of more than 2 lines.
   void OutputAsNormalText(RegionRule rule);
   // Writes "{", the paragraph codes of the style (keep-with-next off above 40 lines) and

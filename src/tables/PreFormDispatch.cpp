@@ -333,8 +333,13 @@ RegionDecision PreForm::DecideForm() {
     case RegionForm::TwoColumnText:
       if (contentLines - rulerLineCount <= 1)
         break;
-      if (found.form == RegionForm::TwoColumnText)
+      if (found.form == RegionForm::TwoColumnText) {
+        if (SetsCellInWithinColumn()) {
+          Report("INFO: Table is Diagram/Code/PRE-like", 2);
+          return decided(RegionForm::Preformatted, RegionRule::CellSetInColumn, found.source);
+        }
         return found;
+      }
       return decided(RegionForm::Table, RegionRule::Table, found.source);
     case RegionForm::Normal:
       if (found.prose)
@@ -355,6 +360,47 @@ RegionDecision PreForm::DecideForm() {
   if (GetLineCount() > 2)
     Report("INFO: Outputing \"table\" as normal text", 7);
   return decided(RegionForm::Normal, textRule, found.source);
+}
+
+// How far right of the second column's leftmost cell a cell of a row may start and still be
+// taken as starting the column (a ragged description, a number set right).
+static constexpr int kCellSetInSlack = 2;
+// The fewest words of a cell set deep in its column that must each stand under a word of the
+// line above.
+static constexpr int kWordsSetUnder = 2;
+
+// Whether a region of two columns has a row whose cell in the second column starts deeper in
+// that column than the column's leftmost cell, by more than kCellSetInSlack, each of its
+// words under a word of the line above: the row's values are set under the values of another
+// row ("search:          U+0073 U+0065" under "text:     U+0046 U+0073 U+0065"). Written as
+// two-column text, each cell would start at the column's edge and the values would no longer
+// stand under the words they are set under.
+bool PreForm::SetsCellInWithinColumn() const {
+  if (GetColumnCount() != 2)
+    return false;
+  const auto from = static_cast<std::size_t>(GetColumn(0)->boundary + 1);
+  std::size_t leftmost = std::string_view::npos;
+  bool setUnder = false;
+  std::string_view above;
+  for (const auto& line : lines_) {
+    if (line->type == kTagChangePolicy || line->ruler != 0 || line->blank != 0)
+      continue;
+    const std::string_view text(line->work.GetText(),
+                                static_cast<std::size_t>(line->work.GetLength()));
+    const std::size_t cell = text.size() > from ? text.find_first_not_of(' ', from)
+                                                : std::string_view::npos;
+    if (cell != std::string_view::npos) {
+      // A row (a cell in the first column too) set deep; a line that continues a cell may
+      // stand deeper.
+      if (leftmost != std::string_view::npos && cell > leftmost + kCellSetInSlack &&
+          text.find_first_not_of(' ') < from &&
+          EveryWordStartsUnder(text, above, cell, kWordsSetUnder))
+        setUnder = true;
+      leftmost = std::min(leftmost, cell);
+    }
+    above = text;
+  }
+  return setUnder;
 }
 
 // A region whose second line of text is the row of dashes under a head of cells between bars,

@@ -206,6 +206,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "NamesOneALine",
     "PipeTableHead",
     "MailHeaderFold",
+    "RowOverColumns",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

@@ -234,6 +234,7 @@ enum class LayoutRule : std::uint8_t {
   NamesOneALine,      // a list of names one a line, a note in brackets after some, keeps its lines
   PipeTableHead,      // the head of a table of cells between bars, over its row of dashes, and that row
   MailHeaderFold,     // a line set in directly under a mail header line: its folded value
+  RowOverColumns,     // a row of words over a laid-out line whose every word starts under one
 
   kCount
 };

@@ -761,6 +761,32 @@ TEST(DocumentLayout, ATableOfLettersKeepsEveryRowInOneDrawing) {
   EXPECT_EQ(region->form, RegionForm::Preformatted) << dump;
 }
 
+// A row of values whose gaps are too narrow to score as laid out, directly over a laid-out line
+// whose every word starts under one of its words, is kept with that line: the values below are
+// set in its columns. Left to the text, it ran on as a sentence and the line below lost the row
+// its columns stand under. A pair of such lines where neither is laid out stays text.
+TEST(DocumentLayout, ARowOverColumnsSetUnderItsWordsKeepsItsLayout) {
+  TempFolder dir("document-layout-code-points-under-a-row");
+  const fs::path input = kFixtures / "code-points-under-a-row.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  const std::string dump = DumpLineDecisions(decisions);
+  const WrittenLine* row = DecisionOfLine(decisions, 10);
+  ASSERT_NE(row, nullptr) << dump;
+  EXPECT_TRUE(row->laidOut) << dump;
+  EXPECT_EQ(row->layout, LayoutRule::RowOverColumns) << dump;
+  for (const int line : {5, 6}) {
+    const WrittenLine* text = DecisionOfLine(decisions, line);
+    ASSERT_NE(text, nullptr) << dump;
+    EXPECT_FALSE(text->laidOut) << line << "\n" << dump;
+  }
+  TempFolder rtfDir("document-layout-code-points-under-a-row-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  EXPECT_NE(rtf.find("  text:     U+0066 U+0075 U+0073 U+0073 U+0065 U+000A\\par\n"
+                     "  search:                 U+0073 U+0073 U+0065\\par"),
+            std::string::npos)
+      << rtf;
+}
+
 // Pieces of a script set apart by a blank line (a comment over its command, program calls),
 // at the indent of the prose and deeper, keep that blank line: it is laid out under its rule
 // with the pieces, so that they are written as one listing with an empty line between them

@@ -473,6 +473,47 @@ TEST(PreFormProcess, ALoneColumnOfBarsAtTheLeftIsText) {
   }
 }
 
+// Two columns whose row sets its cell deep within the second column, under the words of the
+// row above, are written as laid out, every value under the word it stands under: as
+// two-column text the cell would start at the column's edge. A list whose descriptions start
+// within a column or two of one another, and a continuation line set deeper than its row,
+// stay two-column text.
+TEST(PreFormProcess, ACellSetDeepWithinTheSecondColumnIsText) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;
+    bool text;
+  };
+  const Case cases[] = {
+      {"values set under the row above",
+       {"  text:     U+0066 U+0075 U+0073 U+0073", "  search:                 U+0073 U+0073"},
+       true},
+      {"descriptions a column apart",
+       {"  -q      run without messages", "  -v       print every step",
+        "  -n      change nothing"},
+       false},
+      {"a continuation line set deeper",
+       {"  -q      run without messages, unless", "              an error stops the run",
+        "  -v      print every step"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegionRun run;
+    PreForm& region = run.Region(c.lines);
+    region.Process(kFormatNone);
+    const std::string written = run.Written();
+    EXPECT_EQ(region.GetDecision().rule == RegionRule::CellSetInColumn, c.text)
+        << RegionRuleName(region.GetDecision().rule) << "\n" << written;
+    if (!c.text)
+      continue;
+    EXPECT_EQ(region.GetDecision().form, RegionForm::Preformatted);
+    for (const char* line : c.lines)
+      EXPECT_NE(written.find(std::string(line) + "\\par"), std::string::npos) << line << "\n"
+                                                                              << written;
+  }
+}
+
 // ---- Restart ----
 
 // A region restarted after writing another writes what a new region writes: nothing of the
