@@ -231,6 +231,12 @@ class LineAnalyser {
                        HeadingVerdict& verdict) const;
   bool FollowsRunningText() const;
   bool SetOutOverBlank() const;
+  // On a page read as a manual page (in the output pass): whether the line stands at its text's
+  // column, where the tags and steps of its lists stand and no heading does; whether it names a
+  // subsection, set in a little over its text, which is the subsection's name whatever it
+  // holds.
+  bool AtManualTextColumn() const;
+  bool NamesManualSubsection() const;
   // The heading detectors (the round Headings): each proposes the heading it takes the line
   // for, its type with its role (HeadingRole) and the move of the heading state that goes
   // with it, and HeadingOrBullet has the arbiter ask them in order until one takes the line.

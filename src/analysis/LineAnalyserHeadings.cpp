@@ -325,6 +325,12 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::CapitalisedHeading(const Proposer& p
   }
   if (Policy(PolicyId::CheckIndentationForConsistency) != 0 && IsOffTheCapitalsIndent(ctx_, line_))
     return;
+  // A manual page's terms in capitals at its text's column are the tags of a list.
+  if (AtManualTextColumn()) {
+    NoteWhy(ctx_, line_, "CapitalisedHeading", WhyKind::Refuses, LineRule::None,
+            "a manual page's term at its text's column");
+    return;
+  }
   if (!marked)
     return propose(line_, Verdict()
                               .Type(kTypeCapitalisedHeading, LineRule::CapitalisedHeading)

@@ -25,13 +25,25 @@ bool ReadsAsManualName(const PreHTML& name) {
 // in, between the section names at the margin and the text at 5 or 7, where the tags of an
 // indented list stand ("       ADD_EXTRA_GROUPS" over its text at 14): a line at that column
 // names a subsection whatever its case.
+static constexpr int kDeepestName = 3;
 static bool IsSubsectionNameOverBody(const PreHTML& name, const PreHTML* body) {
-  constexpr int kDeepestName = 3;
   constexpr int kTextStep = 2;
   const int indent = name.GetIndent();
   return indent > 0 && indent <= kDeepestName && ReadsAsManualName(name) && body != nullptr &&
          body->GetLineLength() > 0 && body->GetIndent() >= indent + kTextStep &&
          !body->HasNoLowerCase();
+}
+
+bool LineAnalyser::AtManualTextColumn() const {
+  const FileControl::RecognisedHeadings& reading = fc_.GetRecognisedHeadings();
+  const int indent = line_.GetIndent();
+  return !analysisPass_ && reading.opensAsManualPage != 0 && indent > kDeepestName &&
+         indent >= reading.textMargin;
+}
+
+bool LineAnalyser::NamesManualSubsection() const {
+  return !analysisPass_ && fc_.GetRecognisedHeadings().opensAsManualPage != 0 &&
+         IsSubsectionNameOverBody(line_, next_);
 }
 
 // A section's name at the margin, set apart above, directly over its first subsection's name

@@ -109,6 +109,15 @@ bool LineAnalyser::FollowsRunningText() const {
 }
 
 void LineAnalyser::NumberedHeading(const Proposer& propose) const {
+  // A manual page numbers the steps of its lists at its text's column, and a subsection's
+  // name set in over its text is the subsection's, a level below the page's sections, its
+  // number part of the name.
+  if (AtManualTextColumn() || NamesManualSubsection()) {
+    if (NotesWhy(ctx_) && HasTitleAfterFirstWord() && MayHoldSectionNumber(words_.first))
+      NoteWhy(ctx_, line_, "NumberedHeading", WhyKind::Refuses, LineRule::None,
+              "a manual page's step at its text's column or its subsection's name");
+    return;
+  }
   HeadingVerdict verdict;
   const int breakBefore = FollowsRunningText() && !SetOutOverBlank() ? 0 : 1;
   // The words that may hold the number, tested in order until one is taken.

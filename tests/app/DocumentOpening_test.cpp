@@ -138,6 +138,34 @@ TEST(DocumentOpening, ALineAtTheOpeningChangesNoOtherHeading) {
   }
 }
 
+// A centred title put over a document that opened otherwise is its title and the only new
+// heading: opening centred now, the document keeps every other heading where it was, of the
+// same type and rule, as its own centred lines or a manual page's sections stand.
+TEST(DocumentOpening, ACentredTitlePutOnTopChangesNoOtherHeading) {
+  constexpr char kCentredTitle[] = "                         Notes Kept by the Keepers\n\n";
+  const auto withoutTitle = [](std::vector<HeadingLine> headings) {
+    std::erase_if(headings, [](const HeadingLine& h) { return h.rule == LineRule::TitleAtTop; });
+    return headings;
+  };
+  for (const char* fixture : {"headings/capital-labels.txt",
+                              "headings/contents-over-its-list.txt",
+                              "dump/manual-page-running-header.txt"}) {
+    SCOPED_TRACE(fixture);
+    const std::string original = ReadBytes((kFixtures / fixture).string());
+    ASSERT_FALSE(original.empty());
+    const DocumentDecisions before = Decide(original, "untitled");
+    const DocumentDecisions after = Decide(kCentredTitle + original, "titled");
+    const std::vector<HeadingLine> expected = withoutTitle(Headings(before, 2));
+    ASSERT_GE(expected.size(), 3u) << DumpLineDecisions(before);
+    EXPECT_EQ(Described(withoutTitle(Headings(after, 0))), Described(expected))
+        << DumpLineDecisions(after).substr(0, 4000);
+    const std::vector<HeadingLine> titles = Headings(after, 0);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front().line, 1);
+    EXPECT_TRUE(after.reading[ReadingId::OpensCentred].written);
+  }
+}
+
 // The reading names the evidence of the opening: the first text and the running header above
 // it by their lines, and the verdicts taken from them. One sentence set above a centred title
 // leaves the document opening with the title; two lines of a note above it do not.

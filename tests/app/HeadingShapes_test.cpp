@@ -52,6 +52,17 @@ const ShapeCase kShapeCases[] = {
      "with its sections: two names that make half of the paragraphs at the margin, with only "
      "text set in above the first, are its sections at the top level, as on the whole page",
      {"1 boxcount - counts the boxes of a shelf", "1 SYNOPSIS", "1 DESCRIPTION"}},
+    {"manual-page-steps.txt",
+     "the numbered steps of a manual page's list at its text's column, each over its example "
+     "and the text that hangs under its number, are no headings, nor are its grammar's terms",
+     {"1 NAME", "1 SYNOPSIS", "1 Quick Guide", "1 RULES", "1 EXIT STATUS"}},
+    {"manual-page-numbered-subsections.txt",
+     "a manual page's subsections named with their numbers set in a little over their text are "
+     "a level below its sections, and the terms of a grammar in capitals at its text's column "
+     "over their forms set in further are the tags of a list, no headings",
+     {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "2 1. Counting the boxes",
+      "2 2. Counting by a rule", "2 3. Counting again", "2 4. Counting in the dark",
+      "1 EXIT STATUS"}},
     {"manual-page-subsections.txt",
      "a manual page under its running header names its subsections in capitals set in a "
      "little over their text, the first directly under its section's name: a level below the "
