@@ -67,8 +67,15 @@ static std::string ChooserTitle(const std::string& title, int fallbackIndex) {
 
 // A box or chooser raised during a run belongs to the dialog the run was started from, not
 // to the status window the run brought to the top: a click on that dialog leaves it above
-// the dialog. Outside a run the toolkit's choice (the active window) stands.
-static wxWindow* OwnerOfBox() { return wxIsBusy() ? WxDialog::InnermostModalWindow() : nullptr; }
+// the dialog. Outside a run the toolkit's choice (the active window) stands; while the
+// toolkit knows no active window (its note of the focus lags behind on a busy machine) the
+// box belongs to the innermost modal dialog, so that it opens over that dialog and not
+// wherever the window manager puts a window of no owner.
+static wxWindow* OwnerOfBox() {
+  if (wxIsBusy() || wxGetActiveWindow() == nullptr)
+    return WxDialog::InnermostModalWindow();
+  return nullptr;
+}
 
 bool WxPlatform::ChooseFolder(const std::string& title, std::string& folder) {
   wxDirDialog chooser(OwnerOfBox(), UiText(ChooserTitle(title, kMsgChooserSelectFolder), codePage_),
