@@ -602,17 +602,17 @@ static bool IsCommandLine(std::string_view text) {
 // "# comment" over another command) is a line of the script: first is the first line of the
 // lower piece, and when the line above the single blank line over it is a line of code kept
 // as laid out, the blank line is kept with them, so that the two pieces are written as one
-// listing with the author's blank line between them instead of running together as one. The
-// verdict on the blank line; no line where it is none.
-static NeighbourVerdict BlankBetweenCode(const PreHTML& first) {
+// listing with the author's blank line between them instead of running together as one.
+// Proposes the blank line's mark, where it is such a line.
+static void BlankBetweenCode(const Proposer& propose, const PreHTML& first) {
   PreHTML* blank = AsLine(first.GetPrevious());
   if (blank == nullptr || blank->GetLineType() != kTypeBlank || blank->HasFlag(kFlagRollOut))
-    return {};
+    return;
   const PreHTML* above = AsLine(blank->GetPrevious());
   if (above == nullptr || !above->HasFlag(kFlagSampleCode) || !above->HasFlag(kFlagRollOut) ||
       above->HasFlag(kFlagUserRegion | kFlagUserHtml))
-    return {};
-  return {blank, Verdict().Kept(LayoutStrength::Code, LayoutRule::BlankBetweenCode)};
+    return;
+  propose(*blank, Verdict().Kept(LayoutStrength::Code, LayoutRule::BlankBetweenCode));
 }
 
 // Whether line may stand in a piece of a script under its comment at indent: an untyped line
@@ -654,8 +654,7 @@ void LineAnalyser::CommentOverCommand(const Proposer& propose) const {
 
 void LineAnalyser::MarkScriptLines(const Proposer& propose, PreHTML& first, LineRule lineRule,
                                    LayoutRule layoutRule) const {
-  if (const NeighbourVerdict blank = BlankBetweenCode(first); blank.line != nullptr)
-    propose(*blank.line, blank.verdict);
+  BlankBetweenCode(propose, first);
   for (PreHTML* line = &first;; line = AsLine(line->GetNext())) {
     line->SetFlag(kFlagSampleCode, true);
     if (line == &line_)

@@ -14,6 +14,7 @@
 #include "analysis/LineShapes.h"
 #include "analysis/SourceShapes.h"
 #include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "analysis/TextViews.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
@@ -477,58 +478,55 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
 // An arrow head alone on the line directly above a drawing's first line ('^' over the 'k' of
 // a cross of keys), standing over a mark of that line, is the drawing's own top line: apart,
 // it would run into the sentence above or stand as a paragraph of its own, and the drawing
-// would lose its shape. The verdict on the line above first; no line where it is none.
-static NeighbourVerdict ArrowHeadAbove(const PreHTML& first) {
+// would lose its shape. Proposes the line above first, where it is such a line.
+static void ArrowHeadAbove(const Proposer& propose, const PreHTML& first) {
   PreHTML* above = AsLine(first.GetPrevious());
   if (above == nullptr || above->HasFlag(kFlagRollOut | kFlagUserRegion | kFlagUserHtml) ||
       !IsLayoutType(above->GetLineType()))
-    return {};
+    return;
   const std::string_view head = View(above->GetTidy());
   const std::size_t at = head.find_first_not_of(' ');
   if (at == std::string_view::npos || head[at] != '^' ||
       head.find_first_not_of(' ', at + 1) != std::string_view::npos)
-    return {};
+    return;
   const std::string_view marks = View(first.GetTidy());
   if (at >= marks.size() || marks[at] == ' ')
-    return {};
-  return {above, Verdict()
-                     .Type(kTypeUntyped, LineRule::OpensDrawing)
-                     .Kept(LayoutStrength::Block, LayoutRule::ArrowHeadOverDrawing)};
+    return;
+  propose(*above, Verdict()
+                      .Type(kTypeUntyped, LineRule::OpensDrawing)
+                      .Kept(LayoutStrength::Block, LayoutRule::ArrowHeadOverDrawing));
 }
 
-// The lines above a block's first line that the block takes in: the verdicts on them (a
-// verdict without a line is none). A rule drawn under a caption that follows a blank line
+// Proposes the lines above a block's first line that the block takes in. A rule drawn under a caption that follows a blank line
 // belongs to the block below it. A rule that opens a paragraph directly above a roll-out line
 // of strokes alone is the top edge of a drawing (the frame of a flow chart drawn with dashes):
 // as a horizontal rule it would drop its characters. A row of labels over a drawing, after a
 // blank line, whose every word starts where a word of the drawing's first line starts, belongs
 // to the drawing ("Service    Critical" over "Request => Action"). Each rule weighs lines of
 // other types than the others: one holds at most.
-static std::array<NeighbourVerdict, 2> TakenIntoBlock(const PreHTML& line) {
+static void TakenIntoBlock(const Proposer& propose, const PreHTML& line) {
   PreHTML* rule = AsLine(line.GetPrevious());
   PreHTML* caption = rule != nullptr ? AsLine(rule->GetPrevious()) : nullptr;
   if (caption == nullptr || rule->HasFlag(kFlagRollOut))
-    return {};
+    return;
   const int ruleType = rule->GetLineType();
   const PreHTML* blank = AsLine(caption->GetPrevious());
   if (blank != nullptr && (ruleType == kTypeLine || ruleType == kTypeHeaderNull) &&
-      caption->GetLineType() == kTypeUntyped && blank->GetLineType() == kTypeBlank)
-    return {NeighbourVerdict{rule, Verdict().Kept(LayoutStrength::Block,
-                                                  LayoutRule::CaptionOverBlock)},
-            NeighbourVerdict{caption, Verdict().Kept(LayoutStrength::Caption,
-                                                     LayoutRule::CaptionOverBlock)}};
+      caption->GetLineType() == kTypeUntyped && blank->GetLineType() == kTypeBlank) {
+    propose(*rule, Verdict().Kept(LayoutStrength::Block, LayoutRule::CaptionOverBlock));
+    propose(*caption, Verdict().Kept(LayoutStrength::Caption, LayoutRule::CaptionOverBlock));
+    return;
+  }
   if (caption->GetLineType() != kTypeBlank)
-    return {};
+    return;
   if (ruleType == kTypeLine && !rule->GetFacts().pageWideRule &&
       IsDrawnWithStrokesAlone(View(line)))
-    return {NeighbourVerdict{rule, Verdict()
-                                       .Type(kTypeUntyped, LineRule::RuleInDrawnBlock)
-                                       .Kept(LayoutStrength::Block, LayoutRule::RuleOpensDrawing)}};
+    return propose(*rule, Verdict()
+                              .Type(kTypeUntyped, LineRule::RuleInDrawnBlock)
+                              .Kept(LayoutStrength::Block, LayoutRule::RuleOpensDrawing));
   if (ruleType == kTypeUntyped && HoldsDrawnArrow(View(line)) &&
       WordsStartUnder(View(*rule), View(line)))
-    return {NeighbourVerdict{rule, Verdict().Kept(LayoutStrength::Caption,
-                                                  LayoutRule::LabelsOverDrawing)}};
-  return {};
+    propose(*rule, Verdict().Kept(LayoutStrength::Caption, LayoutRule::LabelsOverDrawing));
 }
 
 // The fewest words of a laid-out line that must each start under a word of the line above it
@@ -554,40 +552,42 @@ bool EveryWordStartsUnder(std::string_view text, std::string_view row, std::size
 // values below are set in its columns ("input:    U+0061 U+0073 U+0062" over
 // "pattern:              U+0073 U+0062"). Its own gaps may be too narrow to score as laid
 // out; apart, it would run on as text and the columns would lose the row they are set under.
-static NeighbourVerdict RowOverColumns(const PreHTML& first) {
-  PreHTML* row = AsLine(first.GetPrevious());
+static void RowOverColumns(const Proposer& propose, const PreHTML& first) {
+  const PreHTML* row = AsLine(first.GetPrevious());
   if (row == nullptr || row->HasFlag(kFlagRollOut | kFlagUserRegion | kFlagUserHtml |
                                      kFlagMailHeader) ||
       row->GetLineType() != kTypeUntyped || row->GetIndent() != first.GetIndent())
-    return {};
+    return;
   const PreHTML* above = AsLine(row->GetPrevious());
   if (above != nullptr && !IsBlankOrFormFeed(above))
-    return {};
+    return;
   const std::string_view text = Trimmed(View(*row));
   if (text.find("  ") == std::string_view::npos || ReadsAsProse(text) ||
       !EveryWordStartsUnder(View(first), View(*row), 0, kRowWordsUnder))
-    return {};
-  return {row, Verdict().Kept(LayoutStrength::Block, LayoutRule::RowOverColumns)};
+    return;
+  propose(*row, Verdict().Kept(LayoutStrength::Block, LayoutRule::RowOverColumns));
 }
 
-// Records a neighbour's verdict; nothing for a verdict without a line.
-static void ApplyToNeighbour(FileControl& fc, const NeighbourVerdict& decided) {
-  if (decided.line != nullptr)
-    decided.line->Apply(fc, decided.verdict);
+// Asks detect, named name, what it proposes for the lines above line, and writes the winners
+// at once: a round of its own, as the steps after it read what it decided.
+template <void (*detect)(const Proposer&, const PreHTML&)>
+static void DecideAbove(PreHTML& line, FileControl& fc, Context& ctx, const char* name) {
+  ProposalSlots slots(line);
+  detect(Proposer(slots, fc, name, 0), line);
+  slots.Settle(fc, ctx);
 }
 
-void PreHTML::ReviewRollOutLine(FileControl& fc, Context& /*ctx*/) {
+void PreHTML::ReviewRollOutLine(FileControl& fc, Context& ctx) {
   JoinDrawingOpening(fc, *this);
-  ApplyToNeighbour(fc, ArrowHeadAbove(*this));
+  DecideAbove<ArrowHeadAbove>(*this, fc, ctx, "ArrowHeadAbove");
 
   // The lines of an example are those deeper than the sentence that introduced it: that
   // sentence is no part of the code.
   if (HasFlag(kFlagSampleCode) && GetExampleIndent() < 0)
     JoinCodeAbove(fc, *this);
 
-  for (const NeighbourVerdict& decided : TakenIntoBlock(*this))
-    ApplyToNeighbour(fc, decided);
-  ApplyToNeighbour(fc, RowOverColumns(*this));
+  DecideAbove<TakenIntoBlock>(*this, fc, ctx, "TakenIntoBlock");
+  DecideAbove<RowOverColumns>(*this, fc, ctx, "RowOverColumns");
 
   // The lines between a mail-header roll-out line and the header line above it (folded
   // values, mostly) are part of the same header block.

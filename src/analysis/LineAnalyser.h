@@ -158,15 +158,10 @@ class LineAnalyser {
   void Report(const char* text) const { line_.ReportLineMessage(ctx_, text, 10); }
   // Re-types a neighbour and refreshes its record.
   void Retype(WindowLine& record, int type, LineRule rule);
-  // Records a detector's verdict on the line, or on the neighbour it names; nothing where the
-  // detector decided none.
+  // Records a detector's verdict on the line; nothing where the detector decided none.
   void Decide(const std::optional<Verdict>& verdict) {
     if (verdict)
       line_.Apply(fc_, *verdict);
-  }
-  void Decide(const NeighbourVerdict& verdict) {
-    if (verdict.line != nullptr)
-      verdict.line->Apply(fc_, verdict.verdict);
   }
   // The rounds in which detectors propose and the arbiter decides: each is a run of detectors
   // asked one after another, between steps that read what the round decided.
@@ -260,8 +255,6 @@ class LineAnalyser {
   void MarginTitleAbove(const Proposer& propose) const;
   void MarkedCapitalsAbove(const Proposer& propose) const;
   void TitleInBox(const Proposer& propose) const;
-  // Writes a heading detector's verdict on the title above (GroupTitleAbove).
-  void WriteTitleAbove(const NeighbourVerdict& title);
   void TitleOverBlock(const Proposer& propose) const;
   void IntroductionAbove(const Proposer& propose) const;
   void TitleOverFrontMatter(const Proposer& propose) const;

@@ -620,15 +620,6 @@ void LineAnalyser::MarkedCapitalsAbove(const Proposer& propose) const {
                       .Moves(HeadingMove::Capitals, 0));
 }
 
-// Writes the verdict on a title that a line below it makes a heading (GroupTitleAbove): no
-// short line of text, as a heading has its line to itself.
-void LineAnalyser::WriteTitleAbove(const NeighbourVerdict& title) {
-  if (title.line == nullptr)
-    return;
-  title.line->SetFlag(kFlagShortLine, false);
-  title.line->Apply(fc_, title.verdict);
-}
-
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
 // half the page width, below three quarters of it in a simple file, or at most the "Short line
 // length".
@@ -985,24 +976,28 @@ bool LineAnalyser::IsEntryInitial() const {
 // lines, one blank line above the section ("   CHANGING STRINGS" over "4.10. How do I ..."):
 // it titles a group of the chapter's sections, as a FAQ sorts its questions. The section shows
 // it, so the section makes the title two lines above it a heading; the outline plan sets the
-// group's sections under it (PlanOutlineLevels). The verdict on the title (WriteTitleAbove); no
-// line where there is none.
-static NeighbourVerdict GroupTitleAbove(const PreHTML& section, PreHTML* previous) {
+// group's sections under it (PlanOutlineLevels). Proposes the title, no short line of text, as
+// a heading has its line to itself.
+static void GroupTitleAbove(const Proposer& propose, const PreHTML& section, PreHTML* previous) {
   if (previous == nullptr || !IsBlankOrMissing(previous))
-    return {};
+    return;
   PreHTML* title = AsLine(previous->GetPrevious());
   if (title == nullptr || title->GetLineType() != kTypeUntyped ||
       title->GetIndent() <= section.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())) ||
       !IsCapitalsTitle(*title))
-    return {};
-  return {title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::GroupTitle)};
+    return;
+  title->SetFlag(kFlagShortLine, false);
+  propose(*title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::GroupTitle));
 }
 
 void LineAnalyser::AfterHeading(int type) {
   if (effectiveRecord_.Type() == kTypeLine)
     Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
-  if (!analysisPass_ && type > kTypeHeading1 && IsLevelHeadingType(type))
-    WriteTitleAbove(GroupTitleAbove(line_, previous_));
+  if (!analysisPass_ && type > kTypeHeading1 && IsLevelHeadingType(type)) {
+    ProposalSlots slots(line_);
+    GroupTitleAbove(Proposer(slots, fc_, "GroupTitleAbove", 0), line_, previous_);
+    slots.Settle(fc_, ctx_);
+  }
   if (analysisPass_ && Policy(PolicyId::UseFirstHeadingAsTitle) != 0 &&
       ctx_.FirstHeadingText.IsEmpty()) {
     const LineWords words = WordsOf(View(line_));

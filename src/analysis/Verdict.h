@@ -5,8 +5,6 @@
 #include "text/LineDecision.h"
 #include "text/LineRules.h"
 
-class PreHTML;
-
 // How a verdict changes a line's layout mark (the LineDecision's proposal, roll-out, strength,
 // rule and score origin).
 enum class LayoutVerb : std::uint8_t {
@@ -137,9 +135,3 @@ struct Verdict {
 // other consequences.
 void RecordVerdict(LineDecision& decision, const Verdict& verdict);
 
-// A verdict on a line that a later line decides (an underline makes the line above it a
-// heading; a legend's lines end the paragraph above them), for the caller to apply to line.
-struct NeighbourVerdict {
-  PreHTML* line = nullptr;
-  Verdict verdict;
-};
