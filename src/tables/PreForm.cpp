@@ -71,9 +71,10 @@ static constexpr std::string_view kRegionRuleNames[] = {
     "JustifiedProse",
     "NothingElse",
     "LoneLeftStrokes",
+    "RowsSetIn",
 };
 static_assert(std::size(kRegionRuleNames) ==
-                  static_cast<std::size_t>(RegionRule::LoneLeftStrokes) + 1,
+                  static_cast<std::size_t>(RegionRule::RowsSetIn) + 1,
               "one name per region rule");
 
 std::string_view RegionFormName(RegionForm form) {
