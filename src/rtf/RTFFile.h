@@ -280,6 +280,9 @@ class RTFFile : public OutFile, public TagOutput {
   RegionMaker regionMaker_ = nullptr;
   // The region code of the line that opened it.
   int regionCode_ = 0;
+  // The indent of the line of running text written last outside a region; -1 before the
+  // first, or when a line of another kind (a heading, a bullet, a rule) came after it.
+  int textIndentAbove_ = -1;
   // Groups that lines of one kind share, each waiting for its last line: a hanging
   // paragraph's, a bullet item's, the contents lines'.
   int hangingOpen_ = 0;

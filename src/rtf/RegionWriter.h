@@ -21,6 +21,9 @@ class RegionWriter {
   // the room the previous region took stays, so that regions after the first allocate only
   // where they outgrow every earlier one.
   virtual void Restart(FileControl* fc, void* data, PreHTML* firstLine) = 0;
+  // The indent of the line of text above the region (the last one written outside a region),
+  // -1 for none: a region set in deeper than that text is a display within it.
+  virtual void SetTextIndentAbove(int column) = 0;
   // Appends a copy of line.
   virtual void AddLine(PreHTML* line) = 0;
   virtual int GetLineCount() const = 0;

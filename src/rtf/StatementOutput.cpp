@@ -597,12 +597,12 @@ void RTFFile::StartRegion(FileControl& fc, PreHTML& line) {
   if (region_) {
     region_->Restart(&fc, ctx_.Line, &line);
     regionOpen_ = 1;
-    return;
-  }
-  if (regionMaker_ != nullptr) {
+  } else if (regionMaker_ != nullptr) {
     region_ = regionMaker_(this, &fc, ctx_.Line, &line);
     regionOpen_ = region_ ? 1 : 0;
   }
+  if (regionOpen_)
+    region_->SetTextIndentAbove(textIndentAbove_);
 }
 
 void RTFFile::AddRegionLine(PreHTML& copy) {
@@ -1434,6 +1434,28 @@ void RTFFile::WriteByType(FileControl& fc, OutputStep& step) {
     WriteTaggedLine(fc, step);
 }
 
+// The column where the words of a line of text begin: its indent, or after a mark that opens
+// it ("- ", "* ", a bullet character) the column of the word after the mark.
+static int WordsColumn(const PreHTML& line) {
+  const std::string_view text(line.GetText() != nullptr ? line.GetText() : "",
+                              static_cast<std::size_t>(std::max(line.GetLength(), 0)));
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos)
+    return line.GetIndent();
+  std::size_t end = start;
+  bool mark = true;
+  while (end < text.size() && text[end] != ' ') {
+    const auto c = static_cast<unsigned char>(text[end++]);
+    if (IsAsciiLetterOrDigit(c) || c == '\t')
+      mark = false;
+  }
+  constexpr std::size_t kLongestMark = 3;  // a bullet character takes up to three bytes
+  const std::size_t words = text.find_first_not_of(' ', end);
+  if (!mark || end - start > kLongestMark || words == std::string_view::npos)
+    return line.GetIndent();
+  return line.GetIndent() + static_cast<int>(words - start);
+}
+
 void RTFFile::WriteFinal(FileControl& fc, OutputStep& step) {
   if (!step.write)
     return;
@@ -1442,6 +1464,12 @@ void RTFFile::WriteFinal(FileControl& fc, OutputStep& step) {
     AddRegionLine(*copy_);
     return;
   }
+  // Only a line of running text tells where the text stands: the indent of a heading, a rule
+  // or a bullet's mark says nothing of the column of the text that follows it.
+  if (step.type == kTypeUntyped || step.type == kTypeNewParagraph)
+    textIndentAbove_ = WordsColumn(*step.line);
+  else if (step.type != kTypeBlank && step.type != kTypeFormFeed)
+    textIndentAbove_ = -1;
   if (step.raw) {
     (void)WriteLine(fc, this, text.GetText(), 1);
     return;

@@ -72,9 +72,10 @@ static constexpr std::string_view kRegionRuleNames[] = {
     "NothingElse",
     "LoneLeftStrokes",
     "CellSetInColumn",
+    "RowsSetIn",
 };
 static_assert(std::size(kRegionRuleNames) ==
-                  static_cast<std::size_t>(RegionRule::CellSetInColumn) + 1,
+                  static_cast<std::size_t>(RegionRule::RowsSetIn) + 1,
               "one name per region rule");
 
 std::string_view RegionFormName(RegionForm form) {

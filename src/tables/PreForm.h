@@ -234,6 +234,7 @@ enum class RegionRule : int {
   NothingElse,      // no other rule applies: the region is text
   LoneLeftStrokes,  // its only strokes stand in a column at the left of its rows: text as laid out
   CellSetInColumn,  // two columns, a cell of the second set in deep within it: text as laid out
+  RowsSetIn,        // two columns whose rows take a line each, set in from the text above: kept as drawn
 };
 
 // The form's and the rule's names as tests and dumps print them ("Preformatted",
@@ -384,6 +385,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
 
   // ---- Lines and analysis (PreForm.cpp, PreFormAnalysis.cpp, PreFormColumns.cpp) ----
   // Appends a copy of line and updates the region statistics.
+  void SetTextIndentAbove(int column) override { textIndentAbove_ = column; }
   void AddLine(PreHTML* line) override;
   // Nothing for user PRE, CODE, DIAGRAM, user-tagged tables, underwriter sections and
   // inverted pyramids; the delimited analysis for delimited data; else the fixed-width one.
@@ -545,6 +547,8 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // Code with the generation policy "Use <CODE>..</CODE> markup": the working texts in the
   // code style, only the link dictionary applied, comments as above.
   void OutputCode();
+  // The indentation level of the region's indent, as a paragraph of text set in as far takes.
+  int IndentLevel() const;
   // Normal text: the writer switches to a body paragraph at the region's indent level and
   // each line (not page breaks, rulers or underlines) ends a line of it.
   void OutputNormal();
@@ -747,6 +751,9 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // Whether the region has such a column where a table would drop its strokes as a vertical
   // rule.
   bool HoldsLoneLeftStrokes() const;
+  // Whether the region's rows take one line each, all at the region's indent, which lies
+  // deeper than the text above the region: a display aligned by the author.
+  bool HoldsRowsSetIn() const;
   bool WantsCellValues() const;
   void OfferAllCells();
   // Binds one column format of the generation policies to its definitions
@@ -787,6 +794,7 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void* data_;
   TextPosition firstEnd_;
   int indentRemoved_ = 0;  // the common indent was taken off the working texts
+  int textIndentAbove_ = -1;  // the indent of the text above the region, -1 for none
   long long analysisWork_ = 0;
   TextString splitWork_;  // the end position of the first line
   // Raw splits kept for reuse (PreFormSplitting.cpp). A raw split reads only the line, the

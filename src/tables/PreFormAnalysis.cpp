@@ -1234,6 +1234,10 @@ void PreForm::AnalyseFixedWidth() {
   // a border: the lines are text laid out (the alternatives of a grammar), kept as they stand.
   if (FoundTable() && HoldsLoneLeftStrokes())
     Find(RegionForm::Preformatted, RegionRule::LoneLeftStrokes);
+  // Rows of one line each set in from the text above are a display aligned by its author:
+  // as two-column text its spacing would become a tab.
+  if (decision.form == RegionForm::TwoColumnText && HoldsRowsSetIn())
+    Find(RegionForm::Preformatted, RegionRule::RowsSetIn);
   if (GetColumnCount() > 0 && columns_[0]->width == 0)
     ComputeColumnStatistics();
   OfferAllCells();

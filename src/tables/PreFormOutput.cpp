@@ -282,12 +282,16 @@ void PreForm::OutputInvertedPyramid() { OutputPreformatted(); }
 
 // ---- Normal text ----
 
+int PreForm::IndentLevel() const {
+  return fc_ != nullptr ? fc_->GetIndentLevel(std::clamp(minIndent, 0, 80)) : 0;
+}
+
 void PreForm::OutputNormal() {
   if (rtf_ == nullptr || ctx_ == nullptr)
     return;
   FileControl& fc = *fc_;
   ctx_->InPreformattedRegion = 0;
-  rtf_->SetStyle(fc, kParagraphBody, fc.GetIndentLevel(std::clamp(minIndent, 0, 80)));
+  rtf_->SetStyle(fc, kParagraphBody, IndentLevel());
   for (int i = 0; i < GetLineCount(); ++i) {
     const PreFormLine& line = *GetLine(i);
     if (line.type == kTagChangePolicy) {

@@ -155,7 +155,9 @@ void PreForm::OpenTwoColumnText(int& headerRuler) {
   int hang = (firstWidth / 360) * 360 + 360;
   if (fc_->GetInt(PolicyId::MakeWindowsHelpSourceFile))
     hang += 360;
-  const int left = hang + ((indentColumn + 3) / 6) * rtf_->GetIndentStep();
+  // The rows stand where the text around them stands: their terms at the indentation level of
+  // the region's indent, as a paragraph set in as far is written, their texts a hang further.
+  const int left = hang + IndentLevel() * rtf_->GetIndentStep();
   TextString opening("{");
   AppendStyleFormat(*fc_, *rtf_, kParagraphDefinition, opening);
   opening.Append("\\li");

@@ -585,7 +585,8 @@ TEST(DocumentLayout, ABulletNeverJoinsTheRowsAboveIt) {
 
 // A bullet directly under rows whose cells are set apart by tabs, the rows set in by a tab or
 // by blanks, leaves the rows: it and the bullet after it are items of a list, written as
-// bullets, while the rows above keep their two columns. Neither bullet is cut into cells.
+// bullets, while the rows above keep their two columns, as laid out (they are set in from the
+// sentence above them). Neither bullet is cut into cells.
 TEST(DocumentLayout, ABulletLeavesRowsSetApartByTabs) {
   TempFolder dir("document-layout-bullet-under-tab-rows");
   const fs::path input = kFixtures / "bullet-under-tab-rows.txt";
@@ -605,8 +606,8 @@ TEST(DocumentLayout, ABulletLeavesRowsSetApartByTabs) {
   TempFolder rtfDir("document-layout-bullet-under-tab-rows-rtf");
   const std::string rtf = ConvertQuietly(input, rtfDir);
   for (const char* expected :
-       {"{2}\\tab {an option was not understood}\n\\par}",
-        "{high}\\tab {a part of the file was skipped}\n\\par}",
+       {"\n        2               an option was not understood\\par\n",
+        "\n  high          a part of the file was skipped\\par\n",
         "\\tab}Each message names the file and the line it came from.\\par}}",
         "\\tab}Codes above 2 are kept for later use and never returned.\\par}}",
         "\\tab}The level can be raised with the option --strict.\\par}}",
@@ -1214,4 +1215,63 @@ TEST(DocumentLayout, AnItemFilledToTheEdgeRunsOnAtTheMargin) {
   const DocumentDecisions decisions = LineDecisionsOf(input, dir);
   ExpectLineTypes(decisions, {{11, kTypeBulletContinuation, LineRule::ItemRunsOnAtMargin},
                               {27, kTypeBulletContinuation, LineRule::ItemRunsOnAtMargin}});
+}
+
+// Where the first line of the paragraph holding rtf[at] begins: its "\\li" and "\\fi" added,
+// read from the paragraph's opening.
+int FirstLineIndentAt(const std::string& rtf, std::size_t at) {
+  const std::size_t open = rtf.rfind("{\\pard", at);
+  if (open == std::string::npos)
+    return -1;
+  const std::string head = rtf.substr(open, rtf.find('\n', open) - open);
+  const auto number = [&head](const char* word) {
+    const std::size_t from = head.find(word);
+    return from == std::string::npos ? 0 : std::stoi(head.substr(from + 3));
+  };
+  return number("\\li") + number("\\fi");
+}
+
+// Rows of two columns that take one line each, set in deeper than their paragraph, are a
+// display aligned by the author and keep their spacing; terms whose texts run on, and rows at
+// the paragraph's own indent, stay two-column text. Two-column text stands where the text
+// around it stands: rows at the paragraph's indent begin where the paragraph does, rows set in
+// deeper begin further in, never at the page's margin.
+TEST(DocumentLayout, RowsSetInKeepTheirSpacingAndTwoColumnTextItsIndent) {
+  TempFolder dir("document-layout-rows-set-in");
+  const fs::path input = kFixtures / "rows-set-in.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  struct Expected {
+    int firstLine;
+    int lastLine;
+    RegionForm form;
+    RegionRule rule;
+  };
+  const Expected expected[] = {{6, 7, RegionForm::Preformatted, RegionRule::RowsSetIn},
+                               {14, 16, RegionForm::TwoColumnText, RegionRule::TwoColumnRows},
+                               {20, 21, RegionForm::TwoColumnText, RegionRule::TwoColumnRows}};
+  ASSERT_EQ(decisions.regions.size(), std::size(expected)) << DumpLineDecisions(decisions);
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].firstLine);
+    EXPECT_EQ(decisions.regions[i].firstLine, expected[i].firstLine) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decisions.regions[i].lastLine, expected[i].lastLine);
+    EXPECT_EQ(decisions.regions[i].form, expected[i].form) << DumpLineDecisions(decisions);
+    EXPECT_EQ(decisions.regions[i].rule, expected[i].rule) << DumpLineDecisions(decisions);
+  }
+
+  TempFolder rtfDir("document-layout-rows-set-in-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  EXPECT_NE(rtf.find("\n        colour            the key is \"colour\"\\par\n"
+                     "        colour|tint|c     the key is \"colour\", also \"tint\" and \"c\"\\par"),
+            std::string::npos)
+      << rtf;
+  const std::size_t prose = rtf.find("Keys written at the text's own indent");
+  const std::size_t atProse = rtf.find("{depth}\\tab ");
+  const std::size_t setIn = rtf.find("{width}\\tab ");
+  ASSERT_NE(prose, std::string::npos) << rtf;
+  ASSERT_NE(atProse, std::string::npos) << rtf;
+  ASSERT_NE(setIn, std::string::npos) << rtf;
+  const int proseIndent = IndentOfParagraphAt(rtf, prose);
+  EXPECT_GT(proseIndent, 0) << rtf;
+  EXPECT_EQ(FirstLineIndentAt(rtf, atProse), proseIndent) << rtf.substr(atProse - 120, 160);
+  EXPECT_GT(FirstLineIndentAt(rtf, setIn), proseIndent) << rtf.substr(setIn - 120, 160);
 }

@@ -31,7 +31,6 @@ struct KnownFailure {
   int first;
 };
 constexpr KnownFailure kKnownFailures[] = {
-    {"labelled-3", "docs/getopt-long-pod.txt", 325},
     {"labelled-3", "docs/gpl-2.txt", 315},
     {"labelled-3", "docs/xv-protocol.txt", 571},
     {"labelled-3", "docs/zsh-faq.txt", 477},

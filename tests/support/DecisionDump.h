@@ -104,6 +104,7 @@ class RecordedRegion : public RegionWriter {
     records_.emplace_back();
     open_ = records_.size() - 1;
   }
+  void SetTextIndentAbove(int column) override { region_->SetTextIndentAbove(column); }
   void AddLine(PreHTML* line) override {
     region_->AddLine(line);
     RegionRecord& record = records_[open_];
