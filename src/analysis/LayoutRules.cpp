@@ -553,7 +553,7 @@ bool EveryWordStartsUnder(std::string_view text, std::string_view row, std::size
 // "pattern:              U+0073 U+0062"). Its own gaps may be too narrow to score as laid
 // out; apart, it would run on as text and the columns would lose the row they are set under.
 static void RowOverColumns(const Proposer& propose, const PreHTML& first) {
-  const PreHTML* row = AsLine(first.GetPrevious());
+  PreHTML* row = AsLine(first.GetPrevious());
   if (row == nullptr || row->HasFlag(kFlagRollOut | kFlagUserRegion | kFlagUserHtml |
                                      kFlagMailHeader) ||
       row->GetLineType() != kTypeUntyped || row->GetIndent() != first.GetIndent())
