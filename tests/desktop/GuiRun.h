@@ -146,8 +146,12 @@ inline void WriteSettings(const TempFolder& folder, const std::string& lines) {
 // Each wait asks again and again for what the next step needs (a window shown, its frame
 // settled, the focus in it, a window gone, a file made) and goes on as soon as it holds. Its
 // limit only keeps a broken run from hanging the test, and is generous: on a machine whose
-// every core is busy a program may take a minute or more to show a window.
-//   within SECONDS COMMAND...  true once the command succeeds, false when it never did
+// every core is busy a program may take a minute or more to show a window. All waits of a
+// script together end by its deadline (script_limit seconds after it started, below the time
+// CTest gives a desktop test), so that a run in which one step went wrong ends with what it
+// saw printed, not killed with nothing said.
+//   within SECONDS COMMAND...  true once the command succeeds, false when it never did (said
+//                              once, when the script's deadline cut the wait short)
 //   find_window TITLE          prints the first shown window whose title matches (waited
 //                              for; empty, and the titles shown instead said, when none came)
 //   wait_gone TITLE            waits until no shown window's title matches
@@ -162,15 +166,25 @@ inline void WriteSettings(const TempFolder& folder, const std::string& lines) {
 //                              asleep, waiting for input, at three looks in a row
 //   keys WINDOW KEYS...        focuses the window, waits until the program is quiet (a key
 //                              typed while it still sets the window up would reach another
-//                              control or none), types the keys and waits until the program
-//                              is quiet again: the keys were handled
+//                              control or none), then types the keys one at a time, each
+//                              handed on and handled (the program quiet again) before the
+//                              next: a menu opened by one key takes the next
 //   place NAME WINDOW          prints "NAME left top width height" of the window on the screen
 inline constexpr const char* kWindowScriptFunctions = R"script(
 wait_limit=180
+script_limit=480
+script_end=$(( $(date +%s) + script_limit ))
 within() {
   within_end=$(( $(date +%s) + $1 )); shift
+  [ "$within_end" -le "$script_end" ] || within_end=$script_end
   until "$@"; do
-    [ "$(date +%s)" -lt "$within_end" ] || return 1
+    if [ "$(date +%s)" -ge "$within_end" ]; then
+      if [ "$within_end" -ge "$script_end" ] && [ -z "$script_late" ]; then
+        script_late=1
+        echo "the script's $script_limit s were over while waiting for: $*" >&2
+      fi
+      return 1
+    fi
     sleep 0.1
   done
 }
@@ -249,10 +263,12 @@ keys() {
   window="$1"; shift
   focus "$window"
   quiet
-  xdotool key --clearmodifiers "$@"
-  # Asked of the display after the keys: they have been handed on once it answers.
-  xdotool getwindowfocus >/dev/null 2>&1
-  quiet
+  for key in "$@"; do
+    xdotool key --clearmodifiers "$key"
+    # Asked of the display after the key: it has been handed on once it answers.
+    xdotool getwindowfocus >/dev/null 2>&1
+    quiet
+  done
 }
 place() {
   eval "$(xdotool getwindowgeometry --shell "$2")"
