@@ -93,6 +93,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "ListStepUnderProse",
     "ListStepSetIn",
     "NumberedLinkTarget",
+    "NumberReadAsYear",
     "BulletContinuation",
     "BulletTextAfterBlank",
     "BulletContinuationAfterBlank",

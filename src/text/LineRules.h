@@ -106,6 +106,7 @@ enum class LineRule : std::uint8_t {
   ListStepUnderProse,    // a numbered step ending as a sentence, set in under running text
   ListStepSetIn,         // a number set in from the chapters' column, directly under a line of text
   NumberedLinkTarget,    // a numbered reference whose text is a link ("4. http://host/page")
+  NumberReadAsYear,      // a number above the highest section number, not next of its level: a year
   BulletContinuation,    // a line under a bullet, set in at least as far
   BulletTextAfterBlank,  // after blank lines, a line at the text column of a marked bullet
   BulletContinuationAfterBlank,  // after blank lines, a line at a continuation's indent
