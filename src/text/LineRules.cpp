@@ -66,6 +66,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "ManualSectionName",
     "ManualSubsectionName",
     "ContentsTitle",
+    "ManualTextTerm",
     "OutlineHeading",
     "FramedTitle",
     "BoxedTitle",
