@@ -530,6 +530,22 @@ static bool IsListUnderUnderlinedSection(const HeadingState& state,
   return state.numberedSinceUnderlined == 0 && numbers[static_cast<std::size_t>(depth)] == 1;
 }
 
+// A number above kHighestSectionNumber reads as a year ("1984. That was the year ..."), unless
+// it carries on the numbering of its level: the next number at its level, or the number its
+// level holds already above a deeper one ("1701." after "1700.", "1701.2" after "1701.1"). The
+// document's own sequence is the evidence, so a long document's numbering goes on past the
+// bound, one number at a time, while a lone large number stays text.
+static bool FollowsOnPastHighestNumber(Context& ctx, const SectionNumberFields& numbers,
+                                       int depth) {
+  for (int i = 0; i <= depth; ++i) {
+    const int n = numbers[static_cast<std::size_t>(i)];
+    if (n <= kHighestSectionNumber) continue;
+    const int last = SectionLevelState(ctx, i).lastNumber;
+    if (n != (i == depth ? last + 1 : last)) return false;
+  }
+  return true;
+}
+
 // ---- Parse, judgement and writer of the heading-candidate test ----
 
 // A heading word's number as parsed: its fields (-1 below depth), its depth, and the level
@@ -722,8 +738,10 @@ static HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, cons
     if (tooSmall != 0 && IsOpenContentsListEntry(state, line))
       result = kHeadingNoObjection;
   }
-  for (int i = 0; i <= depth; ++i)
-    if (numbers[static_cast<std::size_t>(i)] > kHighestSectionNumber) return judgement;
+  if (!FollowsOnPastHighestNumber(ctx, numbers, depth)) {
+    judgement.verdict = {0, LineRule::NumberReadAsYear, false};
+    return judgement;
+  }
   if (!inContentsSection && result != kHeadingChapterTooLarge &&
       result != kHeadingChangeTooLarge) {
     judgement.checkedTooClose = true;

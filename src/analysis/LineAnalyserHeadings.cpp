@@ -547,8 +547,17 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::ContentsTitle(const Proposer& propos
   };
   if (state.inContentsList != 0 && state.contentsTitled != 0 && state.contentsLines == 1)
     return propose(line_, title(LineRule::ContentsTitle));
-  if (OpensMarkedListUnder(line_, next_))
-    propose(line_, title(LineRule::TitleOverItsList));
+  if (!OpensMarkedListUnder(line_, next_))
+    return;
+  // A manual page names its parts at its sections' and subsections' columns; at its text's
+  // column such a word is a term over the item that describes it ("Index" over "- zero based
+  // index ..."), one of a run of terms alike.
+  if (AtManualTextColumn()) {
+    NoteWhy(ctx_, line_, "ContentsTitle", WhyKind::Refuses, LineRule::ManualTextTerm,
+            "a manual page's term at its text's column");
+    return;
+  }
+  propose(line_, title(LineRule::TitleOverItsList));
 }
 
 // The line is set out to the left of the text line directly above it and stands over a blank

@@ -75,6 +75,7 @@ enum class LineRule : std::uint8_t {
   ManualSectionName,     // a section name at the margin of a document opening as a manual page
   ManualSubsectionName,  // a subsection name set in less than its text, in such a document
   ContentsTitle,         // the title of a contents list alone on its line, set apart above the list
+  ManualTextTerm,        // a title's word at a manual page's text column: a term of its text, refused
   OutlineHeading,        // a line opening with a mark of the document's outline ("** Fields")
   FramedTitle,           // a title alone between two like rules across the page, as underlined
   BoxedTitle,            // a title inside a box drawn with one character ("*  Title  *")
@@ -106,6 +107,7 @@ enum class LineRule : std::uint8_t {
   ListStepUnderProse,    // a numbered step ending as a sentence, set in under running text
   ListStepSetIn,         // a number set in from the chapters' column, directly under a line of text
   NumberedLinkTarget,    // a numbered reference whose text is a link ("4. http://host/page")
+  NumberReadAsYear,      // a number above the highest section number, not next of its level: a year
   BulletContinuation,    // a line under a bullet, set in at least as far
   BulletTextAfterBlank,  // after blank lines, a line at the text column of a marked bullet
   BulletContinuationAfterBlank,  // after blank lines, a line at a continuation's indent

@@ -1561,3 +1561,62 @@ TEST(DocumentHeadings, ARowAfterTwoBlankLinesUnderlinesNoBlankLine) {
   EXPECT_NE(rtf.find("a second can on the long nights."), std::string::npos) << rtf;
   ExpectRules(LineDecisionsOf(input, dir), {{8, LineRule::RuleLine}, {15, LineRule::RuleLine}});
 }
+
+namespace {
+
+// A document of count numbered sections at the margin, each over a sentence set in on two
+// lines, and after
+// them a line that opens with a year; written into dir as name.
+fs::path WriteNumberedSections(const TempFolder& dir, const std::string& name, int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    text += n + ". Section number " + n + "\n\n   The text of section " + n +
+            " goes on\n   in a sentence.\n\n";
+  }
+  text += "1999. The year the shelves were moved.\n\n   The end of the notes.\n";
+  const fs::path input = dir.File(name);
+  WriteBytes(input.string(), text);
+  return input;
+}
+
+}  // namespace
+
+// The numbering of a long document goes on past the highest number that reads as a section on
+// its own ("1701." after "1700."), while a lone number that high after the sections reads as a
+// year and names its rule. The line of section n is 5 n - 4; the year's is 5 count + 1.
+TEST(DocumentHeadings, NumberingGoesOnPastTheHighestLoneSectionNumber) {
+  TempFolder dir("headings-past-highest-number");
+  constexpr int kCount = 1710;
+  const fs::path input = WriteNumberedSections(dir, "sections.txt", kCount);
+  DocumentDecisions decisions;
+  ASSERT_EQ(RecordDecisions(input, dir.path, decisions, {}, true), 1);
+  ExpectRules(decisions, {{5 * 1700 - 4, LineRule::NumberedHeading},
+                          {5 * 1701 - 4, LineRule::NumberedHeading},
+                          {5 * kCount - 4, LineRule::NumberedHeading}});
+  const int yearLine = 5 * kCount + 1;
+  const bool yearRefused = std::any_of(decisions.why.begin(), decisions.why.end(),
+                                       [&](const WhyNote& note) {
+                                         return note.line == yearLine &&
+                                                note.kind == WhyKind::Refuses &&
+                                                note.rule == LineRule::NumberReadAsYear;
+                                       });
+  EXPECT_TRUE(yearRefused) << DumpLineDecisions(decisions);
+  const WrittenLine* year = DecisionOfLine(decisions, yearLine);
+  ASSERT_NE(year, nullptr);
+  EXPECT_FALSE(IsHeadingType(year->type)) << year->text;
+}
+
+// Every section is a heading at 1,000 sections and at 16,000: no bound or check on the
+// numbers stops the count short at either size.
+TEST(DocumentHeadings, EverySectionOfALongDocumentIsAHeading) {
+  TempFolder dir("headings-every-section-of-many");
+  for (const int count : {1000, 16000}) {
+    SCOPED_TRACE(count);
+    const std::string name = "sections-" + std::to_string(count) + ".txt";
+    const std::string rtf = ConvertQuietly(WriteNumberedSections(dir, name, count), dir);
+    const std::vector<RtfHeading> headings = HeadingParagraphs(rtf);
+    ASSERT_EQ(headings.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(SectionNumberOf(headings.back()), std::to_string(count));
+  }
+}

@@ -75,6 +75,10 @@ const ShapeCase kShapeCases[] = {
      "capitals set in is still one",
      {"1 NAME", "1 SYNOPSIS", "1 Description", "2 Simple counts", "2 Counting every shelf",
       "2 pre-count-hook", "1 ENVIRONMENT", "1 SEE ALSO"}},
+    {"manual-page-terms-over-items.txt",
+     "a contents title's word at a manual page's text column, over the marked item that "
+     "describes it as the terms after it are, is a term of the page's text, no title of a list",
+     {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "1 FIELDS", "1 EXIT STATUS"}},
     {"marked-titles-underlined.txt",
      "a line opening with a star and a blank, underlined from its mark with a row of dashes, is "
      "an underlined heading, not an item of a list, and keeps its mark",
