@@ -386,8 +386,7 @@ static bool StartsWordAt(std::string_view text, std::size_t i) {
   return i < text.size() && text[i] != ' ' && (i == 0 || text[i - 1] == ' ');
 }
 
-static bool WordsStartUnder(std::string_view labels, std::string_view row) {
-  constexpr int kFewestLabels = 3;
+static bool WordsStartUnder(std::string_view labels, std::string_view row, int fewest = 3) {
   int words = 0;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (!StartsWordAt(labels, i))
@@ -399,7 +398,7 @@ static bool WordsStartUnder(std::string_view labels, std::string_view row) {
       return false;
     ++words;
   }
-  return words >= kFewestLabels;
+  return words >= fewest;
 }
 
 // Whether text holds strokes and nothing else ("|        |", "+--+   |"): a line of a drawing,
@@ -568,6 +567,38 @@ static void RowOverColumns(const Proposer& propose, const PreHTML& first) {
   propose(*row, Verdict().Kept(LayoutStrength::Block, LayoutRule::RowOverColumns));
 }
 
+// A table's head: a row of column heads opening its paragraph, a rule directly under it from
+// the row's first column, one blank line, and a laid-out row whose cells (apart by runs of two
+// blanks or more) each start where a head starts ("Name      Range", "------", "",
+// "\"PT_MODE\"  MODEID"). The rule and the blank line are lines of the table: as a horizontal
+// rule and a paragraph break they cut the head from its rows, and the head, left alone, was
+// written as text. Proposes the rule and the blank line above first, where they are such lines.
+static void HeadOverRows(const Proposer& propose, const PreHTML& first) {
+  PreHTML* blank = AsLine(first.GetPrevious());
+  if (blank == nullptr || blank->GetLineType() != kTypeBlank || blank->HasFlag(kFlagRollOut))
+    return;
+  PreHTML* rule = AsLine(blank->GetPrevious());
+  if (rule == nullptr || rule->GetLineType() != kTypeLine ||
+      rule->GetIndent() != first.GetIndent())
+    return;
+  const PreHTML* head = AsLine(rule->GetPrevious());
+  if (head == nullptr || head->GetLineType() != kTypeUntyped || !head->HasFlag(kFlagRollOut) ||
+      head->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader) ||
+      head->GetIndent() != first.GetIndent())
+    return;
+  const PreHTML* above = AsLine(head->GetPrevious());
+  if (above != nullptr && !IsBlankOrFormFeed(above))
+    return;
+  constexpr int kFewestColumns = 2;
+  if (View(*rule).size() < View(*head).size() ||
+      !WordsStartUnder(View(first), View(*head), kFewestColumns))
+    return;
+  propose(*rule, Verdict()
+                     .Type(kTypeUntyped, LineRule::RuleInDrawnBlock)
+                     .Kept(LayoutStrength::Block, LayoutRule::HeadOverRows));
+  propose(*blank, Verdict().Kept(LayoutStrength::Block, LayoutRule::HeadOverRows));
+}
+
 // Asks detect, named name, what it proposes for the lines above line, and writes the winners
 // at once: a round of its own, as the steps after it read what it decided.
 template <void (*detect)(const Proposer&, const PreHTML&)>
@@ -588,6 +619,7 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& ctx) {
 
   DecideAbove<TakenIntoBlock>(*this, fc, ctx, "TakenIntoBlock");
   DecideAbove<RowOverColumns>(*this, fc, ctx, "RowOverColumns");
+  DecideAbove<HeadOverRows>(*this, fc, ctx, "HeadOverRows");
 
   // The lines between a mail-header roll-out line and the header line above it (folded
   // values, mostly) are part of the same header block.

@@ -73,9 +73,10 @@ static constexpr std::string_view kRegionRuleNames[] = {
     "LoneLeftStrokes",
     "CellSetInColumn",
     "RowsSetIn",
+    "RuledRows",
 };
 static_assert(std::size(kRegionRuleNames) ==
-                  static_cast<std::size_t>(RegionRule::RowsSetIn) + 1,
+                  static_cast<std::size_t>(RegionRule::RuledRows) + 1,
               "one name per region rule");
 
 std::string_view RegionFormName(RegionForm form) {

@@ -235,6 +235,7 @@ enum class RegionRule : int {
   LoneLeftStrokes,  // its only strokes stand in a column at the left of its rows: text as laid out
   CellSetInColumn,  // two columns, a cell of the second set in deep within it: text as laid out
   RowsSetIn,        // two columns whose rows take a line each, set in from the text above: kept as drawn
+  RuledRows,        // two columns with a plain ruler among their rows, which two-column text drops: kept as drawn
 };
 
 // The form's and the rule's names as tests and dumps print them ("Preformatted",
@@ -754,6 +755,9 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // Whether the region's rows take one line each, all at the region's indent, which lies
   // deeper than the text above the region: a display aligned by the author.
   bool HoldsRowsSetIn() const;
+  // Whether the region holds a ruler and every ruler it holds is drawn of rule characters
+  // alone, no joint or stroke (PreFormRuledRows.cpp).
+  bool HoldsPlainRulerOverRows() const;
   bool WantsCellValues() const;
   void OfferAllCells();
   // Binds one column format of the generation policies to its definitions

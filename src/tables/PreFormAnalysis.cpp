@@ -1238,6 +1238,10 @@ void PreForm::AnalyseFixedWidth() {
   // as two-column text its spacing would become a tab.
   if (decision.form == RegionForm::TwoColumnText && HoldsRowsSetIn())
     Find(RegionForm::Preformatted, RegionRule::RowsSetIn);
+  // Two-column text writes each term beside its text and has no place for a ruler: rows
+  // under a plain ruler would lose it, and the heads over it their spacing.
+  if (decision.form == RegionForm::TwoColumnText && HoldsPlainRulerOverRows())
+    Find(RegionForm::Preformatted, RegionRule::RuledRows);
   if (GetColumnCount() > 0 && columns_[0]->width == 0)
     ComputeColumnStatistics();
   OfferAllCells();

@@ -209,6 +209,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "PipeTableHead",
     "MailHeaderFold",
     "RowOverColumns",
+    "HeadOverRows",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

@@ -237,6 +237,7 @@ enum class LayoutRule : std::uint8_t {
   PipeTableHead,      // the head of a table of cells between bars, over its row of dashes, and that row
   MailHeaderFold,     // a line set in directly under a mail header line: its folded value
   RowOverColumns,     // a row of words over a laid-out line whose every word starts under one
+  HeadOverRows,       // a rule under a row of column heads and a blank line, over rows set under the heads
 
   kCount
 };

@@ -1275,3 +1275,47 @@ TEST(DocumentLayout, RowsSetInKeepTheirSpacingAndTwoColumnTextItsIndent) {
   EXPECT_EQ(FirstLineIndentAt(rtf, atProse), proseIndent) << rtf.substr(atProse - 120, 160);
   EXPECT_GT(FirstLineIndentAt(rtf, setIn), proseIndent) << rtf.substr(setIn - 120, 160);
 }
+
+// A table of attributes whose column heads stand over a rule, a blank line under the rule and
+// the rows set under the heads, is one region kept as drawn: the rule, read as a horizontal
+// rule, and the blank line cut the heads off from their rows, which went on as two-column text
+// at the paragraph's indent, and the heads were written apart as text. Rows of two columns
+// directly under a ruler are kept as drawn too: two-column text dropped the ruler.
+TEST(DocumentLayout, ATableUnderItsHeadsAndRuleKeepsItsLayout) {
+  TempFolder dir("document-layout-ruled-attribute-table");
+  const fs::path input = kFixtures / "ruled-attribute-table.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  const std::string dump = DumpLineDecisions(decisions);
+  struct Expected {
+    int firstLine;
+    int lastLine;
+  };
+  const Expected expected[] = {{7, 13}, {23, 27}};
+  ASSERT_EQ(decisions.regions.size(), std::size(expected)) << dump;
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].firstLine);
+    EXPECT_EQ(decisions.regions[i].firstLine, expected[i].firstLine) << dump;
+    EXPECT_EQ(decisions.regions[i].lastLine, expected[i].lastLine) << dump;
+    EXPECT_EQ(decisions.regions[i].form, RegionForm::Preformatted) << dump;
+    EXPECT_EQ(decisions.regions[i].rule, RegionRule::RuledRows) << dump;
+  }
+  for (const int line : {8, 9}) {
+    const WrittenLine* kept = DecisionOfLine(decisions, line);
+    ASSERT_NE(kept, nullptr) << dump;
+    EXPECT_TRUE(kept->laidOut) << line << "\n" << dump;
+    EXPECT_EQ(kept->layout, LayoutRule::HeadOverRows) << line << "\n" << dump;
+  }
+
+  TempFolder rtfDir("document-layout-ruled-attribute-table-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  for (const char* lines :
+       {"\n    Name                  Range\\par\n"
+        "    -----------------------------------------------------------------\\par\n\\par\n"
+        "    \"PT_MODE\"             MODEID\\par\n"
+        "    \"PT_TINT\"             [-500..500]\\par",
+        "\n    Kind of store       Switch\\par\n    -------------       ------\\par\n"
+        "    Tape                HAS_TAPE\\par"}) {
+    SCOPED_TRACE(lines);
+    EXPECT_NE(rtf.find(lines), std::string::npos) << rtf;
+  }
+}

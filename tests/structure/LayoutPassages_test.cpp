@@ -32,7 +32,6 @@ struct KnownFailure {
 };
 constexpr KnownFailure kKnownFailures[] = {
     {"labelled-3", "docs/gpl-2.txt", 315},
-    {"labelled-3", "docs/xv-protocol.txt", 571},
     {"labelled-3", "docs/zsh-faq.txt", 477},
 };
 
