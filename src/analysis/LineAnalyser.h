@@ -115,6 +115,14 @@ bool IsTitleCaseText(std::string_view text);
 // Makes a line the document's title: a heading at the first level, written as one.
 void MakeTitle(PreHTML& title, LineRule rule);
 
+// Whether a line above of type may take in the line under it as the rest of its title: a
+// heading, or a line between the heading and that line that is written no more.
+constexpr bool IsJoinedIntoType(int type) {
+  return IsLevelHeadingType(type) || IsUnderlinedHeadingType(type) ||
+         IsContentsHeadingType(type) || type == kTypeIgnored || type == kTypeHeaderNull ||
+         type == kTypeNull;
+}
+
 // Joins the text of line, in each of its renderings, into heading; line is left empty.
 void JoinInto(PreHTML& heading, PreHTML& line);
 
@@ -182,7 +190,8 @@ class LineAnalyser {
                      // or at the text of an entry or a bullet
     HangingEntries,  // an entry set out at a hanging position
     TitlesOverLines,  // the last line of a title wrapped over lines, joined into its first
-    Bullets,         // a bullet's text
+    Bullets,         // a bullet's text, or the end of a heading's title wrapped onto the
+                     // line (joined into the heading, which ends the line's analysis)
     Continuations,   // a line that goes on with the entry or definition above, or an item of
                      // a list a rule set opened
     Paragraphs,      // a paragraph opened by an indent or after a short line
@@ -323,7 +332,14 @@ class LineAnalyser {
   void BulletContinuation(const Proposer& propose) const;
   void QuestionOverLines(const Proposer& propose) const;
   void JoinCentredTitleLine(const Proposer& propose) const;
-  bool JoinIntoHeading();
+  // A line that goes on with the heading above it (a title wrapped onto it) is joined into
+  // the heading's text, and proposed as a line that is written no more. Most lines stand
+  // under no heading: the type of the line above them is the one test they are put to.
+  void JoinIntoHeading(const Proposer& propose) const {
+    if (effective_ != nullptr && IsJoinedIntoType(effectiveRecord_.TypeAsFound()))
+      JoinIntoHeadingAbove(propose);
+  }
+  void JoinIntoHeadingAbove(const Proposer& propose) const;
   void Continuation(const Proposer& propose) const;
   void RuleSetList(const Proposer& propose) const;
   void NewParagraph(const Proposer& propose) const;

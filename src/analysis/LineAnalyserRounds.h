@@ -90,7 +90,9 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
       // does: a question's lines share no middle.
       {Round::TitlesOverLines, &LineAnalyser::QuestionOverLines, "QuestionOverLines"},
       {Round::TitlesOverLines, &LineAnalyser::JoinCentredTitleLine, "JoinCentredTitleLine"},
+      // A line that goes on with a bullet's text is no part of a heading above the bullet.
       {Round::Bullets, &LineAnalyser::BulletContinuation, "BulletContinuation"},
+      {Round::Bullets, &LineAnalyser::JoinIntoHeading, "JoinIntoHeading"},
       // A line that goes on with the entry above is no item of a rule set's list.
       {Round::Continuations, &LineAnalyser::Continuation, "Continuation"},
       {Round::Continuations, &LineAnalyser::RuleSetList, "RuleSetList"},

@@ -945,8 +945,8 @@ void LineAnalyser::Classify() {
     return;
   if (Arbitrate<Round::TitlesOverLines>())
     return;
-  Arbitrate<Round::Bullets>();
-  if (JoinIntoHeading())
+  // A line joined into the heading above is written no more: its analysis ends.
+  if (Arbitrate<Round::Bullets>() && Type() == kTypeNull)
     return;
   Arbitrate<Round::Continuations>();
   Arbitrate<Round::Paragraphs>();
