@@ -174,8 +174,9 @@ class LineAnalyser {
   // The rounds in which detectors propose and the arbiter decides: each is a run of detectors
   // asked one after another, between steps that read what the round decided.
   enum class Round : std::uint8_t {
-    TitlesAbove,     // the document's title, which the line that ends its block or front
-                     // matter, or the text under it, shows
+    TitlesAbove,     // a line of program source left open above (which ends the line's
+                     // analysis), or the document's title, which the line that ends its
+                     // block or front matter, or the text under it, shows
     TitlesShownBelow,  // a title that the line below it shows: a title in capitals over
                        // its body, a title in a box at the box's bottom row
     TitlesUnderRules,  // a title under the rule that closes the section above it
@@ -287,7 +288,13 @@ class LineAnalyser {
   void Definition(const Proposer& propose) const;
   void QuotedText(const Proposer& propose) const;
   bool LooksForCode() const;
-  bool OpenCode();
+  // A line under a piece of program source whose comment or block is left open may go on
+  // with it (OpenSource); under no such piece, which is most lines, nothing more is asked.
+  void OpenCode(const Proposer& propose) const {
+    if (previous_ != nullptr && previous_->GetCodeNesting().IsOpen()) [[unlikely]]
+      OpenSource(propose);
+  }
+  void OpenSource(const Proposer& propose) const;
   bool ClosesFencedListing();
   bool ClosesTickedListing();
   bool CommentMargin();
@@ -297,8 +304,6 @@ class LineAnalyser {
   // The blank lines right above the line, count of them at most: those that stay inside the
   // region of the program source the line goes on with.
   LineSpan BlankLinesAbove(int count) const;
-  // Keeps the blank lines above the line (BlankLinesAbove) with the source as laid out.
-  void JoinBlankLinesToCode(int count) const;
   void CodeSample(const Proposer& propose) const;
   // Whether the line may be the last line of a piece of a script or of a stack trace: a line
   // of a pass that marks code, under a line and over a blank line or none, outside a user's

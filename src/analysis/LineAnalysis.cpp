@@ -895,12 +895,12 @@ void LineAnalyser::Classify() {
     MarkEmphasis(fc_, ctx_, line_);
   TakeTitles();
   BuildContexts();
-  if (OpenCode()) {
+  // The program source left open above takes the line as code, and its analysis ends.
+  if (Arbitrate<Round::TitlesAbove>()) {
     Finish();
     RollOut();
     return;
   }
-  Arbitrate<Round::TitlesAbove>();
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
   if (ClosesFencedListing() || ClosesTickedListing()) {
