@@ -439,11 +439,12 @@ static bool CanOpenDrawing(const PreHTML& line) {
 // A line holding a drawing mark makes its roll-out block a drawing. The lines between the
 // block's first line and the blank line above it (its title, a legend, the top of a box that
 // scores as a rule or as text) are drawn with it, when they are few and none of them reads as
-// a sentence: the whole paragraph stays one block as laid out.
-static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
+// a sentence: the whole paragraph stays one block as laid out. Proposes each of those lines,
+// the nearest first, as the messages of their marks are written in that order.
+static void JoinDrawingOpening(const Proposer& propose, const PreHTML& marked) {
   if (!HoldsDrawingMark(View(marked)))
     return;
-  PreHTML* top = &marked;
+  const PreHTML* top = &marked;
   for (int n = 0;; ++n) {
     PreHTML* above = AsLine(top->GetPrevious());
     if (above == nullptr || above->GetLineType() == kTypeBlank)
@@ -465,14 +466,14 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
   }
   for (int i = 0; i < count; ++i) {
     opening[i]->SetFlag(kFlagUnderlined, false);
-    opening[i]->Apply(fc, Verdict()
-                              .Type(kTypeUntyped, LineRule::OpensDrawing)
-                              .Kept(LayoutStrength::Block, LayoutRule::OpensDrawing));
+    propose(*opening[i], Verdict()
+                             .Type(kTypeUntyped, LineRule::OpensDrawing)
+                             .Kept(LayoutStrength::Block, LayoutRule::OpensDrawing));
   }
   // The block's first line taken for the underline of the line above it ("*=====*" under a
   // title) is drawn with that line again: as an underline it would not be written at all.
   if (count > 0 && top->GetLineType() == kTypeHeaderNull)
-    top->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
+    propose(*AsLine(opening[0]->GetNext()), Verdict().Type(kTypeUntyped, LineRule::OpensDrawing));
 }
 
 // An arrow head alone on the line directly above a drawing's first line ('^' over the 'k' of
@@ -578,7 +579,7 @@ static void DecideAbove(PreHTML& line, FileControl& fc, Context& ctx, const char
 }
 
 void PreHTML::ReviewRollOutLine(FileControl& fc, Context& ctx) {
-  JoinDrawingOpening(fc, *this);
+  DecideAbove<JoinDrawingOpening>(*this, fc, ctx, "JoinDrawingOpening");
   DecideAbove<ArrowHeadAbove>(*this, fc, ctx, "ArrowHeadAbove");
 
   // The lines of an example are those deeper than the sentence that introduced it: that
