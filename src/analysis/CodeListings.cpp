@@ -1029,7 +1029,7 @@ static constexpr int kCodeBlockReach = 4;
 
 // The indented lines between a code line and the blank line or code line above it (a statement
 // run over several lines, the attributes of an element) are part of the same piece of code.
-void JoinCodeAbove(FileControl& fc, PreHTML& code) {
+void JoinCodeAbove(const Proposer& propose, const PreHTML& code) {
   PreHTML* between[kCodeBlockReach] = {};
   int count = 0;
   for (PreHTML* above = AsLine(code.GetPrevious());; above = AsLine(above->GetPrevious())) {
@@ -1044,9 +1044,9 @@ void JoinCodeAbove(FileControl& fc, PreHTML& code) {
   }
   for (int i = 0; i < count; ++i) {
     between[i]->SetFlag(kFlagSampleCode, true);
-    between[i]->Apply(fc, Verdict()
-                              .Type(kTypeUntyped, LineRule::CodeJoinsAbove)
-                              .Kept(LayoutStrength::Code, LayoutRule::CodeJoinsAbove));
+    propose(*between[i], Verdict()
+                             .Type(kTypeUntyped, LineRule::CodeJoinsAbove)
+                             .Kept(LayoutStrength::Code, LayoutRule::CodeJoinsAbove));
   }
 }
 

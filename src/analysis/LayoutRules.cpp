@@ -578,23 +578,11 @@ static void DecideAbove(PreHTML& line, FileControl& fc, Context& ctx, const char
   slots.Settle(fc, ctx);
 }
 
-void PreHTML::ReviewRollOutLine(FileControl& fc, Context& ctx) {
-  DecideAbove<JoinDrawingOpening>(*this, fc, ctx, "JoinDrawingOpening");
-  DecideAbove<ArrowHeadAbove>(*this, fc, ctx, "ArrowHeadAbove");
-
-  // The lines of an example are those deeper than the sentence that introduced it: that
-  // sentence is no part of the code.
-  if (HasFlag(kFlagSampleCode) && GetExampleIndent() < 0)
-    JoinCodeAbove(fc, *this);
-
-  DecideAbove<TakenIntoBlock>(*this, fc, ctx, "TakenIntoBlock");
-  DecideAbove<RowOverColumns>(*this, fc, ctx, "RowOverColumns");
-
-  // The lines between a mail-header roll-out line and the header line above it (folded
-  // values, mostly) are part of the same header block.
-  if (!HasFlag(kFlagMailHeader))
-    return;
-  PreHTML* header = AsLine(GetPrevious());
+// The lines between a mail-header roll-out line and the header line above it (folded
+// values, mostly) are part of the same header block. Proposes each of them, the nearest
+// first, and the header line.
+static void MailHeaderBlock(const Proposer& propose, const PreHTML& line) {
+  PreHTML* header = AsLine(line.GetPrevious());
   int distance = 1;
   while (header != nullptr && distance <= kMailHeaderReach && !header->HasFlag(kFlagMailHeader)) {
     header = AsLine(header->GetPrevious());
@@ -602,13 +590,28 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& ctx) {
   }
   if (header == nullptr || distance > kMailHeaderReach)
     return;
-  for (PreHTML* between = AsLine(GetPrevious()); between != header;
+  for (PreHTML* between = AsLine(line.GetPrevious()); between != header;
        between = AsLine(between->GetPrevious())) {
     between->SetFlag(kFlagMailHeader, true);
-    between->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::MailHeaderBlock);
+    propose(*between, Verdict().Kept(LayoutStrength::Block, LayoutRule::MailHeaderBlock));
   }
-  header->KeepAsLaidOut(fc, std::max(header->GetLayoutMark().strength, LayoutStrength::Block),
-                        LayoutRule::MailHeaderBlock);
+  const LayoutStrength kept = std::max(header->GetLayoutMark().strength, LayoutStrength::Block);
+  propose(*header, Verdict().Kept(kept, LayoutRule::MailHeaderBlock));
+}
+
+void PreHTML::ReviewRollOutLine(FileControl& fc, Context& ctx) {
+  DecideAbove<JoinDrawingOpening>(*this, fc, ctx, "JoinDrawingOpening");
+  DecideAbove<ArrowHeadAbove>(*this, fc, ctx, "ArrowHeadAbove");
+
+  // The lines of an example are those deeper than the sentence that introduced it: that
+  // sentence is no part of the code.
+  if (HasFlag(kFlagSampleCode) && GetExampleIndent() < 0)
+    DecideAbove<JoinCodeAbove>(*this, fc, ctx, "JoinCodeAbove");
+
+  DecideAbove<TakenIntoBlock>(*this, fc, ctx, "TakenIntoBlock");
+  DecideAbove<RowOverColumns>(*this, fc, ctx, "RowOverColumns");
+  if (HasFlag(kFlagMailHeader))
+    DecideAbove<MailHeaderBlock>(*this, fc, ctx, "MailHeaderBlock");
 }
 
 // ---- Column layouts ----
