@@ -51,10 +51,6 @@ LineSpan LineAnalyser::BlankLinesAbove(int count) const {
 static constexpr Verdict kBlankInCode =
     Verdict().Kept(LayoutStrength::Code, LayoutRule::BlankInCode);
 
-void LineAnalyser::JoinBlankLinesToCode(int count) const {
-  BlankLinesAbove(count).Each([&](PreHTML& blank, int) { blank.Apply(fc_, kBlankInCode); });
-}
-
 static bool IsFormFeedLine(const PreHTML* line) { return line != nullptr && View(*line) == "\f"; }
 
 // A piece of program source whose "/*" comment or '{' block is still open goes on over
@@ -64,37 +60,38 @@ static bool IsFormFeedLine(const PreHTML* line) { return line != nullptr && View
 // only carry the nesting on; the blank lines after a page break stay with the page's head.
 // More than kBlankLinesInCode blank lines in a row end the source, unless a page break
 // follows them: a page that ends inside the source fills its foot with blank lines.
-// Returns true when the line was taken as code.
-bool LineAnalyser::OpenCode() {
-  if (previous_ == nullptr || !previous_->GetCodeNesting().IsOpen() || !LooksForCode() ||
-      line_.GetTaggedType() != kTagNone || InUserRegion())
-    return false;
+// The line taken as code is proposed as such, and the blank lines above it inside the source
+// are proposed as kept with it, one span.
+void LineAnalyser::OpenSource(const Proposer& propose) const {
+  if (!LooksForCode() || line_.GetTaggedType() != kTagNone || InUserRegion())
+    return;
   CodeNesting nesting = previous_->GetCodeNesting();
   if (HoldsBlanksAlone(View(line_))) {
     ++nesting.blanks;
     line_.SetCodeNesting(nesting);
-    return false;
+    return;
   }
   if (IsFormFeedLine(&line_) || IsFormFeedLine(next_) || IsFormFeedLine(previous_)) {
     nesting.blanks = 0;
     nesting.pageBreak = true;
     line_.SetCodeNesting(nesting);
-    return false;
+    return;
   }
   if (nesting.blanks > kBlankLinesInCode || !ContinuesCode(nesting))
-    return false;
-  if (!nesting.pageBreak)
-    JoinBlankLinesToCode(nesting.blanks);
+    return;
   line_.SetFlag(kFlagSampleCode, true);
-  Decide(Verdict()
-             .Type(kTypeUntyped, LineRule::OpenCode)
-             .Proposed(LayoutStrength::Code, LayoutRule::OpenCode));
+  propose(line_, Verdict()
+                     .Type(kTypeUntyped, LineRule::OpenCode)
+                     .Proposed(LayoutStrength::Code, LayoutRule::OpenCode));
+  if (!nesting.pageBreak) {
+    if (const LineSpan blanks = BlankLinesAbove(nesting.blanks); !blanks.Empty())
+      propose(blanks, kBlankInCode);
+  }
   FollowCodeNesting(nesting, View(line_.GetTidy()));
   nesting.blanks = 0;
   nesting.pageBreak = false;
   if (nesting.braces > 0 || nesting.inComment)
     line_.SetCodeNesting(nesting);
-  return true;
 }
 
 // The lines a fenced listing may hold: a listing, its fences and the blank line above it
@@ -1032,7 +1029,7 @@ static constexpr int kCodeBlockReach = 4;
 
 // The indented lines between a code line and the blank line or code line above it (a statement
 // run over several lines, the attributes of an element) are part of the same piece of code.
-void JoinCodeAbove(FileControl& fc, PreHTML& code) {
+void JoinCodeAbove(const Proposer& propose, const PreHTML& code) {
   PreHTML* between[kCodeBlockReach] = {};
   int count = 0;
   for (PreHTML* above = AsLine(code.GetPrevious());; above = AsLine(above->GetPrevious())) {
@@ -1047,9 +1044,9 @@ void JoinCodeAbove(FileControl& fc, PreHTML& code) {
   }
   for (int i = 0; i < count; ++i) {
     between[i]->SetFlag(kFlagSampleCode, true);
-    between[i]->Apply(fc, Verdict()
-                              .Type(kTypeUntyped, LineRule::CodeJoinsAbove)
-                              .Kept(LayoutStrength::Code, LayoutRule::CodeJoinsAbove));
+    propose(*between[i], Verdict()
+                             .Type(kTypeUntyped, LineRule::CodeJoinsAbove)
+                             .Kept(LayoutStrength::Code, LayoutRule::CodeJoinsAbove));
   }
 }
 

@@ -4,6 +4,7 @@
 
 class FileControl;
 class PreHTML;
+class Proposer;
 
 // The code detectors: which lines are program source, listings, command lines, differences
 // between files, stack traces or examples, kept as laid out line for line. The line
@@ -11,7 +12,8 @@ class PreHTML;
 
 // The indented lines between a code line and the blank line or code line above it (a statement
 // run over several lines, the attributes of an element) are part of the same piece of code.
-void JoinCodeAbove(FileControl& fc, PreHTML& code);
+// Proposes each of them, the nearest first.
+void JoinCodeAbove(const Proposer& propose, const PreHTML& code);
 
 // The rule that opens a listing fenced by rules, when a rule repeating fence would close it:
 // a rule of the same text above last (the line directly above the closing rule) with only

@@ -438,11 +438,12 @@ static bool CanOpenDrawing(const PreHTML& line) {
 // A line holding a drawing mark makes its roll-out block a drawing. The lines between the
 // block's first line and the blank line above it (its title, a legend, the top of a box that
 // scores as a rule or as text) are drawn with it, when they are few and none of them reads as
-// a sentence: the whole paragraph stays one block as laid out.
-static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
+// a sentence: the whole paragraph stays one block as laid out. Proposes each of those lines,
+// the nearest first, as the messages of their marks are written in that order.
+static void JoinDrawingOpening(const Proposer& propose, const PreHTML& marked) {
   if (!HoldsDrawingMark(View(marked)))
     return;
-  PreHTML* top = &marked;
+  const PreHTML* top = &marked;
   for (int n = 0;; ++n) {
     PreHTML* above = AsLine(top->GetPrevious());
     if (above == nullptr || above->GetLineType() == kTypeBlank)
@@ -464,14 +465,14 @@ static void JoinDrawingOpening(FileControl& fc, PreHTML& marked) {
   }
   for (int i = 0; i < count; ++i) {
     opening[i]->SetFlag(kFlagUnderlined, false);
-    opening[i]->Apply(fc, Verdict()
-                              .Type(kTypeUntyped, LineRule::OpensDrawing)
-                              .Kept(LayoutStrength::Block, LayoutRule::OpensDrawing));
+    propose(*opening[i], Verdict()
+                             .Type(kTypeUntyped, LineRule::OpensDrawing)
+                             .Kept(LayoutStrength::Block, LayoutRule::OpensDrawing));
   }
   // The block's first line taken for the underline of the line above it ("*=====*" under a
   // title) is drawn with that line again: as an underline it would not be written at all.
   if (count > 0 && top->GetLineType() == kTypeHeaderNull)
-    top->SetLineType(kTypeUntyped, LineRule::OpensDrawing);
+    propose(*AsLine(opening[0]->GetNext()), Verdict().Type(kTypeUntyped, LineRule::OpensDrawing));
 }
 
 // An arrow head alone on the line directly above a drawing's first line ('^' over the 'k' of
@@ -608,24 +609,11 @@ static void DecideAbove(PreHTML& line, FileControl& fc, Context& ctx, const char
   slots.Settle(fc, ctx);
 }
 
-void PreHTML::ReviewRollOutLine(FileControl& fc, Context& ctx) {
-  JoinDrawingOpening(fc, *this);
-  DecideAbove<ArrowHeadAbove>(*this, fc, ctx, "ArrowHeadAbove");
-
-  // The lines of an example are those deeper than the sentence that introduced it: that
-  // sentence is no part of the code.
-  if (HasFlag(kFlagSampleCode) && GetExampleIndent() < 0)
-    JoinCodeAbove(fc, *this);
-
-  DecideAbove<TakenIntoBlock>(*this, fc, ctx, "TakenIntoBlock");
-  DecideAbove<RowOverColumns>(*this, fc, ctx, "RowOverColumns");
-  DecideAbove<HeadOverRows>(*this, fc, ctx, "HeadOverRows");
-
-  // The lines between a mail-header roll-out line and the header line above it (folded
-  // values, mostly) are part of the same header block.
-  if (!HasFlag(kFlagMailHeader))
-    return;
-  PreHTML* header = AsLine(GetPrevious());
+// The lines between a mail-header roll-out line and the header line above it (folded
+// values, mostly) are part of the same header block. Proposes each of them, the nearest
+// first, and the header line.
+static void MailHeaderBlock(const Proposer& propose, const PreHTML& line) {
+  PreHTML* header = AsLine(line.GetPrevious());
   int distance = 1;
   while (header != nullptr && distance <= kMailHeaderReach && !header->HasFlag(kFlagMailHeader)) {
     header = AsLine(header->GetPrevious());
@@ -633,13 +621,29 @@ void PreHTML::ReviewRollOutLine(FileControl& fc, Context& ctx) {
   }
   if (header == nullptr || distance > kMailHeaderReach)
     return;
-  for (PreHTML* between = AsLine(GetPrevious()); between != header;
+  for (PreHTML* between = AsLine(line.GetPrevious()); between != header;
        between = AsLine(between->GetPrevious())) {
     between->SetFlag(kFlagMailHeader, true);
-    between->KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::MailHeaderBlock);
+    propose(*between, Verdict().Kept(LayoutStrength::Block, LayoutRule::MailHeaderBlock));
   }
-  header->KeepAsLaidOut(fc, std::max(header->GetLayoutMark().strength, LayoutStrength::Block),
-                        LayoutRule::MailHeaderBlock);
+  const LayoutStrength kept = std::max(header->GetLayoutMark().strength, LayoutStrength::Block);
+  propose(*header, Verdict().Kept(kept, LayoutRule::MailHeaderBlock));
+}
+
+void PreHTML::ReviewRollOutLine(FileControl& fc, Context& ctx) {
+  DecideAbove<JoinDrawingOpening>(*this, fc, ctx, "JoinDrawingOpening");
+  DecideAbove<ArrowHeadAbove>(*this, fc, ctx, "ArrowHeadAbove");
+
+  // The lines of an example are those deeper than the sentence that introduced it: that
+  // sentence is no part of the code.
+  if (HasFlag(kFlagSampleCode) && GetExampleIndent() < 0)
+    DecideAbove<JoinCodeAbove>(*this, fc, ctx, "JoinCodeAbove");
+
+  DecideAbove<TakenIntoBlock>(*this, fc, ctx, "TakenIntoBlock");
+  DecideAbove<RowOverColumns>(*this, fc, ctx, "RowOverColumns");
+  DecideAbove<HeadOverRows>(*this, fc, ctx, "HeadOverRows");
+  if (HasFlag(kFlagMailHeader))
+    DecideAbove<MailHeaderBlock>(*this, fc, ctx, "MailHeaderBlock");
 }
 
 // ---- Column layouts ----

@@ -115,6 +115,14 @@ bool IsTitleCaseText(std::string_view text);
 // Makes a line the document's title: a heading at the first level, written as one.
 void MakeTitle(PreHTML& title, LineRule rule);
 
+// Whether a line above of type may take in the line under it as the rest of its title: a
+// heading, or a line between the heading and that line that is written no more.
+constexpr bool IsJoinedIntoType(int type) {
+  return IsLevelHeadingType(type) || IsUnderlinedHeadingType(type) ||
+         IsContentsHeadingType(type) || type == kTypeIgnored || type == kTypeHeaderNull ||
+         type == kTypeNull;
+}
+
 // Joins the text of line, in each of its renderings, into heading; line is left empty.
 void JoinInto(PreHTML& heading, PreHTML& line);
 
@@ -166,8 +174,9 @@ class LineAnalyser {
   // The rounds in which detectors propose and the arbiter decides: each is a run of detectors
   // asked one after another, between steps that read what the round decided.
   enum class Round : std::uint8_t {
-    TitlesAbove,     // the document's title, which the line that ends its block or front
-                     // matter, or the text under it, shows
+    TitlesAbove,     // a line of program source left open above (which ends the line's
+                     // analysis), or the document's title, which the line that ends its
+                     // block or front matter, or the text under it, shows
     TitlesShownBelow,  // a title that the line below it shows: a title in capitals over
                        // its body, a title in a box at the box's bottom row
     TitlesUnderRules,  // a title under the rule that closes the section above it
@@ -182,7 +191,8 @@ class LineAnalyser {
                      // or at the text of an entry or a bullet
     HangingEntries,  // an entry set out at a hanging position
     TitlesOverLines,  // the last line of a title wrapped over lines, joined into its first
-    Bullets,         // a bullet's text
+    Bullets,         // a bullet's text, or the end of a heading's title wrapped onto the
+                     // line (joined into the heading, which ends the line's analysis)
     Continuations,   // a line that goes on with the entry or definition above, or an item of
                      // a list a rule set opened
     Paragraphs,      // a paragraph opened by an indent or after a short line
@@ -278,7 +288,13 @@ class LineAnalyser {
   void Definition(const Proposer& propose) const;
   void QuotedText(const Proposer& propose) const;
   bool LooksForCode() const;
-  bool OpenCode();
+  // A line under a piece of program source whose comment or block is left open may go on
+  // with it (OpenSource); under no such piece, which is most lines, nothing more is asked.
+  void OpenCode(const Proposer& propose) const {
+    if (previous_ != nullptr && previous_->GetCodeNesting().IsOpen()) [[unlikely]]
+      OpenSource(propose);
+  }
+  void OpenSource(const Proposer& propose) const;
   bool ClosesFencedListing();
   bool ClosesTickedListing();
   bool CommentMargin();
@@ -288,8 +304,6 @@ class LineAnalyser {
   // The blank lines right above the line, count of them at most: those that stay inside the
   // region of the program source the line goes on with.
   LineSpan BlankLinesAbove(int count) const;
-  // Keeps the blank lines above the line (BlankLinesAbove) with the source as laid out.
-  void JoinBlankLinesToCode(int count) const;
   void CodeSample(const Proposer& propose) const;
   // Whether the line may be the last line of a piece of a script or of a stack trace: a line
   // of a pass that marks code, under a line and over a blank line or none, outside a user's
@@ -323,7 +337,14 @@ class LineAnalyser {
   void BulletContinuation(const Proposer& propose) const;
   void QuestionOverLines(const Proposer& propose) const;
   void JoinCentredTitleLine(const Proposer& propose) const;
-  bool JoinIntoHeading();
+  // A line that goes on with the heading above it (a title wrapped onto it) is joined into
+  // the heading's text, and proposed as a line that is written no more. Most lines stand
+  // under no heading: the type of the line above them is the one test they are put to.
+  void JoinIntoHeading(const Proposer& propose) const {
+    if (effective_ != nullptr && IsJoinedIntoType(effectiveRecord_.TypeAsFound()))
+      JoinIntoHeadingAbove(propose);
+  }
+  void JoinIntoHeadingAbove(const Proposer& propose) const;
   void Continuation(const Proposer& propose) const;
   void RuleSetList(const Proposer& propose) const;
   void NewParagraph(const Proposer& propose) const;

@@ -402,12 +402,6 @@ static int JoinLevel(int type) {
   return -1;
 }
 
-static bool IsJoinedIntoType(int type) {
-  return IsLevelHeadingType(type) || IsUnderlinedHeadingType(type) ||
-         IsContentsHeadingType(type) || type == kTypeIgnored || type == kTypeHeaderNull ||
-         type == kTypeNull;
-}
-
 static void AppendJoined(TextString& into, const TextString& text) {
   into.AppendChar(' ');
   into.Append(text);
@@ -472,19 +466,17 @@ void LineAnalyser::QuestionOverLines(const Proposer& propose) const {
   propose(line_, kJoined);
 }
 
-bool LineAnalyser::JoinIntoHeading() {
+void LineAnalyser::JoinIntoHeadingAbove(const Proposer& propose) const {
   if (!Untyped() || previous_ == nullptr || previousRecord_.TypeAsFound() == kTypeHeaderNull)
-    return false;
+    return;
   const WindowLine& eff = effectiveRecord_;
-  if (effective_ == nullptr || !IsJoinedIntoType(eff.TypeAsFound()))
-    return false;
   // A contents entry that ends in its page number is whole: the line below is an entry of its
   // own ("Footnotes ..... 179" under "16.8  Equal-cost multipath ..... 178").
   if (EndsInDotLeaderPageNumber(View(*effective_)))
-    return false;
+    return;
   const LineWords words = WordsOf(View(*effective_));
   if (words.secondColumn < 0)
-    return false;
+    return;
   const int column = eff.Indent() + words.secondColumn;
   const int indent = current_.Indent();
   // The end of a numbered title wrapped onto this line belongs to the heading, at the title's
@@ -492,7 +484,7 @@ bool LineAnalyser::JoinIntoHeading() {
   const bool titleTail = IsLevelHeadingType(eff.TypeAsFound()) && effective_ == previous_ &&
                          IsWrappedTitleTail(*effective_, line_, column);
   if (!titleTail && std::abs(column - indent) >= 2)
-    return false;
+    return;
   if (!titleTail && !IsContentsHeadingType(eff.TypeAsFound())) {
     // A wrapped title goes on at its title's column; text set one column short of it is the
     // body of a numbered item whose number is one digit narrower than its neighbours' (the
@@ -502,7 +494,7 @@ bool LineAnalyser::JoinIntoHeading() {
         line_.HasNoLowerCase() && effective_->HasNoLowerCase() && indent <= column;
     if (!(lowerStart || bothUpper) || eff.TypeAsFound() == kTypeNull ||
         eff.TypeAsFound() == kTypeIgnored)
-      return false;
+      return;
   }
   PreHTML* heading = previous_;
   while (heading != nullptr && (heading->GetLineType() == kTypeIgnored ||
@@ -513,19 +505,18 @@ bool LineAnalyser::JoinIntoHeading() {
   if (heading == nullptr || !(IsLevelHeadingType(heading->GetLineType()) ||
                               IsUnderlinedHeadingType(heading->GetLineType()) ||
                               IsContentsHeadingType(heading->GetLineType())))
-    return false;
+    return;
   const int level = JoinLevel(heading->GetLineType());
   if (analysisPass_) {
     if (level >= 0)
       ++ctx_.Statistics.headings[static_cast<std::size_t>(level)].joinedLines;
-    return false;
+    return;
   }
   if (level >= 0 &&
       fc_.GetRecognisedHeadings().headings[static_cast<std::size_t>(level)].noJoin != 0)
-    return false;
+    return;
   JoinInto(*heading, line_);
-  SetType(kTypeNull, LineRule::JoinedIntoHeading);
-  return true;
+  propose(line_, Verdict().Type(kTypeNull, LineRule::JoinedIntoHeading));
 }
 
 void LineAnalyser::Continuation(const Proposer& propose) const {

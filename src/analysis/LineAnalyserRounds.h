@@ -17,18 +17,25 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
     Round round;
     void (LineAnalyser::*propose)(const Proposer&) const;
     const char* name;
+    // Whether the detector may propose its own line's type; one that proposes for lines
+    // above alone leaves the asking of the row after it as it found it.
+    bool typesOwnLine = true;
   };
   // The detectors that propose, in their order of precedence for each part they propose (the
   // type; a table's first row under a bullet also its layout mark): where two propose a part,
   // the earlier row wins it. Each detector asks a line whose type is still open, so the
   // arbiter asks none once its round has decided the type, and stops there.
   static constexpr Family kFamilies[] = {
+      // A line inside a piece of program source left open above is code whatever it looks
+      // like: no title is looked for above it. It is the one row of the round that proposes
+      // the line's own type, which ends the asking.
+      {Round::TitlesAbove, &LineAnalyser::OpenCode, "OpenCode"},
       // A title over a block proposes for the line above the block, the others for lines
       // above the line that shows them: each lower row reads the title as the rows before
       // it proposed it, so that a title is taken once, by the first row that finds it.
-      {Round::TitlesAbove, &LineAnalyser::TitleOverBlock, "TitleOverBlock"},
-      {Round::TitlesAbove, &LineAnalyser::IntroductionAbove, "IntroductionAbove"},
-      {Round::TitlesAbove, &LineAnalyser::TitleOverFrontMatter, "TitleOverFrontMatter"},
+      {Round::TitlesAbove, &LineAnalyser::TitleOverBlock, "TitleOverBlock", false},
+      {Round::TitlesAbove, &LineAnalyser::IntroductionAbove, "IntroductionAbove", false},
+      {Round::TitlesAbove, &LineAnalyser::TitleOverFrontMatter, "TitleOverFrontMatter", false},
       // A title in capitals at the margin is untyped, one behind an item's mark a bullet, and
       // a box's title stands over a side of the box, not over a blank line: no two of these
       // find the same title.
@@ -90,7 +97,9 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
       // does: a question's lines share no middle.
       {Round::TitlesOverLines, &LineAnalyser::QuestionOverLines, "QuestionOverLines"},
       {Round::TitlesOverLines, &LineAnalyser::JoinCentredTitleLine, "JoinCentredTitleLine"},
+      // A line that goes on with a bullet's text is no part of a heading above the bullet.
       {Round::Bullets, &LineAnalyser::BulletContinuation, "BulletContinuation"},
+      {Round::Bullets, &LineAnalyser::JoinIntoHeading, "JoinIntoHeading"},
       // A line that goes on with the entry above is no item of a rule set's list.
       {Round::Continuations, &LineAnalyser::Continuation, "Continuation"},
       {Round::Continuations, &LineAnalyser::RuleSetList, "RuleSetList"},
@@ -110,8 +119,9 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
 #ifdef KELVANE_CHECK_ARBITER
   // The check asks each detector that was asked while the detectors wrote as they looked:
   // every one of a round, but the heading detectors only until one took the line, as each of
-  // them moves the heading state where it takes a line.
-  constexpr bool kStops = asked == Round::Headings;
+  // them moves the heading state where it takes a line, and no title above a line that the
+  // program source left open above took.
+  constexpr bool kStops = asked == Round::Headings || asked == Round::TitlesAbove;
 #else
   constexpr bool kStops = true;
 #endif
@@ -121,7 +131,11 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
   const auto ask = [&]<std::size_t rank>(std::integral_constant<std::size_t, rank>) {
     constexpr Family family = kFamilies[rank];
     if constexpr (family.round == asked) {
-      if (kStops && slots.Own().Decided(DecisionPart::Type))
+      // The type can be decided only by the row before, where it is of the round and may
+      // type its line: the rows before it were asked while the type was open.
+      constexpr bool kMayBeDecided =
+          rank > 0 && kFamilies[rank - 1].round == asked && kFamilies[rank - 1].typesOwnLine;
+      if (kStops && kMayBeDecided && slots.Own().Decided(DecisionPart::Type))
         return false;
       (this->*family.propose)(Proposer(slots, fc_, family.name, static_cast<int>(rank)));
     }

@@ -895,12 +895,12 @@ void LineAnalyser::Classify() {
     MarkEmphasis(fc_, ctx_, line_);
   TakeTitles();
   BuildContexts();
-  if (OpenCode()) {
+  // The program source left open above takes the line as code, and its analysis ends.
+  if (Arbitrate<Round::TitlesAbove>()) {
     Finish();
     RollOut();
     return;
   }
-  Arbitrate<Round::TitlesAbove>();
   if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
     return;
   if (ClosesFencedListing() || ClosesTickedListing()) {
@@ -945,8 +945,8 @@ void LineAnalyser::Classify() {
     return;
   if (Arbitrate<Round::TitlesOverLines>())
     return;
-  Arbitrate<Round::Bullets>();
-  if (JoinIntoHeading())
+  // A line joined into the heading above is written no more: its analysis ends.
+  if (Arbitrate<Round::Bullets>() && Type() == kTypeNull)
     return;
   Arbitrate<Round::Continuations>();
   Arbitrate<Round::Paragraphs>();

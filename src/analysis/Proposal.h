@@ -165,8 +165,9 @@ class ProposalSlot {
 class ProposalSlots {
  public:
   // The line, the one under it, and those above it that a line decides: an underline's
-  // title, the rule over the title and the lines of a title block it takes in.
-  static constexpr std::size_t kLines = 6;
+  // title, the rule over the title and the lines of a title block it takes in; the first line
+  // of a drawing's block and the six lines over it that open the drawing.
+  static constexpr std::size_t kLines = 8;
 
   explicit ProposalSlots(PreHTML& line) {
     slots_[0].Open(LineSpan(line));
