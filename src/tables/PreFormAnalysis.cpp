@@ -1211,7 +1211,7 @@ void PreForm::AnalyseFixedWidth() {
         level = 10;
       }
       Report(message.GetText(), level);
-      ComputeColumnStatistics();
+      // The next round places the columns again at the new separation and measures them.
       continue;
     }
     if (factor > 1 && !layout_->minimumColumnSeparation.set && separatorDelimited) {
