@@ -1,5 +1,6 @@
 #include "engine/HeadingList.h"
 
+#include <array>
 #include <cstdlib>
 #include <string_view>
 
@@ -13,27 +14,16 @@
 
 // Characters that never take part in a comparison of heading texts: markup, quotes and the
 // emphasis and bracket characters authors put around words.
-static bool IsKeyDroppedChar(char c) {
-  switch (c) {
-    case '<':
-    case '>':
-    case '&':
-    case '`':
-    case '\'':
-    case '"':
-    case '*':
-    case '_':
-    case '(':
-    case ')':
-    case '[':
-    case ']':
-      return true;
-    default:
-      return false;
-  }
-}
+static constexpr auto kKeyDropped = [] {
+  std::array<bool, 256> dropped{};
+  for (const unsigned char c : std::string_view("<>&`'\"*_()[]"))
+    dropped[c] = true;
+  return dropped;
+}();
 
 static bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+static char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void MakeHeadingKey(int outputType, const TextString& text, TextString& key) {
   if (text.IsEmpty()) {
@@ -42,17 +32,23 @@ void MakeHeadingKey(int outputType, const TextString& text, TextString& key) {
   }
   key.Assign(text);
   key.ConvertWindowsPunctuation(outputType == kOutputHtml ? 1 : 0);
+  // One walk drops the characters, folds ASCII capitals and keeps the first blank of each run
+  // of blanks that the dropping leaves; the trim then takes the blanks at the ends.
   char* buffer = key.GetBuffer();
   int out = 0;
+  bool previousBlank = false;
   for (int i = 0; i < key.GetLength(); ++i) {
-    if (!IsKeyDroppedChar(buffer[i]))
-      buffer[out++] = buffer[i];
+    const char c = buffer[i];
+    if (kKeyDropped[static_cast<unsigned char>(c)])
+      continue;
+    const bool blank = IsBlankOrTab(c);
+    if (!(blank && previousBlank))
+      buffer[out++] = AsciiLower(c);
+    previousBlank = blank;
   }
   buffer[out] = '\0';
   key.SetLength(out);
   key.Trim();
-  key.CollapseBlanks();
-  key.ToLower();
 }
 
 void MakeHeadingKey(Context& ctx, const TextString& text, TextString& key) {
@@ -108,13 +104,13 @@ int HeadingEntry::HeldBytes() const {
 // The index form of a key: blanks and tabs removed, ASCII lower case. Two keys that match
 // exactly or loosely always share it.
 static std::string StrippedKey(std::string_view key) {
-  std::string stripped;
-  stripped.reserve(key.size());
+  std::string stripped(key.size(), '\0');
+  std::size_t out = 0;
   for (const char c : key) {
-    if (IsBlankOrTab(c))
-      continue;
-    stripped.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    if (!IsBlankOrTab(c))
+      stripped[out++] = AsciiLower(c);
   }
+  stripped.resize(out);
   return stripped;
 }
 

@@ -34,10 +34,26 @@ void AppendLengthHex(TextString& out, int lengthPlusOne) {
   AppendHex4(out, lengthPlusOne > 255 ? value & 0xFFu : value);
 }
 
-// Each byte of text as four hexadecimal digits.
+// Each byte of text as four hexadecimal digits ("00" and the byte's two), written into room
+// made once for all of them: a link's target and text go into its field this way.
 void AppendBytesHex(TextString& out, const TextString& text) {
-  for (int i = 0; i < text.GetLength(); ++i)
-    AppendHex4(out, static_cast<unsigned char>(text.CharAt(i)));
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const int count = text.GetLength();
+  const int start = out.GetLength();
+  if (count == 0 || count > (INT_MAX - start) / 4 || !out.Reserve(start + 4 * count))
+    return;
+  const char* bytes = text.GetText();
+  char* into = out.GetBuffer() + start;
+  for (int i = 0; i < count; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    into[0] = '0';
+    into[1] = '0';
+    into[2] = kDigits[byte >> 4];
+    into[3] = kDigits[byte & 0xFu];
+    into += 4;
+  }
+  *into = '\0';
+  out.SetLength(start + 4 * count);
 }
 
 // ---- Links ----

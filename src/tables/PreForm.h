@@ -714,6 +714,9 @@ class PreForm : public RegionWriter, public PreFormFindings {
   TextString addedOutput_;  // AddLine's work text for a line's output rendering
   int tableBorder_ = 0;  // the border flag the table's opening chose
   int twoColumnTrial_ = 0;  // the two-column trial holds so far
+  // Line tags run from table cells so far: a tag may change the policies a measure of the
+  // columns reads.
+  int cellTagsRun_ = 0;
   bool rowKeepsBreak_ = false;  // the two-column row being built keeps an author's line break
   // The columns of the first slice, as its analysis left them.
   std::vector<PreFormColumnFields> sliceColumns_;
@@ -729,10 +732,12 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // Marks the region an indented text block or one column of text; true when it found a text
   // block.
   bool MarkTextBlocks();
-  int MergeRound(int& mergeCount);
-  // Merge rounds until one merges nothing, or kMaxMergeRounds of them (reported).
+  // measured: the column statistics are current, and the round needs no new measure.
+  int MergeRound(int& mergeCount, bool measured);
+  // Merge rounds until one merges nothing, or kMaxMergeRounds of them (reported). measured:
+  // the column statistics are current for the first round.
   static constexpr int kMaxMergeRounds = 64;
-  void MergeUntilSettled(int& mergeCount);
+  void MergeUntilSettled(int& mergeCount, bool measured);
   int MergeSparseSpans();
   void IndentTextBlock(int m);
   // textBlock: the region was found a text block in this pass.

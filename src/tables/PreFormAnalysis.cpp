@@ -477,8 +477,9 @@ void PreForm::TestRegionKind() {
 }
 
 // One round of merging; returns 1 when columns were merged.
-int PreForm::MergeRound(int& mergeCount) {
-  ComputeColumnStatistics();
+int PreForm::MergeRound(int& mergeCount, bool measured) {
+  if (!measured)
+    ComputeColumnStatistics();
   const int factor = layout_->columnMergingFactor.value;
   const bool sparse = layout_->expectSparseTables.value != 0;
   const bool movable = !separatorDelimited && !fixedColumns;
@@ -516,8 +517,8 @@ int PreForm::MergeRound(int& mergeCount) {
 // columns, so a region of thousands of columns would take thousands of rounds over all its
 // text. The
 // rounds stop at a fixed number instead: no table of ordinary width gets near it.
-void PreForm::MergeUntilSettled(int& mergeCount) {
-  for (int round = 1; MergeRound(mergeCount); ++round) {
+void PreForm::MergeUntilSettled(int& mergeCount, bool measured) {
+  for (int round = 1; MergeRound(mergeCount, measured && round == 1); ++round) {
     if (round < kMaxMergeRounds)
       continue;
     TextString message("WARNING: Column merging stopped after ");
@@ -1168,15 +1169,20 @@ void PreForm::AnalyseFixedWidth() {
     if (s == policySeparation || s < 8)
       PlaceColumns(s);
     TestRegionKind();
+    bool measured = false;
     if (GetColumnCount() == 2) {
       ComputeColumnStatistics();
+      const int tagsBefore = cellTagsRun_;
       // The latest trial decides between two-column text and a table.
       if (TryTwoColumnText())
         Find(RegionForm::TwoColumnText, RegionRule::TwoColumnRows);
       else
         Find(RegionForm::Table, RegionRule::Table);
+      // The trial changes no column, no line and no header row: its measure still holds for
+      // the merging, unless a tag in a cell ran and may have changed a policy it reads.
+      measured = cellTagsRun_ == tagsBefore;
     }
-    MergeUntilSettled(mergeCount);
+    MergeUntilSettled(mergeCount, measured);
     const bool textBlock = MarkTextBlocks();
     TestForDiagram(textBlock);
     TestForMalformedTable();
@@ -1205,7 +1211,7 @@ void PreForm::AnalyseFixedWidth() {
         level = 10;
       }
       Report(message.GetText(), level);
-      ComputeColumnStatistics();
+      // The next round places the columns again at the new separation and measures them.
       continue;
     }
     if (factor > 1 && !layout_->minimumColumnSeparation.set && separatorDelimited) {

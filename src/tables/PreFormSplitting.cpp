@@ -404,6 +404,7 @@ void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
             workLine2->SetText(text.GetText());
             workLine2->SetMessagePosition(line.start);  // its messages name this line
             // The cell's tag scan reports a text that is no tag, once.
+            ++cellTagsRun_;
             (void)ExecuteLineTag(*workLine2, *fc_, *ctx_, tag, false);
           }
         } else {

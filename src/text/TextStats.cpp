@@ -18,7 +18,16 @@ void TextStats::Clear() {
 
 int TextStats::FindValue(int value) const {
   if (!sortedByFrequency_) {
-    // Value order: a bisection keeps adding cheap for many distinct values.
+    // Value order holds distinct values, so the k-th entry's value is at least the first's
+    // plus k, and equals it while the values run without a gap. Counted values (lengths,
+    // indents, columns) mostly do: such a value is found at its place without a search.
+    if (!entries_.empty()) {
+      const long long place = static_cast<long long>(value) - entries_.front().value;
+      if (place >= 0 && place < static_cast<long long>(entries_.size()) &&
+          entries_[static_cast<std::size_t>(place)].value == value)
+        return static_cast<int>(place);
+    }
+    // Elsewhere a bisection keeps adding cheap for many distinct values.
     const auto at = std::lower_bound(
         entries_.begin(), entries_.end(), value,
         [](const TextStatsEntry& e, int v) { return e.value < v; });

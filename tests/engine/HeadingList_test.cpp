@@ -52,6 +52,10 @@ const KeyCase kKeyCases[] = {
     {kOutputRtf, "A\x96" "B", "a-b"},
     {kOutputHtml, "A\x96" "B", "a\x96" "b"},
     {kOutputRtf, "Caf\xC9 ONE", "caf\xC9 one"},  // bytes above 0x7F keep their case
+    // A run of blanks that the dropped characters leave keeps its first blank.
+    {kOutputRtf, "a\t ( ) B", "a\tb"},
+    {kOutputRtf, " (x) \t", "x"},
+    {kOutputRtf, "A \xA0 B", "a b"},
 };
 
 TEST(MakeHeadingKey, NormalisesPunctuationBlanksAndCase) {

@@ -42,6 +42,44 @@ TEST(TextStats, AddKeepsValueOrderAndCounters) {
   EXPECT_EQ(stats.GetCount() + stats.GetSamples() + stats.GetTotal() + stats.GetMax(), 0);
 }
 
+// A value is found whether the values before it run without a gap or not: each repeated
+// value adds to its own entry and no other.
+TEST(TextStats, RepeatedValueCountsOnceWithOrWithoutGaps) {
+  struct Case {
+    const char* name;
+    std::vector<int> values;
+  };
+  const Case cases[] = {
+      {"contiguous", {0, 1, 2, 3, 4}},
+      {"gap before the last", {0, 1, 2, 7, 8}},
+      {"gap at the start", {-3, 0, 1, 2}},
+      {"far apart", {-2147483647, 0, 2147483647}},
+      {"one value", {42}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextStats stats;
+    for (auto it = c.values.rbegin(); it != c.values.rend(); ++it) stats.Add(*it);
+    for (const int v : c.values) stats.Add(v);
+    stats.Add(c.values.back());
+    ASSERT_EQ(stats.GetCount(), static_cast<int>(c.values.size()));
+    for (int i = 0; i < stats.GetCount(); ++i) {
+      EXPECT_EQ(stats.GetEntry(i)->value, c.values[static_cast<std::size_t>(i)]);
+      const bool last = i == stats.GetCount() - 1;
+      EXPECT_EQ(stats.GetEntry(i)->frequency, last ? 3 : 2);
+    }
+  }
+  // A value that falls in a gap gets an entry of its own at its place in the order.
+  TextStats stats;
+  for (const int v : {0, 1, 2, 7, 8}) stats.Add(v);
+  stats.Add(5);
+  stats.Add(5);
+  ASSERT_EQ(stats.GetCount(), 6);
+  EXPECT_EQ(stats.GetEntry(3)->value, 5);
+  EXPECT_EQ(stats.GetEntry(3)->frequency, 2);
+  EXPECT_EQ(stats.GetEntry(4)->frequency, 1);
+}
+
 TEST(TextStats, NewValueAfterFrequencySortGoesLast) {
   TextStats stats;
   AddAll(stats, {5, 3, 5, 9});
