@@ -586,6 +586,7 @@ TEST(ConvertInputFile, AnInputSwappedForAPipeIsRefusedUnread) {
     if (mkfifo(run.input.c_str(), 0600) != 0)
       return std::string("no pipe");
     std::atomic<bool> stop = false;
+    std::atomic<bool> writerDone = false;
     std::thread writer([&] {
       const int end = open(run.input.c_str(), O_WRONLY);
       const std::string line = "a line from the pipe\n";
@@ -593,11 +594,17 @@ TEST(ConvertInputFile, AnInputSwappedForAPipeIsRefusedUnread) {
       }
       if (end >= 0)
         close(end);
+      writerDone = true;
     });
     std::string said = std::to_string(run.Run());
     stop = true;
-    // The writer's open waits for a reader: one that opens and closes lets it end.
-    close(open(run.input.c_str(), O_RDONLY | O_NONBLOCK));
+    // The writer's open waits for a reader: one that opens and closes lets it end. On a busy
+    // machine the writer may reach its open only after the conversion is over, so readers
+    // come and go until it has ended.
+    while (!writerDone) {
+      close(open(run.input.c_str(), O_RDONLY | O_NONBLOCK));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     writer.join();
     for (const std::string& line : run.c.lines)
       said += "\n" + line;
