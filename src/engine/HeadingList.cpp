@@ -162,7 +162,7 @@ static std::string SectionNumberKey(int kind, std::string_view number) {
   std::string key = std::to_string(kind);
   key.push_back(':');
   for (const char c : number) {
-    key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    key.push_back(AsciiLower(c));
   }
   return key;
 }
