@@ -1041,17 +1041,20 @@ bool LineAnalyser::HeadingOrBullet() {
   int bullet = 0;
   if (!afterBlock && Policy(PolicyId::LookForBullets) != 0 && !IsEntryInitial())
     bullet = line_.DetectBullet(fc_, ctx_.Statistics);
-  // A number refused as a step of a list leaves its rule to the bullet it is.
-  const LineRule step = slots.Own().RefusedBy("NumberedHeading", LineRule::Bullet);
+  if (heading == nullptr && bullet != 0) {
+    // A number refused as a step of a list leaves its rule to the bullet it is. The bullet
+    // proposes in the headings' round, which took the line for no heading, and so do the blank
+    // lines between it and a bullet above. Asked after the heading detectors, it ranks first
+    // for the parts it proposes, as it did when it wrote after them.
+    const LineRule step = slots.Own().RefusedBy("NumberedHeading", LineRule::Bullet);
+    const Proposer propose(slots, fc_, "Bullet", 0);
+    propose(line_, Verdict().Type(bullet, step).Text(LayoutRule::Bullet));
+    ProposeBulletBlankLines(propose, bullet, line_);
+  }
   slots.Settle(fc_, ctx_);
   if (heading != nullptr) {
     AfterHeading(heading->value.type);
     return true;
   }
-  if (bullet == 0)
-    return false;
-  SetType(bullet, step);
-  line_.RunIntoText(LayoutRule::Bullet);
-  (void)MarkBulletBlankLines(fc_, line_);
-  return true;
+  return bullet != 0;
 }

@@ -10,6 +10,7 @@
 #include "analysis/BulletWords.h"
 #include "analysis/DrawingMarks.h"
 #include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "analysis/TextViews.h"
 #include "engine/Context.h"
 #include "policy/ErrorHandler.h"
@@ -251,23 +252,17 @@ int PreHTML::DetectBullet(FileControl& fc, AnalysisStatistics& statistics) {
   return type;
 }
 
-PreHTML* MarkBulletBlankLines(FileControl& /*fc*/, PreHTML& bulletLine) {
-  PreHTML* above = AsLine(bulletLine.GetPrevious());
-  if (!IsMarkedBulletType(bulletLine.GetLineType()))
-    return above;
+void ProposeBulletBlankLines(const Proposer& propose, int bulletType, PreHTML& bulletLine) {
+  if (!IsMarkedBulletType(bulletType))
+    return;
   constexpr int kMaxBlankLines = 3;
-  int blanks = 0;
-  PreHTML* reached = above;
-  while (reached != nullptr && reached->GetLineType() == kTypeBlank && blanks < kMaxBlankLines) {
+  LineSpan blanks = LineSpan::Under(bulletLine);
+  int above = 0;
+  const PreHTML* reached = AsLine(bulletLine.GetPrevious());
+  while (reached != nullptr && propose.TypeOf(*reached) == kTypeBlank && above < kMaxBlankLines) {
+    blanks.Add(++above);
     reached = AsLine(reached->GetPrevious());
-    ++blanks;
   }
-  if (reached == nullptr || !IsAnyBulletType(reached->GetLineType()))
-    return above;
-  PreHTML* blank = above;
-  for (int i = 0; i < blanks && blank != nullptr; ++i) {
-    blank->SetLineType(kTypeBulletBlank, LineRule::BlankBetweenBullets);
-    blank = AsLine(blank->GetPrevious());
-  }
-  return above;
+  if (!blanks.Empty() && reached != nullptr && IsAnyBulletType(propose.TypeOf(*reached)))
+    propose(blanks, Verdict().Type(kTypeBulletBlank, LineRule::BlankBetweenBullets));
 }

@@ -8,6 +8,7 @@ class AnalysisStatistics;
 class FileControl;
 class LogErrorHandler;
 class PreHTML;
+class Proposer;
 
 // The shapes of a line that the line analysis reads: its type code, whether it ends a
 // sentence, whether it is a definition, how its blank runs meet those of another, and its
@@ -50,7 +51,7 @@ int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType);
 // that meet at least one blank of b (0 when there are none).
 void BlankAlignmentRatio(const char* a, const char* b, double& ratio, int& runs);
 
-// After a bullet (210-215): when the first line above the blank lines right above it (at most
-// three) is a bullet of any kind (210-219), those blank lines become bullet blank lines (217).
-// Returns the line above the bullet (null when there is none).
-PreHTML* MarkBulletBlankLines(FileControl& fc, PreHTML& bulletLine);
+// After a bullet of type bulletType (210-215): when the first line above the blank lines right
+// above bulletLine (at most three) is a bullet of any kind (210-219), proposes those blank lines
+// as bullet blank lines (217), one span. Reads the lines above as the round has them.
+void ProposeBulletBlankLines(const Proposer& propose, int bulletType, PreHTML& bulletLine);

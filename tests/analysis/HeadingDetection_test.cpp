@@ -814,17 +814,25 @@ TEST(HeadingDetectionWindow, StepSetInStartsTwoColumnsRightOfChapters) {
   const WindowCase cases[] = {
       {ChaptersThenNumberAt(2), 32, "32 211 Bullet . Bullet 0 - - - 6. Changing the Locks",
        "refused by NumberedHeading: - (the number \"6.\": a chapter embedded in running text)\n"
+       "proposed by Bullet: Bullet (type 211)\n"
+       "proposed by Bullet: - (layout 0)\n"
        "winner: Bullet (type 211)"},
       {ChaptersThenNumberAt(3), 32, "32 211 Bullet . Bullet 0 - - - 6. Changing the Locks",
        "refused by NumberedHeading: - (the number \"6.\": refused for its indent)\n"
+       "proposed by Bullet: Bullet (type 211)\n"
+       "proposed by Bullet: - (layout 0)\n"
        "winner: Bullet (type 211)"},
       {ChaptersThenNumberAt(4), 32,
        "32 211 ListStepSetIn . Bullet 0 - - - 6. Changing the Locks",
        "refused by NumberedHeading: ListStepSetIn (the number \"6.\": refused)\n"
+       "proposed by Bullet: ListStepSetIn (type 211)\n"
+       "proposed by Bullet: - (layout 0)\n"
        "winner: ListStepSetIn (type 211)"},
       {ChaptersThenNumberAt(7), 32,
        "32 211 ListStepSetIn . Bullet 0 - - - 6. Changing the Locks",
        "refused by NumberedHeading: ListStepSetIn (the number \"6.\": refused)\n"
+       "proposed by Bullet: ListStepSetIn (type 211)\n"
+       "proposed by Bullet: - (layout 0)\n"
        "winner: ListStepSetIn (type 211)"},
   };
   ExpectDumpLines(cases);

@@ -474,15 +474,25 @@ TEST_F(LineShapesTest, BulletsAreCountedInTheAnalysisPass) {
   EXPECT_EQ(Counts().numberBullets, 2);
 }
 
+// The blank lines a bullet proposes as bullet blank lines, decided and written.
+static void SettleBulletBlankLines(FileControl& fc, Context& ctx, PreHTML& bullet) {
+  ProposalSlots slots(bullet);
+  ProposeBulletBlankLines(Proposer(slots, fc, "BulletBlankLines", 0), bullet.GetLineType(),
+                          bullet);
+  slots.Settle(fc, ctx);
+}
+
 TEST_F(LineShapesTest, BlankLinesBetweenBulletsBecomeBulletBlankLines) {
   PreHTML& first = Add("- one", kTypeBullet);
   PreHTML& blank1 = Add("", kTypeBlank);
   PreHTML& blank2 = Add("", kTypeBlank);
   PreHTML& second = Add("- two", kTypeBullet);
-  EXPECT_EQ(MarkBulletBlankLines(fc, second), &blank2);
+  SettleBulletBlankLines(fc, ctx, second);
   EXPECT_EQ(blank1.GetLineType(), kTypeBulletBlank);
   EXPECT_EQ(blank2.GetLineType(), kTypeBulletBlank);
+  EXPECT_EQ(blank2.GetDecision().typeRule, LineRule::BlankBetweenBullets);
   EXPECT_EQ(first.GetLineType(), kTypeBullet);
+  EXPECT_EQ(second.GetLineType(), kTypeBullet);
 
   // Four blank lines part two lists.
   lines.clear();
@@ -490,7 +500,7 @@ TEST_F(LineShapesTest, BlankLinesBetweenBulletsBecomeBulletBlankLines) {
   for (int i = 0; i < 4; ++i)
     Add("", kTypeBlank);
   PreHTML& far = Add("- two", kTypeBullet);
-  (void)MarkBulletBlankLines(fc, far);
+  SettleBulletBlankLines(fc, ctx, far);
   for (int i = 1; i <= 4; ++i)
     EXPECT_EQ(lines[static_cast<std::size_t>(i)]->GetLineType(), kTypeBlank) << i;
 
@@ -499,15 +509,15 @@ TEST_F(LineShapesTest, BlankLinesBetweenBulletsBecomeBulletBlankLines) {
   Add("text");
   PreHTML& blank = Add("", kTypeBlank);
   PreHTML& bullet = Add("- two", kTypeBullet);
-  (void)MarkBulletBlankLines(fc, bullet);
+  SettleBulletBlankLines(fc, ctx, bullet);
   EXPECT_EQ(blank.GetLineType(), kTypeBlank);
   lines.clear();
   Add("- one", kTypeBulletContinuation);
   PreHTML& between = Add("", kTypeBlank);
   PreHTML& continuation = Add("more", kTypeBulletContinuation);
-  (void)MarkBulletBlankLines(fc, continuation);
+  SettleBulletBlankLines(fc, ctx, continuation);
   EXPECT_EQ(between.GetLineType(), kTypeBlank);
-  EXPECT_EQ(MarkBulletBlankLines(fc, *lines[0]), nullptr);
+  SettleBulletBlankLines(fc, ctx, *lines[0]);
 }
 
 // ---- The arbiter and the heading state ----
