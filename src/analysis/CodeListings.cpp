@@ -162,6 +162,18 @@ static constexpr Verdict CodeLine(LineRule lineRule, LayoutRule layoutRule) {
   return Verdict().Type(kTypeUntyped, lineRule).Kept(LayoutStrength::Code, layoutRule);
 }
 
+// Asks detect, named name, to propose for the lines a code detector takes, first the top one,
+// and writes the winners at once, in the order proposed: a round of its own, opened at the
+// top line, as the steps after it read what it decided. Kept out of line: the round's slots
+// stay off the frames of the detectors, which most lines pass through without a round.
+template <typename Detect>
+[[gnu::noinline]] static void DecideTopDown(FileControl& fc, Context& ctx, PreHTML& top, const char* name,
+                          Detect detect) {
+  ProposalSlots slots(top);
+  detect(Proposer(slots, fc, name, 0));
+  slots.Settle(fc, ctx);
+}
+
 // Makes the gathered lines of a listing, its opening fence and its closing fence one block of
 // program text, each line as written; blank lines between the fences stay blank lines.
 static void MarkListing(FileControl& fc, const ListingLines& listing, int count, PreHTML& closing,
@@ -293,10 +305,10 @@ static int CommentMarginColumn(const PreHTML* above) {
   return nesting.inComment ? column : -1;
 }
 
-static void MarkCommentLine(FileControl& fc, PreHTML& line) {
+static void ProposeCommentLine(const Proposer& propose, PreHTML& line) {
   line.SetFlag(kFlagSampleCode, true);
-  line.Apply(fc, CodeLine(LineRule::CommentMargin, LayoutRule::CommentMargin)
-                     .Fact(&LineFacts::commentMargin));
+  propose(line, CodeLine(LineRule::CommentMargin, LayoutRule::CommentMargin)
+                    .Fact(&LineFacts::commentMargin));
 }
 
 // A line whose first character is the '*' margin of a comment opened above it ("/*" over
@@ -311,9 +323,14 @@ bool LineAnalyser::CommentMargin() {
   const int column = CommentMarginColumn(previous_);
   if (column < 0 || column != current_.Indent())
     return false;
-  if (previous_->GetLineType() == kTypeUntyped && !previous_->HasFlag(kFlagSampleCode))
-    MarkCommentLine(fc_, *previous_);
-  MarkCommentLine(fc_, line_);
+  const bool takesAbove =
+      previous_->GetLineType() == kTypeUntyped && !previous_->HasFlag(kFlagSampleCode);
+  DecideTopDown(fc_, ctx_, takesAbove ? *previous_ : line_, "CommentMargin",
+                [&](const Proposer& propose) {
+                  if (takesAbove)
+                    ProposeCommentLine(propose, *previous_);
+                  ProposeCommentLine(propose, line_);
+                });
   return true;
 }
 
@@ -359,9 +376,9 @@ static RequestForm FormOfRequest(std::string_view text) {
   return RequestForm::None;
 }
 
-static void MarkRequestLine(FileControl& fc, PreHTML& line) {
+static void ProposeRequestLine(const Proposer& propose, PreHTML& line) {
   line.SetFlag(kFlagSampleCode, true);
-  line.Apply(fc, CodeLine(LineRule::RequestLines, LayoutRule::RequestLines));
+  propose(line, CodeLine(LineRule::RequestLines, LayoutRule::RequestLines));
 }
 
 // Lines of typesetting requests under one another at one indent (".de bp" over ".  tm before
@@ -386,9 +403,13 @@ bool LineAnalyser::RequestLines() {
   const bool goesOn = above != RequestForm::Own && aboveTaken;
   if (!starts && !goesOn)
     return false;
-  if (previous_->GetLineType() == kTypeUntyped && !aboveTaken)
-    MarkRequestLine(fc_, *previous_);
-  MarkRequestLine(fc_, line_);
+  const bool takesAbove = previous_->GetLineType() == kTypeUntyped && !aboveTaken;
+  DecideTopDown(fc_, ctx_, takesAbove ? *previous_ : line_, "RequestLines",
+                [&](const Proposer& propose) {
+                  if (takesAbove)
+                    ProposeRequestLine(propose, *previous_);
+                  ProposeRequestLine(propose, line_);
+                });
   return true;
 }
 
@@ -480,16 +501,17 @@ static int HunkWeight(char form, char c) {
   return c == ' ' ? 2 : c == '\\' ? 0 : 1;
 }
 
-static void MarkDiffLine(FileControl& fc, PreHTML& line, const PreHTML::DiffPlace& place) {
+static void ProposeDiffLine(const Proposer& propose, PreHTML& line,
+                            const PreHTML::DiffPlace& place) {
   line.SetFlag(kFlagSampleCode, true);
   line.SetDiffPlace(place);
-  line.Apply(fc, CodeLine(LineRule::DiffLines, LayoutRule::DiffLines));
+  propose(line, CodeLine(LineRule::DiffLines, LayoutRule::DiffLines));
 }
 
 // The file lines over the first hunk of a file ("--- a/x" over "+++ b/x", "*** x.orig" over
 // "--- x"), above first at its column, join the listing.
-static void MarkFileLines(FileControl& fc, PreHTML& first, const PreHTML::DiffPlace& place,
-                          char oldMark, char newMark) {
+static void ProposeFileLines(const Proposer& propose, const PreHTML& first,
+                             const PreHTML::DiffPlace& place, char oldMark, char newMark) {
   PreHTML* newFile = AsLine(first.GetPrevious());
   PreHTML* oldFile = newFile != nullptr ? AsLine(newFile->GetPrevious()) : nullptr;
   if (oldFile == nullptr || newFile->GetIndent() != place.column ||
@@ -504,8 +526,8 @@ static void MarkFileLines(FileControl& fc, PreHTML& first, const PreHTML::DiffPl
       !LeftTrimmed(View(newFile->GetTidy())).starts_with(newOpener))
     return;
   const PreHTML::DiffPlace done{place.column, place.form, 0};
-  MarkDiffLine(fc, *oldFile, done);
-  MarkDiffLine(fc, *newFile, done);
+  ProposeDiffLine(propose, *oldFile, done);
+  ProposeDiffLine(propose, *newFile, done);
 }
 
 // A listing of the differences between two versions of a file is one listing, each line as
@@ -536,34 +558,33 @@ bool LineAnalyser::DiffLines() {
     place = above->GetDiffPlace();
   const int blankWeight = blank != nullptr ? HunkWeight(place.form, ' ') : 0;
   const bool blankDue = place.column >= 0 && place.due >= blankWeight;
-  const auto joinBlank = [&] {
-    if (blank != nullptr)
-      blank->KeepAsLaidOut(fc_, LayoutStrength::Code, LayoutRule::DiffLines);
+  // Takes the line at its place in the listing: the blank line above first where it joins
+  // the hunk, then the line, then the file lines over the first hunk where the marks of the
+  // old and the new file are given.
+  const auto take = [&](const PreHTML::DiffPlace& at, bool joinsBlank, char oldMark,
+                        char newMark) {
+    PreHTML* const top = joinsBlank && blank != nullptr ? blank : &line_;
+    DecideTopDown(fc_, ctx_, *top, "DiffLines", [&](const Proposer& propose) {
+      if (top != &line_)
+        propose(*top, Verdict().Kept(LayoutStrength::Code, LayoutRule::DiffLines));
+      ProposeDiffLine(propose, line_, at);
+      if (oldMark != 0)
+        ProposeFileLines(propose, line_, at, oldMark, newMark);
+    });
+    return true;
   };
-  if (const int due = UnifiedHunkLines(trimmed); due >= 0) {
-    const PreHTML::DiffPlace header{column, 'u', due};
-    MarkDiffLine(fc_, line_, header);
-    MarkFileLines(fc_, line_, header, '-', '+');
-    return true;
-  }
+  if (const int due = UnifiedHunkLines(trimmed); due >= 0)
+    return take({column, 'u', due}, false, '-', '+');
   if (next_ != nullptr && next_->GetIndent() == column &&
-      IsContextHunkSeparator(trimmed, next_->GetLineView().trimmed)) {
-    const PreHTML::DiffPlace separator{column, 'c', 0};
-    if (blankDue && place.form == 'c' && place.column == column)
-      joinBlank();
-    MarkDiffLine(fc_, line_, separator);
-    MarkFileLines(fc_, line_, separator, '*', '-');
-    return true;
-  }
+      IsContextHunkSeparator(trimmed, next_->GetLineView().trimmed))
+    return take({column, 'c', 0}, blankDue && place.form == 'c' && place.column == column, '*',
+                '-');
   if (place.column < 0 || (blank != nullptr && !blankDue))
     return false;
   if (place.form == 'c' && column == place.column) {
     const int due = std::max(ContextRangeLines(trimmed, '*'), ContextRangeLines(trimmed, '-'));
-    if (due >= 0) {
-      joinBlank();
-      MarkDiffLine(fc_, line_, {column, 'c', due});
-      return true;
-    }
+    if (due >= 0)
+      return take({column, 'c', due}, true, 0, 0);
   }
   const std::string_view tidy = View(line_.GetTidy());
   const auto at = static_cast<std::size_t>(place.column);
@@ -574,10 +595,8 @@ bool LineAnalyser::DiffLines() {
   if (column < place.column || !IsHunkMark(place.form, mark) || !apart ||
       place.due < blankWeight + weight)
     return false;
-  joinBlank();
   place.due -= blankWeight + weight;
-  MarkDiffLine(fc_, line_, place);
-  return true;
+  return take(place, true, 0, 0);
 }
 
 bool LineAnalyser::EndsPieceOverBlank() const {
