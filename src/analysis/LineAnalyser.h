@@ -164,8 +164,10 @@ class LineAnalyser {
   bool InUserRegion() const { return line_.HasFlag(kFlagUserRegion); }
   CalculationStatistics Statistics() const { return CalculationStatistics(ctx_.Statistics); }
   void Report(const char* text) const { line_.ReportLineMessage(ctx_, text, 10); }
-  // Re-types a neighbour and refreshes its record.
-  void Retype(WindowLine& record, int type, LineRule rule);
+  // Asks detector, named name, to propose for a neighbour (a line above) in a round of its
+  // own, and writes the winner at once: a step after the line's rounds that decides a line
+  // it shows (a lone quoted line above text, a heading in capitals in a run of entries).
+  void DecideNeighbour(PreHTML& neighbour, const char* name, const Verdict& verdict);
   // Records a detector's verdict on the line; nothing where the detector decided none.
   void Decide(const std::optional<Verdict>& verdict) {
     if (verdict)

@@ -772,7 +772,7 @@ void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
   if (heading.GetLineType() != kTypeCapitalisedHeading)
     return;
   ctx_.Statistics.capitalisedIndents.Remove(heading.GetIndent());
-  heading.SetLineType(kTypeUntyped, LineRule::CapitalsInRun);
+  DecideNeighbour(heading, "CapitalsInRun", Verdict().Type(kTypeUntyped, LineRule::CapitalsInRun));
   heading.SetFlag(kFlagShortLine, IsShortLine(fc_, static_cast<int>(text.size())));
 }
 
@@ -1000,12 +1000,20 @@ static void GroupTitleAbove(const Proposer& propose, const PreHTML& section, Pre
 }
 
 void LineAnalyser::AfterHeading(int type) {
-  if (effectiveRecord_.Type() == kTypeLine)
-    Retype(effectiveRecord_, kTypeHeaderNull, LineRule::RuleAboveHeading);
-  if (!analysisPass_ && type > kTypeHeading1 && IsLevelHeadingType(type)) {
+  // The rule over the heading and the title of a group of sections above it: one round,
+  // settled at once.
+  const bool ruleAbove = effectiveRecord_.Type() == kTypeLine;
+  const bool groupTitle = !analysisPass_ && type > kTypeHeading1 && IsLevelHeadingType(type);
+  if (ruleAbove || groupTitle) {
     ProposalSlots slots(line_);
-    GroupTitleAbove(Proposer(slots, fc_, "GroupTitleAbove", 0), line_, previous_);
+    if (ruleAbove)
+      Proposer(slots, fc_, "RuleAboveHeading", 0)(
+          *effectiveRecord_.Line(), Verdict().Type(kTypeHeaderNull, LineRule::RuleAboveHeading));
+    if (groupTitle)
+      GroupTitleAbove(Proposer(slots, fc_, "GroupTitleAbove", 0), line_, previous_);
     slots.Settle(fc_, ctx_);
+    if (ruleAbove)
+      effectiveRecord_.Retake();
   }
   if (analysisPass_ && Policy(PolicyId::UseFirstHeadingAsTitle) != 0 &&
       ctx_.FirstHeadingText.IsEmpty()) {

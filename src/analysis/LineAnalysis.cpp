@@ -263,11 +263,13 @@ bool EndsInDotLeaderPageNumber(std::string_view text) {
 }
 
 
-void LineAnalyser::Retype(WindowLine& record, int type, LineRule rule) {
-  if (record.Line() == nullptr)
-    return;
-  record.Line()->SetLineType(type, rule);
-  record.Retake();
+// Kept out of line: the round's slots stay off the frames of the steps that call it, which
+// most lines pass through without deciding a neighbour.
+[[gnu::noinline]] void LineAnalyser::DecideNeighbour(PreHTML& neighbour, const char* name,
+                                                     const Verdict& verdict) {
+  ProposalSlots slots(line_);
+  Proposer(slots, fc_, name, 0)(neighbour, verdict);
+  slots.Settle(fc_, ctx_);
 }
 
 // ---- Steps 1-4: set-up and definitions ----
@@ -455,8 +457,11 @@ bool LineAnalyser::UntaggedLine() {
   if (InUserRegion()) {
     // The blank line just above a region's first line belongs to no paragraph.
     if (effective_ != nullptr && effectiveRecord_.Type() == kTypeBlank &&
-        previous_ != nullptr && !previous_->HasFlag(kFlagUserRegion))
-      Retype(effectiveRecord_, kTypeNull, LineRule::BlankBeforeUserRegion);
+        previous_ != nullptr && !previous_->HasFlag(kFlagUserRegion)) {
+      DecideNeighbour(*effective_, "BlankBeforeUserRegion",
+                      Verdict().Type(kTypeNull, LineRule::BlankBeforeUserRegion));
+      effectiveRecord_.Retake();
+    }
     return true;
   }
   if (!analysisPass_)
@@ -847,7 +852,8 @@ void LineAnalyser::Finish() {
   if (effective_ != nullptr && Type() == kTypeUntyped &&
       effective_->GetLineType() == kTypeQuoted && beforeEffective_ != nullptr &&
       beforeEffective_->GetLineType() == kTypeUntyped)
-    effective_->SetLineType(kTypeUntyped, LineRule::LoneQuotedLine);
+    DecideNeighbour(*effective_, "LoneQuotedLine",
+                    Verdict().Type(kTypeUntyped, LineRule::LoneQuotedLine));
 }
 
 void LineAnalyser::RollOut() {
