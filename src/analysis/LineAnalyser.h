@@ -112,9 +112,6 @@ bool IsContentsTitle(std::string_view text);
 // comma at its end, no character of a drawing or of code, no letter outside ASCII.
 bool IsTitleCaseText(std::string_view text);
 
-// Makes a line the document's title: a heading at the first level, written as one.
-void MakeTitle(PreHTML& title, LineRule rule);
-
 // Whether a line above of type may take in the line under it as the rest of its title: a
 // heading, or a line between the heading and that line that is written no more.
 constexpr bool IsJoinedIntoType(int type) {

@@ -242,15 +242,8 @@ static LineRule TitleRuleOf(const PreHTML& title) {
                                                                  : LineRule::TitleAtTop;
 }
 
-// Makes a line the document's title: a heading at the first level, written as one.
-void MakeTitle(PreHTML& title, LineRule rule) {
-  title.SetLineType(kTypeUnderlinedHeading1, rule);
-  title.SetFlag(kFlagMailHeader, false);
-  title.RunIntoText(LayoutRule::Heading);
-}
-
 // The verdict on a line above that becomes the document's title: a heading at the first level,
-// written as one, as MakeTitle makes it (a line of a title's shape is no mail header).
+// written as one.
 static constexpr Verdict TitleAbove(LineRule rule) {
   return Verdict().Heading(kTypeUnderlinedHeading1, rule);
 }
@@ -353,7 +346,7 @@ void LineAnalyser::TitleOverFrontMatter(const Proposer& propose) const {
 // A row of one character directly under the document's title at the top, from the title's
 // start, or before it, to its end or beyond ("The Box Store Handbook" over forty '*'): the
 // title's underline, drawn longer than the title. The title above the row is made the
-// document's title (as MakeTitle makes it), and the row goes with it.
+// document's title (TitleAbove), and the row goes with it.
 void LineAnalyser::RowUnderTitleAtTop(const Proposer& propose) const {
   constexpr std::string_view kRowMarks = "*=-~";
   PreHTML* title = previous_;
@@ -371,7 +364,7 @@ void LineAnalyser::RowUnderTitleAtTop(const Proposer& propose) const {
 // A title centred under a rule that closes the section above it, with a blank line under the
 // title ("~~~~" over "     Lesson 1.2:  LEAVING THE EDITOR" over a blank line): each section
 // of a tutorial or a guide set out so opens with its title, whether in capitals, numbered in
-// its words or neither: the line is proposed as a title (as MakeTitle makes it), the heading
+// its words or neither: the line is proposed as a title (TitleAbove), the heading
 // the state saw last. The rule stays a drawn rule, the end of the section before.
 void LineAnalyser::TitleUnderRule(const Proposer& propose) const {
   if (Type() != kTypeUntyped || previous_ == nullptr || previous_->GetLineType() != kTypeLine ||
