@@ -162,17 +162,6 @@ static constexpr Verdict CodeLine(LineRule lineRule, LayoutRule layoutRule) {
   return Verdict().Type(kTypeUntyped, lineRule).Kept(LayoutStrength::Code, layoutRule);
 }
 
-// Asks detect, named name, to propose for the lines a code detector takes, first the top one,
-// and writes the winners at once, in the order proposed: a round of its own, opened at the
-// top line, as the steps after it read what it decided. Kept out of line: the round's slots
-// stay off the frames of the detectors, which most lines pass through without a round.
-template <typename Detect>
-[[gnu::noinline]] static void DecideTopDown(FileControl& fc, Context& ctx, PreHTML& top, const char* name,
-                          Detect detect) {
-  ProposalSlots slots(top);
-  detect(Proposer(slots, fc, name, 0));
-  slots.Settle(fc, ctx);
-}
 
 // Makes the gathered lines of a listing, its opening fence and its closing fence one block of
 // program text, each line as written; blank lines between the fences stay blank lines.
@@ -325,12 +314,12 @@ bool LineAnalyser::CommentMargin() {
     return false;
   const bool takesAbove =
       previous_->GetLineType() == kTypeUntyped && !previous_->HasFlag(kFlagSampleCode);
-  DecideTopDown(fc_, ctx_, takesAbove ? *previous_ : line_, "CommentMargin",
-                [&](const Proposer& propose) {
-                  if (takesAbove)
-                    ProposeCommentLine(propose, *previous_);
-                  ProposeCommentLine(propose, line_);
-                });
+  DecideAtOnce(takesAbove ? *previous_ : line_, fc_, ctx_, "CommentMargin",
+               [&](const Proposer& propose) {
+                 if (takesAbove)
+                   ProposeCommentLine(propose, *previous_);
+                 ProposeCommentLine(propose, line_);
+               });
   return true;
 }
 
@@ -404,12 +393,12 @@ bool LineAnalyser::RequestLines() {
   if (!starts && !goesOn)
     return false;
   const bool takesAbove = previous_->GetLineType() == kTypeUntyped && !aboveTaken;
-  DecideTopDown(fc_, ctx_, takesAbove ? *previous_ : line_, "RequestLines",
-                [&](const Proposer& propose) {
-                  if (takesAbove)
-                    ProposeRequestLine(propose, *previous_);
-                  ProposeRequestLine(propose, line_);
-                });
+  DecideAtOnce(takesAbove ? *previous_ : line_, fc_, ctx_, "RequestLines",
+               [&](const Proposer& propose) {
+                 if (takesAbove)
+                   ProposeRequestLine(propose, *previous_);
+                 ProposeRequestLine(propose, line_);
+               });
   return true;
 }
 
@@ -564,7 +553,7 @@ bool LineAnalyser::DiffLines() {
   const auto take = [&](const PreHTML::DiffPlace& at, bool joinsBlank, char oldMark,
                         char newMark) {
     PreHTML* const top = joinsBlank && blank != nullptr ? blank : &line_;
-    DecideTopDown(fc_, ctx_, *top, "DiffLines", [&](const Proposer& propose) {
+    DecideAtOnce(*top, fc_, ctx_, "DiffLines", [&](const Proposer& propose) {
       if (top != &line_)
         propose(*top, Verdict().Kept(LayoutStrength::Code, LayoutRule::DiffLines));
       ProposeDiffLine(propose, line_, at);

@@ -948,7 +948,7 @@ bool AreRowsAlike(const PreHTML& line, const PreHTML& other) {
          lineColumn == otherColumn;
 }
 
-void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
+void JoinTwoColumnList(FileControl& fc, Context& ctx, PreHTML& line) {
   int column = 0;
   if (!IsTwoColumnRow(line, column))
     return;
@@ -964,10 +964,12 @@ void JoinTwoColumnList(FileControl& fc, PreHTML& line) {
   }
   if (count < kListRows)
     return;
-  for (PreHTML* row : rows) {
-    row->KeepAsLaidOut(fc, std::max(row->GetLayoutMark().strength, LayoutStrength::Block),
-                LayoutRule::TwoColumnList);
-  }
+  // The rows are written bottom up, the line first.
+  DecideAtOnce(line, fc, ctx, "TwoColumnList", [&](const Proposer& propose) {
+    for (PreHTML* row : rows)
+      propose(*row, Verdict().Kept(std::max(row->GetLayoutMark().strength, LayoutStrength::Block),
+                                   LayoutRule::TwoColumnList));
+  });
 }
 
 // ---- A bullet under rows ----
@@ -1012,7 +1014,7 @@ bool IsPipeDelimiterRow(std::string_view text) {
   return bars >= 1 && cells >= 2;
 }
 
-void KeepPipeTableHead(FileControl& fc, PreHTML& line) {
+void KeepPipeTableHead(FileControl& fc, Context& ctx, PreHTML& line) {
   if (line.GetLineType() != kTypeUntyped || !IsPipeDelimiterRow(View(line.GetTidy())))
     return;
   PreHTML* head = AsLine(line.GetPrevious());
@@ -1021,10 +1023,14 @@ void KeepPipeTableHead(FileControl& fc, PreHTML& line) {
       View(head->GetTidy()).find('|') == std::string_view::npos)
     return;
   const LayoutStrength strength = std::max(line.GetLayoutMark().strength, LayoutStrength::Block);
-  head->KeepAsLaidOut(fc, std::max(head->GetLayoutMark().strength, strength),
-                      LayoutRule::PipeTableHead);
-  if (!line.HasFlag(kFlagRollOut))
-    line.KeepAsLaidOut(fc, strength, LayoutRule::PipeTableHead);
+  const bool lineKept = line.HasFlag(kFlagRollOut);
+  // The head is written first, then the row of dashes under it.
+  DecideAtOnce(*head, fc, ctx, "PipeTableHead", [&](const Proposer& propose) {
+    propose(*head, Verdict().Kept(std::max(head->GetLayoutMark().strength, strength),
+                                  LayoutRule::PipeTableHead));
+    if (!lineKept)
+      propose(line, Verdict().Kept(strength, LayoutRule::PipeTableHead));
+  });
 }
 
 // ---- Review after classification ----

@@ -4,6 +4,7 @@
 
 #include "text/LineRules.h"
 
+class Context;
 class FileControl;
 class PreHTML;
 struct WindowLine;
@@ -93,7 +94,7 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line);
 // pre-formatted with them, so that the list is written as rows instead of being run into one
 // paragraph. Rows whose term is a section number ("3.4") are entries of a contents list or an
 // index and are never joined.
-void JoinTwoColumnList(FileControl& fc, PreHTML& line);
+void JoinTwoColumnList(FileControl& fc, Context& ctx, PreHTML& line);
 
 // Whether text is the row under the head of a table of cells between bars, as Markdown writes
 // it: dashes, with colons for the alignment, between bars ("---|:---:|---", "|------|------|"),
@@ -104,7 +105,7 @@ bool IsPipeDelimiterRow(std::string_view text);
 // not laid out already, keeps its layout with that row (PipeTableHead), so that the region of
 // the table holds its head: written apart, the head would be set in the text's font above the
 // table's. Acts at the row of dashes.
-void KeepPipeTableHead(FileControl& fc, PreHTML& line);
+void KeepPipeTableHead(FileControl& fc, Context& ctx, PreHTML& line);
 
 // The types a line of code or of a drawing takes from its indentation alone: plain text, a
 // paragraph it opens, a hanging paragraph or a definition and their continuations.

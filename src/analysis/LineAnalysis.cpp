@@ -863,9 +863,9 @@ void LineAnalyser::RollOut() {
   // Each rule of the round keeps plain text alone.
   if (line_.GetLineType() == kTypeUntyped)
     Arbitrate<Round::KeptLines>();
-  KeepPipeTableHead(fc_, line_);
+  KeepPipeTableHead(fc_, ctx_, line_);
   JoinColumnLayout(fc_, line_);
-  JoinTwoColumnList(fc_, line_);
+  JoinTwoColumnList(fc_, ctx_, line_);
   if (line_.HasFlag(kFlagRollOut)) {
     line_.ReviewRollOutLine(fc_, ctx_);
     return;

@@ -224,3 +224,17 @@ class Proposer {
   const char* detector_;
   int rank_;
 };
+
+// A round of its own for a step that decides lines after the line's rounds (one that takes in
+// lines above its line), settled at once, as the steps after it read what it decided: detect,
+// handed the round's Proposer named name, proposes for the lines, first the line written
+// first, whose slot the round opens with; the winners are written in the order proposed.
+// Called only where the step takes lines, and kept out of line, so that the round's slots stay
+// off the frames of the steps that most lines pass through without one.
+template <typename Detect>
+[[gnu::noinline]] void DecideAtOnce(PreHTML& first, FileControl& fc, Context& ctx,
+                                    const char* name, Detect detect) {
+  ProposalSlots slots(first);
+  detect(Proposer(slots, fc, name, 0));
+  slots.Settle(fc, ctx);
+}

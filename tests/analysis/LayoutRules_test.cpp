@@ -548,7 +548,7 @@ TEST_F(LayoutRulesTest, RowsOfATwoColumnListJoinOneRun) {
     SCOPED_TRACE(c.name);
     lines.clear();
     for (const char* text : c.lines)
-      JoinTwoColumnList(fc, Add(text));
+      JoinTwoColumnList(fc, ctx, Add(text));
     std::string joined;
     for (const auto& line : lines)
       joined += line->HasFlag(kFlagRollOut) ? 'R' : '.';
