@@ -808,7 +808,7 @@ static bool StartsWithSectionNumber(const PreHTML& line) {
   return word.find_first_of("0123456789") != std::string_view::npos;
 }
 
-void JoinColumnLayout(FileControl& fc, PreHTML& line) {
+void JoinColumnLayout(FileControl& fc, Context& ctx, PreHTML& line) {
   if (IsBlankLine(line) || !IsJoinableType(line.GetLineType()))
     return;
   const ColumnStarts& starts = StartsOf(line);
@@ -849,13 +849,27 @@ void JoinColumnLayout(FileControl& fc, PreHTML& line) {
       (!blankBetween && ContinuesRow(starts, *rowStarts));
   if (!joins)
     return;
+  // The line, the blank line under the row and the lines of the row's entry, bottom up.
+  PreHTML* members[kContinuationReach + 3];
+  int count = 0;
   for (PreHTML* member = &line;; member = AsLine(member->GetPrevious())) {
-    if (!IsBlankLine(*member))
-      member->SetLineType(kTypeUntyped, LineRule::ColumnLayout);
-    member->KeepAsLaidOut(fc, std::max(member->GetLayoutMark().strength, LayoutStrength::Block),
-                LayoutRule::ColumnLayout);
+    members[count++] = member;
     if (member == row)
       break;
+  }
+  // Written bottom up, the line first: as many rounds as the members fill.
+  constexpr int kRoundLines = static_cast<int>(ProposalSlots::kLines);
+  for (int from = 0; from < count; from += kRoundLines) {
+    DecideAtOnce(*members[from], fc, ctx, "ColumnLayout", [&](const Proposer& propose) {
+      for (int i = from; i < count && i < from + kRoundLines; ++i) {
+        PreHTML& member = *members[i];
+        const Verdict kept = Verdict().Kept(
+            std::max(member.GetLayoutMark().strength, LayoutStrength::Block),
+            LayoutRule::ColumnLayout);
+        propose(member, IsBlankLine(member) ? kept
+                                            : kept.Type(kTypeUntyped, LineRule::ColumnLayout));
+      }
+    });
   }
 }
 

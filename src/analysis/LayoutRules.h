@@ -86,7 +86,7 @@ bool AreRowsAlike(const PreHTML& line, const PreHTML& other);
 // that the region is analysed and written as one. Lines of another type, lines laid out by
 // tabs, rows with a cell of symbols alone (a grammar) and lines that start with a section
 // number (contents entries) are never joined.
-void JoinColumnLayout(FileControl& fc, PreHTML& line);
+void JoinColumnLayout(FileControl& fc, Context& ctx, PreHTML& line);
 
 // Rows of a two-column list are one pre-formatted run: a plain line of a short term (symbols
 // alone will do: "\\`", "$") and a description, set apart by two blanks or more that end no

@@ -864,7 +864,7 @@ void LineAnalyser::RollOut() {
   if (line_.GetLineType() == kTypeUntyped)
     Arbitrate<Round::KeptLines>();
   KeepPipeTableHead(fc_, ctx_, line_);
-  JoinColumnLayout(fc_, line_);
+  JoinColumnLayout(fc_, ctx_, line_);
   JoinTwoColumnList(fc_, ctx_, line_);
   if (line_.HasFlag(kFlagRollOut)) {
     line_.ReviewRollOutLine(fc_, ctx_);

@@ -576,7 +576,7 @@ TEST_F(LayoutRulesTest, RowsOfAColumnLayoutJoinOneRun) {
         while (expanded.size() % 8 != 0);
       }
       line.GetTidy().Assign(expanded.c_str());
-      JoinColumnLayout(fc, line);
+      JoinColumnLayout(fc, ctx, line);
     }
     std::string joined;
     for (const auto& line : lines) joined += line->HasFlag(kFlagRollOut) ? 'R' : '.';
