@@ -128,6 +128,7 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
   // The table is walked when the round is compiled: the rows of other rounds cost nothing,
   // and each detector is called directly. Asks the family of rank, and says whether the
   // next one is asked.
+  Proposer proposer(slots, fc_, "", 0);
   const auto ask = [&]<std::size_t rank>(std::integral_constant<std::size_t, rank>) {
     constexpr Family family = kFamilies[rank];
     if constexpr (family.round == asked) {
@@ -137,7 +138,7 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
           rank > 0 && kFamilies[rank - 1].round == asked && kFamilies[rank - 1].typesOwnLine;
       if (kStops && kMayBeDecided && slots.Own().Decided(DecisionPart::Type))
         return false;
-      (this->*family.propose)(Proposer(slots, fc_, family.name, static_cast<int>(rank)));
+      (this->*family.propose)(proposer.For(family.name, static_cast<int>(rank)));
     }
     return true;
   };

@@ -23,9 +23,15 @@ static int SaturatingSum(int a, int b, int c) {
   return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
 }
 
-PreHTML::PreHTML() { Reset(1); }
+PreHTML::PreHTML() {
+  lineObject_ = true;
+  Reset(1);
+}
 
-PreHTML::PreHTML(Statement* previous) : Statement(previous) { Reset(1); }
+PreHTML::PreHTML(Statement* previous) : Statement(previous) {
+  lineObject_ = true;
+  Reset(1);
+}
 
 PreHTML::~PreHTML() = default;
 

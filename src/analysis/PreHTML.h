@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstddef>
 #include <memory>
-#include <typeinfo>
 
 #include "analysis/LayoutMark.h"
 #include "analysis/LineView.h"
@@ -559,13 +558,13 @@ class PreHTML : public Statement {
 };
 
 // The line object behind a statement link, or null when there is none or it is another kind
-// of statement. The window links line objects, so the exact type is tried first: it costs a
-// comparison where the general cast walks the class hierarchy, and the lines above are looked
-// up many times for every line.
+// of statement. The window links line objects, so the mark a line object carries is read
+// first: one load where the general cast walks the class hierarchy, and the lines above are
+// looked up many times for every line.
 inline PreHTML* AsLine(Statement* statement) {
   if (statement == nullptr)
     return nullptr;
-  if (typeid(*statement) == typeid(PreHTML))
+  if (statement->IsLineObject())
     return static_cast<PreHTML*>(statement);
   return dynamic_cast<PreHTML*>(statement);
 }
@@ -573,7 +572,7 @@ inline PreHTML* AsLine(Statement* statement) {
 inline const PreHTML* AsLine(const Statement* statement) {
   if (statement == nullptr)
     return nullptr;
-  if (typeid(*statement) == typeid(PreHTML))
+  if (statement->IsLineObject())
     return static_cast<const PreHTML*>(statement);
   return dynamic_cast<const PreHTML*>(statement);
 }

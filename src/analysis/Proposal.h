@@ -207,6 +207,13 @@ class Proposer {
  public:
   Proposer(ProposalSlots& slots, FileControl& fc, const char* detector, int rank)
       : slots_(slots), fc_(fc), detector_(detector), rank_(rank) {}
+  // The same slots, handed to the next detector of a round under its own name and rank: a
+  // round asks its detectors one by one, and most of them propose nothing.
+  const Proposer& For(const char* detector, int rank) {
+    detector_ = detector;
+    rank_ = rank;
+    return *this;
+  }
   // Proposes each part verdict sets for line, or for each line of span.
   void operator()(PreHTML& line, const Verdict& verdict) const {
     (*this)(LineSpan(line), verdict);

@@ -115,6 +115,9 @@ class Statement : public TextString {
   void SetRawCopy(const TextString& text) { rawCopy_.Assign(text); }
   Statement* GetPrevious() const { return previous_; }
   Statement* GetNext() const { return next_; }
+  // Whether the statement is a line object of the analysis, as the line objects mark
+  // themselves when made (a copy or an assignment never carries the mark).
+  bool IsLineObject() const { return lineObject_; }
   void SetPrevious(Statement* previous) { previous_ = previous; }
   void SetNext(Statement* next) { next_ = next; }
 
@@ -128,6 +131,8 @@ class Statement : public TextString {
   LineDecision decision_;
   // Bytes of the first blank-separated word, set when the line is converted; -1 until then.
   int firstWordLength_ = -1;
+  // Set by the constructors of the line objects alone.
+  bool lineObject_ = false;
 };
 
 // Counts the byte pairs of text (length bytes) into counts, as the input rules do; nothing

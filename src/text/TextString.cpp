@@ -244,15 +244,14 @@ void TextString::TakeBuffer(TextString& other) {
   if (other.heap_) {
     heap_ = std::move(other.heap_);
     buffer_ = other.buffer_;
-  } else if (other.buffer_ != nullptr) {
+  } else {
     heap_.reset();
     buffer_ = inner_;
     std::memcpy(inner_, other.buffer_, static_cast<size_t>(length_) + 1);
-  } else {
-    heap_.reset();
-    buffer_ = nullptr;
   }
-  other.buffer_ = nullptr;
+  // other keeps its inner buffer, emptied, and no capacity: it holds no buffer of its own.
+  other.buffer_ = other.inner_;
+  other.inner_[0] = '\0';
   other.length_ = 0;
   other.capacity_ = -1;
 }
@@ -310,7 +309,7 @@ bool TextString::IsNumber() const {
 // ---- Access ----
 
 void TextString::SetLength(int length) {
-  if (!buffer_) return;
+  if (!HasBuffer()) return;
   if (length < 0) length = 0;
   if (length > capacity_) length = capacity_;
   length_ = length;
@@ -321,7 +320,7 @@ void TextString::SetLength(int length) {
 
 int TextString::Assign(const char* text) {
   if (text == nullptr || *text == '\0') return Clear();
-  if (buffer_ && text == buffer_) return 1;
+  if (HasBuffer() && text == buffer_) return 1;
   return AssignBytes(text, ClampedLength(text));
 }
 
@@ -332,7 +331,7 @@ int TextString::AssignText(const TextString& text) {
 }
 
 int TextString::Clear() {
-  if (!buffer_) Reserve(0);
+  if (!HasBuffer()) Reserve(0);
   SetEmpty();
   return 1;
 }
@@ -381,7 +380,7 @@ int TextString::KeepSubstring(int start, int count) {
   if (count > length_ - start) count = length_ - start;
   if (count > 0 && start > 0) std::memmove(buffer_, buffer_ + start, static_cast<size_t>(count));
   length_ = count;
-  if (buffer_) buffer_[length_] = '\0';
+  buffer_[length_] = '\0';
   return 1;
 }
 
@@ -413,7 +412,7 @@ int TextString::Reserve(int n) {
     fresh.reset(new char[static_cast<size_t>(size)]);
     into = fresh.get();
   }
-  if (buffer_ && length_ > 0) {
+  if (HasBuffer() && length_ > 0) {
     if (into != buffer_) std::memcpy(into, buffer_, static_cast<size_t>(length_));
   } else {
     length_ = 0;
@@ -526,7 +525,7 @@ static bool SameBytes(const char* a, const char* b, int n, bool caseSensitive) {
 }
 
 bool TextString::Compare(const char* s, int caseSensitive, int ignoreBlanks) const {
-  if (!buffer_ || s == nullptr) return false;
+  if (!HasBuffer() || s == nullptr) return false;
   const bool exact = caseSensitive != 0;
   if (!ignoreBlanks) {
     // Texts that differ in their first byte are told apart without measuring s.
@@ -548,7 +547,7 @@ bool TextString::Compare(const char* s, int caseSensitive, int ignoreBlanks) con
 }
 
 bool TextString::Equals(const TextString& other) const {
-  if (!buffer_ || length_ != other.length_) return false;
+  if (!HasBuffer() || length_ != other.length_) return false;
   return SameBytes(buffer_, other.GetText(), length_, false);
 }
 
@@ -849,7 +848,7 @@ void TextString::CollapseBlanks() {
 }
 
 int TextString::Trim(int trailingOnly, const char* set) {
-  if (!buffer_) return 1;
+  if (!HasBuffer()) return 1;
   if (set == nullptr) set = " ";
   int end = length_;
   int begin = 0;
@@ -876,7 +875,7 @@ int TextString::Trim(int trailingOnly, const char* set) {
 }
 
 void TextString::FilterCharacters(int kind) {
-  if (kind < 1 || kind > 5 || !buffer_) return;
+  if (kind < 1 || kind > 5 || !HasBuffer()) return;
   const auto keep = [kind](unsigned char c) {
     switch (kind) {
       case 1:

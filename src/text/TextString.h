@@ -43,13 +43,15 @@ class TextString {
 
   // ---- Access ----
   int GetLength() const { return length_; }
-  // Usable bytes of the buffer (its size minus 2); -1 while no buffer exists.
+  // Usable bytes of the buffer (its size minus 2); -1 while no buffer exists (a text moved
+  // from).
   int GetCapacity() const { return capacity_; }
   bool IsEmpty() const { return length_ == 0; }
-  // Never null: "" while no buffer exists.
-  const char* GetText() const { return buffer_ ? buffer_ : ""; }
-  // The writable buffer (null while none exists). Callers that write into it keep
-  // the terminator and call SetLength.
+  // Never null: "" while no buffer exists. The pointer is never null (a text moved from
+  // points at its empty inner buffer), so that the most frequent call tests nothing.
+  const char* GetText() const { return buffer_; }
+  // The writable buffer (the empty inner one, of no capacity, while none exists). Callers
+  // that write into it keep the terminator and call SetLength.
   char* GetBuffer() { return buffer_; }
   // Sets the length after a caller wrote into the buffer; clipped to 0..capacity.
   void SetLength(int length);
@@ -78,7 +80,7 @@ class TextString {
   // Empty text without touching the allocation.
   void SetEmpty() {
     length_ = 0;
-    if (buffer_) buffer_[0] = '\0';
+    buffer_[0] = '\0';
   }
   // Exactly n bytes (NUL bytes included) and a terminator.
   int AssignBytes(const char* source, int n) {
@@ -226,14 +228,18 @@ class TextString {
   int AssignUnscrambled(const char* stored);
 
  protected:
-  // The text: the inner buffer while the capacity is the initial 254, else heap_; null
-  // while no buffer exists.
+  // The text: the inner buffer while the capacity is the initial 254, else heap_. Set by
+  // every constructor; a text moved from keeps its inner buffer, emptied, with capacity -1
+  // (no buffer exists: HasBuffer).
   char* buffer_ = nullptr;
   int length_ = 0;
   int capacity_ = -1;
   // Reserved words that only the default constructor sets; nothing reads them yet.
   int extraWord_ = 0;
   int extraWords_[6] = {};
+
+  // Whether a buffer exists: false only for a text moved from.
+  bool HasBuffer() const { return capacity_ >= 0; }
 
  private:
   static constexpr int kInnerSize = 256;

@@ -199,6 +199,25 @@ TEST(PreHTML, LinksAfterTheGivenLine) {
   EXPECT_EQ(first.GetNext(), &second);
 }
 
+// A link reads as a line only where a line object stands: a statement copied or assigned
+// from a line object holds its text, and is still no line (taken for one, it would be read
+// past its end).
+TEST(PreHTML, OnlyALineObjectReadsAsALine) {
+  PreHTML line;
+  line.SetText("text");
+  const Statement copied(line);
+  Statement assigned;
+  assigned = line;
+  Statement plain(&line);
+  EXPECT_EQ(AsLine(static_cast<Statement*>(&line)), &line);
+  EXPECT_EQ(AsLine(static_cast<const Statement*>(&line)), &line);
+  EXPECT_EQ(AsLine(&copied), nullptr);
+  EXPECT_EQ(AsLine(&assigned), nullptr);
+  EXPECT_EQ(AsLine(line.GetNext()), nullptr);
+  EXPECT_EQ(AsLine(static_cast<Statement*>(nullptr)), nullptr);
+  EXPECT_EQ(AsLine(plain.GetPrevious()), &line);
+}
+
 // ---- Text tests ----
 
 TEST(PreHTML, UpperCaseSkipsTheAmpersandEntity) {

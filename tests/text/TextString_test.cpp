@@ -133,6 +133,32 @@ TEST(TextString, MovesCarryShortAndLongTexts) {
   }
 }
 
+// A text moved from holds no buffer: the calls that look for one answer as for no text at
+// all, and none of them shows bytes that the text held before the move.
+TEST(TextString, MovedFromTextAnswersAsHoldingNoBuffer) {
+  for (const std::string& before : {std::string("short"), std::string(600, 'y')}) {
+    SCOPED_TRACE(before.size());
+    TextString moved(before.c_str());
+    TextString taken(std::move(moved));
+    ASSERT_NE(moved.GetText(), nullptr);
+    EXPECT_EQ(Bytes(moved), "");
+    moved.SetLength(3);
+    EXPECT_EQ(moved.GetLength(), 0);
+    EXPECT_FALSE(moved.Compare("", 1, 0));
+    EXPECT_FALSE(moved.Equals(TextString()));
+    EXPECT_EQ(moved.Trim(0, nullptr), 1);
+    moved.SetEmpty();
+    EXPECT_EQ(moved.GetCapacity(), -1);
+    // Moved on again, it stays without a buffer; its next text gets one.
+    TextString again(std::move(moved));
+    EXPECT_EQ(again.GetCapacity(), -1);
+    EXPECT_EQ(Bytes(again), "");
+    again.Append("x");
+    EXPECT_EQ(Bytes(again), "x");
+    EXPECT_EQ(again.GetCapacity(), 254);
+  }
+}
+
 TEST(TextString, AssignHandlesItsOwnBuffer) {
   TextString s("abcdef");
   EXPECT_TRUE(s.Assign(s.GetText()));
