@@ -115,6 +115,7 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
       {Round::KeptLines, &LineAnalyser::LegendLines, "Legend"},
       {Round::KeptLines, &LineAnalyser::NameLines, "NamesOneALine"},
       {Round::KeptLines, &LineAnalyser::CopyrightLine, "CopyrightUnderTitle"},
+      {Round::KeptLines, &LineAnalyser::AnnouncedLines, "AnnouncedLines"},
   };
 #ifdef KELVANE_CHECK_ARBITER
   // The check asks each detector that was asked while the detectors wrote as they looked:

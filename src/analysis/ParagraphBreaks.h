@@ -35,3 +35,10 @@ void KeepNameLines(PreHTML& line, const Proposer& propose);
 // at its end, or the next line going on in lower case). The notice is labelled
 // CopyrightUnderTitle. Acts at the copyright line.
 void KeepCopyrightLine(PreHTML& line, const Proposer& propose);
+
+// A block of lines set in under a line that announces it with a colon and a blank line ("...
+// prints a notice like this when it starts:"), alone between blank lines, keeps its lines when
+// its author broke one of them before a capital that would have fit on it within the block's
+// widest line: a line that ends no clause there is a line as shown, and the block no filled
+// text. Each line ends its paragraph (AnnouncedLines). Acts at the block's last line.
+void KeepAnnouncedLines(PreHTML& line, const Proposer& propose);

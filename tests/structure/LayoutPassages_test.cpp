@@ -31,7 +31,6 @@ struct KnownFailure {
   int first;
 };
 constexpr KnownFailure kKnownFailures[] = {
-    {"labelled-3", "docs/gpl-2.txt", 315},
     {"labelled-3", "docs/zsh-faq.txt", 477},
 };
 
