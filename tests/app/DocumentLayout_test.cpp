@@ -1352,3 +1352,40 @@ TEST(DocumentLayout, LinesAnnouncedByAColonKeepTheirBreaks) {
       {"This guide was written for the second edition of the program Lanternfish", false},
   });
 }
+
+// A table whose heads are underlined one by one, with a cell that starts left of the first
+// head and overhangs it, is kept as drawn: the column found for that cell stands under no
+// head, and cut there the cell spanned the heads while the word beside the heads' gutter
+// ("or") fell under the wrong head. A column of row names under no head, whose cells keep
+// within it, is a column of the table.
+TEST(DocumentLayout, ACellOverhangingUnderlinedHeadsKeepsTheTableAsDrawn) {
+  TempFolder dir("document-layout-cell-overhanging-heads");
+  const fs::path input = kFixtures / "cell-overhanging-heads.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  const std::string dump = DumpLineDecisions(decisions);
+  struct Expected {
+    int firstLine;
+    RegionForm form;
+    RegionRule rule;
+  };
+  const Expected expected[] = {{3, RegionForm::Preformatted, RegionRule::HeadlessColumn},
+                               {15, RegionForm::Table, RegionRule::Table}};
+  ASSERT_EQ(decisions.regions.size(), std::size(expected)) << dump;
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].firstLine);
+    EXPECT_EQ(decisions.regions[i].firstLine, expected[i].firstLine) << dump;
+    EXPECT_EQ(decisions.regions[i].form, expected[i].form) << dump;
+    EXPECT_EQ(decisions.regions[i].rule, expected[i].rule) << dump;
+  }
+  TempFolder rtfDir("document-layout-cell-overhanging-heads-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  EXPECT_NE(rtf.find("\n----------------------------------------------------------------\\par\n"
+                     "      old              new          Meaning\\par\n"
+                     "     -----            -----         -------\\par\n"
+                     "     %(x)              $x           The value of x.\\par\n"
+                     "               or     $\\'7bx\\'7d          The same, with braces.\\par\n"
+                     "%(x:y:default)    $\\'7bx:-default\\'7d     The value of x, or the "
+                     "default.\\par"),
+            std::string::npos)
+      << rtf;
+}
