@@ -355,6 +355,7 @@ class LineAnalyser {
   void LegendLines(const Proposer& propose) const { KeepLegendLines(fc_, line_, propose); }
   void NameLines(const Proposer& propose) const { KeepNameLines(line_, propose); }
   void CopyrightLine(const Proposer& propose) const { KeepCopyrightLine(line_, propose); }
+  void AnnouncedLines(const Proposer& propose) const { KeepAnnouncedLines(line_, propose); }
   void Finish();
   void RollOut();
   void Classify();

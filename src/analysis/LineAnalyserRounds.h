@@ -111,10 +111,12 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
       {Round::Changes, &LineAnalyser::ChangesOneALine, "ChangesOneALine"},
       // A legend's lines hold a colon after a short key, which no name of a list of names
       // ends with, and a copyright line stands under a title alone: no two of these take one
-      // line.
+      // line. Lines announced by a colon may be a legend's or a list's too: each of these
+      // keeps every line of its run, so that whichever wins, the lines keep their breaks.
       {Round::KeptLines, &LineAnalyser::LegendLines, "Legend"},
       {Round::KeptLines, &LineAnalyser::NameLines, "NamesOneALine"},
       {Round::KeptLines, &LineAnalyser::CopyrightLine, "CopyrightUnderTitle"},
+      {Round::KeptLines, &LineAnalyser::AnnouncedLines, "AnnouncedLines"},
   };
 #ifdef KELVANE_CHECK_ARBITER
   // The check asks each detector that was asked while the detectors wrote as they looked:

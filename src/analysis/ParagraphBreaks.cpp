@@ -440,6 +440,18 @@ static int EndColumn(const PreHTML& line) {
   return static_cast<int>(end);
 }
 
+// The run of plain lines that ends at last, at most reach of them (RunEndingAt); widest
+// receives the column after the last non-blank byte of its widest line.
+static LineRun PlainRunEndingAt(PreHTML& last, int reach, int& widest) {
+  widest = EndColumn(last);
+  return RunEndingAt(last, reach, [&widest](const PreHTML& above) {
+    if (!IsChangeText(above))
+      return false;
+    widest = std::max(widest, EndColumn(above));
+    return true;
+  });
+}
+
 // Whether line, directly over the first line of a run, stands on its own: a heading, a rule
 // or an underline, or a line of text that ends its paragraph (a version line, short), set no
 // deeper than the run. A heading's underline, joined into it, stands for it.
@@ -473,13 +485,8 @@ void LineAnalyser::ChangesOneALine(const Proposer& propose) const {
   if (next_ != nullptr && !HoldsBlanksAlone(View(*next_)) && next_->GetIndent() == indent)
     return;
   // The run: the plain lines at the indent of its last line, up to the line over them.
-  int widest = EndColumn(line_);
-  const LineRun run = RunEndingAt(line_, kChangeReach, [&widest](const PreHTML& above) {
-    if (!IsChangeText(above))
-      return false;
-    widest = std::max(widest, EndColumn(above));
-    return true;
-  });
+  int widest = 0;
+  const LineRun run = PlainRunEndingAt(line_, kChangeReach, widest);
   if (run.count > kChangeReach)
     return;
   PreHTML* top = run.first;
@@ -540,4 +547,43 @@ void LineAnalyser::ChangesOneALine(const Proposer& propose) const {
     propose(kept, Verdict()
                       .Type(kTypeUntyped, LineRule::ChangesOneALine)
                       .EndsParagraph(LineRule::ChangesOneALine));
+}
+
+// ---- Lines announced by a colon ----
+
+// How many lines a block announced by a colon may have: it bounds the lines its last line looks
+// back over, so that the work per line does not grow with the document.
+static constexpr int kAnnouncedReach = 12;
+
+void KeepAnnouncedLines(PreHTML& line, const Proposer& propose) {
+  if (!IsChangeText(line) || !EndsRunOverBlank(line))
+    return;
+  int widest = 0;
+  const LineRun run = PlainRunEndingAt(line, kAnnouncedReach, widest);
+  if (run.count < 2 || run.count > kAnnouncedReach || !run.BlankAbove() || run.above == nullptr)
+    return;
+  // The line that announces the block ends in a colon, one blank line over it, and is set in
+  // less than the block: the block is what it announces, no paragraph of its own.
+  const PreHTML* const lead = AsLine(run.above->GetPrevious());
+  if (lead == nullptr || IsBlankOrMissing(lead) || IsLaidOut(*lead) ||
+      (lead->GetLineType() != kTypeUntyped && lead->GetLineType() != kTypeNewParagraph) ||
+      lead->GetIndent() >= line.GetIndent() || lead->GetLineView().trimmed.back() != ':')
+    return;
+  // Text filled to a width breaks a line only where the next word would not fit within its
+  // widest line. A line that ends no clause and breaks before a capital that would have fit
+  // there ("Zebrafile version 3, Copyright (C) 2024 Anna Lind" over "Zebrafile comes with NO
+  // WARRANTY") ends where its author ended it: the block is lines as they are shown, not
+  // filled text.
+  bool authorsBreak = false;
+  for (PreHTML* member = run.first; member != &line && !authorsBreak;
+       member = AsLine(member->GetNext())) {
+    const std::string_view text = member->GetLineView().trimmed;
+    const std::string_view word = FirstWord(AsLine(member->GetNext())->GetLineView().trimmed);
+    authorsBreak = std::string_view(".?!,;:-").find(text.back()) == std::string_view::npos &&
+                   IsAsciiUpper(word.front()) &&
+                   EndColumn(*member) + 1 + static_cast<int>(word.size()) <= widest;
+  }
+  if (!authorsBreak)
+    return;
+  KeepLinesOfRun(propose, run, LineRule::AnnouncedLines, LayoutRule::AnnouncedLines, false);
 }

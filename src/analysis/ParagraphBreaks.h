@@ -6,13 +6,13 @@ class FileControl;
 class PreHTML;
 
 // Where a paragraph breaks inside a run of lines that the line rules would run together: a
-// legend, a list of names, a copyright line under its title, changes one a line, items of a
-// list that no bullet marks. Each rule ends the paragraph of the lines it keeps apart, or opens
-// one, with a rule of its own. The rules that weigh a whole run act at its last line, over the
-// lines above it in the window. The line analyser's steps ItemInSequence and ChangesOneALine
-// are defined with these. Each rule proposes what it decided to the arbiter: the lines of a
-// run it weighs whole as one span, the lines above it each alone; a rule that does not hold
-// proposes nothing.
+// legend, a list of names, a copyright line under its title, changes one a line, lines set in
+// under a sentence that announces them with a colon, items of a list that no bullet marks.
+// Each rule ends the paragraph of the lines it keeps apart, or opens one, with a rule of its
+// own. The rules that weigh a whole run act at its last line, over the lines above it in the
+// window. The line analyser's steps ItemInSequence and ChangesOneALine are defined with these.
+// Each rule proposes what it decided to the arbiter: the lines of a run it weighs whole as one
+// span, the lines above it each alone; a rule that does not hold proposes nothing.
 
 // A legend of short key lines ("R: read by the server" over "W: written by the client"), three
 // or more at one indent ending at a blank line, keeps its lines: each line ends its paragraph
@@ -35,3 +35,10 @@ void KeepNameLines(PreHTML& line, const Proposer& propose);
 // at its end, or the next line going on in lower case). The notice is labelled
 // CopyrightUnderTitle. Acts at the copyright line.
 void KeepCopyrightLine(PreHTML& line, const Proposer& propose);
+
+// A block of lines set in under a line that announces it with a colon and a blank line ("...
+// prints a notice like this when it starts:"), alone between blank lines, keeps its lines when
+// its author broke one of them before a capital that would have fit on it within the block's
+// widest line: a line that ends no clause there is a line as shown, and the block no filled
+// text. Each line ends its paragraph (AnnouncedLines). Acts at the block's last line.
+void KeepAnnouncedLines(PreHTML& line, const Proposer& propose);

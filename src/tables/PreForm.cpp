@@ -74,9 +74,10 @@ static constexpr std::string_view kRegionRuleNames[] = {
     "CellSetInColumn",
     "RowsSetIn",
     "RuledRows",
+    "HeadlessColumn",
 };
 static_assert(std::size(kRegionRuleNames) ==
-                  static_cast<std::size_t>(RegionRule::RuledRows) + 1,
+                  static_cast<std::size_t>(RegionRule::HeadlessColumn) + 1,
               "one name per region rule");
 
 std::string_view RegionFormName(RegionForm form) {

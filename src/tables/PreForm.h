@@ -236,6 +236,7 @@ enum class RegionRule : int {
   CellSetInColumn,  // two columns, a cell of the second set in deep within it: text as laid out
   RowsSetIn,        // two columns whose rows take a line each, set in from the text above: kept as drawn
   RuledRows,        // two columns with a plain ruler among their rows, which two-column text drops: kept as drawn
+  HeadlessColumn,   // a column under no underlined head, made by a cell that overhangs the heads: kept as drawn
 };
 
 // The form's and the rule's names as tests and dumps print them ("Preformatted",
@@ -763,6 +764,10 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // Whether the region holds a ruler and every ruler it holds is drawn of rule characters
   // alone, no joint or stroke (PreFormRuledRows.cpp).
   bool HoldsPlainRulerOverRows() const;
+  // Whether a column found stands under none of the heads that a ruler of underlines marks
+  // one by one, and every cell in it runs on into the next column: it was made by a cell that
+  // overhangs the heads (PreFormHeadlessColumn.cpp).
+  bool HoldsHeadlessColumn() const;
   bool WantsCellValues() const;
   void OfferAllCells();
   // Binds one column format of the generation policies to its definitions

@@ -1248,6 +1248,10 @@ void PreForm::AnalyseFixedWidth() {
   // under a plain ruler would lose it, and the heads over it their spacing.
   if (decision.form == RegionForm::TwoColumnText && HoldsPlainRulerOverRows())
     Find(RegionForm::Preformatted, RegionRule::RuledRows);
+  // A column that only a cell overhanging the underlined heads reaches is no column of the
+  // author's: cut there, that cell spans the heads and the words beside it leave theirs.
+  if (FoundTable() && HoldsHeadlessColumn())
+    Find(RegionForm::Preformatted, RegionRule::HeadlessColumn);
   if (GetColumnCount() > 0 && columns_[0]->width == 0)
     ComputeColumnStatistics();
   OfferAllCells();

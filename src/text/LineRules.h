@@ -160,6 +160,7 @@ enum class LineRule : std::uint8_t {
   RowsUnderBullet,       // a row of columns under a bullet, over a row alike: a table, no text
   NamesOneALine,         // a line of a list of names one a line ("CONFIG_DEVTMPFS")
   CopyrightUnderTitle,   // a copyright line under its title keeps its own line
+  AnnouncedLines,        // a line of a block announced by a colon, broken by its author before a capital
   ChangesOneALine,       // a change one a line, no bullet, the next line's first word fitting on it
   TermOverText,          // a term alone on its line over its text set in deeper ends its paragraph
   TitleOverItsList,      // a list's title alone on its line ("Contents:"), directly over its first item
@@ -234,6 +235,7 @@ enum class LayoutRule : std::uint8_t {
   RowsUnderBullet,    // rows of columns under a bullet ("0        nothing is kept") are a table
   BulletLeavesRows,   // a bullet directly under laid-out rows opens an item, no row of them
   NamesOneALine,      // a list of names one a line, a note in brackets after some, keeps its lines
+  AnnouncedLines,     // a block announced by a colon whose author broke its lines keeps them
   PipeTableHead,      // the head of a table of cells between bars, over its row of dashes, and that row
   MailHeaderFold,     // a line set in directly under a mail header line: its folded value
   RowOverColumns,     // a row of words over a laid-out line whose every word starts under one

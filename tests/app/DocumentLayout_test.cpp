@@ -1319,3 +1319,73 @@ TEST(DocumentLayout, ATableUnderItsHeadsAndRuleKeepsItsLayout) {
     EXPECT_NE(rtf.find(lines), std::string::npos) << rtf;
   }
 }
+
+// A block set in under the sentence that announces it with a colon keeps its lines when its
+// author broke a line before a capital that would have fit on it: a program's greeting, one
+// line as shown a line, is no paragraph filled to a width. Filled text under such a sentence
+// (a break at a comma, before a small letter, or before a word that would not have fit) runs
+// on, and so does a greeting under a sentence that goes on after it.
+TEST(DocumentLayout, LinesAnnouncedByAColonKeepTheirBreaks) {
+  TempFolder dir("document-layout-notice-under-colon");
+  const fs::path input = kFixtures / "notice-under-colon.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  const std::string dump = DumpLineDecisions(decisions);
+  struct Case {
+    int line;
+    bool kept;
+  };
+  const Case cases[] = {{4, true},   {5, true},   {6, true},   {7, true},  {14, false},
+                        {15, false}, {20, false}, {25, false}, {26, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const WrittenLine* decision = DecisionOfLine(decisions, c.line);
+    ASSERT_NE(decision, nullptr) << dump;
+    EXPECT_EQ(decision->layout == LayoutRule::AnnouncedLines, c.kept) << dump;
+  }
+  TempFolder rtfDir("document-layout-notice-under-colon-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  ExpectBreaks(rtf, {
+      {"Lanternfish 4.1, Copyright (C) 2026 Orla Brennan", true},
+      {"Lanternfish gives NO WARRANTY of any kind; type `terms' for more.", true},
+      {"You may pass it on to others under the terms of the", true},
+      {"Anyone may copy and share this program in the form it was received,", false},
+      {"This guide was written for the second edition of the program Lanternfish", false},
+  });
+}
+
+// A table whose heads are underlined one by one, with a cell that starts left of the first
+// head and overhangs it, is kept as drawn: the column found for that cell stands under no
+// head, and cut there the cell spanned the heads while the word beside the heads' gutter
+// ("or") fell under the wrong head. A column of row names under no head, whose cells keep
+// within it, is a column of the table.
+TEST(DocumentLayout, ACellOverhangingUnderlinedHeadsKeepsTheTableAsDrawn) {
+  TempFolder dir("document-layout-cell-overhanging-heads");
+  const fs::path input = kFixtures / "cell-overhanging-heads.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  const std::string dump = DumpLineDecisions(decisions);
+  struct Expected {
+    int firstLine;
+    RegionForm form;
+    RegionRule rule;
+  };
+  const Expected expected[] = {{3, RegionForm::Preformatted, RegionRule::HeadlessColumn},
+                               {15, RegionForm::Table, RegionRule::Table}};
+  ASSERT_EQ(decisions.regions.size(), std::size(expected)) << dump;
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].firstLine);
+    EXPECT_EQ(decisions.regions[i].firstLine, expected[i].firstLine) << dump;
+    EXPECT_EQ(decisions.regions[i].form, expected[i].form) << dump;
+    EXPECT_EQ(decisions.regions[i].rule, expected[i].rule) << dump;
+  }
+  TempFolder rtfDir("document-layout-cell-overhanging-heads-rtf");
+  const std::string rtf = ConvertQuietly(input, rtfDir);
+  EXPECT_NE(rtf.find("\n----------------------------------------------------------------\\par\n"
+                     "      old              new          Meaning\\par\n"
+                     "     -----            -----         -------\\par\n"
+                     "     %(x)              $x           The value of x.\\par\n"
+                     "               or     $\\'7bx\\'7d          The same, with braces.\\par\n"
+                     "%(x:y:default)    $\\'7bx:-default\\'7d     The value of x, or the "
+                     "default.\\par"),
+            std::string::npos)
+      << rtf;
+}

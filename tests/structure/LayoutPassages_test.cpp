@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -30,10 +31,8 @@ struct KnownFailure {
   const char* document;
   int first;
 };
-constexpr KnownFailure kKnownFailures[] = {
-    {"labelled-3", "docs/gpl-2.txt", 315},
-    {"labelled-3", "docs/zsh-faq.txt", 477},
-};
+// None today: every passage comes back.
+constexpr std::array<KnownFailure, 0> kKnownFailures = {};
 
 bool KnownToFail(std::string_view set, const LayoutPassage& passage) {
   for (const KnownFailure& known : kKnownFailures) {
