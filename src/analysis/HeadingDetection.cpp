@@ -1,6 +1,7 @@
 #include "analysis/HeadingDetection.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -618,9 +619,11 @@ struct HeadingJudgement {
   ChaptersTooClose tooClose;
   bool checkedLevel = false;
   HeadingLevelCheck level;
-  // WrongIndent: the message's lead and the column the level keeps to.
+  // WrongIndent: the message's lead and the column the level keeps to, and whether the line
+  // stood where a heading (not a contents entry) would.
   const char* wrongIndentLead = nullptr;
   int expectedIndent = 0;
+  bool headingRefused = false;
 };
 
 // The type of an accepted number in its place: a heading or a contents-list entry of its
@@ -658,6 +661,7 @@ static void JudgeHeadingPlace(Context& ctx, const FileControl& fc, const PreHTML
     judgement.outcome = HeadingOutcome::WrongIndent;
     judgement.wrongIndentLead = "INFO: Ignoring \"heading\" at \"wrong\" indentation : ";
     judgement.expectedIndent = expected;
+    judgement.headingRefused = true;
     return;
   }
   judgement.type = kTypeHeading1 + depth;
@@ -919,6 +923,10 @@ static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHT
   }
   if (!judgement.inContentsSection) NoteNumberStatistics(ctx, line, number);
   if (judgement.outcome == HeadingOutcome::WrongIndent) {
+    if (!judgement.inContentsSection && judgement.headingRefused) {
+      state.columnRefused = number.numbers;
+      state.columnRefusedDepth = number.depth;
+    }
     if (output)
       ReportWrongIndent(ctx, line, judgement.wrongIndentLead, number.numbers, number.depth,
                         judgement.expectedIndent);
@@ -931,6 +939,7 @@ static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHT
     return {};
   }
   MoveNumberingOn(ctx, state, line, number, type, judgement.inContentsSection);
+  if (!IsContentsHeadingType(type)) state.columnRefusedDepth = -1;
   if (!judgement.inContentsSection) NoteSectionApart(ctx, line, number.depth, type);
   if (judgement.outcome == HeadingOutcome::NumberOnly) return {};
   if (type == kTypeHeading1) {
@@ -941,6 +950,44 @@ static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHT
   if (ctx.AnalysisPass != 0)
     CountTakenHeading(ctx, fc, state, line, word, wordIndex, number, type);
   return judgement.verdict;
+}
+
+// A number that fails the checks of the numbering as it stands is judged again as following
+// on from the last number refused only for its column: a page set in further than the rest
+// refuses its sections for their column, and the sections after it go on from their numbers,
+// not from the last heading taken before that page ("7." after a page holding "5." and "6."
+// is no skip from "4."). Where the number is then taken, the numbering stands at the refused
+// number and moves on to this one. Otherwise the numbering stays as it was: refused for its
+// column in turn, the number is the one the next are judged against; else the first judgement
+// holds.
+static HeadingJudgement AfterColumnRefused(Context& ctx, FileControl& fc, PreHTML& line,
+                                           PreHTML* previous, const HeadingNumber& number,
+                                           int wordIndex, int breakBefore,
+                                           const HeadingJudgement& first) {
+  const HeadingState& state = HeadingStateOf(std::as_const(fc));
+  const int refusedDepth = state.columnRefusedDepth;
+  if (ctx.AnalysisPass != 0 || refusedDepth < 0 || refusedDepth >= kSectionLevels)
+    return first;
+  struct Saved {
+    int last;
+    int previous;
+  };
+  std::array<Saved, kSectionLevels> saved{};
+  for (int i = 0; i < kSectionLevels; ++i) {
+    HeadingLevelStats& level = SectionLevelState(ctx, i);
+    saved[static_cast<std::size_t>(i)] = {level.lastNumber, level.previousNumber};
+    level.previousNumber = level.lastNumber;
+    level.lastNumber = i <= refusedDepth ? state.columnRefused[static_cast<std::size_t>(i)] : -1;
+  }
+  const HeadingJudgement again =
+      JudgeNumberedHeading(ctx, fc, line, previous, number, wordIndex, breakBefore);
+  if (again.outcome == HeadingOutcome::Taken) return again;
+  for (int i = 0; i < kSectionLevels; ++i) {
+    HeadingLevelStats& level = SectionLevelState(ctx, i);
+    level.lastNumber = saved[static_cast<std::size_t>(i)].last;
+    level.previousNumber = saved[static_cast<std::size_t>(i)].previous;
+  }
+  return again.outcome == HeadingOutcome::WrongIndent ? again : first;
 }
 
 // The type of an underlined heading of level levelHint + 1; 0 where it is refused for its
@@ -983,8 +1030,11 @@ HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, Text
     WriteHeadingNumber(ctx, *this, number);
     return {};
   }
-  const HeadingJudgement judgement =
-      JudgeNumberedHeading(ctx, fc, *this, dynamic_cast<PreHTML*>(GetPrevious()), number,
-                           wordIndex, breakBefore);
+  PreHTML* previous = dynamic_cast<PreHTML*>(GetPrevious());
+  HeadingJudgement judgement =
+      JudgeNumberedHeading(ctx, fc, *this, previous, number, wordIndex, breakBefore);
+  if (judgement.outcome == HeadingOutcome::FailedChecks)
+    judgement = AfterColumnRefused(ctx, fc, *this, previous, number, wordIndex, breakBefore,
+                                   judgement);
   return ApplyHeadingJudgement(ctx, fc, *this, word, wordIndex, number, judgement);
 }

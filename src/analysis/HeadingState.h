@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SectionNumbers.h"
 #include "policy/FileControl.h"
 #include "text/TextPosition.h"
 
@@ -56,6 +57,11 @@ struct HeadingState final : PassState {
   // pass), the last first: the lines after them may show them to be entries of a list and
   // withdraw them.
   TextPosition capitalisedHeadings[2];
+  // The last number that passed the checks of the numbering but was refused for its column
+  // (a page of the document set in further than the rest), its depth (-1: none since the last
+  // heading taken): the numbers after it may follow on from it.
+  SectionNumberFields columnRefused{};
+  int columnRefusedDepth = -1;
   void Restart() override { *this = HeadingState(); }
   void NoteUnderlinedHeading(int level) {
     ++underlinedHeadings;

@@ -235,8 +235,9 @@ class LineAnalyser {
                        HeadingVerdict& verdict) const;
   bool FollowsRunningText() const;
   bool SetOutOverBlank() const;
-  // On a page read as a manual page (in the output pass): whether the line stands at its text's
-  // column, where the tags and steps of its lists stand and no heading does; whether it names a
+  // On a page read as a manual page (in the output pass): whether the line stands in its text,
+  // set in past its subsections' names, where the tags and steps of its lists and its examples
+  // stand and no heading does; whether it names a
   // subsection, set in a little over its text, which is the subsection's name whatever it
   // holds.
   bool AtManualTextColumn() const;

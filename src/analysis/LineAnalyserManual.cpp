@@ -34,11 +34,14 @@ static bool IsSubsectionNameOverBody(const PreHTML& name, const PreHTML* body) {
          !body->HasNoLowerCase();
 }
 
+// A manual page names its sections at the margin and its subsections at most kDeepestName
+// columns in; every line set in further stands in its text, whether at the text's own column
+// or at a list's (a tag "       WARN_VBV_UNDERFLOW" at 7 over its text at 14, where most of
+// the page is such lists and the commonest indent is 14) or set in as an example under a
+// sentence ("           PARALLEL" between lines at 7).
 bool LineAnalyser::AtManualTextColumn() const {
-  const FileControl::RecognisedHeadings& reading = fc_.GetRecognisedHeadings();
-  const int indent = line_.GetIndent();
-  return !analysisPass_ && reading.opensAsManualPage != 0 && indent > kDeepestName &&
-         indent >= reading.textMargin;
+  return !analysisPass_ && fc_.GetRecognisedHeadings().opensAsManualPage != 0 &&
+         line_.GetIndent() > kDeepestName;
 }
 
 bool LineAnalyser::NamesManualSubsection() const {

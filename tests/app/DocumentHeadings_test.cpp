@@ -1541,13 +1541,26 @@ TEST(DocumentHeadings, AFewHeadingsInAPatternAreTheDocumentsHeadings) {
 
 // A page set in further than the rest (a page of a document saved as text from a laid-out
 // file) has its numbered sections refused for their column; the sections after it, of the
-// chapter that page opened and of the next one, follow on from their numbers and are headings.
+// chapter that page opened and of the next ones, follow on from their numbers and are
+// headings: chapters 7 and 8 after a page holding chapters 5 and 6 are no skip from 4.
 TEST(DocumentHeadings, SectionsAfterAPageSetInFollowOnFromItsNumbers) {
+  struct Case {
+    const char* fixture;
+    std::vector<const char*> titles;
+  };
+  const std::vector<Case> cases = {
+      {"numbered-page-set-in.txt",
+       {"1. Keeping the lamp", "2.1 Wind and sea", "3.2 Ships in distress",
+        "3.3 The signal book", "4. Storms", "4.1 When the lamp fails"}},
+      {"chapters-page-set-in.txt",
+       {"1. Purpose", "4. Readings", "7. Findings", "8. Costs", "9. Schedule", "10. Summary"}},
+  };
   TempFolder dir("headings-page-set-in");
-  const std::vector<std::string> texts = HeadingTexts(Convert("numbered-page-set-in.txt", dir));
-  for (const char* title : {"1. Keeping the lamp", "2.1 Wind and sea", "3.2 Ships in distress",
-                            "3.3 The signal book", "4. Storms", "4.1 When the lamp fails"}) {
-    EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::vector<std::string> texts = HeadingTexts(Convert(c.fixture, dir));
+    for (const char* title : c.titles)
+      EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title;
   }
 }
 

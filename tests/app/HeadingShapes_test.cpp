@@ -79,6 +79,12 @@ const ShapeCase kShapeCases[] = {
      "a contents title's word at a manual page's text column, over the marked item that "
      "describes it as the terms after it are, is a term of the page's text, no title of a list",
      {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "1 FIELDS", "1 EXIT STATUS"}},
+    {"manual-page-statements.txt",
+     "words in capitals set in past a manual page's subsection column are its text's terms and "
+     "examples, no headings: the tags of a list at 7 where most of the page is the lists' text "
+     "at 14, and statements set in under a sentence",
+     {"1 NAME", "1 SYNOPSIS", "1 DESCRIPTION", "1 PLAN FILE", "1 SHARED LOADING", "1 PAUSING",
+      "1 EXIT STATUS"}},
     {"marked-titles-underlined.txt",
      "a line opening with a star and a blank, underlined from its mark with a row of dashes, is "
      "an underlined heading, not an item of a list, and keeps its mark",
