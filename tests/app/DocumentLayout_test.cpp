@@ -1319,3 +1319,54 @@ TEST(DocumentLayout, ATableUnderItsHeadsAndRuleKeepsItsLayout) {
     EXPECT_NE(rtf.find(lines), std::string::npos) << rtf;
   }
 }
+
+// Lines whose breaks carry their meaning keep them among the prose around them, which runs on:
+// a signature over the signer's name and title, fields of a name and its e-mail addresses,
+// navigation lines and a list of parts aligned on their colons, the usages of a manual page's
+// synopsis with one wrapped onto a line set in deeper.
+TEST(DocumentLayout, LinesThatCarryTheirMeaningKeepTheirBreaks) {
+  struct Case {
+    const char* fixture;
+    const char* end;  // the end of a line of the input, as its text stands in the RTF
+    bool keepsBreak;
+  };
+  const Case cases[] = {
+      {"signature-under-a-sample.txt", "<signature of Ruth Meade>, 12 May 2024", true},
+      {"signature-under-a-sample.txt", "Ruth Meade, Secretary of the Club", true},
+      {"signature-under-a-sample.txt", "The Riverside Walking Club asks leave to reprint the guide",
+       false},
+      {"signature-under-a-sample.txt", "signed by one of its officers.  The letter need", false},
+      {"e-mail-fields.txt", "Ruth Meade", true},
+      {"e-mail-fields.txt", "ruth@example.org", true},
+      {"e-mail-fields.txt", "ruth.meade@example.net", true},
+      {"e-mail-fields.txt", "Tom Ash", true},
+      {"e-mail-fields.txt", "point out a wrong turning or a", false},
+      {"navigation-on-colons.txt", "The keeper's guide", true},
+      {"navigation-on-colons.txt", "Previous:", false},
+      {"navigation-on-colons.txt", "Part 1:    Lighting the lamps", true},
+      {"navigation-on-colons.txt", "Part 2:    Filling the lamps", true},
+      {"navigation-on-colons.txt", "The oil is carried down from the store in the", false},
+      {"synopsis-over-lines.txt", "[-l length] [--dry-run] [--log file]", true},
+      {"synopsis-over-lines.txt", "[--card file] [--season name] lamp...", true},
+      {"synopsis-over-lines.txt", "trimwick --list [-v] [--card file]", true},
+      {"synopsis-over-lines.txt", "or to the length written in the lamp's", false},
+  };
+  std::string converted;
+  std::string rtf;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + ": " + c.end);
+    if (converted != c.fixture) {
+      TempFolder dir("document-layout-lines-that-carry-meaning");
+      rtf = ConvertQuietly(kFixtures / c.fixture, dir);
+      converted = c.fixture;
+    }
+    // A link names its address before the text shown: the last place the end stands is the
+    // text on the page.
+    const std::size_t at = rtf.rfind(c.end);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    const std::size_t after =
+        rtf.find_first_not_of("} \n", at + std::string(c.end).size());
+    ASSERT_NE(after, std::string::npos);
+    EXPECT_EQ(rtf.compare(after, 4, "\\par") == 0, c.keepsBreak) << rtf.substr(at, 90);
+  }
+}
