@@ -39,6 +39,17 @@ void ExpectBreaks(const std::string& rtf, std::initializer_list<BreakCase> cases
   }
 }
 
+// Whether the line of the input ending in end ends its line in the RTF: "\\par" follows it,
+// past the closings of groups. A link names its address before the text shown: the last place
+// end stands is the text on the page.
+void ExpectLineEnd(const std::string& rtf, const char* end, bool keepsBreak) {
+  const std::size_t at = rtf.rfind(end);
+  ASSERT_NE(at, std::string::npos) << rtf;
+  const std::size_t after = rtf.find_first_not_of("} \n", at + std::string(end).size());
+  ASSERT_NE(after, std::string::npos);
+  EXPECT_EQ(rtf.compare(after, 4, "\\par") == 0, keepsBreak) << rtf.substr(at, 90);
+}
+
 // The type and rule a line of a document was given.
 struct ExpectedLine {
   int line;
@@ -1360,13 +1371,35 @@ TEST(DocumentLayout, LinesThatCarryTheirMeaningKeepTheirBreaks) {
       rtf = ConvertQuietly(kFixtures / c.fixture, dir);
       converted = c.fixture;
     }
-    // A link names its address before the text shown: the last place the end stands is the
-    // text on the page.
-    const std::size_t at = rtf.rfind(c.end);
-    ASSERT_NE(at, std::string::npos) << rtf;
-    const std::size_t after =
-        rtf.find_first_not_of("} \n", at + std::string(c.end).size());
-    ASSERT_NE(after, std::string::npos);
-    EXPECT_EQ(rtf.compare(after, 4, "\\par") == 0, c.keepsBreak) << rtf.substr(at, 90);
+    ExpectLineEnd(rtf, c.end, c.keepsBreak);
+  }
+}
+
+// The opening paragraph of a text under its title and centred author lines, set in by a few
+// columns, runs on from its first line: a sentence whose next line goes on at its indent as a
+// sentence opens a paragraph of prose, and the display set deep a blank line above it does
+// not carry over to it. Carried over, its first two lines kept their breaks and the rest ran
+// on. Rows of a grammar at the same place, no sentences, keep their lines.
+TEST(DocumentLayout, AnOpeningParagraphUnderCentredLinesRunsOn) {
+  TempFolder dir("document-layout-opening-under-centred-lines");
+  const fs::path input = kFixtures / "opening-under-centred-lines.txt";
+  const std::string rtf = ConvertQuietly(input, dir);
+  const BreakCase cases[] = {
+      {"This note describes how the six lamps of a small harbour are kept", false},
+      {"through a year: when they are lit and put out, how their wicks are", false},
+      {"is written for the keepers who take over a harbour from another.", true},
+      {"start-lamp = \"mouth\"  ; where every round begins", true},
+      {"end-lamp = \"old-quay\"", true},
+      {"The keeper who lights the lamps of the round writes the hour of each", false},
+  };
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ExpectLineEnd(rtf, c.line, c.keepsBreak);
+  }
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {6, 7}) {
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(decision->laidOut) << line << "\n" << DumpLineDecisions(decisions);
   }
 }
