@@ -55,13 +55,15 @@ static bool UnderlinesHeading(const PreHTML& line) {
   return above != nullptr && above->HasFlag(kFlagRollOut) && above->GetIndent() >= deepIndent;
 }
 
-// Whether line, set left of the deep indent, opens a paragraph of prose: it reads as a
-// sentence with no gap of two blanks in it, and the line below it goes on at its indent as a
-// sentence. Such a line a line apart from a display set deep (an opening paragraph under a
-// block of centred title lines) does not go on with the display.
+// Whether line, set left of the deep indent, opens a paragraph of prose: it opens with a
+// letter (no number or mark of an item of a legend) and reads as a sentence with no gap of two
+// blanks in it, and the line below it goes on at its indent as a sentence. Such a line a line
+// apart from a display set deep (an opening paragraph under a block of centred title lines)
+// does not go on with the display.
 static bool OpensProse(const PreHTML& line, int deepIndent) {
-  if (line.GetIndent() >= deepIndent || !ReadsAsProse(View(line.GetTidy())) ||
-      Trimmed(View(line.GetTidy())).find("  ") != std::string_view::npos)
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  if (line.GetIndent() >= deepIndent || text.empty() || !IsAsciiLetter(text[0]) ||
+      text.find("  ") != std::string_view::npos || !ReadsAsProse(text))
     return false;
   const PreHTML* next = AsLine(line.GetNext());
   return next != nullptr && next->GetIndent() == line.GetIndent() &&
