@@ -1228,6 +1228,29 @@ TEST(DocumentLayout, AnItemFilledToTheEdgeRunsOnAtTheMargin) {
                               {27, kTypeBulletContinuation, LineRule::ItemRunsOnAtMargin}});
 }
 
+// In whole documents, the first lines of a paragraph under an example set deep run on with
+// the rest, and the numbered items of a legend under a drawing keep their lines.
+TEST(DocumentLayout, ParagraphsAndLegendsUnderDisplaysOfWholeDocuments) {
+  const struct {
+    const char* document;
+    const char* end;
+    bool keepsBreak;
+  } cases[] = {
+      {"labelled-3/docs/xz-faq.txt",
+       "xz will then scale the compression settings down so that the given", false},
+      {"rfc/rfc793.txt", "1 - old sequence numbers which have been acknowledged", true},
+      {"rfc/rfc793.txt", "2 - sequence numbers allowed for new reception", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.document) + ": " + c.end);
+    const fs::path input = fs::path(KELVANE_CORPUS_DIR) / c.document;
+    if (!fs::is_regular_file(input))
+      GTEST_SKIP() << "no corpus document at " << input;
+    TempFolder dir("document-layout-displays-of-whole-documents");
+    ExpectLineEnd(ConvertQuietly(input, dir), c.end, c.keepsBreak);
+  }
+}
+
 // Where the first line of the paragraph holding rtf[at] begins: its "\\li" and "\\fi" added,
 // read from the paragraph's opening.
 int FirstLineIndentAt(const std::string& rtf, std::size_t at) {
@@ -1379,7 +1402,8 @@ TEST(DocumentLayout, LinesThatCarryTheirMeaningKeepTheirBreaks) {
 // columns, runs on from its first line: a sentence whose next line goes on at its indent as a
 // sentence opens a paragraph of prose, and the display set deep a blank line above it does
 // not carry over to it. Carried over, its first two lines kept their breaks and the rest ran
-// on. Rows of a grammar at the same place, no sentences, keep their lines.
+// on. Rows of a grammar and the numbered items of a drawing's legend at the same place, no
+// paragraph of prose, keep their lines.
 TEST(DocumentLayout, AnOpeningParagraphUnderCentredLinesRunsOn) {
   TempFolder dir("document-layout-opening-under-centred-lines");
   const fs::path input = kFixtures / "opening-under-centred-lines.txt";
@@ -1391,6 +1415,9 @@ TEST(DocumentLayout, AnOpeningParagraphUnderCentredLinesRunsOn) {
       {"start-lamp = \"mouth\"  ; where every round begins", true},
       {"end-lamp = \"old-quay\"", true},
       {"The keeper who lights the lamps of the round writes the hour of each", false},
+      {"1 - cans that are full and still sealed with wax", true},
+      {"2 - the can the keeper pours from this week", true},
+      {"3 - cans that are empty and wait to be washed", true},
   };
   for (const BreakCase& c : cases) {
     SCOPED_TRACE(c.line);
