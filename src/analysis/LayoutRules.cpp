@@ -55,6 +55,21 @@ static bool UnderlinesHeading(const PreHTML& line) {
   return above != nullptr && above->HasFlag(kFlagRollOut) && above->GetIndent() >= deepIndent;
 }
 
+// Whether line, set left of the deep indent, opens a paragraph of prose: it opens with a
+// letter (no number or mark of an item of a legend) and reads as a sentence with no gap of two
+// blanks in it, and the line below it goes on at its indent as a sentence. Such a line a line
+// apart from a display set deep (an opening paragraph under a block of centred title lines)
+// does not go on with the display.
+static bool OpensProse(const PreHTML& line, int deepIndent) {
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  if (line.GetIndent() >= deepIndent || text.empty() || !IsAsciiLetter(text[0]) ||
+      text.find("  ") != std::string_view::npos || !ReadsAsProse(text))
+    return false;
+  const PreHTML* next = AsLine(line.GetNext());
+  return next != nullptr && next->GetIndent() == line.GetIndent() &&
+         ReadsAsProse(View(next->GetTidy()));
+}
+
 static void CountRun(LayoutCounts& counts, int run) {
   counts.runs2 += run >= 2;
   counts.runs3 += run >= 3;
@@ -233,7 +248,8 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
       aligned = score > 6;
     } else {
       const PreHTML* above = AsLine(previous->GetPrevious());
-      if (FollowsRollOutLine(*previous, deep) || (above != nullptr && FollowsRollOutLine(*above, deep)))
+      if (FollowsRollOutLine(*previous, deep) ||
+          (above != nullptr && FollowsRollOutLine(*above, deep) && !OpensProse(*this, deep)))
         score = 3;
     }
     if (!aligned) {

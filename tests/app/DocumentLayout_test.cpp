@@ -39,6 +39,17 @@ void ExpectBreaks(const std::string& rtf, std::initializer_list<BreakCase> cases
   }
 }
 
+// Whether the line of the input ending in end ends its line in the RTF: "\\par" follows it,
+// past the closings of groups. A link names its address before the text shown: the last place
+// end stands is the text on the page.
+void ExpectLineEnd(const std::string& rtf, const char* end, bool keepsBreak) {
+  const std::size_t at = rtf.rfind(end);
+  ASSERT_NE(at, std::string::npos) << rtf;
+  const std::size_t after = rtf.find_first_not_of("} \n", at + std::string(end).size());
+  ASSERT_NE(after, std::string::npos);
+  EXPECT_EQ(rtf.compare(after, 4, "\\par") == 0, keepsBreak) << rtf.substr(at, 90);
+}
+
 // The type and rule a line of a document was given.
 struct ExpectedLine {
   int line;
@@ -1217,6 +1228,29 @@ TEST(DocumentLayout, AnItemFilledToTheEdgeRunsOnAtTheMargin) {
                               {27, kTypeBulletContinuation, LineRule::ItemRunsOnAtMargin}});
 }
 
+// In whole documents, the first lines of a paragraph under an example set deep run on with
+// the rest, and the numbered items of a legend under a drawing keep their lines.
+TEST(DocumentLayout, ParagraphsAndLegendsUnderDisplaysOfWholeDocuments) {
+  const struct {
+    const char* document;
+    const char* end;
+    bool keepsBreak;
+  } cases[] = {
+      {"labelled-3/docs/xz-faq.txt",
+       "xz will then scale the compression settings down so that the given", false},
+      {"rfc/rfc793.txt", "1 - old sequence numbers which have been acknowledged", true},
+      {"rfc/rfc793.txt", "2 - sequence numbers allowed for new reception", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.document) + ": " + c.end);
+    const fs::path input = fs::path(KELVANE_CORPUS_DIR) / c.document;
+    if (!fs::is_regular_file(input))
+      GTEST_SKIP() << "no corpus document at " << input;
+    TempFolder dir("document-layout-displays-of-whole-documents");
+    ExpectLineEnd(ConvertQuietly(input, dir), c.end, c.keepsBreak);
+  }
+}
+
 // Where the first line of the paragraph holding rtf[at] begins: its "\\li" and "\\fi" added,
 // read from the paragraph's opening.
 int FirstLineIndentAt(const std::string& rtf, std::size_t at) {
@@ -1388,4 +1422,81 @@ TEST(DocumentLayout, ACellOverhangingUnderlinedHeadsKeepsTheTableAsDrawn) {
                      "default.\\par"),
             std::string::npos)
       << rtf;
+}
+
+// Lines whose breaks carry their meaning keep them among the prose around them, which runs on:
+// a signature over the signer's name and title, fields of a name and its e-mail addresses,
+// navigation lines and a list of parts aligned on their colons, the usages of a manual page's
+// synopsis with one wrapped onto a line set in deeper.
+TEST(DocumentLayout, LinesThatCarryTheirMeaningKeepTheirBreaks) {
+  struct Case {
+    const char* fixture;
+    const char* end;  // the end of a line of the input, as its text stands in the RTF
+    bool keepsBreak;
+  };
+  const Case cases[] = {
+      {"signature-under-a-sample.txt", "<signature of Ruth Meade>, 12 May 2024", true},
+      {"signature-under-a-sample.txt", "Ruth Meade, Secretary of the Club", true},
+      {"signature-under-a-sample.txt", "The Riverside Walking Club asks leave to reprint the guide",
+       false},
+      {"signature-under-a-sample.txt", "signed by one of its officers.  The letter need", false},
+      {"e-mail-fields.txt", "Ruth Meade", true},
+      {"e-mail-fields.txt", "ruth@example.org", true},
+      {"e-mail-fields.txt", "ruth.meade@example.net", true},
+      {"e-mail-fields.txt", "Tom Ash", true},
+      {"e-mail-fields.txt", "point out a wrong turning or a", false},
+      {"navigation-on-colons.txt", "The keeper's guide", true},
+      {"navigation-on-colons.txt", "Previous:", false},
+      {"navigation-on-colons.txt", "Part 1:    Lighting the lamps", true},
+      {"navigation-on-colons.txt", "Part 2:    Filling the lamps", true},
+      {"navigation-on-colons.txt", "The oil is carried down from the store in the", false},
+      {"synopsis-over-lines.txt", "[-l length] [--dry-run] [--log file]", true},
+      {"synopsis-over-lines.txt", "[--card file] [--season name] lamp...", true},
+      {"synopsis-over-lines.txt", "trimwick --list [-v] [--card file]", true},
+      {"synopsis-over-lines.txt", "or to the length written in the lamp's", false},
+  };
+  std::string converted;
+  std::string rtf;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + ": " + c.end);
+    if (converted != c.fixture) {
+      TempFolder dir("document-layout-lines-that-carry-meaning");
+      rtf = ConvertQuietly(kFixtures / c.fixture, dir);
+      converted = c.fixture;
+    }
+    ExpectLineEnd(rtf, c.end, c.keepsBreak);
+  }
+}
+
+// The opening paragraph of a text under its title and centred author lines, set in by a few
+// columns, runs on from its first line: a sentence whose next line goes on at its indent as a
+// sentence opens a paragraph of prose, and the display set deep a blank line above it does
+// not carry over to it. Carried over, its first two lines kept their breaks and the rest ran
+// on. Rows of a grammar and the numbered items of a drawing's legend at the same place, no
+// paragraph of prose, keep their lines.
+TEST(DocumentLayout, AnOpeningParagraphUnderCentredLinesRunsOn) {
+  TempFolder dir("document-layout-opening-under-centred-lines");
+  const fs::path input = kFixtures / "opening-under-centred-lines.txt";
+  const std::string rtf = ConvertQuietly(input, dir);
+  const BreakCase cases[] = {
+      {"This note describes how the six lamps of a small harbour are kept", false},
+      {"through a year: when they are lit and put out, how their wicks are", false},
+      {"is written for the keepers who take over a harbour from another.", true},
+      {"start-lamp = \"mouth\"  ; where every round begins", true},
+      {"end-lamp = \"old-quay\"", true},
+      {"The keeper who lights the lamps of the round writes the hour of each", false},
+      {"1 - cans that are full and still sealed with wax", true},
+      {"2 - the can the keeper pours from this week", true},
+      {"3 - cans that are empty and wait to be washed", true},
+  };
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ExpectLineEnd(rtf, c.line, c.keepsBreak);
+  }
+  const DocumentDecisions decisions = LineDecisionsOf(input, dir);
+  for (const int line : {6, 7}) {
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_FALSE(decision->laidOut) << line << "\n" << DumpLineDecisions(decisions);
+  }
 }
