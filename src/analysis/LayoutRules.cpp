@@ -620,9 +620,7 @@ static void HeadOverRows(const Proposer& propose, const PreHTML& first) {
 // at once: a round of its own, as the steps after it read what it decided.
 template <void (*detect)(const Proposer&, const PreHTML&)>
 static void DecideAbove(PreHTML& line, FileControl& fc, Context& ctx, const char* name) {
-  ProposalSlots slots(line);
-  detect(Proposer(slots, fc, name, 0), line);
-  slots.Settle(fc, ctx);
+  DecideAtOnce(line, fc, ctx, name, [&line](const Proposer& propose) { detect(propose, line); });
 }
 
 // The lines between a mail-header roll-out line and the header line above it (folded

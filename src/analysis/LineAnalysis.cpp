@@ -263,13 +263,10 @@ bool EndsInDotLeaderPageNumber(std::string_view text) {
 }
 
 
-// Kept out of line: the round's slots stay off the frames of the steps that call it, which
-// most lines pass through without deciding a neighbour.
-[[gnu::noinline]] void LineAnalyser::DecideNeighbour(PreHTML& neighbour, const char* name,
-                                                     const Verdict& verdict) {
-  ProposalSlots slots(line_);
-  Proposer(slots, fc_, name, 0)(neighbour, verdict);
-  slots.Settle(fc_, ctx_);
+// The round opens with the line's own slot, where the neighbour's verdict is proposed.
+void LineAnalyser::DecideNeighbour(PreHTML& neighbour, const char* name, const Verdict& verdict) {
+  DecideAtOnce(line_, fc_, ctx_, name,
+               [&](const Proposer& propose) { propose(neighbour, verdict); });
 }
 
 // ---- Steps 1-4: set-up and definitions ----
