@@ -676,7 +676,7 @@ static HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, cons
                                              int wordIndex, int breakBefore) {
   const HeadingState& state = HeadingStateOf(std::as_const(fc));
   const bool analysis = ctx.AnalysisPass != 0;
-  const bool inContentsSection = ctx.pGetTracker()->inContents != 0;
+  const bool inContentsSection = state.inMarkedContents != 0;
   const bool searchOpen = state.contentsSearchClosed == 0;
   const SectionNumberFields& numbers = number.numbers;
   const int depth = number.depth;

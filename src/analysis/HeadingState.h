@@ -24,6 +24,10 @@ struct HeadingState final : PassState {
   // whether a title line ("Table of Contents") began it.
   int contentsLines = 0;
   int contentsTitled = 0;
+  // Between the marks the author put round a contents list, as far as the analysis has come.
+  // The pass's tracker is no measure of it: the reader moves it on as it reads lines ahead
+  // of the one analysed, and the writer of the output pass as it writes lines behind.
+  int inMarkedContents = 0;
   TextPosition lastLevel1Heading;
   // The indent of the last chapter (a level-1 numbered heading) the pass took, and the column
   // where its title starts after its number; -1: no chapter taken.

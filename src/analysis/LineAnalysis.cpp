@@ -334,7 +334,16 @@ void LineAnalyser::UpdateTracker() {
   tracker_->currentLine = &line_;
   const int tag = line_.GetTaggedType();
   UpdateTrackerForLine(fc_, tracker_, line_.GetRawCopy(), tag);
-  if (tag == kTagEndList) {
+  if (tag == kTagBeginContents) {
+    HeadingStateOf(fc_).inMarkedContents = 1;
+  } else if (tag == kTagEndContents) {
+    // The list the author marked is the document's contents list: once it ends, numbered
+    // lines after it are judged as the body's headings, never as a list begun again.
+    HeadingState& state = HeadingStateOf(fc_);
+    state.inMarkedContents = 0;
+    state.inContentsList = 0;
+    state.contentsListEnded = 1;
+  } else if (tag == kTagEndList) {
     TextString message;
     const int level = EndListFallback(fc_, ctx_, line_, message);
     if (level >= 0)

@@ -618,7 +618,7 @@ TEST_F(HeadingDetection, TheAnalysisPassCountsNumbersAndPrefixWords) {
 }
 
 TEST_F(HeadingDetection, InsideAContentsSectionEveryNumberIsAContentsLine) {
-  ctx.pGetTracker()->inContents = 1;
+  HeadingStateOf(fc).inMarkedContents = 1;  // between the author's contents marks
   AfterHeading({5});
   AddLine("text", kTypeUntyped, 1);
   EXPECT_EQ(Test(AddLine("2 Method", kTypeUntyped, 2)), kTypeContentsHeading1);

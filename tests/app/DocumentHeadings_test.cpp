@@ -83,6 +83,10 @@ const std::vector<std::string> kTwentyQuestionsOutline = {
     "1 Questions", "1 1",  "1 2",  "1 3",  "1 4",  "1 5",  "1 6",  "1 7",  "1 8",  "1 9", "1 10",
     "1 11",        "1 12", "1 13", "1 14", "1 15", "1 16", "1 17", "1 18", "1 19", "1 20"};
 
+// A title over a contents list of eight chapters, and the eight chapters.
+const std::vector<std::string> kBeekeepingOutline = {"1 The", "1 1", "1 2", "1 3", "1 4",
+                                                     "1 5",   "1 6", "1 7", "1 8"};
+
 const OutlineCase kOutlineCases[] = {
     {"numbered-sections.txt", "numbered sections alone are found without being asked for",
      kLabelsOutline},
@@ -242,6 +246,14 @@ const OutlineCase kOutlineCases[] = {
      "the title of a contents list or an index alone on its line, directly over its items "
      "marked with '-', is a heading; a sentence that leads into a list so is none",
      {"1 The", "1 Contents:", "2 Plots", "2 Water", "2 Tools", "1 Index"}},
+    {"contents-marked-over-chapters.txt",
+     "a contents list the author marked is the whole contents list: its last entry is an entry "
+     "as the others are, and the chapters after it, numbered as its entries, are headings",
+     kBeekeepingOutline},
+    {"contents-unmarked-over-chapters.txt",
+     "the same list without the author's marks is found as a contents list, and the same "
+     "chapters are headings",
+     kBeekeepingOutline},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},
