@@ -979,6 +979,12 @@ void RTFFile::WriteTaggedLine(FileControl& fc, OutputStep& step) {
       if (!fc.CollectingRegion)
         step.write = false;
       return;
+    case kTagBeginContents:
+    case kTagEndContents:
+      // The marks round a contents list are no text of the document: the list's entries are
+      // written between them as they were read.
+      step.write = false;
+      return;
     case kTagResetBlock:
       // A definition: what it holds was taken as it was read.
       step.write = false;

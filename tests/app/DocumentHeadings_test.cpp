@@ -353,6 +353,21 @@ TEST(DocumentHeadings, ContentsEntriesStandOnLinesOfTheirOwn) {
   }
 }
 
+// The marks an author puts round a contents list are no text of the document: the list's
+// entries and the chapters they name are written, the marks are not.
+TEST(DocumentHeadings, TheMarksRoundAContentsListAreNotWritten) {
+  TempFolder dir("headings");
+  const std::string rtf = Convert("contents-marked-over-chapters.txt", dir);
+  EXPECT_EQ(rtf.find("BEGIN_CONTENTS"), std::string::npos);
+  EXPECT_EQ(rtf.find("END_CONTENTS"), std::string::npos);
+  for (const char* title : {"Choosing a site", "Winter care"}) {
+    SCOPED_TRACE(title);
+    const std::size_t entry = rtf.find(title);
+    ASSERT_NE(entry, std::string::npos);
+    EXPECT_NE(rtf.find(title, entry + 1), std::string::npos) << "the chapter under its entry";
+  }
+}
+
 // An underlined line that is no heading (its underline stops short of it) ends its paragraph:
 // the text after it starts a new one.
 TEST(DocumentHeadings, UnderlinedTextThatIsNoHeadingEndsItsParagraph) {
