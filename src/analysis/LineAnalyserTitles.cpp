@@ -203,6 +203,10 @@ static bool IsPageBreakOrBlank(const PreHTML* line) {
 // type as the round has it (Proposer::TypeOf).
 static bool HasTitleShape(const FileControl& fc, const PreHTML& line, int type,
                           TitleEnd end = TitleEnd::Plain) {
+  // Both tests of the first text take a line among the document's first kTitleLines alone:
+  // most lines stand below them and are refused before anything else of theirs is read.
+  if (LineNumberOf(line.GetStartPosition()) > kTitleLines)
+    return false;
   if (fc.IsSet(PolicyId::UseFirstLineAsHeading) || line.HasFlag(kFlagMailHeader) ||
       line.HasFlag(kFlagUserRegion) || !(type == kTypeUntyped || type == kTagNone) ||
       !(IsFirstText(line) || (IsFirstTextUnderANote(line) && !HasLineAlikeBelow(line))))

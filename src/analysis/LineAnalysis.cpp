@@ -253,13 +253,14 @@ bool EndsInDotLeaderPageNumber(std::string_view text) {
     --end;
   if (end == digitsEnd)
     return false;
+  // The third dot decides: the rest of a leader (a contents line's dozens of dots) is not read.
   int dots = 0;
   while (end > 0 && (text[end - 1] == '.' || IsBlank(text[end - 1]))) {
-    if (text[end - 1] == '.')
-      ++dots;
+    if (text[end - 1] == '.' && ++dots == 3)
+      return true;
     --end;
   }
-  return dots >= 3;
+  return false;
 }
 
 

@@ -2,11 +2,10 @@
 
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
+#include "text/WordScans.h"
 
 bool FindBracketLabel(std::string_view text, BracketLabel& out) {
-  std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i]))
-    ++i;
+  std::size_t i = LeadingBlanks(text.data(), text.size());
   const std::size_t start = i;
   if (i >= text.size() || text[i] != '[')
     return false;

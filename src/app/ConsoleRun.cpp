@@ -407,7 +407,9 @@ int RunConversion(const std::vector<std::string>& args) {
     return 1;
   }
 
-  auto sets = std::make_unique<RunPolicySets>();
+  // Built by the sets' own constructors, which set all they read: the block is not zeroed
+  // first.
+  auto sets = std::make_unique_for_overwrite<RunPolicySets>();
   sets->user.AttachContext(ctx.get());
   // The policy file's set reads through the run's Context: the configuration files it names
   // (definitions, text commands) are loaded only with one.

@@ -599,7 +599,8 @@ FileContent InspectFile(const char* path) {
   constexpr std::size_t kBlock = 1 << 16;
   static_assert(kBlock >= kBinaryCheckBytes && kBlock >= kEncodingSampleBytes,
                 "the first block holds the head and the sample");
-  auto block = std::make_unique<char[]>(kBlock);
+  // Left unset: only the bytes each read gives are looked at.
+  auto block = std::make_unique_for_overwrite<char[]>(kBlock);
   std::size_t got = std::fread(block.get(), 1, kBlock, file.get());
   const std::string_view head(block.get(), got);
   content.verdict = JudgeContent(head);

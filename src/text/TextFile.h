@@ -251,7 +251,8 @@ class TextFile {
   struct InputBuffer {
     static constexpr int kSize = 1 << 16;
     static constexpr int kKeep = 2;
-    std::unique_ptr<char[]> bytes = std::make_unique<char[]>(kSize + kKeep);
+    // Left unset: a byte is read only once a read or the kept bytes of a refill set it.
+    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kSize + kKeep);
     int begin = 0;
     int end = 0;
     bool whole = false;

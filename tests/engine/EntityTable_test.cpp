@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 TEST(EntityTable, RowsAreTheHtmlEntitiesThenFourUpperCaseForms) {
   const auto rows = EntityRows();
@@ -45,6 +47,26 @@ TEST(EntityTable, BothOrdersAreSortedAfterFill) {
     EXPECT_LT(std::string(byName[i - 1].name.GetText()), std::string(byName[i].name.GetText()));
     EXPECT_LE(byCode[i - 1].code, byCode[i].code);
   }
+}
+
+// Fill places the rows as adding them one by one does, equal codes (and names) the later row
+// first, in both lists.
+TEST(EntityTable, FillListsTheRowsAsAddingThemOneByOne) {
+  EntityTable filled;
+  filled.Fill();
+  EntityTable added;
+  for (const EntityRow& row : EntityRows())
+    ASSERT_EQ(added.Add(row.name, row.code), 1);
+  const auto same = [](const std::vector<EntityEntry>& a, const std::vector<EntityEntry>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_STREQ(a[i].name.GetText(), b[i].name.GetText());
+      EXPECT_EQ(a[i].code, b[i].code);
+    }
+  };
+  same(filled.GetByName(), added.GetByName());
+  same(filled.GetByCode(), added.GetByCode());
 }
 
 TEST(EntityTable, FindsByName) {
