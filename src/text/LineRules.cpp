@@ -148,6 +148,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "TermOverText",
     "TitleOverItsList",
     "CentredHeading",
+    "CentredOverCentred",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");

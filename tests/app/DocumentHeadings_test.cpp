@@ -121,10 +121,9 @@ const OutlineCase kOutlineCases[] = {
     {"centred-licence-headings.txt",
      "in a licence that opens with a centred title, short titles centred alone between blank "
      "lines, in capitals or in title case, are headings a level below the title, where the "
-     "policy turned headings in capitals off; the centred line under the title and a centred "
-     "sentence are none",
-     {"1 THE", "2 Foreword", "2 TERMS", "1 0", "1 1", "1 2", "1 3", "1 4", "1 5", "2 END",
-      "2 Putting"}},
+     "policy turned headings in capitals off; the centred line under the title, a centred "
+     "sentence and the centred line that closes the terms over the next centred title are none",
+     {"1 THE", "2 Foreword", "2 TERMS", "1 0", "1 1", "1 2", "1 3", "1 4", "1 5", "2 Putting"}},
     {"numbered-license-terms.txt",
      "a title underlined with '=' at the top is a heading, not below the chapters; an "
      "underlined chapter 1 is no "
@@ -1014,6 +1013,21 @@ TEST(DocumentHeadings, AHeadingCentredOverTwoLinesIsOneHeading) {
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "Version 2, 3 May 2026"), texts.end());
 }
 
+// In a document of numbered sections that opens with a centred title, a centred line of the
+// block at the top ("All Rights Reserved" under a copyright) is no heading, while a centred
+// title after the numbered sections is one.
+TEST(DocumentHeadings, ACentredLineAboveTheFirstNumberedSectionIsNoHeading) {
+  TempFolder dir("headings-centred-notice");
+  const std::string fixture = "centred-notice-over-numbered-sections.txt";
+  const std::vector<std::string> texts = HeadingTexts(Convert(fixture, dir));
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "All Rights Reserved"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Glossary"), texts.end());
+  ExpectRules(LineDecisionsOf(kFixtures / fixture, dir), {{2, LineRule::TitleAtTop},
+                                                          {12, LineRule::None},
+                                                          {18, LineRule::NumberedHeading},
+                                                          {43, LineRule::CentredHeading}});
+}
+
 // ---- Whole documents of the second labelled set ----
 
 // The path of a document of the second labelled set, or empty (with the test skipped by the
@@ -1495,10 +1509,11 @@ const LicenceChange kLicenceChanges[] = {
 
 // The centred titles of a licence (centred-licence-headings.txt) are headings measured on the
 // licence's own margin, wherever its lines are set in, and under a note of one sentence above
-// its centred title; a centred contents title is left to its list, no centred heading.
+// its centred title; a centred contents title is left to its list, no centred heading, and so
+// is the centred line that closes the terms over the next centred title.
 TEST(DocumentHeadings, CentredTitlesOfALicenceHoldWhenItIsChanged) {
   const std::string original = ReadBytes((kFixtures / "centred-licence-headings.txt").string());
-  const std::vector<std::string> centred = {"Foreword", "TERMS OF SHARING", "END OF THE TERMS",
+  const std::vector<std::string> centred = {"Foreword", "TERMS OF SHARING",
                                             "Putting These Terms on Your Work"};
   for (const LicenceChange& change : kLicenceChanges) {
     SCOPED_TRACE(change.name);
@@ -1511,6 +1526,7 @@ TEST(DocumentHeadings, CentredTitlesOfALicenceHoldWhenItIsChanged) {
           << title << " is no heading";
     }
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "Contents"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "END OF THE TERMS"), texts.end());
   }
 }
 
