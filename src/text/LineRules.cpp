@@ -149,6 +149,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "TitleOverItsList",
     "CentredHeading",
     "CentredOverCentred",
+    "TitleOverAuthors",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");

@@ -941,6 +941,7 @@ TEST(DocumentHeadings, TitlesOnTheFirstLineAreHeadings) {
       {"manual-title-over-author-and-version.txt", LineRule::TitleOverFrontMatter, 0},
       {"manual-title-by-author.txt", LineRule::TitleOverFrontMatter, 0},
       {"manual-title-rule-and-date.txt", LineRule::TitleOverFrontMatter, 0},
+      {"title-long-over-authors.txt", LineRule::TitleOverAuthors, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.fixture);
@@ -976,6 +977,8 @@ TEST(DocumentHeadings, TitlesOfEveryShapeOnTheFirstLineAreHeadings) {
       {"title-centred-over-two-lines.txt", "A Handbook for the Keepers", LineRule::TitleAtTop},
       {"letter-opening-with-colon.txt", "Dear keepers of the box store:", LineRule::None},
       {"contents-title-with-colon-at-top.txt", "Table of contents:", LineRule::None},
+      {"long-first-line-over-text.txt",
+       "The store keeps the boxes of the town and lends them out by the week", LineRule::None},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.fixture);
@@ -1070,10 +1073,11 @@ const WholeDocumentCase kWholeDocumentCases[] = {
       {1, LineRule::TitleOverSections}}},
     {"multibuf-spec.txt",
      "the last row of an encoding block, under the values listed for the field above it, is a "
-     "row of the block, no chapter; the title of a contents list is a heading",
+     "row of the block, no chapter; the title of a contents list is a heading; the first "
+     "line, longer than three quarters of the page, over its authors' names is the title",
      {"1 Chapter1.Introduction", "1 Chapter7.Errors", "1 Chapter11.REQUESTS"},
-     12,
-     {{1045, LineRule::NumberedRow}}},
+     13,
+     {{1045, LineRule::NumberedRow}, {1, LineRule::TitleOverAuthors}}},
     {"vim-tutor-fr-latin1.txt",
      "the numbered steps of a lesson, set in and numbered from 1 again under every lesson's "
      "title, give the document no numbered chapters: they are items of a list, also under a "
