@@ -268,6 +268,9 @@ class LineAnalyser {
   void TitleOverBlock(const Proposer& propose) const;
   void IntroductionAbove(const Proposer& propose) const;
   void TitleOverFrontMatter(const Proposer& propose) const;
+  void TitleOverAuthors(const Proposer& propose) const;
+  // A centred heading over another centred line, across a blank line, heads nothing.
+  void CentredOverCentred(const Proposer& propose) const;
   // The detectors of a title that a rule sets off.
   void RowUnderTitleAtTop(const Proposer& propose) const;
   void TitleUnderRule(const Proposer& propose) const;

@@ -1,5 +1,6 @@
 #include "analysis/LineAnalyser.h"
 
+#include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
 #include "analysis/UnderlinesAndTitles.h"
@@ -131,7 +132,11 @@ void LineAnalyser::NoteTitleApart() {
   const int length = static_cast<int>(CharacterCount(text));
   if (length >= kSpan || line_.GetIndent() >= kSpan)
     return;
-  (void)ctx_.Statistics.titlesApart.Add(line_.GetIndent() * kSpan + length);
+  AnalysisStatistics& census = ctx_.Statistics;
+  (void)census.titlesApart.Add(line_.GetIndent() * kSpan + length);
+  if (census.firstTitlesApartCount < AnalysisStatistics::kFirstTitlesApart)
+    census.firstTitlesApart[static_cast<std::size_t>(census.firstTitlesApartCount++)] = {
+        LineNumberOf(line_.GetStartPosition()), line_.GetIndent(), length};
 }
 
 // The most that the middles of two lines of a centred title differ by, in half columns: each
@@ -167,11 +172,36 @@ void LineAnalyser::JoinCentredTitleLine(const Proposer& propose) const {
   propose(line_, Verdict().Type(kTypeNull, LineRule::JoinedIntoHeading));
 }
 
+// Whether the pass has taken a heading of the text's outline: a numbered or underlined
+// heading, or one placed in the outline (the document's title at the top is none).
+static bool HeadingOfTheTextAbove(const HeadingState& state) {
+  return state.headingAccepted != 0 || state.underlinedHeadings > 0 || state.lastHeadingType != 0;
+}
+
+// A centred heading over another centred line with one blank line between heads no text of its
+// own: it closes the text above ("END OF TERMS AND CONDITIONS" over "How to Apply These
+// Terms") or is a line of a centred block (an author over an address). The centred line
+// below withdraws it; the line stays centred text.
+void LineAnalyser::CentredOverCentred(const Proposer& propose) const {
+  if (analysisPass_ || previous_ == nullptr || !IsBlankOrMissing(previous_) ||
+      IsBlankOrMissing(&line_))
+    return;
+  PreHTML* heading = AsLine(previous_->GetPrevious());
+  if (heading == nullptr || propose.TypeOf(*heading) != kTypeCapitalisedHeading ||
+      !heading->GetFacts().centredHeading ||
+      !CentredOnText(fc_, line_.GetIndent(), Trimmed(View(line_))))
+    return;
+  propose(*heading, Verdict().Type(kTypeUntyped, LineRule::CentredOverCentred));
+}
+
 // A short title alone between blank lines, or centred over two lines, centred on the running
 // text, in capitals or in title
 // case ("TERMS AND CONDITIONS", "Preamble", "How to Apply These Terms to Your Work"), in a
 // document whose first line of text, its title, is centred too and after running text has
-// begun: the author sets the document's headings so, as a licence does. The lines of a title
+// begun: the author sets the document's headings so, as a licence does. In a document whose
+// sections are numbered or underlined, a centred line above the first heading of the text is a
+// heading only where the text titles its sections centred too; else it is a line of the block
+// at the top (an author, "All Rights Reserved" under a copyright). The lines of a title
 // block under the title are no headings of their own, nor a line closed by a stop, a drawing's
 // line or a line of code; the title of a contents list is left to the contents list. The
 // user's own "no" to headings in capitals holds. The analysis pass takes none: the running
@@ -197,6 +227,15 @@ void LineAnalyser::CentredHeading(const Proposer& propose) const {
                   ? "the document neither opens with a centred title nor sets most of its "
                     "titles apart centred"
                   : "above where running text begins");
+    return;
+  }
+  const bool otherKind = Policy(PolicyId::ExpectNumberedHeadings) != 0 ||
+                         Policy(PolicyId::ExpectUnderlinedHeadings) != 0;
+  if (otherKind && reading.centredSections == 0 && !HeadingOfTheTextAbove(HeadingStateOf(fc_))) {
+    if (NotesWhy(ctx_) && titleShape())
+      NoteWhy(ctx_, line_, "CentredHeading", WhyKind::Refuses, LineRule::CentredHeading,
+              "above the first heading of the text, whose sections are numbered or "
+              "underlined, not titled centred: a line of the block at the top");
     return;
   }
   if (titleShape())

@@ -36,6 +36,9 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
       {Round::TitlesAbove, &LineAnalyser::TitleOverBlock, "TitleOverBlock", false},
       {Round::TitlesAbove, &LineAnalyser::IntroductionAbove, "IntroductionAbove", false},
       {Round::TitlesAbove, &LineAnalyser::TitleOverFrontMatter, "TitleOverFrontMatter", false},
+      {Round::TitlesAbove, &LineAnalyser::TitleOverAuthors, "TitleOverAuthors", false},
+      // A centred heading above is withdrawn, no title taken: no row above proposes for it.
+      {Round::TitlesAbove, &LineAnalyser::CentredOverCentred, "CentredOverCentred", false},
       // A title in capitals at the margin is untyped, one behind an item's mark a bullet, and
       // a box's title stands over a side of the box, not over a blank line: no two of these
       // find the same title.

@@ -156,10 +156,17 @@ static bool ReadsAsTitle(std::string_view text, TitleEnd end = TitleEnd::Plain) 
 // A longer line is a title still when it is set in and centred, on the running text between
 // its margin and its edge or on the page within a twelfth of it ("Introduction to the bug
 // control and manipulation mailserver" set in by 10 on a page of 74): a sentence is not.
-static bool StandsAsTitle(const FileControl& fc, int indent, int width) {
+// Where the lines under it show a title (names alone between blank lines under it), a longer
+// line at the margin is one too, up to the page's width (TitleWidth::Page).
+enum class TitleWidth { Measured, Page };
+
+static bool StandsAsTitle(const FileControl& fc, int indent, int width,
+                          TitleWidth shown = TitleWidth::Measured) {
   constexpr int kMarginIndent = 4;
   const int pageWidth = fc.GetInt(PolicyId::PageWidth);
   if (4 * width >= 3 * pageWidth) {
+    if (shown == TitleWidth::Page && indent <= kMarginIndent && width < pageWidth)
+      return true;
     const FileControl::RecognisedHeadings& measure = fc.GetRecognisedHeadings();
     return (measure.textEdge > 0 &&
             CentredOnRunningText(measure.textMargin, measure.textEdge, indent, width)) ||
@@ -202,7 +209,8 @@ static bool IsPageBreakOrBlank(const PreHTML* line) {
 // type is the line's type as the caller reads it: a detector of a round reads a neighbour's
 // type as the round has it (Proposer::TypeOf).
 static bool HasTitleShape(const FileControl& fc, const PreHTML& line, int type,
-                          TitleEnd end = TitleEnd::Plain) {
+                          TitleEnd end = TitleEnd::Plain,
+                          TitleWidth shown = TitleWidth::Measured) {
   // Both tests of the first text take a line among the document's first kTitleLines alone:
   // most lines stand below them and are refused before anything else of theirs is read.
   if (LineNumberOf(line.GetStartPosition()) > kTitleLines)
@@ -213,7 +221,7 @@ static bool HasTitleShape(const FileControl& fc, const PreHTML& line, int type,
     return false;
   const std::string_view title = WithoutTitleMark(WithoutModeLine(Trimmed(View(line))));
   return ReadsAsTitle(title, end) &&
-         StandsAsTitle(fc, line.GetIndent(), CharacterCount(title));
+         StandsAsTitle(fc, line.GetIndent(), CharacterCount(title), shown);
 }
 
 static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
@@ -343,6 +351,38 @@ void LineAnalyser::TitleOverFrontMatter(const Proposer& propose) const {
       return propose(*above, TitleAbove(LineRule::TitleOverFrontMatter));
     if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
         !IsShortFrontText(fc_, Trimmed(View(*above))))
+      return;
+  }
+}
+
+// Whether a line is a name alone between blank lines, as an author's stands under a title: a
+// short line of two words or more, each capitalised ("Jeffrey Friedberg"), ending no sentence.
+static bool IsNameApart(const FileControl& fc, const PreHTML& line) {
+  const std::string_view text = Trimmed(View(line));
+  return IsBlankOrMissing(AsLine(line.GetPrevious())) &&
+         IsBlankOrMissing(AsLine(line.GetNext())) && IsShortFrontText(fc, text) &&
+         ReadsAsTitle(text) && IsTitleCaseText(text);
+}
+
+// The first line of text over names alone between blank lines, its authors ("Extending X for
+// Double-Buffering, Multi-Buffering, and Stereo" over "Jeffrey Friedberg" over "Larry
+// Seiler"): the names show the line above them to be the title, however long, up to the
+// page's width. Each name proposes the title above it, until one is taken.
+void LineAnalyser::TitleOverAuthors(const Proposer& propose) const {
+  // Every name stands under the title within the first lines: the later lines are passed over
+  // before their text is measured.
+  if (LineNumberOf(line_.GetStartPosition()) > 2 * kTitleLines || IsBlankOrMissing(&line_) ||
+      !IsBlankOrMissing(next_) || !IsNameApart(fc_, line_))
+    return;
+  for (PreHTML* above = previous_; above != nullptr; above = AsLine(above->GetPrevious())) {
+    if (IsBlankOrMissing(above))
+      continue;
+    if (IsFirstText(*above)) {
+      if (HasTitleShape(fc_, *above, propose.TypeOf(*above), TitleEnd::Plain, TitleWidth::Page))
+        propose(*above, TitleAbove(LineRule::TitleOverAuthors));
+      return;
+    }
+    if (!IsNameApart(fc_, *above))
       return;
   }
 }

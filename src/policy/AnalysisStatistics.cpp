@@ -31,6 +31,8 @@ void AnalysisStatistics::Reset() {
   capitalisedCandidateIndents.Clear();
   capitalisedWithdrawn = 0;
   titlesApart.Clear();
+  firstTitlesApart.fill(TitleApart());
+  firstTitlesApartCount = 0;
   textIndents.Clear();
   census = CharacterPairCounts();
   windows1250Pairs = 0;

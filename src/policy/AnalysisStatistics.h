@@ -71,6 +71,18 @@ class AnalysisStatistics {
   // centred on the running text once it knows the running text's margin and edge.
   static constexpr int kTitleApartSpan = 1024;
   TextStats titlesApart;
+  // The first of those titles with the lines they stand on: those above where running text
+  // begins belong to the block of lines at the top (a version, a date, an author, a notice),
+  // not to the sections of the text. A block at the top holds a few such lines; a longer run
+  // of them counts its later lines as titles of the text.
+  struct TitleApart {
+    int line = 0;
+    int indent = 0;
+    int length = 0;
+  };
+  static constexpr int kFirstTitlesApart = 8;
+  std::array<TitleApart, kFirstTitlesApart> firstTitlesApart{};
+  int firstTitlesApartCount = 0;
   // The indents of the lines of running text that hold text (the running text's indents
   // without its blank lines): the margin the text stands at, which a column of blank lines
   // does not move to 0 where every line is set in.

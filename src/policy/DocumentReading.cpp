@@ -34,6 +34,8 @@ constexpr std::array<ReadingFieldRow, kReadingFieldCount> kRows = {{
     {ReadingId::CentredHeadings, "Expect centred headings", ReadingForm::Switch,
      "CalculatePolicies"},
     {ReadingId::RunningTextBegins, "Running text begins", ReadingForm::Line, "CalculatePolicies"},
+    {ReadingId::CentredSections, "Sections titled centred", ReadingForm::Switch,
+     "CalculatePolicies"},
     {ReadingId::OpensAsManualPage, "Opens as a manual page", ReadingForm::Switch,
      "CalculatePolicies"},
     {ReadingId::ContentsList, "Expect Contents List", ReadingForm::Switch, "CalculateHeaderLevels"},

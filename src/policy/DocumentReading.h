@@ -34,6 +34,7 @@ enum class ReadingId {
   OpensCentred,
   CentredHeadings,
   RunningTextBegins,
+  CentredSections,
   OpensAsManualPage,
   // CalculateHeaderLevels.
   ContentsList,

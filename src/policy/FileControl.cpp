@@ -176,6 +176,7 @@ void FileControl::ResetSpecialSettings() {
   headings_.opensCentred = 0;
   headings_.centredHeadings = 0;
   headings_.runningTextBegins = 0;
+  headings_.centredSections = 0;
   headings_.opensAsManualPage = 0;
   headings_.setExplicitly = 0;
   for (int i = 0; i < kHeadingLevels; ++i) {
@@ -318,6 +319,7 @@ void FileControl::CopyPolicies(const FileControl& source) {
   headings_.opensCentred = source.headings_.opensCentred;
   headings_.centredHeadings = source.headings_.centredHeadings;
   headings_.runningTextBegins = source.headings_.runningTextBegins;
+  headings_.centredSections = source.headings_.centredSections;
   headings_.opensAsManualPage = source.headings_.opensAsManualPage;
   headings_.setExplicitly = source.headings_.setExplicitly;
   for (int i = 0; i < kHeadingLevels; ++i) {

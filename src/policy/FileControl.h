@@ -103,6 +103,10 @@ class FileControl {
     int opensCentred = 0;
     int centredHeadings = 0;
     int runningTextBegins = 0;
+    // Most of the titles the text sets apart below where running text begins are centred, 3
+    // at least: the author titles the text's sections so, and a centred title before the
+    // first heading of another kind is one of them, not a line of the block at the top.
+    int centredSections = 0;
     int opensAsManualPage = 0;
     HeadDetails headings[kHeadingLevels];
     HeadDetails contents[kHeadingLevels];

@@ -594,6 +594,21 @@ void FileControl::CalculateOpening(int report) {
       break;
     }
   }
+  // The titles apart of the text: those of the block at the top, above where running text
+  // begins, left out.
+  int titlesInText = titlesApart;
+  int centredInText = centredTitles;
+  for (int i = 0; i < census.firstTitlesApartCount; ++i) {
+    const AnalysisStatistics::TitleApart& title =
+        census.firstTitlesApart[static_cast<std::size_t>(i)];
+    if (headings_.runningTextBegins != 0 && title.line >= headings_.runningTextBegins)
+      break;
+    --titlesInText;
+    if (centred(title.indent, title.length))
+      --centredInText;
+  }
+  headings_.centredSections =
+      centredInText >= kFewestCentredTitles && 2 * centredInText > titlesInText ? 1 : 0;
   // A page whose sections at the margin make a good share of its paragraphs there opens with
   // them as well when only a note, a rule or text set in stands above the first: one such line
   // more or less never changes how the page is read.
@@ -628,6 +643,13 @@ void FileControl::CalculateOpening(int report) {
               "the first line of text under text within the margin plus " +
                   std::to_string(kCentredInset),
               Counted({{"candidate lines", static_cast<int>(census.textUnderTextLows.size())}}));
+  NoteReading(ctx, report, ReadingId::CentredSections, headings_.centredSections,
+              "on where 3 or more of the titles apart below where running text begins are "
+              "centred and make more than half of them; off, in a document of numbered or "
+              "underlined headings, a centred line above its first heading is a line of the "
+              "block at the top",
+              Counted({{"centred titles apart in the text", centredInText},
+                       {"titles apart in the text", titlesInText}}));
   NoteReading(ctx, report, ReadingId::OpensAsManualPage, headings_.opensAsManualPage,
               "the first text (a note of one sentence above it aside) names a section in "
               "capitals at the margin over its text set in, or sections are named at the "

@@ -148,6 +148,8 @@ static constexpr std::string_view kLineRuleNames[] = {
     "TermOverText",
     "TitleOverItsList",
     "CentredHeading",
+    "CentredOverCentred",
+    "TitleOverAuthors",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");

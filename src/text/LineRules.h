@@ -165,6 +165,8 @@ enum class LineRule : std::uint8_t {
   TermOverText,          // a term alone on its line over its text set in deeper ends its paragraph
   TitleOverItsList,      // a list's title alone on its line ("Contents:"), directly over its first item
   CentredHeading,        // a short title alone between blank lines, centred on the text, in a document opening so
+  CentredOverCentred,    // a centred heading over another centred line across a blank heads nothing: withdrawn
+  TitleOverAuthors,      // the first line, of a title's shape and long, over names alone between blank lines
 
   kCount
 };

@@ -125,10 +125,9 @@ const OutlineCase kOutlineCases[] = {
     {"centred-licence-headings.txt",
      "in a licence that opens with a centred title, short titles centred alone between blank "
      "lines, in capitals or in title case, are headings a level below the title, where the "
-     "policy turned headings in capitals off; the centred line under the title and a centred "
-     "sentence are none",
-     {"1 THE", "2 Foreword", "2 TERMS", "1 0", "1 1", "1 2", "1 3", "1 4", "1 5", "2 END",
-      "2 Putting"}},
+     "policy turned headings in capitals off; the centred line under the title, a centred "
+     "sentence and the centred line that closes the terms over the next centred title are none",
+     {"1 THE", "2 Foreword", "2 TERMS", "1 0", "1 1", "1 2", "1 3", "1 4", "1 5", "2 Putting"}},
     {"numbered-license-terms.txt",
      "a title underlined with '=' at the top is a heading, not below the chapters; an "
      "underlined chapter 1 is no "
@@ -969,6 +968,7 @@ TEST(DocumentHeadings, TitlesOnTheFirstLineAreHeadings) {
       {"manual-title-over-author-and-version.txt", LineRule::TitleOverFrontMatter, 0},
       {"manual-title-by-author.txt", LineRule::TitleOverFrontMatter, 0},
       {"manual-title-rule-and-date.txt", LineRule::TitleOverFrontMatter, 0},
+      {"title-long-over-authors.txt", LineRule::TitleOverAuthors, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.fixture);
@@ -1004,6 +1004,8 @@ TEST(DocumentHeadings, TitlesOfEveryShapeOnTheFirstLineAreHeadings) {
       {"title-centred-over-two-lines.txt", "A Handbook for the Keepers", LineRule::TitleAtTop},
       {"letter-opening-with-colon.txt", "Dear keepers of the box store:", LineRule::None},
       {"contents-title-with-colon-at-top.txt", "Table of contents:", LineRule::None},
+      {"long-first-line-over-text.txt",
+       "The store keeps the boxes of the town and lends them out by the week", LineRule::None},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.fixture);
@@ -1039,6 +1041,21 @@ TEST(DocumentHeadings, AHeadingCentredOverTwoLinesIsOneHeading) {
                       "THE BOX STORE SHARING LICENCE TERMS OF SHARING, LENDING AND CHANGING PLANS"),
             texts.end());
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "Version 2, 3 May 2026"), texts.end());
+}
+
+// In a document of numbered sections that opens with a centred title, a centred line of the
+// block at the top ("All Rights Reserved" under a copyright) is no heading, while a centred
+// title after the numbered sections is one.
+TEST(DocumentHeadings, ACentredLineAboveTheFirstNumberedSectionIsNoHeading) {
+  TempFolder dir("headings-centred-notice");
+  const std::string fixture = "centred-notice-over-numbered-sections.txt";
+  const std::vector<std::string> texts = HeadingTexts(Convert(fixture, dir));
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "All Rights Reserved"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Glossary"), texts.end());
+  ExpectRules(LineDecisionsOf(kFixtures / fixture, dir), {{2, LineRule::TitleAtTop},
+                                                          {12, LineRule::None},
+                                                          {18, LineRule::NumberedHeading},
+                                                          {43, LineRule::CentredHeading}});
 }
 
 // ---- Whole documents of the second labelled set ----
@@ -1083,10 +1100,11 @@ const WholeDocumentCase kWholeDocumentCases[] = {
       {1, LineRule::TitleOverSections}}},
     {"multibuf-spec.txt",
      "the last row of an encoding block, under the values listed for the field above it, is a "
-     "row of the block, no chapter; the title of a contents list is a heading",
+     "row of the block, no chapter; the title of a contents list is a heading; the first "
+     "line, longer than three quarters of the page, over its authors' names is the title",
      {"1 Chapter1.Introduction", "1 Chapter7.Errors", "1 Chapter11.REQUESTS"},
-     12,
-     {{1045, LineRule::NumberedRow}}},
+     13,
+     {{1045, LineRule::NumberedRow}, {1, LineRule::TitleOverAuthors}}},
     {"vim-tutor-fr-latin1.txt",
      "the numbered steps of a lesson, set in and numbered from 1 again under every lesson's "
      "title, give the document no numbered chapters: they are items of a list, also under a "
@@ -1522,10 +1540,11 @@ const LicenceChange kLicenceChanges[] = {
 
 // The centred titles of a licence (centred-licence-headings.txt) are headings measured on the
 // licence's own margin, wherever its lines are set in, and under a note of one sentence above
-// its centred title; a centred contents title is left to its list, no centred heading.
+// its centred title; a centred contents title is left to its list, no centred heading, and so
+// is the centred line that closes the terms over the next centred title.
 TEST(DocumentHeadings, CentredTitlesOfALicenceHoldWhenItIsChanged) {
   const std::string original = ReadBytes((kFixtures / "centred-licence-headings.txt").string());
-  const std::vector<std::string> centred = {"Foreword", "TERMS OF SHARING", "END OF THE TERMS",
+  const std::vector<std::string> centred = {"Foreword", "TERMS OF SHARING",
                                             "Putting These Terms on Your Work"};
   for (const LicenceChange& change : kLicenceChanges) {
     SCOPED_TRACE(change.name);
@@ -1538,6 +1557,7 @@ TEST(DocumentHeadings, CentredTitlesOfALicenceHoldWhenItIsChanged) {
           << title << " is no heading";
     }
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "Contents"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "END OF THE TERMS"), texts.end());
   }
 }
 

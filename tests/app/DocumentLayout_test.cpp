@@ -1228,6 +1228,19 @@ TEST(DocumentLayout, AnItemFilledToTheEdgeRunsOnAtTheMargin) {
                               {27, kTypeBulletContinuation, LineRule::ItemRunsOnAtMargin}});
 }
 
+// A centred "Abstract" directly over the paragraph it names keeps its own line: the word is not
+// run into the paragraph's first sentence, and the paragraph keeps every word.
+TEST(DocumentLayout, ACentredAbstractKeepsItsLineOverItsParagraph) {
+  TempFolder dir("document-layout-centred-abstract");
+  const std::string rtf =
+      ConvertQuietly(kFixtures / "centred-abstract-over-its-paragraph.txt", dir);
+  const std::size_t at = rtf.find("Abstract");
+  ASSERT_NE(at, std::string::npos) << rtf;
+  EXPECT_EQ(rtf.compare(at + std::string("Abstract").size(), 4, "\\par"), 0)
+      << rtf.substr(at, 90);
+  EXPECT_NE(rtf.find("This guide tells the keepers"), std::string::npos);
+}
+
 // In whole documents, the first lines of a paragraph under an example set deep run on with
 // the rest, and the numbered items of a legend under a drawing keep their lines.
 TEST(DocumentLayout, ParagraphsAndLegendsUnderDisplaysOfWholeDocuments) {
