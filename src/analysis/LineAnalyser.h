@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -223,6 +226,22 @@ class LineAnalyser {
   bool FormFeed();
   void ContentsList();
   void MarkContentsListLine();
+  // Notes a mark the measure step finds on the line, for WriteMeasuredMarks.
+  void NoteMark(LayoutVerb verb, LayoutStrength strength, LayoutRule rule) {
+    assert(measuredCount_ < kMeasuredMarks && "the measure step finds no more marks than noted");
+    measured_[measuredCount_++] = {verb, strength, rule, LineRule::None};
+  }
+  void NoteParagraphEnd(LineRule rule) {
+    assert(measuredCount_ < kMeasuredMarks && "the measure step finds no more marks than noted");
+    measured_[measuredCount_++] = {LayoutVerb::None, LayoutStrength::None, LayoutRule::None, rule};
+  }
+  // Writes the marks the measure step found on the line, once, in the order found: the rounds
+  // after it read them.
+  void WriteMeasuredMarks() {
+    if (measuredCount_ != 0)
+      WriteMarks();
+  }
+  void WriteMarks();
   // Copies the text the words lie in, so that they outlive a change of the left-trimmed text.
   void KeepWordsApart();
   void ChangeBar();
@@ -385,6 +404,19 @@ class LineAnalyser {
   WindowLine effectiveRecord_;
   WindowLine beforeEffectiveRecord_;
   WindowLine nextRecord_;
+  // A mark the measure step finds on the line itself: a layout mark (verb None for none) or
+  // the end of its paragraph (None for none). Left unset until found: most lines have none.
+  struct MeasuredMark {
+    LayoutVerb verb;
+    LayoutStrength strength;
+    LayoutRule layoutRule;
+    LineRule paragraphEnd;
+  };
+  // Room for every mark the measure step finds: two paragraph ends of a contents entry, the
+  // mark of a change bar or of the score, and that of a mail header.
+  static constexpr std::size_t kMeasuredMarks = 4;
+  MeasuredMark measured_[kMeasuredMarks];
+  std::uint8_t measuredCount_ = 0;
   // What the first pre-formatted scoring measured, for the review in Finish: between the two
   // no step changes the markup or tidy rendering of the line or of effective_ (a step that
   // does, joining the line into a heading, ends the analysis); the text of effective_ changes

@@ -600,7 +600,7 @@ void LineAnalyser::ContentsList() {
   // Such an entry stands on a line of its own wherever it is, in a list of contents that was
   // not recognised as one too: two entries joined into one paragraph read as prose.
   if (EndsInLeaderedPageNumber(View(line_)))
-    line_.EndParagraph(LineRule::ContentsEntryAlone);
+    NoteParagraphEnd(LineRule::ContentsEntryAlone);
   HeadingState& state = HeadingStateOf(fc_);
   if (state.contentsSearchClosed != 0 || state.contentsListEnded != 0)
     return;
@@ -650,7 +650,7 @@ void LineAnalyser::ContentsList() {
 // "Authors' Addresses ..... 38") still stands on a line of its own.
 void LineAnalyser::MarkContentsListLine() {
   line_.SetFlag(kFlagContentsList, true);
-  line_.EndParagraph(LineRule::ContentsEntryAlone);
+  NoteParagraphEnd(LineRule::ContentsEntryAlone);
 }
 
 static void BlankOutBars(TextString& text) { (void)text.ReplaceChar(0, '|', ' ', 0); }
@@ -682,7 +682,7 @@ void LineAnalyser::ChangeBar() {
   if (analysisPass_)
     ++Statistics().changeBarLines;
   line_.SetFlag(kFlagChangeBar, true);
-  line_.RunIntoText(LayoutRule::ChangeBar);
+  NoteMark(LayoutVerb::RunIntoText, LayoutStrength::None, LayoutRule::ChangeBar);
   BlankOutBars(line_);
   BlankOutBars(line_.GetMarkup());
   BlankOutBars(line_.GetTidy());
@@ -702,15 +702,15 @@ void LineAnalyser::PreformattedMark() {
   if (score <= 0)
     return;
   if (LaidOutByWordBarsAlone(fc_, line_, effective_, &scoreMeasure_)) {
-    line_.RunIntoTextByScore(LayoutRule::BarsInProse);
+    NoteMark(LayoutVerb::RunIntoTextByScore, LayoutStrength::None, LayoutRule::BarsInProse);
     return;
   }
   if (BulletLeavesRows(fc_, line_, effective_)) {
-    line_.RunIntoTextByScore(LayoutRule::BulletLeavesRows);
+    NoteMark(LayoutVerb::RunIntoTextByScore, LayoutStrength::None, LayoutRule::BulletLeavesRows);
     bulletLeftRows_ = true;
     return;
   }
-  line_.ProposeLayoutByScore(score);
+  NoteMark(LayoutVerb::ProposeByScore, StrengthOfScore(score), LayoutRule::Score);
 }
 
 // A line of a header's folded value: set in (a fold starts its line with a blank), no deeper
@@ -744,7 +744,7 @@ void LineAnalyser::MailHeader() {
   // A folded value belongs to its header and keeps its lines with the block.
   if (FoldsHeaderAbove(line_, text, previous_, static_cast<int>(kHeaderNameSpan))) {
     line_.SetFlag(kFlagMailHeader, true);
-    line_.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeaderFold);
+    NoteMark(LayoutVerb::Propose, LayoutStrength::Block, LayoutRule::MailHeaderFold);
     return;
   }
   const std::size_t colon = text.find(':');
@@ -755,7 +755,7 @@ void LineAnalyser::MailHeader() {
       !ExtendsHeaderBlock(View(work_.headerName), previous_))
     return;
   line_.SetFlag(kFlagMailHeader, true);
-  line_.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
+  NoteMark(LayoutVerb::Propose, LayoutStrength::Block, LayoutRule::MailHeader);
   if (!analysisPass_ && !contentsPass_)
     return;
   // The value: the line without the name and its colon.
@@ -791,6 +791,15 @@ void LineAnalyser::MailBlockEnd() {
   }
   // Whether the block ended here or no block was open, nothing of it is kept.
   block.Forget();
+}
+
+void LineAnalyser::WriteMarks() {
+  for (std::size_t i = 0; i < measuredCount_; ++i) {
+    const MeasuredMark& mark = measured_[i];
+    line_.RecordMark(mark.paragraphEnd != LineRule::None
+                         ? Verdict().EndsParagraph(mark.paragraphEnd)
+                         : Verdict().Layout(mark.verb, mark.strength, mark.layoutRule));
+  }
 }
 
 // How far a line is from centred: |indent + its tidy end column - "Page Width"|, 0 for a
@@ -915,6 +924,7 @@ void LineAnalyser::Classify() {
   ChangeBar();
   PreformattedMark();
   MailHeader();
+  WriteMeasuredMarks();
   MailBlockEnd();
   Centring();
   NoteOpening();
