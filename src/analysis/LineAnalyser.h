@@ -378,6 +378,12 @@ class LineAnalyser {
   void AnnouncedLines(const Proposer& propose) const { KeepAnnouncedLines(line_, propose); }
   void Finish();
   void RollOut();
+  // The phases of Classify: the line's facts, those of its text, and the last touches of a
+  // line whose analysis a round or a step ended (Finish, then RollOut). Defined beside
+  // Classify, their one caller, into which they are inlined: each runs on every line.
+  [[gnu::always_inline]] inline bool MeasureLine();
+  [[gnu::always_inline]] inline void MeasureText();
+  void Close();
   void Classify();
 
   PreHTML& line_;

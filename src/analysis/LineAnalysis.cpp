@@ -891,10 +891,14 @@ void LineAnalyser::Run() {
   WithdrawCapitalsInRun(noted);
 }
 
-void LineAnalyser::Classify() {
+// The line's own facts, taken once before any detector is asked: its state in the pass, its
+// words, the emphasis phrases it closes, the titles it may give and the lines around it.
+// False for a line that no detector reads (a definition directive or a line inside a
+// definition block, a line joined into another or ignored): its analysis ends there.
+bool LineAnalyser::MeasureLine() {
   Prepare();
   if (BlockDirectives() || Type() == kTypeNull || Type() == kTypeIgnored)
-    return;
+    return false;
   UpdateTracker();
   ConvertDosCharacters();
   FindHeadingTag();
@@ -907,19 +911,14 @@ void LineAnalyser::Classify() {
     MarkEmphasis(fc_, ctx_, line_);
   TakeTitles();
   BuildContexts();
-  // The program source left open above takes the line as code, and its analysis ends.
-  if (Arbitrate<Round::TitlesAbove>()) {
-    Finish();
-    RollOut();
-    return;
-  }
-  if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
-    return;
-  if (ClosesFencedListing() || ClosesTickedListing()) {
-    Finish();
-    RollOut();
-    return;
-  }
+  return true;
+}
+
+// The facts of the line's text, taken once the line is known to hold text of the document:
+// whether it stands in a contents list, its change bar (blanked out), its score as laid-out
+// text, a mail header and the block it ends, its centring, and the census of how the
+// document opens. The marks it shows on itself are written once, before a step reads them.
+void LineAnalyser::MeasureText() {
   ContentsList();
   ChangeBar();
   PreformattedMark();
@@ -929,12 +928,52 @@ void LineAnalyser::Classify() {
   Centring();
   NoteOpening();
   NoteTitleApart();
-  Arbitrate<Round::TitlesShownBelow>();
-  if (CommentMargin() || RequestLines() || DiffLines()) {
-    Finish();
-    RollOut();
+}
+
+void LineAnalyser::Close() {
+  Finish();
+  RollOut();
+}
+
+// A line is decided in four phases: measure (the line's facts, taken once), propose (the
+// detectors of a round offer their verdicts for the line and the lines above it), decide (the
+// arbiter picks each part's winner by the round's precedence, kFamilies) and apply (the one
+// writer records the winners, PreHTML::Apply). The rounds are asked in the order below, each
+// decided and applied before the next is asked, as each reads what those before it decided;
+// where a round or a step takes the line whole, its analysis ends (Close gives it its last
+// touches). The order, and the reason for each place:
+//  1. Program source left open above: the line is code whatever it shows, so the source
+//     outranks every test of the line's own, its text's measure included.
+//  2. A tagged line, a user's region, a blank line, a form feed: no text for a detector.
+//  3. The closing fence of a listing: the author drew the fences, which outrank the shapes
+//     of the lines between them (a heading the fence seems to underline, a paragraph).
+//  4. The text's measure, then the titles a line shows below it, which decide a line above
+//     (a title in capitals over its body, a title in a box), before the line's own shape.
+//  5. A comment's margin, typesetting requests, a listing of differences: kept as written
+//     whatever heading or paragraph their lines resemble.
+//  6. A title under a rule, a row of numbered columns, a heading, a bullet: a line they type
+//     is no text for the rounds after them.
+//  7. Items, definitions and quotations, code lines; at the last line of a piece over a blank
+//     line, scripts and stack traces (a trace ends the analysis).
+//  8. Lines set in under the line above, entries at a hanging position, then the underline
+//     of the line above and the titles wrapped over lines: each of these decides a line above
+//     from the line, and ends the analysis where it takes it.
+//  9. A bullet's text (a line joined into the heading above is written no more), a line that
+//     goes on with the entry above, paragraphs, short lines and, in the output pass, changes
+//     one a line: the shapes of running text, asked last.
+void LineAnalyser::Classify() {
+  if (!MeasureLine())
     return;
-  }
+  if (Arbitrate<Round::TitlesAbove>())
+    return Close();
+  if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
+    return;
+  if (ClosesFencedListing() || ClosesTickedListing())
+    return Close();
+  MeasureText();
+  Arbitrate<Round::TitlesShownBelow>();
+  if (CommentMargin() || RequestLines() || DiffLines())
+    return Close();
   if (Arbitrate<Round::TitlesUnderRules>() || HeadingOrBullet() || !Untyped())
     return;
   Arbitrate<Round::Items>();
@@ -944,11 +983,8 @@ void LineAnalyser::Classify() {
   // rounds are not asked.
   if (EndsPieceOverBlank()) {
     Arbitrate<Round::Scripts>();
-    if (Arbitrate<Round::StackTraces>()) {
-      Finish();
-      RollOut();
-      return;
-    }
+    if (Arbitrate<Round::StackTraces>())
+      return Close();
   }
   const int unhung = Type();
   Arbitrate<Round::IndentedLines>();
@@ -966,8 +1002,7 @@ void LineAnalyser::Classify() {
   Arbitrate<Round::ShortLines>();
   if (!analysisPass_ && !contentsPass_)
     Arbitrate<Round::Changes>();
-  Finish();
-  RollOut();
+  Close();
 }
 int PreHTML::AnalyseLine(FileControl& fc, Context& ctx) {
   if (ctx.GetOutputType() == kOutputPlainText) {
