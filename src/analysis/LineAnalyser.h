@@ -410,8 +410,9 @@ class LineAnalyser {
   WindowLine effectiveRecord_;
   WindowLine beforeEffectiveRecord_;
   WindowLine nextRecord_;
-  // A mark the measure step finds on the line itself: a layout mark (verb None for none) or
-  // the end of its paragraph (None for none). Left unset until found: most lines have none.
+  // A mark the measure step finds on the line itself: a layout mark, or (verb None) the end
+  // of its paragraph, for the reason paragraphEnd. Left unset until found: most lines have
+  // none.
   struct MeasuredMark {
     LayoutVerb verb;
     LayoutStrength strength;

@@ -796,7 +796,7 @@ void LineAnalyser::MailBlockEnd() {
 void LineAnalyser::WriteMarks() {
   for (std::size_t i = 0; i < measuredCount_; ++i) {
     const MeasuredMark& mark = measured_[i];
-    line_.RecordMark(mark.paragraphEnd != LineRule::None
+    line_.RecordMark(mark.verb == LayoutVerb::None
                          ? Verdict().EndsParagraph(mark.paragraphEnd)
                          : Verdict().Layout(mark.verb, mark.strength, mark.layoutRule));
   }
