@@ -248,8 +248,9 @@ template <typename Detect>
   detect(Proposer(slots, fc, name, 0));
   slots.Settle(fc, ctx);
 }
+// Out of line too: the span made of first stays off the caller's frame.
 template <typename Detect>
-void DecideAtOnce(PreHTML& first, FileControl& fc, Context& ctx, const char* name,
-                  Detect detect) {
+[[gnu::noinline]] void DecideAtOnce(PreHTML& first, FileControl& fc, Context& ctx,
+                                    const char* name, Detect detect) {
   DecideAtOnce(LineSpan(first), fc, ctx, name, detect);
 }
