@@ -10,6 +10,7 @@
 #include "analysis/LineShapes.h"
 #include "analysis/SourceShapes.h"
 #include "analysis/TextViews.h"
+#include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/PolicyTable.h"
 #include "text/CharacterUtils.h"
@@ -164,17 +165,33 @@ static constexpr Verdict CodeLine(LineRule lineRule, LayoutRule layoutRule) {
 
 
 // Makes the gathered lines of a listing, its opening fence and its closing fence one block of
-// program text, each line as written; blank lines between the fences stay blank lines.
-static void MarkListing(FileControl& fc, const ListingLines& listing, int count, PreHTML& closing,
-                        LineRule lineRule, LayoutRule layoutRule) {
+// program text, each line as written; blank lines between the fences stay blank lines. The
+// lines above the closing fence are proposed as two runs, those with text and the blank ones,
+// then the closing fence, noted as one that closed a listing where closes is set: a round of
+// the listing's own, named name, settled at once, as the steps after the line read what it
+// decided.
+static void MarkListing(FileControl& fc, Context& ctx, const ListingLines& listing, int count,
+                        PreHTML& closing, const char* name, LineRule lineRule,
+                        LayoutRule layoutRule, bool closes) {
+  LineSpan text = LineSpan::Under(closing);
+  LineSpan blank = LineSpan::Under(closing);
   for (int i = 0; i <= count + 1; ++i) {
     PreHTML& code = i <= count ? *listing[i] : closing;
-    const bool blank = code.GetLineType() == kTypeBlank;
     code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
     code.SetFlag(kFlagSampleCode, true);
-    code.Apply(fc, blank ? Verdict().Kept(LayoutStrength::Code, layoutRule)
-                         : CodeLine(lineRule, layoutRule));
+    // The listing's lines lie directly over one another, the nearest first.
+    if (i <= count)
+      (code.GetLineType() == kTypeBlank ? blank : text).Add(i + 1);
   }
+  const Verdict codeLine = CodeLine(lineRule, layoutRule);
+  DecideAtOnce(text, fc, ctx, name, [&](const Proposer& propose) {
+    propose(text, codeLine);
+    if (!blank.Empty())
+      propose(blank, Verdict().Kept(LayoutStrength::Code, layoutRule));
+    propose(closing, codeLine);
+    if (closes)
+      propose(closing, Verdict().Fact(&LineFacts::closesListing));
+  });
 }
 
 // A listing set between two fences of the same rule ("-----" over and under a diff, a
@@ -210,7 +227,8 @@ bool LineAnalyser::ClosesFencedListing() {
     return false;
   if (count == 1 && !ShowsCodeSign(View(listing[0]->GetTidy())))
     return false;
-  MarkListing(fc_, listing, count, line_, LineRule::FencedListing, LayoutRule::FencedListing);
+  MarkListing(fc_, ctx_, listing, count, line_, "FencedListing", LineRule::FencedListing,
+              LayoutRule::FencedListing, false);
   return true;
 }
 
@@ -267,8 +285,8 @@ bool LineAnalyser::ClosesTickedListing() {
   });
   if (count == 0)
     return false;
-  MarkListing(fc_, listing, count, line_, LineRule::TickedListing, LayoutRule::TickedListing);
-  line_.Apply(fc_, Verdict().Fact(&LineFacts::closesListing));
+  MarkListing(fc_, ctx_, listing, count, line_, "TickedListing", LineRule::TickedListing,
+              LayoutRule::TickedListing, true);
   return true;
 }
 
@@ -1087,8 +1105,18 @@ void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence) {
     if (!LiesWithin(*inside, *opening))
       return;
   }
+  LineSpan untyped = LineSpan::Under(last);
+  int above = 0;
   for (PreHTML* inside = &last; inside != opening; inside = AsLine(inside->GetPrevious())) {
     if (IsUntyped(inside->GetLineType()))
-      inside->KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::FencedByRules);
+      untyped.Add(above);
+    ++above;
   }
+  // A round notes its proposals in the run's Context: a line tested without one keeps its mark.
+  Context* ctx = fc.pGetContext();
+  if (untyped.Empty() || ctx == nullptr)
+    return;
+  DecideAtOnce(untyped, fc, *ctx, "FencedByRules", [&](const Proposer& propose) {
+    propose(untyped, Verdict().Kept(LayoutStrength::Code, LayoutRule::FencedByRules));
+  });
 }

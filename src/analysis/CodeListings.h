@@ -25,5 +25,6 @@ PreHTML* FindOpeningFence(PreHTML& last, std::string_view fence);
 // rules' columns, closes a listing that the two rules fence ("-------" over "-foo(buf,
 // size);" and "+foo(obj->buf);" over "-------"): the lines between are kept as laid out, line
 // for line. A box whose text runs out past its rules is a drawing, left to the drawing's
-// tests. last is the line directly above the closing rule; fence its text.
+// tests. last is the line directly above the closing rule; fence its text. The lines are
+// proposed in a round of their own, settled at once; without the run's Context none is kept.
 void KeepFencedListing(FileControl& fc, PreHTML& last, std::string_view fence);

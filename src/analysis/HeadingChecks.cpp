@@ -11,6 +11,7 @@
 #include "analysis/LineAnalysis.h"
 #include "analysis/LineShapes.h"
 #include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "analysis/TextViews.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
@@ -255,16 +256,19 @@ ChaptersTooClose JudgeChaptersTooClose(Context& ctx, FileControl& fc, const PreH
 }
 
 // Carries out the check's decision on line, a chapter (depth 0): the chapter it withdraws goes
-// back to a numbered bullet or to untyped text, and the numbering with it; a chapter too close
+// back to a numbered bullet or to untyped text (proposed in a round of its own, settled at
+// once, as the lines below read it), and the numbering with it; a chapter too close
 // to the last becomes the last. With report set, the refusal is told on line.
 int ApplyChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line,
                                  const ChaptersTooClose& verdict, int report) {
   if (verdict.withdrawn != nullptr) {
     WithdrawLastChapter(ctx, 0);
-    verdict.withdrawn->SetLineType(fc.GetInt(PolicyId::ExpectNumberedBullets) != 0
-                                       ? kTypeNumberedBullet
-                                       : kTypeUntyped,
-                                   LineRule::ConsecutiveChapters);
+    const int type =
+        fc.GetInt(PolicyId::ExpectNumberedBullets) != 0 ? kTypeNumberedBullet : kTypeUntyped;
+    DecideAtOnce(*verdict.withdrawn, fc, ctx, "ConsecutiveChapters",
+                 [&](const Proposer& propose) {
+                   propose(*verdict.withdrawn, Verdict().Type(type, LineRule::ConsecutiveChapters));
+                 });
     verdict.withdrawn->ReportLineMessage(
         ctx, "INFO: Ignoring \"heading\" (\"chapters\" too close (consecutive)) : ", 3);
   }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -223,6 +226,22 @@ class LineAnalyser {
   bool FormFeed();
   void ContentsList();
   void MarkContentsListLine();
+  // Notes a mark the measure step finds on the line, for WriteMeasuredMarks.
+  void NoteMark(LayoutVerb verb, LayoutStrength strength, LayoutRule rule) {
+    assert(measuredCount_ < kMeasuredMarks && "the measure step finds no more marks than noted");
+    measured_[measuredCount_++] = {verb, strength, rule, LineRule::None};
+  }
+  void NoteParagraphEnd(LineRule rule) {
+    assert(measuredCount_ < kMeasuredMarks && "the measure step finds no more marks than noted");
+    measured_[measuredCount_++] = {LayoutVerb::None, LayoutStrength::None, LayoutRule::None, rule};
+  }
+  // Writes the marks the measure step found on the line, once, in the order found: the rounds
+  // after it read them.
+  void WriteMeasuredMarks() {
+    if (measuredCount_ != 0)
+      WriteMarks();
+  }
+  void WriteMarks();
   // Copies the text the words lie in, so that they outlive a change of the left-trimmed text.
   void KeepWordsApart();
   void ChangeBar();
@@ -362,6 +381,12 @@ class LineAnalyser {
   void AnnouncedLines(const Proposer& propose) const { KeepAnnouncedLines(line_, propose); }
   void Finish();
   void RollOut();
+  // The phases of Classify: the line's facts, those of its text, and the last touches of a
+  // line whose analysis a round or a step ended (Finish, then RollOut). Defined beside
+  // Classify, their one caller, into which they are inlined: each runs on every line.
+  [[gnu::always_inline]] inline bool MeasureLine();
+  [[gnu::always_inline]] inline void MeasureText();
+  void Close();
   void Classify();
 
   PreHTML& line_;
@@ -388,6 +413,20 @@ class LineAnalyser {
   WindowLine effectiveRecord_;
   WindowLine beforeEffectiveRecord_;
   WindowLine nextRecord_;
+  // A mark the measure step finds on the line itself: a layout mark, or (verb None) the end
+  // of its paragraph, for the reason paragraphEnd. Left unset until found: most lines have
+  // none.
+  struct MeasuredMark {
+    LayoutVerb verb;
+    LayoutStrength strength;
+    LayoutRule layoutRule;
+    LineRule paragraphEnd;
+  };
+  // Room for every mark the measure step finds: two paragraph ends of a contents entry, the
+  // mark of a change bar or of the score, and that of a mail header.
+  static constexpr std::size_t kMeasuredMarks = 4;
+  MeasuredMark measured_[kMeasuredMarks];
+  std::uint8_t measuredCount_ = 0;
   // What the first pre-formatted scoring measured, for the review in Finish: between the two
   // no step changes the markup or tidy rendering of the line or of effective_ (a step that
   // does, joining the line into a heading, ends the analysis); the text of effective_ changes

@@ -610,7 +610,7 @@ void LineAnalyser::ContentsList() {
   // Such an entry stands on a line of its own wherever it is, in a list of contents that was
   // not recognised as one too: two entries joined into one paragraph read as prose.
   if (EndsInLeaderedPageNumber(View(line_)))
-    line_.EndParagraph(LineRule::ContentsEntryAlone);
+    NoteParagraphEnd(LineRule::ContentsEntryAlone);
   HeadingState& state = HeadingStateOf(fc_);
   if (state.contentsSearchClosed != 0 || state.contentsListEnded != 0)
     return;
@@ -660,7 +660,7 @@ void LineAnalyser::ContentsList() {
 // "Authors' Addresses ..... 38") still stands on a line of its own.
 void LineAnalyser::MarkContentsListLine() {
   line_.SetFlag(kFlagContentsList, true);
-  line_.EndParagraph(LineRule::ContentsEntryAlone);
+  NoteParagraphEnd(LineRule::ContentsEntryAlone);
 }
 
 static void BlankOutBars(TextString& text) { (void)text.ReplaceChar(0, '|', ' ', 0); }
@@ -692,7 +692,7 @@ void LineAnalyser::ChangeBar() {
   if (analysisPass_)
     ++Statistics().changeBarLines;
   line_.SetFlag(kFlagChangeBar, true);
-  line_.RunIntoText(LayoutRule::ChangeBar);
+  NoteMark(LayoutVerb::RunIntoText, LayoutStrength::None, LayoutRule::ChangeBar);
   BlankOutBars(line_);
   BlankOutBars(line_.GetMarkup());
   BlankOutBars(line_.GetTidy());
@@ -712,15 +712,15 @@ void LineAnalyser::PreformattedMark() {
   if (score <= 0)
     return;
   if (LaidOutByWordBarsAlone(fc_, line_, effective_, &scoreMeasure_)) {
-    line_.RunIntoTextByScore(LayoutRule::BarsInProse);
+    NoteMark(LayoutVerb::RunIntoTextByScore, LayoutStrength::None, LayoutRule::BarsInProse);
     return;
   }
   if (BulletLeavesRows(fc_, line_, effective_)) {
-    line_.RunIntoTextByScore(LayoutRule::BulletLeavesRows);
+    NoteMark(LayoutVerb::RunIntoTextByScore, LayoutStrength::None, LayoutRule::BulletLeavesRows);
     bulletLeftRows_ = true;
     return;
   }
-  line_.ProposeLayoutByScore(score);
+  NoteMark(LayoutVerb::ProposeByScore, StrengthOfScore(score), LayoutRule::Score);
 }
 
 // A line of a header's folded value: set in (a fold starts its line with a blank), no deeper
@@ -754,7 +754,7 @@ void LineAnalyser::MailHeader() {
   // A folded value belongs to its header and keeps its lines with the block.
   if (FoldsHeaderAbove(line_, text, previous_, static_cast<int>(kHeaderNameSpan))) {
     line_.SetFlag(kFlagMailHeader, true);
-    line_.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeaderFold);
+    NoteMark(LayoutVerb::Propose, LayoutStrength::Block, LayoutRule::MailHeaderFold);
     return;
   }
   const std::size_t colon = text.find(':');
@@ -765,7 +765,7 @@ void LineAnalyser::MailHeader() {
       !ExtendsHeaderBlock(View(work_.headerName), previous_))
     return;
   line_.SetFlag(kFlagMailHeader, true);
-  line_.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
+  NoteMark(LayoutVerb::Propose, LayoutStrength::Block, LayoutRule::MailHeader);
   if (!analysisPass_ && !contentsPass_)
     return;
   // The value: the line without the name and its colon.
@@ -801,6 +801,15 @@ void LineAnalyser::MailBlockEnd() {
   }
   // Whether the block ended here or no block was open, nothing of it is kept.
   block.Forget();
+}
+
+void LineAnalyser::WriteMarks() {
+  for (std::size_t i = 0; i < measuredCount_; ++i) {
+    const MeasuredMark& mark = measured_[i];
+    line_.RecordMark(mark.verb == LayoutVerb::None
+                         ? Verdict().EndsParagraph(mark.paragraphEnd)
+                         : Verdict().Layout(mark.verb, mark.strength, mark.layoutRule));
+  }
 }
 
 // How far a line is from centred: |indent + its tidy end column - "Page Width"|, 0 for a
@@ -892,10 +901,14 @@ void LineAnalyser::Run() {
   WithdrawCapitalsInRun(noted);
 }
 
-void LineAnalyser::Classify() {
+// The line's own facts, taken once before any detector is asked: its state in the pass, its
+// words, the emphasis phrases it closes, the titles it may give and the lines around it.
+// False for a line that no detector reads (a definition directive or a line inside a
+// definition block, a line joined into another or ignored): its analysis ends there.
+bool LineAnalyser::MeasureLine() {
   Prepare();
   if (BlockDirectives() || Type() == kTypeNull || Type() == kTypeIgnored)
-    return;
+    return false;
   UpdateTracker();
   ConvertDosCharacters();
   FindHeadingTag();
@@ -908,33 +921,69 @@ void LineAnalyser::Classify() {
     MarkEmphasis(fc_, ctx_, line_);
   TakeTitles();
   BuildContexts();
-  // The program source left open above takes the line as code, and its analysis ends.
-  if (Arbitrate<Round::TitlesAbove>()) {
-    Finish();
-    RollOut();
-    return;
-  }
-  if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
-    return;
-  if (ClosesFencedListing() || ClosesTickedListing()) {
-    Finish();
-    RollOut();
-    return;
-  }
+  return true;
+}
+
+// The facts of the line's text, taken once the line is known to hold text of the document:
+// whether it stands in a contents list, its change bar (blanked out), its score as laid-out
+// text, a mail header and the block it ends, its centring, and the census of how the
+// document opens. The marks it shows on itself are written once, before a step reads them.
+void LineAnalyser::MeasureText() {
   ContentsList();
   ChangeBar();
   PreformattedMark();
   MailHeader();
+  WriteMeasuredMarks();
   MailBlockEnd();
   Centring();
   NoteOpening();
   NoteTitleApart();
-  Arbitrate<Round::TitlesShownBelow>();
-  if (CommentMargin() || RequestLines() || DiffLines()) {
-    Finish();
-    RollOut();
+}
+
+void LineAnalyser::Close() {
+  Finish();
+  RollOut();
+}
+
+// A line is decided in four phases: measure (the line's facts, taken once), propose (the
+// detectors of a round offer their verdicts for the line and the lines above it), decide (the
+// arbiter picks each part's winner by the round's precedence, kFamilies) and apply (the one
+// writer records the winners, PreHTML::Apply). The rounds are asked in the order below, each
+// decided and applied before the next is asked, as each reads what those before it decided;
+// where a round or a step takes the line whole, its analysis ends (Close gives it its last
+// touches). The order, and the reason for each place:
+//  1. Program source left open above: the line is code whatever it shows, so the source
+//     outranks every test of the line's own, its text's measure included.
+//  2. A tagged line, a user's region, a blank line, a form feed: no text for a detector.
+//  3. The closing fence of a listing: the author drew the fences, which outrank the shapes
+//     of the lines between them (a heading the fence seems to underline, a paragraph).
+//  4. The text's measure, then the titles a line shows below it, which decide a line above
+//     (a title in capitals over its body, a title in a box), before the line's own shape.
+//  5. A comment's margin, typesetting requests, a listing of differences: kept as written
+//     whatever heading or paragraph their lines resemble.
+//  6. A title under a rule, a row of numbered columns, a heading, a bullet: a line they type
+//     is no text for the rounds after them.
+//  7. Items, definitions and quotations, code lines; at the last line of a piece over a blank
+//     line, scripts and stack traces (a trace ends the analysis).
+//  8. Lines set in under the line above, entries at a hanging position, then the underline
+//     of the line above and the titles wrapped over lines: each of these decides a line above
+//     from the line, and ends the analysis where it takes it.
+//  9. A bullet's text (a line joined into the heading above is written no more), a line that
+//     goes on with the entry above, paragraphs, short lines and, in the output pass, changes
+//     one a line: the shapes of running text, asked last.
+void LineAnalyser::Classify() {
+  if (!MeasureLine())
     return;
-  }
+  if (Arbitrate<Round::TitlesAbove>())
+    return Close();
+  if (TaggedLine() || UntaggedLine() || BlankLine() || FormFeed())
+    return;
+  if (ClosesFencedListing() || ClosesTickedListing())
+    return Close();
+  MeasureText();
+  Arbitrate<Round::TitlesShownBelow>();
+  if (CommentMargin() || RequestLines() || DiffLines())
+    return Close();
   if (Arbitrate<Round::TitlesUnderRules>() || HeadingOrBullet() || !Untyped())
     return;
   Arbitrate<Round::Items>();
@@ -944,11 +993,8 @@ void LineAnalyser::Classify() {
   // rounds are not asked.
   if (EndsPieceOverBlank()) {
     Arbitrate<Round::Scripts>();
-    if (Arbitrate<Round::StackTraces>()) {
-      Finish();
-      RollOut();
-      return;
-    }
+    if (Arbitrate<Round::StackTraces>())
+      return Close();
   }
   const int unhung = Type();
   Arbitrate<Round::IndentedLines>();
@@ -966,8 +1012,7 @@ void LineAnalyser::Classify() {
   Arbitrate<Round::ShortLines>();
   if (!analysisPass_ && !contentsPass_)
     Arbitrate<Round::Changes>();
-  Finish();
-  RollOut();
+  Close();
 }
 int PreHTML::AnalyseLine(FileControl& fc, Context& ctx) {
   if (ctx.GetOutputType() == kOutputPlainText) {

@@ -365,6 +365,14 @@ class PreHTML : public Statement {
   void RunIntoTextByScore(LayoutRule rule) {
     Record(Verdict().Layout(LayoutVerb::RunIntoTextByScore, LayoutStrength::None, rule));
   }
+  // Records a mark that the line's measure step found on the line itself (its layout mark or
+  // the end of its paragraph), as the verbs above do: such a verdict keeps no line as laid
+  // out and types none, so it has none of the consequences Apply names.
+  void RecordMark(const Verdict& verdict) {
+    assert(verdict.layout != LayoutVerb::Keep && !verdict.typed &&
+           "a mark of the measure step keeps no line as laid out and types none");
+    Record(verdict);
+  }
   // ---- The paragraph end: whether the line ends its paragraph (kFlagParagraphEnd) ----
   // The line ends its paragraph, for the reason rule. A line that ends one already keeps the
   // reason it was first given.

@@ -169,8 +169,10 @@ class ProposalSlots {
   // of a drawing's block and the six lines over it that open the drawing.
   static constexpr std::size_t kLines = 8;
 
-  explicit ProposalSlots(PreHTML& line) {
-    slots_[0].Open(LineSpan(line));
+  explicit ProposalSlots(PreHTML& line) : ProposalSlots(LineSpan(line)) {}
+  // A round whose first slot is that of the lines of span (a run one detector takes whole).
+  explicit ProposalSlots(const LineSpan& span) {
+    slots_[0].Open(span);
 #ifdef KELVANE_CHECK_ARBITER
     Snapshot(0);
 #endif
@@ -238,10 +240,17 @@ class Proposer {
 // first, whose slot the round opens with; the winners are written in the order proposed.
 // Called only where the step takes lines, and kept out of line, so that the round's slots stay
 // off the frames of the steps that most lines pass through without one.
+// first is a line, or the lines of a run that the step takes whole, proposed with one verdict.
 template <typename Detect>
-[[gnu::noinline]] void DecideAtOnce(PreHTML& first, FileControl& fc, Context& ctx,
+[[gnu::noinline]] void DecideAtOnce(const LineSpan& first, FileControl& fc, Context& ctx,
                                     const char* name, Detect detect) {
   ProposalSlots slots(first);
   detect(Proposer(slots, fc, name, 0));
   slots.Settle(fc, ctx);
+}
+// Out of line too: the span made of first stays off the caller's frame.
+template <typename Detect>
+[[gnu::noinline]] void DecideAtOnce(PreHTML& first, FileControl& fc, Context& ctx,
+                                    const char* name, Detect detect) {
+  DecideAtOnce(LineSpan(first), fc, ctx, name, detect);
 }

@@ -121,4 +121,66 @@ TEST(CodeListings, CommentOverCommand) {
   ExpectDumpLines(cases);
 }
 
+TEST(CodeListings, ListingsBetweenFences) {
+  static constexpr char kTicked[] =
+      "Light the lamp so.\n"
+      "\n"
+      "```sh\n"
+      "lamp --light\n"
+      "\n"
+      "lamp --dim\n"
+      "```\n"
+      "\n"
+      "The lamp then burns low.\n";
+  const WindowCase cases[] = {
+      // A listing between fences of backticks: a line of it, and the closing fence, which
+      // also notes that it closed a listing.
+      {kTicked, 4, "4 0 TickedListing | TickedListing 10 - - - lamp --light",
+       "proposed by TickedListing: TickedListing (type 0)\n"
+       "proposed by TickedListing: - (layout 10)\n"
+       "winner: TickedListing (type 0)"},
+      {kTicked, 5, "5 1 BlankLine | TickedListing 10 - - -",
+       "proposed by TickedListing: - (layout 10)\n"
+       "winner: BlankLine (type 1)"},
+      {kTicked, 7, "7 0 TickedListing | TickedListing 10 - - L ```",
+       "proposed by TickedListing: TickedListing (type 0)\n"
+       "proposed by TickedListing: - (layout 10)\n"
+       "proposed by TickedListing: - (facts)\n"
+       "winner: TickedListing (type 0)"},
+      // Changes between two fences of one rule.
+      {"Change the call so.\n"
+       "\n"
+       "----------------\n"
+       "-light(oil, 3);\n"
+       "+light(lamp->oil);\n"
+       "----------------\n"
+       "\n"
+       "The lamp then finds its own oil.\n",
+       4, "4 0 FencedListing | SourceLine 10 - - - -light(oil, 3);",
+       "refused by NumberedHeading: - (a number after the first word, and numbers after a "
+       "word are off)\n"
+       "proposed by CodeSample: - (layout 10)\n"
+       "proposed by FencedListing: FencedListing (type 0)\n"
+       "proposed by FencedListing: - (layout 10)\n"
+       "winner: FencedListing (type 0)"},
+      // Lines between a rule and a rule that repeats it, directly under a drawing's box.
+      {"The message is carried so.\n"
+       "\n"
+       "            ----------\n"
+       "  From ==>  | Remove |\n"
+       "            ----------\n"
+       "                ||\n"
+       "                \\/\n"
+       "            ----------\n"
+       "            | Impose |  ==> To\n"
+       "            ----------\n"
+       "\n"
+       "The message then arrives.\n",
+       6, "6 0 None | FencedByRules 10 - - - ||",
+       "proposed by FencedByRules: - (layout 10)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
+
 }  // namespace

@@ -236,6 +236,9 @@ TEST_F(HeadingDetection, ChaptersFarEnoughApartOrAtAnotherIndentStay) {
                                              static_cast<PreHTML*>(second.GetPrevious()));
     EXPECT_EQ(result, c.withdrawn ? kHeadingConsecutiveChapters : kHeadingNoObjection);
     EXPECT_EQ(first.GetLineType(), c.withdrawn ? kTypeUntyped : kTypeHeading1);
+    if (c.withdrawn) {
+      EXPECT_EQ(first.GetDecision().typeRule, LineRule::ConsecutiveChapters);
+    }
   }
 }
 
