@@ -1500,3 +1500,28 @@ TEST(DocumentLayout, AnOpeningParagraphUnderCentredLinesRunsOn) {
     EXPECT_FALSE(decision->laidOut) << line << "\n" << DumpLineDecisions(decisions);
   }
 }
+
+// A label whose text runs on into lines set in to the text's column is one hanging paragraph,
+// though the document holds no other: its first line wraps as prose does. Lines that merely
+// start at the column of a word above them (titles in capitals over their text, a command
+// over the line of its block) make no such paragraph and keep their lines.
+TEST(DocumentLayout, ALabelsTextHangingUnderItIsOneParagraph) {
+  TempFolder dir("document-layout-label-text-hanging");
+  const fs::path hanging = kFixtures / "abstract-hanging-under-its-label.txt";
+  ExpectLineTypes(LineDecisionsOf(hanging, dir),
+                  {{3, kTypeHangingParagraph, LineRule::HangingByIndent},
+                   {4, kTypeHangingContinuation, LineRule::HangingByIndent},
+                   {6, kTypeHangingContinuation, LineRule::HangingContinuation}});
+  const std::string rtf = ConvertQuietly(hanging, dir);
+  ExpectLineEnd(rtf, "kept on the flat roof", false);
+  ExpectLineEnd(rtf, "of a house in town for three summers, what the bees found", false);
+
+  const fs::path aligned = kFixtures / "lines-under-a-word-above.txt";
+  const DocumentDecisions decisions = LineDecisionsOf(aligned, dir);
+  for (const int line : {3, 8, 16}) {
+    SCOPED_TRACE(line);
+    const WrittenLine* decision = DecisionOfLine(decisions, line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_NE(decision->type, kTypeHangingParagraph) << DumpLineDecisions(decisions);
+  }
+}
