@@ -1516,6 +1516,9 @@ TEST(DocumentLayout, ALabelsTextHangingUnderItIsOneParagraph) {
   const std::string rtf = ConvertQuietly(hanging, dir);
   ExpectLineEnd(rtf, "kept on the flat roof", false);
   ExpectLineEnd(rtf, "of a house in town for three summers, what the bees found", false);
+  // In a short document the paragraph is written as running text: the blank line under it
+  // ends it, or the paragraph below runs on from it on the page.
+  ExpectLineEnd(rtf, "neighbours said when a swarm settled on a chimney.", true);
 
   const struct {
     const char* fixture;
