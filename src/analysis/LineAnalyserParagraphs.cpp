@@ -64,6 +64,55 @@ static char SingleBulletChar(const FileControl& fc, const LineWords& words) {
   return words.first[0];
 }
 
+// Where a label's line would have ended with the first word of the line set in under it put
+// on it (the reach the calculation weighs against the running text's edge: a line that could
+// not take the word was wrapped), or -1 where the two lines are no label's text running on as
+// prose: the word would have fitted within the width of the two lines, the label's text on its
+// line is a word alone (a title in two words over its text) or ends in a colon (a sentence
+// announcing the block set in under it), the line below opens with no word (a mark, a bracket,
+// code), or either line parts its text into columns. A line that happens to start at the
+// column of a word above it (a title over its text, a command over the lines of its block, the
+// head of a table over its rows) is so told from a paragraph. The label is marked as one
+// (IsMarkedLabel) and its text runs on from it after one blank, as a sentence does
+// ("Abstract: This note ..."): a label set apart from its
+// text by a gap is a term of two-column text, and a number over a title wrapped under its
+// words numbers a section; those are weighed by their own steps. labelLine and hangLine are
+// the lines as they stand, labelEnd and hangEnd the columns after their last non-blank bytes,
+// label the words of the label's line (left-trimmed).
+// Whether word is marked as a label: it ends in a colon, opens with a mark (a dash, a bracket,
+// a star), or is in capitals. A plain word opens a sentence, whose next line set in under its
+// second word continues an entry of a list one a line, not a label's text.
+static bool IsMarkedLabel(std::string_view word) {
+  if (word.empty())
+    return false;
+  if (word.back() == ':' || !IsAsciiLetter(static_cast<unsigned char>(word[0])))
+    return true;
+  int capitals = 0;
+  for (const char c : word) {
+    if (IsAsciiLower(static_cast<unsigned char>(c)))
+      return false;
+    capitals += IsAsciiUpper(static_cast<unsigned char>(c)) ? 1 : 0;
+  }
+  return capitals >= 2;
+}
+
+static int HangReach(std::string_view labelLine, int labelEnd, const LineWords& label,
+                     std::string_view hangLine, int hangEnd, std::string_view hangWord) {
+  const int reach = labelEnd + 1 + static_cast<int>(hangWord.size());
+  if (hangWord.empty() || !IsAsciiLetterOrDigit(static_cast<unsigned char>(hangWord[0])) ||
+      reach <= std::max(labelEnd, hangEnd) || label.thirdColumn < 0 ||
+      label.secondColumn != static_cast<int>(label.first.size()) + 1 ||
+      IsAsciiDigit(static_cast<unsigned char>(label.first[0])) || !IsMarkedLabel(label.first))
+    return -1;
+  const std::string_view labelText = Trimmed(
+      LeftTrimmed(labelLine).substr(static_cast<std::size_t>(label.secondColumn)));
+  if (labelText.empty() || labelText.back() == ':')
+    return -1;
+  const bool columns = labelText.find(kColumnGap) != std::string_view::npos ||
+                       Trimmed(hangLine).find(kColumnGap) != std::string_view::npos;
+  return columns ? -1 : reach;
+}
+
 void LineAnalyser::HangingByIndent(const Proposer& propose) const {
   if (!Untyped() || Policy(PolicyId::NewParagraphOffset) >= 0 || effective_ == nullptr)
     return;
@@ -123,6 +172,11 @@ void LineAnalyser::HangingByIndent(const Proposer& propose) const {
       CalculationStatistics named = Statistics();
       ++named.hangingParas;
       named.hangingIndents.Add(current_.Indent());
+      const int reach = HangReach(View(*effective_), effectiveRecord_.LastNonBlankColumn(),
+                                  words, View(line_), current_.LastNonBlankColumn(),
+                                  words_.first);
+      if (reach >= 0)
+        ctx_.Statistics.hangReaches.Add(reach);
     }
     return;
   }

@@ -67,6 +67,7 @@ void AnalysisStatistics::Reset() {
   textUnderTextLows.clear();
   manualPageOpening = 0;
   firstSectionNameUnderNoTitle = 0;
+  hangReaches.Clear();
   previousIndent = 0;
   previousType = 0;
 }

@@ -159,6 +159,12 @@ class AnalysisStatistics {
   // The first such name in the document where no title stands above it (a note of running text,
   // a rule or text set in may): its line, 0 when a title does or the name stands further down.
   int firstSectionNameUnderNoTitle = 0;
+  // Of the hanging paragraphs counted ("Hanging Para") whose label's text runs on into the
+  // line set in under it as prose, the column the label's line would have ended at with the
+  // first word of that line put on it: the calculation takes those that reach past the running
+  // text's edge for paragraphs the author wrapped, not lines that happen to stand at the
+  // column of a word above them.
+  TextStats hangReaches;
   // The indent and type of the last line added (AddToStatistics of the line objects).
   int previousIndent = 0;
   int previousType = 0;

@@ -297,6 +297,22 @@ static bool EntriesAreChangelog(const AnalysisStatistics& statistics) {
          2 * statistics.changelogTrailers > statistics.changelogEntries;
 }
 
+// Hanging paragraphs too few to be taken on their count alone are the document's all the
+// same where most of them wrap their text into the hang as prose does: the first word of the
+// line set in under the label's line would have carried that line past the running text's
+// edge (reaches, AnalysisStatistics::hangReaches). Lines that happen to stand at the column of
+// a word above them (a title over its text, a command over its block) are as many as the
+// wrapped ones or more where the document has no hanging paragraph of its own.
+static int WrappedHangs(const TextStats& reaches, int edge) {
+  int wrapped = 0;
+  for (int i = 0; i < reaches.GetCount(); ++i) {
+    const TextStatsEntry* entry = reaches.GetEntry(i);
+    if (entry->value > edge)
+      wrapped += entry->frequency;
+  }
+  return wrapped;
+}
+
 void FileControl::CalculatePolicies(int report) {
   if (context_ == nullptr) return;
   PolicyContext& ctx = *context_;
@@ -509,17 +525,23 @@ void FileControl::CalculatePolicies(int report) {
              PolicyId::ExpectBlankLinesBetweenParas, "off below one blank line in 20 lines",
              Counted({{"blank lines", st.numBlankLines}, {"lines", lines}}));
 
-  if (st.hangingParas > 4 && st.hangingIndents.GetSamples() > 0) {
+  const bool manyHanging = st.hangingParas > 4 && st.hangingIndents.GetSamples() > 0;
+  if (manyHanging) {
     WalkTopRanks(st.hangingIndents, [&](const TextStatsEntry& entry) {
       if (entry.frequency >= 4 && entry.value >= 6)
         AcceptIndentPosition(entry.value, hanging_.count, hanging_.positions);
     });
-  } else {
-    SetBoolValue(*this, PolicyId::LookForHangingParagraphs, 0);
   }
+  const int wrappedHangs = WrappedHangs(ctx.Statistics.hangReaches, headings_.textEdge);
+  const bool mostlyWrapped = wrappedHangs > 0 && 2 * wrappedHangs > st.hangingParas;
+  if (!manyHanging && !mostlyWrapped)
+    SetBoolValue(*this, PolicyId::LookForHangingParagraphs, 0);
   NoteSwitch(*this, ctx, report, ReadingId::HangingParagraphs, PolicyId::LookForHangingParagraphs,
-             "off with 4 hanging paragraphs or fewer",
+             "on from 5 hanging paragraphs, or where most of fewer wrap their text into the "
+             "hang past the running text's edge",
              Counted({{"hanging paragraphs", st.hangingParas},
+                      {"wrapped into the hang", wrappedHangs},
+                      {"edge", headings_.textEdge},
                       {"hanging indents", st.hangingIndents.GetSamples()},
                       {"positions", hanging_.count}}));
 

@@ -651,7 +651,13 @@ void RTFFile::WriteBlankLine(FileControl& fc, OutputStep& step) {
     write = step.write;
   } else {
     if (before.heading || before.bullet || before.hanging) {
-      write = write && records.previous.type == kTypeBulletContinuation;
+      // A hanging paragraph written as running text, no hanging list asked for, has no group
+      // of its own to end it: the blank line under its last line does, or the paragraph below
+      // runs on from it.
+      const bool hangingAsText =
+          IsOneOf(records.previous.type, kTypeHangingParagraph, kTypeHangingContinuation) &&
+          fc.GetInt(PolicyId::UseDLMarkupForDefnParas) == 0 && lineEndedParagraph_ == 0;
+      write = write && (records.previous.type == kTypeBulletContinuation || hangingAsText);
     } else if (IsOneOf(records.previous.type, kTypeHeaderNull, kTypeLine) ||
                (records.next.Type() == kTypeLine && !records.next.RolledOut())) {
       write = false;

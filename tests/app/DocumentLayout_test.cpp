@@ -1513,3 +1513,40 @@ TEST(DocumentLayout, AnOpeningParagraphUnderCentredLinesRunsOn) {
     EXPECT_FALSE(decision->laidOut) << line << "\n" << DumpLineDecisions(decisions);
   }
 }
+
+// A label whose text runs on into lines set in to the text's column is one hanging paragraph,
+// though the document holds no other: its first line wraps as prose does. Lines that merely
+// start at the column of a word above them (titles in capitals over their text, a command
+// over the line of its block, an entry of a list of names wrapped under its second word) make
+// no such paragraph and keep their lines.
+TEST(DocumentLayout, ALabelsTextHangingUnderItIsOneParagraph) {
+  TempFolder dir("document-layout-label-text-hanging");
+  const fs::path hanging = kFixtures / "abstract-hanging-under-its-label.txt";
+  ExpectLineTypes(LineDecisionsOf(hanging, dir),
+                  {{3, kTypeHangingParagraph, LineRule::HangingByIndent},
+                   {4, kTypeHangingContinuation, LineRule::HangingByIndent},
+                   {6, kTypeHangingContinuation, LineRule::HangingContinuation}});
+  const std::string rtf = ConvertQuietly(hanging, dir);
+  ExpectLineEnd(rtf, "kept on the flat roof", false);
+  ExpectLineEnd(rtf, "of a house in town for three summers, what the bees found", false);
+  // In a short document the paragraph is written as running text: the blank line under it
+  // ends it, or the paragraph below runs on from it on the page.
+  ExpectLineEnd(rtf, "neighbours said when a swarm settled on a chimney.", true);
+
+  const struct {
+    const char* fixture;
+    int line;
+  } aligned[] = {
+      {"lines-under-a-word-above.txt", 3},
+      {"lines-under-a-word-above.txt", 8},
+      {"lines-under-a-word-above.txt", 16},
+      {"names-with-an-entry-wrapped.txt", 7},
+  };
+  for (const auto& c : aligned) {
+    SCOPED_TRACE(std::string(c.fixture) + ":" + std::to_string(c.line));
+    const DocumentDecisions decisions = LineDecisionsOf(kFixtures / c.fixture, dir);
+    const WrittenLine* decision = DecisionOfLine(decisions, c.line);
+    ASSERT_NE(decision, nullptr) << DumpLineDecisions(decisions);
+    EXPECT_NE(decision->type, kTypeHangingParagraph) << DumpLineDecisions(decisions);
+  }
+}
