@@ -363,11 +363,17 @@ void FileControl::CalculatePolicies(int report) {
     const int c1 = st.contents[0].indents.GetSamples();
     const double score = (n1 == 0 && n2 + n3 + n4 > 0) ? 2.0 * (n3 + n4) + n2 + c1
                                                        : 2.0 * (n2 + n3 + n4) + n1 + c1;
-    // Headings of another kind that show their pattern make the file no simple one, as do
-    // the entries of a changelog.
+    // Headings that show their pattern make the file no simple one, as do the entries of a
+    // changelog: four numbered chapters over twenty lines are the document's outline however
+    // low they score.
     const KindEvidence kinds = WeighKinds(ctx.Statistics);
     const bool changelog = EntriesAreChangelog(ctx.Statistics);
-    const bool patterned = kinds.underlined || kinds.capitalised || changelog;
+    int numberedConsistent = 0;
+    for (int level = 0; level < 4; ++level)
+      numberedConsistent += TopFrequency(st.headings[level].indents);
+    const bool numbered =
+        ProportionateKind(n1 + n2 + n3 + n4, numberedConsistent, 0, kinds.paragraphs);
+    const bool patterned = kinds.underlined || kinds.capitalised || numbered || changelog;
     if (score < 4.9 && lines < 100 && headings_.sectionsAtMargin == 0 && !patterned &&
         !GetInt(PolicyId::KeepItSimple) &&
         !IsSet(PolicyId::KeepItSimple)) {
@@ -385,11 +391,12 @@ void FileControl::CalculatePolicies(int report) {
     std::snprintf(figure, sizeof figure, "%.1f", score);
     NoteSwitch(*this, ctx, report, ReadingId::KeepItSimple, PolicyId::KeepItSimple,
                std::string("simple below 4.9 and 100 lines, no sections named at the margin, "
-                           "no headings of another kind in a pattern") +
+                           "no headings in a pattern") +
                    (ctx.Commands.simpleFile ? "; asked on the command line" : ""),
                std::string("numbered headings and contents score ") + figure + ", " +
                    std::to_string(lines) + " lines" +
                    (headings_.sectionsAtMargin != 0 ? ", sections named at the margin" : "") +
+                   (numbered ? ", numbered headings in a pattern" : "") +
                    (kinds.underlined ? ", underlined headings in a pattern" : "") +
                    (kinds.capitalised ? ", headings in capitals in a pattern" : "") +
                    (changelog ? ", changelog entries" : ""));

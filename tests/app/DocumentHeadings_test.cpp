@@ -253,6 +253,10 @@ const OutlineCase kOutlineCases[] = {
      "the same list without the author's marks is found as a contents list, and the same "
      "chapters are headings",
      kBeekeepingOutline},
+    {"short-note-of-numbered-chapters.txt",
+     "four numbered chapters of a note under twenty lines are its outline: a short file whose "
+     "headings show their pattern is no simple one",
+     {"1 Booking", "1 1", "1 2", "1 3", "1 4"}},
     {"numbered-headings-in-bold-escapes.txt",
      "numbered headings set in bold by terminal escapes are headings in every pass",
      {"1 1", "2 1.1", "3 1.1.1", "2 1.2", "1 2", "2 2.1", "3 2.1.1", "2 2.2", "1 3"}},

@@ -208,6 +208,41 @@ TEST_F(PolicyCalculationTest, OnlyTheReportingCalculationWritesTheReading) {
   EXPECT_NE(capitals.evidence.find("capitalised 12"), std::string::npos) << capitals.evidence;
 }
 
+// A short file is simple unless its headings show a pattern: numbered chapters do when three or
+// more stand at one indent, three in four of them, one at least for every ten paragraphs.
+TEST(PolicyCalculation, NumberedChaptersInAPatternMakeAShortFileNoSimpleOne) {
+  struct Case {
+    const char* shows;
+    std::vector<int> indents;  // one level-1 numbered heading at each
+    int paragraphs;
+    int simple;
+  };
+  const Case cases[] = {
+      {"four chapters of a note", {0, 0, 0, 0}, 8, 0},
+      {"three chapters, three in four at one indent", {0, 0, 0, 4}, 12, 0},
+      {"two chapters are too few to be a pattern", {0, 0}, 4, 1},
+      {"four numbers scattered over the indents", {0, 4, 8, 0}, 8, 1},
+      {"three numbers among forty paragraphs", {0, 0, 0}, 40, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    Context ctx(2, kOutputRtf);
+    FileControl fc;
+    fc.AttachContext(&ctx);
+    CalculationStatistics st(ctx.Statistics);
+    AddMany(st.lineLengths, 60, 30);
+    for (const int indent : c.indents)
+      st.headings[0].indents.Add(indent);
+    st.numBlankLines = c.paragraphs;
+    fc.CalculatePolicies(1);
+    EXPECT_EQ(fc.GetInt(PolicyId::KeepItSimple), c.simple);
+    const ReadingField& field = ctx.Reading[ReadingId::KeepItSimple];
+    EXPECT_EQ(field.evidence.find("numbered headings in a pattern") != std::string::npos,
+              c.simple == 0)
+        << field.evidence;
+  }
+}
+
 // What "Keep it simple" switches shows in the reading: the kinds of heading it turns off are
 // off because of it, though the calculation weighed none of them; a switch it leaves alone is
 // not said to be its.
