@@ -16,7 +16,9 @@
 #   diag   with /LIST, /LOG and a policy file asking for the diagnostics files: RTF, list
 #          files, statistics file, log file, stdout, stderr, exit code.
 # Each run takes place in a folder of its own with relative names, so that no path of the
-# record's place shows in messages. The RTF's creation time group {\creatim...} is masked.
+# record's place shows in messages. The RTF's creation time group {\creatim...} is masked, and
+# records are compared without the date of the title a run without a title of its own gets
+# ("Converted from "a.txt" on 15-Dec-2026 by ..."), so records of two days compare.
 # Runs go four at a time (KELVANE_JOBS overrides).
 set -euo pipefail
 
@@ -98,7 +100,7 @@ diff_records() {
   local a=$1 b=$2 runs files
   runs=$(find "$a" -name exit | wc -l)
   files=$(find "$a" -type f | wc -l)
-  if diff -r -q "$a" "$b"; then
+  if diff -r -q -I '^{\\title Converted from ".*" on [0-9]*-[A-Za-z]*-[0-9]* by ' "$a" "$b"; then
     echo "compare_outputs: $runs runs, $files files: all identical"
     return 0
   fi
