@@ -531,6 +531,23 @@ bool TextFile::ReadPlainLine(int* overLong) {
   return true;
 }
 
+bool TextFile::KeepWholeLine() {
+  InputBuffer& in = inputBuffers_.back();
+  const char* bytes = in.bytes.get() + in.begin;
+  const auto size = static_cast<std::size_t>(std::min(in.end - in.begin, kMaxRead));
+  const void* lineFeed = size > 0 ? std::memchr(bytes, '\n', size) : nullptr;
+  if (lineFeed == nullptr) return false;
+  auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes);
+  const std::size_t taken = length + 1;
+  if (length > 0 && bytes[length - 1] == '\r') --length;
+  if (std::memchr(bytes, '\r', length) != nullptr || std::memchr(bytes, '\0', length) != nullptr)
+    return false;
+  NextRecentSlot(recentLines_, recentFirst_, recentCount_)
+      .AssignBytes(bytes, static_cast<int>(length));
+  in.begin += static_cast<int>(taken);
+  return true;
+}
+
 bool TextFile::ReadEncodedLine(int* overLong) {
   char* buffer = PrepareBuffer(lineBuffer_);
   const bool utf16 = IsUtf16();
@@ -670,6 +687,10 @@ bool TextFile::ReadNextLine(int* overLong) {
     if (firstLine_ && !IsUtf16() && !utf8_ && !raw_ && DetectUnmarkedUtf16()) firstLine_ = false;
     if (IsUtf16() || utf8_ || raw_) {
       gotLine = ReadEncodedLine(flag);
+    } else if (!firstLine_ && KeepWholeLine()) {
+      // The first line is read into the line buffer, where its byte-order mark is looked for.
+      ++linesRead_;
+      return true;
     } else {
       gotLine = ReadPlainLine(flag);
       if (gotLine && firstLine_) {

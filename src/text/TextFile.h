@@ -225,6 +225,11 @@ class TextFile {
   bool ReadEncodedLine(int* overLong);
   // Reads one text line from the top file into lineBuffer_; false when nothing was read.
   bool ReadPlainLine(int* overLong);
+  // Keeps the next text line as the newest recent line when it lies whole in the read buffer,
+  // shorter than a piece, ends in LF or CR LF and holds no CR or NUL byte of its own: what
+  // ReadPlainLine would read, taken without the line buffer. False, with nothing taken, for
+  // any other line.
+  bool KeepWholeLine();
   // Tests the first line read after an open for a byte-order mark; on a match sets the
   // encoding and opens the top file again from its start.
   bool DetectByteOrderMark();

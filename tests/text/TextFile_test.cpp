@@ -119,6 +119,10 @@ TEST(TextFile, NulBytesAreLeftOutInEveryEncoding) {
       // A NUL between a CR and its LF leaves one line end (UTF-16 text without its mark).
       {"between CR and LF", std::string("a\0\r\0\nb\0\r\0", 9), {"a", "b"}},
       {"UTF-16 holding U+0000", std::string("\xFF\xFE" "a\0\0\0b\0\n\0", 10), {"ab"}},
+      // Lines after the first, where a line that lies whole in the read buffer is taken at
+      // once: a NUL or a CR inside one sends it the long way.
+      {"NUL and CR in later lines", std::string("one\ntw\0o\r\nc\rd\r\ne\r\r\n\0\r\n", 22),
+       {"one", "two", "c", "d", "e", "", ""}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -220,6 +224,12 @@ TEST(TextFile, LongLinesArriveInPiecesOfTenThousandBytes) {
       {"plain 10000", Xs(10000) + "\n", {{Xs(10000), 1}, {"", 0}}},
       // Nothing follows the piece, so it must not wait for another one.
       {"plain 10000 at end", Xs(10000), {{Xs(10000), 0}}},
+      // The same after a first line.
+      {"plain 9999 after a line", "a\n" + Xs(9999) + "\nb\n", {{"a", 0}, {Xs(9999), 0}, {"b", 0}}},
+      {"plain 9999 CR LF after a line", "a\n" + Xs(9999) + "\r\nb",
+       {{"a", 0}, {Xs(9999), 0}, {"b", 0}}},
+      {"plain 10000 after a line", "a\n" + Xs(10000) + "\nb\n",
+       {{"a", 0}, {Xs(10000), 1}, {"", 0}, {"b", 0}}},
       {"plain 25000", Xs(25000) + "\n" + "next\n",
        {{Xs(10000), 1}, {Xs(10000), 1}, {Xs(5000), 0}, {"next", 0}}},
       // The mark takes its bytes of the first piece.
