@@ -1,18 +1,12 @@
 #include "text/RtfEscapes.h"
 
-#include <cstring>
 #include <utility>
 
-// True when text holds a backslash or a brace. One search of the library for the three; it
-// stops at a NUL byte, so the search goes on after each one inside the text.
+#include "text/WordScans.h"
+
+// True when text holds a backslash or a brace.
 static bool HoldsRtfSpecial(const TextString& text) {
-  const char* bytes = text.GetText();
-  const auto length = static_cast<std::size_t>(text.GetLength());
-  for (std::size_t at = std::strcspn(bytes, "\\{}"); at < length;
-       at += 1 + std::strcspn(bytes + at + 1, "\\{}")) {
-    if (bytes[at] != '\0') return true;
-  }
-  return false;
+  return HoldsAnyOf(text.GetText(), static_cast<std::size_t>(text.GetLength()), '\\', '{', '}');
 }
 
 void EscapeRtfText(TextString& text) {

@@ -156,6 +156,45 @@ inline int FindHighByte(const char* text, int from, int length) {
   return i;
 }
 
+// Whether the size bytes of text hold a byte equal to a, b or c. Sixteen bytes are compared
+// at once where the machine has the instructions, the last sixteen of a text with a load that
+// overlaps the one before; a text shorter than sixteen bytes, and every text elsewhere, goes
+// eight bytes a step.
+inline bool HoldsAnyOf(const char* text, std::size_t size, char a, char b, char c) {
+#if defined(__SSE2__)
+  if (size >= 16) {
+    const __m128i wantA = _mm_set1_epi8(a);
+    const __m128i wantB = _mm_set1_epi8(b);
+    const __m128i wantC = _mm_set1_epi8(c);
+    const auto holds = [&](std::size_t at) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+      const __m128i found = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(chunk, wantA), _mm_cmpeq_epi8(chunk, wantB)),
+          _mm_cmpeq_epi8(chunk, wantC));
+      return _mm_movemask_epi8(found) != 0;
+    };
+    for (std::size_t at = 0; at + 16 < size; at += 16) {
+      if (holds(at))
+        return true;
+    }
+    return holds(size - 16);
+  }
+#endif
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const std::uint64_t word = LoadWord(text + i);
+    if ((BytesEqual(word, static_cast<unsigned char>(a)) |
+         BytesEqual(word, static_cast<unsigned char>(b)) |
+         BytesEqual(word, static_cast<unsigned char>(c))) != 0)
+      return true;
+  }
+  for (; i < size; ++i) {
+    if (text[i] == a || text[i] == b || text[i] == c)
+      return true;
+  }
+  return false;
+}
+
 // How many of the size bytes of text equal c.
 inline std::size_t CountByte(const char* text, std::size_t size, char c) {
   std::size_t n = 0;

@@ -177,6 +177,34 @@ TEST(WordScans, CountByteAgreesWithAByteByByteCount) {
   }
 }
 
+// The bytes looked for beside the bytes one above and below them ('[', ']', '|', '~'), in every
+// short text and, at every place, in texts long enough for steps of sixteen bytes; each text
+// lies in a buffer of its own size, so that a read past it shows.
+TEST(WordScans, HoldsAnyOfAgreesWithAByteByByteScan) {
+  const auto holds = [](const std::string& text) {
+    return text.find_first_of("\\{}") != std::string::npos;
+  };
+  ForEveryShortText("\\{|}", kShortText, [&](const char* exact, const std::string& text) {
+    ASSERT_EQ(HoldsAnyOf(exact, text.size(), '\\', '{', '}'), holds(text)) << '"' << text << '"';
+  });
+  for (const std::size_t size : {15u, 16u, 17u, 31u, 32u, 33u, 47u, 48u, 49u}) {
+    for (const char wanted : {'\\', '{', '}'}) {
+      for (std::size_t at = 0; at <= size; ++at) {
+        std::string text(size, '|');
+        for (std::size_t i = 0; i < size; i += 3)
+          text[i] = i % 2 == 0 ? '[' : '~';
+        text[size > 1 ? size / 2 : 0] = ']';
+        if (at < size)
+          text[at] = wanted;
+        const auto exact = std::make_unique<char[]>(size);
+        std::memcpy(exact.get(), text.data(), size);
+        ASSERT_EQ(HoldsAnyOf(exact.get(), size, '\\', '{', '}'), holds(text))
+            << "size " << size << " '" << wanted << "' at " << at;
+      }
+    }
+  }
+}
+
 // The ends of the continuation bytes and the bytes beside them.
 TEST(WordScans, CountContinuationBytesAgreesWithAByteByByteCount) {
   ForEveryShortText("\x7F\x80\xBF\xC0", kShortText, [](const char* exact, const std::string& text) {
