@@ -89,11 +89,17 @@ static bool WantsTitleTags(const PreHTML& line, const FileControl& fc, const Con
 
 // ---- The statement reader ----
 
+// Gives lines a count for each of files files, where an include was opened or has ended.
+// Kept out of line: the count of every statement read must not pay for the call's frame.
+[[gnu::noinline]] static void FitIncludeLines(std::vector<int>& lines, std::size_t files) {
+  lines.resize(files);
+}
+
 void OutFile::CountIncludeLine() {
   std::vector<int>& lines = preprocessor_.includeLines;
   const auto files = static_cast<std::size_t>(std::max(GetFileCount(), 1));
   if (lines.size() != files)
-    lines.resize(files);
+    FitIncludeLines(lines, files);
   ++lines.back();
 }
 
@@ -112,16 +118,22 @@ void OutFile::StripInputMarkup(PreHTML& line, FileControl& fc, Context& ctx) {
   line.SetText(text.GetText());
 }
 
-void OutFile::SplitInlineLineRule(PreHTML& line, Context& ctx) {
+// Where line holds the in-line line rule's opening tag; npos when it holds none (or the tag
+// is empty). Looked for in every line, and mostly absent: the library's search of a fixed
+// text costs least.
+static std::size_t FindInlineLineRule(const PreHTML& line, const Context& ctx) {
   const TextString& tag = ctx.InlineCommands.GetOpening(InlineCommand::Linerule);
   if (tag.IsEmpty())
-    return;
-  // Looked for in every line, and mostly absent: the library's search of a fixed text costs
-  // least.
+    return std::string_view::npos;
   const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
-  const std::size_t found = text.find(std::string_view(tag.GetText()));
+  return text.find(std::string_view(tag.GetText()));
+}
+
+void OutFile::SplitInlineLineRule(PreHTML& line, Context& ctx) {
+  const std::size_t found = FindInlineLineRule(line, ctx);
   if (found == std::string_view::npos)
     return;
+  const TextString& tag = ctx.InlineCommands.GetOpening(InlineCommand::Linerule);
   const int at = static_cast<int>(found);
   TextString& work = preprocessor_.text;
   work.Assign(line);
@@ -174,7 +186,9 @@ int OutFile::GetNextStatement(PreHTML& line, FileControl& fc, Context& ctx,
     if (ctx.InHtmlSection == 0 &&
         (ctx.StripInputMarkup != 0 || (fc.InRegion != 0 && ctx.PreSectionInput != 0)))
       StripInputMarkup(line, fc, ctx);
-    SplitInlineLineRule(line, ctx);
+    // The split itself, with its pieces' room, is set up only for a line holding the tag.
+    if (FindInlineLineRule(line, ctx) != std::string_view::npos)
+      SplitInlineLineRule(line, ctx);
     if (WantsTitleTags(line, fc, ctx))
       ExpandTitleTags(line, fc, kInlineTagsOfTitleText);
     if (StartsWithDirectivePrefix(ctx, line)) {
