@@ -404,11 +404,6 @@ const char* TextFile::GetLastLine() const {
   return newest ? newest->GetText() : "";
 }
 
-const TextString* TextFile::NewestLine() const {
-  if (recentCount_ == 0) return nullptr;
-  return &recentLines_[static_cast<std::size_t>((recentFirst_ + recentCount_ - 1) % kKeepLimit)];
-}
-
 const char* TextFile::GetRecentLine(int n) const {
   if (n <= 0 || n > recentCount_) return nullptr;
   return recentLines_[static_cast<std::size_t>((recentFirst_ + n - 1) % kKeepLimit)].GetText();
@@ -668,6 +663,19 @@ bool TextFile::DetectUnmarkedUtf16() {
 }
 
 bool TextFile::ReadNextLine(int* overLong) {
+  // Most lines of a plain file after its first lie whole in the read buffer: they are taken
+  // before the frame of the other roads is set up. The first line is read into the line
+  // buffer, where its byte-order mark is looked for.
+  if (reading_ && source_ == nullptr && !firstLine_ && !IsUtf16() && !utf8_ && !raw_ &&
+      !handles_.empty() && KeepWholeLine()) {
+    if (overLong != nullptr) *overLong = 0;
+    ++linesRead_;
+    return true;
+  }
+  return ReadLineOfAnyKind(overLong);
+}
+
+bool TextFile::ReadLineOfAnyKind(int* overLong) {
   int localOverLong = 0;
   int* flag = overLong ? overLong : &localOverLong;
   *flag = 0;
@@ -687,10 +695,6 @@ bool TextFile::ReadNextLine(int* overLong) {
     if (firstLine_ && !IsUtf16() && !utf8_ && !raw_ && DetectUnmarkedUtf16()) firstLine_ = false;
     if (IsUtf16() || utf8_ || raw_) {
       gotLine = ReadEncodedLine(flag);
-    } else if (!firstLine_ && KeepWholeLine()) {
-      // The first line is read into the line buffer, where its byte-order mark is looked for.
-      ++linesRead_;
-      return true;
     } else {
       gotLine = ReadPlainLine(flag);
       if (gotLine && firstLine_) {

@@ -243,7 +243,13 @@ class TextFile {
   // is known, so it is copied without being measured.
   void KeepReadLine();
   // The newest kept line; null when none is kept.
-  const TextString* NewestLine() const;
+  const TextString* NewestLine() const {
+    if (recentCount_ == 0) return nullptr;
+    return &recentLines_[static_cast<std::size_t>((recentFirst_ + recentCount_ - 1) % kKeepLimit)];
+  }
+  // ReadNextLine for a line that KeepWholeLine does not take: the first of a file, one of
+  // another encoding or of a statement source, one that does not lie whole in the read buffer.
+  bool ReadLineOfAnyKind(int* overLong);
   // The next byte of the top file (EOF at its end), read through its buffer.
   int NextByte();
   // Steps back over the last byte taken (at most two in a row).
