@@ -339,7 +339,9 @@ int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
   const int length = GetLength();
   int spanStart = length;
   int spanEnd = length;
-  if (!spans.Next(0, spanStart, spanEnd)) spanStart = length;
+  if (!MayHoldProtectedSpan(*this, fc.GetText(PolicyId::StartTagDelimiter)) ||
+      !spans.Next(0, spanStart, spanEnd))
+    spanStart = length;
   int copied = 0;
   int links = 0;
   for (int pos = 0; pos < length;) {

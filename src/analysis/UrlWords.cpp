@@ -94,6 +94,14 @@ bool IsBraceNeutralRtf(const TextString& text) {
   return true;
 }
 
+bool MayHoldProtectedSpan(const TextString& text, const TextString& tagStart) {
+  const std::size_t length = static_cast<std::size_t>(text.GetLength());
+  const auto holds = [&text, length](char c) {
+    return c != '\0' && std::memchr(text.GetText(), c, length) != nullptr;
+  };
+  return holds('<') || holds('{') || holds(tagStart.GetText()[0]);
+}
+
 // ---- The word object ----
 
 PreHTML& WordObjectOf(Context& ctx) {
@@ -774,7 +782,9 @@ class SkippedSpans {
   SkippedSpans(const TextString& text, FileControl& fc, bool angles)
       : text_(text), spans_(text, fc.GetText(PolicyId::StartTagDelimiter),
                             fc.GetText(PolicyId::EndTagDelimiter)),
-        angles_(angles) {}
+        angles_(angles),
+        spanStart_(MayHoldProtectedSpan(text, fc.GetText(PolicyId::StartTagDelimiter)) ? -2
+                                                                                         : -1) {}
 
   // The first span that starts at or after from ([start, end)); start is the text's length
   // when there is none.
@@ -805,7 +815,7 @@ class SkippedSpans {
   const TextString& text_;
   ProtectedSpanFinder spans_;
   bool angles_;
-  int spanStart_ = -2;  // -2: to be searched, -1: none left
+  int spanStart_;  // -2: to be searched, -1: none left
   int spanEnd_ = 0;
   int angleStart_ = -2;
   int angleEnd_ = 0;

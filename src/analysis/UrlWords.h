@@ -70,3 +70,9 @@ bool IsBraceNeutralRtf(const TextString& text);
 // Reports "UNSUPPORTED CASE: Output Format " followed by where: a word conversion was asked
 // for an output format it does not write.
 void ReportUnsupportedFormat(FileControl& fc, const char* where);
+
+// False when text holds no protected span (see text/ProtectedSpans.h) that starts with
+// tagStart: no byte that opens one (tagStart's first byte, the '<' of an anchor, the '{' of a
+// field) stands in it. Most lines hold none, and this one scan spares them the search of
+// each kind.
+bool MayHoldProtectedSpan(const TextString& text, const TextString& tagStart);

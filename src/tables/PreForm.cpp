@@ -114,8 +114,6 @@ void PreFormColumn::ClearStatistics() {
 PreForm::PreForm(RTFFile* rtf, FileControl* fc, void* data, PreHTML* firstLine)
     : rtf_(rtf), fc_(nullptr), ctx_(nullptr), data_(nullptr) {
   Begin(fc, data, firstLine);
-  workLine = TakeWorkLine();
-  workLine2 = TakeWorkLine();
 }
 
 void PreForm::Begin(FileControl* fc, void* data, PreHTML* firstLine) {
@@ -157,7 +155,7 @@ void PreForm::Restart(FileControl* fc, void* data, PreHTML* firstLine) {
   dataCells.Free();
   workRow.Free();
   unplacedCell.reset();
-  for (auto* line : {&workLine, &workLine2, &cellTagLine_}) {
+  for (auto* line : {&workLine_, &workLine2_, &cellTagLine_}) {
     if (*line)
       spareWorkLines_.push_back(std::move(*line));
   }
@@ -168,8 +166,6 @@ void PreForm::Restart(FileControl* fc, void* data, PreHTML* firstLine) {
     spareGeneration_ = std::move(generation_);
   generation_.reset();
   Begin(fc, data, firstLine);
-  workLine = TakeWorkLine();
-  workLine2 = TakeWorkLine();
 }
 
 std::unique_ptr<PreHTML> PreForm::TakeWorkLine() {
@@ -179,6 +175,12 @@ std::unique_ptr<PreHTML> PreForm::TakeWorkLine() {
   spareWorkLines_.pop_back();
   line->Renew();
   return line;
+}
+
+PreHTML& PreForm::TakenWorkLine(std::unique_ptr<PreHTML>& line) {
+  if (!line)
+    line = TakeWorkLine();
+  return *line;
 }
 
 std::unique_ptr<PreFormColumn> PreForm::MakeColumn(int start, int gapEnd, int boundary,

@@ -485,9 +485,10 @@ class PreForm : public RegionWriter, public PreFormFindings {
   TableCellList dataCells;
   // The work row of the table parser, shaped as the template row.
   TableCellList workRow;
-  // Two work lines for cell and line conversions.
-  std::unique_ptr<PreHTML> workLine;
-  std::unique_ptr<PreHTML> workLine2;
+  // Two work lines for cell and line conversions. Each is taken, renewed, at its first use in
+  // a region: most regions are written without the second, many without either.
+  PreHTML& WorkLine() { return TakenWorkLine(workLine_); }
+  PreHTML& WorkLine2() { return TakenWorkLine(workLine2_); }
 
   // ---- Table parser and table rows (PreFormTableParser.cpp) ----
   // Parse types of the table parser.
@@ -801,6 +802,8 @@ class PreForm : public RegionWriter, public PreFormFindings {
   void DropColumns(int first, int end);
   // A fresh work line, renewed from the spare ones when there is one.
   std::unique_ptr<PreHTML> TakeWorkLine();
+  // The work line held in line, taken when it holds none.
+  PreHTML& TakenWorkLine(std::unique_ptr<PreHTML>& line);
 
   RTFFile* rtf_;
   FileControl* fc_;
@@ -854,6 +857,9 @@ class PreForm : public RegionWriter, public PreFormFindings {
   std::vector<std::unique_ptr<PreFormLine>> spareLines_;
   std::vector<std::unique_ptr<PreFormColumn>> spareColumns_;
   std::vector<std::unique_ptr<PreHTML>> spareWorkLines_;
+  // The region's work lines (see WorkLine), none before their first use.
+  std::unique_ptr<PreHTML> workLine_;
+  std::unique_ptr<PreHTML> workLine2_;
   // Private table descriptions with the empty name that MakeLayout and
   // MakeGenerationPolicies give them.
   std::unique_ptr<TableLayout> spareLayout_;

@@ -165,7 +165,7 @@ void PreForm::WriteRegionOpening(int styleIndex, const char* after) {
 }
 
 void PreForm::ConvertRegionText(TextString& text, int xrefs, bool emphasis) {
-  PreHTML& line = *workLine;
+  PreHTML& line = WorkLine();
   line.SetText(text.GetText());
   line.SetTextEscaped(true);
   const int stage = ctx_->LineStage;
@@ -178,7 +178,7 @@ void PreForm::ConvertRegionText(TextString& text, int xrefs, bool emphasis) {
 }
 
 void PreForm::RunRegionTags(TextString& text, int mode) {
-  PreHTML& line = *workLine;
+  PreHTML& line = WorkLine();
   line.SetText(text.GetText());
   TextString message;
   int level = -1;
@@ -192,7 +192,7 @@ void PreForm::ApplyRegionPolicyLine(const PreFormLine& line) {
   FileControl& fc = *fc_;
   if (!ctx_->DirectiveNames.IsBuilt())
     ctx_->BuildTagNames(&fc, nullptr);
-  PreHTML& expanded = *workLine2;
+  PreHTML& expanded = WorkLine2();
   expanded.SetText(line.raw.GetText());
   rtf_->ExpandTitleTags(expanded, fc, 0);
   TextString value;
@@ -257,7 +257,7 @@ void PreForm::OutputCode() {
   if (rtf_ == nullptr || ctx_ == nullptr)
     return;
   WriteRegionOpening(StyleSheet::kCode, nullptr);
-  PreHTML& converted = *workLine;
+  PreHTML& converted = WorkLine();
   for (int i = 0; i < GetLineCount(); ++i) {
     const PreFormLine& line = *GetLine(i);
     if (line.type == kTagChangePolicy) {
@@ -458,8 +458,8 @@ void PreForm::OutputIndentedBlock() {
         RunRegionTags(text, kInlineTagsOfTitleText);
         if (commands) {
           TextString result;
-          TextCommandTags host(workLine.get());
-          (void)generation->GetTextCommands().Apply(fc, &host, *workLine, text, result);
+          TextCommandTags host(&WorkLine());
+          (void)generation->GetTextCommands().Apply(fc, &host, WorkLine(), text, result);
           text.Assign(result);
         }
       }

@@ -73,26 +73,31 @@ void MarkText(std::string_view text, std::vector<char>& blank) {
 bool PreForm::IsJustifiedProse() const {
   const int n = GetLineCount();
   const int first = std::max(0, headerLineCount + policyLineCount);
-  auto isText = [this](int i) {
-    const PreFormLine& l = *lines_[static_cast<std::size_t>(i)];
-    return l.type != kTagChangePolicy && l.blank == 0 && l.ruler == 0 &&
-           SpanOf(View(l.work)).first >= 0;
-  };
+  // Two lines of text at least are needed: a region of one line is never justified prose.
+  if (n - first < 2)
+    return false;
+  // Each line's span is taken once; a line that is no text keeps the span of none (first -1).
+  std::vector<TextSpan> spans(static_cast<std::size_t>(n - first));
   int margin = 0;
   for (int i = first; i < n; ++i) {
-    if (isText(i))
-      margin = std::max(margin, SpanOf(View(lines_[static_cast<std::size_t>(i)]->work)).end);
+    const PreFormLine& l = *lines_[static_cast<std::size_t>(i)];
+    if (l.type == kTagChangePolicy || l.blank != 0 || l.ruler != 0)
+      continue;
+    const TextSpan span = SpanOf(View(l.work));
+    spans[static_cast<std::size_t>(i - first)] = span;
+    if (span.first >= 0)
+      margin = std::max(margin, span.end);
   }
   if (margin == 0)
     return false;
+  auto isText = [&spans, first](int i) { return spans[static_cast<std::size_t>(i - first)].first >= 0; };
   std::vector<char> blank(static_cast<std::size_t>(margin), 1);
   int flush = 0;
   int start = 0;  // where the text of every line at the margin has started
   for (int i = first; i < n; ++i) {
     if (!isText(i))
       continue;
-    const std::string_view text = View(lines_[static_cast<std::size_t>(i)]->work);
-    const TextSpan span = SpanOf(text);
+    const TextSpan& span = spans[static_cast<std::size_t>(i - first)];
     if (span.end < margin) {
       if (i + 1 < n && isText(i + 1))
         return false;
@@ -102,7 +107,7 @@ bool PreForm::IsJustifiedProse() const {
       return false;
     ++flush;
     start = std::max(start, span.first);
-    MarkText(text, blank);
+    MarkText(View(lines_[static_cast<std::size_t>(i)]->work), blank);
   }
   if (flush < 2)
     return false;

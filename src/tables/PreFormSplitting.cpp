@@ -94,7 +94,7 @@ int PreForm::CellCrossReferences() const {
 void PreForm::ConvertCellText(TextString& text, int xrefs) {
   if (fc_ == nullptr || ctx_ == nullptr)
     return;
-  PreHTML& line = *workLine;
+  PreHTML& line = WorkLine();
   line.SetText(text.GetText());
   const int stage = ctx_->LineStage;
   ctx_->LineStage = kLineStageOutput;
@@ -401,11 +401,12 @@ void PreForm::SplitFixedWidthLine(TableCellList& row, int lineIndex, int raw) {
           if (!raw && ctx_ != nullptr) {
             TextString tag;
             tag.AssignSubstring(text, tagStart, pos - tagStart);
-            workLine2->SetText(text.GetText());
-            workLine2->SetMessagePosition(line.start);  // its messages name this line
+            PreHTML& tagLine = WorkLine2();
+            tagLine.SetText(text.GetText());
+            tagLine.SetMessagePosition(line.start);  // its messages name this line
             // The cell's tag scan reports a text that is no tag, once.
             ++cellTagsRun_;
-            (void)ExecuteLineTag(*workLine2, *fc_, *ctx_, tag, false);
+            (void)ExecuteLineTag(tagLine, *fc_, *ctx_, tag, false);
           }
         } else {
           ++pos;

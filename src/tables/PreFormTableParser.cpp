@@ -62,7 +62,7 @@ void ApplyTextCommands(PreForm& form, TextString& text) {
     return;
   TextString result;
   TextCommandTags host;
-  (void)generation->GetTextCommands().Apply(*fc, &host, *form.workLine2, text, result);
+  (void)generation->GetTextCommands().Apply(*fc, &host, form.WorkLine2(), text, result);
   text.Assign(result);
 }
 

@@ -55,7 +55,7 @@ void PreForm::AddCellText(TableCell& cell, const TextString& text) {
   if (fc_ == nullptr || ctx_ == nullptr) return;
   if (!cell.rawText.IsEmpty()) cell.rawText.AppendChar(' ');
   cell.rawText.Append(text);
-  PreHTML& line = *workLine2;
+  PreHTML& line = WorkLine2();
   line.Assign(text);
   if (rtfOutput != 0) {
     EscapeRtfText(TableFc(), line);
@@ -734,7 +734,7 @@ int PreForm::ApplyCellTags(TableCell* cell, TextString& text, const TextPosition
   if (!CanWriteTable()) return 0;
   const TextString& opener = TableCtx().InlineCommands.GetStartDelimiter();
   if (opener.IsEmpty() || !text.ContainsChar(opener.CharAt(0))) return 0;
-  PreHTML& line = *workLine2;
+  PreHTML& line = WorkLine2();
   line.Assign(text);
   line.SetStartPosition(TableFc(), position);
   line.SetEndPosition(TableFc(), position);
@@ -781,7 +781,7 @@ void PreForm::WriteCell(TableCell& cell, int level, TextString& commandText) {
   if (commands.GetCount() > 0) {
     TextString result;
     TextCommandTags host;
-    (void)commands.Apply(TableFc(), &host, *workLine2, cellLine, result);
+    (void)commands.Apply(TableFc(), &host, WorkLine2(), cellLine, result);
     cellLine = result;
   }
   const FontSpec& cellFont = TableCtx().DefaultCellFont;

@@ -12,6 +12,7 @@
 #include "support/ContextFixture.h"
 #include "support/Growth.h"
 #include "text/ProductIdentity.h"
+#include "text/ProtectedSpans.h"
 
 namespace {
 
@@ -516,6 +517,47 @@ TEST_F(UrlWordsGrowth, LineWalkGrowsLinearlyWithTheLine) {
     return TimeOf([&] { line.DoOutputWordConversions(fc, ctx, 0, 0); });
   });
   EXPECT_LT(growth, kQuadraticGrowth);
+}
+
+// The pre-test that spares a line the span search must say "may" for every line in which the
+// search finds a span, and "no" only for a line without a byte that opens one.
+TEST(MayHoldProtectedSpan, NeverDeniesASpanTheSearchFinds) {
+  struct Case {
+    std::string text;
+    const char* tagStart;
+    bool may;
+  };
+  const Case cases[] = {
+      {"plain words only", "[[", false},
+      {"", "[[", false},
+      {"plain words only", "", false},
+      {"x <a href=y>link</a> z", "[[", true},
+      {"a {\\field{x}}}{y}}} b", "[[", true},
+      {"a [[b]] c", "[[", true},
+      {"a [[b]] c", "", false},
+      {"a ##b## c", "##", true},
+      // An opening byte without a span: the search decides.
+      {"a [b] c", "[[", true},
+      {"x < y", "[[", true},
+      // The bytes after a NUL byte of the text are searched too.
+      {std::string("a\0[[b]] c", 9), "[[", true},
+      {std::string("a\0<a>b</a>", 11), "[[", true},
+  };
+  for (const Case& c : cases) {
+    TextString text;
+    text.AssignBytes(c.text.data(), static_cast<int>(c.text.size()));
+    const TextString tagStart(c.tagStart);
+    const TextString tagEnd("]]");
+    ProtectedSpanFinder finder(text, tagStart, tagEnd);
+    int start = 0;
+    int end = 0;
+    const bool found = finder.Next(0, start, end);
+    const bool may = MayHoldProtectedSpan(text, tagStart);
+    EXPECT_EQ(may, c.may) << c.text;
+    if (found) {
+      EXPECT_TRUE(may) << c.text;
+    }
+  }
 }
 
 }  // namespace
