@@ -177,7 +177,9 @@ static bool IsHelpTag(std::string_view word) {
 std::size_t TrailingTagsStart(std::string_view text) {
   std::size_t start = text.size();
   std::size_t end = text.size();
-  while (end > 0) {
+  // A tag ends with a '*': a text ending otherwise holds none at its right, and its last word
+  // is not walked.
+  while (end > 0 && text[end - 1] == '*') {
     std::size_t from = end;
     while (from > 0 && !IsBlankOrTab(text[from - 1]))
       --from;

@@ -487,6 +487,12 @@ void LineAnalyser::QuestionOverLines(const Proposer& propose) const {
     NoteSectionQuestion(ctx_, line_);
   if (analysisPass_ || !Untyped() || previous_ == nullptr || next_ == nullptr)
     return;
+  // A title over lines ends on this line over a blank line, and asks a question unless the
+  // document's numbered sections are questions (IsTitleOverLines): a line that fails either
+  // ends no title, whatever stands above it, and the lines above are not walked.
+  if (!IsBlankLine(line_.GetNext()) || (fc_.GetRecognisedHeadings().questionSections == 0 &&
+                                        !EndsAsQuestion(Trimmed(View(line_)))))
+    return;
   // The block above: lines of text up to the line set apart above.
   constexpr int kMostLinesAbove = 4;
   PreHTML* first = previous_;

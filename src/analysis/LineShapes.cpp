@@ -1,7 +1,6 @@
 #include "analysis/LineShapes.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +128,16 @@ bool EndsSentence(std::string_view text) {
 
 // ---- Blank alignment ----
 
+// The bits set in bits. Where the build targets no popcount instruction std::popcount is a
+// library call; summed over pairs, nibbles and bytes it is a dozen instructions in line, and
+// every line's layout score counts the bits of two words for each 64 bytes it compares.
+static int CountBits(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555ULL;
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+}
+
 void BlankAlignmentRatio(const char* a, const char* b, double& ratio, int& runs) {
   runs = 0;
   ratio = 0.0;
@@ -146,10 +155,10 @@ void BlankAlignmentRatio(const char* a, const char* b, double& ratio, int& runs)
   for (std::size_t at = 0; at < size; at += 64) {
     const std::uint64_t blanks = ByteBlock(a + at, size - at).Equal(' ');
     const std::uint64_t met = blanks & ByteBlock(b + at, size - at).Equal(' ');
-    count += std::popcount(blanks & ~((blanks << 1) | lastBlank));
+    count += CountBits(blanks & ~((blanks << 1) | lastBlank));
     const std::uint64_t sum = blanks + met;
     const std::uint64_t total = sum + carry;
-    aligned += std::popcount(total & ~blanks);
+    aligned += CountBits(total & ~blanks);
     carry = (sum < blanks || total < sum) ? 1 : 0;
     lastBlank = blanks >> 63;
   }

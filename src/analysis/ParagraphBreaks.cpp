@@ -117,7 +117,8 @@ static void KeepLinesOfRun(const Proposer& propose, const LineRun& run, LineRule
 }
 
 void KeepLegendLines(const FileControl& fc, PreHTML& line, const Proposer& propose) {
-  if (!IsLegendLine(fc, line, true) || !EndsRunOverBlank(line))
+  // The blank line under the run is looked for first: most lines stand over text.
+  if (!EndsRunOverBlank(line) || !IsLegendLine(fc, line, true))
     return;
   bool shortLines = IsLegendLine(fc, line, false);
   const LineRun run = RunEndingAt(line, kLegendReach, [&fc, &shortLines](const PreHTML& above) {
@@ -175,7 +176,8 @@ static int NameEntry(const PreHTML& line) {
 }
 
 void KeepNameLines(PreHTML& line, const Proposer& propose) {
-  if (NameEntry(line) == 0 || !EndsRunOverBlank(line))
+  // The blank line under the run is looked for first: most lines stand over text.
+  if (!EndsRunOverBlank(line) || NameEntry(line) == 0)
     return;
   int alone = NameEntry(line) == 1 ? 1 : 0;
   const LineRun run = RunEndingAt(line, kNameReach, [&alone](const PreHTML& above) {

@@ -52,13 +52,17 @@ static bool IsStatementLine(std::string_view text, bool strict) {
 // The words that open and close a control line in the common block languages.
 static bool IsControlLine(std::string_view text, char last) {
   const std::string_view first = FirstWord(text);
-  const std::string_view final = LastWord(text);
-  if ((EqualsNoCase(first, "if") && EqualsNoCase(final, "then")) ||
-      (EqualsNoCase(first, "case") && EqualsNoCase(final, "of")) ||
-      (EqualsNoCase(first, "until") && EqualsNoCase(final, "or")))
-    return true;
-  if (final == "*/" && IsAnyOfNoCase(first, {"break", "else", "begin", "end", "case"}))
-    return true;
+  // The last word closes a control line only after one of these first words: the line's end
+  // is not walked for any other.
+  if (IsAnyOfNoCase(first, {"if", "case", "until", "break", "else", "begin", "end"})) {
+    const std::string_view final = LastWord(text);
+    if ((EqualsNoCase(first, "if") && EqualsNoCase(final, "then")) ||
+        (EqualsNoCase(first, "case") && EqualsNoCase(final, "of")) ||
+        (EqualsNoCase(first, "until") && EqualsNoCase(final, "or")))
+      return true;
+    if (final == "*/" && IsAnyOfNoCase(first, {"break", "else", "begin", "end", "case"}))
+      return true;
+  }
   if (last == ')' && IsAnyOfNoCase(first, {"procedure", "function", "routine"}))
     return true;
   return IsAnyOfNoCase(text, {"else", "begin", "end", "break", "repeat"});
