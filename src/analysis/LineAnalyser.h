@@ -168,6 +168,11 @@ class LineAnalyser {
   // own, and writes the winner at once: a step after the line's rounds that decides a line
   // it shows (a lone quoted line above text, a heading in capitals in a run of entries).
   void DecideNeighbour(PreHTML& neighbour, const char* name, const Verdict& verdict);
+  // Proposes verdict for the line, named name, in a round of its own, and writes the winner
+  // at once: a step that takes the line whole with one verdict (a blank line, a form feed).
+  void DecideOwn(const char* name, const Verdict& verdict) {
+    DecideAlone(line_, fc_, ctx_, name, verdict);
+  }
   // Records a detector's verdict on the line; nothing where the detector decided none.
   void Decide(const std::optional<Verdict>& verdict) {
     if (verdict)

@@ -488,14 +488,12 @@ bool LineAnalyser::BlankLine() {
   const bool afterBullet = effectiveRecord_.IsBullet() || effectiveRecord_.IsBulletBlankLine();
   if (tracker_->openListCount > 0 && (afterBullet || effectiveRecord_.IsListLine(fc_))) {
     const TextString& markup = line_.GetMarkup();
-    if (markup.IsEmpty())
-      SetType(kTypeBulletBlank, LineRule::BlankInList);
-    else
-      SetType(HasTextBesidesHtmlTags(fc_, ctx_, markup) ? kTypeBulletBlankWithTags
-                                                        : kTypeBulletBlankWithComment,
-              LineRule::BlankInList);
+    const int type = markup.IsEmpty()                              ? kTypeBulletBlank
+                     : HasTextBesidesHtmlTags(fc_, ctx_, markup) ? kTypeBulletBlankWithTags
+                                                                 : kTypeBulletBlankWithComment;
+    DecideOwn("BlankLine", Verdict().Type(type, LineRule::BlankInList));
   } else {
-    SetType(kTypeBlank, LineRule::BlankLine);
+    DecideOwn("BlankLine", Verdict().Type(kTypeBlank, LineRule::BlankLine));
   }
   if (analysisPass_)
     ++Statistics().numBlankLines;
@@ -513,9 +511,9 @@ bool LineAnalyser::FormFeed() {
   // The input's page ends inside its contents list: the list goes on without a page break of
   // its own, which would follow an output page that the entries had already filled.
   if (state.inContentsList != 0 && state.contentsLines > 1)
-    SetType(kTypeBlank, LineRule::FormFeedInContents);
+    DecideOwn("FormFeed", Verdict().Type(kTypeBlank, LineRule::FormFeedInContents));
   else
-    SetType(kTypeFormFeed, LineRule::FormFeed);
+    DecideOwn("FormFeed", Verdict().Type(kTypeFormFeed, LineRule::FormFeed));
   return true;
 }
 

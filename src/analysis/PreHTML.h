@@ -333,7 +333,14 @@ class PreHTML : public Statement {
   // withdraws an emphasis phrase that closes on the line (its markup on this line and on the
   // line where it opens goes back to the marks, with an INFO message at level 7) and makes a
   // bullet continuation (216) untyped.
-  void Apply(FileControl& fc, const Verdict& verdict);
+  // Inline, so that where the verdict is known (a type alone) the test of its consequences
+  // is left out.
+  void Apply(FileControl& fc, const Verdict& verdict) {
+    Record(verdict);
+    if (verdict.layout == LayoutVerb::Keep || verdict.move != HeadingMove::None ||
+        verdict.role != HeadingRole::None)
+      ApplyConsequences(fc, verdict);
+  }
   const LineDecision& GetDecision() const { return decision_; }
   // The line's type becomes code, as rule decided (Apply).
   void SetLineType(int code, LineRule rule) override { Record(Verdict().Type(code, rule)); }
@@ -515,6 +522,9 @@ class PreHTML : public Statement {
   void Record(const Verdict& verdict);
   // The consequences of rolling the line out that Apply names.
   void AfterRollOut(FileControl& fc);
+  // What Apply carries out besides recording verdict: the consequences of rolling the line
+  // out, the move of the heading state and the heading's role.
+  void ApplyConsequences(FileControl& fc, const Verdict& verdict);
   // Clears the roll-out mark alone, noting rule when the line had it: the proposal stays, as
   // the record of how laid out the line looks that later rules read.
   void EndRollOut(LayoutRule rule) {

@@ -9,6 +9,7 @@
 
 #include "analysis/PreHTML.h"
 #include "analysis/Verdict.h"
+#include "analysis/WhyNotes.h"
 
 class Context;
 class FileControl;
@@ -253,4 +254,21 @@ template <typename Detect>
 [[gnu::noinline]] void DecideAtOnce(PreHTML& first, FileControl& fc, Context& ctx,
                                     const char* name, Detect detect) {
   DecideAtOnce(LineSpan(first), fc, ctx, name, detect);
+}
+
+// A round of one proposal, for line alone, settled at once: a step that takes its own line
+// whole (a blank line, a form feed) proposes verdict for it, named name, and nothing else is
+// proposed in the round, so the proposal is the winner of each part it sets. It is written as
+// the round would write it, without filling the round's slots, as most lines a step takes are
+// noted by none; the slots are filled where --why notes the proposal, and in the check build,
+// which compares the round's pick with what the proposal wrote.
+inline void DecideAlone(PreHTML& line, FileControl& fc, Context& ctx, const char* name,
+                        const Verdict& verdict) {
+#ifndef KELVANE_CHECK_ARBITER
+  if (!NotesWhy(ctx)) [[likely]] {
+    line.Apply(fc, verdict);
+    return;
+  }
+#endif
+  DecideAtOnce(line, fc, ctx, name, [&](const Proposer& propose) { propose(line, verdict); });
 }

@@ -80,8 +80,7 @@ void RecordVerdict(LineDecision& decision, const Verdict& verdict) {
 
 void PreHTML::Record(const Verdict& verdict) { RecordVerdict(decision_, verdict); }
 
-void PreHTML::Apply(FileControl& fc, const Verdict& verdict) {
-  Record(verdict);
+void PreHTML::ApplyConsequences(FileControl& fc, const Verdict& verdict) {
   if (verdict.layout == LayoutVerb::Keep)
     AfterRollOut(fc);
   switch (verdict.move) {

@@ -140,6 +140,7 @@ TEST(CodeListings, ListingsBetweenFences) {
        "proposed by TickedListing: - (layout 10)\n"
        "winner: TickedListing (type 0)"},
       {kTicked, 5, "5 1 BlankLine | TickedListing 10 - - -",
+       "proposed by BlankLine: BlankLine (type 1)\n"
        "proposed by TickedListing: - (layout 10)\n"
        "winner: BlankLine (type 1)"},
       {kTicked, 7, "7 0 TickedListing | TickedListing 10 - - L ```",

@@ -14,6 +14,7 @@
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
+#include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
 #include "text/LineRules.h"
 #include "text/StatementTypes.h"
@@ -165,6 +166,25 @@ TEST_F(LineAnalysisTest, BlankLinesAreBlankAndCounted) {
   EXPECT_EQ(Type(2), kTypeBlank);
   EXPECT_EQ(Counts().numBlankLines, 2);
   EXPECT_EQ(Counts().numLines, 4);
+}
+
+// A step that takes the line whole proposes its type, which --why names with its rule.
+TEST(LineSteps, ABlankLineAndAFormFeedProposeTheirType) {
+  const WindowCase cases[] = {
+      {"The keeper lights the lamps.\n"
+       "\n"
+       "Every night they burn.\n",
+       2, "2 1 BlankLine . None 0 - - -",
+       "proposed by BlankLine: BlankLine (type 1)\n"
+       "winner: BlankLine (type 1)"},
+      {"The keeper lights the lamps.\n"
+       "\f\n"
+       "Every night they burn.\n",
+       2, "2 2 FormFeed . None 0 - - - \f",
+       "proposed by FormFeed: FormFeed (type 2)\n"
+       "winner: FormFeed (type 2)"},
+  };
+  ExpectDumpLines(cases);
 }
 
 TEST_F(LineAnalysisTest, PlainTextOutputLeavesEveryLineUntyped) {
