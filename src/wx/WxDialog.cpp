@@ -100,7 +100,7 @@ WxDialog::WxDialog(const DialogTemplate& dialog, wxWindow* parent, const int& co
   // The window manager's frame can be known only after the window was placed, on a busy
   // machine even after the showing's events: the window grows then and is kept inside again.
   window_->Bind(wxEVT_SIZE, &WxDialog::OnSize, this);
-  window_->Bind(wxEVT_MOVE, &WxDialog::OnMove, this);
+  WatchPlace();
 }
 
 WxDialog::WxDialog(const DialogTemplate& dialog, PageOf page, const int& codePage)
@@ -145,7 +145,6 @@ WxDialog::~WxDialog() {
   window_->Unbind(wxEVT_CLOSE_WINDOW, &WxDialog::OnClose, this);
   window_->Unbind(wxEVT_CHAR_HOOK, &WxDialog::OnCharHook, this);
   window_->Unbind(wxEVT_SIZE, &WxDialog::OnSize, this);
-  window_->Unbind(wxEVT_MOVE, &WxDialog::OnMove, this);
   window_->Destroy();
 }
 
@@ -507,6 +506,29 @@ void WxDialog::FocusDefaultButton() {
     defaultButton_->SetFocus();
 }
 
+// The window's place and size with the frame the window manager put round it, as the window
+// system has them now (asked of it, not what the toolkit last heard); false when unknown.
+static bool WindowSystemFrame(wxWindow* window, wxRect& frame) {
+  struct FrameRect {
+    int x, y, width, height;
+  };
+  using GetWindow = void* (*)(void*);
+  using GetFrameExtents = void (*)(void*, FrameRect*);
+  static const auto getWindow =
+      reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+  static const auto getFrameExtents =
+      reinterpret_cast<GetFrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+  if (getWindow == nullptr || getFrameExtents == nullptr || window->GetHandle() == nullptr)
+    return false;
+  void* shown = getWindow(window->GetHandle());
+  if (shown == nullptr)
+    return false;
+  FrameRect extents{};
+  getFrameExtents(shown, &extents);
+  frame = wxRect(extents.x, extents.y, extents.width, extents.height);
+  return true;
+}
+
 void WxDialog::KeepInsideWorkArea() {
   if (dialog_ == nullptr)
     return;
@@ -517,23 +539,10 @@ void WxDialog::KeepInsideWorkArea() {
   // The frame as the window system has it: on a busy machine the window manager may have put
   // its frame on before the toolkit learns of it.
   wxRect frame = rect;
-  struct FrameRect {
-    int x, y, width, height;
-  };
-  using GetWindow = void* (*)(void*);
-  using GetFrameExtents = void (*)(void*, FrameRect*);
-  static const auto getWindow =
-      reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-  static const auto getFrameExtents =
-      reinterpret_cast<GetFrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
-  if (getWindow != nullptr && getFrameExtents != nullptr && window_->GetHandle() != nullptr) {
-    if (void* shown = getWindow(window_->GetHandle())) {
-      FrameRect extents{};
-      getFrameExtents(shown, &extents);
-      if (extents.width >= rect.width && extents.height >= rect.height)
-        frame = wxRect(extents.x, extents.y, extents.width, extents.height);
-    }
-  }
+  wxRect extents;
+  if (WindowSystemFrame(window_, extents) && extents.width >= rect.width &&
+      extents.height >= rect.height)
+    frame = extents;
   const int left = std::max(area.x, std::min(frame.x, area.x + area.width - frame.width));
   const int top = std::max(area.y, std::min(frame.y, area.y + area.height - frame.height));
   if (left != frame.x || top != frame.y) {
@@ -554,27 +563,79 @@ void WxDialog::OnSize(wxSizeEvent& event) {
   });
 }
 
-void WxDialog::OnMove(wxMoveEvent& event) {
-  event.Skip();
-  if (!placing_ || !window_->IsShown())
+void WxDialog::WatchPlace() {
+  using Callback = void (*)();
+  using FreeData = void (*)(void*, void*);
+  using Connect = unsigned long (*)(void*, const char*, Callback, void*, FreeData, int);
+  static const auto connect =
+      reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+  if (connect == nullptr || window_->GetHandle() == nullptr)
+    return;
+  // Each handler holds the dialog's pointer until the window is destroyed, which the toolkit
+  // may do after the dialog is gone.
+  const FreeData freeSelf = [](void* data, void*) {
+    delete static_cast<std::shared_ptr<WxDialog*>*>(data);
+  };
+  using Handler = int (*)(void*, void*, void*);
+  const Handler mapped = [](void*, void*, void* data) {
+    if (WxDialog* dialog = **static_cast<std::shared_ptr<WxDialog*>*>(data)) {
+      dialog->placeMapped_ = true;
+      dialog->PlaceReported();
+    }
+    return 0;
+  };
+  const Handler configured = [](void*, void*, void* data) {
+    if (WxDialog* dialog = **static_cast<std::shared_ptr<WxDialog*>*>(data))
+      dialog->PlaceReported();
+    return 0;
+  };
+  connect(window_->GetHandle(), "map-event", reinterpret_cast<Callback>(mapped),
+          new std::shared_ptr<WxDialog*>(self_), freeSelf, 0);
+  connect(window_->GetHandle(), "configure-event", reinterpret_cast<Callback>(configured),
+          new std::shared_ptr<WxDialog*>(self_), freeSelf, 0);
+}
+
+void WxDialog::PlaceReported() {
+  if (!placing_ || placeCheckPending_)
+    return;
+  // Checked once the events at hand are handled: one look at the window system for the
+  // several reports a showing brings.
+  placeCheckPending_ = true;
+  const std::shared_ptr<WxDialog*> self = self_;
+  window_->CallAfter([self] {
+    if (*self != nullptr)
+      (*self)->CheckPlace();
+  });
+}
+
+void WxDialog::CheckPlace() {
+  placeCheckPending_ = false;
+  // Before the window system shows the window, the window manager has not placed it: the
+  // place reported then is only the one asked for.
+  if (!placing_ || !placeMapped_ || !window_->IsShown())
+    return;
+  wxRect frame;
+  if (!WindowSystemFrame(window_, frame))
     return;
   // Within a frame's border of the place: the window stands where it was put.
   constexpr int kSlack = 8;
   constexpr int kMostCorrections = 3;
-  const wxPoint at = window_->GetPosition();
-  if ((std::abs(at.x - placeLeft_) <= kSlack && std::abs(at.y - placeTop_) <= kSlack) ||
+  if ((std::abs(frame.x - placeLeft_) <= kSlack && std::abs(frame.y - placeTop_) <= kSlack) ||
       placeCorrections_ >= kMostCorrections) {
     placing_ = false;
     return;
   }
   ++placeCorrections_;
-  const std::shared_ptr<WxDialog*> self = self_;
-  window_->CallAfter([self] {
-    WxDialog* dialog = *self;
-    if (dialog == nullptr || !dialog->placing_ || !dialog->window_->IsShown())
-      return;
-    dialog->window_->Move(dialog->placeLeft_, dialog->placeTop_);
-  });
+  // Asked of the window system itself: the toolkit moves nothing when the place it last
+  // heard of is the one asked for, which it may have heard before the window manager
+  // placed the window elsewhere. The window manager's report of the move is checked again.
+  using MoveWindow = void (*)(void*, int, int);
+  static const auto moveWindow =
+      reinterpret_cast<MoveWindow>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
+  if (moveWindow != nullptr)
+    moveWindow(window_->GetHandle(), placeLeft_, placeTop_);
+  else
+    window_->Move(placeLeft_, placeTop_);
 }
 
 void WxDialog::StandOverModalDialog(bool show) {
@@ -719,6 +780,7 @@ int WxDialog::RunModal() {
     placeLeft_ = placed.x;
     placeTop_ = placed.y;
     placing_ = true;
+    placeMapped_ = false;
     placeCorrections_ = 0;
   }
   {

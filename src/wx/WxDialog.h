@@ -22,7 +22,6 @@ class wxDialog;
 class wxGUIEventLoop;
 class wxKeyEvent;
 class wxMenuBar;
-class wxMoveEvent;
 class wxSizeEvent;
 class wxToolTip;
 class wxWindow;
@@ -190,9 +189,15 @@ class WxDialog : public DialogWindow {
   // bar is the program's main window and stays.
   void OnCharHook(wxKeyEvent& event);
   void OnSize(wxSizeEvent& event);
+  // The window system's reports of the window's showing and of its place go to
+  // PlaceReported while the dialog lives.
+  void WatchPlace();
+  // The window system showed the window or told its place: while the window is being
+  // placed, CheckPlace runs once the events at hand are handled.
+  void PlaceReported();
   // A window the window manager placed away from where the program put it as it opened is
   // put back there (see placing_).
-  void OnMove(wxMoveEvent& event);
+  void CheckPlace();
   // A window without a field to type in starts with its default button focused, so that
   // Enter closes it instead of following a link.
   void FocusDefaultButton();
@@ -225,6 +230,10 @@ class WxDialog : public DialogWindow {
   int placeLeft_ = 0;
   int placeTop_ = 0;
   int placeCorrections_ = 0;
+  // The window system showed the window since it was put at its place: only from then on
+  // does the place it reports tell where the window manager put it.
+  bool placeMapped_ = false;
+  bool placeCheckPending_ = false;
   std::function<void()> onRefit_;
   // The toolkit gives each control its own tooltip object; these objects are the tools of
   // the window's tooltip control, which exists from CreateToolTipControl on.

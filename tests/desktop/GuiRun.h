@@ -159,7 +159,8 @@ inline void WriteSettings(const TempFolder& folder, const std::string& lines) {
 //   frame_of WINDOW            prints "left top width height" of the window with the frame a
 //                              window manager put round it
 //   settle WINDOW              waits until the window shows, framed when a window manager
-//                              runs, and its frame has stood still for a second
+//                              runs, and its frame has stood still for a second and while
+//                              its program and the window manager handled all they had
 //   focus WINDOW               activates the window and waits until the display's keys go to it
 //   quiet [PID]                waits until the program (PID, else $pid when the script set
 //                              it) has handled what it was given: its main thread found
@@ -233,9 +234,24 @@ frame_still() {
   fi
   [ $(( (now - frame_since) / 1000000 )) -ge 1000 ]
 }
+# A frame that stood still for a second may still be about to move: a busy machine can keep
+# a program from handling its window's events (a window manager's placing it puts right)
+# for longer. It has settled once, after that second, the program the window belongs to
+# (when the window tells it) and then the window manager ($wm, when the script started one)
+# have handled all they were given, and the frame is still the one that stood still; else
+# it is watched again.
 settle() {
   frame_seen=""; frame_since=0
-  within $wait_limit frame_still "$1"
+  owner=$(xdotool getwindowpid "$1" 2>/dev/null)
+  while within $wait_limit frame_still "$1"; do
+    stood="$frame_seen"
+    [ -z "$owner" ] || quiet "$owner"
+    # Asked of the display: what the program asked for has reached the window manager.
+    xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+    [ -z "$wm" ] || quiet "$wm"
+    [ "$(frame_of "$1")" = "$stood" ] && return 0
+  done
+  return 1
 }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 take_focus() {
