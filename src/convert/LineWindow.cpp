@@ -240,7 +240,10 @@ void ProcessDefinitionTag(FileControl& fc, Context& ctx, PreHTML& line, PassCoun
   tracker.currentPosition = counters.StartPosition();
 
   const int taggedType = line.GetTaggedType();
-  if (const DefinitionDirective* d = FindDefinitionDirective(taggedType); d != nullptr) {
+  // An ordinary text line is no definition directive: the table is not walked for it.
+  const DefinitionDirective* d =
+      taggedType != kTagNone ? FindDefinitionDirective(taggedType) : nullptr;
+  if (d != nullptr) {
     if (!ctx.Defines.IsDefinitionOpen())
       OpenDefinition(fc, ctx, line, counters, *d);
     else

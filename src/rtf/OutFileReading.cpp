@@ -168,7 +168,9 @@ int OutFile::GetNextStatement(PreHTML& line, FileControl& fc, Context& ctx,
                               int applyTextCommands) {
   // Whatever the preprocessor records takes its position from the analysis tracker.
   ctx.CodeLocation = kLocationAnalysis;
-  ctx.BuildTagNames(&fc, nullptr);
+  // Built once: a table built already is left as it is.
+  if (!ctx.DirectiveNames.IsBuilt())
+    ctx.BuildTagNames(&fc, nullptr);
   if (ctx.InlineCommands.GetStartDelimiter().IsEmpty())
     ctx.BuildTextCommands(&fc);
 
