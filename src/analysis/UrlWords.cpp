@@ -252,12 +252,24 @@ static void TrimEnds(TextString& candidate, const TrimRule& rule) {
   candidate.KeepSubstring(begin, end - begin);
 }
 
-// The candidate of a web address in word: the word (up to a NUL byte in it) without the quotes,
-// brackets, closing punctuation and high bytes around it, and without the prefixes below.
-static void TakeWebCandidate(const TextString& word, TextString& candidate) {
+// The word (up to a NUL byte in it) without the quotes, brackets, closing punctuation and high
+// bytes around it.
+static std::string_view WebTrimmed(const TextString& word) {
   const std::string_view text(word.GetText(), std::strlen(word.GetText()));
   const auto [begin, end] = TrimmedSpan(text, kWebTrim);
-  candidate.AssignBytes(text.data() + begin, end - begin);
+  return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+// Whether text holds a colon, an ampersand or a dot.
+static bool HoldsAddressMark(std::string_view text) {
+  for (const char c : text)
+    if (c == ':' || c == '&' || c == '.') return true;
+  return false;
+}
+
+// The candidate of a web address: the trimmed word without the prefixes below.
+static void TakeWebCandidate(std::string_view trimmed, TextString& candidate) {
+  candidate.AssignBytes(trimmed.data(), static_cast<int>(trimmed.size()));
   // Each text looked for below holds a colon or an ampersand, which most words lack.
   if (!candidate.ContainsChar(':') && !candidate.ContainsChar('&')) return;
   RemoveFirst(candidate, "URL:");
@@ -331,6 +343,11 @@ int PreHTML::TidyHTTPWord(FileControl& fc, int& converted, TextString& rewritten
   const int format = ctx->GetOutputType();
   if (format == kOutputPlainText || format == kOutputTextMarkersDropped) return kUrlNone;
   if (fc.GetInt(PolicyId::CreateHyperlinks) == 0) return kUrlNone;
+  // A trimmed word without a colon, an ampersand or a dot (mostly a word whose dot ends its
+  // sentence) is refused by every test below: its candidate is the trimmed word, and holds
+  // neither the colon of a scheme nor a dot.
+  const std::string_view trimmed = WebTrimmed(*this);
+  if (!HoldsAddressMark(trimmed)) return kUrlNone;
 
   if (ContainsChar('/')) {
     if (RefusedForCommas(*this)) return kUrlNone;
@@ -339,7 +356,7 @@ int PreHTML::TidyHTTPWord(FileControl& fc, int& converted, TextString& rewritten
   }
 
   UrlWorkTexts& work = UrlWork();
-  TakeWebCandidate(*this, work.candidate);
+  TakeWebCandidate(trimmed, work.candidate);
   const TextString& candidate = work.candidate;
   const int length = candidate.GetLength();
   // Each scheme without a colon ends in a dot, and a dotted site name holds two: a word whose
@@ -715,6 +732,8 @@ int PreHTML::TidyUSENETWord(FileControl& fc, int& converted, TextString& rewritt
 
 void PreHTML::ReportUrlDecision(FileControl& fc, Context& /*ctx*/, int& urlType, int quiet,
                                 const TextString& word) {
+  // Links and words nothing was decided for are not reported.
+  if (urlType < kUrlDottedFtpSite) return;
   // The quiet walk (words split at blanks only) is followed by a walk that looks at every
   // word again with every detector: a word it refuses is reported there, once.
   if (quiet != 0 && urlType >= kUrlRefusedWww && urlType <= kUrlRefusedTelnet)
@@ -743,7 +762,6 @@ void PreHTML::ReportUrlDecision(FileControl& fc, Context& /*ctx*/, int& urlType,
       level = 3;
       break;
     default:
-      if (urlType <= kUrlRefusedNews) return;
       message.Assign("UNSUPPORTED CASE: URLType ");
       message.AppendNumber('1', urlType, 0);
       fc.ReportMessage(message.GetText(), 10);

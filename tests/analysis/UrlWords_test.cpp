@@ -93,6 +93,9 @@ constexpr WordCase kWordCases[] = {
     {kHttp, "www.example,com", kUrlNone, nullptr, nullptr, nullptr},
     {kHttp, "www..example.com", kUrlNone, nullptr, nullptr, nullptr},
     {kHttp, "archive.example.org", kUrlNone, nullptr, nullptr, nullptr},  // no explicit FTP
+    // A dot that only ends the sentence is trimmed with the punctuation around it.
+    {kHttp, "(protocol.)", kUrlNone, nullptr, nullptr, nullptr},
+    {kHttp, "\"systems\".", kUrlNone, nullptr, nullptr, nullptr},
     // E-mail words.
     {kEmail, "joe@example.com", kUrlEmail, "joe@example.com", "", ""},
     {kEmail, "<joe.bloggs@example.co.uk>,", kUrlEmail, "joe.bloggs@example.co.uk", "<", ">,"},
