@@ -104,7 +104,9 @@ static constexpr int kFencedListingReach = 30;
 static char FenceCharacter(std::string_view text) {
   constexpr std::size_t kShortestFence = 10;
   text = Trimmed(text);
-  if (text.size() < kShortestFence || std::string_view("-=~").find(text[0]) == std::string_view::npos)
+  // Three compares, not a library search of the three characters: every line with text is
+  // asked whether it closes a fence.
+  if (text.size() < kShortestFence || (text[0] != '-' && text[0] != '=' && text[0] != '~'))
     return 0;
   return text.find_first_not_of(text[0]) == std::string_view::npos ? text[0] : 0;
 }

@@ -329,10 +329,12 @@ bool LineAnalyser::Underline() {
   TestUnderlineLine(fc_, ctx_.Statistics, line_, beforeEffectiveRecord_, effectiveRecord_,
                     current_, nextRecord_, static_cast<int>(words_.first.size()),
                     Proposer(slots, fc_, "Underline", 1));
-  const Proposal* rule = slots.Own().Pick(DecisionPart::Type);
-  if (rule != nullptr && rule->value.type == kTypeLine)
-    RowUnderTitleAtTop(Proposer(slots, fc_, "RowUnderTitleAtTop", 0));
   const Proposal* type = slots.Own().Pick(DecisionPart::Type);
+  // The pick is asked again only where the row under the title may have proposed since.
+  if (type != nullptr && type->value.type == kTypeLine) {
+    RowUnderTitleAtTop(Proposer(slots, fc_, "RowUnderTitleAtTop", 0));
+    type = slots.Own().Pick(DecisionPart::Type);
+  }
   const bool underlinesAbove = type != nullptr && type->value.type == kUnderlinesPrevious;
   slots.Settle(fc_, ctx_);
   return underlinesAbove;

@@ -62,12 +62,19 @@ int GetEmbeddedHeadingText(FileControl& fc, PreHTML& line, Statement& out) {
 
 // ---- Underlines ----
 
+// Cases of a switch, not a library search of the characters: the first byte of every line
+// with text is asked.
 static bool IsUnderlineChar(char c) {
-  return std::string_view("*+-/=_~.").find(c) != std::string_view::npos;
+  switch (c) {
+    case '*': case '+': case '-': case '/': case '=': case '_': case '~': case '.':
+      return true;
+    default:
+      return false;
+  }
 }
 // Underline characters that may follow a blank inside an underline.
 static bool IsSpacedUnderlineChar(char c) {
-  return std::string_view("*-/=_~").find(c) != std::string_view::npos;
+  return c != '+' && c != '.' && IsUnderlineChar(c);
 }
 
 // The heading level hint of an underline character for the heading-candidate test.
@@ -749,9 +756,9 @@ void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML&
   const std::string_view text = line.GetLineView().trimmed;
   if (text.empty() || !IsUntyped(current.Type()))
     return;
-  if (!Contains(text, "- ") && !IsOneWordLine(current, firstWordLength))
-    return;
 
+  // The rule's characters are read first: most lines stop at their first byte, and only a
+  // line made of them is searched for the spaced dashes it needs unless it is one word.
   std::size_t end = 0;
   bool dotted = false;
   bool repeated = true;
@@ -768,7 +775,7 @@ void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML&
   const bool wholeLine = scanned == current.Length() || scanned == current.LastNonBlankColumn() ||
                          scanned + indent == current.Length() ||
                          scanned + indent == current.LastNonBlankColumn();
-  if (!wholeLine)
+  if (!wholeLine || (!Contains(text, "- ") && !IsOneWordLine(current, firstWordLength)))
     return;
   // A row of dots is a leader or an ellipsis unless it is long and of dots alone.
   if (dotted && (!repeated || firstWordLength < 5))

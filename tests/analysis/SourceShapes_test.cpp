@@ -53,6 +53,9 @@ TEST(LooksLikeSourceCode, RecognisesSourceLines) {
       {"CASE colour OF", true, true},
       {"until done or", true, true},
       {"end */", true, true},
+      // The closing word of a control line after another first word is prose.
+      {"We meet again then", false, false},
+      {"One of", false, false},
       {"function area(r)", true, true},
       {"Begin", true, true},
       {"repeat", true, true},

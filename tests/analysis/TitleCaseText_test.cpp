@@ -46,3 +46,27 @@ TEST(TitleCaseText, TellsTitlesFromOtherCentredLines) {
 }
 
 }  // namespace
+
+// The run of help-file tags at a title's right: each a word between two '*', the run read
+// from the end of the text, and nothing taken from a text that ends otherwise.
+TEST(TrailingTagsStart, FindsTheTagsAtTheEndOfTheText) {
+  struct Case {
+    const char* text;
+    std::size_t start;
+  };
+  const Case kCases[] = {
+      {"Opening a session\t\t*bells-open*", 19},
+      {"Folds *fold* *E490*", 6},
+      {"*E490*", 0},
+      {"Stars *a* in the middle", 23},
+      {"A title*", 8},
+      {"Two ** stars", 12},
+      {"A title **", 10},
+      {"Spaced * tag*", 13},
+      {"", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TrailingTagsStart(c.text), c.start);
+  }
+}
