@@ -291,12 +291,20 @@ void LineAnalyser::Prepare() {
 // reported a second time here.
 bool LineAnalyser::BlockDirectives() {
   const int tag = line_.GetTaggedType();
+  // Most lines are no directive and stand outside every block: they are passed over without
+  // a call.
+  if (tag == kTagNone && tracker_->inDefinitionBlock == 0)
+    return false;
+  return DefinitionDirective(tag);
+}
+
+bool LineAnalyser::DefinitionDirective(int tag) {
   int& inBlock = tracker_->inDefinitionBlock;
   switch (tag) {
     case kTagDefineBlock:
     case kTagDefineHtmlFragment:
     case kTagDefineTextFragment:
-      SetType(tag, LineRule::DefinitionOpens);
+      DecideOwn("DefinitionDirective", Verdict().Type(tag, LineRule::DefinitionOpens));
       if (inBlock != 0)
         return false;
       inBlock = 1;
@@ -306,7 +314,7 @@ bool LineAnalyser::BlockDirectives() {
     case kTagResetTextFragment:
       return true;
     case kTagEndBlock:
-      SetType(kTagEndBlock, LineRule::DefinitionCloses);
+      DecideOwn("DefinitionDirective", Verdict().Type(kTagEndBlock, LineRule::DefinitionCloses));
       if (inBlock == 0)
         return false;
       inBlock = 0;
@@ -315,11 +323,12 @@ bool LineAnalyser::BlockDirectives() {
       break;
   }
   if (inBlock != 0) {
-    SetType(kTypeNull, LineRule::InsideDefinition);
+    DecideOwn("DefinitionDirective", Verdict().Type(kTypeNull, LineRule::InsideDefinition));
     return true;
   }
   if (tag == kTagDefineVariable) {
-    SetType(kTagDefineVariable, LineRule::VariableDefinition);
+    DecideOwn("DefinitionDirective",
+              Verdict().Type(kTagDefineVariable, LineRule::VariableDefinition));
     return true;
   }
   return false;
@@ -450,7 +459,7 @@ bool LineAnalyser::TaggedLine() {
   if (tag == kTagNone)
     return false;
   if (IsAnalysedTagType(tag)) {
-    SetType(tag, LineRule::TaggedLine);
+    DecideOwn("TaggedLine", Verdict().Type(tag, LineRule::TaggedLine));
     return true;
   }
   TextString& message = work_.scratch;

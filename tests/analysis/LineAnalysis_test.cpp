@@ -13,6 +13,7 @@
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
+#include "policy/LineWhy.h"
 #include "policy/PolicyCalculation.h"
 #include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
@@ -224,6 +225,48 @@ TEST_F(LineAnalysisTest, TaggedLinesTakeTheirTagTypeAndOthersAreReported) {
   EXPECT_EQ(Type(1), kTypeUntyped);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Line 2 - UNSUPPORTED CASE: Tagged line type : 1035");
+}
+
+// A directive, a line of its block and a tagged line are each proposed with the rule that
+// decided them, which --why names with the step.
+TEST_F(LineAnalysisTest, DirectivesAndTaggedLinesProposeTheirType) {
+  SetPass(0, 0, 1);
+  ctx.CodeLocation = kLocationNone;
+  WhyNotes why;
+  ctx.Why = &why;
+  Add("$_$_DEFINE_BLOCK x", kTagDefineBlock);
+  Add("inside the block");
+  Add("$_$_END_BLOCK", kTagEndBlock);
+  Add("$_$_DEFINE_VARIABLE y", kTagDefineVariable);
+  Add("$_$_BEGIN_PRE", kTagBeginPre);
+  Add("");
+  Analyse();
+  ctx.Why = nullptr;
+  const struct {
+    int type;
+    LineRule rule;
+    const char* detector;
+  } expected[] = {
+      {kTagDefineBlock, LineRule::DefinitionOpens, "DefinitionDirective"},
+      {kTypeNull, LineRule::InsideDefinition, "DefinitionDirective"},
+      {kTagEndBlock, LineRule::DefinitionCloses, "DefinitionDirective"},
+      {kTagDefineVariable, LineRule::VariableDefinition, "DefinitionDirective"},
+      {kTagBeginPre, LineRule::TaggedLine, "TaggedLine"},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(Type(i), expected[i].type);
+    EXPECT_EQ(lines[i]->GetDecision().typeRule, expected[i].rule);
+    std::string notes;
+    for (const WhyNote& note : why) {
+      if (note.line == static_cast<int>(i) + 1 && note.kind == WhyKind::Proposes)
+        notes += std::string(note.detector) + " " + std::string(LineRuleName(note.rule)) + " " +
+                 note.detail;
+    }
+    EXPECT_EQ(notes, std::string(expected[i].detector) + " " +
+                         std::string(LineRuleName(expected[i].rule)) + " type " +
+                         std::to_string(expected[i].type));
+  }
 }
 
 TEST_F(LineAnalysisTest, ALineWithoutALineNumberIsReported) {
