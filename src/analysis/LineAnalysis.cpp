@@ -419,7 +419,8 @@ void LineAnalyser::TakeTitles() {
     AssignView(title, plain);
   if (Policy(PolicyId::UseFirstLineAsHeading) != 0 && ctx_.FirstHeadingText.IsEmpty()) {
     AssignView(ctx_.FirstHeadingText, plain);
-    SetType(kTypeUnderlinedHeading1, LineRule::FirstLineAsHeading);
+    DecideOwn("FirstLineAsHeading",
+              Verdict().Type(kTypeUnderlinedHeading1, LineRule::FirstLineAsHeading));
   }
 }
 

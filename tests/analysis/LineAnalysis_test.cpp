@@ -70,6 +70,20 @@ class LineAnalysisTest : public ContextFixture {
     Analyse();
   }
   int Type(std::size_t i) const { return lines[i]->GetLineType(); }
+  // What --why noted that the steps proposed for line i (from 0): "detector rule detail" for
+  // each proposal, in the order made, joined by '\n'.
+  static std::string Proposals(const WhyNotes& why, std::size_t i) {
+    std::string notes;
+    for (const WhyNote& note : why) {
+      if (note.line != static_cast<int>(i) + 1 || note.kind != WhyKind::Proposes)
+        continue;
+      if (!notes.empty())
+        notes += '\n';
+      notes += std::string(note.detector) + " " + std::string(LineRuleName(note.rule)) + " " +
+               note.detail;
+    }
+    return notes;
+  }
   CalculationStatistics Counts() { return CalculationStatistics(ctx.Statistics); }
 
   std::vector<std::unique_ptr<PreHTML>> lines;
@@ -257,13 +271,7 @@ TEST_F(LineAnalysisTest, DirectivesAndTaggedLinesProposeTheirType) {
     SCOPED_TRACE(i + 1);
     EXPECT_EQ(Type(i), expected[i].type);
     EXPECT_EQ(lines[i]->GetDecision().typeRule, expected[i].rule);
-    std::string notes;
-    for (const WhyNote& note : why) {
-      if (note.line == static_cast<int>(i) + 1 && note.kind == WhyKind::Proposes)
-        notes += std::string(note.detector) + " " + std::string(LineRuleName(note.rule)) + " " +
-                 note.detail;
-    }
-    EXPECT_EQ(notes, std::string(expected[i].detector) + " " +
+    EXPECT_EQ(Proposals(why, i), std::string(expected[i].detector) + " " +
                          std::string(LineRuleName(expected[i].rule)) + " type " +
                          std::to_string(expected[i].type));
   }
@@ -975,6 +983,21 @@ TEST_F(LineAnalysisTest, ShortLinesAreFlagged) {
   Analyse();
   EXPECT_TRUE(lines[1]->HasFlag(kFlagShortLine));
   EXPECT_FALSE(lines[2]->HasFlag(kFlagShortLine));
+}
+
+// The settings that decide lines alone propose what they decide, which --why names: the first
+// line a heading.
+TEST_F(LineAnalysisTest, TheSettingsThatDecideLinesAlonePropose) {
+  SetPass(0, 0, 1);
+  ctx.CodeLocation = kLocationNone;
+  fc.Bool(PolicyId::UseFirstLineAsHeading).value = 1;
+  WhyNotes why;
+  ctx.Why = &why;
+  AddAll({"The Keeper's Book", "first line of text", ""});
+  Analyse();
+  ctx.Why = nullptr;
+  EXPECT_EQ(Type(0), kTypeUnderlinedHeading1);
+  EXPECT_EQ(Proposals(why, 0), "FirstLineAsHeading FirstLineAsHeading type 111");
 }
 
 TEST_F(LineAnalysisTest, TreatEachLineAsAParagraph) {
