@@ -438,7 +438,7 @@ void LineAnalyser::BuildContexts() {
   twoBack_ = previous_ != nullptr ? AsLine(previous_->GetPrevious()) : nullptr;
   next_ = AsLine(line_.GetNext());
   if (Type() == kTagNone)
-    SetType(kTypeUntyped, LineRule::Untagged);
+    DecideOwn("Untagged", Verdict().Type(kTypeUntyped, LineRule::Untagged));
   current_ = WindowLine(&line_);
   previousRecord_ = WindowLine(previous_);
   effectiveRecord_ = WindowLine(effective_);

@@ -241,8 +241,8 @@ TEST_F(LineAnalysisTest, TaggedLinesTakeTheirTagTypeAndOthersAreReported) {
   EXPECT_EQ(messages[0], "Line 2 - UNSUPPORTED CASE: Tagged line type : 1035");
 }
 
-// A directive, a line of its block and a tagged line are each proposed with the rule that
-// decided them, which --why names with the step.
+// A directive, a line of its block, a tagged line and a line without a type are each proposed
+// with the rule that decided them, which --why names with the step.
 TEST_F(LineAnalysisTest, DirectivesAndTaggedLinesProposeTheirType) {
   SetPass(0, 0, 1);
   ctx.CodeLocation = kLocationNone;
@@ -253,6 +253,8 @@ TEST_F(LineAnalysisTest, DirectivesAndTaggedLinesProposeTheirType) {
   Add("$_$_END_BLOCK", kTagEndBlock);
   Add("$_$_DEFINE_VARIABLE y", kTagDefineVariable);
   Add("$_$_BEGIN_PRE", kTagBeginPre);
+  // A line given no type, not even untyped, is made untyped.
+  Add("an untagged line").SetLineType(kTagNone, LineRule::None);
   Add("");
   Analyse();
   ctx.Why = nullptr;
@@ -266,6 +268,7 @@ TEST_F(LineAnalysisTest, DirectivesAndTaggedLinesProposeTheirType) {
       {kTagEndBlock, LineRule::DefinitionCloses, "DefinitionDirective"},
       {kTagDefineVariable, LineRule::VariableDefinition, "DefinitionDirective"},
       {kTagBeginPre, LineRule::TaggedLine, "TaggedLine"},
+      {kTypeUntyped, LineRule::Untagged, "Untagged"},
   };
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i + 1);
