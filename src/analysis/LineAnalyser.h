@@ -219,6 +219,9 @@ class LineAnalyser {
 
   void Prepare();
   bool BlockDirectives();
+  // A directive of a definition block, or a line of an open block, typed: tag is the line's
+  // tagged type. Out of line, as most lines are neither.
+  [[gnu::noinline]] bool DefinitionDirective(int tag);
   void UpdateTracker();
   void ConvertDosCharacters();
   void FindHeadingTag();

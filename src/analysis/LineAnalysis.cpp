@@ -291,12 +291,20 @@ void LineAnalyser::Prepare() {
 // reported a second time here.
 bool LineAnalyser::BlockDirectives() {
   const int tag = line_.GetTaggedType();
+  // Most lines are no directive and stand outside every block: they are passed over without
+  // a call.
+  if (tag == kTagNone && tracker_->inDefinitionBlock == 0)
+    return false;
+  return DefinitionDirective(tag);
+}
+
+bool LineAnalyser::DefinitionDirective(int tag) {
   int& inBlock = tracker_->inDefinitionBlock;
   switch (tag) {
     case kTagDefineBlock:
     case kTagDefineHtmlFragment:
     case kTagDefineTextFragment:
-      SetType(tag, LineRule::DefinitionOpens);
+      DecideOwn("DefinitionDirective", Verdict().Type(tag, LineRule::DefinitionOpens));
       if (inBlock != 0)
         return false;
       inBlock = 1;
@@ -306,7 +314,7 @@ bool LineAnalyser::BlockDirectives() {
     case kTagResetTextFragment:
       return true;
     case kTagEndBlock:
-      SetType(kTagEndBlock, LineRule::DefinitionCloses);
+      DecideOwn("DefinitionDirective", Verdict().Type(kTagEndBlock, LineRule::DefinitionCloses));
       if (inBlock == 0)
         return false;
       inBlock = 0;
@@ -315,11 +323,12 @@ bool LineAnalyser::BlockDirectives() {
       break;
   }
   if (inBlock != 0) {
-    SetType(kTypeNull, LineRule::InsideDefinition);
+    DecideOwn("DefinitionDirective", Verdict().Type(kTypeNull, LineRule::InsideDefinition));
     return true;
   }
   if (tag == kTagDefineVariable) {
-    SetType(kTagDefineVariable, LineRule::VariableDefinition);
+    DecideOwn("DefinitionDirective",
+              Verdict().Type(kTagDefineVariable, LineRule::VariableDefinition));
     return true;
   }
   return false;
@@ -410,7 +419,8 @@ void LineAnalyser::TakeTitles() {
     AssignView(title, plain);
   if (Policy(PolicyId::UseFirstLineAsHeading) != 0 && ctx_.FirstHeadingText.IsEmpty()) {
     AssignView(ctx_.FirstHeadingText, plain);
-    SetType(kTypeUnderlinedHeading1, LineRule::FirstLineAsHeading);
+    DecideOwn("FirstLineAsHeading",
+              Verdict().Type(kTypeUnderlinedHeading1, LineRule::FirstLineAsHeading));
   }
 }
 
@@ -428,7 +438,7 @@ void LineAnalyser::BuildContexts() {
   twoBack_ = previous_ != nullptr ? AsLine(previous_->GetPrevious()) : nullptr;
   next_ = AsLine(line_.GetNext());
   if (Type() == kTagNone)
-    SetType(kTypeUntyped, LineRule::Untagged);
+    DecideOwn("Untagged", Verdict().Type(kTypeUntyped, LineRule::Untagged));
   current_ = WindowLine(&line_);
   previousRecord_ = WindowLine(previous_);
   effectiveRecord_ = WindowLine(effective_);
@@ -450,7 +460,7 @@ bool LineAnalyser::TaggedLine() {
   if (tag == kTagNone)
     return false;
   if (IsAnalysedTagType(tag)) {
-    SetType(tag, LineRule::TaggedLine);
+    DecideOwn("TaggedLine", Verdict().Type(tag, LineRule::TaggedLine));
     return true;
   }
   TextString& message = work_.scratch;

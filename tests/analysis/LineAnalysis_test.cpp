@@ -13,6 +13,7 @@
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
+#include "policy/LineWhy.h"
 #include "policy/PolicyCalculation.h"
 #include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
@@ -69,6 +70,20 @@ class LineAnalysisTest : public ContextFixture {
     Analyse();
   }
   int Type(std::size_t i) const { return lines[i]->GetLineType(); }
+  // What --why noted that the steps proposed for line i (from 0): "detector rule detail" for
+  // each proposal, in the order made, joined by '\n'.
+  static std::string Proposals(const WhyNotes& why, std::size_t i) {
+    std::string notes;
+    for (const WhyNote& note : why) {
+      if (note.line != static_cast<int>(i) + 1 || note.kind != WhyKind::Proposes)
+        continue;
+      if (!notes.empty())
+        notes += '\n';
+      notes += std::string(note.detector) + " " + std::string(LineRuleName(note.rule)) + " " +
+               note.detail;
+    }
+    return notes;
+  }
   CalculationStatistics Counts() { return CalculationStatistics(ctx.Statistics); }
 
   std::vector<std::unique_ptr<PreHTML>> lines;
@@ -224,6 +239,45 @@ TEST_F(LineAnalysisTest, TaggedLinesTakeTheirTagTypeAndOthersAreReported) {
   EXPECT_EQ(Type(1), kTypeUntyped);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Line 2 - UNSUPPORTED CASE: Tagged line type : 1035");
+}
+
+// A directive, a line of its block, a tagged line and a line without a type are each proposed
+// with the rule that decided them, which --why names with the step.
+TEST_F(LineAnalysisTest, DirectivesAndTaggedLinesProposeTheirType) {
+  SetPass(0, 0, 1);
+  ctx.CodeLocation = kLocationNone;
+  WhyNotes why;
+  ctx.Why = &why;
+  Add("$_$_DEFINE_BLOCK x", kTagDefineBlock);
+  Add("inside the block");
+  Add("$_$_END_BLOCK", kTagEndBlock);
+  Add("$_$_DEFINE_VARIABLE y", kTagDefineVariable);
+  Add("$_$_BEGIN_PRE", kTagBeginPre);
+  // A line given no type, not even untyped, is made untyped.
+  Add("an untagged line").SetLineType(kTagNone, LineRule::None);
+  Add("");
+  Analyse();
+  ctx.Why = nullptr;
+  const struct {
+    int type;
+    LineRule rule;
+    const char* detector;
+  } expected[] = {
+      {kTagDefineBlock, LineRule::DefinitionOpens, "DefinitionDirective"},
+      {kTypeNull, LineRule::InsideDefinition, "DefinitionDirective"},
+      {kTagEndBlock, LineRule::DefinitionCloses, "DefinitionDirective"},
+      {kTagDefineVariable, LineRule::VariableDefinition, "DefinitionDirective"},
+      {kTagBeginPre, LineRule::TaggedLine, "TaggedLine"},
+      {kTypeUntyped, LineRule::Untagged, "Untagged"},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(Type(i), expected[i].type);
+    EXPECT_EQ(lines[i]->GetDecision().typeRule, expected[i].rule);
+    EXPECT_EQ(Proposals(why, i), std::string(expected[i].detector) + " " +
+                         std::string(LineRuleName(expected[i].rule)) + " type " +
+                         std::to_string(expected[i].type));
+  }
 }
 
 TEST_F(LineAnalysisTest, ALineWithoutALineNumberIsReported) {
@@ -932,6 +986,21 @@ TEST_F(LineAnalysisTest, ShortLinesAreFlagged) {
   Analyse();
   EXPECT_TRUE(lines[1]->HasFlag(kFlagShortLine));
   EXPECT_FALSE(lines[2]->HasFlag(kFlagShortLine));
+}
+
+// The settings that decide lines alone propose what they decide, which --why names: the first
+// line a heading.
+TEST_F(LineAnalysisTest, TheSettingsThatDecideLinesAlonePropose) {
+  SetPass(0, 0, 1);
+  ctx.CodeLocation = kLocationNone;
+  fc.Bool(PolicyId::UseFirstLineAsHeading).value = 1;
+  WhyNotes why;
+  ctx.Why = &why;
+  AddAll({"The Keeper's Book", "first line of text", ""});
+  Analyse();
+  ctx.Why = nullptr;
+  EXPECT_EQ(Type(0), kTypeUnderlinedHeading1);
+  EXPECT_EQ(Proposals(why, 0), "FirstLineAsHeading FirstLineAsHeading type 111");
 }
 
 TEST_F(LineAnalysisTest, TreatEachLineAsAParagraph) {
