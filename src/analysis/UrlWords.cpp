@@ -95,11 +95,17 @@ bool IsBraceNeutralRtf(const TextString& text) {
 }
 
 bool MayHoldProtectedSpan(const TextString& text, const TextString& tagStart) {
-  const std::size_t length = static_cast<std::size_t>(text.GetLength());
-  const auto holds = [&text, length](char c) {
-    return c != '\0' && std::memchr(text.GetText(), c, length) != nullptr;
-  };
-  return holds('<') || holds('{') || holds(tagStart.GetText()[0]);
+  const char opening[] = {'<', '{', tagStart.GetText()[0], '\0'};
+  // One search for the three bytes; it stops at a NUL byte too, so one inside the text is
+  // stepped over (the text ends with one, as every TextString does).
+  const char* bytes = text.GetText();
+  const int length = text.GetLength();
+  for (int at = 0; at < length; ++at) {
+    at += static_cast<int>(std::strcspn(bytes + at, opening));
+    if (at < length && bytes[at] != '\0')
+      return true;
+  }
+  return false;
 }
 
 // ---- The word object ----
@@ -864,33 +870,28 @@ static bool MaySeparate(unsigned char c, bool blanksOnly) {
 
 // Finds, from place to place along a line, the next byte that any of the word conversions
 // looks for: a dot or slash (addresses, news groups), an at sign (mail) or a backspace
-// (overstruck text). A word without one is left as it is. Each byte's next place is kept
-// until the walk passes it, so each byte of the line is searched for once.
+// (overstruck text). A word without one is left as it is. The walk asks only once it has
+// passed the place found before, so each byte of the line is searched once. The text ends with
+// a NUL byte, as every TextString does.
 class ConvertibleBytes {
  public:
   ConvertibleBytes(const char* text, int length) : text_(text), length_(length) {}
 
-  // The first such place at or after from; the line's length when there is none.
-  int NextFrom(int from) {
-    int first = length_;
-    for (std::size_t k = 0; k < kLooked.size(); ++k) {
-      if (next_[k] < from) {
-        const void* found = from < length_ ? std::memchr(text_ + from, kLooked[k],
-                                                         static_cast<std::size_t>(length_ - from))
-                                           : nullptr;
-        next_[k] = found == nullptr ? length_
-                                    : static_cast<int>(static_cast<const char*>(found) - text_);
-      }
-      first = std::min(first, next_[k]);
+  // The first such place at or after from; the line's length when there is none. The
+  // library's search stops at a NUL byte too: one inside the line is stepped over.
+  int NextFrom(int from) const {
+    while (from < length_) {
+      from += static_cast<int>(std::strcspn(text_ + from, kLooked));
+      if (from >= length_ || text_[from] != '\0') break;
+      ++from;
     }
-    return first;
+    return std::min(from, length_);
   }
 
  private:
-  static constexpr std::array<char, 4> kLooked{'.', '/', '@', kBackspace};
+  static constexpr char kLooked[] = {'.', '/', '@', kBackspace, '\0'};
   const char* text_;
   int length_;
-  std::array<int, 4> next_{-1, -1, -1, -1};
 };
 
 static bool IsSeparatorAt(const TextString& text, int pos, bool blanksOnly) {
@@ -946,7 +947,7 @@ void PreHTML::DoOutputWordConversions(FileControl& fc, Context& ctx, int blanksO
   // words between are kept as they are. A line without such a byte is not walked, and outside
   // HTML (whose links are looked for after the walk) nothing else is done with it.
   const int length = GetLength();
-  ConvertibleBytes convertible(GetText(), length);
+  const ConvertibleBytes convertible(GetText(), length);
   int next = convertible.NextFrom(0);
   if (next >= length && format != kOutputHtml) return;
 

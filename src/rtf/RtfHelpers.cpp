@@ -238,19 +238,13 @@ static void NoteLineEnd(std::string_view line, RtfTidyNeeds& needs) {
   }
 }
 
-// Whether text holds "\cell": each backslash is a place to compare.
-static bool HoldsCellWord(std::string_view text) {
-  constexpr std::string_view kCell = "\\cell";
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (end - p >= static_cast<std::ptrdiff_t>(kCell.size())) {
-    p = static_cast<const char*>(
-        std::memchr(p, '\\', static_cast<std::size_t>(end - p) - (kCell.size() - 1)));
-    if (p == nullptr)
-      return false;
-    if (p[1] == 'c' && p[2] == 'e' && p[3] == 'l' && p[4] == 'l')
+// Whether text holds "\cell". The library's search stops at a NUL byte too: the search goes on
+// after one inside the text (which ends with one, as every TextString does).
+static bool HoldsCellWord(const TextString& text) {
+  const char* const end = text.GetText() + text.GetLength();
+  for (const char* p = text.GetText(); p < end; p += std::strlen(p) + 1) {
+    if (std::strstr(p, "\\cell") != nullptr)
       return true;
-    ++p;
   }
   return false;
 }
@@ -263,8 +257,6 @@ void NoteTidyNeeds(std::string_view text, RtfTidyNeeds& needs) {
     NoteLineEnd(text.substr(lineStart, at - lineStart), needs);
     lineStart = at + 1;
   }
-  if (!needs.cells && HoldsCellWord(text))
-    needs.cells = true;
 }
 
 int TidyRtfText(FileControl& /*fc*/, TextString& text) {
@@ -281,7 +273,7 @@ void TidyRtfText(TextString& text, const RtfTidyNeeds& needs) {
   // An underlined word ends its line as the bold and italic ones do: the blank keeps it apart
   // from the first word of the next line.
   if (Needs(needs, kUnderlineEnd)) text.ReplaceAll("\\ul0}\n", "\\ul0} \n", 0, 1);
-  if (needs.cells) {
+  if (HoldsCellWord(text)) {
     text.ReplaceAll("\\line\\cell", "\\cell", 0, 1);
     text.ReplaceAll("\\par\\cell", "\\cell", 0, 1);
   }

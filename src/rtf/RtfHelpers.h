@@ -39,10 +39,9 @@ void WriteFontTable(FileControl& fc, RTFFile& writer);
 
 // ---- Tidying ----
 // What of the tidy step a batch of RTF needs: the line-end patterns its lines end in (one bit
-// each) and whether it holds a "\cell".
+// each). Whether it holds a "\cell" is looked for in the whole batch, at once.
 struct RtfTidyNeeds {
   unsigned lineEnds = 0;
-  bool cells = false;
 };
 // Adds to needs what text holds. A line end is a line feed of text; the text before it is
 // looked at back to the line feed before it. A batch collected piece by piece, each piece
