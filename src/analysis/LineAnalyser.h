@@ -159,7 +159,6 @@ class LineAnalyser {
   // Inlined as GetInt is, so that each policy test reads its value with one load.
   [[gnu::always_inline]] int Policy(PolicyId id) const { return fc_.GetInt(id); }
   int Type() const { return line_.GetLineType(); }
-  void SetType(int type, LineRule rule) { line_.SetLineType(type, rule); }
   bool Untyped() const { return Type() == kTypeUntyped || Type() == kTagNone; }
   bool InUserRegion() const { return line_.HasFlag(kFlagUserRegion); }
   CalculationStatistics Statistics() const { return CalculationStatistics(ctx_.Statistics); }

@@ -869,9 +869,10 @@ static bool BecomesParagraph(int type) {
 
 void LineAnalyser::Finish() {
   if (Policy(PolicyId::TreatEachLineAsAParagraph) != 0 && BecomesParagraph(Type()))
-    SetType(kTypeNewParagraph, LineRule::EachLineAParagraph);
+    DecideOwn("EachLineAParagraph",
+              Verdict().Type(kTypeNewParagraph, LineRule::EachLineAParagraph));
   if (Policy(PolicyId::PreserveLineStructure) != 0)
-    line_.EndParagraph(LineRule::LineStructureKept);
+    DecideOwn("LineStructureKept", Verdict().EndsParagraph(LineRule::LineStructureKept));
   ReviewPreformattedMark(fc_, line_, effective_, &scoreMeasure_);
   if (effective_ != nullptr && Type() == kTypeUntyped &&
       effective_->GetLineType() == kTypeQuoted && beforeEffective_ != nullptr &&

@@ -989,11 +989,13 @@ TEST_F(LineAnalysisTest, ShortLinesAreFlagged) {
 }
 
 // The settings that decide lines alone propose what they decide, which --why names: the first
-// line a heading.
+// line a heading, each line of text a paragraph, each line ending its paragraph.
 TEST_F(LineAnalysisTest, TheSettingsThatDecideLinesAlonePropose) {
   SetPass(0, 0, 1);
   ctx.CodeLocation = kLocationNone;
   fc.Bool(PolicyId::UseFirstLineAsHeading).value = 1;
+  fc.Bool(PolicyId::TreatEachLineAsAParagraph).value = 1;
+  fc.Bool(PolicyId::PreserveLineStructure).value = 1;
   WhyNotes why;
   ctx.Why = &why;
   AddAll({"The Keeper's Book", "first line of text", ""});
@@ -1001,6 +1003,11 @@ TEST_F(LineAnalysisTest, TheSettingsThatDecideLinesAlonePropose) {
   ctx.Why = nullptr;
   EXPECT_EQ(Type(0), kTypeUnderlinedHeading1);
   EXPECT_EQ(Proposals(why, 0), "FirstLineAsHeading FirstLineAsHeading type 111");
+  EXPECT_EQ(Type(1), kTypeNewParagraph);
+  EXPECT_EQ(lines[1]->GetDecision().paragraphEndRule, LineRule::LineStructureKept);
+  EXPECT_EQ(Proposals(why, 1),
+            "EachLineAParagraph EachLineAParagraph type 3\n"
+            "LineStructureKept LineStructureKept ends paragraph");
 }
 
 TEST_F(LineAnalysisTest, TreatEachLineAsAParagraph) {
