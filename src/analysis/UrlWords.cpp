@@ -17,6 +17,7 @@
 #include "text/CharacterUtils.h"
 #include "text/ProductIdentity.h"
 #include "text/StatementTypes.h"
+#include "text/WordScans.h"
 
 // ---- Small text helpers ----
 
@@ -95,17 +96,10 @@ bool IsBraceNeutralRtf(const TextString& text) {
 }
 
 bool MayHoldProtectedSpan(const TextString& text, const TextString& tagStart) {
-  const char opening[] = {'<', '{', tagStart.GetText()[0], '\0'};
-  // One search for the three bytes; it stops at a NUL byte too, so one inside the text is
-  // stepped over (the text ends with one, as every TextString does).
-  const char* bytes = text.GetText();
-  const int length = text.GetLength();
-  for (int at = 0; at < length; ++at) {
-    at += static_cast<int>(std::strcspn(bytes + at, opening));
-    if (at < length && bytes[at] != '\0')
-      return true;
-  }
-  return false;
+  // Without a tag delimiter only the two brackets can open a span.
+  const char tagFirst = tagStart.IsEmpty() ? '<' : tagStart.GetText()[0];
+  return HoldsAnyOf(text.GetText(), static_cast<std::size_t>(text.GetLength()), '<', '{',
+                    tagFirst);
 }
 
 // ---- The word object ----

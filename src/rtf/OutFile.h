@@ -161,8 +161,9 @@ class OutFile : public StatementFile, public BlockTagWriter {
   void CountIncludeLine();
   // Takes the input's links, markup tags and character entities out of the line.
   void StripInputMarkup(PreHTML& line, FileControl& fc, Context& ctx);
-  // Splits an in-line LINERULE tag out of the line; the pieces after the first are queued.
-  void SplitInlineLineRule(PreHTML& line, Context& ctx);
+  // Splits the in-line LINERULE tag found at found out of the line; the pieces after the first
+  // are queued.
+  void SplitInlineLineRule(PreHTML& line, Context& ctx, std::size_t found);
   // INCLUDE: opens the named file on the stack of files read; 1 (consumed).
   int IncludeFile(PreHTML& line, FileControl& fc, Context& ctx, const TextString& text);
   // CHANGE_POLICY: 1 when consumed, 0 when handed on as a change of output policy.

@@ -129,10 +129,7 @@ static std::size_t FindInlineLineRule(const PreHTML& line, const Context& ctx) {
   return text.find(std::string_view(tag.GetText()));
 }
 
-void OutFile::SplitInlineLineRule(PreHTML& line, Context& ctx) {
-  const std::size_t found = FindInlineLineRule(line, ctx);
-  if (found == std::string_view::npos)
-    return;
+void OutFile::SplitInlineLineRule(PreHTML& line, Context& ctx, std::size_t found) {
   const TextString& tag = ctx.InlineCommands.GetOpening(InlineCommand::Linerule);
   const int at = static_cast<int>(found);
   TextString& work = preprocessor_.text;
@@ -189,8 +186,8 @@ int OutFile::GetNextStatement(PreHTML& line, FileControl& fc, Context& ctx,
         (ctx.StripInputMarkup != 0 || (fc.InRegion != 0 && ctx.PreSectionInput != 0)))
       StripInputMarkup(line, fc, ctx);
     // The split itself, with its pieces' room, is set up only for a line holding the tag.
-    if (FindInlineLineRule(line, ctx) != std::string_view::npos)
-      SplitInlineLineRule(line, ctx);
+    if (const std::size_t found = FindInlineLineRule(line, ctx); found != std::string_view::npos)
+      SplitInlineLineRule(line, ctx, found);
     if (WantsTitleTags(line, fc, ctx))
       ExpandTitleTags(line, fc, kInlineTagsOfTitleText);
     if (StartsWithDirectivePrefix(ctx, line)) {
