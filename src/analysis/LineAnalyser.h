@@ -172,11 +172,6 @@ class LineAnalyser {
   void DecideOwn(const char* name, const Verdict& verdict) {
     DecideAlone(line_, fc_, ctx_, name, verdict);
   }
-  // Records a detector's verdict on the line; nothing where the detector decided none.
-  void Decide(const std::optional<Verdict>& verdict) {
-    if (verdict)
-      line_.Apply(fc_, *verdict);
-  }
   // The rounds in which detectors propose and the arbiter decides: each is a run of detectors
   // asked one after another, between steps that read what the round decided.
   enum class Round : std::uint8_t {
