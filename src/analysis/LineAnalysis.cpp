@@ -1023,9 +1023,17 @@ void LineAnalyser::Classify() {
     Arbitrate<Round::Changes>();
   Close();
 }
+// Plain-text output types no line: the step proposes the line untyped, alone in its round.
+// Out of line, so that the analysis of the other outputs keeps its frame.
+[[gnu::noinline]] static void LeaveUntypedForPlainText(PreHTML& line, FileControl& fc,
+                                                       Context& ctx) {
+  DecideAlone(line, fc, ctx, "PlainTextOutput",
+              Verdict().Type(kTypeUntyped, LineRule::PlainTextOutput));
+}
+
 int PreHTML::AnalyseLine(FileControl& fc, Context& ctx) {
-  if (ctx.GetOutputType() == kOutputPlainText) {
-    SetLineType(kTypeUntyped, LineRule::PlainTextOutput);
+  if (ctx.GetOutputType() == kOutputPlainText) [[unlikely]] {
+    LeaveUntypedForPlainText(*this, fc, ctx);
     return GetLineType();
   }
   // The checks the analysis calls find the pass's tracker through the code location.

@@ -212,6 +212,30 @@ TEST_F(LineAnalysisTest, PlainTextOutputLeavesEveryLineUntyped) {
   EXPECT_EQ(line.AnalyseLine(textFc, textCtx), kTypeUntyped);
 }
 
+// In plain-text output every line, whatever its shape, is proposed untyped by its step, which
+// --why names with its rule.
+TEST(LineSteps, PlainTextOutputProposesEveryLineUntyped) {
+  Context textCtx{2, kOutputPlainText};
+  textCtx.AnalysisPass = 0;
+  textCtx.OutputPass = 1;
+  FileControl textFc;
+  textFc.AttachContext(&textCtx);
+  WhyNotes notes;
+  textCtx.Why = &notes;
+  const char* const texts[] = {"", "1. Introduction", "    int lamps = 3;"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    notes.clear();
+    PreHTML line;
+    line.SetText(text);
+    line.SetStartPosition(textFc, TextPosition(0, 4));
+    EXPECT_EQ(line.AnalyseLine(textFc, textCtx), kTypeUntyped);
+    EXPECT_EQ(AnalysedWindow::WhyLinesOf(notes, DecisionOf(line)),
+              "proposed by PlainTextOutput: PlainTextOutput (type 0)\n"
+              "winner: PlainTextOutput (type 0)");
+  }
+}
+
 // ---- Definition blocks and tagged lines ----
 
 TEST_F(LineAnalysisTest, LinesOfADefineBlockAreNullUntilItsEnd) {
