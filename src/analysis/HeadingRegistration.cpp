@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "analysis/TextViews.h"
 #include "engine/Context.h"
 #include "engine/Entities.h"
@@ -443,25 +445,28 @@ static const Context::OutlineHeading* PlannedHeading(const Context& ctx, const P
   return &*found;
 }
 
-void PlanLineOutline(const Context& ctx, PreHTML& line) {
+// The outline level the plan places a heading line at, with the rule that placed it; nothing
+// for a heading that keeps the level of its type.
+static std::optional<OutlinePlacement> PlannedPlacement(const Context& ctx,
+                                                        const PreHTML& line, int type) {
+  if (!ctx.PartTitles.empty() && IsPartTitle(ctx, line))
+    return OutlinePlacement{1, LineRule::PartTitle};
+  const Context::OutlineHeading* planned = PlannedHeading(ctx, line);
+  // The underlines' levels hold for the whole document; the heading keeps its own rule.
+  if (planned != nullptr && planned->level > 0 && planned->keepsRule)
+    return OutlinePlacement{planned->level, line.GetLineRule()};
+  if (planned != nullptr && planned->level > 0)
+    return OutlinePlacement{planned->level, planned->rule};
+  if (ctx.NumberedLevelShift != 0 && IsLevelHeadingType(type))
+    return OutlinePlacement{HeadingLevelFromType(type) + ctx.NumberedLevelShift,
+                            LineRule::NumberedLevelShift};
+  return std::nullopt;
+}
+
+void PlanLineOutline(FileControl& fc, Context& ctx, PreHTML& line) {
   const int type = line.GetLineType();
   if (!IsHeadingType(type))
     return;
-  if (!ctx.PartTitles.empty() && IsPartTitle(ctx, line)) {
-    line.SetOutline({1, LineRule::PartTitle});
-    return;
-  }
-  const Context::OutlineHeading* planned = PlannedHeading(ctx, line);
-  if (planned != nullptr && planned->level > 0 && planned->keepsRule) {
-    // The underlines' levels hold for the whole document; the heading keeps its own rule.
-    line.SetOutline({planned->level, line.GetLineRule()});
-    return;
-  }
-  if (planned != nullptr && planned->level > 0) {
-    line.SetOutline({planned->level, planned->rule});
-    return;
-  }
-  if (ctx.NumberedLevelShift != 0 && IsLevelHeadingType(type))
-    line.SetOutline({HeadingLevelFromType(type) + ctx.NumberedLevelShift,
-                     LineRule::NumberedLevelShift});
+  if (const std::optional<OutlinePlacement> placement = PlannedPlacement(ctx, line, type))
+    DecideAlone(line, fc, ctx, "PlanLineOutline", Verdict().Outline(*placement));
 }

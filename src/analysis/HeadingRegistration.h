@@ -65,6 +65,7 @@ void PlanOutlineLevels(Context& ctx);
 // part title (MarkPartTitles) the first level (PartTitle); a heading whose level
 // PlanOutlineLevels planned that level (its rule); a numbered heading of a document titled by
 // parts its number's level and the shift (NumberedLevelShift). Any other line keeps the level
-// of its type (level 0). The line's type keeps the rule that made it a heading. Run once per
-// line, as it leaves the window in the output pass: the writer reads only the placement.
-void PlanLineOutline(const Context& ctx, PreHTML& line);
+// of its type (level 0). The line's type keeps the rule that made it a heading. The placement
+// is proposed to the arbiter in a round of its own for the line, settled at once. Run once
+// per line, as it leaves the window in the output pass: the writer reads only the placement.
+void PlanLineOutline(FileControl& fc, Context& ctx, PreHTML& line);

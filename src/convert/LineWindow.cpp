@@ -36,7 +36,7 @@ static int WriteLeavingLine(LineWindow& window, PreHTML& line, FileControl& fc, 
   if (window.Failed)
     return 0;
   if (IsOutputPass(ctx))
-    PlanLineOutline(ctx, line);
+    PlanLineOutline(fc, ctx, line);
   if (lineSink != nullptr && IsOutputPass(ctx) && !lineSink->WriteOut(line, fc, ctx)) {
     window.Failed = 1;
     return 0;

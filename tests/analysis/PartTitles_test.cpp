@@ -7,6 +7,7 @@
 #include "engine/Context.h"
 #include "engine/HeadingList.h"
 #include "policy/FileControl.h"
+#include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
 #include "text/StatementTypes.h"
 
@@ -88,6 +89,71 @@ TEST_F(PartTitlesTest, HeadingsDirectlyOverChaptersNumberedAgainTitleParts) {
     EXPECT_EQ(lines, c.partTitleLines);
     EXPECT_EQ(ctx.NumberedLevelShift, c.partTitleLines.empty() ? 0 : 1);
   }
+}
+
+// A heading leaving the window in the output pass is placed at the level the outline plan
+// gives it by a proposal of its own, which --why names with the rule that placed it: a part
+// title at the first level, the chapters numbered again under it a level below their number's,
+// and an underlined title over the sections at the level of its underline, with its own rule.
+TEST(OutlinePlan, AHeadingLeavingTheWindowIsPlacedByAProposal) {
+  const std::string parts =
+      "PART ONE - THE STORE\n"
+      "====================\n"
+      "\n"
+      "1. Shelves\n"
+      "\n"
+      "A box goes back on the shelf its label names, and the keeper\n"
+      "notes the day it came back.\n"
+      "\n"
+      "1.1 Rows\n"
+      "\n"
+      "Each row of a shelf holds ten boxes, and each box has its\n"
+      "place in the row.\n"
+      "\n"
+      "2. Labels\n"
+      "\n"
+      "Each label names one shelf and one row, written in ink that\n"
+      "does not fade.\n"
+      "\n"
+      "PART TWO - THE BOOK\n"
+      "===================\n"
+      "\n"
+      "1. Entries\n"
+      "\n"
+      "The keeper notes the day a box came back and the hand that\n"
+      "brought it.\n";
+  const std::string store =
+      "THE BOX STORE\n"
+      "=============\n"
+      "\n"
+      "1.  Shelves\n"
+      "\n"
+      "A box goes back on the shelf its label names, and the keeper\n"
+      "notes the day it came back.\n";
+  const WindowCase cases[] = {
+      {parts, 1, "1 112 UnderlinedHeading . Heading 0 - o1 PartTitle - PART ONE - THE STORE",
+       "proposed by Underline: UnderlinedHeading (type 112)\n"
+       "proposed by Underline: - (layout 0)\n"
+       "proposed by PlanLineOutline: PartTitle (outline 1)\n"
+       "winner: UnderlinedHeading (type 112)"},
+      {parts, 4, "4 101 NumberedHeading . Heading 0 - o2 NumberedLevelShift - 1. Shelves",
+       "proposed by NumberedHeading: NumberedHeading (type 101)\n"
+       "proposed by NumberedHeading: - (layout 0)\n"
+       "proposed by PlanLineOutline: NumberedLevelShift (outline 2)\n"
+       "winner: NumberedHeading (type 101)"},
+      {parts, 22,
+       "22 101 NumberingStartsAgain . Heading 0 - o2 NumberedLevelShift - 1. Entries",
+       "proposed by NumberedHeading: NumberingStartsAgain (type 101)\n"
+       "proposed by NumberedHeading: - (layout 0)\n"
+       "proposed by PlanLineOutline: NumberedLevelShift (outline 2)\n"
+       "winner: NumberingStartsAgain (type 101)"},
+      {store, 1, "1 112 UnderlinedHeading . Heading 0 - o1 UnderlinedHeading - THE BOX STORE",
+       "proposed by Underline: UnderlinedHeading (type 112)\n"
+       "proposed by Underline: - (layout 0)\n"
+       "proposed by PlanLineOutline: UnderlinedHeading (outline 1)\n"
+       "winner: UnderlinedHeading (type 112)"},
+  };
+  ExpectDumpLines(cases);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ class AnalysedWindow {
       else if (pass == kContents)
         ProcessContentsLine(*line, fc, ctx_);
       else
-        PlanLineOutline(ctx_, *line);
+        PlanLineOutline(fc, ctx_, *line);
     }
   }
 
