@@ -10,6 +10,7 @@
 
 #include "engine/LinkText.h"
 #include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "text/ProtectedSpans.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
@@ -1038,8 +1039,11 @@ void PreHTML::DoOutputWordConversions(FileControl& fc, Context& ctx, int blanksO
 
   if (format == kOutputHtml && ContainsChar(':') && PositionNoCase(*this, "HREF=") >= 0) {
     if (HoldsLinkTo(*this, true)) SetFlag(kFlagUrl, true);
+    // A line holding a link other than to a mail address ends with a break where the policy
+    // asks: the step proposes the paragraph end, alone in its round.
     if (fc.GetInt(PolicyId::AddBRToLinesWithURLs) != 0 && HoldsLinkTo(*this, false))
-      EndParagraph(LineRule::LinkEndsLine);
+      DecideAlone(*this, fc, ctx, "LinkEndsLine",
+                  Verdict().EndsParagraph(LineRule::LinkEndsLine));
   }
   if (overstruck <= 1) return;
   // Neighbouring overstruck words become one run of markup.

@@ -9,6 +9,7 @@
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "rtf/RtfHelpers.h"
+#include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
 #include "support/Growth.h"
 #include "text/ProductIdentity.h"
@@ -429,6 +430,48 @@ TEST_F(UrlWordsFormatTest, HtmlMakesAnchorsForMailAndNewsOnly) {
     reported = reported || m.find("UNSUPPORTED CASE: Output Format in TidyHTTPWord") !=
                                std::string::npos;
   EXPECT_TRUE(reported);
+}
+
+// In HTML output a line holding a link other than to a mail address ends its paragraph where
+// "Add <BR> to lines with URLs" asks: its step proposes the paragraph end, which --why names
+// with its rule. A line whose links are all to mail addresses, or with the policy off, runs on.
+TEST_F(UrlWordsFormatTest, ALinkEndsItsLineWhereThePolicyAsks) {
+  struct Case {
+    int addBreak;
+    const char* text;
+    LineRule end;
+    const char* why;
+  };
+  const char* const kProposed =
+      "proposed by LinkEndsLine: LinkEndsLine (ends paragraph)\nwinner: None (type 0)";
+  const Case cases[] = {
+      {1, "the <A HREF=\"http://example.com/\">lamps</A> list", LineRule::LinkEndsLine,
+       kProposed},
+      {1, "read comp.lang.c weekly", LineRule::LinkEndsLine, kProposed},
+      {1, "write to joe@example.com today", LineRule::None, ""},
+      {0, "read comp.lang.c weekly", LineRule::None, ""},
+      {1, "no links here", LineRule::None, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Context ctx(2, kOutputHtml);
+    ctx.GetLogErrorHandler().SetMessageCallback([](const char*) {});
+    FileControl fc;
+    fc.AttachContext(&ctx);
+    fc.Bool(PolicyId::AddBRToLinesWithURLs).value = c.addBreak;
+    ctx.AnalysisPass = 0;
+    ctx.OutputPass = 1;
+    ctx.CodeLocation = kLocationOutput;
+    WhyNotes notes;
+    ctx.Why = &notes;
+    PreHTML line;
+    line.SetText(c.text);
+    line.SetStartPosition(fc, TextPosition(0, 3));
+    line.DoOutputWordConversions(fc, ctx, 1, 1);
+    line.DoOutputWordConversions(fc, ctx, 0, 1);
+    EXPECT_EQ(LineRuleName(line.GetParagraphEndRule()), LineRuleName(c.end)) << line.GetText();
+    EXPECT_EQ(AnalysedWindow::WhyLinesOf(notes, DecisionOf(line)), c.why);
+  }
 }
 
 // ---- Hostile input ----
