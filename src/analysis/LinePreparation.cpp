@@ -7,6 +7,7 @@
 #include "analysis/SourceShapes.h"
 #include "analysis/LineServices.h"
 #include "analysis/PrinterCodes.h"
+#include "analysis/Proposal.h"
 #include "engine/Context.h"
 #include "engine/Entities.h"
 #include "engine/Tracker.h"
@@ -47,8 +48,14 @@ void PreHTML::PrepareLine(FileControl& fc) {
     (void)ReplaceAll("</R>", tagWork_.GetText(), 0, 0);
     Trim();
   }
-  if (IsEmpty())
-    SetLineType(kTypeNull, LineRule::RuleSetMarksOnly);
+  // A line left empty held only the rule set's marks: the step proposes it null (joined to
+  // the line above), alone in its round, in the run's Context; a line read without one keeps
+  // its type.
+  if (IsEmpty()) {
+    if (Context* ctx = fc.pGetContext())
+      DecideAlone(*this, fc, *ctx, "RuleSetMarks",
+                  Verdict().Type(kTypeNull, LineRule::RuleSetMarksOnly));
+  }
 }
 
 // "Character encoding" values under which Windows punctuation is made plain.

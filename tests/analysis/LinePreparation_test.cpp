@@ -7,6 +7,7 @@
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
+#include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
 #include "text/StatementTypes.h"
 
@@ -42,6 +43,38 @@ TEST_F(LinePreparationTest, RuleSetMarkupIsRewritten) {
   EXPECT_EQ(line.GetLineType(), kTypeNull);
   EXPECT_EQ(Prepare(" <S>a <r>b</R> c<C> "), "a [[START_REDLINE]]b[[END_REDLINE]] c");
   EXPECT_EQ(line.GetLineType(), kTypeUntyped);
+}
+
+// Under a rule set a line that held only its marks, or nothing, is proposed null by its step,
+// which --why names with its rule; a line with text left, or read under no rule set, is not.
+TEST_F(LinePreparationTest, ALineOfRuleSetMarksAloneIsProposedNull) {
+  struct Case {
+    int ruleSet;
+    const char* text;
+    int type;
+    const char* why;
+  };
+  const char* const kProposed =
+      "proposed by RuleSetMarks: RuleSetMarksOnly (type -1)\nwinner: RuleSetMarksOnly (type -1)";
+  const Case cases[] = {
+      {1, "  <Page>  ", kTypeNull, kProposed},
+      {2, "<Table><S></Table>", kTypeNull, kProposed},
+      {1, "   ", kTypeNull, kProposed},
+      {2, "<S>lamps<C>", kTypeUntyped, ""},
+      {0, "<Page>", kTypeUntyped, ""},
+  };
+  SetPass(0, 0, 1);
+  WhyNotes notes;
+  ctx.Why = &notes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    notes.clear();
+    fc.SetRuleSet(c.ruleSet, 1);
+    Prepare(c.text);
+    EXPECT_EQ(line.GetLineType(), c.type);
+    EXPECT_EQ(AnalysedWindow::WhyLinesOf(notes, DecisionOf(line)), c.why);
+  }
+  ctx.Why = nullptr;
 }
 
 class TidyLineTest : public ContextFixture {
