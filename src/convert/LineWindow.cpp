@@ -273,6 +273,9 @@ void ProcessDefinitionTag(FileControl& fc, Context& ctx, PreHTML& line, PassCoun
   }
   if (taggedType == kTagDefineVariable)
     DefineVariable(fc, ctx, line, counters);
+  if (ctx.Why != nullptr) [[unlikely]]
+    PlaceReadersNotes(*ctx.Why, line.GetStartPosition().GetLine(),
+                      line.GetStartPosition().GetColumn());
   ctx.CodeLocation = kLocationNone;
 }
 

@@ -291,9 +291,10 @@ TEST(DecisionDump, WhyNamesTheProposalsForLinesSetInUnderTheLineAbove) {
 }
 
 // With --why, the steps that type a line from the user's directives and tags, and the lines
-// closing the input, name what they propose: the reading of a definition's directives and of
-// the lines of its block (DefinitionTag, before the analysis names the same), and each closing
-// line its own type.
+// closing the input, name what they propose under the line they typed: the reader a
+// directive's type (DirectiveLine) before the line has its place, and nothing for the lines
+// it passes over; the reading of a definition's directives and of the lines of its block
+// (DefinitionTag, before the analysis names the same); each closing line its own type.
 TEST(DecisionDump, WhyNamesTheStepsThatTypeDirectivesTagsAndClosingLines) {
   const TempFolder dir("kvldump-why-directives");
   const std::string input = dir.File("lamp-keepers.txt");
@@ -306,14 +307,20 @@ TEST(DecisionDump, WhyNamesTheStepsThatTypeDirectivesTagsAndClosingLines) {
              "$_$_END_BLOCK\n"
              "$_$_DEFINE_VARIABLE keeper Maren\n"
              "\n"
-             "The keepers meet at the tower.\n");
+             "The keepers meet at the tower.\n"
+             "$_$_BEGIN_IGNORE\n"
+             "A note the reader passes over.\n"
+             "$_$_END_IGNORE\n"
+             "$_$_CHANGE_POLICY Lines to ignore at end of file : 0\n"
+             "The lamps are trimmed at dawn.\n");
   struct Case {
     const char* line;  // the start of the line's dump line: number and type
     const char* why;
   };
   const Case cases[] = {
       {"+   1  1017 ",
-       "\n      proposed by DefinitionTag: DefinitionOpens (type 1017)\n"
+       "\n      proposed by DirectiveLine: DirectiveLine (type 1017)\n"
+       "      proposed by DefinitionTag: DefinitionOpens (type 1017)\n"
        "      proposed by DefinitionDirective: DefinitionOpens (type 1017)\n"
        "      winner: DirectiveLine (type 1017)\n"},
       {"+   2    -1 ",
@@ -321,13 +328,24 @@ TEST(DecisionDump, WhyNamesTheStepsThatTypeDirectivesTagsAndClosingLines) {
        "      proposed by DefinitionDirective: InsideDefinition (type -1)\n"
        "      winner: InsideDefinition (type -1)\n"},
       {"+   3  1018 ",
-       "\n      proposed by DefinitionTag: DefinitionCloses (type 1018)\n"
+       "\n      proposed by DirectiveLine: DirectiveLine (type 1018)\n"
+       "      proposed by DefinitionTag: DefinitionCloses (type 1018)\n"
        "      proposed by DefinitionDirective: DefinitionCloses (type 1018)\n"
        "      winner: DirectiveLine (type 1018)\n"},
       {"    4  1024 ",
-       "\n      proposed by DefinitionTag: VariableDefinition (type 1024)\n"
+       "\n      proposed by DirectiveLine: DirectiveLine (type 1024)\n"
+       "      proposed by DefinitionTag: VariableDefinition (type 1024)\n"
        "      proposed by DefinitionDirective: VariableDefinition (type 1024)\n"
        "      winner: DirectiveLine (type 1024)\n"},
+      {"    7  1009 ",
+       "\n      proposed by DirectiveLine: DirectiveLine (type 1009)\n"
+       "      proposed by TaggedLine: TaggedLine (type 1009)\n"
+       "      winner: DirectiveLine (type 1009)\n"},
+      {"    8  1008 ",
+       "\n      proposed by DirectiveLine: DirectiveLine (type 1008)\n"
+       "      proposed by TaggedLine: TaggedLine (type 1008)\n"
+       "      winner: DirectiveLine (type 1008)\n"},
+      {"    9     0 ", "\n   -1 "},
       // The closing lines share one place: each shows its own proposal alone.
       {"   -1     1 ",
        "\n      proposed by ClosingLine: ClosingLine (type 1)\n"
