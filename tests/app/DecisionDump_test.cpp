@@ -307,6 +307,9 @@ TEST(DecisionDump, WhyNamesTheStepsThatTypeDirectivesTagsAndClosingLines) {
              "$_$_END_BLOCK\n"
              "$_$_DEFINE_VARIABLE keeper Maren\n"
              "\n"
+             "[[HEADING 2, Tower]]\n"
+             "The Tower Rules[[END_HEADING]]\n"
+             "\n"
              "The keepers meet at the tower.\n"
              "$_$_BEGIN_IGNORE\n"
              "A note the reader passes over.\n"
@@ -337,15 +340,22 @@ TEST(DecisionDump, WhyNamesTheStepsThatTypeDirectivesTagsAndClosingLines) {
        "      proposed by DefinitionTag: VariableDefinition (type 1024)\n"
        "      proposed by DefinitionDirective: VariableDefinition (type 1024)\n"
        "      winner: DirectiveLine (type 1024)\n"},
-      {"    7  1009 ",
+      // The line that ends a tagged heading takes its type in the output, after the dump
+      // took the line's decision: on the output's copy of the line (HeadingTag), then on the
+      // line (TagChangedType).
+      {"    7     0 ",
+       "\n      proposed by HeadingTag: HeadingTag (type 102)\n"
+       "      proposed by TagChangedType: TagChangedType (type 102)\n"
+       "      winner: None (type 0)\n"},
+      {"   10  1009 ",
        "\n      proposed by DirectiveLine: DirectiveLine (type 1009)\n"
        "      proposed by TaggedLine: TaggedLine (type 1009)\n"
        "      winner: DirectiveLine (type 1009)\n"},
-      {"    8  1008 ",
+      {"   11  1008 ",
        "\n      proposed by DirectiveLine: DirectiveLine (type 1008)\n"
        "      proposed by TaggedLine: TaggedLine (type 1008)\n"
        "      winner: DirectiveLine (type 1008)\n"},
-      {"    9     0 ", "\n   -1 "},
+      {"   12     0 ", "\n   -1 "},
       // The closing lines share one place: each shows its own proposal alone.
       {"   -1     1 ",
        "\n      proposed by ClosingLine: ClosingLine (type 1)\n"
