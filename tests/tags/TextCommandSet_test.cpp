@@ -235,6 +235,10 @@ TEST_F(TextCommandTest, CommandsApplyInOrderToTheRunningText) {
   EXPECT_EQ(set.Apply(fc, &host, statement, "abc", result), 1);
   EXPECT_EQ(Str(result), "ccc");
   EXPECT_EQ(statement.GetLineType(), kTypeUntyped);
+  // Without a host the text is changed and no line is typed.
+  EXPECT_EQ(set.Apply(fc, nullptr, statement, "zzz abc", result), 1);
+  EXPECT_EQ(Str(result), "zzz ccc");
+  EXPECT_EQ(statement.GetLineType(), kTypeUntyped);
 }
 
 // Each type a command gives is proposed for its line, which --why names with the command's
