@@ -343,7 +343,7 @@ class PreHTML : public Statement {
   }
   const LineDecision& GetDecision() const { return decision_; }
   // The line's type becomes code, as rule decided (Apply).
-  void SetLineType(int code, LineRule rule) override { Record(Verdict().Type(code, rule)); }
+  void SetLineType(int code, LineRule rule) { Record(Verdict().Type(code, rule)); }
   // ---- The layout mark: whether the line keeps its layout ----
   // The analysis of a line and of its neighbours proposes a layout, which the review after
   // the classification (ReviewPreformattedMark) weighs against the line's type and score; a

@@ -5,6 +5,7 @@
 #include "analysis/HeadingRegistration.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "analysis/LineServices.h"
+#include "analysis/Proposal.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
@@ -85,7 +86,7 @@ int AdvanceLineWindow(int analysis, LineWindow& window, FileControl& fc, Context
   return result;
 }
 
-int IgnoreEndLines(int count, LineWindow& window) {
+int IgnoreEndLines(int count, LineWindow& window, FileControl& fc, Context& ctx) {
   // Only the input lines still held may be blanked: a larger count would reach empty slots
   // or lines that already left.
   if (count > window.InputLinesHeld)
@@ -96,7 +97,8 @@ int IgnoreEndLines(int count, LineWindow& window) {
     PreHTML* line = window.Slot(window.GetCurrentIndex() - 1 - i);
     if (line == nullptr)
       break;
-    line->SetLineType(kTypeUntyped, LineRule::IgnoredEndLine);
+    DecideAlone(*line, fc, ctx, "IgnoredEndLine",
+                Verdict().Type(kTypeUntyped, LineRule::IgnoredEndLine));
     line->SetText(nullptr);
   }
   window.IgnoredLines = count;
@@ -224,7 +226,8 @@ static void DefineVariable(FileControl& fc, Context& ctx, PreHTML& line,
       ReportInOutputPass(ctx, line, message.GetText(), level);
     ReportInOutputPass(ctx, line, "TAG ERROR: Failed to parse DEFINE_VARIABLE", 10);
   }
-  line.SetLineType(kTagDefineVariable, LineRule::VariableDefinition);
+  DecideAlone(line, fc, ctx, "DefinitionTag",
+              Verdict().Type(kTagDefineVariable, LineRule::VariableDefinition));
 }
 
 void ProcessDefinitionTag(FileControl& fc, Context& ctx, PreHTML& line, PassCounters& counters) {
@@ -248,7 +251,8 @@ void ProcessDefinitionTag(FileControl& fc, Context& ctx, PreHTML& line, PassCoun
       OpenDefinition(fc, ctx, line, counters, *d);
     else
       ReportInOutputPass(ctx, line, d->recursiveError, 10);
-    line.SetLineType(taggedType, LineRule::DefinitionOpens);
+    DecideAlone(line, fc, ctx, "DefinitionTag",
+                Verdict().Type(taggedType, LineRule::DefinitionOpens));
   }
   if (ClosesDefinition(taggedType)) {
     if (ctx.Defines.IsDefinitionOpen()) {
@@ -258,15 +262,20 @@ void ProcessDefinitionTag(FileControl& fc, Context& ctx, PreHTML& line, PassCoun
     } else {
       ReportInOutputPass(ctx, line, "TAG ERROR: END_BLOCK not expected here.", 10);
     }
-    line.SetLineType(taggedType, LineRule::DefinitionCloses);
+    DecideAlone(line, fc, ctx, "DefinitionTag",
+                Verdict().Type(taggedType, LineRule::DefinitionCloses));
   }
   if (ctx.Defines.IsDefinitionOpen() && !KeepsTypeInsideDefinition(taggedType)) {
     if (ctx.AnalysisPass != 0)
       (void)ctx.Defines.AppendLine(line.GetRawCopy());
-    line.SetLineType(kTypeNull, LineRule::InsideDefinition);
+    DecideAlone(line, fc, ctx, "DefinitionTag",
+                Verdict().Type(kTypeNull, LineRule::InsideDefinition));
   }
   if (taggedType == kTagDefineVariable)
     DefineVariable(fc, ctx, line, counters);
+  if (ctx.Why != nullptr) [[unlikely]]
+    PlaceReadersNotes(*ctx.Why, line.GetStartPosition().GetLine(),
+                      line.GetStartPosition().GetColumn());
   ctx.CodeLocation = kLocationNone;
 }
 
@@ -367,7 +376,8 @@ static void AnalysePrevious(LineWindow& window, FileControl& fc, Context& ctx, i
   (void)previous->AnalyseLine(fc, ctx);
 }
 
-// One closing line after the input: a new slot, then the line before it gets type and no text.
+// One closing line after the input: a new slot, then the line before it gets type, proposed for
+// it alone (ClosingLine), and no text.
 static void AppendClosingLine(int analysis, LineWindow& window, FileControl& fc, Context& ctx,
                               TextFile* listFile, OutFile* lineSink, int type) {
   // After a failure the window does not move, and the last input line must not be overwritten.
@@ -385,7 +395,7 @@ static void AppendClosingLine(int analysis, LineWindow& window, FileControl& fc,
   PreHTML* line = window.Previous();
   if (line == nullptr)
     return;
-  line->SetLineType(type, LineRule::ClosingLine);
+  DecideAlone(*line, fc, ctx, "ClosingLine", Verdict().Type(type, LineRule::ClosingLine));
   line->SetText(nullptr);
   ++window.ClosingLines;
 }
@@ -497,7 +507,7 @@ int RunLineWindow(int analysis, OutFile& reader, FileControl& fc, Context& ctx,
     ignore = kMaxIgnoreEndLines;
   }
   if (ignore > 0)
-    (void)IgnoreEndLines(ignore, window);
+    (void)IgnoreEndLines(ignore, window, fc, ctx);
 
   AppendClosingLine(analysis, window, fc, ctx, listFile, lineSink, kTypeBlank);
   if (IsOutputPass(ctx) && !analysis)

@@ -85,14 +85,16 @@ class LineWindow {
 [[nodiscard]] int AdvanceLineWindow(int analysis, LineWindow& window, FileControl& fc,
                                     Context& ctx, TextFile* listFile, OutFile* lineSink);
 
-// Blanks (type 0, no text) the last count input lines. The count is clamped to the input lines
-// the ring still holds, so no empty slot is ever touched. Returns the number blanked.
-int IgnoreEndLines(int count, LineWindow& window);
+// Blanks (type 0, no text) the last count input lines, the type proposed for each line alone
+// (IgnoredEndLine). The count is clamped to the input lines the ring still holds, so no empty
+// slot is ever touched. Returns the number blanked.
+int IgnoreEndLines(int count, LineWindow& window, FileControl& fc, Context& ctx);
 
 // The per-statement step of every pass, right after a statement was read: counts it, gives it
 // its positions and handles the definition directives (DEFINE_BLOCK, RESET_BLOCK, the fragment
 // definitions, END_BLOCK, DEFINE_VARIABLE). Lines inside an open definition become null lines
-// (type -1). Only the output pass reports problems, so each is reported once.
+// (type -1). Each type is proposed for the line alone as the step finds it (DefinitionTag).
+// Only the output pass reports problems, so each is reported once.
 void ProcessDefinitionTag(FileControl& fc, Context& ctx, PreHTML& line, PassCounters& counters);
 
 // The contents-pass work on a line leaving the ring: headings are registered and the in-line

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,33 @@ struct WhyNote {
 };
 
 using WhyNotes = std::vector<WhyNote>;
+
+// The reader proposes for the line it reads (a directive's type, the type a text command
+// gives) before the pass gives the line its place. Its notes are made without a place (block
+// and line -1), and a directive's, made while the line names the line of its file in its
+// messages, are made so from from on.
+inline void UnplaceReadersNotes(WhyNotes& notes, std::size_t from) {
+  for (std::size_t i = from; i < notes.size(); ++i) {
+    notes[i].block = -1;
+    notes[i].line = -1;
+  }
+}
+
+// Gives the reader's notes for a line the line's place, block and line, once the pass gives
+// it one: the notes without a place at the end of notes, past those made at that place since.
+inline void PlaceReadersNotes(WhyNotes& notes, int block, int line) {
+  auto note = notes.rbegin();
+  while (note != notes.rend() && note->block == block && note->line == line)
+    ++note;
+  for (; note != notes.rend() && note->block == -1 && note->line == -1; ++note) {
+    note->block = block;
+    note->line = line;
+  }
+}
+
+// Drops the reader's notes without a place at the end of notes: the line they were made for
+// was read past and reaches no pass.
+inline void DropReadersNotes(WhyNotes& notes) {
+  while (!notes.empty() && notes.back().block == -1 && notes.back().line == -1)
+    notes.pop_back();
+}

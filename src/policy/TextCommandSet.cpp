@@ -513,13 +513,13 @@ int TextCommandSet::Apply(FileControl& fc, TextCommandHost* host, Statement& tar
     if (command.valid == 0) continue;
     switch (command.action) {
       case kActionIgnoreLine:
-        if (MatchesLine(command, running_, work_, true))
-          target.SetLineType(kTypeIgnored, LineRule::TextCommandIgnore);
+        if (host != nullptr && MatchesLine(command, running_, work_, true))
+          host->TypeLine(fc, target, kTypeIgnored, LineRule::TextCommandIgnore);
         break;
       case kActionTreatLine:
-        if (!MatchesLine(command, running_, work_, true)) break;
+        if (host == nullptr || !MatchesLine(command, running_, work_, true)) break;
         if (Statement* typed = LineToType(&target, command.applyOffset))
-          typed->SetLineType(command.lineType, LineRule::TextCommandTreat);
+          host->TypeLine(fc, *typed, command.lineType, LineRule::TextCommandTreat);
         break;
       case kActionMetaTagLine: {
         if (host == nullptr || !host->TakesMetaTags(fc)) break;

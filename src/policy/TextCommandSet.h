@@ -79,6 +79,9 @@ class TextCommandHost {
   virtual void AddMetaTag(FileControl& fc, const TextString& name, const TextString& text) = 0;
   // Expands the in-line tags of a by_string replacement.
   virtual void ExpandTags(FileControl& fc, TextString& text) = 0;
+  // Gives line the type an ignore_line or treat_line command decided for it, for rule: the
+  // line's decision is not the policy layer's to write.
+  virtual void TypeLine(FileControl& fc, Statement& line, int type, LineRule rule) = 0;
 
  protected:
   ~TextCommandHost() = default;
@@ -110,10 +113,10 @@ class TextCommandSet {
   // errorOut, and the result is false.
   [[nodiscard]] bool LoadFile(FileControl& fc, const TextString& fileName, TextString& errorOut);
   // Applies every valid command in order to text; the final text goes to result. Line types
-  // are given to target; a command that would type a line before it follows the
+  // are given to target through host; a command that would type a line before it follows the
   // previous-line links and does nothing where a link is missing. META tags and the in-line
-  // tags of replacements go to host; without a host no META tag is recorded and replacements
-  // keep their tags. Returns 1.
+  // tags of replacements go to host; without a host no line is typed, no META tag is recorded
+  // and replacements keep their tags. Returns 1.
   int Apply(FileControl& fc, TextCommandHost* host, Statement& target, const TextString& text,
             TextString& result);
   const TextString& GetFileName() const { return fileName_; }

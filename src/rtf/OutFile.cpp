@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/LineContext.h"
+#include "analysis/Proposal.h"
 #include "analysis/WindowLine.h"
 #include "analysis/LineServices.h"
 #include "analysis/PreHTML.h"
@@ -261,13 +262,15 @@ void OutFile::PrepareOutputLine(FileControl& fc, Context& ctx, PreHTML& line, in
     } else if (type == kTypeBulletBlank && !copy.IsEmpty()) {
       type = FolioBlankType(copy, *uncommented);
     }
-    // A tag that turned the line into something else (END_HEADING: a heading).
+    // A tag that turned the line into something else (END_HEADING: a heading): the line takes
+    // the type, proposed for it alone.
     const int tagType = copy.GetLineType();
     if (tagType != kTagNone && tagType != line.GetLineType()) {
       TextString note("INFO: Changing statement type to ");
       note.AppendNumber('1', tagType, 0);
       line.ReportLineMessage(ctx, note.GetText(), 4);
-      line.SetLineType(tagType, LineRule::TagChangedType);
+      DecideAlone(line, fc, ctx, "TagChangedType",
+                  Verdict().Type(tagType, LineRule::TagChangedType));
       line.SetTaggedType(tagType);
       type = tagType;
     }

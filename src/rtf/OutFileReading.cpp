@@ -26,12 +26,6 @@ static constexpr int kMaxIncludeDepth = 16;
 
 // ---- Small helpers ----
 
-// A directive line takes the type of its directive, as line type and as tagged type.
-static void SetDirectiveType(PreHTML& line, int type) {
-  line.SetLineType(type, LineRule::DirectiveLine);
-  line.SetTaggedType(type);
-}
-
 // The second blank-separated word of text (empty when there is none).
 static void GetSecondWord(const TextString& text, TextString& word) {
   TextString words(text);
@@ -161,6 +155,13 @@ void OutFile::SplitInlineLineRule(PreHTML& line, Context& ctx, std::size_t found
   line.SetText(before.IsEmpty() ? directive.GetText() : before.GetText());
 }
 
+// What --why noted for a line read past (a directive's type, a text command's) goes with it:
+// the line reaches no pass.
+static void ForgetReadersNotes(Context& ctx) {
+  if (ctx.Why != nullptr) [[unlikely]]
+    DropReadersNotes(*ctx.Why);
+}
+
 int OutFile::GetNextStatement(PreHTML& line, FileControl& fc, Context& ctx,
                               int applyTextCommands) {
   // Whatever the preprocessor records takes its position from the analysis tracker.
@@ -199,12 +200,16 @@ int OutFile::GetNextStatement(PreHTML& line, FileControl& fc, Context& ctx,
       line.SetMessagePosition(TextPosition(0, preprocessor_.includeLines.back()));
       const int consumed = PreprocessDirective(line, fc, ctx, text, rawHtml);
       line.SetMessagePosition(passPosition);
-      if (consumed != 0)
+      if (consumed != 0) {
+        ForgetReadersNotes(ctx);
         continue;
+      }
     }
     // Inside an ignored block or a section left out every line is read past.
-    if (fc.SectionIncluded == 0 || fc.IgnoreDepth > 0)
+    if (fc.SectionIncluded == 0 || fc.IgnoreDepth > 0) {
+      ForgetReadersNotes(ctx);
       continue;
+    }
     break;
   }
   SetReadFlags(line, fc, ctx, rawHtml);
@@ -221,7 +226,7 @@ static int EndIgnoredBlock(FileControl& fc, Context& ctx, PreHTML& line, const c
     --fc.IgnoreDepth;
   else
     line.ReportLineMessage(ctx, report, 10);
-  SetDirectiveType(line, kTagEndIgnore);
+  TypeDirectiveLine(fc, ctx, line, kTagEndIgnore);
   return kDirectiveHandedOn;
 }
 
@@ -485,7 +490,7 @@ int OutFile::ChangePolicy(PreHTML& line, FileControl& fc, Context& ctx, const Te
   }
   if (category >= 3) {
     // Output policies change where the writer meets the line.
-    SetDirectiveType(line, kTagChangePolicy);
+    TypeDirectiveLine(fc, ctx, line, kTagChangePolicy);
     return kDirectiveHandedOn;
   }
   work.Assign(value);

@@ -1,5 +1,6 @@
 #include "tags/DirectivePreprocessor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "policy/ValueConversions.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
@@ -498,9 +500,13 @@ static void AddMetaTag(FileControl& fc, Context& ctx, const TextString& text,
   (void)ctx.MetaTags.Add(ctx, name, value);
 }
 
-// A directive line takes the type of its directive, as line type and as tagged type.
-static void SetDirectiveType(PreHTML& line, int type) {
-  line.SetLineType(type, LineRule::DirectiveLine);
+void TypeDirectiveLine(FileControl& fc, Context& ctx, PreHTML& line, int type) {
+  const std::size_t noted = ctx.Why != nullptr ? ctx.Why->size() : 0;
+  DecideAlone(line, fc, ctx, "DirectiveLine", Verdict().Type(type, LineRule::DirectiveLine));
+  // Proposed while the line names the line of its file in its messages, not its place in
+  // the pass: --why places the proposal with the line once the pass gives it its place.
+  if (ctx.Why != nullptr) [[unlikely]]
+    UnplaceReadersNotes(*ctx.Why, noted);
   line.SetTaggedType(type);
 }
 
@@ -660,6 +666,6 @@ int ApplyDirective(FileControl& fc, Context& ctx, PreHTML& line, Directive d,
   if (row->consumed)
     return kDirectiveConsumed;
   if (row->type != kTypeUntyped)
-    SetDirectiveType(line, row->type);
+    TypeDirectiveLine(fc, ctx, line, row->type);
   return kDirectiveHandedOn;
 }

@@ -76,6 +76,12 @@ void RecordDirectiveTag(FileControl& fc, const char* name, const TextString& tex
 // clears InRegion and RegionCode.
 void CheckMissingEndTable(FileControl& fc, PreHTML& line, const char* tagName);
 
+// A directive's line takes the type of its directive, as line type, proposed for the line
+// alone (DirectiveLine), and as tagged type. The reader proposes it before the pass gives the
+// line its place: --why notes the proposal without a place, which the pass gives it with the
+// line's (PlaceReadersNotes).
+void TypeDirectiveLine(FileControl& fc, Context& ctx, PreHTML& line, int type);
+
 // Acts on directive d of line (text: the line's text), for every directive except SECTION,
 // the IGNORE and ASCII blocks, INCLUDE and CHANGE_POLICY: regions and tables, document
 // information, contents and HTML sections, fragment and block lines, definitions, table

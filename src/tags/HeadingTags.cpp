@@ -5,6 +5,7 @@
 
 #include "tags/HeadingAnchors.h"
 #include "analysis/LineServices.h"
+#include "analysis/Proposal.h"
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
@@ -113,8 +114,10 @@ int ExecuteEndHeadingTag(TagCall& call) {
     // The heading's text comes from lines whose text the output has escaped already.
     TextString display(heading.text);
     EscapeRtfBraces(display);
+    // The line that ends the heading takes the heading's type, proposed for it alone.
     if (call.line != nullptr && heading.level > 0)
-      call.line->SetLineType(kTypeHeading1 + heading.level - 1, LineRule::HeadingTag);
+      DecideAlone(*call.line, fc, ctx, "HeadingTag",
+                  Verdict().Type(kTypeHeading1 + heading.level - 1, LineRule::HeadingTag));
     if (heading.alignment < 1 || heading.alignment > 4)
       ReportTagMessage(fc, call.line, "UNSUPPORTED CASE: Align code", 10);
     call.output = display;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "analysis/TagRecognition.h"
 #include "analysis/TagServices.h"
 #include "engine/Context.h"
@@ -251,7 +252,10 @@ int HandleTagFallback(PreHTML& line, int mode, const TextString& tag, FileContro
       level = std::max(level, 4);
     }
   } else if (line.GetLineType() == kTypeBlank) {
-    line.SetLineType(kTypeUntyped, LineRule::TagOnBlankLine);
+    // A blank line that holds a tag the interpreter handled is no blank line: it is proposed
+    // untyped, alone.
+    DecideAlone(line, fc, ctx, "TagOnBlankLine",
+                Verdict().Type(kTypeUntyped, LineRule::TagOnBlankLine));
   }
   if (replace == 0)
     return handled;

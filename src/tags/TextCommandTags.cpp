@@ -1,5 +1,7 @@
 #include "tags/TextCommandTags.h"
 
+#include "analysis/PreHTML.h"
+#include "analysis/Proposal.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "tags/InlineOutputTags.h"
@@ -18,4 +20,11 @@ void TextCommandTags::AddMetaTag(FileControl& fc, const TextString& name,
 void TextCommandTags::ExpandTags(FileControl& fc, TextString& text) {
   if (Context* ctx = fc.pGetContext())
     ExpandInlineTags(fc, *ctx, line_, text, 0);
+}
+
+void TextCommandTags::TypeLine(FileControl& fc, Statement& line, int type, LineRule rule) {
+  Context* ctx = fc.pGetContext();
+  if (ctx == nullptr || !line.IsLineObject())
+    return;
+  DecideAlone(static_cast<PreHTML&>(line), fc, *ctx, "TextCommand", Verdict().Type(type, rule));
 }

@@ -4,9 +4,9 @@
 #include <string_view>
 
 // The rule that gave a line its type. Every change of a line's type names the rule that made
-// it (Statement::SetLineType), and the line keeps the rule beside the type, so that what a line
-// became can be traced to the decision that made it, and a later decision that withdraws an
-// earlier one does it through a rule of its own. A new heuristic is a new rule here.
+// it (LineDecision), and the line keeps the rule beside the type, so that what a line became
+// can be traced to the decision that made it, and a later decision that withdraws an earlier
+// one does it through a rule of its own. A new heuristic is a new rule here.
 enum class LineRule : std::uint8_t {
   None,  // no rule has typed the line: ordinary text, or a new or reset line
 

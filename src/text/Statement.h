@@ -59,12 +59,6 @@ class Statement : public TextString {
   // pass counts the byte pairs and the evidence of quoted-printable text into state.census.
   // False: the statement is not complete (the reader appends the next line) or was dropped.
   virtual bool CountCharacterPairs(const InputRules& rules, InputRuleState& state);
-  // The line's type becomes code, as rule decided.
-  virtual void SetLineType(int code, LineRule rule) {
-    decision_.type = code;
-    decision_.typeRule = rule;
-    decision_.typeDecided = true;
-  }
   // Line objects analyse the line here; the base only forgets its type.
   virtual void ClearLineType() {
     decision_.type = 0;

@@ -9,6 +9,7 @@
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
+#include "policy/LineWhy.h"
 #include "support/ContextFixture.h"
 #include "tags/LineTags.h"
 #include "text/StatementTypes.h"
@@ -158,15 +159,25 @@ TEST_F(TagExecutionTest, FallbackReportsUnknownAndUnimplementedTags) {
   EXPECT_EQ(Str(message), "INFO: Not a tag, kept as text: [[:alnum:]]");
 }
 
+// A blank line whose tag the interpreter handled is no blank line: --why names the step.
 TEST_F(TagExecutionTest, FallbackPutsTheInterpretersOutputInPlace) {
   line.SetText("H[[SUPER 2]]O");
   line.SetLineType(kTypeBlank, LineRule::None);
+  line.SetStartPosition(fc, TextPosition(0, 4));
   TextString message;
   int level = -1;
+  WhyNotes why;
+  ctx.Why = &why;
   EXPECT_EQ(HandleTagFallback(line, 0, TextString("[[SUPER 2]]"), fc, ctx, message, level), 1);
+  ctx.Why = nullptr;
   EXPECT_EQ(Str(line), "H{\\super\\kerning0 2}O");
   EXPECT_EQ(line.GetLineType(), kTypeUntyped);
+  EXPECT_EQ(line.GetLineRule(), LineRule::TagOnBlankLine);
   EXPECT_TRUE(message.IsEmpty());
+  ASSERT_EQ(why.size(), 1u);
+  EXPECT_STREQ(why[0].detector, "TagOnBlankLine");
+  EXPECT_EQ(why[0].rule, LineRule::TagOnBlankLine);
+  EXPECT_EQ(why[0].line, 4);
 }
 
 // ---- Fragment conversion ----

@@ -290,6 +290,92 @@ TEST(DecisionDump, WhyNamesTheProposalsForLinesSetInUnderTheLineAbove) {
   }
 }
 
+// With --why, the steps that type a line from the user's directives and tags, and the lines
+// closing the input, name what they propose under the line they typed: the reader a
+// directive's type (DirectiveLine) before the line has its place, and nothing for the lines
+// it passes over; the reading of a definition's directives and of the lines of its block
+// (DefinitionTag, before the analysis names the same); each closing line its own type.
+TEST(DecisionDump, WhyNamesTheStepsThatTypeDirectivesTagsAndClosingLines) {
+  const TempFolder dir("kvldump-why-directives");
+  const std::string input = dir.File("lamp-keepers.txt");
+  WriteBytes(input,
+             "The Lamp Keepers\n"
+             "\n"
+             "Every lamp along the harbour wall is lit by hand at dusk.\n"
+             "$_$_DEFINE_BLOCK notice\n"
+             "The harbour closes at nine.\n"
+             "$_$_END_BLOCK\n"
+             "$_$_DEFINE_VARIABLE keeper Maren\n"
+             "\n"
+             "[[HEADING 2, Tower]]\n"
+             "The Tower Rules[[END_HEADING]]\n"
+             "\n"
+             "The keepers meet at the tower.\n"
+             "$_$_BEGIN_IGNORE\n"
+             "A note the reader passes over.\n"
+             "$_$_END_IGNORE\n"
+             "$_$_CHANGE_POLICY Lines to ignore at end of file : 0\n"
+             "The lamps are trimmed at dawn.\n");
+  struct Case {
+    const char* line;  // the start of the line's dump line: number and type
+    const char* why;
+  };
+  const Case cases[] = {
+      {"+   1  1017 ",
+       "\n      proposed by DirectiveLine: DirectiveLine (type 1017)\n"
+       "      proposed by DefinitionTag: DefinitionOpens (type 1017)\n"
+       "      proposed by DefinitionDirective: DefinitionOpens (type 1017)\n"
+       "      winner: DirectiveLine (type 1017)\n"},
+      {"+   2    -1 ",
+       "\n      proposed by DefinitionTag: InsideDefinition (type -1)\n"
+       "      proposed by DefinitionDirective: InsideDefinition (type -1)\n"
+       "      winner: InsideDefinition (type -1)\n"},
+      {"+   3  1018 ",
+       "\n      proposed by DirectiveLine: DirectiveLine (type 1018)\n"
+       "      proposed by DefinitionTag: DefinitionCloses (type 1018)\n"
+       "      proposed by DefinitionDirective: DefinitionCloses (type 1018)\n"
+       "      winner: DirectiveLine (type 1018)\n"},
+      {"    4  1024 ",
+       "\n      proposed by DirectiveLine: DirectiveLine (type 1024)\n"
+       "      proposed by DefinitionTag: VariableDefinition (type 1024)\n"
+       "      proposed by DefinitionDirective: VariableDefinition (type 1024)\n"
+       "      winner: DirectiveLine (type 1024)\n"},
+      // The line that ends a tagged heading takes its type in the output, after the dump
+      // took the line's decision: on the output's copy of the line (HeadingTag), then on the
+      // line (TagChangedType).
+      {"    7     0 ",
+       "\n      proposed by HeadingTag: HeadingTag (type 102)\n"
+       "      proposed by TagChangedType: TagChangedType (type 102)\n"
+       "      winner: None (type 0)\n"},
+      {"   10  1009 ",
+       "\n      proposed by DirectiveLine: DirectiveLine (type 1009)\n"
+       "      proposed by TaggedLine: TaggedLine (type 1009)\n"
+       "      winner: DirectiveLine (type 1009)\n"},
+      {"   11  1008 ",
+       "\n      proposed by DirectiveLine: DirectiveLine (type 1008)\n"
+       "      proposed by TaggedLine: TaggedLine (type 1008)\n"
+       "      winner: DirectiveLine (type 1008)\n"},
+      {"   12     0 ", "\n   -1 "},
+      // The closing lines share one place: each shows its own proposal alone.
+      {"   -1     1 ",
+       "\n      proposed by ClosingLine: ClosingLine (type 1)\n"
+       "      winner: ClosingLine (type 1)\n   -1 "},
+      {"   -1    -5 ",
+       "\n      proposed by ClosingLine: ClosingLine (type -5)\n"
+       "      winner: ClosingLine (type -5)\n"},
+  };
+  const DumpRun run = RunKvldump(input, "--why");
+  ASSERT_EQ(run.status, 0) << run.messages;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::size_t at = run.dump.find(c.line);
+    ASSERT_NE(at, std::string::npos) << run.dump;
+    const std::size_t end = run.dump.find('\n', at);
+    EXPECT_EQ(run.dump.substr(end, std::char_traits<char>::length(c.why)), c.why)
+        << run.dump.substr(at, 400);
+  }
+}
+
 TEST(DecisionDump, AFileThatIsNotThereIsNamed) {
   const std::string missing = TempPath("kvldump", "missing.txt");
   const DumpRun run = RunKvldump(missing);

@@ -11,6 +11,7 @@
 #include "analysis/PreHTML.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
+#include "policy/LineWhy.h"
 #include "rtf/RTFFile.h"
 #include "text/StringList.h"
 #include "support/TestFiles.h"
@@ -132,12 +133,31 @@ TEST(LineWindow, IgnoredEndLinesAreBlankedAndNotListedInAnalysis) {
     WindowRun output;
     output.fc.Int(PolicyId::LinesToIgnoreAtEndOfFile).value = c.ignore;
     RecordingWriter writer(output.ctx);
+    WhyNotes why;
+    output.ctx.Why = &why;
     EXPECT_EQ(output.Run(c.lines, 3, &writer), 1);
+    output.ctx.Why = nullptr;
     ASSERT_EQ(static_cast<int>(writer.texts.size()), c.lines + 3);
     for (int i = c.lines - c.blanked; i < c.lines; ++i) {
       EXPECT_EQ(writer.types[static_cast<std::size_t>(i)], 0);
       EXPECT_EQ(writer.texts[static_cast<std::size_t>(i)], "");
     }
+    // --why names the step that typed each blanked line, the last first, and each closing
+    // line after them.
+    std::string expected;
+    for (int line = c.lines; line > c.lines - c.blanked; --line)
+      expected += "IgnoredEndLine IgnoredEndLine " + std::to_string(line) + " type 0\n";
+    expected += "ClosingLine ClosingLine -1 type 1\nClosingLine ClosingLine -1 type 1\n"
+                "ClosingLine ClosingLine -1 type -5\n";
+    std::string noted;
+    for (const WhyNote& note : why) {
+      if (note.kind == WhyKind::Proposes &&
+          (std::string(note.detector) == "IgnoredEndLine" ||
+           std::string(note.detector) == "ClosingLine"))
+        noted += std::string(note.detector) + " " + std::string(LineRuleName(note.rule)) + " " +
+                 std::to_string(note.line) + " " + note.detail + "\n";
+    }
+    EXPECT_EQ(noted, expected);
   }
 }
 
@@ -149,10 +169,10 @@ TEST(LineWindow, IgnoreEndLinesNeverReachesEmptySlots) {
   FileControl fc;
   fc.AttachContext(&ctx);
   ASSERT_EQ(AdvanceLineWindow(1, window, fc, ctx, nullptr, nullptr), 1);
-  EXPECT_EQ(IgnoreEndLines(20, window), 1);
+  EXPECT_EQ(IgnoreEndLines(20, window, fc, ctx), 1);
   EXPECT_EQ(window.Slot(0)->GetLineType(), 0);
   EXPECT_TRUE(window.Slot(0)->IsEmpty());
-  EXPECT_EQ(IgnoreEndLines(-4, window), 0);
+  EXPECT_EQ(IgnoreEndLines(-4, window, fc, ctx), 0);
 }
 
 TEST(LineWindow, FailedWriteStopsWritingButReadsToTheEnd) {

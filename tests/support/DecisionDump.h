@@ -272,6 +272,9 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
   std::map<std::pair<int, int>, std::vector<const WhyNote*>> notes;
   for (const WhyNote& note : decisions.why)
     notes[{note.block, note.line}].push_back(&note);
+  // The closing lines after the input share one position (none): each is proposed once, as it
+  // is appended, so the n-th closing line written takes the n-th of their notes.
+  std::size_t closingNotes = 0;
   for (const WrittenLine& d : decisions.lines) {
     // Regions are recorded in the order their first lines were written.
     for (; region < decisions.regions.size(); ++region) {
@@ -307,8 +310,12 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
                   std::string(LayoutRuleName(d.layout)).c_str(), ScoreOf(d.strength),
                   paragraphEnd.c_str(), outline.c_str(), facts.empty() ? "-" : facts.c_str());
     dump += head + d.text.substr(0, 60) + "\n";
-    if (const auto found = notes.find({d.block, d.line}); found != notes.end())
-      dump += WhyOfLine(found->second, d);
+    if (const auto found = notes.find({d.block, d.line}); found != notes.end()) {
+      if (d.block != -1)
+        dump += WhyOfLine(found->second, d);
+      else if (closingNotes < found->second.size())
+        dump += WhyOfLine({found->second[closingNotes++]}, d);
+    }
   }
   // A region whose first line was not among the lines written still shows.
   for (; region < decisions.regions.size(); ++region) {

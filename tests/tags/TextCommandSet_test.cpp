@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/PreHTML.h"
+#include "policy/LineWhy.h"
 #include "support/ContextFixture.h"
 #include "support/Growth.h"
 #include "support/TestFiles.h"
@@ -28,7 +30,7 @@ class TextCommandTest : public ContextFixture {
     TextCommandSet set;
     EXPECT_EQ(set.AddCommandLine(fc, TextString(("Text command : " + command).c_str())), 1)
         << command;
-    Statement statement;
+    PreHTML statement;
     TextString result;
     EXPECT_EQ(set.Apply(fc, &host, statement, TextString(text), result), 1);
     return Str(result);
@@ -228,39 +230,72 @@ TEST_F(TextCommandTest, CommandsApplyInOrderToTheRunningText) {
   ASSERT_EQ(set.AddCommandLine(fc, "Text command : replace_text string \"a\" by_string \"b\""), 1);
   ASSERT_EQ(set.AddCommandLine(fc, "Text command : replace_text string \"b\" by_string \"c\""), 1);
   ASSERT_EQ(set.AddCommandLine(fc, "Text command : ignore_line containing string \"zzz\""), 1);
-  Statement statement;
+  PreHTML statement;
   TextString result;
   EXPECT_EQ(set.Apply(fc, &host, statement, "abc", result), 1);
   EXPECT_EQ(Str(result), "ccc");
   EXPECT_EQ(statement.GetLineType(), kTypeUntyped);
+  // Without a host the text is changed and no line is typed.
+  EXPECT_EQ(set.Apply(fc, nullptr, statement, "zzz abc", result), 1);
+  EXPECT_EQ(Str(result), "zzz ccc");
+  EXPECT_EQ(statement.GetLineType(), kTypeUntyped);
 }
 
+// Each type a command gives is proposed for its line, which --why names with the command's
+// rule; a line no command types is noted by none.
 TEST_F(TextCommandTest, LineTypesGoToTheLineOrTheOneBefore) {
+  constexpr LineRule kIgnore = LineRule::TextCommandIgnore;
+  constexpr LineRule kTreat = LineRule::TextCommandTreat;
+  constexpr LineRule kNone = LineRule::None;
   const struct {
     const char* command;
     const char* text;
     int typeHere;
     int typeBefore;
+    LineRule ruleHere;
+    LineRule ruleBefore;
   } kCases[] = {
-      {"ignore_line starting_with string \"draft\"", "  DRAFT copy", kTypeIgnored, 0},
-      {"ignore_line starting_with string \"copy\"", "  DRAFT copy", 0, 0},
-      {"ignore_line containing string \"copy\"", "  DRAFT copy", kTypeIgnored, 0},
-      {"treat_line containing phrase \"summary\" as_Heading_2", "The Summary", 112, 0},
-      {"treat_line containing phrase \"summary\" as_Heading_2", "Summarys", 0, 0},
-      {"treat_line starting_with string \"====\" as_Heading_1 apply_to -1", "=======", 0, 111},
-      {"treat_line starting_with string \"x\" as_bullet apply_to 3", "x", kTypeBullet, 0},
+      {"ignore_line starting_with string \"draft\"", "  DRAFT copy", kTypeIgnored, 0, kIgnore,
+       kNone},
+      {"ignore_line starting_with string \"copy\"", "  DRAFT copy", 0, 0, kNone, kNone},
+      {"ignore_line containing string \"copy\"", "  DRAFT copy", kTypeIgnored, 0, kIgnore, kNone},
+      {"treat_line containing phrase \"summary\" as_Heading_2", "The Summary", 112, 0, kTreat,
+       kNone},
+      {"treat_line containing phrase \"summary\" as_Heading_2", "Summarys", 0, 0, kNone, kNone},
+      {"treat_line starting_with string \"====\" as_Heading_1 apply_to -1", "=======", 0, 111,
+       kNone, kTreat},
+      {"treat_line starting_with string \"x\" as_bullet apply_to 3", "x", kTypeBullet, 0, kTreat,
+       kNone},
   };
+  SetPass(0, 0, 1);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.command);
     TextCommandSet set;
     const std::string line = std::string("Text command : ") + c.command;
     ASSERT_EQ(set.AddCommandLine(fc, TextString(line.c_str())), 1);
-    Statement before;
-    Statement here(&before);
+    PreHTML before;
+    PreHTML here(&before);
+    before.SetStartPosition(fc, TextPosition(0, 1));
+    here.SetStartPosition(fc, TextPosition(0, 2));
+    WhyNotes why;
+    ctx.Why = &why;
     TextString result;
     (void)set.Apply(fc, &host, here, TextString(c.text), result);
+    ctx.Why = nullptr;
     EXPECT_EQ(here.GetLineType(), c.typeHere);
     EXPECT_EQ(before.GetLineType(), c.typeBefore);
+    EXPECT_EQ(here.GetLineRule(), c.ruleHere);
+    EXPECT_EQ(before.GetLineRule(), c.ruleBefore);
+    std::string noted;
+    for (const WhyNote& note : why)
+      noted += std::string(note.detector) + " " + std::string(LineRuleName(note.rule)) + " line " +
+               std::to_string(note.line) + ";";
+    std::string expected;
+    if (c.ruleBefore != kNone)
+      expected += "TextCommand " + std::string(LineRuleName(c.ruleBefore)) + " line 1;";
+    if (c.ruleHere != kNone)
+      expected += "TextCommand " + std::string(LineRuleName(c.ruleHere)) + " line 2;";
+    EXPECT_EQ(noted, expected);
   }
 }
 
@@ -271,14 +306,14 @@ TEST_F(TextCommandTest, OffsetPastTheFirstLineTypesNothing) {
   ASSERT_EQ(set.AddCommandLine(
                 fc, "Text command : treat_line containing string \"x\" as_quoted apply_to -3"),
             1);
-  Statement first;
-  Statement second(&first);
-  Statement third(&second);
+  PreHTML first;
+  PreHTML second(&first);
+  PreHTML third(&second);
   TextString result;
   EXPECT_EQ(set.Apply(fc, &host, third, "x", result), 1);
-  for (const Statement* line : {&first, &second, &third})
+  for (const PreHTML* line : {&first, &second, &third})
     EXPECT_EQ(line->GetLineType(), kTypeUntyped);
-  Statement fourth(&third);
+  PreHTML fourth(&third);
   (void)set.Apply(fc, &host, fourth, "x", result);
   EXPECT_EQ(first.GetLineType(), kTypeQuoted);
 }
@@ -291,7 +326,7 @@ TEST_F(TextCommandTest, MetaTagLinesAreRecordedInTheAnalysisPassOnly) {
   ASSERT_EQ(set.AddCommandLine(
                 fc, "Text command : meta_tag_line \"note\" containing phrase \"note\""),
             1);
-  Statement statement;
+  PreHTML statement;
   TextString result;
   SetPass(0, 0, 1);
   (void)set.Apply(fc, &host, statement, "Keywords: cats, dogs", result);
@@ -333,7 +368,7 @@ TEST_F(TextCommandGrowth, ReplacingManyOccurrencesGrowsLinearly) {
   TextCommandSet set;
   ASSERT_EQ(set.AddCommandLine(fc, "Text command : replace_text phrase \"ab\" by_string \"xyz\""),
             1);
-  Statement statement;
+  PreHTML statement;
   TextString result;
   const double growth = SixteenfoldGrowth(2000, [&](int n) {
     std::string text;

@@ -111,13 +111,27 @@ TEST(Statement, Utf8RestThatFitsInCharactersIsOneSegment) {
   EXPECT_EQ(Segments(text, 9, 1).size(), 2u);
 }
 
+namespace {
+// A statement given a type as the line objects of the analysis give one, through the decision
+// the statement keeps.
+class TypedStatement : public Statement {
+ public:
+  using Statement::Statement;
+  void Type(int code, LineRule rule) {
+    decision_.type = code;
+    decision_.typeRule = rule;
+    decision_.typeDecided = true;
+  }
+};
+}  // namespace
+
 TEST(Statement, CopyKeepsTextAndAnalysisNotTheChain) {
   Statement first;
-  Statement second(&first);
+  TypedStatement second(&first);
   EXPECT_EQ(first.GetNext(), &second);
   EXPECT_EQ(second.GetPrevious(), &first);
   second.Assign("text");
-  second.SetLineType(235, LineRule::QuotedText);
+  second.Type(235, LineRule::QuotedText);
   const Statement copy(second);
   EXPECT_STREQ(copy.GetText(), "text");
   EXPECT_EQ(copy.GetLineType(), 235);
