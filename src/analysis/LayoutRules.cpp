@@ -375,8 +375,9 @@ void PreHTML::AfterRollOut(FileControl& fc) {
       fc.ReportMessage(kWithdrawn, 7);
     WithdrawEmphasis(*this);
   }
+  // A line rolled out continues no bullet: the writer records the type through its own path.
   if (GetLineType() == kTypeBulletContinuation)
-    SetLineType(kTypeUntyped, LineRule::RollOutEndsBullet);
+    Record(Verdict().Type(kTypeUntyped, LineRule::RollOutEndsBullet));
 }
 
 // How far above a mail-header roll-out line the review looks for the rest of its header.

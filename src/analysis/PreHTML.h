@@ -520,7 +520,8 @@ class PreHTML : public Statement {
   // Records verdict as Apply does, without the consequences of rolling the line out (a
   // verdict that keeps the line as laid out goes through Apply).
   void Record(const Verdict& verdict);
-  // The consequences of rolling the line out that Apply names.
+  // The consequences of rolling the line out that Apply names, carried out by the writer
+  // alone (ApplyConsequences): the bullet continuation's type is recorded through Record.
   void AfterRollOut(FileControl& fc);
   // What Apply carries out besides recording verdict: the consequences of rolling the line
   // out, the move of the heading state and the heading's role.

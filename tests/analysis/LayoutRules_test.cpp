@@ -176,6 +176,7 @@ TEST_F(LayoutRulesTest, RollOutMarkEndsABulletContinuation) {
   line.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::ColumnLayout);
   EXPECT_TRUE(line.HasFlag(kFlagRollOut));
   EXPECT_EQ(line.GetLineType(), kTypeUntyped);
+  EXPECT_EQ(line.GetDecision().typeRule, LineRule::RollOutEndsBullet);
   EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::ColumnLayout);
   line.RunIntoText(LayoutRule::Legend);
   EXPECT_FALSE(line.HasFlag(kFlagRollOut | kFlagPreformatted));
