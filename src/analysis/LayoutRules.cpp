@@ -375,8 +375,9 @@ void PreHTML::AfterRollOut(FileControl& fc) {
       fc.ReportMessage(kWithdrawn, 7);
     WithdrawEmphasis(*this);
   }
+  // A line rolled out continues no bullet: the writer records the type through its own path.
   if (GetLineType() == kTypeBulletContinuation)
-    SetLineType(kTypeUntyped, LineRule::RollOutEndsBullet);
+    Record(Verdict().Type(kTypeUntyped, LineRule::RollOutEndsBullet));
 }
 
 // How far above a mail-header roll-out line the review looks for the rest of its header.
@@ -1080,6 +1081,9 @@ static bool IsRescoredType(int type) {
   }
 }
 
+// The name --why gives the review's proposals.
+static constexpr const char* kMarkReview = "LayoutMarkReview";
+
 void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
                             PreformattedMeasure* measure) {
   Context* ctx = fc.pGetContext();
@@ -1088,8 +1092,11 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
   constexpr int kLongestRollOutLine = 110;
   const bool tooLongOrHtml =
       line.GetLength() > kLongestRollOutLine || ctx->GetPassTracker(ctx->CodeLocation).inHtml;
+  // The decline is decided in a round of its own before the mark is weighed: what follows
+  // reads the mark as the decline leaves it, and may then decide the mark again.
   if (tooLongOrHtml) {
-    line.Record(Verdict().Layout(LayoutVerb::Decline, LayoutStrength::None,
+    DecideAlone(line, fc, *ctx, kMarkReview,
+                Verdict().Layout(LayoutVerb::Decline, LayoutStrength::None,
                                  LayoutRule::TooLongOrHtml));
   }
   const int type = line.GetLineType();
@@ -1108,24 +1115,44 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
     // the words of a sentence, or a bullet that leaves the rows above it, make the line text.
     const LayoutMark given = line.GetLayoutMark();
     if (given.byScoreAlone && LaidOutByWordBarsAlone(fc, line, effectivePrevious, measure)) {
-      line.RunIntoTextByScore(LayoutRule::BarsInProse);
+      DecideAlone(line, fc, *ctx, kMarkReview,
+                  Verdict().Layout(LayoutVerb::RunIntoTextByScore, LayoutStrength::None,
+                                   LayoutRule::BarsInProse));
       return;
     }
     if (given.byScoreAlone && BulletLeavesRows(fc, line, effectivePrevious)) {
-      line.RunIntoTextByScore(LayoutRule::BulletLeavesRows);
+      DecideAlone(line, fc, *ctx, kMarkReview,
+                  Verdict().Layout(LayoutVerb::RunIntoTextByScore, LayoutStrength::None,
+                                   LayoutRule::BulletLeavesRows));
       return;
     }
     // A mark the analysis gave with its reason (a mail header's Block, code's Code) outweighs
     // the score, and keeps its rule.
     const LayoutRule rule =
         score > ScoreOf(given.strength) ? LayoutRule::ScoreReviewed : given.rule;
-    line.KeepAsLaidOut(fc, std::max(StrengthOfScore(score), given.strength), rule);
+    DecideAlone(line, fc, *ctx, kMarkReview,
+                Verdict().Kept(std::max(StrengthOfScore(score), given.strength), rule));
     return;
   }
-  line.EndRollOut(LayoutRule::TypedOtherwise);
-  if ((type == kTypeHangingContinuation || type == kTypeDefinitionContinuation) &&
-      effectivePrevious != nullptr)
-    effectivePrevious->EndRollOut(LayoutRule::ContinuedAsText);
+  // A line typed otherwise is not rolled out, nor is the line above a continuation; the
+  // proposal of each stays. Clearing a roll-out a line does not have decides nothing, so only
+  // a line rolled out is proposed for.
+  const Verdict typedOtherwise =
+      Verdict().Layout(LayoutVerb::EndRollOut, LayoutStrength::None, LayoutRule::TypedOtherwise);
+  const bool continued =
+      (type == kTypeHangingContinuation || type == kTypeDefinitionContinuation) &&
+      effectivePrevious != nullptr && effectivePrevious->HasFlag(kFlagRollOut);
+  if (continued) {
+    const bool rolledOut = line.HasFlag(kFlagRollOut);
+    DecideAtOnce(line, fc, *ctx, kMarkReview, [&](const Proposer& propose) {
+      if (rolledOut)
+        propose(line, typedOtherwise);
+      propose(*effectivePrevious, Verdict().Layout(LayoutVerb::EndRollOut, LayoutStrength::None,
+                                                   LayoutRule::ContinuedAsText));
+    });
+  } else if (line.HasFlag(kFlagRollOut)) {
+    DecideAlone(line, fc, *ctx, kMarkReview, typedOtherwise);
+  }
 }
 
 // ---- Drawn rules ----

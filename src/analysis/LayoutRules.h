@@ -118,7 +118,10 @@ bool IsLayoutType(int type);
 // is off: a positive score, or a line already marked pre-formatted, gets the pre-formatted
 // flag, the roll-out mark and the score as its kind (a larger kind it had is kept). A continuation (161, 231) loses the
 // roll-out mark, and so does effectivePrevious; any other type loses it. measure (may be
-// null) is the record of the line's first scoring against effectivePrevious.
+// null) is the record of the line's first scoring against effectivePrevious. Each change is
+// proposed to the arbiter in a round of the review's own (LayoutMarkReview), settled at once;
+// a decline for a long line comes first in a round of its own, as the rest reads the mark it
+// leaves.
 void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
                             PreformattedMeasure* measure = nullptr);
 

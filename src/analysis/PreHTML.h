@@ -520,21 +520,12 @@ class PreHTML : public Statement {
   // Records verdict as Apply does, without the consequences of rolling the line out (a
   // verdict that keeps the line as laid out goes through Apply).
   void Record(const Verdict& verdict);
-  // The consequences of rolling the line out that Apply names.
+  // The consequences of rolling the line out that Apply names, carried out by the writer
+  // alone (ApplyConsequences): the bullet continuation's type is recorded through Record.
   void AfterRollOut(FileControl& fc);
   // What Apply carries out besides recording verdict: the consequences of rolling the line
   // out, the move of the heading state and the heading's role.
   void ApplyConsequences(FileControl& fc, const Verdict& verdict);
-  // Clears the roll-out mark alone, noting rule when the line had it: the proposal stays, as
-  // the record of how laid out the line looks that later rules read.
-  void EndRollOut(LayoutRule rule) {
-    Record(Verdict().Layout(LayoutVerb::EndRollOut, LayoutStrength::None, rule));
-  }
-  // The review weighs the proposal: it alone may decline to roll a line out and leave the
-  // proposal standing (a line typed otherwise, the line above a continuation, a line too long
-  // to roll out).
-  friend void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
-                                     PreformattedMeasure* measure);
 
   int specialFormat_ = 0;
   unsigned flags_ = 0;

@@ -147,6 +147,7 @@ TEST(CodeListings, ListingsBetweenFences) {
        "proposed by TickedListing: TickedListing (type 0)\n"
        "proposed by TickedListing: - (layout 10)\n"
        "proposed by TickedListing: - (facts)\n"
+       "proposed by LayoutMarkReview: - (layout 10)\n"
        "winner: TickedListing (type 0)"},
       // Changes between two fences of one rule.
       {"Change the call so.\n"
@@ -161,6 +162,7 @@ TEST(CodeListings, ListingsBetweenFences) {
        "refused by NumberedHeading: - (a number after the first word, and numbers after a "
        "word are off)\n"
        "proposed by CodeSample: - (layout 10)\n"
+       "proposed by LayoutMarkReview: - (layout 10)\n"
        "proposed by FencedListing: FencedListing (type 0)\n"
        "proposed by FencedListing: - (layout 10)\n"
        "winner: FencedListing (type 0)"},
@@ -178,6 +180,7 @@ TEST(CodeListings, ListingsBetweenFences) {
        "\n"
        "The message then arrives.\n",
        6, "6 0 None | FencedByRules 10 - - - ||",
+       "proposed by LayoutMarkReview: - (layout 8)\n"
        "proposed by FencedByRules: - (layout 10)\n"
        "winner: None (type 0)"},
   };

@@ -17,6 +17,7 @@
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
+#include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
@@ -175,6 +176,7 @@ TEST_F(LayoutRulesTest, RollOutMarkEndsABulletContinuation) {
   line.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::ColumnLayout);
   EXPECT_TRUE(line.HasFlag(kFlagRollOut));
   EXPECT_EQ(line.GetLineType(), kTypeUntyped);
+  EXPECT_EQ(line.GetDecision().typeRule, LineRule::RollOutEndsBullet);
   EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::ColumnLayout);
   line.RunIntoText(LayoutRule::Legend);
   EXPECT_FALSE(line.HasFlag(kFlagRollOut | kFlagPreformatted));
@@ -464,6 +466,93 @@ TEST_F(LayoutRulesTest, ReviewDropsTheMarkOfLongLinesAndHtmlSections) {
   html.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
   ReviewPreformattedMark(fc, html, nullptr);
   EXPECT_EQ(html.GetLayoutMark().strength, LayoutStrength::None);
+}
+
+// Each change the review makes of a line's mark is proposed under the review's name, with the
+// rule it records: a long row of a listing first declined and then kept by its score, a long
+// sentence under commands declined alone, bars in the words of a sentence and a bullet under
+// rows made text, a rule typed as such no longer rolled out.
+TEST(LayoutMarkReview, ProposesEachChangeOfTheMark) {
+  const WindowCase cases[] = {
+      {"The lamps of the harbour are listed like this:\n"
+       "\n"
+       "    $ lamps --list\n"
+       "    NAME      PID   PLACE     DEVICE      SIZE   NAME\n"
+       "    north     12    pier      0x10144168  0t184  "
+       "TCP north.harbour.example.org:1023->tower.harbour.example.org:lamp\n"
+       "    ...\n"
+       "\n"
+       "The list ends with the last lamp.\n",
+       5,
+       "5 0 ColumnLayout | ScoreReviewed 9 - - - north 12 pier 0x10144168 0t184 TCP north.h",
+       "refused by NumberedHeading: - (a number after the first word, and numbers after a word "
+       "are off)\n"
+       "proposed by LayoutMarkReview: - (layout 0)\n"
+       "proposed by LayoutMarkReview: - (layout 9)\n"
+       "proposed by ColumnLayout: ColumnLayout (type 0)\n"
+       "proposed by ColumnLayout: - (layout 9)\n"
+       "winner: ColumnLayout (type 0)"},
+      {"Light the lamps with these commands:\n"
+       "\n"
+       "    lamp --light north\n"
+       "    lamp --light south\n"
+       "    After this every lamp of the harbour burns until the keeper puts it out again at "
+       "dawn, as the old book says.\n"
+       "\n"
+       "The keeper then rests.\n",
+       5,
+       "5 0 None | TooLongOrHtml 0 - - - After this every lamp of the harbour burns until the "
+       "kee",
+       "proposed by LayoutMarkReview: - (layout 0)\n"
+       "winner: None (type 0)"},
+      {"The keeper writes a short note.\n"
+       "\n"
+       "The keeper marks the lamps in the book in his own way,\n"
+       "and s||| with bars is how he writes that a lamp is out.\n"
+       "He writes s|a|b| for two lamps that burn side by side.\n"
+       "\n"
+       "The book is kept in the tower.\n",
+       4,
+       "4 0 None . BarsInProse 0 - - - and s||| with bars is how he writes that a lamp is "
+       "out.",
+       "proposed by LayoutMarkReview: - (layout 0)\n"
+       "winner: None (type 0)"},
+      {"The book of the harbour\n"
+       "\n"
+       "Each lamp has a line of its own, and the notes below say how it is read.\n"
+       "\n"
+       "   - The mark is read in this way:\n"
+       "     mark     meaning\n"
+       "     0        the lamp is out\n"
+       "     1        the lamp burns\n"
+       "     2        the lamp is dim\n"
+       "   - The next bullet says something else about the lamps and\n"
+       "     wraps onto a second line.\n",
+       10,
+       "10 210 BulletByIndent . BulletLeavesRows 0 - - - - The next bullet says something else "
+       "about the lamps and",
+       "proposed by LayoutMarkReview: - (layout 0)\n"
+       "proposed by HangingByIndent: BulletByIndent (type 210)\n"
+       "winner: BulletByIndent (type 210)"},
+      {"                     The Harbour Book\n"
+       "\n"
+       "  - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\n"
+       "  This book is kept by the keepers of the harbour lamps, who\n"
+       "  write in it each night.\n"
+       "  - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\n"
+       "\n"
+       "1. The Lamps\n"
+       "\n"
+       "The lamps burn all night.\n",
+       3,
+       "3 4 RuleLine | TypedOtherwise 10 - - - - - - - - - - - - - - - - - - - - - - - - - - - -"
+       " - - - -",
+       "proposed by Underline: - (layout 10)\n"
+       "proposed by Underline: RuleLine (type 4)\n"
+       "proposed by LayoutMarkReview: - (layout 0)\n"
+       "winner: RuleLine (type 4)"},
+  };
+  ExpectDumpLines(cases);
 }
 
 // ---- Column layouts ----

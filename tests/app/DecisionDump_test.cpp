@@ -242,7 +242,8 @@ TEST(DecisionDump, WhyNamesTheDetectorThatRefusedALine) {
     const std::string below = run.dump.substr(at, 400);
     EXPECT_NE(below.find("\n      refused by CentredHeading: CentredHeading (the document "
                          "neither opens with a centred title nor sets most of its titles apart "
-                         "centred)\n      winner: None (type 0)\n"),
+                         "centred)\n      proposed by LayoutMarkReview: - (layout 1)\n"
+                         "      winner: None (type 0)\n"),
               std::string::npos)
         << below;
   }
@@ -260,7 +261,8 @@ TEST(DecisionDump, WhyNamesTheDetectorThatRefusedALine) {
 // With --why, the detectors of lines set in under the line above name what they propose: a
 // line set in at the text of a code's entry ("E011    Line too long") proposes the entry above
 // it and its own line as the entry's text, each named under its line, and a line of an
-// example under the sentence that introduces it proposes to keep its layout.
+// example under the sentence that introduces it proposes to keep its layout; the review of the
+// layout mark proposes that an entry whose next line continues it is no longer rolled out.
 TEST(DecisionDump, WhyNamesTheProposalsForLinesSetInUnderTheLineAbove) {
   struct Case {
     const char* document;  // in tests/fixtures
@@ -274,8 +276,14 @@ TEST(DecisionDump, WhyNamesTheProposalsForLinesSetInUnderTheLineAbove) {
       {"layout/error-codes-with-notes.txt", "  16   161 ",
        "\n      proposed by HangingByIndent: HangingByIndent (type 161)\n"
        "      winner: HangingByIndent (type 161)\n"},
+      {"e2e/field-index-labels.txt", " 105   160 ",
+       "\n      proposed by LayoutMarkReview: - (layout 9)\n"
+       "      proposed by HangingByIndent: HangingByIndent (type 160)\n"
+       "      proposed by LayoutMarkReview: - (layout 0)\n"
+       "      winner: HangingByIndent (type 160)\n"},
       {"layout/examples-at-prose-indent.txt", "  27     0 ",
-       "\n      proposed by IntroducedExample: - (layout 10)\n      winner: None (type 0)\n"},
+       "\n      proposed by IntroducedExample: - (layout 10)\n"
+       "      proposed by LayoutMarkReview: - (layout 10)\n      winner: None (type 0)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.document) + " line" + c.line);
