@@ -10,9 +10,8 @@ class PreHTML;
 struct WindowLine;
 
 // The layout rules: whether a line keeps its layout (is pre-formatted, rolled out as laid out)
-// and with which kind, from its own shape and that of its neighbours. PreHTML::PreformattedScore,
-// PreHTML::KeepAsLaidOut, PreHTML::RunIntoText and PreHTML::ReviewRollOutLine are defined with
-// these. Every rule names itself (LayoutRule) with the mark it sets or clears.
+// and with which kind, from its own shape and that of its neighbours. PreHTML::PreformattedScore
+// and PreHTML::ReviewRollOutLine are defined with these. Every rule names itself (LayoutRule) with the mark it sets or clears.
 
 // What a text shows of a table or drawing (CountLayout).
 struct LayoutCounts {

@@ -811,12 +811,18 @@ void LineAnalyser::MailBlockEnd() {
   block.Forget();
 }
 
+void RecordMeasuredMark(PreHTML& line, const Verdict& verdict) {
+  assert(verdict.layout != LayoutVerb::Keep && !verdict.typed &&
+         "a mark of the measure step keeps no line as laid out and types none");
+  line.Record(DecisionKey(), verdict);
+}
+
 void LineAnalyser::WriteMarks() {
   for (std::size_t i = 0; i < measuredCount_; ++i) {
     const MeasuredMark& mark = measured_[i];
-    line_.RecordMark(mark.verb == LayoutVerb::None
-                         ? Verdict().EndsParagraph(mark.paragraphEnd)
-                         : Verdict().Layout(mark.verb, mark.strength, mark.layoutRule));
+    RecordMeasuredMark(line_, mark.verb == LayoutVerb::None
+                                  ? Verdict().EndsParagraph(mark.paragraphEnd)
+                                  : Verdict().Layout(mark.verb, mark.strength, mark.layoutRule));
   }
 }
 

@@ -67,6 +67,27 @@ struct ColumnStarts {
   }
 };
 
+class PreHTML;
+class ProposalSlots;
+class Proposer;
+struct DecisionKeyForTests;
+
+// The right to write a line's decision (PreHTML::Apply). Held by the arbiter alone, which
+// settles the proposals of a round (ProposalSlots; DecideAlone, a round of one proposal; in
+// the check build also the Proposer, as the detectors write while they propose), and by the
+// measure, which records the marks a line shows on itself (RecordMeasuredMark): no detector
+// writes a line's type, layout mark, paragraph end or outline. The tests make the lines they
+// test with the decision they need through DecisionKeyForTests (tests/support/LineFlags.h).
+class DecisionKey {
+  DecisionKey() = default;
+  friend class ProposalSlots;
+  friend class Proposer;
+  friend void DecideAlone(PreHTML& line, FileControl& fc, Context& ctx, const char* name,
+                          const Verdict& verdict);
+  friend void RecordMeasuredMark(PreHTML& line, const Verdict& verdict);
+  friend struct DecisionKeyForTests;
+};
+
 // One logical input line on its way through the conversion: the statement with the
 // renderings that analysis and output build, its geometry (indent and length), its flags word
 // (LineFlag bits of text/StatementTypes.h), its pre-formatted mark, its positions in the
@@ -333,57 +354,25 @@ class PreHTML : public Statement {
   // withdraws an emphasis phrase that closes on the line (its markup on this line and on the
   // line where it opens goes back to the marks, with an INFO message at level 7) and makes a
   // bullet continuation (216) untyped.
+  // Only a holder of a DecisionKey writes: the arbiter, and the measure for the marks a line
+  // shows on itself. Each verb of the layout mark is a verdict of its own (LayoutVerb).
   // Inline, so that where the verdict is known (a type alone) the test of its consequences
   // is left out.
-  void Apply(FileControl& fc, const Verdict& verdict) {
+  void Apply(DecisionKey, FileControl& fc, const Verdict& verdict) {
     Record(verdict);
     if (verdict.layout == LayoutVerb::Keep || verdict.move != HeadingMove::None ||
         verdict.role != HeadingRole::None)
       ApplyConsequences(fc, verdict);
   }
-  const LineDecision& GetDecision() const { return decision_; }
-  // The line's type becomes code, as rule decided (Apply).
-  void SetLineType(int code, LineRule rule) { Record(Verdict().Type(code, rule)); }
-  // ---- The layout mark: whether the line keeps its layout ----
-  // The analysis of a line and of its neighbours proposes a layout, which the review after
-  // the classification (ReviewPreformattedMark) weighs against the line's type and score; a
-  // rule sure of its shape keeps the line as laid out at once; a rule that finds text runs
-  // the line into it. Each verb is a verdict of its own (Apply, LayoutVerb).
-  // A candidate: the line keeps its layout (kFlagPreformatted) with the strength given; the
-  // review decides whether it is rolled out, which is left as it stands.
-  void ProposeLayout(LayoutStrength strength, LayoutRule rule) {
-    Record(Verdict().Proposed(strength, rule));
-  }
-  // Decided now: the line keeps its layout with the strength given and is rolled out as laid
-  // out (kFlagRollOut), with the consequences Apply names.
-  void KeepAsLaidOut(FileControl& fc, LayoutStrength strength, LayoutRule rule) {
-    Apply(fc, Verdict().Kept(strength, rule));
-  }
-  // The line is text: neither a candidate nor rolled out, its strength None.
-  void RunIntoText(LayoutRule rule) { Record(Verdict().Text(rule)); }
-  // The line's own score decides its mark: a candidate with the strength the score gives
-  // (rule Score), or the line run into the text where the layout the score saw is that of a
-  // sentence (rule says which). The mark then rests on the score alone, which the review
-  // weighs again; any other verb gives the mark a reason of its own.
-  void ProposeLayoutByScore(int score) {
-    Record(Verdict().Layout(LayoutVerb::ProposeByScore, StrengthOfScore(score),
-                            LayoutRule::Score));
-  }
-  void RunIntoTextByScore(LayoutRule rule) {
-    Record(Verdict().Layout(LayoutVerb::RunIntoTextByScore, LayoutStrength::None, rule));
-  }
-  // Records a mark that the line's measure step found on the line itself (its layout mark or
-  // the end of its paragraph), as the verbs above do: such a verdict keeps no line as laid
-  // out and types none, so it has none of the consequences Apply names.
-  void RecordMark(const Verdict& verdict) {
-    assert(verdict.layout != LayoutVerb::Keep && !verdict.typed &&
-           "a mark of the measure step keeps no line as laid out and types none");
+  // Records verdict as Apply does, for a verdict that has none of the consequences Apply
+  // names: it keeps no line as laid out, moves no heading state and gives no heading a role.
+  void Record(DecisionKey, const Verdict& verdict) {
+    assert(verdict.layout != LayoutVerb::Keep && verdict.move == HeadingMove::None &&
+           verdict.role == HeadingRole::None && "a verdict with consequences goes through Apply");
     Record(verdict);
   }
+  const LineDecision& GetDecision() const { return decision_; }
   // ---- The paragraph end: whether the line ends its paragraph (kFlagParagraphEnd) ----
-  // The line ends its paragraph, for the reason rule. A line that ends one already keeps the
-  // reason it was first given.
-  void EndParagraph(LineRule rule) { Record(Verdict().EndsParagraph(rule)); }
   // Takes the paragraph end of other, with its reason (a work copy of a line and the line).
   void TakeParagraphEnd(const PreHTML& other) {
     decision_.endsParagraph = other.decision_.endsParagraph;
@@ -441,9 +430,6 @@ class PreHTML : public Statement {
   void SetExampleIndent(int indent) { exampleIndent_ = indent; }
   // The outline level of a heading (PlanLineOutline); level 0 after a reset.
   const OutlinePlacement& GetOutline() const { return decision_.outline; }
-  // The heading is placed at outline's level, as its rule planned (Apply): a level the line
-  // has already keeps the rule that first placed it.
-  void SetOutline(const OutlinePlacement& outline) { Record(Verdict().Outline(outline)); }
   // The facts of the line's shape that later steps ask (LineFacts), set by the verdicts that
   // find them (Apply).
   const LineFacts& GetFacts() const { return decision_.facts; }

@@ -214,7 +214,7 @@ void ProposalSlots::SettleSlots(FileControl& fc, Context& ctx) {
       }
       (void)fc;
 #else
-      line.Apply(fc, winner);
+      line.Apply(DecisionKey(), fc, winner);
 #endif
     });
   }
@@ -228,7 +228,7 @@ void Proposer::operator()(const LineSpan& span, const Verdict& verdict) const {
   slots_.For(span).Propose(detector_, rank_, verdict);
 #ifdef KELVANE_CHECK_ARBITER
   // The road of detectors that write as they look, kept to check the arbiter against.
-  span.Each([&](PreHTML& line, int) { line.Apply(fc_, verdict); });
+  span.Each([&](PreHTML& line, int) { line.Apply(DecisionKey(), fc_, verdict); });
 #endif
 }
 

@@ -266,7 +266,7 @@ inline void DecideAlone(PreHTML& line, FileControl& fc, Context& ctx, const char
                         const Verdict& verdict) {
 #ifndef KELVANE_CHECK_ARBITER
   if (!NotesWhy(ctx)) [[likely]] {
-    line.Apply(fc, verdict);
+    line.Apply(DecisionKey(), fc, verdict);
     return;
   }
 #endif

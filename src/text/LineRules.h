@@ -176,8 +176,8 @@ std::string_view LineRuleName(LineRule rule);
 
 // The rule that set or cleared a line's layout mark: whether it keeps its layout
 // (kFlagPreformatted), how strongly (its pre-formatted kind) and whether it is rolled out as
-// laid out (kFlagRollOut). Every change of the mark names the rule that made it
-// (PreHTML::ProposeLayout, KeepAsLaidOut, RunIntoText), and the line keeps the last one, so
+// laid out (kFlagRollOut). Every change of the mark names the rule that made it (a verb of
+// the layout mark, LayoutVerb, in a verdict), and the line keeps the last one, so
 // that a line kept as laid out, or run into a paragraph, can be traced to the decision that
 // made it.
 enum class LayoutRule : std::uint8_t {

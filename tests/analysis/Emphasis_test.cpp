@@ -32,7 +32,7 @@ class EmphasisTest : public ContextFixture {
     auto line = lines.empty() ? std::make_unique<PreHTML>()
                               : std::make_unique<PreHTML>(lines.back().get());
     line->SetText(text);
-    line->SetLineType(type, LineRule::None);
+    SetLineType(*line, type, LineRule::None);
     lines.push_back(std::move(line));
     return *lines.back();
   }
@@ -273,7 +273,7 @@ TEST_F(EmphasisTest, PhraseClosingLaterIsMatchedBack) {
   EXPECT_TRUE(messages.empty());
 
   // Rolling the closing line out withdraws the pair.
-  last.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::Score);
+  KeepAsLaidOut(last, fc, StrengthOfScore(1), LayoutRule::Score);
   EXPECT_EQ(first.GetOutputMark(kEmphasisStartMark), 0);
   EXPECT_EQ(last.GetOutputMark(kEmphasisEndMark), 0);
   EXPECT_STREQ(first.GetText(), "start of *a phrase");
@@ -301,7 +301,7 @@ TEST_F(EmphasisTest, SearchBackStops) {
     PreHTML& start = Add("start of *a phrase", c.startType);
     PreHTML& gap = Add(c.blankType == kTypeBlank ? "" : "words", c.blankType);
     if (c.rollOutGap)
-      gap.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+      KeepAsLaidOut(gap, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     PreHTML& end = Add("ends here* now");
     EXPECT_EQ(Tidy(end), "ends here* now");
     EXPECT_STREQ(start.GetText(), "start of *a phrase");
@@ -322,7 +322,7 @@ TEST_F(EmphasisTest, SearchBackRefusals) {
   Add("x", kTypeHeading1);
   PreHTML& start = Add("a *phrase");
   PreHTML& rolled = Add("ends* here");
-  rolled.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+  KeepAsLaidOut(rolled, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
   EXPECT_EQ(Tidy(rolled), "ends* here");
   EXPECT_STREQ(start.GetText(), "a *phrase");
   EXPECT_EQ(start.GetOutputMark(kEmphasisStartMark), 0);
@@ -505,7 +505,7 @@ TEST_F(EmphasisTest, OpeningWaitsForAClosingInItsParagraph) {
     PreHTML& start = *phrase.start;
     PreHTML& middle = *phrase.middle;
     PreHTML& end = *phrase.end;
-    middle.SetLineType(c.middleType, LineRule::None);
+    SetLineType(middle, c.middleType, LineRule::None);
     SetLineFlags(middle, c.middleFlags);
     middle.SetIndent(c.middleIndent);
     TextString first("start of *a phrase");

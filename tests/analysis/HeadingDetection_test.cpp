@@ -14,6 +14,7 @@
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
 #include "support/AnalysedWindow.h"
+#include "support/LineFlags.h"
 #include "text/StatementTypes.h"
 #include "text/TextString.h"
 
@@ -56,7 +57,7 @@ class HeadingDetection : public ::testing::Test {
                                   : std::make_unique<PreHTML>(lines.back().get()));
     PreHTML& line = *lines.back();
     line.SetText(text);
-    line.SetLineType(type, LineRule::None);
+    SetLineType(line, type, LineRule::None);
     line.SetStartPosition(fc, TextPosition(0, lineNumber));
     return line;
   }

@@ -19,6 +19,7 @@
 #include "policy/PolicyCalculation.h"
 #include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
+#include "support/LineFlags.h"
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
 
@@ -103,13 +104,13 @@ TEST_F(LayoutRulesTest, PreformattedScoreAfterTheLineAbove) {
 
   // After a roll-out line its kind, less 2, carries on ...
   PreHTML& rollOut = Add("x    y");
-  rollOut.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::SourceLine);
+  KeepAsLaidOut(rollOut, fc, LayoutStrength::Code, LayoutRule::SourceLine);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &rollOut, 0), 8);
-  rollOut.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::Score);
+  KeepAsLaidOut(rollOut, fc, StrengthOfScore(1), LayoutRule::Score);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &rollOut, 0), 0);
   // ... and a deeply indented line at the same indent continues it.
   PreHTML& deep = Add("        x    y");
-  deep.KeepAsLaidOut(fc, StrengthOfScore(3), LayoutRule::Score);
+  KeepAsLaidOut(deep, fc, StrengthOfScore(3), LayoutRule::Score);
   EXPECT_EQ(Add("        plain words").PreformattedScore(fc, &deep, 0), 7);
   EXPECT_EQ(Add("         plain words").PreformattedScore(fc, &deep, 0), 1);
   EXPECT_EQ(Add("        typed words", kTypeDefinition).PreformattedScore(fc, &deep, 0), 3);
@@ -119,13 +120,13 @@ TEST_F(LayoutRulesTest, PreformattedScoreAfterTheUnderlineOfAHeading) {
   PreHTML& heading = Add("Heading", kTypeUnderlinedHeading2);
   heading.SetFlag(kFlagUnderlined, true);
   PreHTML& underline = Add("=-=-=-=", kTypeHeaderNull);
-  underline.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::MixedRule);
+  KeepAsLaidOut(underline, fc, LayoutStrength::Code, LayoutRule::MixedRule);
   EXPECT_EQ(Add("plain words").PreformattedScore(fc, &underline, 0), 0);
 }
 
 TEST_F(LayoutRulesTest, PreformattedScoreContinuesARollOutBlock) {
   PreHTML& rollOut = Add("        x    y");
-  rollOut.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+  KeepAsLaidOut(rollOut, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
   PreHTML& middle = Add("        plain words");
   PreHTML& after = Add("        more words");
   EXPECT_EQ(Add("next").PreformattedScore(fc, &middle, 0), 3);
@@ -173,12 +174,12 @@ TEST_F(LayoutRulesTest, PreformattedScoreReadsItsMeasureOnlyAgainstTheSameLineAb
 
 TEST_F(LayoutRulesTest, RollOutMarkEndsABulletContinuation) {
   PreHTML& line = Add("continued", kTypeBulletContinuation);
-  line.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::ColumnLayout);
+  KeepAsLaidOut(line, fc, StrengthOfScore(1), LayoutRule::ColumnLayout);
   EXPECT_TRUE(line.HasFlag(kFlagRollOut));
   EXPECT_EQ(line.GetLineType(), kTypeUntyped);
   EXPECT_EQ(line.GetDecision().typeRule, LineRule::RollOutEndsBullet);
   EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::ColumnLayout);
-  line.RunIntoText(LayoutRule::Legend);
+  RunIntoText(line, LayoutRule::Legend);
   EXPECT_FALSE(line.HasFlag(kFlagRollOut | kFlagPreformatted));
   EXPECT_EQ(line.GetLayoutMark().strength, LayoutStrength::None);
   EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::Legend);
@@ -189,12 +190,12 @@ TEST_F(LayoutRulesTest, RollOutMarkEndsABulletContinuation) {
 // rule that finds it text again only confirms that.
 TEST_F(LayoutRulesTest, RunningIntoTextNotesTheRuleOfALineWithoutAMark) {
   PreHTML& line = Add("Installing the tool");
-  line.RunIntoText(LayoutRule::Heading);
+  RunIntoText(line, LayoutRule::Heading);
   const LayoutMark mark = line.GetLayoutMark();
   EXPECT_FALSE(mark.proposed || mark.rolledOut);
   EXPECT_EQ(mark.strength, LayoutStrength::None);
   EXPECT_EQ(mark.rule, LayoutRule::Heading);
-  line.RunIntoText(LayoutRule::Legend);
+  RunIntoText(line, LayoutRule::Legend);
   EXPECT_EQ(line.GetLayoutMark().rule, LayoutRule::Heading);
 }
 
@@ -260,8 +261,8 @@ TEST_F(LayoutRulesTest, AVerdictThatOnlyConfirmsKeepsTheFirstRule) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     PreHTML& line = Add("    1.3 thru 1.5.2  1.2         1995-1999   CNRI        yes");
-    line.Apply(fc, c.first);
-    line.Apply(fc, c.then);
+    Decide(line, fc, c.first);
+    Decide(line, fc, c.then);
     EXPECT_EQ(line.GetLineType(), c.type);
     EXPECT_EQ(LineRuleName(line.GetLineRule()), LineRuleName(c.typeRule));
     EXPECT_EQ(LayoutRuleName(line.GetLayoutMark().rule), LayoutRuleName(c.layoutRule));
@@ -291,21 +292,21 @@ TEST_F(LayoutRulesTest, OutlinePlacementsAndFactsGoThroughTheOneWriter) {
     SCOPED_TRACE(c.what);
     PreHTML& line = Add("1. Introduction", kTypeHeading1);
     if (c.first.rule != LineRule::None)
-      line.Apply(fc, Verdict().Outline(c.first));
-    line.Apply(fc, Verdict().Outline(c.then));
+      Decide(line, fc, Verdict().Outline(c.first));
+    Decide(line, fc, Verdict().Outline(c.then));
     EXPECT_EQ(line.GetOutline().level, c.expected.level);
     EXPECT_EQ(LineRuleName(line.GetOutline().rule), LineRuleName(c.expected.rule));
   }
 
   PreHTML& fence = Add("```");
-  fence.Apply(fc, Verdict().Fact(&LineFacts::closesListing));
-  fence.Apply(fc, Verdict().Fact(&LineFacts::commentMargin).Text(LayoutRule::Legend));
-  fence.Apply(fc, Verdict().Kept(LayoutStrength::Code, LayoutRule::FencedListing));
+  Decide(fence, fc, Verdict().Fact(&LineFacts::closesListing));
+  Decide(fence, fc, Verdict().Fact(&LineFacts::commentMargin).Text(LayoutRule::Legend));
+  Decide(fence, fc, Verdict().Kept(LayoutStrength::Code, LayoutRule::FencedListing));
   EXPECT_TRUE(fence.GetFacts().closesListing);
   EXPECT_TRUE(fence.GetFacts().commentMargin);
   EXPECT_FALSE(fence.GetFacts().pageWideRule);
   EXPECT_EQ(fence.GetFlags() & kDecisionFlagsMask, kFlagPreformatted | kFlagRollOut);
-  fence.Apply(fc, Verdict().Text(LayoutRule::Legend).EndsParagraph(LineRule::Legend));
+  Decide(fence, fc, Verdict().Text(LayoutRule::Legend).EndsParagraph(LineRule::Legend));
   EXPECT_EQ(fence.GetFlags() & kDecisionFlagsMask, static_cast<unsigned>(kFlagParagraphEnd));
 }
 
@@ -316,9 +317,9 @@ TEST_F(LayoutRulesTest, ReviewWeighsBarsInProseOnlyForAMarkOfTheScoreAlone) {
   const char* text = "Write the pattern as s|a|b| or s|x|y| and the slashes need no escapes.";
   PreHTML& scored = Add(text);
   ASSERT_GT(scored.PreformattedScore(fc, nullptr, 0), 0);
-  scored.ProposeLayoutByScore(scored.PreformattedScore(fc, nullptr, 0));
+  ProposeLayoutByScore(scored, scored.PreformattedScore(fc, nullptr, 0));
   PreHTML& reasoned = Add(text);
-  reasoned.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
+  ProposeLayout(reasoned, LayoutStrength::Block, LayoutRule::MailHeader);
   const struct {
     PreHTML& line;
     bool laidOut;
@@ -339,9 +340,9 @@ TEST_F(LayoutRulesTest, ReviewWeighsBarsInProseOnlyForAMarkOfTheScoreAlone) {
 TEST_F(LayoutRulesTest, ReviewDoesNotRollOutATypedLineAndLeavesItsProposal) {
   ctx.LineStage = kLineStageAnalysis;
   PreHTML& rolledOut = Add("x    y", kTypeQuoted);
-  rolledOut.KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::MailHeader);
+  KeepAsLaidOut(rolledOut, fc, LayoutStrength::Block, LayoutRule::MailHeader);
   PreHTML& proposed = Add("x    y", kTypeQuoted);
-  proposed.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
+  ProposeLayout(proposed, LayoutStrength::Block, LayoutRule::MailHeader);
   const struct {
     PreHTML& line;
     LayoutRule rule;
@@ -374,7 +375,7 @@ TEST_F(LayoutRulesTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
   end.SetOwnedText(kEmphasisEndText, "*");
   end.SetOwnedText(kEmphasisClosingText, "\\b0}");
 
-  end.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::Score);
+  KeepAsLaidOut(end, fc, StrengthOfScore(1), LayoutRule::Score);
   EXPECT_STREQ(start.GetText(), "some *bold");
   EXPECT_STREQ(middle.GetText(), "words");
   EXPECT_STREQ(end.GetText(), "text* here");
@@ -386,7 +387,7 @@ TEST_F(LayoutRulesTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
             std::string::npos);
 
   // Nothing is left to withdraw.
-  end.KeepAsLaidOut(fc, StrengthOfScore(1), LayoutRule::Score);
+  KeepAsLaidOut(end, fc, StrengthOfScore(1), LayoutRule::Score);
   EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -416,14 +417,14 @@ TEST_F(LayoutRulesTest, ReviewScoresUntypedLinesAgain) {
     SCOPED_TRACE(c.type);
     PreHTML& line = Add("Name      Age", c.type);
     if (!c.rollOut)
-      line.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+      KeepAsLaidOut(line, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     ReviewPreformattedMark(fc, line, nullptr);
     EXPECT_EQ(line.HasFlag(kFlagRollOut), c.rollOut);
   }
 
   // A line already marked keeps the mark whatever its score.
   PreHTML& marked = Add("plain words");
-  marked.ProposeLayout(LayoutStrength::None, LayoutRule::ColumnLayout);
+  ProposeLayout(marked, LayoutStrength::None, LayoutRule::ColumnLayout);
   ReviewPreformattedMark(fc, marked, nullptr);
   EXPECT_TRUE(marked.HasFlag(kFlagRollOut));
   EXPECT_EQ(marked.GetLayoutMark().strength, LayoutStrength::None);
@@ -443,9 +444,9 @@ TEST_F(LayoutRulesTest, ReviewTakesTheMarkFromContinuationsAndTheirLineAbove) {
   for (const int type : {kTypeHangingContinuation, kTypeDefinitionContinuation}) {
     SCOPED_TRACE(type);
     PreHTML& above = Add("term    text", kTypeDefinition);
-    above.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+    KeepAsLaidOut(above, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     PreHTML& line = Add("        more", type);
-    line.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+    KeepAsLaidOut(line, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     ReviewPreformattedMark(fc, line, &above);
     EXPECT_FALSE(line.HasFlag(kFlagRollOut));
     EXPECT_FALSE(above.HasFlag(kFlagRollOut));
@@ -455,7 +456,7 @@ TEST_F(LayoutRulesTest, ReviewTakesTheMarkFromContinuationsAndTheirLineAbove) {
 TEST_F(LayoutRulesTest, ReviewDropsTheMarkOfLongLinesAndHtmlSections) {
   ctx.LineStage = kLineStageAnalysis;
   PreHTML& longLine = Add(std::string(111, 'x').c_str(), kTypeQuoted);
-  longLine.KeepAsLaidOut(fc, LayoutStrength::Block, LayoutRule::MailHeader);
+  KeepAsLaidOut(longLine, fc, LayoutStrength::Block, LayoutRule::MailHeader);
   ReviewPreformattedMark(fc, longLine, nullptr);
   EXPECT_FALSE(longLine.HasFlag(kFlagRollOut));
   EXPECT_EQ(longLine.GetLayoutMark().strength, LayoutStrength::None);
@@ -463,7 +464,7 @@ TEST_F(LayoutRulesTest, ReviewDropsTheMarkOfLongLinesAndHtmlSections) {
 
   ctx.GetPassTracker(kLocationAnalysis).inHtml = 1;
   PreHTML& html = Add("x", kTypeQuoted);
-  html.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
+  ProposeLayout(html, LayoutStrength::Block, LayoutRule::MailHeader);
   ReviewPreformattedMark(fc, html, nullptr);
   EXPECT_EQ(html.GetLayoutMark().strength, LayoutStrength::None);
 }

@@ -17,6 +17,7 @@
 #include "policy/PolicyCalculation.h"
 #include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
+#include "support/LineFlags.h"
 #include "text/LineRules.h"
 #include "text/StatementTypes.h"
 #include "text/TextPosition.h"
@@ -208,7 +209,7 @@ TEST_F(LineAnalysisTest, PlainTextOutputLeavesEveryLineUntyped) {
   textFc.AttachContext(&textCtx);
   PreHTML line;
   line.SetText("");
-  line.SetLineType(kTypeBlank, LineRule::None);
+  SetLineType(line, kTypeBlank, LineRule::None);
   EXPECT_EQ(line.AnalyseLine(textFc, textCtx), kTypeUntyped);
 }
 
@@ -278,7 +279,7 @@ TEST_F(LineAnalysisTest, DirectivesAndTaggedLinesProposeTheirType) {
   Add("$_$_DEFINE_VARIABLE y", kTagDefineVariable);
   Add("$_$_BEGIN_PRE", kTagBeginPre);
   // A line given no type, not even untyped, is made untyped.
-  Add("an untagged line").SetLineType(kTagNone, LineRule::None);
+  SetLineType(Add("an untagged line"), kTagNone, LineRule::None);
   Add("");
   Analyse();
   ctx.Why = nullptr;
@@ -443,9 +444,9 @@ TEST_F(LineAnalysisTest, AContentsEntryEndingInItsPageNumberIsWhole) {
     SCOPED_TRACE(c.entry);
     lines.clear();
     AddAll({"", "   3.  Shelves ........................ 5", c.entry, c.below, ""});
-    lines[0]->SetLineType(kTypeBlank, LineRule::None);
-    lines[1]->SetLineType(kTypeContentsHeading1, LineRule::None);
-    lines[2]->SetLineType(kTypeContentsHeading2, LineRule::None);
+    SetLineType(*lines[0], kTypeBlank, LineRule::None);
+    SetLineType(*lines[1], kTypeContentsHeading1, LineRule::None);
+    SetLineType(*lines[2], kTypeContentsHeading2, LineRule::None);
     (void)lines[3]->AnalyseLine(fc, ctx);
     EXPECT_EQ(Type(3) == kTypeNull, c.joined);
     const std::string below(c.below);
@@ -1077,10 +1078,10 @@ class RollOutReviewTest : public LineAnalysisTest {
     PreHTML& line = Add(text);
     // An untyped line is one no verdict has decided.
     if (type != kTypeUntyped)
-      line.SetLineType(type, LineRule::None);
+      SetLineType(line, type, LineRule::None);
     // The roll-out is a verdict of its own; the other bits are flags.
     if ((flags & kFlagRollOut) != 0)
-      line.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+      KeepAsLaidOut(line, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     if ((flags & ~kFlagRollOut) != 0)
       line.SetFlag(flags & ~kFlagRollOut, true);
     return line;
@@ -1140,10 +1141,10 @@ TEST_F(RollOutReviewTest, ARuleOpeningADrawingJoinsIt) {
     lines.clear();
     Typed(c.above == kTypeBlank ? "" : "Some text", c.above);
     PreHTML& rule = Add("   -----------------------------------");
-    rule.SetLineType(kTypeLine, c.ruleRule);
+    SetLineType(rule, kTypeLine, c.ruleRule);
     // The underline test records a rule across the page as such beside its rule.
     if (c.ruleRule == LineRule::PageWideRule)
-      rule.Apply(fc, Verdict().Fact(&LineFacts::pageWideRule));
+      Decide(rule, fc, Verdict().Fact(&LineFacts::pageWideRule));
     PreHTML& block = Typed(c.below, kTypeUntyped, kFlagRollOut);
     block.ReviewRollOutLine(fc, ctx);
     EXPECT_EQ(rule.HasFlag(kFlagRollOut), c.joins);

@@ -15,6 +15,7 @@
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
 #include "support/ContextFixture.h"
+#include "support/LineFlags.h"
 #include "text/StatementTypes.h"
 
 // A chain of linked lines, as the window links them, in the analysis pass unless a test says
@@ -34,7 +35,7 @@ class LineChainTest : public ContextFixture {
                               : std::make_unique<PreHTML>(lines.back().get());
     line->SetText(text);
     if (type != kTypeUntyped)
-      line->SetLineType(type, LineRule::None);
+      SetLineType(*line, type, LineRule::None);
     lines.push_back(std::move(line));
     return *lines.back();
   }

@@ -9,6 +9,7 @@
 #include "policy/FileControl.h"
 #include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
+#include "support/LineFlags.h"
 #include "text/StatementTypes.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST_F(TidyLineTest, WindowsPunctuationStaysForTheRtfWriter) {
   EXPECT_EQ(Str(line), "\x93quoted\x94");
   // After a heading the characters stay as typed.
   PreHTML heading;
-  heading.SetLineType(kTypeUnderlinedHeading1, LineRule::UnderlinedHeading);
+  SetLineType(heading, kTypeUnderlinedHeading1, LineRule::UnderlinedHeading);
   Tidy("\x93quoted\x94", &heading);
   EXPECT_EQ(Str(line), "\x93quoted\x94");
 }

@@ -59,7 +59,7 @@ TEST_F(LineShapesTest, TaggedTypesAreTheContentsListAndTheDirectiveTags) {
 
 TEST_F(LineShapesTest, LineRecordSummarisesTheLine) {
   PreHTML& line = Add("   Some text");
-  line.SetLineType(kTypeUnderlinedHeading2, LineRule::None);
+  SetLineType(line, kTypeUnderlinedHeading2, LineRule::None);
   line.GetTidy().Assign("   Some text   ");
   line.SetFlag(kFlagCentred | kFlagChangeBar, true);
   line.SetSpecialFormat(3);
@@ -110,7 +110,7 @@ TEST_F(LineShapesTest, LineRecordClassTests) {
   PreHTML& line = Add("x");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.type);
-    line.SetLineType(c.type, LineRule::None);
+    SetLineType(line, c.type, LineRule::None);
     const LineContext record = Record(&line);
     EXPECT_EQ(record.isHeading, c.heading);
     EXPECT_EQ(record.isBullet, c.bullet);
@@ -119,7 +119,7 @@ TEST_F(LineShapesTest, LineRecordClassTests) {
   }
   // The end of a list is a list line while a list is open in the pass at work.
   ctx.GetPassTracker(kLocationAnalysis).openListCount = 1;
-  line.SetLineType(kTagEndList, LineRule::None);
+  SetLineType(line, kTagEndList, LineRule::None);
   EXPECT_TRUE(Record(&line).isListLine);
 }
 
@@ -128,7 +128,7 @@ TEST_F(LineShapesTest, LineRecordClassTests) {
 // retaken. The view of no line reads as a blank line.
 TEST_F(LineShapesTest, WindowLineReadsTheLineAsItStands) {
   PreHTML& line = Add("  Some text");
-  line.SetLineType(kTypeHeading1, LineRule::None);
+  SetLineType(line, kTypeHeading1, LineRule::None);
   SetLineFlags(line, kFlagRollOut);
   WindowLine view(&line);
   EXPECT_EQ(view.Line(), &line);
@@ -136,8 +136,8 @@ TEST_F(LineShapesTest, WindowLineReadsTheLineAsItStands) {
   EXPECT_EQ(view.Length(), 11);
   EXPECT_EQ(view.LastNonBlankColumn(), 11);
 
-  line.SetLineType(kTypeBullet, LineRule::None);
-  line.RunIntoText(LayoutRule::ColumnLayout);
+  SetLineType(line, kTypeBullet, LineRule::None);
+  RunIntoText(line, LayoutRule::ColumnLayout);
   line.SetFlag(kFlagCentred, true);
   line.GetTidy().Assign("  Some longer text  ");
   line.ForgetView();
@@ -261,9 +261,9 @@ TEST_F(DefinitionTest, StrongSeparatorReachesFurtherAndFollowsRunningText) {
 
 TEST_F(DefinitionTest, DefinitionNeedsAnUntypedLineAndTheSwitches) {
   PreHTML& line = Add("term - a description");
-  line.SetLineType(kTypeNewParagraph, LineRule::None);
+  SetLineType(line, kTypeNewParagraph, LineRule::None);
   EXPECT_EQ(TestDefinitionLine(fc, line, kTypeBlank), kNotClassified);
-  line.SetLineType(kTypeUntyped, LineRule::None);
+  SetLineType(line, kTypeUntyped, LineRule::None);
 
   fc.Bool(PolicyId::SearchForDefinitions).value = 0;
   EXPECT_EQ(TestDefinitionLine(fc, line, kTypeBlank), kNotClassified);

@@ -71,12 +71,12 @@ TEST(PreHTML, ResetKeepsTheDriverBitsAndSetsIncluded) {
   EXPECT_EQ(line.GetFlags(), static_cast<unsigned>(kFlagIncluded));
 
   line.SetText("  text");
-  line.SetLineType(kTypeHeading2, LineRule::None);
+  SetLineType(line, kTypeHeading2, LineRule::None);
   line.SetTaggedType(kTagLine);
   SetLineFlags(line, 0xFFFFFFFFu);
   line.SetWidthOffset(4);
   line.SetSpecialFormat(3);
-  line.ProposeLayout(LayoutStrength::Block, LayoutRule::MailHeader);
+  ProposeLayout(line, LayoutStrength::Block, LayoutRule::MailHeader);
   line.SetAnchorPosition(5, 12);
   line.SetOutputMark(1, 9);
   line.SetSectionNumber(0, 3);
@@ -135,7 +135,7 @@ TEST(PreHTML, CopyFromTakesTheAnalysisAndDeepCopiesOwnedTexts) {
   LogErrorHandler quiet;
   PreHTML source;
   source.SetText("  Heading words");
-  source.SetLineType(kTypeHeading1, LineRule::None);
+  SetLineType(source, kTypeHeading1, LineRule::None);
   source.SetTaggedType(kTagLinkPoint);
   source.SetFirstWordLength(7);
   source.SetStartPosition(fc, TextPosition(2, 8));
@@ -143,7 +143,7 @@ TEST(PreHTML, CopyFromTakesTheAnalysisAndDeepCopiesOwnedTexts) {
   source.GetTidy().Assign("tidy");
   source.SetWidthOffset(3);
   source.SetSpecialFormat(2);
-  source.ProposeLayout(LayoutStrength::Code, LayoutRule::SourceLine);
+  ProposeLayout(source, LayoutStrength::Code, LayoutRule::SourceLine);
   source.SetAnchorPosition(0, 11);
   source.SetOutputMark(3, 21);
   source.SetFlag(kFlagCentred | kFlagHeadingTag | 0x80000u, true);
@@ -274,7 +274,7 @@ TEST(PreHTML, RollOutLinesAreOneSegmentAndWidthOffsetsWiden) {
 
   line.SetWidthOffset(0);
   FileControl fc;
-  line.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+  KeepAsLaidOut(line, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
   ASSERT_TRUE(line.GetWrappedSegment(10, 5, " ", "", "", out, &next, 0));
   EXPECT_STREQ(out.GetText(), text.c_str() + 5);
   EXPECT_EQ(next, static_cast<int>(text.size()));
@@ -337,7 +337,7 @@ TEST(PreHTML, HangingIndentFollowsContinuationsOrTheSecondWord) {
     if (c.nextType != kTypeEndOfFile) {
       next = std::make_unique<PreHTML>(&line);
       next->SetText(c.nextText);
-      next->SetLineType(c.nextType, LineRule::None);
+      SetLineType(*next, c.nextType, LineRule::None);
     }
     EXPECT_EQ(line.GetHangingIndent(), c.expected);
   }
@@ -354,7 +354,7 @@ class PreHTMLStatistics : public ::testing::Test {
       lines.push_back(lines.empty() ? std::make_unique<PreHTML>()
                                     : std::make_unique<PreHTML>(lines.back().get()));
       lines.back()->SetText(text);
-      lines.back()->SetLineType(type, LineRule::None);
+      SetLineType(*lines.back(), type, LineRule::None);
       SetLineFlags(*lines.back(), flags);
     }
     for (auto& line : lines)
@@ -460,15 +460,15 @@ TEST_F(PreHTMLStatistics, ParagraphIndents) {
     AnalysisStatistics counts;
     PreHTML previous;
     previous.SetText(c.previousText);
-    previous.SetLineType(c.previousType, LineRule::None);
+    SetLineType(previous, c.previousType, LineRule::None);
     PreHTML line(&previous);
     line.SetText(c.text);
-    line.SetLineType(c.type, LineRule::None);
+    SetLineType(line, c.type, LineRule::None);
     std::unique_ptr<PreHTML> next;
     if (c.nextType != kTypeEndOfFile) {
       next = std::make_unique<PreHTML>(&line);
       next->SetText(c.nextText);
-      next->SetLineType(c.nextType, LineRule::None);
+      SetLineType(*next, c.nextType, LineRule::None);
     }
     (void)previous.AddToStatistics(policies, counts);
     (void)line.AddToStatistics(policies, counts);

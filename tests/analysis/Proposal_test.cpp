@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/PreHTML.h"
@@ -12,6 +13,10 @@
 
 // Proposals for a span of lines: the lines a span takes, the order it visits them in, and the
 // winner the arbiter writes on each of its lines alone.
+
+// Only the arbiter and the measure make the key that the one writer of a line's decision
+// takes: a detector that tried to write a line directly would not compile.
+static_assert(!std::is_default_constructible_v<DecisionKey>);
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "policy/FileControl.h"
 #include "rtf/RtfHelpers.h"
 #include "support/ContextFixture.h"
+#include "support/LineFlags.h"
 #include "text/LineRules.h"
 #include "text/StatementTypes.h"
 #include "text/ProductIdentity.h"
@@ -161,7 +162,7 @@ TEST_F(SectionReferencesTest, AHeadingsOwnNumberGivesNoWarning) {
     messages.clear();
     PreHTML line;
     line.SetText(c.line);
-    line.SetLineType(c.type, LineRule::None);
+    SetLineType(line, c.type, LineRule::None);
     EXPECT_EQ(line.ConvertReferences(fc, ctx), c.links);
     EXPECT_EQ(CountMessages("WARNING: Can't find section"), 0);
   }

@@ -19,6 +19,7 @@
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
 #include "support/ContextFixture.h"
+#include "support/LineFlags.h"
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
 
@@ -253,7 +254,7 @@ TEST(ReadsAsProse, CountsPlainWordsAndSentenceEnds) {
 // does not take the example's pre-formatted mark; a line deeper in it does.
 TEST_F(SourceShapesTest, PreformattedScoreEndsWithItsExample) {
   PreHTML& example = Add("    make install");
-  example.KeepAsLaidOut(fc, LayoutStrength::Code, LayoutRule::Example);
+  KeepAsLaidOut(example, fc, LayoutStrength::Code, LayoutRule::Example);
   example.SetExampleIndent(0);
   const int carried = ScoreOf(LayoutStrength::Code) - 2;
   EXPECT_EQ(Add("    make clean").PreformattedScore(fc, &example, 0), carried);

@@ -11,6 +11,7 @@
 #include "policy/FileControl.h"
 #include "policy/LineWhy.h"
 #include "support/ContextFixture.h"
+#include "support/LineFlags.h"
 #include "tags/LineTags.h"
 #include "text/StatementTypes.h"
 
@@ -162,7 +163,7 @@ TEST_F(TagExecutionTest, FallbackReportsUnknownAndUnimplementedTags) {
 // A blank line whose tag the interpreter handled is no blank line: --why names the step.
 TEST_F(TagExecutionTest, FallbackPutsTheInterpretersOutputInPlace) {
   line.SetText("H[[SUPER 2]]O");
-  line.SetLineType(kTypeBlank, LineRule::None);
+  SetLineType(line, kTypeBlank, LineRule::None);
   line.SetStartPosition(fc, TextPosition(0, 4));
   TextString message;
   int level = -1;

@@ -20,6 +20,7 @@
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
 #include "support/ContextFixture.h"
+#include "support/LineFlags.h"
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
 
@@ -284,11 +285,11 @@ TEST_F(UnderlinesAndTitlesTest, ARuleUnderADrawingIsALineOfTheDrawing) {
     for (const char* drawn : {c.markLine, "              |", "              V"}) {
       PreHTML& line = Add(drawn);
       if (c.aboveRollOut)
-        line.KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+        KeepAsLaidOut(line, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     }
     PreHTML* above = &Add(c.above);
     if (c.aboveRollOut)
-      above->KeepAsLaidOut(fc, LayoutStrength::None, LayoutRule::ColumnLayout);
+      KeepAsLaidOut(*above, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     if (c.blankBetween)
       above = &Add("", kTypeBlank);
     PreHTML& rule = Add("       --------------------------");
@@ -607,7 +608,7 @@ TEST_F(UnderlinesAndTitlesTest, AnUnderlinedLabelledItemIsAHeading) {
 TEST_F(UnderlinesAndTitlesTest, AnUnderlinedHeadingIsNoRollOutLine) {
   Add("", kTypeBlank);
   PreHTML& heading = Add("Copyright Notices");
-  heading.KeepAsLaidOut(fc, StrengthOfScore(3), LayoutRule::ScoreReviewed);
+  KeepAsLaidOut(heading, fc, StrengthOfScore(3), LayoutRule::ScoreReviewed);
   (void)Underline(nullptr, &heading, Add("-----------------"), nullptr);
   EXPECT_EQ(heading.GetLineType(), kTypeUnderlinedHeading3);
   EXPECT_FALSE(heading.HasFlag(kFlagRollOut));

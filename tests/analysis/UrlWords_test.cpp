@@ -12,6 +12,7 @@
 #include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
 #include "support/Growth.h"
+#include "support/LineFlags.h"
 #include "text/ProductIdentity.h"
 #include "text/ProtectedSpans.h"
 
@@ -312,7 +313,7 @@ TEST_F(UrlWordsTest, ShortWordsContentsLinesAndOtherPassesAreLeftAlone) {
   EXPECT_EQ(Convert("a.bc x@y. ab/c"), "a.bc x@y. ab/c");
   PreHTML contents;
   contents.SetText("1.2 see www.example.com");
-  contents.SetLineType(kTypeContentsHeading2, LineRule::None);
+  SetLineType(contents, kTypeContentsHeading2, LineRule::None);
   contents.DoOutputWordConversions(fc, ctx, 0, 0);
   EXPECT_STREQ(contents.GetText(), "1.2 see www.example.com");
   SetPass(1, 0, 0);

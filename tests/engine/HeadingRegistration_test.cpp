@@ -10,6 +10,7 @@
 #include "engine/Context.h"
 #include "engine/HeadingList.h"
 #include "policy/FileControl.h"
+#include "support/LineFlags.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(HeadingRegistrationTest, RegistersALineAtItsPosition) {
 
   PreHTML line;
   line.SetText("Setup {advanced}");
-  line.SetLineType(111, LineRule::None);
+  SetLineType(line, 111, LineRule::None);
   ctx.CodeLocation = kLocationAnalysis;
   ctx.pGetTracker()->currentPosition.Set(12, 3);
   RegisterHeadingLine(ctx, control, &line);
@@ -124,7 +125,7 @@ TEST_F(HeadingRegistrationTest, RegistersALineAtItsPosition) {
 
   PreHTML placed;
   placed.SetText("Placed");
-  placed.SetLineType(101, LineRule::None);
+  SetLineType(placed, 101, LineRule::None);
   placed.SetStartPosition(control, TextPosition(40, 2));
   RegisterHeadingLine(ctx, control, &placed);
   ASSERT_EQ(ctx.Headings.GetCount(), 2);

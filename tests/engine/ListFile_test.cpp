@@ -43,7 +43,7 @@ class ListFileTest : public ::testing::Test {
   // A line of the main text (block 0) or of a block, with its type and text.
   void Prepare(PreHTML& line, int block, int number, int type, const char* text = "") {
     line.SetStartPosition(fc, TextPosition(block, number));
-    line.SetLineType(type, LineRule::None);
+    SetLineType(line, type, LineRule::None);
     line.SetRawCopy(TextString(text));
   }
 
@@ -134,7 +134,7 @@ TEST_F(ListFileTest, PrefixColumns) {
     Prepare(line, c.block, c.number, c.type);
     SetLineFlags(line, c.flags);
     if (c.preformattedKind != 0)
-      line.ProposeLayout(StrengthOfScore(c.preformattedKind), LayoutRule::Score);
+      ProposeLayout(line, StrengthOfScore(c.preformattedKind), LayoutRule::Score);
     line.SetSpecialFormat(c.specialFormat);
     const std::string prefix = Prefix(line);
     EXPECT_EQ(prefix.size(), 20u);

@@ -16,6 +16,7 @@
 #include "policy/FileControl.h"
 #include "rtf/RTFFile.h"
 #include "support/ContextFixture.h"
+#include "support/LineFlags.h"
 #include "text/StatementTypes.h"
 
 namespace {
@@ -45,7 +46,7 @@ class OutFileTest : public ContextFixture {
   std::string Prepare(const char* text, int& type, int taggedType = kTagNone) {
     line.Reset(0);
     line.SetText(text);
-    line.SetLineType(type, LineRule::None);
+    SetLineType(line, type, LineRule::None);
     line.SetTaggedType(taggedType);
     line.SetStartPosition(fc, TextPosition(0, 7));
     int level = 0;
@@ -226,13 +227,13 @@ TEST_F(OutFileTest, AllowAndDisallowLinesChangeTheOutputTracker) {
   int type = kTagDisallow;
   line.Reset(0);
   line.SetText("$_$_DISALLOW Lists");
-  line.SetLineType(kTagDisallow, LineRule::None);
+  SetLineType(line, kTagDisallow, LineRule::None);
   line.SetTaggedType(kTagDisallow);
   int level = 0;
   file.PrepareOutputLine(fc, ctx, line, type, copy, level);
   EXPECT_EQ(tracker.Allows(Permission::Lists), 0);
   line.SetText("$_$_ALLOW Lists");
-  line.SetLineType(kTagAllow, LineRule::None);
+  SetLineType(line, kTagAllow, LineRule::None);
   line.SetTaggedType(kTagAllow);
   type = kTagAllow;
   file.PrepareOutputLine(fc, ctx, line, type, copy, level);
@@ -282,7 +283,7 @@ TEST_F(OutFileTest, LineRecordsFollowTheLines) {
     lines.push_back(lines.empty() ? std::make_unique<PreHTML>()
                                   : std::make_unique<PreHTML>(lines.back().get()));
     lines.back()->SetText(type == kTypeBlank ? "" : "words");
-    lines.back()->SetLineType(type, LineRule::None);
+    SetLineType(*lines.back(), type, LineRule::None);
   }
   LineContext lastReal, lastNonBlank, previous, current;
   WindowLine nextNonBlank, next;

@@ -10,6 +10,7 @@
 #include "rtf/RtfTestSetup.h"
 #include "policy/StyleSheet.h"
 #include "text/StatementTypes.h"
+#include "support/LineFlags.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ TEST(GetParagraphStyleCode, AHeadingLineGivesTheStyleOfItsLevel) {
     SCOPED_TRACE(c.type);
     RtfSetup s;
     PreHTML line;
-    line.SetLineType(c.type, LineRule::None);
+    SetLineType(line, c.type, LineRule::None);
     s.ctx.CodeLocation = kLocationOutput;
     s.ctx.GetPassTracker(kLocationOutput).currentLine = &line;
     EXPECT_EQ(GetParagraphStyleCode(s.fc, kParagraphBullet), c.style);

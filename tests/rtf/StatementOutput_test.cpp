@@ -47,7 +47,7 @@ struct StatementRun {
     input.push_back(previous ? std::make_unique<PreHTML>(previous) : std::make_unique<PreHTML>());
     PreHTML& line = *input.back();
     line.SetText(text);
-    line.SetLineType(type, LineRule::None);
+    SetLineType(line, type, LineRule::None);
     SetLineFlags(line, flags);
     const int number = static_cast<int>(input.size());
     line.SetStartPosition(fc, TextPosition(0, number));

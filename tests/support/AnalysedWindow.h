@@ -19,6 +19,7 @@
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
 #include "support/DecisionDump.h"
+#include "support/LineFlags.h"
 #include "text/LineRules.h"
 #include "text/StatementTypes.h"
 #include "text/TextPosition.h"
@@ -147,7 +148,7 @@ class AnalysedWindow {
     // The slot after the last line receives nothing; it becomes the closing blank line.
     Read(fc, "");
     Analyse(fc, *lines_[lines_.size() - 2], location);
-    lines_.back()->SetLineType(kTypeBlank, LineRule::ClosingLine);
+    SetLineType(*lines_.back(), kTypeBlank, LineRule::ClosingLine);
     lines_.back()->SetText(nullptr);
     // The input lines leave the window: counted in the analysis pass, registered as headings
     // in the contents pass, placed in the outline in the output pass.

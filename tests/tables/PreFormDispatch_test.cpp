@@ -44,7 +44,7 @@ struct RegionRun {
     lines.push_back(std::make_unique<PreHTML>());
     PreHTML& line = *lines.back();
     line.SetText(text);
-    line.SetLineType(type, LineRule::None);
+    SetLineType(line, type, LineRule::None);
     SetLineFlags(line, flags);
     line.SetIndent(static_cast<int>(std::string(text).find_first_not_of(' ')));
     line.SetStartPosition(fc, TextPosition(0, static_cast<int>(lines.size())));

@@ -14,6 +14,7 @@
 #include "text/StatementTypes.h"
 #include "text/StringList.h"
 #include "support/Growth.h"
+#include "support/LineFlags.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class UserTable {
       auto line = std::make_unique<PreHTML>();
       line->SetText(text.c_str());
       line->SetRawCopy(TextString(text.c_str()));
-      line->SetLineType(TypeOf(text), LineRule::None);
+      SetLineType(*line, TypeOf(text), LineRule::None);
       line->SetFlag(kFlagTableLine, true);
       // The reader marks the lines of a region its directive opened with the region's code.
       line->SetSpecialFormat(kFormatUserTagged2);

@@ -43,7 +43,7 @@ class PreFormTest : public ContextFixture {
   void Add(const char* text, unsigned flags = 0, int type = 0) {
     auto line = std::make_unique<PreHTML>();
     line->SetText(text);
-    line->SetLineType(type, LineRule::None);
+    SetLineType(*line, type, LineRule::None);
     if (flags != 0)
       SetLineFlags(*line, flags);
     line->SetEndPosition(fc, TextPosition(static_cast<int>(lines.size()) + 1, 1));
