@@ -27,9 +27,9 @@ struct WhyNote {
 using WhyNotes = std::vector<WhyNote>;
 
 // The reader proposes for the line it reads (a directive's type, the type a text command
-// gives) before the pass gives the line its place. Its notes are made without a place (block
-// and line -1), and a directive's, made while the line names the line of its file in its
-// messages, are made so from from on.
+// gives) before the pass gives the line its place. Its notes are kept without a place (block
+// and line -1): a directive's are made while the line names the line of its file, so the
+// notes from index from on have their place taken off.
 inline void UnplaceReadersNotes(WhyNotes& notes, std::size_t from) {
   for (std::size_t i = from; i < notes.size(); ++i) {
     notes[i].block = -1;
