@@ -133,11 +133,6 @@ std::size_t TrailingTagsStart(std::string_view text);
 // Where the last lines taken for headings in capitals stood before a line was analysed.
 using CapitalsNoted = decltype(HeadingState::capitalisedHeadings);
 
-// Records a mark that the line's measure step found on the line itself (its layout mark or
-// the end of its paragraph): such a verdict keeps no line as laid out and types none, so it
-// has none of the consequences the writer carries out for the verdicts of the arbiter.
-void RecordMeasuredMark(PreHTML& line, const Verdict& verdict);
-
 // One run of PreHTML::AnalyseLine: the line, its neighbours and what the steps found. Each
 // step returns true when the analysis of the line ends there.
 class LineAnalyser {

@@ -811,6 +811,10 @@ void LineAnalyser::MailBlockEnd() {
   block.Forget();
 }
 
+// Records a mark that the line's measure step found on the line itself (its layout mark or
+// the end of its paragraph): such a verdict keeps no line as laid out and types none, so it
+// has none of the consequences the writer carries out for the verdicts of the arbiter.
+// Declared here alone: only the measure's WriteMarks records so.
 void RecordMeasuredMark(PreHTML& line, const Verdict& verdict) {
   assert(verdict.layout != LayoutVerb::Keep && !verdict.typed &&
          "a mark of the measure step keeps no line as laid out and types none");
