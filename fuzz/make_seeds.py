@@ -39,6 +39,13 @@ SOFT_BREAKS = b"Content-Transfer-Encoding: quoted-printable\n\n" + (
     b"a line long enough to be folded by its mail program at the end =\n" * 4) + b"=E9t=E9\n"
 SELF_INCLUDE = (b"Top of the file.\n$_$_INCLUDE input.txt\n$_$_INCLUDE ./input.txt\n"
                 b"$_$_INCLUDE INPUT.TXT\n$_$_INCLUDE .\\input.txt\nBottom.\n")
+# Includes a text may not read: files of the system, which report no size and may never end,
+# devices, folders, names that climb out of the input's folder.
+SYSTEM_INCLUDES = (b"Before.\n$_$_INCLUDE /proc/self/pagemap\n$_$_INCLUDE /proc/self/environ\n"
+                   b"$_$_INCLUDE /sys/kernel/uevent_seqnum\n"
+                   b"$_$_INCLUDE /proc/self/root/proc/self/status\n"
+                   b"$_$_INCLUDE /dev/zero\n$_$_INCLUDE /\n$_$_INCLUDE ../../../../proc/self/maps\n"
+                   b"$_$_INCLUDE ..\\..\\..\\..\\proc\\self\\stat\nAfter.\n")
 
 # statement_reader: two option bytes, then the file.
 seeds = {}
@@ -50,6 +57,7 @@ for name, options in {"analysis": b"\x80\x08", "raw": b"\x20\x04", "html": b"\x4
     seeds["long-line." + name] = options + LONG_LINE
 seeds["soft-breaks.mime"] = b"\x08\x08" + SOFT_BREAKS
 seeds["pre-tags.html"] = b"\x40\x08<pre>\ncode\n</pre>\ntext\n"
+seeds["system-includes.plain"] = b"\x00\x08" + SYSTEM_INCLUDES
 write("statement_reader", seeds)
 
 # policy_file: policy files as they are.
@@ -58,6 +66,12 @@ seeds["self-include-spellings.pol"] = (
     b"[Policies]\nInclude file: input.pol\nInclude file: ./input.pol\n"
     b"Include file: INPUT.POL\nInclude file: sub/../input.pol\nPage width: 70\n")
 seeds["commands.pol"] = fixture("tags/commands-with-comments.txt")
+# The policy file's own includes and switches to files it may not read.
+seeds["system-includes.pol"] = (
+    b"[Policies]\nInclude file: /proc/self/pagemap\nInclude file: /proc/self/environ\n"
+    b"Include file: /sys/kernel/uevent_seqnum\nInclude file: /dev/zero\nInclude file: /\n"
+    b"Include file: ../../../../proc/self/maps\nPage width: 70\n"
+    b"Switch to file: /proc/self/status\nSwitch to file: /dev/null\nSwitch to file: input.pol\n")
 write("policy_file", seeds)
 
 # pattern_scanner: option byte, pattern lines, NUL, text.
@@ -84,6 +98,7 @@ for path in fixtures("tags/*.txt") + fixtures("rtf/include/*.txt"):
         seeds[path.stem + "." + name] = bytes([option]) + path.read_bytes()
 seeds["title-mode"] = b"\x39$_$_TITLE [[VERSION]] of [[TEXT a b]]\n[[SUPER x]] [[SUB y]]\n"
 seeds["preprocessor-off"] = b"\x63" + fixture("rtf/include/directives.txt")
+seeds["system-includes.output"] = b"\x23" + SYSTEM_INCLUDES
 write("line_tags", seeds)
 
 # command_line: one argument a line.
@@ -101,6 +116,7 @@ for path in (fixtures("tags/*.txt") + fixtures("analysis/*.txt")
              + fixtures("rtf/include/*.txt")):
     seeds[path.parent.name + "-" + path.name] = path.read_bytes()
 seeds["self-include-spellings.txt"] = SELF_INCLUDE
+seeds["system-includes.txt"] = SYSTEM_INCLUDES
 seeds["form-feeds.txt"] = FORM_FEEDS
 seeds["long-line.txt"] = LONG_LINE
 seeds["change-policy.txt"] = (

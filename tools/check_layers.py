@@ -2,7 +2,8 @@
 """Checks that the folders of src/ are layers: a file includes only its own folder and the
 folders below it in LAYERS.
 
-Every `#include "..."` of src/ must name a folder of LAYERS ("folder/File.h", rooted at src/)
+Every `#include "..."` of src/ must name a folder of LAYERS ("folder/File.h", rooted at src/;
+a sub-folder that LAYERS names, as "analysis/measure", is a layer of its own)
 that is the including file's own folder or one below it. Each include that points up the
 order, across into a folder that is not below, or into no known folder is printed as
 "file:line: includes "x" (why)"; the exit status is then 1.
@@ -25,6 +26,7 @@ LAYERS = [
     "text",      # strings, statements, text files, patterns, fonts
     "policy",    # policies, the policy set and what it owns, policy files, messages
     "engine",    # the conversion context, its tables and registries
+    "analysis/measure",  # what a line and its characters are, measured once
     "analysis",  # the line object, the line analysis, the recognition of tags
     "tags",      # directives and the execution of in-line tags
     "rtf",       # the RTF writer and its helpers, help files
@@ -38,6 +40,15 @@ LAYERS = [
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]*)"')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inc"}
+
+
+def layer_of(parts):
+    """The layer of a path's folders: a sub-folder that is a layer of its own ("analysis/
+    measure") before its folder ("analysis"); None for a folder that is no layer."""
+    rank = {name: position for position, name in enumerate(LAYERS)}
+    if len(parts) >= 2 and f"{parts[0]}/{parts[1]}" in rank:
+        return f"{parts[0]}/{parts[1]}"
+    return parts[0] if parts[0] in rank else None
 
 
 def check_file(path, folder, root):
@@ -54,11 +65,12 @@ def check_file(path, folder, root):
         if len(parts) < 2:
             faults.append(f'{where}: includes "{target}" (not rooted at src/: name its folder)')
             continue
-        if parts[0] not in rank:
+        layer = layer_of(parts[:-1])
+        if layer is None:
             faults.append(f'{where}: includes "{target}" (folder "{parts[0]}" is not a layer)')
             continue
-        if rank[parts[0]] > rank[folder]:
-            faults.append(f'{where}: includes "{target}" ("{parts[0]}" is above "{folder}")')
+        if rank[layer] > rank[folder]:
+            faults.append(f'{where}: includes "{target}" ("{layer}" is above "{folder}")')
     return faults
 
 
@@ -92,8 +104,9 @@ def main(argv):
     for path in sorted(root.rglob("*")):
         if not path.is_file() or path.suffix not in SOURCE_SUFFIXES:
             continue
-        folder = path.relative_to(root).parts[0]
-        if folder not in rank or len(path.relative_to(root).parts) < 2:
+        parts = path.relative_to(root).parts
+        folder = layer_of(parts[:-1]) if len(parts) >= 2 else None
+        if folder is None:
             faults.append(f"{path.relative_to(root.parent)}: lies in no layer folder of src/")
             continue
         faults.extend(check_file(path, folder, root))

@@ -9,9 +9,9 @@
 #   compare_outputs.sh diff DIR1 DIR2         compare two records
 #
 # The documents are those of the shared corpus (../shared/corpus/ beside the project, or
-# $KELVANE_CORPUS: rfc/, misc/, general/ and the docs/ of labelled/, labelled-2/, labelled-3/
-# and manpages/, each *.txt)
-# and every tests/fixtures/**/*.txt. Each is converted twice:
+# $KELVANE_CORPUS: rfc/, rfc-more/, misc/, general/ and the docs/ of labelled/, labelled-2/,
+# labelled-3/, labelled-4/ and manpages/, each *.txt) and every tests/fixtures/**/*.txt. Each
+# is converted twice:
 #   plain  the document alone: RTF, stdout, stderr, exit code;
 #   diag   with /LIST, /LOG and a policy file asking for the diagnostics files: RTF, list
 #          files, statistics file, log file, stdout, stderr, exit code.
@@ -35,7 +35,8 @@ usage() {
 # Lists "name<TAB>path" for each document; name is unique and flat.
 documents() {
   local f set
-  for set in rfc misc general labelled/docs labelled-2/docs labelled-3/docs manpages/docs; do
+  for set in rfc rfc-more misc general labelled/docs labelled-2/docs labelled-3/docs \
+      labelled-4/docs manpages/docs; do
     for f in "$corpus/$set"/*.txt; do
       [ -f "$f" ] && printf 'corpus-%s\t%s\n' "${set%/docs}-$(basename "$f" .txt)" "$f"
     done

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "analysis/TextViews.h"
+#include "text/CharacterClasses.h"
 #include "text/CharacterUtils.h"
 
 using Kind = ChapterWordKind;
@@ -46,6 +48,14 @@ static constexpr ChapterWordRow kChapterWordRows[] = {
     {"Dutch", Kind::Section, U"sectie"},
     {"Dutch", Kind::Part, U"deel"},
     {"Dutch", Kind::Appendix, U"bijlage"},
+    // Words that number the articles, clauses and annexes of legal texts, contracts and
+    // standards in any language, and the appendices of Chinese and Japanese documents.
+    {"", Kind::Section, U"article"},
+    {"", Kind::Section, U"artikel"},
+    {"", Kind::Section, U"clause"},
+    {"", Kind::Appendix, U"annex"},
+    {"", Kind::Appendix, U"\u9644\u5F55"},  // Chinese
+    {"", Kind::Appendix, U"\u4ED8\u9332"},  // Japanese
 };
 
 std::span<const ChapterWordRow> ChapterWordRows() { return kChapterWordRows; }
@@ -70,8 +80,6 @@ struct FoldedWord {
   }
 };
 
-enum class Reading : std::uint8_t { Utf8, Windows1252, Windows1251 };
-
 }  // namespace
 
 // The small letter of c for ASCII, Latin-1 and the basic Cyrillic capitals; c itself otherwise.
@@ -85,40 +93,15 @@ static char32_t SmallLetter(char32_t c) {
   return c;
 }
 
-// The characters of word in small letters under a reading; false when the word is too long
-// for a chapter word or is no text of that reading.
-static bool Fold(std::string_view word, Reading reading, FoldedWord& out) {
+// The characters of word in small letters as characters reads them; false when the word is
+// too long for a chapter word or holds a character that is no letter.
+static bool Fold(std::string_view word, const CharacterSet& characters, FoldedWord& out) {
   out.size = 0;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(word.data());
-  const int size = static_cast<int>(word.size());
-  for (int i = 0; i < size;) {
-    char32_t c = bytes[i];
-    int length = 1;
-    if (c >= 0x80) {
-      switch (reading) {
-        case Reading::Utf8: {
-          int codePoint = 0;
-          length = DecodeUtf8Sequence(bytes + i, size - i, codePoint);
-          if (length == 0)
-            return false;
-          c = static_cast<char32_t>(codePoint);
-          break;
-        }
-        case Reading::Windows1252:
-          // The letters of the table lie at 0xC0-0xFF, where the code page is Latin-1.
-          if (c < 0xC0)
-            return false;
-          break;
-        case Reading::Windows1251:
-          if (c < 0xC0)
-            return false;
-          c = 0x410 + (c - 0xC0);
-          break;
-      }
-    }
-    if (!out.Add(SmallLetter(c)))
+  for (std::size_t i = 0; i < word.size();) {
+    const Character c = characters.At(word, i);
+    if (!c.IsLetter() || !out.Add(SmallLetter(c.codePoint)))
       return false;
-    i += length;
+    i += c.bytes;
   }
   return true;
 }
@@ -159,8 +142,9 @@ std::optional<ChapterWordKind> ChapterWordKindOf(std::string_view word) {
   // A word of ASCII alone reads the same in every reading.
   const bool ascii = std::none_of(word.begin(), word.end(),
                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  for (const Reading reading : {Reading::Utf8, Reading::Windows1252, Reading::Windows1251}) {
-    if (!Fold(word, reading, folded))
+  for (const CharacterSet* characters :
+       {&kUtf8Characters, &kWindows1252Characters, &kWindows1251Characters}) {
+    if (!Fold(word, *characters, folded))
       continue;
     if (const std::optional<Kind> kind = KindOfFolded(folded.View()))
       return kind;
@@ -168,4 +152,83 @@ std::optional<ChapterWordKind> ChapterWordKindOf(std::string_view word) {
       break;
   }
   return std::nullopt;
+}
+
+// The section sign in UTF-8 and in the single-byte code pages, and the CJK mark that opens a
+// section's number ("第").
+inline constexpr std::string_view kSectionSignUtf8 = "\xC2\xA7";
+inline constexpr std::string_view kSectionSignByte = "\xA7";
+inline constexpr std::string_view kOrdinalMark = "\xE7\xAC\xAC";  // 第
+
+// The CJK marks that close a section's number: chapter, article (simplified and traditional),
+// section (traditional and simplified).
+inline constexpr std::string_view kSectionKindMarks[] = {
+    "\xE7\xAB\xA0",  // 章
+    "\xE6\x9D\xA1",  // 条
+    "\xE6\xA2\x9D",  // 條
+    "\xE7\xAF\x80",  // 節
+    "\xE8\x8A\x82",  // 节
+};
+
+bool IntroducesSectionNumber(std::string_view word) {
+  if (word == kSectionSignUtf8 || word == kSectionSignByte || word == kOrdinalMark ||
+      EqualsNoCase(word, "art."))
+    return true;
+  return ChapterWordKindOf(word).has_value();
+}
+
+std::size_t SectionNumberText(std::string_view word, std::span<char> out) {
+  // Most words are words of running text or plain numbers: a word that opens with an ASCII
+  // byte other than a digit, or opens and ends with ASCII bytes, is none of the forms, each of
+  // which has a mark or a digit beyond ASCII at one end at least.
+  if (word.empty())
+    return 0;
+  const auto opening = static_cast<unsigned char>(word.front());
+  if (opening < 0x80 &&
+      (!IsAsciiDigit(opening) || static_cast<unsigned char>(word.back()) < 0x80))
+    return 0;
+  bool marked = false;
+  for (const std::string_view sign : {kSectionSignUtf8, kOrdinalMark}) {
+    if (word.starts_with(sign)) {
+      word.remove_prefix(sign.size());
+      marked = true;
+      break;
+    }
+  }
+  for (const std::string_view mark : kSectionKindMarks) {
+    if (word.ends_with(mark)) {
+      word.remove_suffix(mark.size());
+      marked = true;
+      break;
+    }
+  }
+  // The digits and dots, ASCII or full-width (U+FF10-U+FF19, U+FF0E: EF BC 90-99, EF BC 8E).
+  constexpr std::string_view kFullWidthLead = "\xEF\xBC";
+  std::size_t size = 0;
+  bool wide = false;
+  for (std::size_t i = 0; i < word.size();) {
+    char c = word[i];
+    std::size_t bytes = 1;
+    if (word.substr(i, kFullWidthLead.size()) == kFullWidthLead && i + 2 < word.size()) {
+      const auto last = static_cast<unsigned char>(word[i + 2]);
+      if (last >= 0x90 && last <= 0x99)
+        c = static_cast<char>('0' + (last - 0x90));
+      else if (last == 0x8E)
+        c = '.';
+      else
+        return 0;
+      bytes = 3;
+      wide = true;
+    }
+    if (!IsAsciiDigit(c) && c != '.')
+      return 0;
+    if (size == out.size())
+      return 0;
+    out[size++] = c;
+    i += bytes;
+  }
+  // A number of ASCII digits alone is read as it stands; it opens with a digit.
+  if ((!marked && !wide) || size == 0 || !IsAsciiDigit(out[0]))
+    return 0;
+  return size;
 }

@@ -10,6 +10,7 @@
 #include "analysis/LineShapes.h"
 #include "analysis/SourceShapes.h"
 #include "analysis/TextViews.h"
+#include "analysis/measure/RuleMark.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/PolicyTable.h"
@@ -23,7 +24,7 @@ static constexpr int kBlankLinesInCode = 3;
 // Whether this pass marks lines of code.
 bool LineAnalyser::LooksForCode() const {
   return tracker_->Allows(Permission::CodeSamples) != 0 && detectors_.codeSamples &&
-         !analysisPass_ && Policy(PolicyId::ExpectCodeSamples) != 0;
+         !analysisPass_ && fc_.Switches().codeSamples.on;
 }
 
 // Whether a line with text belongs to the program source left open above it: it stands
@@ -79,7 +80,8 @@ void LineAnalyser::OpenSource(const Proposer& propose) const {
     return;
   }
   if (nesting.blanks > kBlankLinesInCode || !ContinuesCode(nesting))
-    return;
+    return Refused(propose, "under program source left open, a line that goes on with no "
+                            "code of it, or after too many blank lines");
   line_.SetFlag(kFlagSampleCode, true);
   propose(line_, Verdict()
                      .Type(kTypeUntyped, LineRule::OpenCode)
@@ -99,16 +101,13 @@ void LineAnalyser::OpenSource(const Proposer& propose) const {
 // stay inside the window while the closing fence is analysed.
 static constexpr int kFencedListingReach = 30;
 
-// The character a fence of a listing is drawn with ('-', '=' or '~'), when text is a run of
-// ten or more of it alone; else 0.
-static char FenceCharacter(std::string_view text) {
-  constexpr std::size_t kShortestFence = 10;
-  text = Trimmed(text);
-  // Three compares, not a library search of the three characters: every line with text is
-  // asked whether it closes a fence.
-  if (text.size() < kShortestFence || (text[0] != '-' && text[0] != '=' && text[0] != '~'))
+// The character a fence of a listing is drawn with ('-', '=' or '~'), when the line's rule
+// mark is a row of ten or more of it alone; else 0.
+static char FenceCharacter(const RuleMark& rule) {
+  constexpr int kShortestFence = 10;
+  if (!rule.IsPlainRow() || rule.run < kShortestFence || !IsAsciiFenceChar(rule.mark))
     return 0;
-  return text.find_first_not_of(text[0]) == std::string_view::npos ? text[0] : 0;
+  return static_cast<char>(rule.mark);
 }
 
 // Whether a line holds text the analysis kept whole: no line joined into another, no
@@ -209,7 +208,7 @@ bool LineAnalyser::ClosesFencedListing() {
       tracker_->Allows(Permission::CodeSamples) == 0)
     return false;
   const std::string_view fence = line_.GetLineView().trimmed;
-  const char mark = FenceCharacter(fence);
+  const char mark = FenceCharacter(line_.GetLineView().ruleMark);
   if (mark == 0)
     return false;
   ListingLines listing;
@@ -217,7 +216,7 @@ bool LineAnalyser::ClosesFencedListing() {
     const std::string_view text = above.GetLineView().trimmed;
     if (text.empty())
       return ListingLine::Breaks;
-    if (FenceCharacter(text) == mark && text.size() == fence.size() &&
+    if (FenceCharacter(above.GetLineView().ruleMark) == mark && text.size() == fence.size() &&
         above.GetIndent() == current_.Indent())
       return ListingLine::Opening;
     return MayBeListingLine(above) ? ListingLine::Inside : ListingLine::Breaks;
@@ -667,12 +666,15 @@ void LineAnalyser::CommentOverCommand(const Proposer& propose) const {
   const int indent = comment->GetIndent();
   if (comment->GetLineType() != kTypeUntyped ||
       comment->HasFlag(kFlagUserRegion | kFlagUserHtml) ||
-      !IsScriptComment(comment->GetLineView().trimmed) ||
-      !IsCommandLine(line_.GetLineView().trimmed) || !IsScriptLine(line_, indent))
+      !IsScriptComment(comment->GetLineView().trimmed))
     return;
+  if (!IsCommandLine(line_.GetLineView().trimmed) || !IsScriptLine(line_, indent))
+    return Refused(propose, "a script's comment over a last line that is no command of a script "
+                            "at its indent", LineRule::CommentOverCommand);
   for (PreHTML* line = AsLine(comment->GetNext()); line != &line_; line = AsLine(line->GetNext())) {
     if (!IsScriptLine(*line, indent))
-      return;
+      return Refused(propose, "a script's comment over a command, a line between them no "
+                              "line of a script");
   }
   MarkScriptLines(propose, *comment, LineRule::CommentOverCommand, LayoutRule::CommentOverCommand);
 }
@@ -716,11 +718,12 @@ void LineAnalyser::CommandLines(const Proposer& propose) const {
     if (above->GetIndent() != line_.GetIndent() || above->GetLineType() != kTypeUntyped ||
         above->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagSampleCode) ||
         !IsProgramCall(above->GetLineView().trimmed))
-      return;
+      return Refused(propose, "a program call under a line that is no program call at its "
+                              "indent");
     first = above;
   }
   if (first == &line_)
-    return;
+    return Refused(propose, "a program call alone between blank lines");
   MarkScriptLines(propose, *first, LineRule::CommandLines, LayoutRule::CommandLines);
 }
 
@@ -753,15 +756,16 @@ void LineAnalyser::CommentedCommands(const Proposer& propose) const {
        above = AsLine(above->GetPrevious())) {
     if (above->GetIndent() != line_.GetIndent() || above->GetLineType() != kTypeUntyped ||
         above->HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagSampleCode))
-      return;
+      return Refused(propose, "a commented-out command under a line of another indent or kind");
     command = CommentedCommand(above->GetLineView().trimmed);
     if (command.empty())
-      return;
+      return Refused(propose, "a commented-out command under a line that is none");
     code = code || IsCommandLine(command);
     first = above;
   }
   if (first == &line_ || !code)
-    return;
+    return Refused(propose, "a commented-out command alone, or commands none of which shows a "
+                            "sign of code");
   MarkScriptLines(propose, *first, LineRule::CommentedCommands, LayoutRule::CommentedCommands);
 }
 
@@ -818,7 +822,7 @@ void LineAnalyser::CommandsOneALine(const Proposer& propose) const {
   if (IsPromptedCommand(first->GetLineView().trimmed)) {
     for (const PreHTML* line = first; line != nullptr; line = AsLine(line->GetNext())) {
       if (line->GetIndent() != indent)
-        return;
+        return Refused(propose, "commands after a prompt, a line of them at another indent");
       if (line == &line_)
         break;
     }
@@ -829,14 +833,20 @@ void LineAnalyser::CommandsOneALine(const Proposer& propose) const {
   for (const PreHTML* line = first; line != nullptr; line = AsLine(line->GetNext())) {
     const std::string_view text = line->GetLineView().trimmed;
     const bool closing = line == &line_ && IsClosingWord(text);
-    if (line->GetIndent() != indent || (!IsNumberedCommand(text) && !closing))
+    if (line->GetIndent() != indent || (!IsNumberedCommand(text) && !closing)) {
+      if (numbered > 0)
+        Refused(propose, "commands of a keyword and a number, a line among them of another "
+                         "shape or indent", LineRule::ControlCommands);
       return;
+    }
     numbered += closing ? 0 : 1;
     if (line == &line_)
       break;
   }
-  if (numbered >= 2)
-    MarkScriptLines(propose, *first, LineRule::ControlCommands, LayoutRule::ControlCommands);
+  if (numbered < 2)
+    return Refused(propose, "one command of a keyword and a number over a closing word: "
+                            "commands one a line are two or more", LineRule::ControlCommands);
+  MarkScriptLines(propose, *first, LineRule::ControlCommands, LayoutRule::ControlCommands);
 }
 
 // Whether text (trimmed) opens with "at" or "by", a code address and a colon: a frame of a
@@ -889,13 +899,21 @@ void LineAnalyser::StackTrace(const Proposer& propose) const {
     if (IsMarkedBulletType(type) && line != &line_) {
       // The trace is set in beyond the item's text; a line at that text goes on with it.
       const LineWords words = WordsOf(View(*line));
-      if (words.secondColumn < 0 || first->GetIndent() <= line->GetIndent() + words.secondColumn)
+      if (words.secondColumn < 0 || first->GetIndent() <= line->GetIndent() + words.secondColumn) {
+        if (frames >= 2)
+          Refused(propose, "frames of a stack trace set in no further than the text of the item "
+                           "over them", LineRule::StackTrace);
         return;
+      }
       break;
     }
     if ((type != kTypeUntyped && type != kTypeNewParagraph && type != kTypeBulletContinuation) ||
-        line->HasFlag(kFlagUserRegion | kFlagUserHtml))
+        line->HasFlag(kFlagUserRegion | kFlagUserHtml)) {
+      if (frames >= 2)
+        Refused(propose, "frames of a stack trace under a line of another kind or a user's "
+                         "region", LineRule::StackTrace);
       return;
+    }
     if (IsStackFrame(line->GetLineView().trimmed)) {
       ++frames;
       aboveFrames = 0;
@@ -904,12 +922,20 @@ void LineAnalyser::StackTrace(const Proposer& propose) const {
     } else {
       ++aboveFrames;
     }
-    if (underFrames > kMostUnderFrames || aboveFrames > kMostAboveFrames)
+    if (underFrames > kMostUnderFrames || aboveFrames > kMostAboveFrames) {
+      if (frames >= 2)
+        Refused(propose, "frames of a stack trace with more lines above or under them than a "
+                         "trace has", LineRule::StackTrace);
       return;
+    }
     first = line;
   }
-  if (frames < 2)
+  if (frames < 2) {
+    if (frames == 1)
+      Refused(propose, "one frame of a stack trace: a trace has two or more",
+              LineRule::StackTrace);
     return;
+  }
   MarkScriptLines(propose, *first, LineRule::StackTrace, LayoutRule::StackTrace);
 }
 
@@ -918,8 +944,11 @@ void LineAnalyser::CodeSample(const Proposer& propose) const {
     return;
   if (Type() != kTypeUntyped && Type() != kTypeQuoted)
     return;
-  if (Policy(PolicyId::ExpectCodeSamples) == 0 && !analysisPass_)
+  if (!fc_.Switches().codeSamples.on && !analysisPass_) {
+    if (NotesWhy(ctx_) && LooksLikeSourceCode(line_.GetTidy(), false))
+      Refused(propose, "a line of program source, and the document expects no code samples");
     return;
+  }
   if (!LooksLikeSourceCode(line_.GetTidy(), false))
     return;
   if (analysisPass_) {
@@ -978,7 +1007,8 @@ static bool SignedLineBelow(const PreHTML& line, const PreHTML* next) {
   if (next == nullptr || next->GetIndent() != line.GetIndent())
     return false;
   const std::string_view text = next->GetLineView().trimmed;
-  const bool rule = text.find_first_not_of("-=_~+* ") == std::string_view::npos;
+  const bool rule =
+      HoldsStrokesAlone(text, [](char c) { return IsAsciiRuleChar(c) || c == '*'; });
   return !rule && ShowsCodeSign(text);
 }
 
@@ -1029,7 +1059,8 @@ void LineAnalyser::IntroducedExample(const Proposer& propose) const {
     return;
   const std::string_view text = line_.GetLineView().trimmed;
   if (!StartsWithCodeMark(text) && (ReadsAsProse(text) || OpensParagraph(line_, next_)))
-    return;
+    return Refused(propose, "under an example or its introduction, a line that reads as prose "
+                            "or opens a paragraph");
   int introIndent = -1;
   if (goesOn) {
     introIndent = above->GetExampleIndent();
@@ -1037,7 +1068,8 @@ void LineAnalyser::IntroducedExample(const Proposer& propose) const {
     introIndent = TextColumn(*intro);
     blanks = 0;
   } else {
-    return;
+    return Refused(propose, "under an example's introduction, a line that shows no sign of "
+                            "code, nor does the line under it");
   }
   line_.SetExampleIndent(introIndent);
   // The analysis pass counts the lines as they read; the example shapes the later passes.

@@ -1,6 +1,7 @@
 #include "analysis/DirectivePreamble.h"
 
 #include "engine/Context.h"
+#include "policy/ConfigFileCheck.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyTable.h"
 #include "text/PathUtils.h"
@@ -91,17 +92,23 @@ static TextString AsFolder(const TextString& folder) {
   return out;
 }
 
-// Opens name on reader, found in "Input directory" or else in the include search folder.
-static bool OpenInFolders(FileControl& fc, StatementFile& reader, const TextString& name) {
+// Opens name on reader, found in "Input directory" or else in the include search folder; an
+// include of the file on top of reader as a text's INCLUDE is (TextFile::OpenIncludeForRead).
+static bool OpenInFolders(FileControl& fc, StatementFile& reader, const TextString& name,
+                          bool include) {
+  const auto open = [&reader, include](const TextString& resolved) {
+    return include ? reader.OpenIncludeForRead(resolved.GetText(), kMaxConfigFileBytes)
+                   : reader.OpenForRead(resolved.GetText(), 0);
+  };
   TextString resolved;
   ResolveRelativePath(AsFolder(fc.GetText(PolicyId::InputDirectory)), name, resolved);
-  if (reader.OpenForRead(resolved.GetText(), 0))
+  if (open(resolved))
     return true;
   const Context* ctx = fc.pGetContext();
   if (ctx == nullptr || ctx->IncludeSearchFolder.IsEmpty())
     return false;
   ResolveRelativePath(AsFolder(ctx->IncludeSearchFolder), name, resolved);
-  return reader.OpenForRead(resolved.GetText(), 0);
+  return open(resolved);
 }
 
 static bool PassIsRunning(const FileControl& fc) {
@@ -112,7 +119,7 @@ static bool PassIsRunning(const FileControl& fc) {
 static void FollowInclude(FileControl& fc, StatementFile& reader, const Statement& line) {
   TextString name;
   (void)line.GetField(2, ' ', name);
-  const bool opened = !name.IsEmpty() && OpenInFolders(fc, reader, name);
+  const bool opened = !name.IsEmpty() && OpenInFolders(fc, reader, name, true);
   if (!PassIsRunning(fc))
     return;
   TextString message(opened ? "INFO: Opened include file \"" : "ERROR: Failed to open include file \"");
@@ -150,7 +157,7 @@ void ProcessIncludeFiles(FileControl& fc, StatementFile& reader) {
   if (fileName.IsEmpty())
     return;
   StatementFile fragments;
-  if (!OpenInFolders(fc, fragments, fileName)) {
+  if (!OpenInFolders(fc, fragments, fileName, false)) {
     TextString message("ERROR: Can't find file ");
     message.Append(fileName);
     fc.ReportMessage(message.GetText(), kErrorLevel);

@@ -9,6 +9,7 @@
 #include "analysis/HeadingState.h"
 #include "analysis/PreHTML.h"
 #include "analysis/TextViews.h"
+#include "analysis/measure/RuleMark.h"
 #include "text/ProtectedSpans.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
@@ -295,7 +296,7 @@ static bool HoldsTwice(const TextString& text, char c) {
 static bool IsRowOfMarks(const TextString& line) {
   constexpr std::size_t kShortestRow = 3;
   const std::string_view row = Trimmed(View(line));
-  return row.size() >= kShortestRow && row.find_first_not_of("*_-=~+./ ") == std::string_view::npos;
+  return row.size() >= kShortestRow && HoldsStrokesAlone(row, IsAsciiUnderlineChar);
 }
 
 void TidyEmphasisLine(FileControl& fc, Context& ctx, TextString& line, PreHTML* lineObject) {

@@ -264,7 +264,7 @@ int ApplyChaptersTooClose(Context& ctx, FileControl& fc, PreHTML& line,
   if (verdict.withdrawn != nullptr) {
     WithdrawLastChapter(ctx, 0);
     const int type =
-        fc.GetInt(PolicyId::ExpectNumberedBullets) != 0 ? kTypeNumberedBullet : kTypeUntyped;
+        fc.Switches().numberedBullets.on ? kTypeNumberedBullet : kTypeUntyped;
     DecideAtOnce(*verdict.withdrawn, fc, ctx, "ConsecutiveChapters",
                  [&](const Proposer& propose) {
                    propose(*verdict.withdrawn, Verdict().Type(type, LineRule::ConsecutiveChapters));
@@ -481,7 +481,7 @@ HeadingLevelCheck JudgeHeadingLevel(Context& ctx, FileControl& fc, const PreHTML
     if (!comparison.startsLow) {
       result = kHeadingFirstRejected;
     } else if (comparison.notAboveLowest && searchOpen) {
-      const bool expected = fc.GetInt(PolicyId::ExpectContentsList) != 0;
+      const bool expected = fc.Switches().contentsList.on;
       result = expected && state.contentsListEnded == 0 && !IsUnderlinedByNext(line)
                    ? kHeadingContentsBegins
                    : kHeadingContentsNotExpected;

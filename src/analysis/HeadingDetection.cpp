@@ -70,8 +70,8 @@ static bool UnderlinedIndentAcceptable(Context& ctx, FileControl& fc, const PreH
   if (usual != nullptr && usual->frequency > 2) return centred || indent == usual->value;
   const int offCentre =
       std::abs((fc.GetInt(PolicyId::PageWidth) - line.GetLineLength() - indent) / 2);
-  const bool explicitlyExpected = fc.IsSet(PolicyId::ExpectUnderlinedHeadings) != 0 &&
-                                  fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0;
+  const ReadingSwitch underlined = fc.Switches().underlinedHeadings;
+  const bool explicitlyExpected = underlined.set && underlined.on;
   if (explicitlyExpected) return centred || offCentre < 8 || indent <= 6;
   return centred || offCentre < 6 || indent <= 4;
 }
@@ -137,7 +137,8 @@ bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleCo
   // A question goes on from its first line to its question mark, whatever the case of the word
   // it wraps at ("24. The licence says ... So" over "    what do I need to do?"), and to the
   // quote it closes there.
-  if (tail.GetIndent() == titleColumn && (IsAsciiUpper(text.front()) || EndsAsQuestion(text)))
+  if (tail.GetIndent() == titleColumn &&
+      (tail.GetLineView().first.IsUpper() || EndsAsQuestion(text)))
     return true;
   // The same at the number's column ("4.3. How do I convert ... to" over "look like this?"),
   // and a title that wraps inside the brackets it opened goes on to where it closes them
@@ -150,7 +151,7 @@ bool IsWrappedTitleTail(const PreHTML& heading, const PreHTML& tail, int titleCo
     return true;
   if (tail.GetIndent() == titleColumn && text.back() == ')' && LeavesBracketOpen(View(heading)))
     return true;
-  return IsAsciiUpper(text.front()) && tail.GetIndent() == heading.GetIndent() &&
+  return tail.GetLineView().first.IsUpper() && tail.GetIndent() == heading.GetIndent() &&
          IsShortTitleTail(text);
 }
 
@@ -234,7 +235,10 @@ static bool WrittenAsTheChapters(const PreHTML& line, const HeadingState& state,
                                  int wordIndex) {
   const std::string_view text = View(line);
   const std::size_t title = static_cast<std::size_t>(TitleColumnOf(line, wordIndex));
-  return title < text.size() && IsAsciiLetterOrDigit(text[title]) &&
+  if (title >= text.size())
+    return false;
+  const Character opening = line.Characters().At(text, title);
+  return (opening.IsLetter() || opening.kind == CharClass::Digit) &&
          (state.lastChapterNumberEnd == 0 ||
           NumberEndOf(line, wordIndex) == state.lastChapterNumberEnd);
 }
@@ -416,8 +420,9 @@ static bool IsWrittenAsASentence(const PreHTML& line) {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find(' ', at), text.size());
     if (end - at >= kLongWord && word >= 2) {
-      lower += IsAsciiLower(text[at]) ? 1 : 0;
-      upper += IsAsciiUpper(text[at]) ? 1 : 0;
+      const Character opening = line.Characters().At(text, at);
+      lower += opening.IsLower() ? 1 : 0;
+      upper += opening.IsUpper() ? 1 : 0;
     }
     if (end > at) ++word;
     at = end + 1;

@@ -13,6 +13,7 @@
 #include "analysis/PreHTML.h"
 #include "analysis/Proposal.h"
 #include "analysis/TextViews.h"
+#include "analysis/UnderlinesAndTitles.h"
 #include "engine/Context.h"
 #include "engine/Entities.h"
 #include "engine/HeadingList.h"
@@ -166,14 +167,15 @@ static bool IsPartTitle(const Context& ctx, const PreHTML& line) {
 // ---- The outline plan ----
 
 // The character the underline under a heading is drawn with: the first one of the line below
-// that the underline test took into the heading; 0 when the heading is not underlined.
+// that the underline test took into the heading (its key, RuleMarkKey, for a mark of several
+// bytes); 0 when the heading is not underlined.
 static char UnderlineOf(const PreHTML& line) {
   const Statement* below = line.GetNext();
   if (!line.HasFlag(kFlagUnderlined) || below == nullptr ||
       below->GetLineType() != kTypeHeaderNull)
     return 0;
   const std::string_view text = LeftTrimmed(View(*below));
-  return text.empty() || IsAsciiLetterOrDigit(text.front()) ? 0 : text.front();
+  return text.empty() || IsAsciiLetterOrDigit(text.front()) ? 0 : RuleMarkKey(text);
 }
 
 // Whether the underlined heading is framed: a rule drawn above it as well as below. The
@@ -290,21 +292,35 @@ static std::vector<int> IndexUnderlineKinds(const std::vector<Context::OutlineHe
 // Notes which kinds open groups of which: a heading of kind A directly followed by one of kind
 // B, after which the next heading of either kind is a B. One walk from the end; at each
 // heading, nextOf holds where the next heading of each kind after it stands.
+// Only the kind of the first heading that opens a group of a lower kind, and the kinds that
+// appeared before it, stand above the lower kind so: a kind that first appears later finds the
+// lower kind's level set, and a heading of it among the lower kind's headings stands below them
+// (sections over '-' under chapters over '=', then a lone section over '^' followed by more
+// over '-'), as the order of first appearance puts it.
 static void NoteOpenedGroups(const std::vector<int>& order, UnderlineKinds& kinds) {
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::array<std::size_t, kDeepestOutlineLevel> nextOf;
   nextOf.fill(kNone);
+  // For each lower kind, the kind of the first heading in the document that opens a group of it.
+  std::array<int, kDeepestOutlineLevel> firstOpener;
+  firstOpener.fill(kDeepestOutlineLevel);
   for (std::size_t j = order.size(); j-- > 1;) {
     const int upper = order[j - 1];
     const int lower = order[j];
     if (lower < kinds.count && upper < kinds.count && upper != lower) {
       const std::size_t sibling = nextOf[static_cast<std::size_t>(lower)];
       const std::size_t own = nextOf[static_cast<std::size_t>(upper)];
-      if (sibling != kNone && (own == kNone || sibling < own))
+      if (sibling != kNone && (own == kNone || sibling < own)) {
         kinds.opens[static_cast<std::size_t>(upper)][static_cast<std::size_t>(lower)] = true;
+        firstOpener[static_cast<std::size_t>(lower)] = upper;
+      }
     }
     if (lower < kinds.count)
       nextOf[static_cast<std::size_t>(lower)] = j;
+  }
+  for (std::size_t lower = 0; lower < static_cast<std::size_t>(kinds.count); ++lower) {
+    for (int upper = firstOpener[lower] + 1; upper < kinds.count; ++upper)
+      kinds.opens[static_cast<std::size_t>(upper)][lower] = false;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "analysis/PreHTML.h"
 #include "analysis/Proposal.h"
 #include "analysis/TextViews.h"
+#include "analysis/measure/RuleMark.h"
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
@@ -62,7 +63,7 @@ static bool UnderlinesHeading(const PreHTML& line) {
 // does not go on with the display.
 static bool OpensProse(const PreHTML& line, int deepIndent) {
   const std::string_view text = Trimmed(View(line.GetTidy()));
-  if (line.GetIndent() >= deepIndent || text.empty() || !IsAsciiLetter(text[0]) ||
+  if (line.GetIndent() >= deepIndent || !line.GetLineView().first.IsLetter() ||
       text.find("  ") != std::string_view::npos || !ReadsAsProse(text))
     return false;
   const PreHTML* next = AsLine(line.GetNext());
@@ -281,10 +282,6 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
 
 // ---- Bars in the words of a sentence ----
 
-static bool IsRuleStroke(char c) {
-  return c == '-' || c == '+' || c == '=' || c == '_' || c == '~';
-}
-
 // The marks CountLayout counts for the '|' of text (one a bar, one more for a bar doubled),
 // when every '|' stands in a word that holds a letter or a digit and none meets a rule
 // character; -1 when any '|' stands otherwise (alone between blanks, at a stroke).
@@ -304,8 +301,8 @@ static int WordBarMarks(std::string_view text) {
     for (std::size_t i = 0; i < word.size(); ++i) {
       if (word[i] != '|')
         continue;
-      if ((i > 0 && IsRuleStroke(word[i - 1])) ||
-          (i + 1 < word.size() && IsRuleStroke(word[i + 1])))
+      if ((i > 0 && IsAsciiRuleChar(word[i - 1])) ||
+          (i + 1 < word.size() && IsAsciiRuleChar(word[i + 1])))
         return -1;
       marks += 1 + (i + 1 < word.size() && word[i + 1] == '|' ? 1 : 0);
     }
@@ -895,11 +892,12 @@ static constexpr int kListRows = 3;
 
 // Whether term is a section number of two parts or more ("3.4", "A.2.1", "7.1."): the row
 // is an entry of a contents list or an index, linked to its section.
-static bool IsSectionNumber(std::string_view term) {
+static bool IsSectionNumber(std::string_view term, const CharacterSet& characters) {
   if (!term.empty() && term.back() == '.')
     term.remove_suffix(1);
-  if (!term.empty() && IsAsciiUpper(term[0]))
-    term.remove_prefix(1);
+  if (const Character letter = term.empty() ? Character() : characters.At(term, 0);
+      letter.IsUpper())
+    term.remove_prefix(letter.bytes);
   return term.find('.') != std::string_view::npos && IsAsciiDigit(term.front()) &&
          IsAsciiDigit(term.back()) &&
          std::all_of(term.begin(), term.end(), [](char c) { return IsAsciiDigit(c) || c == '.'; });
@@ -917,7 +915,7 @@ static bool HasTwoColumnCells(const PreHTML& line, int& description) {
                                                     static_cast<std::size_t>(starts.at[1] - starts.at[0])));
   const std::string_view rest = text.substr(static_cast<std::size_t>(starts.at[1]));
   if (term.empty() || static_cast<int>(term.size()) > kListTermLength ||
-      EndsSentenceWord(term) || term.back() == ',' || IsSectionNumber(term) ||
+      EndsSentenceWord(term) || term.back() == ',' || IsSectionNumber(term, line.Characters()) ||
       std::none_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetterOrDigit(c); }))
     return false;
   description = starts.at[1];
@@ -945,7 +943,7 @@ static bool HasTabbedCells(const PreHTML& line, int& description, bool setInByTa
   const std::string_view term = Trimmed(raw.substr(start, tab - start));
   if (rest == std::string_view::npos || term.empty() ||
       static_cast<int>(term.size()) > kListTermLength || EndsSentenceWord(term) ||
-      term.back() == ',' || IsSectionNumber(term))
+      term.back() == ',' || IsSectionNumber(term, line.Characters()))
     return false;
   const std::string_view text = raw.substr(rest);
   if (text.find('\t') != std::string_view::npos ||

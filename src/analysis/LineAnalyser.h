@@ -22,6 +22,7 @@
 #include "text/TextPosition.h"
 #include "text/TextString.h"
 
+class CharacterSet;
 class Context;
 class Tracker;
 
@@ -112,8 +113,9 @@ bool IsContentsTitle(std::string_view text);
 
 // Whether text (trimmed) is a title in title case: each word opens with a capital or a digit,
 // short joining words aside, the first word capitalised, a capital letter in it; no stop or
-// comma at its end, no character of a drawing or of code, no letter outside ASCII.
-bool IsTitleCaseText(std::string_view text);
+// comma at its end, no character of a drawing or of code, no letter outside ASCII. The words'
+// first characters are read in characters.
+bool IsTitleCaseText(std::string_view text, const CharacterSet& characters);
 
 // Whether a line above of type may take in the line under it as the rest of its title: a
 // heading, or a line between the heading and that line that is written no more.
@@ -163,6 +165,22 @@ class LineAnalyser {
   bool InUserRegion() const { return line_.HasFlag(kFlagUserRegion); }
   CalculationStatistics Statistics() const { return CalculationStatistics(ctx_.Statistics); }
   void Report(const char* text) const { line_.ReportLineMessage(ctx_, text, 10); }
+  // Notes, where the pass notes it, that the detector propose names looked at the line, saw
+  // the shape it takes and turned it down: detail says for what, rule names the rule refused
+  // where one does (None for a check or a whole-document verdict). The line is the analysed
+  // line, or the line above it that the detector looked at as its title.
+  void Refused(const Proposer& propose, const char* detail, LineRule rule = LineRule::None) const {
+    Refused(propose, line_, detail, rule);
+  }
+  void Refused(const Proposer& propose, const PreHTML& line, const char* detail,
+               LineRule rule = LineRule::None) const {
+    if (NotesWhy(ctx_)) [[unlikely]]
+      NoteRefusal(propose, line, detail, rule);
+  }
+  // The note of Refused, kept out of the detectors: most lines are refused by none, and a
+  // detector stays small where it is inlined.
+  [[gnu::cold, gnu::noinline]] void NoteRefusal(const Proposer& propose, const PreHTML& line,
+                                                const char* detail, LineRule rule) const;
   // Asks detector, named name, to propose for a neighbour (a line above) in a round of its
   // own, and writes the winner at once: a step after the line's rounds that decides a line
   // it shows (a lone quoted line above text, a heading in capitals in a run of entries).
@@ -200,7 +218,7 @@ class LineAnalyser {
     ShortLines,      // a short line, or a term over its text
     Changes,         // the lines of a run of changes one a line
     KeptLines,       // the lines of a legend, a list of names, a copyright line under its
-                     // title, each kept on its own line
+                     // title, verses, a separator, each kept on its own line
   };
   // Asks the detectors of round asked in their order of precedence, each while the part that
   // ends its asking is undecided, then decides each part from their proposals and writes it
@@ -241,9 +259,11 @@ class LineAnalyser {
   // after it read them.
   void WriteMeasuredMarks() {
     if (measuredCount_ != 0)
-      WriteMarks();
+      RecordMeasuredMarks(*this);
   }
-  void WriteMarks();
+  // The writer of the measure's marks: it takes the analyser, which a detector (a const
+  // member) cannot hand it, and records no more than the marks noted.
+  friend void RecordMeasuredMarks(LineAnalyser& measure);
   // Copies the text the words lie in, so that they outlive a change of the left-trimmed text.
   void KeepWordsApart();
   void ChangeBar();
@@ -276,6 +296,7 @@ class LineAnalyser {
   void ManualSubsectionName(const Proposer& propose) const;
   void ContentsTitle(const Proposer& propose) const;
   void OutlineHeading(const Proposer& propose) const;
+  void MarkedTitle(const Proposer& propose) const;
   void ChangelogEntry(const Proposer& propose) const;
   void CentredHeading(const Proposer& propose) const;
   // Notes how the document opens, and its titles set apart between blank lines, for
@@ -294,6 +315,7 @@ class LineAnalyser {
   void CentredOverCentred(const Proposer& propose) const;
   // The detectors of a title that a rule sets off.
   void RowUnderTitleAtTop(const Proposer& propose) const;
+  bool IsTitleOverRowAboveSections(const PreHTML& title) const;
   void TitleUnderRule(const Proposer& propose) const;
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
@@ -381,6 +403,8 @@ class LineAnalyser {
   void NameLines(const Proposer& propose) const { KeepNameLines(line_, propose); }
   void CopyrightLine(const Proposer& propose) const { KeepCopyrightLine(line_, propose); }
   void AnnouncedLines(const Proposer& propose) const { KeepAnnouncedLines(line_, propose); }
+  void VerseLines(const Proposer& propose) const { KeepVerseLines(line_, propose); }
+  void SeparatorLine(const Proposer& propose) const { KeepSeparatorLine(line_, propose); }
   void Finish();
   void RollOut();
   // The phases of Classify: the line's facts, those of its text, and the last touches of a

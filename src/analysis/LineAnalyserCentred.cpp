@@ -9,6 +9,7 @@
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/PolicyTable.h"
+#include "text/CharacterClasses.h"
 #include "text/CharacterUtils.h"
 #include "text/LineRules.h"
 #include "text/StatementTypes.h"
@@ -29,10 +30,11 @@ inline constexpr std::string_view kNoTitleCharacters = "|\\<>=_{}[]*#@$%^~`;";
 // Whether text (trimmed) is a title in title case: each word opens with a capital or a digit,
 // the short words that join them aside ("How to Apply These Terms to Your Work"), the first
 // word capitalised, one word at least opening with a capital letter (a page number is no
-// title) and more words capitalised than not; no sentence ending in a stop or a
-// comma, no character of a drawing or of code, no letter outside ASCII to judge.
-bool IsTitleCaseText(std::string_view text) {
-  constexpr std::size_t kLongestJoiningWord = 4;
+// title) and more words capitalised than not; no sentence ending in a stop or a comma, no
+// character of a drawing or of code. Case is read in any script that has it; a word of a
+// script without case, or opening with a symbol, leaves nothing to judge.
+bool IsTitleCaseText(std::string_view text, const CharacterSet& characters) {
+  constexpr int kLongestJoiningWord = 4;
   if (text.empty() || text.find_first_of(kNoTitleCharacters) != std::string_view::npos ||
       text.back() == '.' || text.back() == ',')
     return false;
@@ -49,13 +51,11 @@ bool IsTitleCaseText(std::string_view text) {
       word.remove_prefix(1);
     if (word.empty())
       continue;
-    const auto lead = static_cast<unsigned char>(word.front());
-    if (lead >= 0x80)
-      return false;
-    if (IsAsciiUpper(word.front()) || IsAsciiDigit(word.front())) {
+    const Character lead = characters.At(word, 0);
+    if (lead.IsUpper() || lead.kind == CharClass::Digit) {
       ++capitalised;
-      lettered = lettered || IsAsciiUpper(word.front());
-    } else if (IsAsciiLower(word.front()) && !first && word.size() <= kLongestJoiningWord) {
+      lettered = lettered || lead.IsUpper();
+    } else if (lead.IsLower() && !first && CharacterCount(word) <= kLongestJoiningWord) {
       ++joining;
     } else {
       return false;
@@ -93,7 +93,7 @@ void LineAnalyser::NoteOpening() {
     census.firstTextLine = number;
     census.firstTextIndent = line_.GetIndent();
     census.firstTextLength = CharacterCount(text);
-    census.firstTextIsSentence = IsSentence(text) ? 1 : 0;
+    census.firstTextIsSentence = IsSentence(text, line_.Characters()) ? 1 : 0;
     census.runningHeaderLine = 0;
     for (const PreHTML* above = AsLine(line_.GetPrevious()); above != nullptr;
          above = AsLine(above->GetPrevious())) {
@@ -109,7 +109,7 @@ void LineAnalyser::NoteOpening() {
     census.secondTextIndent = line_.GetIndent();
     census.secondTextLength = CharacterCount(text);
     census.secondTextTitled =
-        IsBlankOrMissing(previous_) && (IsCapitalsTitle(line_) || IsTitleCaseText(text)) ? 1 : 0;
+        IsBlankOrMissing(previous_) && (IsCapitalsTitle(line_) || IsTitleCaseText(text, line_.Characters())) ? 1 : 0;
   }
   if (previous_ == nullptr || HoldsBlanksAlone(View(*previous_)))
     return;
@@ -127,7 +127,7 @@ void LineAnalyser::NoteTitleApart() {
   if (!analysisPass_ || !IsBlankOrMissing(previous_) || !IsBlankOrMissing(next_))
     return;
   const std::string_view text = Trimmed(View(line_));
-  if (text.empty() || IsContentsTitle(text) || !(IsCapitalsTitle(line_) || IsTitleCaseText(text)))
+  if (text.empty() || IsContentsTitle(text) || !(IsCapitalsTitle(line_) || IsTitleCaseText(text, line_.Characters())))
     return;
   const int length = static_cast<int>(CharacterCount(text));
   if (length >= kSpan || line_.GetIndent() >= kSpan)
@@ -157,7 +157,7 @@ static bool IsSecondCentredLine(const PreHTML& first, const PreHTML& second) {
   const int middles = 2 * first.GetIndent() + CharacterCount(top) -
                       (2 * second.GetIndent() + CharacterCount(text));
   return second.GetIndent() > 0 && std::abs(middles) <= kCentredPairSlack &&
-         (IsCapitalsTitle(second) || IsTitleCaseText(text));
+         (IsCapitalsTitle(second) || IsTitleCaseText(text, second.Characters()));
 }
 
 // The second line of a title centred over two lines is joined into the heading the first line
@@ -210,32 +210,33 @@ void LineAnalyser::CentredHeading(const Proposer& propose) const {
   if (analysisPass_ || tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       effectiveRecord_.Type() != kTypeBlank || next_ == nullptr ||
       !(IsBlankOrMissing(next_) || IsSecondCentredLine(line_, *next_)) ||
-      (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
-       fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
+      fc_.Switches().capitalisedHeadings.RuledOut())
     return;
   const auto titleShape = [this] {
     const std::string_view text = Trimmed(View(line_));
     return !IsContentsTitle(text) && CentredOnText(fc_, line_.GetIndent(), text) &&
-           (IsCapitalsTitle(line_) || IsTitleCaseText(text));
+           (IsCapitalsTitle(line_) || IsTitleCaseText(text, line_.Characters()));
   };
   const FileControl::RecognisedHeadings& reading = fc_.GetRecognisedHeadings();
   if (reading.centredHeadings == 0 || reading.runningTextBegins == 0 ||
       LineNumberOf(line_.GetStartPosition()) < reading.runningTextBegins) {
     if (NotesWhy(ctx_) && titleShape())
-      NoteWhy(ctx_, line_, "CentredHeading", WhyKind::Refuses, LineRule::CentredHeading,
+      Refused(propose,
               reading.centredHeadings == 0
                   ? "the document neither opens with a centred title nor sets most of its "
                     "titles apart centred"
-                  : "above where running text begins");
+                  : "above where running text begins",
+              LineRule::CentredHeading);
     return;
   }
-  const bool otherKind = Policy(PolicyId::ExpectNumberedHeadings) != 0 ||
-                         Policy(PolicyId::ExpectUnderlinedHeadings) != 0;
+  const ReadingSwitches& switches = fc_.Switches();
+  const bool otherKind = switches.numberedHeadings.on || switches.underlinedHeadings.on;
   if (otherKind && reading.centredSections == 0 && !HeadingOfTheTextAbove(HeadingStateOf(fc_))) {
     if (NotesWhy(ctx_) && titleShape())
-      NoteWhy(ctx_, line_, "CentredHeading", WhyKind::Refuses, LineRule::CentredHeading,
+      Refused(propose,
               "above the first heading of the text, whose sections are numbered or "
-              "underlined, not titled centred: a line of the block at the top");
+              "underlined, not titled centred: a line of the block at the top",
+              LineRule::CentredHeading);
     return;
   }
   if (titleShape())

@@ -45,12 +45,12 @@ static bool IsBracketedNote(std::string_view text) {
 
 // Whether text holds two words of letters or more and none of more than two letters: codes
 // and abbreviations ("O  PR", "DTR TA"), which no title is made of.
-static bool HoldsOnlyCodes(std::string_view text) {
-  constexpr std::size_t kLongestCode = 2;
+static bool HoldsOnlyCodes(std::string_view text, const CharacterSet& characters) {
+  constexpr int kLongestCode = 2;
   int words = 0;
-  std::size_t run = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && IsAsciiLetter(text[i])) {
+  int run = 0;
+  for (const Character c : CharactersOf(text, characters)) {
+    if (c.IsLetter()) {
       ++run;
       continue;
     }
@@ -59,7 +59,9 @@ static bool HoldsOnlyCodes(std::string_view text) {
     words += run > 0 ? 1 : 0;
     run = 0;
   }
-  return words >= 2;
+  if (run > kLongestCode)
+    return false;
+  return words + (run > 0 ? 1 : 0) >= 2;
 }
 
 // Text without the quotation marks around it, ASCII or typographic ("‘-A’", "`-B'").
@@ -85,15 +87,16 @@ static std::string_view WithoutQuotes(std::string_view text) {
 // Whether text, its quotation marks aside, is a lone letter ("‘A’") or a command's option
 // ("‘-A’", "--ALL", "-B"): the letters of an option list, which a heading in capitals is not
 // made of.
-static bool IsLoneLetterOrOption(std::string_view text) {
+static bool IsLoneLetterOrOption(std::string_view text, const CharacterSet& characters) {
   text = WithoutQuotes(text);
-  if (text.size() >= 2 && text[0] == '-' && (IsAsciiLetter(text[1]) || text[1] == '-'))
+  if (text.size() >= 2 && text[0] == '-' &&
+      (text[1] == '-' || characters.At(text, 1).IsLetter()))
     return true;
   int letters = 0;
   int others = 0;
-  for (const char c : text) {
-    letters += IsAsciiLetter(c) ? 1 : 0;
-    others += IsAsciiDigit(c) || static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
+  for (const Character c : CharactersOf(text, characters)) {
+    letters += c.IsLetter() ? 1 : 0;
+    others += c.kind == CharClass::Digit || (!c.IsAscii() && !c.IsLetter()) ? 1 : 0;
   }
   return letters == 1 && others == 0;
 }
@@ -105,8 +108,8 @@ static bool OpensWithItemMark(std::string_view text) {
 
 // Whether text opens with an editor's command or key chord: an ex command after a colon
 // (":set fold"), or a key held with a modifier ("CTRL-W +", "ALT-F", "SHIFT-TAB").
-static bool OpensWithCommand(std::string_view text) {
-  if (text.size() > 1 && text.front() == ':' && IsAsciiLetter(text[1]))
+static bool OpensWithCommand(std::string_view text, const CharacterSet& characters) {
+  if (text.size() > 1 && text.front() == ':' && characters.At(text, 1).IsLetter())
     return true;
   for (const std::string_view modifier : {"CTRL-", "CTRL+", "ALT-", "ALT+", "META-", "SHIFT-",
                                           "SHIFT+", "CMD-"})
@@ -120,19 +123,19 @@ static bool OpensWithCommand(std::string_view text) {
 // glued to a colon, then its type as one word or a list in braces or brackets ("RINGCONTEXT:
 // ID", "BELL: CARD8", "STRIKE: {HANDSTROKE, BACKSTROKE}"). A title with a colon has words on
 // either side ("PART II: THE BELL FRAME") or ends with it ("REQUIREMENTS:").
-static bool IsTypeDeclaration(std::string_view text) {
+static bool IsTypeDeclaration(std::string_view text, const CharacterSet& characters) {
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos || colon < 2 || colon + 2 >= text.size() ||
       text[colon + 1] != ' ')
     return false;
-  const auto isNameChar = [](char c) {
-    return IsAsciiUpper(c) || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  const auto isNameChar = [](Character c) {
+    return c.IsUpper() || c.kind == CharClass::Digit || c.codePoint == '_' || c.codePoint == '-';
   };
-  if (!std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isNameChar))
+  if (!EveryCharacter(text.substr(0, colon), characters, isNameChar))
     return false;
   const std::string_view type = LeftTrimmed(text.substr(colon + 1));
   return type.front() == '{' || type.front() == '[' ||
-         std::all_of(type.begin(), type.end(), isNameChar);
+         EveryCharacter(type, characters, isNameChar);
 }
 
 // Lines in capitals that are plainly no heading: a row of a diagram or table, a formula or a
@@ -145,11 +148,13 @@ static bool IsTypeDeclaration(std::string_view text) {
 // list of options ("‘-A’" over "‘--almost-all’").
 static bool IsCapitalsButNoHeading(const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
+  const CharacterSet& characters = line.Characters();
   return (line.HasFlag(kFlagPreformatted) && line.GetLayoutMark().Firm()) ||
          !line.ContainsNoneOf("<>=") || EndsInDotLeaderPageNumber(View(line)) ||
          IsBracketedNote(text) || text.find(kColumnGap) != std::string_view::npos ||
-         HoldsOnlyCodes(text) || OpensWithItemMark(text) || IsTypeDeclaration(text) ||
-         OpensWithCommand(text) || IsLoneLetterOrOption(text);
+         HoldsOnlyCodes(text, characters) || OpensWithItemMark(text) ||
+         IsTypeDeclaration(text, characters) || OpensWithCommand(text, characters) ||
+         IsLoneLetterOrOption(text, characters);
 }
 
 // A line in capitals with another line in capitals directly below it, set in as far, is the
@@ -159,7 +164,7 @@ static bool BeginsListOfCapitals(const PreHTML& line, const PreHTML* next) {
   if (next == nullptr || next->GetLineLength() <= 0 || line.HasFlag(kFlagCentred))
     return false;
   return next->GetIndent() == line.GetIndent() && next->HasNoLowerCase() &&
-         !next->HasNoLetters();
+         next->HoldsCapital();
 }
 
 // The fewest columns by which a definition is set in under its term.
@@ -257,7 +262,7 @@ static bool IsOffTheCapitalsIndent(Context& ctx, const PreHTML& line) {
 // '/', '|' and a backslash, no user HTML or roll-out line, and none of the lines in capitals
 // that are plainly no heading.
 bool IsCapitalsTitle(const PreHTML& line) {
-  return line.HasNoLowerCase() && line.ContainsNoneOf("/|\\") && !line.HasNoLetters() &&
+  return line.HasNoLowerCase() && line.ContainsNoneOf("/|\\") && line.HoldsCapital() &&
          !line.HasFlag(kFlagUserHtml | kFlagRollOut) && !IsCapitalsButNoHeading(line);
 }
 
@@ -266,10 +271,12 @@ bool IsCapitalsTitle(const PreHTML& line) {
 // and no user HTML. The marks set apart at its right made the line laid out: the title is
 // measured without them.
 static bool IsMarkedCapitalsTitle(const PreHTML& line, std::string_view title) {
-  return std::none_of(title.begin(), title.end(), [](char c) { return IsAsciiLower(c); }) &&
-         std::any_of(title.begin(), title.end(), [](char c) { return IsAsciiLetter(c); }) &&
+  const CharacterSet& characters = line.Characters();
+  return !AnyCharacter(title, characters, [](Character c) { return c.IsLower(); }) &&
+         AnyCharacter(title, characters, [](Character c) { return c.IsUpper(); }) &&
          title.find_first_of("/|\\<>=") == std::string_view::npos &&
-         title.find(kColumnGap) == std::string_view::npos && !HoldsOnlyCodes(title) &&
+         title.find(kColumnGap) == std::string_view::npos &&
+         !HoldsOnlyCodes(title, characters) &&
          !line.HasFlag(kFlagUserHtml);
 }
 
@@ -313,12 +320,13 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::CapitalisedHeading(const Proposer& p
   const bool label = IsMarginLabel(line_, next_);
   // A label at the margin is a heading even where the calculation turned headings in capitals
   // off: the document lays its sections out so. The user's own "no" holds.
-  if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
-      (!label || fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
-    return;
+  const ReadingSwitch capitals = fc_.Switches().capitalisedHeadings;
+  if (!capitals.on && (!label || capitals.set))
+    return Refused(propose, "a title in capitals, and headings in capitals are not expected");
   if (BeginsListOfCapitals(line_, next_) || (!label && IsGlossaryTerm(line_, next_)) ||
       LabelsTableRows(line_, next_))
-    return;
+    return Refused(propose, "a title in capitals that begins a list of capitals, a glossary's "
+                            "term or the label of a table's rows");
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
     (void)ctx_.Statistics.capitalisedCandidateIndents.Add(line_.GetIndent());
@@ -326,7 +334,7 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::CapitalisedHeading(const Proposer& p
     return;
   }
   if (Policy(PolicyId::CheckIndentationForConsistency) != 0 && IsOffTheCapitalsIndent(ctx_, line_))
-    return;
+    return Refused(propose, "a title in capitals off the indent of the headings in capitals");
   // A manual page's terms in capitals at its text's column are the tags of a list.
   if (AtManualTextColumn()) {
     NoteWhy(ctx_, line_, "CapitalisedHeading", WhyKind::Refuses, LineRule::None,
@@ -384,6 +392,75 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::OutlineHeading(const Proposer& propo
   }
   propose(line_, Verdict()
                      .Heading(kTypeKeyPhraseHeading1 + depth - 1, LineRule::OutlineHeading)
+                     .As(HeadingRole::Outline));
+}
+
+// The bytes of the title mark that opens text: '#' or '=', or their full-width forms ("＃",
+// "＝", as a title written in full-width characters has them); 0 for none.
+static std::size_t TitleMarkBytes(std::string_view text) {
+  if (text.starts_with('#') || text.starts_with('='))
+    return 1;
+  if (text.starts_with("\xEF\xBC\x83") || text.starts_with("\xEF\xBC\x9D"))
+    return 3;
+  return 0;
+}
+
+// The bytes of the blank that opens text: a blank, a tab or an ideographic space; 0 for none.
+static std::size_t TitleBlankBytes(std::string_view text) {
+  if (!text.empty() && IsBlank(text[0]))
+    return 1;
+  return text.starts_with("\xE3\x80\x80") ? 3 : 0;
+}
+
+// The depth of the title mark a line opens with at the margin: a run of one mark ('#', '=' or
+// a full-width form of either), at most as many as there are heading levels, and a blank
+// before text ("## Command Line" has depth 2); 0 for none ("#include", "###zz", "#" alone).
+static int TitleMarkDepth(const PreHTML& line) {
+  if (line.GetIndent() != 0)
+    return 0;
+  const std::string_view text = View(line);
+  const std::size_t bytes = TitleMarkBytes(text);
+  if (bytes == 0)
+    return 0;
+  const std::string_view mark = text.substr(0, bytes);
+  std::size_t at = 0;
+  int depth = 0;
+  while (text.substr(at, bytes) == mark) {
+    at += bytes;
+    if (++depth > kStatisticsLevels)
+      return 0;
+  }
+  std::string_view rest = text.substr(at);
+  std::size_t blank = TitleBlankBytes(rest);
+  if (blank == 0)
+    return 0;
+  while (blank != 0) {
+    rest.remove_prefix(blank);
+    blank = TitleBlankBytes(rest);
+  }
+  return rest.empty() ? 0 : depth;
+}
+
+// A line opening with a title mark at the margin, in a document that marks its titles so, is a
+// heading at the mark's depth, and never code ("## Command Line", "### Noto FAQ"). The
+// analysis pass counts the marked lines and those set apart between blank lines; the
+// calculation judges whether the document uses them as its titles
+// (RecognisedHeadings::markedTitles): a script's comments over their commands do not.
+void LineAnalyser::MarkedTitle(const Proposer& propose) const {
+  const int depth = TitleMarkDepth(line_);
+  if (depth == 0)
+    return;
+  if (analysisPass_) {
+    AnalysisStatistics& statistics = ctx_.Statistics;
+    ++statistics.markedTitleLines;
+    if (IsBlankOrMissing(previous_) && IsBlankOrMissing(next_))
+      ++statistics.markedTitlesApart;
+    return;
+  }
+  if (fc_.GetRecognisedHeadings().markedTitles == 0)
+    return Refused(propose, "a title mark at the margin of a document that marks no titles so");
+  propose(line_, Verdict()
+                     .Heading(kTypeKeyPhraseHeading1 + depth - 1, LineRule::MarkedTitle)
                      .As(HeadingRole::Outline));
 }
 
@@ -477,8 +554,7 @@ static constexpr Verdict SectionName(int type) {
 KELVANE_INLINED_DETECTOR void LineAnalyser::ManualSectionName(const Proposer& propose) const {
   if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       effectiveRecord_.Type() != kTypeBlank ||
-      (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
-       fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
+      fc_.Switches().capitalisedHeadings.RuledOut())
     return;
   // Once the document opened as a manual page, the margin over text set in names its sections
   // whatever their case and whatever the text below ("Description", "THE [options] STANZA",
@@ -494,7 +570,8 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::ManualSectionName(const Proposer& pr
       return;
     }
     if (fc_.GetRecognisedHeadings().opensAsManualPage == 0)
-      return;
+      return Refused(propose, "a section's name in other case, and the document does not open "
+                              "as a manual page");
     return propose(line_, SectionName(kTypeKeyPhraseHeading1));
   }
   if (analysisPass_) {
@@ -550,7 +627,7 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::ContentsTitle(const Proposer& propos
   if (state.inContentsList != 0 && state.contentsTitled != 0 && state.contentsLines == 1)
     return propose(line_, title(LineRule::ContentsTitle));
   if (!OpensMarkedListUnder(line_, next_))
-    return;
+    return Refused(propose, "a contents list's title that opens no list under it");
   // A manual page names its parts at its sections' and subsections' columns; at its text's
   // column such a word is a term over the item that describes it ("Index" over "- zero based
   // index ..."), one of a run of terms alike.
@@ -579,8 +656,8 @@ bool LineAnalyser::SetOutOverBlank() const {
 // at the margin; the analysis pass counted it already. The title is no short line of text, as
 // a heading has its line to itself.
 void LineAnalyser::MarginTitleAbove(const Proposer& propose) const {
-  if (analysisPass_ || Policy(PolicyId::ExpectCapitalisedHeadings) != 0 ||
-      fc_.IsSet(PolicyId::ExpectCapitalisedHeadings) ||
+  if (analysisPass_ || fc_.Switches().capitalisedHeadings.on ||
+      fc_.Switches().capitalisedHeadings.set ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0 || previous_ == nullptr ||
       !IsBlankOrMissing(previous_))
     return;
@@ -613,18 +690,29 @@ void LineAnalyser::MarkedCapitalsAbove(const Proposer& propose) const {
   // The line as read: a bullet's mark is taken out of its text while it is analysed.
   const std::string_view text = Trimmed(View(title->GetRawCopy()));
   const std::string_view words = Trimmed(text.substr(std::min<std::size_t>(2, text.size())));
-  // A line that ends in a colon ("- PHP:") introduces the text below it: an item, no title.
-  if (!OpensWithItemMark(text) || words.empty() || words.back() == ':' ||
-      !IsMarkedCapitalsTitle(*title, words) || OpensWithItemMark(Trimmed(View(line_))))
+  if (!OpensWithItemMark(text) || words.empty())
     return;
+  // A line that ends in a colon ("- PHP:") introduces the text below it: an item, no title.
+  if (words.back() == ':') {
+    if (NotesWhy(ctx_) && IsMarkedCapitalsTitle(*title, words))
+      Refused(propose, *title, "capitals behind an item's mark that end in a colon: an item "
+                               "that introduces the text below", LineRule::MarkedCapitalsAbove);
+    return;
+  }
+  if (!IsMarkedCapitalsTitle(*title, words))
+    return;
+  if (OpensWithItemMark(Trimmed(View(line_))))
+    return Refused(propose, *title, "capitals behind an item's mark over another item",
+                   LineRule::MarkedCapitalsAbove);
   if (analysisPass_) {
     ++Statistics().capitalisedHeadings;
     (void)ctx_.Statistics.capitalisedCandidateIndents.Add(title->GetIndent());
     HeadingStateOf(fc_).NoteCapitalisedHeading(title->GetStartPosition());
     return;
   }
-  if (Policy(PolicyId::ExpectCapitalisedHeadings) == 0)
-    return;
+  if (!fc_.Switches().capitalisedHeadings.on)
+    return Refused(propose, *title, "a title in capitals behind an item's mark, and headings "
+                                    "in capitals are not expected");
   title->SetFlag(kFlagShortLine, false);
   propose(*title, Verdict()
                       .Heading(kTypeCapitalisedHeading, LineRule::MarkedCapitalsAbove)
@@ -857,7 +945,7 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::KeyPhraseHeading(const Proposer& pro
 }
 
 KELVANE_INLINED_DETECTOR void LineAnalyser::EmbeddedHeading(const Proposer& propose) const {
-  if (Policy(PolicyId::ExpectEmbeddedHeadings) == 0 ||
+  if (!fc_.Switches().embeddedHeadings.on ||
       line_.HasFlag(kFlagUserHtml | kFlagRollOut))
     return;
   if (GetEmbeddedHeadingText(fc_, line_, work_.embeddedHeading) == 0)
@@ -979,8 +1067,11 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::NumberedRow(const Proposer& propose)
 // ("R. Zhang, ...") starts with an author's initial.
 bool LineAnalyser::IsEntryInitial() const {
   const std::string_view first = words_.first;
-  return first.size() == 2 && IsAsciiLetter(first[0]) && first[1] == '.' &&
-         previous_ != nullptr && ContinuesEntryText(line_, *previous_);
+  if (first.size() < 2 || first.back() != '.' || previous_ == nullptr)
+    return false;
+  const Character initial = line_.GetLineView().OpeningOf(first);
+  return initial.IsLetter() && first.size() == initial.bytes + 1u &&
+         ContinuesEntryText(line_, *previous_);
 }
 
 // A title in capitals set in further than the numbered section below it, alone between blank

@@ -76,8 +76,7 @@ void LineAnalyser::ManualSubsectionName(const Proposer& propose) const {
   if ((!manualPage && fc_.GetRecognisedHeadings().sectionsAtMargin == 0) ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       !IsSubsectionNameOverBody(line_, next_) ||
-      (Policy(PolicyId::ExpectCapitalisedHeadings) == 0 &&
-       fc_.IsSet(PolicyId::ExpectCapitalisedHeadings)))
+      fc_.Switches().capitalisedHeadings.RuledOut())
     return;
   const int sectionType = manualPage ? kTypeKeyPhraseHeading1 : kTypeCapitalisedHeading;
   const bool directlyBelow = previous_ != nullptr && previous_ == effective_;
@@ -87,7 +86,7 @@ void LineAnalyser::ManualSubsectionName(const Proposer& propose) const {
   // Directly under a line it is the first subsection of the section named there.
   if (effectiveRecord_.TypeAsFound() != kTypeBlank &&
       !(directlyBelow && (namesSection || previous_->GetLineType() == sectionType)))
-    return;
+    return Refused(propose, "a subsection's name under a line of text that names no section");
   if (namesSection) {
     previous_->SetFlag(kFlagShortLine, false);
     propose(*previous_, Verdict().Heading(sectionType, LineRule::ManualSectionName));

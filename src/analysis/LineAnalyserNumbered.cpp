@@ -1,6 +1,7 @@
 #include "analysis/LineAnalyser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "engine/Tracker.h"
 #include "policy/HeadDetails.h"
 #include "policy/PolicyTable.h"
+#include "text/CharacterClasses.h"
 #include "text/CharacterUtils.h"
 
 // ---- Step 23: numbered headings ----
@@ -42,10 +44,41 @@ static bool HoldsSectionName(std::string_view word) {
 }
 
 // Words that announce a heading number after them ("Chapter 3", "Section 2.1", "Kapitel 4.",
-// "Anhang A."): the English words wherever they stand in the word, and the chapter words of
-// every interface language as whole words.
+// "Anhang A.", "Article 5", "§ 3", "第 3 章"): the English words wherever they stand in the
+// word, and the chapter words of every interface language and the words of articles as whole
+// words.
 static bool NamesASection(std::string_view word) {
-  return HoldsSectionName(word) || ChapterWordKindOf(word).has_value();
+  return HoldsSectionName(word) || IntroducesSectionNumber(word);
+}
+
+// The longest section number read from a word written otherwise than in ASCII digits.
+inline constexpr std::size_t kLongestSectionNumber = 16;
+
+// The number a word gives as the heading test reads it: the word itself, or the ASCII digits
+// of a number written between CJK section marks, after a section sign or in full-width digits
+// ("3" of "第3章", of "§3" and of "３"), held in buffer.
+static std::string_view NumberOfWord(std::string_view word,
+                                     std::array<char, kLongestSectionNumber>& buffer) {
+  const std::size_t size = SectionNumberText(word, buffer);
+  return size == 0 ? word : std::string_view(buffer.data(), size);
+}
+
+// Whether a number written in another form than ASCII digits alone stands in word, the text
+// after it holding a letter of any script: a section whose number is set between the CJK
+// marks of a section ("第1章 总则") or after the section sign ("§1 Name"), its title in any
+// script.
+static bool IsMarkedSectionNumber(std::string_view word, std::string_view rest,
+                                  const CharacterSet& characters) {
+  std::array<char, kLongestSectionNumber> buffer{};
+  if (SectionNumberText(word, buffer) == 0)
+    return false;
+  for (std::size_t i = 0; i < rest.size();) {
+    const Character c = characters.At(rest, i);
+    if (c.IsLetter())
+      return true;
+    i += std::max<std::size_t>(c.bytes, 1);
+  }
+  return false;
 }
 
 // A word that opens a bracket ("(Section 5.8.1.2)") begins a cross-reference in running text,
@@ -72,7 +105,15 @@ bool LineAnalyser::HasTitleAfterFirstWord() const {
   const std::string_view rest = View(work_.leftTrimmed).substr(
       std::min(static_cast<std::size_t>(words_.secondColumn),
                static_cast<std::size_t>(work_.leftTrimmed.GetLength())));
-  return std::any_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetter(c); });
+  // Most titles open in ASCII: a letter met before any byte beyond ASCII settles it unread.
+  for (const char c : rest) {
+    if (IsAsciiLetter(c))
+      return true;
+    if (static_cast<unsigned char>(c) >= 0x80)
+      break;
+  }
+  return AnyCharacter(rest, line_.Characters(), [](Character c) { return c.IsLetter(); }) ||
+         IsMarkedSectionNumber(words_.first, rest, line_.Characters());
 }
 
 // Whether the word, as its copy reads, holds an ASCII digit. The heading number test of a word
@@ -93,6 +134,8 @@ static bool MayHoldSectionNumber(std::string_view word) {
 // is no heading, at once: verdict stays the one of the word tested before it.
 [[gnu::always_inline]] inline int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int breakBefore,
                                    HeadingVerdict& verdict) const {
+  std::array<char, kLongestSectionNumber> buffer{};
+  word = NumberOfWord(word, buffer);
   if (!MayHoldSectionNumber(word))
     return 0;
   AssignText(work_.headingWord, word);
@@ -105,7 +148,7 @@ static bool MayHoldSectionNumber(std::string_view word) {
 bool LineAnalyser::FollowsRunningText() const {
   return effectiveRecord_.TypeAsFound() == kTypeUntyped &&
          beforeEffectiveRecord_.TypeAsFound() == kTypeUntyped && !analysisPass_ &&
-         Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
+         fc_.Switches().blankLinesBetweenParas.on;
 }
 
 void LineAnalyser::NumberedHeading(const Proposer& propose) const {
@@ -125,20 +168,28 @@ void LineAnalyser::NumberedHeading(const Proposer& propose) const {
     // A number without a title after it ("1." alone above a paragraph, "6 */") is no heading.
     if (HasTitleAfterFirstWord() && TestNumberedWord(words_.first, 1, breakBefore, verdict) != 0)
       return;
+    if (NotesWhy(ctx_) && !HasTitleAfterFirstWord() && MayHoldSectionNumber(words_.first))
+      Refused(propose, "a number with no title after it: no letter follows the first word");
     if (Type() != kTypeUntyped && Type() != kTypeDefinition)
       return;
-    if (!analysisPass_ && Policy(PolicyId::ExpectSecondWordHeadings) == 0) {
+    if (!analysisPass_ && !fc_.Switches().secondWordHeadings.on) {
       if (NotesWhy(ctx_) && MayHoldSectionNumber(words_.second))
         NoteWhy(ctx_, line_, "NumberedHeading", WhyKind::Refuses, LineRule::None,
                 "a number after the first word, and numbers after a word are off");
       return;
     }
     // Neither later word holds a number: no word before it need be looked up.
-    if (!MayHoldSectionNumber(words_.second) && !MayHoldSectionNumber(words_.third))
+    std::array<char, kLongestSectionNumber> second{};
+    std::array<char, kLongestSectionNumber> third{};
+    if (!MayHoldSectionNumber(NumberOfWord(words_.second, second)) &&
+        !MayHoldSectionNumber(NumberOfWord(words_.third, third)))
       return;
     const std::string_view first = words_.first;
-    if (OpensBracket(first) || (!NamesASection(first) && !IsNumberingWord(fc_, first)))
+    if (!NamesASection(first) && !IsNumberingWord(fc_, first))
       return;
+    if (OpensBracket(first))
+      return Refused(propose, "a number after a section's word that opens a bracket: a "
+                              "reference in running text", LineRule::NumberedHeading);
     if (TestNumberedWord(words_.second, 2, breakBefore, verdict) != 0 ||
         !NamesASection(words_.second))
       return;
@@ -200,24 +251,30 @@ void LineAnalyser::AppendixHeading(const Proposer& propose) const {
     return;
   const LineWords words = WordsOf(View(work_.leftTrimmed));
   const bool named = ChapterWordKindOf(words.first) == ChapterWordKind::Appendix;
-  const bool alone = next_ == nullptr || HoldsBlanksAlone(View(*next_));
-  if (state.headingAccepted == 0 && !(named && alone))
-    return;
   const std::string_view label = named ? words.second : words.first;
   const int titleColumn = named ? words.thirdColumn : words.secondColumn;
-  if (titleColumn < 0)
-    return;
   const int depth = LetteredLabelDepth(label, named);
-  if (depth < 0 || depth > kTypeHeading6 - kTypeHeading1)
+  if (titleColumn < 0 || depth < 0)
     return;
-  const char title = View(work_.leftTrimmed)[static_cast<std::size_t>(titleColumn)];
-  if (title < 'A' || title > 'Z')
-    return;
+  if (depth > kTypeHeading6 - kTypeHeading1)
+    return Refused(propose, "a lettered label deeper than the heading levels",
+                   LineRule::AppendixHeading);
+  const bool alone = next_ == nullptr || HoldsBlanksAlone(View(*next_));
+  if (state.headingAccepted == 0 && !(named && alone))
+    return Refused(propose, "a lettered label before any numbered chapter was taken, neither "
+                            "naming its appendix nor alone over a blank line",
+                   LineRule::AppendixHeading);
+  // A title opens with a capital, or with a letter of a script without case ("附录 A 表格").
+  const Character title = line_.Characters().At(View(work_.leftTrimmed),
+                                                static_cast<std::size_t>(titleColumn));
+  if (!title.IsAsciiUpper() && title.kind != CharClass::Letter)
+    return Refused(propose, "a lettered label whose title opens with no capital");
   const char letter = label[0];
   const char last = state.lastAppendixLetter;
   const bool inOrder = last == 0 ? letter == 'A' : letter == last || letter == last + 1;
   if (!named && !inOrder)
-    return;
+    return Refused(propose, "a lettered label out of the order of the appendices, and no word "
+                            "names it an appendix");
   propose(line_, Verdict()
                      .Heading(kTypeHeading1 + depth, LineRule::AppendixHeading)
                      .As(HeadingRole::Outline)

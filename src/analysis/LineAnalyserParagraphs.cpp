@@ -45,7 +45,7 @@ void LineAnalyser::QuotedText(const Proposer& propose) const {
       quotes = false;
   }
   if (!quotes)
-    return;
+    return Refused(propose, "a '>' after an arrow or a tag, no quotation mark");
   const bool marked = quote != std::string_view::npos && quote <= 4 &&
                       static_cast<int>(quote) < line_.GetFirstWordLength();
   const bool opens = !text.empty() && (text[0] == '!' || text[0] == ']');
@@ -53,7 +53,7 @@ void LineAnalyser::QuotedText(const Proposer& propose) const {
     return;
   if (text.size() == 1 && effectiveRecord_.Type() != kTypeQuoted &&
       (next_ == nullptr || next_->IsEmpty()))
-    return;
+    return Refused(propose, "a quotation mark alone, under no quoted line and over no line");
   return propose(line_, Verdict().Type(kTypeQuoted, LineRule::QuotedText));
 }
 
@@ -82,27 +82,29 @@ static char SingleBulletChar(const FileControl& fc, const LineWords& words) {
 // Whether word is marked as a label: it ends in a colon, opens with a mark (a dash, a bracket,
 // a star), or is in capitals. A plain word opens a sentence, whose next line set in under its
 // second word continues an entry of a list one a line, not a label's text.
-static bool IsMarkedLabel(std::string_view word) {
+static bool IsMarkedLabel(std::string_view word, const CharacterSet& characters) {
   if (word.empty())
     return false;
-  if (word.back() == ':' || !IsAsciiLetter(static_cast<unsigned char>(word[0])))
+  if (word.back() == ':' || !characters.At(word, 0).IsLetter())
     return true;
   int capitals = 0;
-  for (const char c : word) {
-    if (IsAsciiLower(static_cast<unsigned char>(c)))
+  for (const Character c : CharactersOf(word, characters)) {
+    if (c.IsLower())
       return false;
-    capitals += IsAsciiUpper(static_cast<unsigned char>(c)) ? 1 : 0;
+    capitals += c.IsUpper() ? 1 : 0;
   }
   return capitals >= 2;
 }
 
 static int HangReach(std::string_view labelLine, int labelEnd, const LineWords& label,
-                     std::string_view hangLine, int hangEnd, std::string_view hangWord) {
+                     std::string_view hangLine, int hangEnd, std::string_view hangWord,
+                     const CharacterSet& characters) {
   const int reach = labelEnd + 1 + static_cast<int>(hangWord.size());
   if (hangWord.empty() || !IsAsciiLetterOrDigit(static_cast<unsigned char>(hangWord[0])) ||
       reach <= std::max(labelEnd, hangEnd) || label.thirdColumn < 0 ||
       label.secondColumn != static_cast<int>(label.first.size()) + 1 ||
-      IsAsciiDigit(static_cast<unsigned char>(label.first[0])) || !IsMarkedLabel(label.first))
+      IsAsciiDigit(static_cast<unsigned char>(label.first[0])) ||
+      !IsMarkedLabel(label.first, characters))
     return -1;
   const std::string_view labelText = Trimmed(
       LeftTrimmed(labelLine).substr(static_cast<std::size_t>(label.secondColumn)));
@@ -133,32 +135,32 @@ void LineAnalyser::HangingByIndent(const Proposer& propose) const {
   // A contents entry that ends in its page number is complete: a deeper entry below it
   // ("7. References ..... 6" over "   7.1. Normative ..... 6") is no continuation of it.
   if (EndsInDotLeaderPageNumber(View(*effective_)))
-    return;
+    return Refused(propose, "set in under a contents entry that ends in its page number");
   // The lines of a drawing line up under each other's strokes, not under the text after a
   // label: its first stroke is no bullet and its box no hanging paragraph.
   if (IsStrokeWord(words.first) || HoldsDrawingMark(View(*effective_)) ||
       HoldsDrawingMark(View(line_)))
-    return;
+    return Refused(propose, "set in under a stroke or beside a mark of a drawing");
   // A row of cells under a label ("*    N1|3 |  |", the letters of an axis written down the
   // side of a grid) belongs to its grid: the label is no bullet, the rows no paragraph.
   if (HoldsCellRow(View(*effective_)) || HoldsCellRow(View(line_)))
-    return;
+    return Refused(propose, "set in under or as a row of cells of a grid");
   const char bullet = SingleBulletChar(fc_, words);
   if (bullet == 0 || InUserRegion()) {
     if (Policy(PolicyId::LookForHangingParagraphs) == 0)
-      return;
+      return Refused(propose, "set in under a label, and hanging paragraphs are not looked for");
     if (beforeEffectiveRecord_.RolledOutAsFound() &&
         beforeEffectiveRecord_.TypeAsFound() != kTypeBlank)
-      return;
+      return Refused(propose, "set in under a label that follows a line kept as laid out");
     const char first = work_.leftTrimmed.CharAt(0);
     if (first == '=' || first == '-')
-      return;
+      return Refused(propose, "set in under a label, opening with '=' or '-'");
     const bool hangs =
         eff.TypeAsFound() == kTypeUntyped || eff.TypeAsFound() == kTypeDefinition ||
         (eff.RolledOutAsFound() && (beforeEffectiveRecord_.TypeAsFound() == kTypeBlank ||
                                     beforeEffectiveRecord_.TypeAsFound() == kTypeUntyped));
     if (!hangs)
-      return;
+      return Refused(propose, "set in under a label of a line that hangs no paragraph");
     propose(*effective_, Verdict().Type(kTypeHangingParagraph, LineRule::HangingByIndent));
     propose(line_, Verdict().Type(kTypeHangingContinuation, LineRule::HangingByIndent));
     // Its own review found an entry of one line untyped and may have marked it pre-formatted
@@ -174,14 +176,14 @@ void LineAnalyser::HangingByIndent(const Proposer& propose) const {
       named.hangingIndents.Add(current_.Indent());
       const int reach = HangReach(View(*effective_), effectiveRecord_.LastNonBlankColumn(),
                                   words, View(line_), current_.LastNonBlankColumn(),
-                                  words_.first);
+                                  words_.first, line_.Characters());
       if (reach >= 0)
         ctx_.Statistics.hangReaches.Add(reach);
     }
     return;
   }
   if (tracker_->Allows(Permission::Lists) == 0 || Policy(PolicyId::LookForBullets) == 0)
-    return;
+    return Refused(propose, "set in under a bullet's mark, and bullets are not looked for here");
   propose(*effective_, Verdict().Type(kTypeBullet, LineRule::BulletByIndent));
   propose(line_, Verdict().Type(kTypeBulletContinuation, LineRule::BulletByIndent));
   if (analysisPass_)
@@ -203,7 +205,7 @@ void LineAnalyser::FixedHangingPositions(const Proposer& propose) const {
     return;
   // A stroke of a drawing that happens to stand at a hanging position is no label.
   if (IsStrokeWord(words_.first) || HoldsDrawingMark(View(line_)))
-    return;
+    return Refused(propose, "a stroke or a mark of a drawing before a hanging position");
   const int column = current_.Indent() + words_.secondColumn;
   for (int i = 0; i < hanging.count && i < FileControl::kMaxPositions; ++i) {
     if (hanging.positions[i] == column)
@@ -280,7 +282,7 @@ void LineAnalyser::OneLineEntry(const Proposer& propose) const {
       return;
     const PreHTML* neighbour = HangingEntryAbove(line_);
     if (neighbour == nullptr || !TakesHangOf(line_, entry, *neighbour))
-      return;
+      return Refused(propose, "a bracketed label with no hanging entry above laid out alike");
     return propose(line_, Verdict().Type(kTypeHangingParagraph, LineRule::OneLineEntryHangs));
   }
   // The label of such an entry is set apart from its text by two blanks or more, where the
@@ -295,6 +297,8 @@ void LineAnalyser::OneLineEntry(const Proposer& propose) const {
   if (neighbour != nullptr && (!HasFixedLayout(line_) || HasFixedLayout(*neighbour)) &&
       !FindBracketLabel(View(*neighbour), bracketed) && SharesWordLabelColumns(line_, *neighbour))
     return propose(line_, Verdict().Type(kTypeHangingParagraph, LineRule::AlignedEntryHangs));
+  Refused(propose, "a word set apart from its text with no hanging entry above laid out alike",
+          LineRule::AlignedEntryHangs);
 }
 
 // Entries of one line that open a list take the treatment of the first hanging entry below
@@ -414,17 +418,17 @@ void LineAnalyser::BulletContinuation(const Proposer& propose) const {
     // A bullet that ends in its page number after a dot leader is a contents entry ("D.
     // Changes .... 53"), whole on its line: the entry below it is no continuation.
     if (effective_ != nullptr && EndsInDotLeaderPageNumber(View(*effective_)))
-      return;
+      return Refused(propose, "under a bullet that is a contents entry, whole on its line");
     bool continues = indent >= eff.Indent() && eff.Indent() >= 0;
     if (eff.TypeAsFound() != kTypeBulletContinuation && eff.TypeAsFound() != kTypeBulletBlankWithComment &&
-        Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0 && indent == 0 &&
+        fc_.Switches().blankLinesBetweenParas.on && indent == 0 &&
         eff.Indent() == Policy(PolicyId::NewParagraphOffset))
       continues = true;
     if (!continues) {
       if (RunsOnAtMargin())
         return propose(line_,
                        Verdict().Type(kTypeBulletContinuation, LineRule::ItemRunsOnAtMargin));
-      return;
+      return Refused(propose, "under a bullet, set out left of it");
     }
     return propose(line_, Verdict().Type(kTypeBulletContinuation, LineRule::BulletContinuation));
   }
@@ -437,16 +441,19 @@ void LineAnalyser::BulletContinuation(const Proposer& propose) const {
   if (IsMarkedBulletType(type)) {
     const LineWords words = WordsOf(View(*bullet));
     if (words.secondColumn < 0 || words.thirdColumn < 0)
-      return;
+      return Refused(propose, "under a bullet across a blank line, the bullet's text of one "
+                              "word");
     const int textColumn = bullet->GetIndent() + static_cast<int>(words.first.size()) +
                            words.thirdColumn - words.secondColumn;
     if (textColumn != indent + 4)
-      return;
+      return Refused(propose, "under a bullet across a blank line, away from its text's column");
     return propose(line_, Verdict().Type(kTypeBulletContinuation, LineRule::BulletTextAfterBlank));
   }
   if ((type == kTypeBulletContinuation || type == kTypeBulletBlankWithComment) &&
       bullet->GetIndent() == indent)
     return propose(line_, Verdict().Type(kTypeBulletContinuation, LineRule::BulletContinuationAfterBlank));
+  Refused(propose, "under a bullet's blank line, a line at no indent of the bullet's text above",
+          LineRule::BulletContinuationAfterBlank);
 }
 
 // The heading level (0-5) of a numbered or underlined heading type, else -1.
@@ -502,13 +509,14 @@ void LineAnalyser::QuestionOverLines(const Proposer& propose) const {
   while (lines <= kMostLinesAbove && !IsBlankLine(first->GetPrevious())) {
     PreHTML* above = AsLine(first->GetPrevious());
     if (above == nullptr || HoldsBlanksAlone(View(*above)))
-      return;
+      return Refused(propose, "the last line of a question over a block set apart by no line");
     first = above;
     ++lines;
   }
   PreHTML* second = AsLine(first->GetNext());
   if (second == nullptr || !IsTitleOverLines(ctx_, fc_, *first, *second, line_, lines))
-    return;
+    return Refused(propose, "the last line of a question over a blank line, its block above no "
+                            "title over lines");
   // The title is a heading of its number's depth.
   const int type = kTypeHeading1 + first->GetSectionDepth();
   // A question over three lines is one in any document; the rest are titles of a list of
@@ -535,10 +543,11 @@ void LineAnalyser::JoinIntoHeadingAbove(const Proposer& propose) const {
   // A contents entry that ends in its page number is whole: the line below is an entry of its
   // own ("Footnotes ..... 179" under "16.8  Equal-cost multipath ..... 178").
   if (EndsInDotLeaderPageNumber(View(*effective_)))
-    return;
+    return Refused(propose, "under a heading that is a contents entry, whole on its line");
   const LineWords words = WordsOf(View(*effective_));
   if (words.secondColumn < 0)
-    return;
+    return Refused(propose, "under a heading of one word, which has no title's column to go on "
+                            "at", LineRule::JoinedIntoHeading);
   const int column = eff.Indent() + words.secondColumn;
   const int indent = current_.Indent();
   // The end of a numbered title wrapped onto this line belongs to the heading, at the title's
@@ -546,17 +555,20 @@ void LineAnalyser::JoinIntoHeadingAbove(const Proposer& propose) const {
   const bool titleTail = IsLevelHeadingType(eff.TypeAsFound()) && effective_ == previous_ &&
                          IsWrappedTitleTail(*effective_, line_, column);
   if (!titleTail && std::abs(column - indent) >= 2)
-    return;
+    return Refused(propose, "under a heading, away from its title's column");
   if (!titleTail && !IsContentsHeadingType(eff.TypeAsFound())) {
     // A wrapped title goes on at its title's column; text set one column short of it is the
     // body of a numbered item whose number is one digit narrower than its neighbours' (the
     // "means ..." under "1.5. \"Term\"" as under "1.10. \"Term\"").
-    const bool lowerStart = IsAsciiLower(work_.leftTrimmed.CharAt(0)) && indent == column;
+    const std::string_view opening = View(work_.leftTrimmed);
+    const bool lowerStart = !opening.empty() &&
+                            line_.Characters().At(opening, 0).IsLower() && indent == column;
     const bool bothUpper =
         line_.HasNoLowerCase() && effective_->HasNoLowerCase() && indent <= column;
     if (!(lowerStart || bothUpper) || eff.TypeAsFound() == kTypeNull ||
         eff.TypeAsFound() == kTypeIgnored)
-      return;
+      return Refused(propose, "at a heading's title column, opening with a capital: the body "
+                              "under the heading, no part of its title");
   }
   PreHTML* heading = previous_;
   while (heading != nullptr && (heading->GetLineType() == kTypeIgnored ||
@@ -567,7 +579,8 @@ void LineAnalyser::JoinIntoHeadingAbove(const Proposer& propose) const {
   if (heading == nullptr || !(IsLevelHeadingType(heading->GetLineType()) ||
                               IsUnderlinedHeadingType(heading->GetLineType()) ||
                               IsContentsHeadingType(heading->GetLineType())))
-    return;
+    return Refused(propose, "under lines written no more with no heading over them",
+                   LineRule::JoinedIntoHeading);
   const int level = JoinLevel(heading->GetLineType());
   if (analysisPass_) {
     if (level >= 0)
@@ -576,7 +589,8 @@ void LineAnalyser::JoinIntoHeadingAbove(const Proposer& propose) const {
   }
   if (level >= 0 &&
       fc_.GetRecognisedHeadings().headings[static_cast<std::size_t>(level)].noJoin != 0)
-    return;
+    return Refused(propose, "the end of a heading's title, and the headings of its level join "
+                            "no lines");
   JoinInto(*heading, line_);
   propose(line_, Verdict().Type(kTypeNull, LineRule::JoinedIntoHeading));
 }
@@ -600,26 +614,27 @@ void LineAnalyser::Continuation(const Proposer& propose) const {
       // memory").
       if (indent > 0 && eff.Indent() == indent && !SharesWordLabelColumns(line_, *effective_))
         return propose(line_, continues);
-      return;
+      return Refused(propose, "under a hanging entry, neither at its text's column nor at its "
+                              "indent without a label of its own");
     }
     case kTypeHangingContinuation:
       if (indent > 0 && eff.Indent() == indent)
         return propose(line_, continues);
-      return;
+      return Refused(propose, "under a line of a hanging paragraph, at another indent");
     case kTypeDefinition:
     case kTypeDefinitionContinuation: {
       const bool goesOn = indent >= eff.Indent() ||
                           (eff.TypeAsFound() == kTypeDefinitionContinuation && indent == 0 &&
                            eff.Indent() == offset);
       if (!goesOn)
-        return;
+        return Refused(propose, "under a definition, set out left of it");
       if (!InUserRegion() && line_.GetLayoutMark().strength < LayoutStrength::Loose)
         return propose(line_, Verdict().Type(kTypeDefinitionContinuation,
                                              LineRule::DefinitionContinuation));
       // In a user's region the definition above is plain text.
       if (InUserRegion() && eff.TypeAsFound() == kTypeDefinition && previous_ != nullptr)
         return propose(*previous_, Verdict().Type(kTypeUntyped, LineRule::DefinitionInUserRegion));
-      return;
+      return Refused(propose, "under a definition, a line laid out or in a user's region");
     }
     default:
       return;
@@ -659,7 +674,7 @@ void LineAnalyser::NewParagraph(const Proposer& propose) const {
   const WindowLine& eff = effectiveRecord_;
   const int indent = current_.Indent();
   const int offset = Policy(PolicyId::NewParagraphOffset);
-  const bool blankLines = Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0;
+  const bool blankLines = fc_.Switches().blankLinesBetweenParas.on;
   const bool shifted = (indent != eff.Indent() && eff.TypeAsFound() != kTypeNewParagraph && offset >= 1 &&
                         previous_ != nullptr) ||
                        (!blankLines && eff.TypeAsFound() == kTypeNewParagraph && indent == eff.Indent());
@@ -669,15 +684,16 @@ void LineAnalyser::NewParagraph(const Proposer& propose) const {
   if (!(previous_ != nullptr && (previousType == kTypeIgnored || previousType == kTypeHeaderNull ||
                                  previousType == kTypeNull)) &&
       !OpensParagraphAfter(eff.TypeAsFound()))
-    return;
+    return Refused(propose, "set in under a line after which no paragraph opens");
   if (indent < 1 || indent > 9)
-    return;
+    return Refused(propose, "set in at the margin or more than nine columns in");
   if (next_ != nullptr) {
     const int nextIndent = nextRecord_.Indent();
     const bool nextBack = nextIndent < indent && nextIndent >= 0;
     const bool allEqual = nextIndent == indent && indent == offset && offset >= 1;
     if (!nextBack && !allEqual)
-      return;
+      return Refused(propose, "set in over a line set in as far or further: no paragraph's "
+                              "first line");
   }
   return propose(line_, Verdict().Type(
       eff.TypeAsFound() == kTypeHangingParagraph ? kTypeHangingContinuation : kTypeNewParagraph,
@@ -685,12 +701,8 @@ void LineAnalyser::NewParagraph(const Proposer& propose) const {
 }
 
 void LineAnalyser::LongToShort(const Proposer& propose) const {
-  if (!Untyped() || Policy(PolicyId::ExpectBlankLinesBetweenParas) != 0 || next_ == nullptr ||
+  if (!Untyped() || fc_.Switches().blankLinesBetweenParas.on || next_ == nullptr ||
       effective_ == nullptr)
-    return;
-  // Lines of a table or another laid-out block differ in length by their cells; no paragraph
-  // ends between them.
-  if (line_.HasFlag(kFlagPreformatted) && line_.GetLayoutMark().Firm())
     return;
   const int limit = Policy(PolicyId::PageWidth) * 2 / 3;
   const auto length = [](const PreHTML& line) {
@@ -698,6 +710,11 @@ void LineAnalyser::LongToShort(const Proposer& propose) const {
   };
   if (length(line_) >= limit || length(*effective_) <= limit)
     return;
+  // Lines of a table or another laid-out block differ in length by their cells; no paragraph
+  // ends between them.
+  if (line_.HasFlag(kFlagPreformatted) && line_.GetLayoutMark().Firm())
+    return Refused(propose, "a short line under a long one, both of a laid-out block",
+                   LineRule::AfterShortLine);
   return propose(*next_, Verdict().Type(kTypeNewParagraph, LineRule::AfterShortLine));
 }
 
@@ -715,14 +732,14 @@ static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, cons
   if (above == nullptr || above->HasFlag(kFlagPreformatted) ||
       IsShortLine(fc, static_cast<int>(above->GetLineView().trimmed.size())))
     return false;
-  if (text.empty() || !IsAsciiLetter(text.back()) || line.HasFlag(kFlagPreformatted) ||
+  if (!line.GetLineView().last.IsLetter() || line.HasFlag(kFlagPreformatted) ||
       next.HasFlag(kFlagPreformatted) || next.GetIndent() != line.GetIndent() ||
       (next.GetLineType() != kTypeUntyped && next.GetLineType() != kTagNone))
     return false;
   const std::string_view below = next.GetLineView().trimmed;
   const std::string_view firstWord = below.substr(0, below.find(' '));
   if (firstWord.empty() || IsShortLine(fc, static_cast<int>(below.size())) ||
-      !std::all_of(firstWord.begin(), firstWord.end(), [](char c) { return IsAsciiLower(c); }))
+      !EveryCharacter(firstWord, next.Characters(), [](Character c) { return c.IsLower(); }))
     return false;
   const bool wordsAlone = std::all_of(text.begin(), text.end(), [](char c) {
     return IsAsciiLetterOrDigit(c) || c == ' ' || c == '-' || c == '\'';
@@ -741,6 +758,7 @@ void LineAnalyser::ShortLine(const Proposer& propose) const {
     return;
   }
   if (next_ != nullptr && BreaksSentenceOff(fc_, text, line_, effective_, *next_))
-    return;
+    return Refused(propose, "a short line that breaks a sentence off, which the line under it "
+                            "goes on with");
   line_.SetFlag(kFlagShortLine, true);
 }

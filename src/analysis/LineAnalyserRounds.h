@@ -72,6 +72,9 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
       // A line at the top that is a heading of the outline is written as one; only a line that
       // no heading test took is the document's title alone.
       {Round::Headings, &LineAnalyser::TitleAtTop, "TitleAtTop"},
+      // A title mark below the top ("## Command Line") heads its section; the document's
+      // title at the top was taken as such above.
+      {Round::Headings, &LineAnalyser::MarkedTitle, "MarkedTitle"},
       // A heading embedded in a line of text is looked for in a line that is none of its own.
       {Round::Headings, &LineAnalyser::EmbeddedHeading, "EmbeddedHeading"},
       {Round::Items, &LineAnalyser::ItemInSequence, "ItemInSequence"},
@@ -120,6 +123,10 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
       {Round::KeptLines, &LineAnalyser::NameLines, "NamesOneALine"},
       {Round::KeptLines, &LineAnalyser::CopyrightLine, "CopyrightUnderTitle"},
       {Round::KeptLines, &LineAnalyser::AnnouncedLines, "AnnouncedLines"},
+      // A verse ends a clause or a sentence, which no name of a list of names and no line of
+      // a legend's short keys does as a run; a separator holds no word of any of these.
+      {Round::KeptLines, &LineAnalyser::VerseLines, "VerseLines"},
+      {Round::KeptLines, &LineAnalyser::SeparatorLine, "SeparatorLine"},
   };
 #ifdef KELVANE_CHECK_ARBITER
   // The check asks each detector that was asked while the detectors wrote as they looked:
@@ -134,6 +141,14 @@ void LineAnalyser::Ask(ProposalSlots& slots) {
   // and each detector is called directly. Asks the family of rank, and says whether the
   // next one is asked.
   Proposer proposer(slots, fc_, "", 0);
+#ifdef KELVANE_CHECK_ARBITER
+  // A detector proposes: one that decided a line alone (DecideAlone) would write outside the
+  // round, and the check stops there.
+  struct Asking {
+    Asking() { askingDetectors = true; }
+    ~Asking() { askingDetectors = false; }
+  } asking;
+#endif
   const auto ask = [&]<std::size_t rank>(std::integral_constant<std::size_t, rank>) {
     constexpr Family family = kFamilies[rank];
     if constexpr (family.round == asked) {

@@ -11,6 +11,7 @@
 #include "analysis/LineShapes.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "analysis/TextViews.h"
+#include "analysis/measure/RuleMark.h"
 #include "policy/FileControl.h"
 #include "policy/HeadDetails.h"
 #include "policy/PolicyCalculation.h"
@@ -68,7 +69,8 @@ bool OpensUnderNoTitle(const PreHTML& line) {
     const bool lettered = std::any_of(text.begin(), text.end(), [](char c) {
       return IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
     });
-    if (above->GetIndent() < kSetIn && lettered && IsShortTitle(text) && !IsSentence(text))
+    if (above->GetIndent() < kSetIn && lettered && IsShortTitle(text) &&
+        !IsSentence(text, above->Characters()))
       return false;
   }
   return true;
@@ -185,7 +187,7 @@ bool IsFirstTextUnderANote(const PreHTML& line) {
   while (note != nullptr && IsBlankOrMissing(note))
     note = AsLine(note->GetPrevious());
   return note != nullptr && IsBlankOrMissing(AsLine(note->GetPrevious())) &&
-         IsSentence(Trimmed(View(*note))) && IsFirstText(*note);
+         IsSentence(Trimmed(View(*note)), note->Characters()) && IsFirstText(*note);
 }
 
 // Whether the line below a line under a note stands at its indent in the same case, capitals or
@@ -242,7 +244,7 @@ static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
     return false;
   const int middles = 2 * title.GetIndent() + CharacterCount(Trimmed(View(title))) -
                       (2 * line.GetIndent() + CharacterCount(text));
-  return line.GetIndent() > title.GetIndent() || IsAsciiUpper(text.front()) ||
+  return line.GetIndent() > title.GetIndent() || line.GetLineView().first.IsUpper() ||
          (title.GetIndent() > 0 && line.GetIndent() > 0 && std::abs(middles) <= kMiddleSlack);
 }
 
@@ -276,7 +278,8 @@ void LineAnalyser::TitleOverBlock(const Proposer& propose) const {
     if (HasTitleShape(fc_, *title)) {
       for (const PreHTML* line = below; line != title; line = AsLine(line->GetPrevious())) {
         if (!GoesOnWithTitle(*title, *line))
-          return;
+          return Refused(propose, *title, "a title's shape, but a line of its block goes on "
+                                          "with no title");
       }
       return propose(*title, TitleAbove(TitleRuleOf(*title)));
     }
@@ -343,7 +346,7 @@ void LineAnalyser::TitleOverFrontMatter(const Proposer& propose) const {
   if (next_ != nullptr && !IsBlankOrMissing(next_)) {
     const std::string_view below = Trimmed(View(*next_));
     if (IsRowText(below) || IsShortFrontText(fc_, below))
-      return;
+      return Refused(propose, "a date or version line, but the front matter goes on below it");
   }
   PreHTML* above = previous_;
   for (int n = 0; n < kFrontLines && above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
@@ -351,8 +354,9 @@ void LineAnalyser::TitleOverFrontMatter(const Proposer& propose) const {
       return propose(*above, TitleAbove(LineRule::TitleOverFrontMatter));
     if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
         !IsShortFrontText(fc_, Trimmed(View(*above))))
-      return;
+      return Refused(propose, "a date or version line under a line of no front matter");
   }
+  Refused(propose, "a date or version line with no title's shape above its front matter");
 }
 
 // Whether a line is a name alone between blank lines, as an author's stands under a title: a
@@ -361,7 +365,7 @@ static bool IsNameApart(const FileControl& fc, const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
   return IsBlankOrMissing(AsLine(line.GetPrevious())) &&
          IsBlankOrMissing(AsLine(line.GetNext())) && IsShortFrontText(fc, text) &&
-         ReadsAsTitle(text) && IsTitleCaseText(text);
+         ReadsAsTitle(text) && IsTitleCaseText(text, line.Characters());
 }
 
 // The first line of text over names alone between blank lines, its authors ("Extending X for
@@ -378,12 +382,12 @@ void LineAnalyser::TitleOverAuthors(const Proposer& propose) const {
     if (IsBlankOrMissing(above))
       continue;
     if (IsFirstText(*above)) {
-      if (HasTitleShape(fc_, *above, propose.TypeOf(*above), TitleEnd::Plain, TitleWidth::Page))
-        propose(*above, TitleAbove(LineRule::TitleOverAuthors));
-      return;
+      if (!HasTitleShape(fc_, *above, propose.TypeOf(*above), TitleEnd::Plain, TitleWidth::Page))
+        return Refused(propose, "a name apart under a first line of text of no title's shape");
+      return propose(*above, TitleAbove(LineRule::TitleOverAuthors));
     }
     if (!IsNameApart(fc_, *above))
-      return;
+      return Refused(propose, "a name apart under a line that is no name apart");
   }
 }
 
@@ -396,13 +400,72 @@ void LineAnalyser::RowUnderTitleAtTop(const Proposer& propose) const {
   PreHTML* title = previous_;
   const std::string_view row = Trimmed(View(line_));
   if (title == nullptr || row.empty() || kRowMarks.find(row.front()) == std::string_view::npos ||
-      !line_.HasFlag(kFlagRuleLine) || !HasTitleShape(fc_, *title))
+      !line_.HasFlag(kFlagRuleLine))
     return;
   if (line_.GetIndent() > title->GetIndent() || line_.GetLineLength() < title->GetLineLength())
     return;
+  LineRule rule = LineRule::None;
+  if (HasTitleShape(fc_, *title))
+    rule = TitleRuleOf(*title);
+  else if (IsTitleOverRowAboveSections(*title))
+    rule = LineRule::TitleOverLongerRow;
+  else
+    return;
   title->SetFlag(kFlagMailHeader, false);
-  propose(*title, Verdict().Heading(kTypeUnderlinedHeading1, TitleRuleOf(*title)));
+  propose(*title, Verdict().Heading(kTypeUnderlinedHeading1, rule));
   propose(line_, Verdict().Type(kTypeHeaderNull, LineRule::RowUnderTitleAtTop));
+}
+
+// Whether title, over this line, a row longer than itself, is the document's title wherever it
+// starts: no heading stands above it, a blank line or nothing is directly above it and below
+// the row, and it reads as a title and stands as one ("The Box Store Handbook" over forty '='
+// under a note on the file's origin, or under a long run of blank lines). A sentence or a run of
+// blank lines above the title says nothing of its rank; the row drawn past its end for it
+// alone, above every section, does. The title of a table's columns has its rows directly under
+// its rule, and a line taken for anything else is no title.
+// Whether the document opens with line, or with a note of a few lines of text above it: above
+// it only blank lines, and above them at most a note of text that sets no title (a short line
+// that ends no sentence), with only blank lines above the note, up to the document's first
+// line. The walks are bounded: a line deeper in a document is refused at once.
+static bool OpensDocumentUnderNote(const PreHTML& line) {
+  constexpr int kBlankReach = 100;
+  constexpr int kNoteLines = 4;
+  const PreHTML* above = AsLine(line.GetPrevious());
+  const PreHTML* top = &line;
+  int n = 0;
+  for (; above != nullptr && IsBlankOrMissing(above); ++n, above = AsLine(above->GetPrevious())) {
+    if (n == kBlankReach)
+      return false;
+    top = above;
+  }
+  for (int note = 0; above != nullptr && !IsBlankOrMissing(above);
+       ++note, above = AsLine(above->GetPrevious())) {
+    const std::string_view text = Trimmed(View(*above));
+    if (note == kNoteLines || (IsShortTitle(text) && !EndsSentence(text)))
+      return false;
+    top = above;
+  }
+  for (; above != nullptr; ++n, above = AsLine(above->GetPrevious())) {
+    if (n == kBlankReach || !IsBlankOrMissing(above))
+      return false;
+    top = above;
+  }
+  // The walk ends at the document's first line, not at the first line the window still holds.
+  return LineNumberOf(top->GetStartPosition()) == 1;
+}
+
+bool LineAnalyser::IsTitleOverRowAboveSections(const PreHTML& title) const {
+  const HeadingState& state = HeadingStateOf(fc_);
+  if (state.lastHeadingType != 0 || state.headingAccepted != 0 ||
+      state.underlinedHeadings != 0 || !OpensDocumentUnderNote(title))
+    return false;
+  if (line_.GetLineLength() <= title.GetLineLength() || !IsBlankOrMissing(next_) ||
+      !IsBlankOrMissing(AsLine(title.GetPrevious())) || !IsUntyped(title.GetLineType()) ||
+      title.HasFlag(kFlagMailHeader) || title.HasFlag(kFlagUserRegion) ||
+      fc_.IsSet(PolicyId::UseFirstLineAsHeading))
+    return false;
+  const std::string_view text = Trimmed(View(title));
+  return ReadsAsTitle(text) && StandsAsTitle(fc_, title.GetIndent(), CharacterCount(text));
 }
 
 // A title centred under a rule that closes the section above it, with a blank line under the
@@ -413,9 +476,10 @@ void LineAnalyser::RowUnderTitleAtTop(const Proposer& propose) const {
 void LineAnalyser::TitleUnderRule(const Proposer& propose) const {
   if (Type() != kTypeUntyped || previous_ == nullptr || previous_->GetLineType() != kTypeLine ||
       !IsBlankOrMissing(next_) || line_.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
-      tracker_->Allows(Permission::UnderlinedHeadings) == 0 ||
       !IsTitleUnderRule(*previous_, line_, Policy(PolicyId::PageWidth)))
     return;
+  if (tracker_->Allows(Permission::UnderlinedHeadings) == 0)
+    return Refused(propose, "a title under a rule where underlined headings are not allowed");
   line_.SetFlag(kFlagMailHeader, false);
   propose(line_, TitleAbove(LineRule::TitleUnderRule).Moves(HeadingMove::Taken, 0));
 }
@@ -424,11 +488,17 @@ void LineAnalyser::TitleUnderRule(const Proposer& propose) const {
 // page break, or it names itself the title with the keyword of an outline document, whatever
 // settings lines follow it.
 void LineAnalyser::TitleAtTop(const Proposer& propose) const {
-  if (HasTitleShape(fc_, line_) &&
-      (IsPageBreakOrBlank(next_) || OpensWithTitleKeyword(Trimmed(View(line_)))))
-    propose(line_, Verdict()
-                       .Heading(kTypeUnderlinedHeading1, TitleRuleOf(line_))
-                       .As(HeadingRole::Title));
+  if (!HasTitleShape(fc_, line_))
+    return;
+  if (!IsPageBreakOrBlank(next_) && !OpensWithTitleKeyword(Trimmed(View(line_)))) {
+    // A row under the title is the underline's to weigh.
+    if (!next_->GetLineView().ruleMark.IsRow())
+      Refused(propose, "a title's shape at the top, over a line of text", LineRule::TitleAtTop);
+    return;
+  }
+  propose(line_, Verdict()
+                     .Heading(kTypeUnderlinedHeading1, TitleRuleOf(line_))
+                     .As(HeadingRole::Title));
 }
 
 // The first line of text ending in a colon, over a blank line, is the title when the text
@@ -442,13 +512,16 @@ void LineAnalyser::IntroductionAbove(const Proposer& propose) const {
     return;
   PreHTML* title = AsLine(previous_->GetPrevious());
   if (title == nullptr || IsBlankOrMissing(title) || Trimmed(View(*title)).back() != ':' ||
-      IsContentsTitle(View(*title)) ||
       !HasTitleShape(fc_, *title, propose.TypeOf(*title), TitleEnd::Colon))
     return;
+  if (IsContentsTitle(View(*title)))
+    return Refused(propose, *title, "a title ending in a colon that a contents list goes by: "
+                                    "left to its list", LineRule::TitleAtTop);
   const std::string_view text = Trimmed(View(line_));
-  if (line_.GetIndent() <= title->GetIndent() && IsAsciiUpper(text.front()) &&
-      std::any_of(text.begin(), text.end(), [](char c) { return IsAsciiLower(c); }))
-    return;
+  if (line_.GetIndent() <= title->GetIndent() && line_.GetLineView().first.IsUpper() &&
+      AnyCharacter(text, line_.Characters(), [](Character c) { return c.IsLower(); }))
+    return Refused(propose, *title, "a title ending in a colon over running text that it "
+                                    "addresses");
   propose(*title, TitleAbove(LineRule::TitleAtTop));
 }
 
@@ -472,23 +545,27 @@ void LineAnalyser::TitleUnderRuleOfEquals(const Proposer& propose) const {
       effective_->GetIndent() != line_.GetIndent() ||
       !IsBlankOrMissing(AsLine(effective_->GetPrevious())))
     return;
-  const std::string_view rule = effective_->GetLineView().trimmed;
-  if (static_cast<int>(rule.size()) < kShortestRule ||
-      rule.find_first_not_of('=') != std::string_view::npos)
+  const RuleMark& row = effective_->GetLineView().ruleMark;
+  if (!row.IsPlainRow() || row.mark != U'=')
     return;
+  if (row.run < kShortestRule)
+    return Refused(propose, "a line under a rule of '=' too short to cross the page",
+                   LineRule::TitleUnderRuleOfEquals);
   const std::string_view title = TitleBeforeTags(View(line_.GetTidy()));
-  if (!IsShortTitle(title) || !IsAsciiUpper(title.front()) ||
-      std::none_of(title.begin(), title.end(), [](char c) { return IsAsciiLower(c); }) ||
+  if (!IsShortTitle(title) || !line_.GetLineView().OpeningOf(title).IsUpper() ||
+      !AnyCharacter(title, line_.Characters(), [](Character c) { return c.IsLower(); }) ||
       std::string_view(".:,;").find(title.back()) != std::string_view::npos ||
       title.find('\t') != std::string_view::npos)
-    return;
+    return Refused(propose, "a line under a rule of '=' that reads as no title: long, not "
+                            "capitalised with small letters, or ending in a stop");
   const std::string_view word = FirstWord(title);
   TextString candidate;
   candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
   constexpr int kEqualsLevelHint = 1;
   const int type = line_.UnderlinedHeadingCandidate(fc_, ctx_, candidate, kEqualsLevelHint);
   if (!IsUnderlinedHeadingType(type))
-    return;
+    return Refused(propose, "a title under a rule of '=' that the underlined heading test "
+                            "refused");
   propose(line_, Verdict()
                      .Heading(type, LineRule::TitleUnderRuleOfEquals)
                      .As(HeadingRole::Outline)
@@ -510,12 +587,13 @@ static std::optional<std::string_view> BoxedWords(const PreHTML* side, const Pre
 // apart, no mark of a drawing nor the box's mark between blanks (the stroke between cells),
 // and no stop, colon or comma that ends a sentence or a label ("PLEASE READ THE CHANGES
 // BELOW." is a notice).
-static bool ReadsAsBoxedTitle(std::string_view words, char mark) {
+static bool ReadsAsBoxedTitle(std::string_view words, char mark,
+                              const CharacterSet& characters) {
   constexpr std::size_t kLongestTitle = 60;
   const char stroke[] = {' ', mark, ' '};
   return !words.empty() && words.size() <= kLongestTitle &&
          words.find(std::string_view(stroke, 3)) == std::string_view::npos &&
-         std::any_of(words.begin(), words.end(), [](char c) { return IsAsciiLetter(c); }) &&
+         AnyCharacter(words, characters, [](Character c) { return c.IsLetter(); }) &&
          words.find(kColumnGap) == std::string_view::npos &&
          words.find('|') == std::string_view::npos && !HoldsDrawingMark(words) &&
          std::string_view(".:,;").find(words.back()) == std::string_view::npos;
@@ -534,11 +612,12 @@ void LineAnalyser::TitleInBox(const Proposer& propose) const {
   constexpr int kShortestEdge = 5;
   const std::string_view edge = Trimmed(View(line_));
   if (static_cast<int>(edge.size()) < kShortestEdge || (edge[0] != '*' && edge[0] != '#') ||
-      edge.find_first_not_of(edge[0]) != std::string_view::npos || !IsBlankOrMissing(next_) ||
-      (Policy(PolicyId::ExpectUnderlinedHeadings) == 0 &&
-       fc_.IsSet(PolicyId::ExpectUnderlinedHeadings)) ||
-      tracker_->Allows(Permission::UnderlinedHeadings) == 0)
+      edge.find_first_not_of(edge[0]) != std::string_view::npos || !IsBlankOrMissing(next_))
     return;
+  if (fc_.Switches().underlinedHeadings.RuledOut())
+    return Refused(propose, "a box's bottom row, and the user expects no underlined headings");
+  if (tracker_->Allows(Permission::UnderlinedHeadings) == 0)
+    return Refused(propose, "a box's bottom row where underlined headings are not allowed");
   const char mark = edge[0];
   PreHTML* words[2] = {};
   int wordLines = 0;
@@ -550,13 +629,16 @@ void LineAnalyser::TitleInBox(const Proposer& propose) const {
       break;
     if (text->empty())
       continue;
-    if (wordLines == 2 || !ReadsAsBoxedTitle(*text, mark))
-      return;
+    if (wordLines == 2 || !ReadsAsBoxedTitle(*text, mark, line_.Characters()))
+      return Refused(propose, "a box whose words are more than two lines or read as no title");
     words[wordLines++] = side;
   }
-  if (wordLines == 0 || side == nullptr || side->GetIndent() != line_.GetIndent() ||
-      Trimmed(View(*side)) != edge || !IsBlankOrMissing(AsLine(side->GetPrevious())))
+  if (wordLines == 0)
     return;
+  if (side == nullptr || side->GetIndent() != line_.GetIndent() ||
+      Trimmed(View(*side)) != edge || !IsBlankOrMissing(AsLine(side->GetPrevious())))
+    return Refused(propose, "words between a box's marks with no like row over them set apart",
+                   LineRule::BoxedTitle);
   // The lines of words were found from the bottom up.
   PreHTML& title = *words[wordLines - 1];
   const std::string_view word = FirstWord(*BoxedWords(&title, line_, mark));
@@ -565,7 +647,7 @@ void LineAnalyser::TitleInBox(const Proposer& propose) const {
   const int hint = UnderlineLevelHint(mark);
   const int type = title.UnderlinedHeadingCandidate(fc_, ctx_, candidate, hint);
   if (!IsUnderlinedHeadingType(type))
-    return;
+    return Refused(propose, title, "a title in a box that the underlined heading test refused");
   title.SetFlag(kFlagShortLine, false);
   propose(title, Verdict()
                      .Heading(type, LineRule::BoxedTitle)

@@ -118,11 +118,11 @@ static bool ContainsNoCase(std::string_view text, std::string_view part) {
 }
 
 // The bytes that may start a separator of words: a blank, a tab or the lead byte of a
-// no-break space.
+// no-break space or an ideographic space.
 struct SeparatorStartTable {
   bool starts[256] = {};
   constexpr SeparatorStartTable() {
-    for (const unsigned char c : {' ', '\t', '\xC2'})
+    for (const unsigned char c : {' ', '\t', '\xC2', '\xE3'})
       starts[c] = true;
   }
 };
@@ -265,6 +265,11 @@ bool EndsInDotLeaderPageNumber(std::string_view text) {
 
 
 // The round opens with the line's own slot, where the neighbour's verdict is proposed.
+void LineAnalyser::NoteRefusal(const Proposer& propose, const PreHTML& line, const char* detail,
+                               LineRule rule) const {
+  NoteWhy(ctx_, line, propose.Detector(), WhyKind::Refuses, rule, detail);
+}
+
 void LineAnalyser::DecideNeighbour(PreHTML& neighbour, const char* name, const Verdict& verdict) {
   DecideAtOnce(line_, fc_, ctx_, name,
                [&](const Proposer& propose) { propose(neighbour, verdict); });
@@ -623,7 +628,7 @@ void LineAnalyser::ContentsList() {
   if (state.contentsSearchClosed != 0 || state.contentsListEnded != 0)
     return;
   if (state.inContentsList == 0) {
-    if (Policy(PolicyId::ExpectContentsList) == 0 || !OpensContentsList(View(line_)))
+    if (!fc_.Switches().contentsList.on || !OpensContentsList(View(line_)))
       return;
     state.BeginContentsList(1);
     state.NoteContentsLine(line_.GetStartPosition());
@@ -804,29 +809,23 @@ void LineAnalyser::MailBlockEnd() {
   if (block.subjectSeen != 0 && block.fromSeen != 0) {
     if (analysisPass_)
       ++Statistics().mailHeadings;
-    if (contentsPass_ && Policy(PolicyId::ExpectNumberedHeadings) == 0)
+    if (contentsPass_ && !fc_.Switches().numberedHeadings.on)
       RegisterMailHeading(fc_, ctx_, block.subject, block.from, line_.GetStartPosition());
   }
   // Whether the block ended here or no block was open, nothing of it is kept.
   block.Forget();
 }
 
-// Records a mark that the line's measure step found on the line itself (its layout mark or
+// Records the marks that the line's measure step found on the line itself (its layout mark or
 // the end of its paragraph): such a verdict keeps no line as laid out and types none, so it
 // has none of the consequences the writer carries out for the verdicts of the arbiter.
-// Declared here alone: only the measure's WriteMarks records so.
-void RecordMeasuredMark(PreHTML& line, const Verdict& verdict) {
-  assert(verdict.layout != LayoutVerb::Keep && !verdict.typed &&
-         "a mark of the measure step keeps no line as laid out and types none");
-  line.Record(DecisionKey(), verdict);
-}
-
-void LineAnalyser::WriteMarks() {
-  for (std::size_t i = 0; i < measuredCount_; ++i) {
-    const MeasuredMark& mark = measured_[i];
-    RecordMeasuredMark(line_, mark.verb == LayoutVerb::None
-                                  ? Verdict().EndsParagraph(mark.paragraphEnd)
-                                  : Verdict().Layout(mark.verb, mark.strength, mark.layoutRule));
+void RecordMeasuredMarks(LineAnalyser& measure) {
+  for (std::size_t i = 0; i < measure.measuredCount_; ++i) {
+    const LineAnalyser::MeasuredMark& mark = measure.measured_[i];
+    measure.line_.Record(DecisionKey(),
+                         mark.verb == LayoutVerb::None
+                             ? Verdict().EndsParagraph(mark.paragraphEnd)
+                             : Verdict().Layout(mark.verb, mark.strength, mark.layoutRule));
   }
 }
 

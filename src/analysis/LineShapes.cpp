@@ -54,7 +54,7 @@ static bool MayFollowAsDefinition(const FileControl& fc, int previousType) {
   if (previousType == kTypeBlank || previousType == kTypeDefinition || IsHeadingType(previousType))
     return true;
   if (previousType == kTypeUntyped)
-    return strong && fc.GetInt(PolicyId::ExpectBlankLinesBetweenParas) == 0;
+    return strong && !fc.Switches().blankLinesBetweenParas.on;
   return strong;
 }
 
@@ -243,9 +243,9 @@ int PreHTML::DetectBullet(FileControl& fc, AnalysisStatistics& statistics) {
 
   TextString& word = analysisWork_.bulletWord;
   const int type =
-      TidyBulletLine(fc, *ctx, *this, fc.GetInt(PolicyId::ExpectNumberedBullets),
-                     fc.GetInt(PolicyId::ExpectRomanNumeralBullets),
-                     fc.GetInt(PolicyId::ExpectAlphabeticBullets), word);
+      TidyBulletLine(fc, *ctx, *this, fc.Switches().numberedBullets.on,
+                     fc.Switches().romanNumeralBullets.on, fc.Switches().alphabeticBullets.on,
+                     word);
   if (type == kTypeBullet && !listsAllowed)
     return 0;
   // Most lines are no bullet: the named counters are reached only for one to count.

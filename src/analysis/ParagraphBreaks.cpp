@@ -98,8 +98,7 @@ static bool IsLegendLine(const FileControl& fc, const PreHTML& line, bool wide) 
   const std::string_view rest = text.substr(colon + 2);
   const char last = rest.back();
   return last != ',' && last != ';' && last != '-' &&
-         std::any_of(rest.begin(), rest.end(),
-                     [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); });
+         AnyCharacter(rest, line.Characters(), [](Character c) { return c.IsLetter(); });
 }
 
 static bool IsLaidOut(const PreHTML& line) {
@@ -129,8 +128,13 @@ void KeepLegendLines(const FileControl& fc, PreHTML& line, const Proposer& propo
   });
   // A legend alone between blank lines may run to the page's width: no sentence runs through
   // lines that each open with a key of their own.
-  if (run.count < kLegendLines || run.count > kLegendReach || (!shortLines && !run.BlankAbove()))
+  // A key alone on its line is no run of a legend's lines: only a run of them is turned down.
+  if (run.count < kLegendLines || run.count > kLegendReach || (!shortLines && !run.BlankAbove())) {
+    if (run.count > 1)
+      propose.Declines(line, "a legend's line in a run too short or too long, or of long lines "
+                             "under text");
     return;
+  }
   PreHTML* const first = run.first;
   PreHTML* const above = run.above;
   // A legend laid out directly under a table or a drawing was taken into it for its position
@@ -140,7 +144,7 @@ void KeepLegendLines(const FileControl& fc, PreHTML& line, const Proposer& propo
   const bool aboveBlank = run.BlankAbove();
   const bool anyLaidOut = !run.Each([](const PreHTML& member) { return !IsLaidOut(member); });
   if (anyLaidOut && (aboveBlank || !IsLaidOut(*above) || !IsLaidOut(*first)))
-    return;
+    return propose.Declines(line, "a legend laid out on its own shape");
   KeepLinesOfRun(propose, run, LineRule::Legend, LayoutRule::Legend,
                  !aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped);
 }
@@ -166,8 +170,7 @@ static int NameEntry(const PreHTML& line) {
   const std::string_view name = text.substr(0, blank);
   if (name.empty() || name.front() == '(' ||
       std::string_view(".,;:!?").find(name.back()) != std::string_view::npos ||
-      !std::any_of(name.begin(), name.end(),
-                   [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); }))
+      !AnyCharacter(name, line.Characters(), [](Character c) { return c.IsLetter(); }))
     return 0;
   if (blank == std::string_view::npos)
     return 1;
@@ -185,8 +188,13 @@ void KeepNameLines(PreHTML& line, const Proposer& propose) {
     alone += entry == 1 ? 1 : 0;
     return entry != 0;
   });
-  if (run.count < kNameLines || run.count > kNameReach || 2 * alone <= run.count)
+  // A word alone on its line is no run of names: only a run of them is turned down.
+  if (run.count < kNameLines || run.count > kNameReach || 2 * alone <= run.count) {
+    if (run.count > 1)
+      propose.Declines(line, "a name in a run too short or too long, or of more notes than "
+                             "names alone");
     return;
+  }
   // The list stands alone, or under the line that leads into it ("Kernel Config Options:"),
   // set no deeper than the names.
   PreHTML* const above = run.above;
@@ -195,10 +203,11 @@ void KeepNameLines(PreHTML& line, const Proposer& propose) {
     const std::string_view lead = above->GetLineView().trimmed;
     if (above->GetIndent() > line.GetIndent() || lead.empty() || lead.back() != ':' ||
         IsLaidOut(*above))
-      return;
+      return propose.Declines(line, "a list of names under a line that leads into it with no "
+                                    "colon, set deeper or laid out");
   }
   if (!run.Each([](const PreHTML& member) { return !IsLaidOut(member); }))
-    return;
+    return propose.Declines(line, "a list of names with a line laid out");
   KeepLinesOfRun(propose, run, LineRule::NamesOneALine, LayoutRule::NamesOneALine,
                  !aboveBlank && above->GetLineType() == kTypeUntyped);
 }
@@ -225,14 +234,15 @@ void KeepCopyrightLine(PreHTML& line, const Proposer& propose) {
   PreHTML* title = AsLine(line.GetPrevious());
   if (title == nullptr || title->GetLineType() != kTypeUntyped || IsLaidOut(*title) ||
       title->GetIndent() != line.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())))
-    return;
+    return propose.Declines(line, "a copyright notice under no title alone at its indent");
   Verdict verdict = Verdict().Type(kTypeUntyped, LineRule::CopyrightUnderTitle);
   // The notice runs on to the next line when it ends with a comma or a hyphen, or the next
   // line goes on in lower case ("Copyright (C) 1999 Anna Lind," over "51 Mill Street").
   const std::string_view text = line.GetLineView().trimmed;
   const PreHTML* below = AsLine(line.GetNext());
   const std::string_view next = below == nullptr ? std::string_view() : Trimmed(View(*below));
-  if (text.back() != ',' && text.back() != '-' && (next.empty() || !IsAsciiLower(next.front())))
+  if (text.back() != ',' && text.back() != '-' &&
+      (next.empty() || !below->Characters().At(next, 0).IsLower()))
     verdict = verdict.EndsParagraph(LineRule::CopyrightUnderTitle);
   propose(*title, Verdict().EndsParagraph(LineRule::CopyrightUnderTitle));
   propose(line, verdict);
@@ -250,7 +260,8 @@ struct ItemLabel {
   char close = 0;
 };
 
-static ItemLabel ItemLabelOf(std::string_view text) {
+static ItemLabel ItemLabelOf(const LineShape& shape) {
+  const std::string_view text = shape.trimmed;
   const bool bracketed = !text.empty() && text.front() == '(';
   std::size_t at = bracketed ? 1 : 0;
   ItemLabel label;
@@ -275,7 +286,7 @@ static ItemLabel ItemLabelOf(std::string_view text) {
   if (at >= text.size() || text[at] != ' ')
     return {};
   const std::string_view rest = LeftTrimmed(text.substr(at));
-  if (rest.empty() || std::none_of(rest.begin(), rest.end(), [](char c) { return IsAsciiLetter(c); }))
+  if (!AnyCharacter(rest, *shape.characters, [](Character c) { return c.IsLetter(); }))
     return {};
   return label;
 }
@@ -311,7 +322,7 @@ static PreHTML* ItemBefore(const PreHTML& item, const ItemLabel& label, int inde
        ++n, above = AsLine(above->GetPrevious())) {
     if (above->GetIndent() != indent)
       continue;
-    const ItemLabel before = ItemLabelOf(above->GetLineView().trimmed);
+    const ItemLabel before = ItemLabelOf(above->GetLineView());
     if (before.place == 0)
       continue;
     return SameListForm(before, label) && before.place == label.place - 1 ? above : nullptr;
@@ -333,7 +344,7 @@ static const PreHTML* ItemOfText(const PreHTML& line, int column, const PreHTML*
       item->HasFlag(kFlagPreformatted | kFlagContentsList))
     return nullptr;
   const std::string_view text = item->GetLineView().trimmed;
-  const ItemLabel label = ItemLabelOf(text);
+  const ItemLabel label = ItemLabelOf(item->GetLineView());
   if (label.place == 0)
     return nullptr;
   // The label ends at the first blank; the item's text starts after the blanks that follow.
@@ -344,7 +355,7 @@ static const PreHTML* ItemOfText(const PreHTML& line, int column, const PreHTML*
     return item;
   if (next == nullptr || next->GetIndent() != item->GetIndent())
     return nullptr;
-  const ItemLabel after = ItemLabelOf(next->GetLineView().trimmed);
+  const ItemLabel after = ItemLabelOf(next->GetLineView());
   return SameListForm(after, label) && after.place == label.place + 1 ? item : nullptr;
 }
 
@@ -371,17 +382,16 @@ void LineAnalyser::ItemInSequence(const Proposer& propose) const {
       line_.HasFlag(kFlagPreformatted | kFlagContentsList) || previous_ == nullptr)
     return;
   const bool runsInto = RunsOn(*previous_);
-  const std::string_view text = line_.GetLineView().trimmed;
-  const ItemLabel label = ItemLabelOf(text);
+  const ItemLabel label = ItemLabelOf(line_.GetLineView());
   const int indent = current_.Indent();
   if (label.place == 0) {
     if (!runsInto)
       return;
     if (previous_->GetIndent() <= indent && ItemOfText(line_, indent, next_) != nullptr)
       return propose(line_, Verdict().Type(kTypeHangingContinuation, LineRule::ItemTextContinues));
-    if (previous_->GetIndent() != indent || text.empty() || !IsAsciiUpper(text.front()))
+    if (previous_->GetIndent() != indent || !line_.GetLineView().first.IsUpper())
       return;
-    const ItemLabel last = ItemLabelOf(previous_->GetLineView().trimmed);
+    const ItemLabel last = ItemLabelOf(previous_->GetLineView());
     if (last.place >= 2 && ItemBefore(*previous_, last, indent) != nullptr)
       propose(line_, Verdict().Type(kTypeNewParagraph, LineRule::SentenceAfterItems));
     return;
@@ -390,7 +400,7 @@ void LineAnalyser::ItemInSequence(const Proposer& propose) const {
     return;
   PreHTML* before = ItemBefore(line_, label, indent);
   if (before == nullptr)
-    return;
+    return Refused(propose, "an item's label with no item before it in its sequence");
   if (runsInto)
     propose(line_, Verdict().Type(kTypeNewParagraph, LineRule::ItemInSequence));
   PreHTML* intro = AsLine(before->GetPrevious());
@@ -425,12 +435,17 @@ static bool IsChangeText(const PreHTML& line) {
          !HoldsBlanksAlone(View(line.GetTidy()));
 }
 
+// The last character of text (trimmed, not empty) before any closing quotes or brackets.
+static char ClosingMark(std::string_view text) {
+  while (text.size() > 1 && std::string_view("\"')").find(text.back()) != std::string_view::npos)
+    text.remove_suffix(1);
+  return text.back();
+}
+
 // Whether text (trimmed, not empty) ends with the mark that ends a sentence ('.', '?', '!'),
 // before a closing quote or bracket or not.
 static bool EndsWithSentenceMark(std::string_view text) {
-  while (text.size() > 1 && std::string_view("\"')").find(text.back()) != std::string_view::npos)
-    text.remove_suffix(1);
-  return std::string_view(".?!").find(text.back()) != std::string_view::npos;
+  return std::string_view(".?!").find(ClosingMark(text)) != std::string_view::npos;
 }
 
 // The column after the last non-blank byte of the line's tidy rendering.
@@ -490,7 +505,8 @@ void LineAnalyser::ChangesOneALine(const Proposer& propose) const {
   int widest = 0;
   const LineRun run = PlainRunEndingAt(line_, kChangeReach, widest);
   if (run.count > kChangeReach)
-    return;
+    return Refused(propose, "a run of plain lines longer than a run of changes one a line",
+                   LineRule::ChangesOneALine);
   PreHTML* top = run.first;
   int count = run.count;
   PreHTML* const above = run.above;
@@ -514,7 +530,8 @@ void LineAnalyser::ChangesOneALine(const Proposer& propose) const {
   for (PreHTML* line = top; line != &line_ && !ragged; line = AsLine(line->GetNext()))
     ragged = fitsAfter(*line, *AsLine(line->GetNext()), widest);
   if (!ragged)
-    return;
+    return Refused(propose, "a run of plain lines filled to a width: no next line's first "
+                            "word would have fit on a line");
   // Each break is its author's: the line ends no clause that runs on (',', ';', ':', '-'), and
   // after a line that is not short, the next line opens with a capital. One break that is not
   // (a sentence that runs on) makes the run prose, and so does a run whose every line ends a
@@ -527,15 +544,17 @@ void LineAnalyser::ChangesOneALine(const Proposer& propose) const {
     if (line == &line_)
       break;
     if (std::string_view(",;:-").find(text.back()) != std::string_view::npos)
-      return;
+      return Refused(propose, "a run of plain lines with a line that ends a clause running on");
     if (line->HasFlag(kFlagShortLine | kFlagParagraphEnd))
       continue;
     const PreHTML& next = *AsLine(line->GetNext());
-    if (!IsAsciiUpper(next.GetLineView().trimmed.front()))
-      return;
+    if (!next.GetLineView().first.IsUpper())
+      return Refused(propose, "a run of plain lines with a line that goes on in small letters "
+                              "under a line that is not short");
   }
   if (sentencesAlone)
-    return;
+    return Refused(propose, "a run of plain lines each ending a sentence: a paragraph written "
+                            "one sentence a line");
   // A line on which the next line's first word would not have fit within the page may be
   // wrapped there: it runs on.
   LineSpan kept = LineSpan::Under(line_);
@@ -582,10 +601,107 @@ void KeepAnnouncedLines(PreHTML& line, const Proposer& propose) {
     const std::string_view text = member->GetLineView().trimmed;
     const std::string_view word = FirstWord(AsLine(member->GetNext())->GetLineView().trimmed);
     authorsBreak = std::string_view(".?!,;:-").find(text.back()) == std::string_view::npos &&
-                   IsAsciiUpper(word.front()) &&
+                   AsLine(member->GetNext())->GetLineView().first.IsUpper() &&
                    EndColumn(*member) + 1 + static_cast<int>(word.size()) <= widest;
   }
   if (!authorsBreak)
-    return;
+    return propose.Declines(line, "lines announced by a colon, filled to a width");
   KeepLinesOfRun(propose, run, LineRule::AnnouncedLines, LayoutRule::AnnouncedLines, false);
+}
+
+// ---- Verses and separator lines ----
+
+// How many lines a run of verses may have: it bounds the lines its last line looks back over,
+// so that the work per line does not grow with the document.
+static constexpr int kVerseReach = 24;
+// The fewest lines of a run of verses: two lines alike are as often a sentence broken once.
+static constexpr int kVerseLines = 3;
+
+// Whether text (trimmed) is a separator alone on its line: one '%' (the separator of a
+// collection of sayings or verses) or one '.' (the empty line of a package description).
+static bool IsSeparatorText(std::string_view text) {
+  return text == "%" || text == ".";
+}
+
+// Whether line is a separator line of running text: plain text that is a separator alone.
+static bool IsSeparatorLine(const PreHTML* line) {
+  return line != nullptr && IsChangeText(*line) && IsSeparatorText(line->GetLineView().trimmed);
+}
+
+// Whether line may be a line of verse: plain text opening with a capital in any script with
+// case and ending a clause or a sentence (',', ';', '.', '?', '!').
+static bool IsVerseLine(const PreHTML& line) {
+  if (!IsChangeText(line) || !line.GetLineView().first.IsUpper())
+    return false;
+  return std::string_view(",;.?!").find(ClosingMark(line.GetLineView().trimmed)) !=
+         std::string_view::npos;
+}
+
+// The first word of text (trimmed) as a filled line would carry it: an initial ("T.") goes
+// with the name after it ("T. Reddy,").
+static std::string_view LeadingWord(std::string_view text) {
+  const std::string_view word = FirstWord(text);
+  if (word.size() != 2 || !IsAsciiUpper(word[0]) || word[1] != '.' || word.size() == text.size())
+    return word;
+  return text.substr(0, word.size() + 1 + FirstWord(text.substr(word.size() + 1)).size());
+}
+
+void KeepVerseLines(PreHTML& line, const Proposer& propose) {
+  const PreHTML* const below = AsLine(line.GetNext());
+  if (!IsVerseLine(line) || (!IsBlankOrMissing(below) && !IsSeparatorLine(below)))
+    return;
+  // A separator opens with no capital: the run stops at it as at a blank line.
+  const LineRun run = RunEndingAt(line, kVerseReach, IsVerseLine);
+  // A line or two alike is no run of verses: only a run of them is turned down.
+  if (run.count < kVerseLines || run.count > kVerseReach) {
+    if (run.count > 1)
+      propose.Declines(line, "lines alike in a run too short or too long for verses");
+    return;
+  }
+  // A verse ends a clause and the next opens with a capital: a sentence that runs on over a
+  // line in prose goes on in small letters. Lines that each end a sentence are as often a
+  // paragraph written one sentence a line: at least half the breaks end a clause.
+  // Filled text, however narrow, breaks a line where the next word would not fit within its
+  // widest line; a verse ends where its author ended it, and reaches that width by chance: the
+  // widest line itself, and one line in four besides.
+  int widest = 0;
+  const PreHTML* widestLine = nullptr;
+  run.Each([&widest, &widestLine](const PreHTML& member) {
+    if (EndColumn(member) > widest) {
+      widest = EndColumn(member);
+      widestLine = &member;
+    }
+    return true;
+  });
+  int clauses = 0;
+  int filled = 0;
+  for (PreHTML* member = run.first; member != &line; member = AsLine(member->GetNext())) {
+    const char mark = ClosingMark(member->GetLineView().trimmed);
+    clauses += mark == ',' || mark == ';' ? 1 : 0;
+    const std::string_view word = LeadingWord(AsLine(member->GetNext())->GetLineView().trimmed);
+    filled += member != widestLine &&
+                      EndColumn(*member) + 1 + static_cast<int>(word.size()) > widest
+                  ? 1
+                  : 0;
+  }
+  const int breaks = run.count - 1;
+  if (2 * clauses < breaks)
+    return propose.Declines(line, "lines opening with capitals that end sentences more often "
+                                  "than clauses: a paragraph written one sentence a line");
+  if (4 * filled > breaks)
+    return propose.Declines(line, "lines opening with capitals filled to their widest line: "
+                                  "prose, no verses");
+  // A title or a plain line directly over the verses ends its paragraph there.
+  const bool textAbove = !run.BlankAbove() && IsChangeText(*run.above);
+  KeepLinesOfRun(propose, run, LineRule::VerseLines, LayoutRule::VerseLines, textAbove);
+}
+
+void KeepSeparatorLine(PreHTML& line, const Proposer& propose) {
+  if (!IsSeparatorLine(&line))
+    return;
+  PreHTML* const above = AsLine(line.GetPrevious());
+  if (above != nullptr && IsChangeText(*above))
+    propose(*above, Verdict().EndsParagraph(LineRule::TextAboveEnds));
+  propose(line, Verdict().Type(kTypeUntyped, LineRule::SeparatorLine)
+                    .EndsParagraph(LineRule::SeparatorLine));
 }

@@ -7,7 +7,8 @@ class PreHTML;
 
 // Where a paragraph breaks inside a run of lines that the line rules would run together: a
 // legend, a list of names, a copyright line under its title, changes one a line, lines set in
-// under a sentence that announces them with a colon, items of a list that no bullet marks.
+// under a sentence that announces them with a colon, items of a list that no bullet marks,
+// verses, and the separator lines between pieces of text.
 // Each rule ends the paragraph of the lines it keeps apart, or opens one, with a rule of its
 // own. The rules that weigh a whole run act at its last line, over the lines above it in the
 // window. The line analyser's steps ItemInSequence and ChangesOneALine are defined with these.
@@ -42,3 +43,16 @@ void KeepCopyrightLine(PreHTML& line, const Proposer& propose);
 // widest line: a line that ends no clause there is a line as shown, and the block no filled
 // text. Each line ends its paragraph (AnnouncedLines). Acts at the block's last line.
 void KeepAnnouncedLines(PreHTML& line, const Proposer& propose);
+
+// Verses (a poem, a lyric, an address): three or more lines at one indent, each opening with a
+// capital in a script with case and ending a clause or a sentence, at least half of them a
+// clause (',' or ';'), ending at a blank line or a separator line, and falling short of their
+// widest line where the next line's first word would have fit on them, but for the widest
+// line itself and one line in four by chance. Each line ends its paragraph (VerseLines), and so does a plain line directly
+// above them (their title). Acts at the run's last line.
+void KeepVerseLines(PreHTML& line, const Proposer& propose);
+
+// A separator alone on its line ('%' between the pieces of a collection, '.' between the
+// paragraphs of a package description), plain text, is a break: it ends its own paragraph
+// (SeparatorLine) and the text line above it ends there. Acts at the separator.
+void KeepSeparatorLine(PreHTML& line, const Proposer& propose);

@@ -37,20 +37,36 @@ PreHTML::~PreHTML() = default;
 
 // ---- Virtual operations ----
 
-bool PreHTML::HasNoLowerCase() const {
-  const char* text = GetText();
-  for (int i = 0; i < length_; ++i) {
-    if (text[i] == 'a' && text[i + 1] == 'm' && text[i + 2] == 'p' && text[i + 3] == ';') {
-      i += 3;
+bool PreHTML::HasNoSmallLetter(bool asciiOnly) const {
+  // Most bytes are ASCII, read by their value; a character beyond ASCII is read in the set.
+  const std::string_view text(GetText(), static_cast<std::size_t>(length_));
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80 && !asciiOnly) {
+      const Character c = characters_->At(text, i);
+      if (c.IsLower())
+        return false;
+      i += c.bytes;
       continue;
     }
-    if (text[i] >= 'a' && text[i] <= 'z')
-      return false;
+    if (byte >= 'a' && byte <= 'z') {
+      if (text.compare(i, 4, "amp;") != 0)
+        return false;
+      i += 3;
+    }
+    ++i;
   }
   return true;
 }
 
-void PreHTML::AfterRead(StatementFile& /*file*/, FileControl& /*fc*/, PolicyContext& /*ctx*/) {
+bool PreHTML::HoldsCapital() const {
+  return AnyCharacter({GetText(), static_cast<std::size_t>(length_)}, *characters_,
+                      [](Character c) { return c.IsUpper(); });
+}
+
+void PreHTML::AfterRead(StatementFile& /*file*/, FileControl& fc, PolicyContext& /*ctx*/) {
+  if (const Context* run = fc.pGetContext())
+    characters_ = run->Characters;
   TakeTextAsRenderings();
 }
 
@@ -149,7 +165,7 @@ void PreHTML::TakeTextAsRenderings() {
 }
 
 void PreHTML::MeasureView() const {
-  view_ = MeasureLine({tidy_.GetText(), static_cast<std::size_t>(tidy_.GetLength())});
+  view_.Measure({tidy_.GetText(), static_cast<std::size_t>(tidy_.GetLength())}, *characters_);
 }
 
 void PreHTML::TakeGeometry() {
@@ -194,6 +210,7 @@ void PreHTML::CopyFrom(const PreHTML* other) {
   taggedType_ = other->taggedType_;
   markup_.Assign(other->markup_);
   tidy_.Assign(other->tidy_);
+  characters_ = other->characters_;
   ForgetView();
   plain_.Assign(other->plain_);
   widthOffset_ = other->widthOffset_;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "analysis/LayoutMark.h"
-#include "analysis/LineView.h"
+#include "analysis/measure/LineShape.h"
 #include "analysis/Verdict.h"
 #include "text/LineRules.h"
 #include "text/Statement.h"
@@ -67,6 +67,7 @@ struct ColumnStarts {
   }
 };
 
+class LineAnalyser;
 class PreHTML;
 class ProposalSlots;
 class Proposer;
@@ -75,16 +76,19 @@ struct DecisionKeyForTests;
 // The right to write a line's decision (PreHTML::Apply). Held by the arbiter alone, which
 // settles the proposals of a round (ProposalSlots; DecideAlone, a round of one proposal; in
 // the check build also the Proposer, as the detectors write while they propose), and by the
-// measure, which records the marks a line shows on itself (RecordMeasuredMark): no detector
-// writes a line's type, layout mark, paragraph end or outline. The tests make the lines they
-// test with the decision they need through DecisionKeyForTests (tests/support/LineFlags.h).
+// measure, which records the marks a line shows on itself (RecordMeasuredMarks): no detector
+// writes a line's type, layout mark, paragraph end or outline. The measure's writer takes the
+// analyser itself, which a detector holds as const alone, and writes only the marks the
+// measure noted. The tests make the lines they test with the decision they need through
+// DecisionKeyForTests (tests/support/LineFlags.h), which no program code defines (the test
+// DecisionKeyStaysInTests).
 class DecisionKey {
   DecisionKey() = default;
   friend class ProposalSlots;
   friend class Proposer;
   friend void DecideAlone(PreHTML& line, FileControl& fc, Context& ctx, const char* name,
                           const Verdict& verdict);
-  friend void RecordMeasuredMark(PreHTML& line, const Verdict& verdict);
+  friend void RecordMeasuredMarks(LineAnalyser& measure);
   friend struct DecisionKeyForTests;
 };
 
@@ -110,9 +114,16 @@ class PreHTML : public Statement {
   ~PreHTML() override;
 
   // ---- Virtual operations of the statement ----
-  // True when the text has no lower-case letter; the four bytes of every "amp;" are skipped,
-  // so the entity "&amp;" in an upper-case line does not count.
-  bool HasNoLowerCase() const override;
+  // True when the text has no small letter, of any script read in the line's character set;
+  // the four bytes of every "amp;" are skipped, so the entity "&amp;" in an upper-case line
+  // does not count.
+  bool HasNoLowerCase() const override { return HasNoSmallLetter(false); }
+  // The same of ASCII letters alone: what the tests of names written in ASCII read (a
+  // newsgroup's name).
+  bool HasNoAsciiLowerCase() const { return HasNoSmallLetter(true); }
+  // True when the text holds a capital letter, of any script with case: with HasNoLowerCase,
+  // a line in capitals. A line of a script without case holds none.
+  bool HoldsCapital() const;
   int MaxLineLength() const override { return 255; }
   // Sets the renderings and the geometry from the text just read (the raw copy stays the
   // line as read).
@@ -445,11 +456,13 @@ class PreHTML : public Statement {
   // The view of the tidy rendering, measured the first time it is asked for after the
   // rendering was set (most lines are asked several times, some never), and again when the
   // rendering has since moved or changed its length.
-  const LineView& GetLineView() const {
+  const LineShape& GetLineView() const {
     if (!view_.Fits({tidy_.GetText(), static_cast<std::size_t>(tidy_.GetLength())}))
       MeasureView();
     return view_;
   }
+  // The document's character set, in which the line's characters are read.
+  const CharacterSet& Characters() const { return *characters_; }
   // The view is measured again when next asked for: called wherever the tidy rendering is
   // changed.
   void ForgetView() { view_.measuredLength = -1; }
@@ -533,7 +546,12 @@ class PreHTML : public Statement {
   CodeNesting codeNesting_;
   int exampleIndent_ = -1;
   mutable ColumnStarts columnStarts_;
-  mutable LineView view_;
+  mutable LineShape view_;
+  // The document's character set, which the view reads the line in.
+  const CharacterSet* characters_ = &kUnknownCharacters;
+
+  // Whether the text holds no small letter (of ASCII alone where asciiOnly), "amp;" skipped.
+  bool HasNoSmallLetter(bool asciiOnly) const;
   bool textEscaped_ = false;
   DiffPlace diffPlace_;
 

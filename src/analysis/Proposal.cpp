@@ -10,6 +10,8 @@
 
 #include "analysis/PreHTML.h"
 #include "analysis/WhyNotes.h"
+#include "engine/Context.h"
+#include "policy/FileControl.h"
 
 // The arbiter: a line's parts decided from the proposals of one round, the winners written
 // once by the one writer.
@@ -126,6 +128,12 @@ LineSpan LineSpan::Between(PreHTML& first, PreHTML& last) {
 }
 
 #ifdef KELVANE_CHECK_ARBITER
+void DecidedAloneInRound(const PreHTML& line, const char* name) {
+  std::fprintf(stderr, "arbiter check: line %d: %s decides it alone while a round asks its "
+               "detectors\n", line.GetStartPosition().GetLine(), name);
+  std::abort();
+}
+
 void ProposalSlots::Snapshot(std::size_t i) {
   const LineSpan& span = slots_[i].Span();
   const int lines = std::bit_width(span.Members());
@@ -230,6 +238,12 @@ void Proposer::operator()(const LineSpan& span, const Verdict& verdict) const {
   // The road of detectors that write as they look, kept to check the arbiter against.
   span.Each([&](PreHTML& line, int) { line.Apply(DecisionKey(), fc_, verdict); });
 #endif
+}
+
+void Proposer::Declines(const PreHTML& line, const char* detail) const {
+  Context* ctx = fc_.pGetContext<Context>();
+  if (ctx != nullptr && NotesWhy(*ctx)) [[unlikely]]
+    NoteWhy(*ctx, line, detector_, WhyKind::Refuses, LineRule::None, detail);
 }
 
 int Proposer::TypeOf(const PreHTML& line) const {

@@ -224,6 +224,12 @@ class Proposer {
   void operator()(const LineSpan& span, const Verdict& verdict) const;
   // Notes that the detector refused line for rule.
   void Refuse(PreHTML& line, LineRule rule) const;
+  // The detector's name, as --why prints it.
+  const char* Detector() const { return detector_; }
+  // Notes, where the pass notes it, that the detector looked at line, saw the shape it takes
+  // and turned it down: detail says for what. For the detectors outside the analyser, which
+  // hold no context of their own (LineAnalyser::Refused for those inside it).
+  void Declines(const PreHTML& line, const char* detail) const;
   // The type of line as the round has it so far: the type its pick proposes, else the type
   // written on it. A detector asked after others reads a neighbour so.
   int TypeOf(const PreHTML& line) const;
@@ -256,6 +262,14 @@ template <typename Detect>
   DecideAtOnce(LineSpan(first), fc, ctx, name, detect);
 }
 
+#ifdef KELVANE_CHECK_ARBITER
+// Whether a round is asking its detectors (LineAnalyser::Ask): a line decided alone meanwhile
+// was decided by a detector outside its round, which the check build stops at.
+inline thread_local bool askingDetectors = false;
+// Stops the check build where name decides line alone while a round asks its detectors.
+[[noreturn]] void DecidedAloneInRound(const PreHTML& line, const char* name);
+#endif
+
 // A round of one proposal, for line alone, settled at once: a step that takes its own line
 // whole (a blank line, a form feed) proposes verdict for it, named name, and nothing else is
 // proposed in the round, so the proposal is the winner of each part it sets. It is written as
@@ -264,7 +278,10 @@ template <typename Detect>
 // which compares the round's pick with what the proposal wrote.
 inline void DecideAlone(PreHTML& line, FileControl& fc, Context& ctx, const char* name,
                         const Verdict& verdict) {
-#ifndef KELVANE_CHECK_ARBITER
+#ifdef KELVANE_CHECK_ARBITER
+  if (askingDetectors)
+    DecidedAloneInRound(line, name);
+#else
   if (!NotesWhy(ctx)) [[likely]] {
     line.Apply(DecisionKey(), fc, verdict);
     return;

@@ -321,7 +321,7 @@ static bool BuildReferenceLink(FileControl& fc, Context& ctx, int format, int ki
 }
 
 int PreHTML::ConvertReferences(FileControl& fc, Context& ctx) {
-  if (fc.GetInt(PolicyId::ExpectNumberedHeadings) == 0 || ctx.OutputPass == 0) return 0;
+  if (!fc.Switches().numberedHeadings.on || ctx.OutputPass == 0) return 0;
   const int format = ctx.GetOutputType();
   if (format < kOutputHtml || format > kOutputTextMarkersDropped) {
     fc.ReportMessage("UNSUPPORTED CASE: Output Format in ConvertReferences", 10);

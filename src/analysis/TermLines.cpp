@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "analysis/LineView.h"
 #include "analysis/PreHTML.h"
+#include "analysis/measure/LineShape.h"
 #include "text/CharacterUtils.h"
 #include "text/StatementTypes.h"
 

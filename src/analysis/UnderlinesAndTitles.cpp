@@ -14,6 +14,8 @@
 #include "analysis/Proposal.h"
 #include "analysis/SourceShapes.h"
 #include "analysis/TextViews.h"
+#include "analysis/WhyNotes.h"
+#include "analysis/measure/RuleMark.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
@@ -62,21 +64,6 @@ int GetEmbeddedHeadingText(FileControl& fc, PreHTML& line, Statement& out) {
 
 // ---- Underlines ----
 
-// Cases of a switch, not a library search of the characters: the first byte of every line
-// with text is asked.
-static bool IsUnderlineChar(char c) {
-  switch (c) {
-    case '*': case '+': case '-': case '/': case '=': case '_': case '~': case '.':
-      return true;
-    default:
-      return false;
-  }
-}
-// Underline characters that may follow a blank inside an underline.
-static bool IsSpacedUnderlineChar(char c) {
-  return c != '+' && c != '.' && IsUnderlineChar(c);
-}
-
 // The heading level hint of an underline character for the heading-candidate test.
 int UnderlineLevelHint(char c) {
   switch (c) {
@@ -87,6 +74,124 @@ int UnderlineLevelHint(char c) {
     case '.': return 3;
     default: return 1;
   }
+}
+
+// ---- Rows of any mark ----
+
+// The code point of the UTF-8 sequence at text[i] and its length in bytes; length 0 where
+// the bytes there are no sequence of two to four.
+struct CodePoint {
+  char32_t value = 0;
+  std::size_t length = 0;
+};
+
+static CodePoint CodePointAt(std::string_view text, std::size_t i) {
+  const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  const std::size_t length = (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+  if (length == 0 || i + length > text.size())
+    return {};
+  char32_t value = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80)
+      return {};
+    value = (value << 6) | (byte(i + k) & 0x3F);
+  }
+  return {value, length};
+}
+
+static bool IsAsciiPunctuation(char c) {
+  return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') ||
+         (c >= '{' && c <= '~');
+}
+
+// A box-drawing character that draws a horizontal line (light, heavy, dashed, double), which
+// takes one column; a row of a vertical or a corner draws no rule.
+static bool IsBoxDrawing(char32_t c) {
+  switch (c) {
+    case 0x2500: case 0x2501: case 0x2504: case 0x2505: case 0x2508: case 0x2509:
+    case 0x254C: case 0x254D: case 0x2550:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A full-width form of an ASCII punctuation character, which takes two columns.
+static bool IsFullWidthPunctuation(char32_t c) {
+  return (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
+         (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF5E);
+}
+
+static bool IsWideCharacter(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
+         (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+static bool IsCombiningMark(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+int DisplayColumns(std::string_view text) {
+  if (!IsUtf8BeyondAscii(text))
+    return static_cast<int>(text.size());
+  int columns = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++columns;
+      ++i;
+      continue;
+    }
+    const CodePoint point = CodePointAt(text, i);
+    if (point.length == 0) {
+      ++columns;
+      ++i;
+      continue;
+    }
+    columns += IsWideCharacter(point.value) ? 2 : IsCombiningMark(point.value) ? 0 : 1;
+    i += point.length;
+  }
+  return columns;
+}
+
+MarkRow RowOfOneMark(std::string_view text) {
+  text = Trimmed(text);
+  if (text.empty())
+    return {};
+  std::size_t length = 1;
+  int width = 1;
+  if (!IsAsciiPunctuation(text[0])) {
+    const CodePoint point = CodePointAt(text, 0);
+    if (point.length == 0 || !(IsBoxDrawing(point.value) || IsFullWidthPunctuation(point.value)))
+      return {};
+    length = point.length;
+    width = IsFullWidthPunctuation(point.value) ? 2 : 1;
+  }
+  const std::string_view mark = text.substr(0, length);
+  if (text.size() % length != 0)
+    return {};
+  for (std::size_t i = length; i < text.size(); i += length) {
+    if (text.compare(i, length, mark) != 0)
+      return {};
+  }
+  const int count = static_cast<int>(text.size() / length);
+  if (count < 2)
+    return {};
+  return {mark, count, count * width};
+}
+
+char RuleMarkKey(std::string_view row) {
+  row = Trimmed(row);
+  if (row.empty() || static_cast<unsigned char>(row[0]) < 0x80)
+    return row.empty() ? 0 : row[0];
+  const CodePoint point = CodePointAt(row, 0);
+  return point.length == 0 ? row[0] : row[point.length - 1];
 }
 
 // The headings whose underline is only decoration: the line above keeps its kind.
@@ -310,11 +415,32 @@ static bool IsDoubleUnderlinedTitle(const PreHTML& heading, char mark) {
   return true;
 }
 
-bool IsSentence(std::string_view text) {
-  constexpr long kSentenceWords = 6;
-  if (text.size() < 2 || text.back() != '.' || !IsAsciiLower(text[text.size() - 2]))
+// Whether c is the full stop of a script written in wide characters: the ideographic full
+// stop or the full-width full stop.
+static bool IsWideStop(char32_t c) { return c == U'\u3002' || c == U'\uFF0E'; }
+
+bool IsSentence(std::string_view text, const CharacterSet& characters) {
+  constexpr int kSentenceWords = 6;
+  // Six wide characters, two columns each: a sentence of a script without blanks between its
+  // words is told by its width, having no words to count.
+  constexpr int kSentenceColumns = 2 * kSentenceWords;
+  constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+  if (text.size() < 2)
     return false;
-  return std::count(text.begin(), text.end(), ' ') + 1 >= kSentenceWords;
+  const Character stop = characters.Before(text, text.size());
+  const bool wide = IsWideStop(stop.codePoint);
+  if (!wide && stop.codePoint != '.')
+    return false;
+  const Character before = characters.Before(text, text.size() - stop.bytes);
+  if (!before.IsLower() && !(wide && before.kind == CharClass::Letter))
+    return false;
+  int words = 1 + static_cast<int>(std::count(text.begin(), text.end(), ' '));
+  for (std::size_t at = text.find(kIdeographicSpace); at != std::string_view::npos;
+       at = text.find(kIdeographicSpace, at + kIdeographicSpace.size()))
+    ++words;
+  if (wide && words == 1)
+    return characters.Columns(text) >= kSentenceColumns;
+  return words >= kSentenceWords;
 }
 
 // The fewest numbered headings underlined with one character that make it the document's
@@ -344,7 +470,7 @@ static int NumberedUnderlineHint(const FileControl& fc, char mark, bool repeated
 // code.
 static bool IsUnderlinedExactly(const PreHTML& heading, const WindowLine& current,
                                 const WindowLine& next, char mark) {
-  if (std::string_view("=-~*").find(mark) == std::string_view::npos || current.Line() == nullptr ||
+  if (!(IsAsciiFenceChar(mark) || mark == '*') || current.Line() == nullptr ||
       current.Indent() != heading.GetIndent())
     return false;
   const std::string_view text = View(heading).substr(0, heading.GetLineLength());
@@ -383,7 +509,7 @@ static bool IsFramedTitle(const PreHTML& heading, const WindowLine& current) {
   const std::string_view top = above->GetLineView().trimmed;
   const std::string_view title = Trimmed(View(heading));
   if (top.empty() || rule.empty() || top.front() != rule.front() || title.empty() ||
-      static_cast<int>(title.size()) > kLongestTitle || IsSentence(title))
+      CharacterCount(title) > kLongestTitle || IsSentence(title, heading.Characters()))
     return false;
   const int left = heading.GetIndent() - current.Indent();
   const int right = current.Length() - heading.GetLineLength();
@@ -416,7 +542,7 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth) 
   if (2 * ruleSpan < pageWidth)
     return false;
   const std::string_view text = Trimmed(View(title));
-  if (!IsShortTitle(text) || IsSentence(text) || !title.ContainsNoneOf("|"))
+  if (!IsShortTitle(text) || IsSentence(text, title.Characters()) || !title.ContainsNoneOf("|"))
     return false;
   const int left = title.GetIndent() - rule.GetIndent();
   const int right = rule.GetLineLength() - title.GetLineLength();
@@ -471,7 +597,7 @@ static bool StandsApartAbove(const PreHTML& heading) {
 // one.
 static bool UnderlinedAfterText(const PreHTML& heading, const WindowLine& current, char mark,
                                 bool repeated) {
-  if (!repeated || std::string_view("=-~").find(mark) == std::string_view::npos ||
+  if (!repeated || !IsAsciiFenceChar(mark) ||
       current.Line() == nullptr || heading.GetIndent() != current.Indent())
     return false;
   const std::string_view title = Trimmed(View(heading));
@@ -526,6 +652,54 @@ static bool UnderlinesExactly(const UnderlineScene& s) {
   return IsUnderlinedExactly(*s.previous.Line(), s.current, s.next, s.mark);
 }
 
+// Whether above, the line over title, is the top of a frame that the row current closes: the
+// same row at the same indent, a blank line or nothing over it, and the title within the
+// rows' ends (columns: the title's columns, rowColumns: the row's).
+static bool IsFrameTopOf(const PreHTML* above, const WindowLine& current, const PreHTML& title,
+                         int columns, int rowColumns) {
+  if (above == nullptr || current.Line() == nullptr || IsBlankOrFormFeed(above) ||
+      above->GetIndent() != current.Indent() ||
+      above->GetLineView().trimmed != current.Line()->GetLineView().trimmed)
+    return false;
+  const int left = title.GetIndent() - current.Indent();
+  return left >= 0 && left + columns <= rowColumns &&
+         IsBlankOrFormFeed(AsLine(above->GetPrevious()));
+}
+
+// Whether title stands in a frame of two like rows, the row current under it: the frame's top
+// directly over it (IsFrameTopOf), the title within the rows' ends in the columns it shows,
+// however it ends.
+static bool IsFramedInColumns(const PreHTML& title, const WindowLine& current) {
+  if (current.Line() == nullptr)
+    return false;
+  const MarkRow row = RowOfOneMark(current.Line()->GetLineView().trimmed);
+  return row.count > 0 && IsFrameTopOf(AsLine(title.GetPrevious()), current, title,
+                                       DisplayColumns(Trimmed(View(title))), row.columns);
+}
+
+// A row as wide as the title above it in the columns the title shows, of any one mark: a
+// reader sees the title underlined whatever mark the author drew, and a title of full-width
+// letters ("\xEF\xBC\xA1\xEF\xBC\xA2" over "====") spans twice its characters. The row
+// starts at the title's indent, the title stands apart above (blank line, rule or top) and a
+// blank line or nothing follows the row; or a like row over the title frames it, the title
+// within the rows' ends.
+static bool UnderlinesInColumns(const UnderlineScene& s) {
+  const PreHTML& title = *s.previous.Line();
+  if (!s.repeated || s.current.Line() == nullptr || s.current.Line()->GetPrevious() != &title ||
+      !IsBlankOrFormFeed(s.next.Line()))
+    return false;
+  const MarkRow row = RowOfOneMark(s.current.Line()->GetLineView().trimmed);
+  const std::string_view text = Trimmed(View(title));
+  if (row.count == 0 || !IsShortTitle(text) || IsSentence(text, title.Characters()))
+    return false;
+  const int columns = DisplayColumns(text);
+  const PreHTML* above = AsLine(title.GetPrevious());
+  if (title.GetIndent() == s.current.Indent() && columns == row.columns &&
+      (IsBlankOrFormFeed(above) || above->HasFlag(kFlagRuleLine)))
+    return true;
+  return IsFrameTopOf(above, s.current, title, columns, row.columns);
+}
+
 // A shape of a title over the rule below it, and the rule that takes the title for a heading
 // by that shape. A near shape is an underline drawn for the title; an exact one shows the
 // title underlined where underlined headings were not expected.
@@ -548,6 +722,7 @@ static constexpr TitleShape kTitleShapes[] = {
     {ClosesFrame, LineRule::UnderlinedHeading, true, true},
     {UnderlinesWrappedItem, LineRule::UnderlinedHeading, true, false},
     {UnderlinesExactly, LineRule::UnderlinedHeading, false, true},
+    {UnderlinesInColumns, LineRule::UnderlinedHeading, true, true},
 };
 
 // The first near shape (exact set: the first exact shape) that the title over the rule fits;
@@ -595,12 +770,12 @@ static int TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
   if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
     return kNotClassified;
   int hint = UnderlineLevelHint(mark);
-  if (fc.GetInt(PolicyId::ExpectUnderlinedHeadings) == 0 &&
-      !IsDoubleUnderlinedTitle(*heading, mark)) {
+  const ReadingSwitch expected = fc.Switches().underlinedHeadings;
+  if (!expected.on && !IsDoubleUnderlinedTitle(*heading, mark)) {
     const int numberedHint = NumberedUnderlineHint(fc, mark, repeated);
     // The user who said underlined headings are not expected is taken at his word.
     const UnderlineScene scene{fc, beforePrevious, previous, current, next, mark, repeated};
-    const bool exact = repeated && !fc.IsSet(PolicyId::ExpectUnderlinedHeadings) &&
+    const bool exact = repeated && !expected.set &&
                        FittingTitleShape(scene, true) != nullptr;
     if (numberedHint < 0 && !exact)
       return kNotClassified;
@@ -611,7 +786,7 @@ static int TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
     return kNotClassified;
   // A row of a box ("| Type | Length |" above "+------+--------+") is no heading, nor is a
   // sentence set between rules ("Refer to NEWS2x.txt ... on earlier releases.").
-  if (!heading->ContainsNoneOf("|") || IsSentence(Trimmed(View(*heading))))
+  if (!heading->ContainsNoneOf("|") || IsSentence(Trimmed(View(*heading)), heading->Characters()))
     return kNotClassified;
 
   const std::string_view word = FirstWord(LeftTrimmed(View(*heading)));
@@ -621,7 +796,9 @@ static int TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
   const int itemLines = wrappedItem ? ItemBlockAbove(*heading) : 0;
   const int type = heading->UnderlinedHeadingCandidate(fc, *ctx, candidate, hint);
   const bool underlined = IsUnderlinedHeadingType(type);
-  const bool framed = IsFramedTitle(*heading, current);
+  // A title in a frame of like rows is framed whatever it ends with: the rule over it goes with
+  // it, and its kind is that of the framed titles.
+  const bool framed = IsFramedTitle(*heading, current) || IsFramedInColumns(*heading, current);
   Verdict verdict = Verdict().Type(type, framed        ? LineRule::FramedTitle
                                          : wrappedItem ? LineRule::UnderlinedWrappedItem
                                                        : headingRule);
@@ -663,11 +840,11 @@ static int TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
 constexpr int kRunningTextWords = 3;
 
 // The number of words of letters in text (runs of letters, whatever stands between them).
-static int LetterWords(std::string_view text) {
+static int LetterWords(std::string_view text, const CharacterSet& characters) {
   int words = 0;
   bool inWord = false;
-  for (const char c : text) {
-    const bool letter = IsAsciiLetter(c);
+  for (const Character c : CharactersOf(text, characters)) {
+    const bool letter = c.IsLetter();
     words += letter && !inWord ? 1 : 0;
     inWord = letter;
   }
@@ -685,7 +862,7 @@ static bool ReadsAsTextUnderRule(const WindowLine& rule, const PreHTML& below) {
   if (EndsSentence(text))
     return true;
   const int ruleSpan = rule.Length() - std::max(rule.Indent(), 0);
-  return LetterWords(text) >= kRunningTextWords && 2 * CharacterCount(text) > ruleSpan;
+  return LetterWords(text, below.Characters()) >= kRunningTextWords && 2 * CharacterCount(text) > ruleSpan;
 }
 
 // A rule that underlines the title above it exactly, with a line of running text directly
@@ -749,6 +926,54 @@ static bool IsTitleRowUnderText(PreHTML& title, std::string_view row, bool repea
   return repeated && row.front() == '*' && FindOpeningFence(title, row) == nullptr;
 }
 
+// Marks the like row over the title above current as a rule line, where it frames that title
+// with current, and returns it (null where there is none): the frame's top then goes with the
+// title as the top of a frame of an underline character does.
+static PreHTML* MarkFrameTop(const WindowLine& previous, const WindowLine& current) {
+  PreHTML* top = AsLine(previous.Line()->GetPrevious());
+  if (top == nullptr || IsBlankOrFormFeed(top) || top->GetIndent() != current.Indent() ||
+      top->GetLineView().trimmed != current.Line()->GetLineView().trimmed)
+    return nullptr;
+  top->SetFlag(kFlagRuleLine, true);
+  return top;
+}
+
+// Where a line of underline characters ends and how it is drawn: whether dots are among its
+// characters and whether it repeats one character.
+struct UnderlineScan {
+  std::size_t end = 0;
+  bool dotted = false;
+  bool repeated = true;
+};
+
+static UnderlineScan ScanUnderline(std::string_view text) {
+  UnderlineScan scan;
+  for (; scan.end < text.size(); ++scan.end) {
+    const char c = text[scan.end];
+    if (c == ' ' ? !(scan.end + 1 < text.size() && IsAsciiSpacedUnderlineChar(text[scan.end + 1]))
+                 : !IsAsciiUnderlineChar(c))
+      break;
+    scan.dotted = scan.dotted || c == '.';
+    scan.repeated = scan.repeated && (scan.end == 0 || c == text[scan.end - 1]);
+  }
+  return scan;
+}
+
+// Whether a line of underline characters is read as a rule at all: it spans the line, and it
+// is one word or holds spaced dashes; a row of dots is long and of dots alone (a shorter one
+// is a leader or an ellipsis).
+static bool ReadsAsRule(const WindowLine& current, std::string_view text, const UnderlineScan& scan,
+                        int firstWordLength) {
+  const int scanned = static_cast<int>(scan.end);
+  const int indent = std::max(current.Indent(), 0);
+  const bool wholeLine = scanned == current.Length() || scanned == current.LastNonBlankColumn() ||
+                         scanned + indent == current.Length() ||
+                         scanned + indent == current.LastNonBlankColumn();
+  if (!wholeLine || (!Contains(text, "- ") && !IsOneWordLine(current, firstWordLength)))
+    return false;
+  return !scan.dotted || (scan.repeated && firstWordLength >= 5);
+}
+
 void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
                        const WindowLine& beforePrevious, const WindowLine& previous,
                        const WindowLine& current, const WindowLine& next, int firstWordLength,
@@ -756,39 +981,49 @@ void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML&
   const std::string_view text = line.GetLineView().trimmed;
   if (text.empty() || !IsUntyped(current.Type()))
     return;
+  const char mark = RuleMarkKey(text);
 
   // The rule's characters are read first: most lines stop at their first byte, and only a
-  // line made of them is searched for the spaced dashes it needs unless it is one word.
-  std::size_t end = 0;
-  bool dotted = false;
-  bool repeated = true;
-  for (; end < text.size(); ++end) {
-    const char c = text[end];
-    if (c == ' ' ? !(end + 1 < text.size() && IsSpacedUnderlineChar(text[end + 1]))
-                 : !IsUnderlineChar(c))
-      break;
-    dotted = dotted || c == '.';
-    repeated = repeated && (end == 0 || c == text[end - 1]);
+  // line made of them is searched for the spaced dashes it needs unless it is one word. A row
+  // of any other mark is a rule only where it underlines or frames the title above it, in
+  // the title's columns: elsewhere such a row is a drawing, a border, a separator or code.
+  UnderlineScan scan;
+  if (IsAsciiUnderlineChar(text[0])) {
+    scan = ScanUnderline(text);
+    if (!ReadsAsRule(current, text, scan, firstWordLength))
+      return;
+  } else {
+    const MarkRow row = RowOfOneMark(text);
+    if (row.count == 0)
+      return;
+    const UnderlineScene scene{fc, beforePrevious, previous, current, next, mark, true};
+    if (previous.Line() == nullptr || !UnderlinesInColumns(scene)) {
+      // A row of three marks or more directly under a line of text is refused with a note:
+      // that line is what a reader would take for its title.
+      const PreHTML* above = AsLine(line.GetPrevious());
+      Context* ctx = fc.pGetContext();
+      if (ctx != nullptr && row.count >= 3 && !IsBlankOrFormFeed(above) &&
+          !above->HasFlag(kFlagRuleLine))
+        NoteWhy(*ctx, line, "Underline", WhyKind::Refuses, LineRule::UnderlinedHeading,
+                "a row of one mark under a line of another width, or not set apart");
+      return;
+    }
+    scan.end = text.size();
   }
-  const int scanned = static_cast<int>(end);
-  const int indent = std::max(current.Indent(), 0);
-  const bool wholeLine = scanned == current.Length() || scanned == current.LastNonBlankColumn() ||
-                         scanned + indent == current.Length() ||
-                         scanned + indent == current.LastNonBlankColumn();
-  if (!wholeLine || (!Contains(text, "- ") && !IsOneWordLine(current, firstWordLength)))
-    return;
-  // A row of dots is a leader or an ellipsis unless it is long and of dots alone.
-  if (dotted && (!repeated || firstWordLength < 5))
-    return;
+  const std::size_t end = scan.end;
+  const bool repeated = scan.repeated;
   // Rule characters that open or close a comment or hold "//" ("/**", "*/", "//*") make a
   // line of program source: it underlines nothing and is no rule, which would drop it.
   if (LooksLikeSourceCode(line.GetTidy(), false))
     return;
+  // The like row over a title framed with another mark is the frame's top, as a rule of an
+  // underline character over it is.
+  PreHTML* frameTop = IsAsciiUnderlineChar(text[0]) ? nullptr : MarkFrameTop(previous, current);
 
   // The top or bottom edge of a box drawn with one character ("*****" over "*  text  *")
   // underlines nothing and is no horizontal rule: it stays a line of the drawing, as typed.
-  if (repeated && (IsBoxSide(AsLine(line.GetPrevious()), line, text[0]) ||
-                   IsBoxSide(next.Line(), line, text[0]))) {
+  if (repeated && (IsBoxSide(AsLine(line.GetPrevious()), line, mark) ||
+                   IsBoxSide(next.Line(), line, mark))) {
     return propose(line, Verdict()
                              .Type(kTypeUntyped, LineRule::BoxEdge)
                              .Kept(LayoutStrength::Code, LayoutRule::BoxEdge));
@@ -804,11 +1039,11 @@ void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML&
       return;
   }
 
-  const UnderlineScene scene{fc, beforePrevious, previous, current, next, text[0], repeated};
+  const UnderlineScene scene{fc, beforePrevious, previous, current, next, mark, repeated};
   const TitleShape* shape = FittingTitleShape(scene, false);
   const bool near = shape != nullptr;
   const bool afterText = previous.Line() != nullptr && !StandsApartAbove(*previous.Line()) &&
-                         UnderlinedAfterText(*previous.Line(), current, text[0], repeated);
+                         UnderlinedAfterText(*previous.Line(), current, mark, repeated);
   const bool apart =
       previous.Line() != nullptr && (StandsApartAbove(*previous.Line()) || afterText);
   const bool close = near && apart;
@@ -817,8 +1052,15 @@ void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML&
     Verdict underline = Verdict().Type(kUnderlinesPrevious, LineRule::UnderlineOfHeading);
     if (repeated && IsLevelHeadingType(previous.Type()))
       underline = underline.Moves(HeadingMove::NumberedUnderline,
-                                  previous.Type() - kTypeHeading1, text[0]);
-    AbsorbOverline(beforePrevious, propose);
+                                  previous.Type() - kTypeHeading1, mark);
+    // The top of a frame of another mark was read as text, no rule line: it goes with the
+    // heading all the same.
+    if (frameTop != nullptr)
+      propose(*frameTop, Verdict()
+                             .Type(kTypeHeaderNull, LineRule::OverlineOfHeading)
+                             .Text(LayoutRule::Heading));
+    else
+      AbsorbOverline(beforePrevious, propose);
     previous.Line()->SetFlag(kFlagUnderlined, true);
     return propose(line, underline);
   }
@@ -842,9 +1084,9 @@ void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML&
   const LineRule headingRule = afterText ? LineRule::UnderlinedAfterText
                                : near    ? shape->rule
                                          : LineRule::UnderlinedHeading;
-  if (lookForUnderlines || fc.GetInt(PolicyId::ExpectUnderlinedHeadings) != 0) {
+  if (lookForUnderlines || fc.Switches().underlinedHeadings.on) {
     const int title = TryUnderlinedHeading(fc, statistics, beforePrevious, previous, current, next,
-                                           text[0], repeated, close || titleRow, headingRule,
+                                           mark, repeated, close || titleRow, headingRule,
                                            propose);
     if (title != kNotClassified) {
       EndUnderlinedText(previous, title, propose);

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <string_view>
+
 #include "analysis/WindowLine.h"
 #include "text/LineRules.h"
 #include "text/StatementTypes.h"
 
 class AnalysisStatistics;
+class CharacterSet;
 class FileControl;
 class PreHTML;
 class Proposer;
 class Statement;
 
 // The titles of the text: a heading embedded at the start of a line, and the lines that an
-// underline (a rule of * + - / = _ ~ or .) makes headings, underlined text or rules.
+// underline (a rule of * + - / = _ ~ or ., or of any one punctuation mark as wide as its title)
+// makes headings, underlined text or rules.
 
 // The result of the underline test for a line that underlines the one above it.
 inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2
@@ -23,6 +27,27 @@ inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2
 // analysis pass a line that begins with a double or single quote has none.
 [[nodiscard]] int GetEmbeddedHeadingText(FileControl& fc, PreHTML& line, Statement& out);
 
+// A row of one mark repeated, as a rule line is drawn: the mark (an ASCII punctuation
+// character, or in UTF-8 a box-drawing character U+2500-U+257F or a full-width punctuation
+// form U+FF01-U+FF5E), how often it stands and the columns the row takes on the screen (a
+// full-width form two). count 0 where text (trimmed) is no such row of two marks or more.
+struct MarkRow {
+  std::string_view mark;
+  int count = 0;
+  int columns = 0;
+};
+[[nodiscard]] MarkRow RowOfOneMark(std::string_view text);
+
+// The byte that tells a row's mark from every other as the outline ranks underlines: an ASCII
+// mark itself, for a mark of several UTF-8 bytes its last byte (the marks RowOfOneMark reads
+// differ in it). 0 for an empty row.
+[[nodiscard]] char RuleMarkKey(std::string_view row);
+
+// The columns text takes on a screen: a character of the wide East Asian forms (CJK
+// ideographs, kana, Hangul syllables, full-width forms) two, a combining mark none, any other
+// character one. Text that is not UTF-8 beyond ASCII takes a column a byte.
+[[nodiscard]] int DisplayColumns(std::string_view text);
+
 // Whether title (trimmed) is short enough for a title that a rule sets off: some text, at
 // most 60 characters, and no columns set apart in it.
 [[nodiscard]] bool IsShortTitle(std::string_view title);
@@ -31,9 +56,12 @@ inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2
 // level, '-', '_' and '~' the third), for the heading-candidate test.
 [[nodiscard]] int UnderlineLevelHint(char c);
 
-// Whether text (trimmed) is a line of several words that ends in a full stop after a small
-// letter: a sentence, which no title is.
-[[nodiscard]] bool IsSentence(std::string_view text);
+// Whether text (trimmed) is a line of several words (parted by blanks or ideographic spaces)
+// that ends in a full stop after a small letter, or in a full-width or ideographic full stop
+// ("．", "。") after a letter; a line of a script written without blanks between its words
+// that ends so is one when it is as wide as six such characters: a sentence, which no title
+// is. Its characters are read in characters.
+[[nodiscard]] bool IsSentence(std::string_view text, const CharacterSet& characters);
 
 // Whether title, the line directly under rule, is a title centred under a rule that closes
 // the section above: rule is a rule line of one character across half of pageWidth or more,
@@ -43,7 +71,10 @@ bool IsTitleUnderRule(const PreHTML& rule, const PreHTML& title, int pageWidth);
 
 // The verdict of the underline test on line (described by current, its first word
 // firstWordLength bytes long) as a line of underline characters (* + - / = _ ~ .) under the
-// effective previous line: the line's type and the rule that decided it. previous describes
+// effective previous line, or as a row of any other one mark (RowOfOneMark) that underlines
+// the title above it as wide as the title shows (its columns, at its indent), or that closes
+// the frame of a title with a like row over it, a blank line or nothing below it; another line
+// opening with such a mark is no underline: the line's type and the rule that decided it. previous describes
 // that line, beforePrevious the one before it and next the line after this one.
 // No type when line is typed or is no underline. A line of one
 // repeated character that the line above or below it closes into a box (that line starting and

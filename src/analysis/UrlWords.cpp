@@ -664,7 +664,8 @@ int PreHTML::TidyUSENETWord(FileControl& fc, int& converted, TextString& rewritt
   if (ctx == nullptr) return kUrlNone;
   const int format = ctx->GetOutputType();
   if (format == kOutputPlainText || GetLength() <= 4) return kUrlNone;
-  if (fc.GetInt(PolicyId::CreateNEWSLinks) == 0 || !ContainsChar('.') || HasNoLowerCase())
+  // A newsgroup's name is written in ASCII: a word without an ASCII small letter is none.
+  if (fc.GetInt(PolicyId::CreateNEWSLinks) == 0 || !ContainsChar('.') || HasNoAsciiLowerCase())
     return kUrlNone;
 
   const GroupShape shape = ShapeOfGroup(fc, *this);

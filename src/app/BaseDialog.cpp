@@ -1,5 +1,6 @@
 #include "app/BaseDialog.h"
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -74,6 +75,9 @@ void BaseDialog::CreateContext() {
   // A run holds the interface thread from start to end; the windows are painted as it goes,
   // also through the long stretches in which it reports nothing.
   context_->BusyCallback = [this] { status_.WhileBusy(); };
+  // The status window shows a run's progress (each file's start and each pass) however the
+  // messages are filtered: a long pass is never a silent window.
+  context_->GetLogErrorHandler().SetProgressUnfiltered(true);
 }
 
 // ---- Program settings ----
@@ -157,7 +161,7 @@ std::string BaseDialog::TallyText() const {
   return text;
 }
 
-int BaseDialog::ReadPolicyFileInto(FileControl& set, bool& problem) {
+int BaseDialog::ReadPolicyFileInto(FileControl& set, bool& problem, bool* notWhole) {
   problem = false;
   StatementFile file;
   // A folder or a device is no policy file (a device could be read for ever).
@@ -169,12 +173,12 @@ int BaseDialog::ReadPolicyFileInto(FileControl& set, bool& problem) {
     context_->CodeLocation = kLocationAnalysis;
   set.ResetPolicies(0);
   set.GetPolicyList().ResetToDefaults();
-  TextString failure;
-  if (!set.ReadPolicyFile(file, &failure, 1)) {
+  // The reader has reported each failure itself.
+  int lost = 0;
+  if (!set.ReadPolicyFile(file, nullptr, 1, &lost))
     problem = true;
-    if (!failure.IsEmpty())
-      set.ReportMessage(failure.GetText(), 10);
-  }
+  if (notWhole != nullptr)
+    *notWhole = lost != 0;
   file.CloseAll();
   context_->CodeLocation = savedLocation;
   context_->Styles.ReadStylesFile(set);
@@ -242,14 +246,19 @@ int BaseDialog::RunConversion() {
     ctx.ClearDefinitionLists();
     std::vector<std::string> problems;
     keptPolicyProblems_ = &problems;
+    bool notWhole = false;
     for (FileControl* set : {runSet.get(), &PolicyFilePolicies()}) {
       bool problem = false;
-      if (!ReadPolicyFileInto(*set, problem))
+      bool lost = false;
+      if (!ReadPolicyFileInto(*set, problem, &lost))
         LogToStatusWindow(("ERROR: Can't find master policy file " + policyFileName_).c_str());
+      notWhole = notWhole || lost;
     }
     keptPolicyProblems_ = nullptr;
-    if (policyFileLoaded_)
+    if (policyFileLoaded_) {
       policyProblems_ = std::move(problems);
+      policyNotWhole_ = notWhole;
+    }
   } else if (policyFileLoaded_) {
     // The policies were read before the run, which uses them as far as they could be read.
     for (const std::string& line : policyProblems_)
@@ -273,7 +282,8 @@ int BaseDialog::RunConversion() {
   // A policy the run could not use whole (a value it could not read, a file it names that
   // is missing) makes the run fail, as it does the console program's; the files are still
   // converted with what could be used.
-  const bool policyIncomplete = handler.GetErrorCount() != errorsBefore;
+  const bool policyIncomplete =
+      handler.GetErrorCount() != errorsBefore || (policyFileLoaded_ && policyNotWhole_);
   if (policyIncomplete && policyFileLoaded_)
     runSet->ReportMessage(
         MessageWithPlaceholder(kMsgPolicyNotWhole, "xxxxxx", policyFileName_).c_str(), 10);
@@ -374,6 +384,42 @@ static int OpenLogWithFallback(Context& ctx, TextFile& log, const std::string& o
   return 1;
 }
 
+// Why a run found nothing to convert, for its message box: a folder, one empty file and a
+// pattern of empty files are each said as what they are; else no file was found.
+static std::string NothingToConvertText(const Context& ctx, const std::string& spec) {
+  const StringList& unmatched = ctx.UnmatchedSpecs;
+  const std::string name =
+      unmatched.GetCount() == 1 ? std::string(unmatched.GetItem(0)->text.GetText()) : spec;
+  std::uint64_t size = 0;
+  const FileKind kind = GetFileKind(name.c_str(), size);
+  std::error_code error;
+  if (kind == FileKind::Other && std::filesystem::is_directory(name, error))
+    return MessageWithPlaceholder(kMsgInputIsFolder, "xxxxxx", name);
+  if (kind == FileKind::Regular && size == 0)
+    return MessageWithPlaceholder(kMsgInputFileEmpty, "xxxxxx", name);
+  if (ctx.FileLister.GetEmptyFileCount() > 0)
+    return GetMessageText(kMsgFilesAllEmpty);
+  return MessageWithPlaceholder(kMsgNoFilesFound, "xxxxxx", name);
+}
+
+// The status line of a specification of the run that gave no file to convert, as the console
+// program says it.
+static std::string UnmatchedLine(const TextString& spec) {
+  std::uint64_t size = 0;
+  if (GetFileKind(spec.GetText(), size) == FileKind::Regular && size == 0) {
+    TextString line("ERROR: File is empty ");
+    AppendShownName(line, spec);
+    return line.GetText();
+  }
+  TextString line("ERROR: Can't find or open ");
+  AppendShownName(line, spec);
+  if (const char* reason = NotAFileReason(spec.GetText())) {
+    line.Append(": ");
+    line.Append(reason);
+  }
+  return line.GetText();
+}
+
 int BaseDialog::ConvertFileList(FileControl& runSet, const TextString& policyFileName,
                                 int& failed) {
   Context& ctx = *context_;
@@ -407,9 +453,7 @@ int BaseDialog::ConvertFileList(FileControl& runSet, const TextString& policyFil
   }
   if (count == 0) {
     status_.Hide();
-    const std::string text = ctx.FileLister.GetEmptyFileCount() > 0
-                                 ? std::string(GetMessageText(kMsgFilesAllEmpty))
-                                 : MessageWithPlaceholder(kMsgNoFilesFound, "xxxxxx", spec);
+    const std::string text = NothingToConvertText(ctx, spec);
     ShowMessageText(platform_, text, kMsgCaptionFileSelection);
     LogToStatusWindow(("ERROR: " + text).c_str());
     if (logOpen)
@@ -417,8 +461,16 @@ int BaseDialog::ConvertFileList(FileControl& runSet, const TextString& policyFil
     return 0;
   }
 
+  // A file of the list that went (or was emptied) since it was chosen is one the run could
+  // not convert: named, and counted as failed.
+  const StringList& unmatched = ctx.UnmatchedSpecs;
+  for (int i = 0; i < unmatched.GetCount(); ++i) {
+    PolicyFilePolicies().ReportMessage(UnmatchedLine(unmatched.GetItem(i)->text).c_str(), 10);
+    ++tally_.failed;
+    failed = 1;
+  }
   ctx.FileCounter = 0;
-  tally_.files = count;
+  tally_.files = count + unmatched.GetCount();
   for (int i = 0; i < count; ++i) {
     ++ctx.FileCounter;
     const TextString inputName(ctx.InputFiles.GetItem(i)->text);
@@ -620,6 +672,7 @@ int BaseDialog::LoadPolicyFile(int quiet) {
     policyFileLoaded_ = 0;
     policyInForce_.clear();
     policyProblems_.clear();
+    policyNotWhole_ = false;
     return 0;
   }
   if (GetFileKind(policyFileName_.c_str()) != FileKind::Regular) {
@@ -637,9 +690,10 @@ int BaseDialog::LoadPolicyFile(int quiet) {
     PolicyFilePolicies().ReportProgress(("Loading policy file " + policyFileName_).c_str());
   context_->ClearDefinitionLists();
   bool problem = false;
+  bool notWhole = false;
   std::vector<std::string> problems;
   keptPolicyProblems_ = &problems;
-  const int read = ReadPolicyFileInto(PolicyFilePolicies(), problem);
+  const int read = ReadPolicyFileInto(PolicyFilePolicies(), problem, &notWhole);
   keptPolicyProblems_ = nullptr;
   if (problem) {
     status_.Show();
@@ -654,6 +708,7 @@ int BaseDialog::LoadPolicyFile(int quiet) {
   policyFileLoaded_ = 1;
   policyInForce_ = policyFileName_;
   policyProblems_ = std::move(problems);
+  policyNotWhole_ = notWhole;
   PutToControls();
   TakeFromPolicies(PolicyFilePolicies());
   LoadFromPolicies(PolicyFilePolicies(), UserPolicies());
@@ -666,13 +721,15 @@ void BaseDialog::ReloadPolicyFile() {
     return;
   PolicyFilePolicies().AttachContext(context_.get());
   bool problem = false;
+  bool notWhole = false;
   std::vector<std::string> problems;
   keptPolicyProblems_ = &problems;
-  const int read = ReadPolicyFileInto(PolicyFilePolicies(), problem);
+  const int read = ReadPolicyFileInto(PolicyFilePolicies(), problem, &notWhole);
   keptPolicyProblems_ = nullptr;
   if (read) {
     policyInForce_ = policyFileName_;
     policyProblems_ = std::move(problems);
+    policyNotWhole_ = notWhole;
   }
   if (!read) {
     LogToStatusWindow(("ERROR: Can't find policy file " + policyFileName_).c_str());

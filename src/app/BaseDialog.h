@@ -258,8 +258,10 @@ class BaseDialog : public DialogEventHandler {
   // The Context of the main dialog; made by the main dialog's construction.
   void CreateContext();
   // Reads the policy file into set (reset first, definition lists emptied, styles read).
-  // 0 when it cannot be opened; problem is set when the reading reported one.
-  int ReadPolicyFileInto(FileControl& set, bool& problem);
+  // 0 when it cannot be opened; problem is set when the reading reported one (the reader
+  // has said what), notWhole when a setting of the file is not in force (a problem other
+  // than a repeated key).
+  int ReadPolicyFileInto(FileControl& set, bool& problem, bool* notWhole = nullptr);
   // What the status window takes from a run: every line, the first errors kept as well.
   std::function<void(const char*)> StatusLog();
   // A run that failed says so in the status window, and in a box while that is hidden.
@@ -291,6 +293,9 @@ class BaseDialog : public DialogEventHandler {
   // not read it again reports them as its own, since it uses the policy only in part.
   std::vector<std::string> policyProblems_;
   std::vector<std::string>* keptPolicyProblems_ = nullptr;  // while a policy file is read
+  // The policy file in force was not read whole (a line refused, a file it names missing),
+  // whether or not what it reported reads as an error: every run that uses it fails.
+  bool policyNotWhole_ = false;
   LastRunTally tally_;
   int convertedAnyFile_ = 0;
   int succeededRuns_ = 0;

@@ -1,7 +1,5 @@
 #include "app/ConsoleRun.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -75,8 +73,26 @@ static bool LoadPolicyFile(RunPolicySets& sets, Context& ctx, const TextString& 
     ReportRunError(sets, text.GetText(), name);
     return false;
   }
-  // The reader reports each fault as it meets it; the run goes on with what it read.
-  (void)sets.policyFile.ReadPolicyFile(file, nullptr, 1);
+  // The reader reports each fault as it meets it; the run goes on with what it read, and
+  // fails: what the file asked for is not all in force.
+  TextString failure;
+  int notWhole = 0;
+  (void)sets.policyFile.ReadPolicyFile(file, &failure, 1, &notWhole);
+  if (notWhole) {
+    // The reader's messages say what each fault was; this line names the place of the last.
+    TextString text("ERROR: Policy file ");
+    AppendShownName(text, name);
+    text.Append(" could not be used whole");
+    int placeEnd = -1;
+    if (failure.StartsWith("Line ", 1) && failure.Find(0, " - ", &placeEnd, 1, 0) && placeEnd > 0) {
+      TextString place;
+      place.AssignSubstring(failure.GetText(), 0, placeEnd);
+      text.Append(" (");
+      text.Append(place);
+      text.Append(")");
+    }
+    sets.user.ReportMessage(text.GetText(), 10);
+  }
   file.CloseAll();
   sets.loadedPolicyFile = name;
   ctx.Commands.policyFileInUse = 1;
@@ -97,16 +113,7 @@ static const char* NotAFileReason(const TextString& entry) {
   const int length = name.GetLength();
   if (length >= 2 && name.CharAt(0) == '<' && name.CharAt(length - 1) == '>')
     name.AssignSubstring(entry, 1, length - 2);
-  struct stat info {};
-  if (stat(name.GetText(), &info) != 0 || S_ISREG(info.st_mode))
-    return nullptr;
-  if (S_ISDIR(info.st_mode))
-    return "it is a folder, not a file";
-  if (S_ISFIFO(info.st_mode))
-    return "it is a pipe, not a file";
-  if (S_ISSOCK(info.st_mode))
-    return "it is a socket, not a file";
-  return "it is a device, not a file";
+  return NotAFileReason(name.GetText());
 }
 
 // True when input i was found by a wildcard, not named as it is.
@@ -288,6 +295,11 @@ static bool LogNamedLikeAnOutput(RunPolicySets& sets, Context& ctx,
 }
 
 void ConvertFileList(RunPolicySets& sets, Context& ctx, RunTally& tally) {
+  // Said once, however many there were; the run goes on with the files named.
+  if (ctx.Commands.emptyArguments > 0) {
+    sets.user.ReportMessage(kEmptyArgumentMessage, 10);
+    ++tally.filesFailed;
+  }
   std::vector<TextString> entries;
   SplitCommandWords(ctx.Commands.inputList, entries);
   const TextString runPolicyFile(ctx.Commands.policyFileName);
@@ -402,6 +414,8 @@ int RunConversion(const std::vector<std::string>& args) {
   if (NamesADevice(ctx->Commands))
     return 1;
   if (ctx->Commands.inputList.IsEmpty()) {
+    if (ctx->Commands.emptyArguments > 0)
+      ErrorLine(kEmptyArgumentMessage);
     ErrorLine("ERROR: No input file given");
     PrintUsage(*ctx);
     return 1;

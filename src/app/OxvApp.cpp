@@ -50,13 +50,6 @@ int OxvApp::InitInstance(const std::vector<std::string>& args,
   return exitStatus;
 }
 
-// A message-box text with its "\n\r" line breaks as plain line feeds.
-static std::string ReplaceBoxLineBreaks(std::string text) {
-  for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 1))
-    text.erase(at + 1, 1);
-  return text;
-}
-
 int RunApplication(OxvApp& app, OxvDialog& dialog) {
   DesktopPlatform& platform = app.GetPlatform();
   ProgramSettings& settings = dialog.Settings();
@@ -197,6 +190,13 @@ void CommandLine::ParseParam(const std::string& text, bool isFlag, bool isLast) 
       LogToStatusWindow(line.GetText());
       app_.NoteRefusedArgument();
     }
+    return;
+  }
+  if (text.empty()) {
+    // It names no file: said as the console program says it, and the run is no success.
+    app_.NoteMissingFile();
+    platform.ShowMessageBox(kEmptyArgumentMessage, "Kelvane", MessageIcon::Warning,
+                            MessageButtons::Ok);
     return;
   }
   std::error_code error;

@@ -87,8 +87,13 @@ void OxvDialog::ApplyToContext() {
     return;
   ctx->Commands.overwrite = mayOverwrite_;
   ctx->Commands.searchSubfolders = includeSubfolders_;
-  if (!outputToSource_ && !outputDir_.empty())
+  // The run writes where the dialog says: the output field's folder, or beside each input
+  // when the source directories are ticked or the field is empty; never a folder an earlier
+  // run left in the Context. A start with file names keeps the folder its own arguments gave.
+  if (!outputToSource_)
     ctx->Commands.outputFolder = outputDir_.c_str();
+  else if (!IsCommandLineRun())
+    ctx->Commands.outputFolder.SetEmpty();
 }
 
 void OxvDialog::ApplyToPolicies(FileControl& set) {
@@ -114,8 +119,14 @@ void OxvDialog::TakeFromPolicies(FileControl& set) {
 
 void OxvDialog::LoadFromPolicies(FileControl& set, FileControl& /*defaults*/) {
   outputType_ = set.GetInt(PolicyId::UseHTMExtension);
-  inputDir_ = set.GetText(PolicyId::InputDirectory).GetText();
-  outputDir_ = set.GetText(PolicyId::OutputDirectory).GetText();
+  // A policy file that names no folder leaves the fields' folders: the output field keeps
+  // showing the folder the next run writes to.
+  const TextString& inputDir = set.GetText(PolicyId::InputDirectory);
+  const TextString& outputDir = set.GetText(PolicyId::OutputDirectory);
+  if (!inputDir.IsEmpty())
+    inputDir_ = inputDir.GetText();
+  if (!outputDir.IsEmpty())
+    outputDir_ = outputDir.GetText();
   if (!inputDir_.empty())
     settings_.currentDir = inputDir_;
   Sheets().LoadPolicies(set);
@@ -124,19 +135,26 @@ void OxvDialog::LoadFromPolicies(FileControl& set, FileControl& /*defaults*/) {
 }
 
 void OxvDialog::ResetPolicies() {
-  PolicyFilePolicies().ResetPolicies(0);
   SheetChanges().ResetPolicies(0);
   OutputPassPolicies().ResetPolicies(0);
   convertedOnce_ = 0;
-  policyFileLoaded_ = 0;
-  sheetChangesPending_ = 0;
-  const bool hadPolicyFile = !policyFileName_.empty();
-  policyFileName_.clear();
+  SetSheetChangesPending(0);
   PutToControls();
   Sheets().ResetChangeFlags();
+  // The sheets show what is in force now: the defaults with the loaded policy file's over
+  // them, as they start from when no change is pending.
+  if (policyFileLoaded_)
+    SheetChanges().MergePolicies(PolicyFilePolicies(), 1);
   Sheets().LoadPolicies(SheetChanges());
-  if (hadPolicyFile)
-    ShowMessageText(platform_, kMsgResetDone, kMsgCaptionResetToDefaults);
+}
+
+void OxvDialog::ResetToDefaults() {
+  ResetPolicies();
+  // Told, not warned: nothing went wrong.
+  if (!policyFileName_.empty())
+    (void)platform_.ShowMessageBox(GetMessageText(kMsgResetDone),
+                                   GetMessageText(kMsgCaptionResetToDefaults),
+                                   MessageIcon::Information, MessageButtons::Ok);
 }
 
 void OxvDialog::NoteOption(const CommandSettings& options) {
@@ -196,10 +214,7 @@ std::string OxvDialog::PolicyInForceText() const {
   if (inForce.empty())
     return GetMessageText(kMsgPolicyInForceNone);
   const std::size_t cut = inForce.find_last_of("/\\");
-  std::string name = cut == std::string::npos ? inForce : inForce.substr(cut + 1);
-  // A "&" of the name is shown, not taken for an access key.
-  for (std::size_t at = name.find('&'); at != std::string::npos; at = name.find('&', at + 2))
-    name.insert(at, 1, '&');
+  const std::string name = cut == std::string::npos ? inForce : inForce.substr(cut + 1);
   const bool isDefault = settings_.useDefaultPolicy && inForce == settings_.defaultPolicyFile;
   return MessageWithPlaceholder(isDefault ? kMsgPolicyInForceDefault : kMsgPolicyInForce,
                                 "xxxxxx", name);
@@ -208,7 +223,10 @@ std::string OxvDialog::PolicyInForceText() const {
 void OxvDialog::RefreshPolicyInForce() {
   if (window_ == nullptr)
     return;
-  const std::string text = PolicyInForceText();
+  std::string text = PolicyInForceText();
+  // A "&" of the name is shown, not taken for an access key.
+  for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 2))
+    text.insert(at, 1, '&');
   if (window_->GetText(kMainPolicyInForce) != text)
     window_->SetText(kMainPolicyInForce, text);
 }
@@ -456,6 +474,16 @@ void OxvDialog::SetLanguage(int language) {
   // code page.
   if (language != kLanguageOther)
     platform_.SetInterfaceCodePage(InterfaceCodePageOf(language));
+  // The default document title speaks the interface language too, in every set that has not
+  // been given a title of its own; the document's text is Western European, so an interface
+  // of another code page leaves the English words there.
+  if (Context* ctx = GetContext()) {
+    const bool western = platform_.GetInterfaceCodePage() == kCodePageWesternEurope;
+    ctx->DocumentTitleWords = western ? GetMessageText(kMsgDefaultDocumentTitle) : "";
+    for (FileControl* set : {&AnalysisPassPolicies(), &ContentsPassPolicies(), &SheetChanges(),
+                             &PolicyFilePolicies(), &OutputPassPolicies(), &UserPolicies()})
+      set->RefreshDefaultDocumentTitle();
+  }
   if (window_ == nullptr)
     return;
   BaseDialog::SetLanguage(language);

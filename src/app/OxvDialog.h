@@ -45,9 +45,13 @@ class OxvDialog : public BaseDialog {
   // types take their "Input file type" and delimiter, conversion type 1 makes the Windows
   // Help source and 3 concatenates the results.
   void ApplyInputType(FileControl& set);
-  // Empties the policy file, its policies and the sheet changes; says "Done" when a policy
-  // file had been named.
+  // Drops the sheet changes and the calculated policies: the defaults are in force again, with
+  // the loaded policy file's over them (the policy file stays loaded). The sheets forget
+  // their changes and show the policies now in force.
   void ResetPolicies();
+  // The user's Reset (the button and "Reset to defaults"): ResetPolicies, then "Done" in an
+  // informational box when a policy file is named.
+  void ResetToDefaults();
   // Switches the whole interface to a language (tables, the dialog's texts, lists and title,
   // the status window's texts). With the window open, the language in force does nothing.
   void SetLanguage(int language);

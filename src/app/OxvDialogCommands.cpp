@@ -231,7 +231,7 @@ bool OxvDialog::OnMenuCommand(int commandId) {
     case kCommandReset:
       // The names typed in the fields are no policies: they stay.
       TakeFromControls();
-      ResetPolicies();
+      ResetToDefaults();
       return true;
     case kCmdShowToolTips:
       ToggleSetting(commandId, settings_.displayToolTips);
@@ -322,8 +322,11 @@ void OxvDialog::OpenSiteAddress(const std::string& address, bool mustHaveBrowser
 bool OxvDialog::PrepareToClose() {
   if (!ArePolicyChangesUnsaved())
     return true;
-  const int answer = platform_.ShowMessageBox(GetMessageText(kMsgSaveChangesQuestion),
-                                              GetMessageText(kMsgCaptionSaveChanges),
+  // The question names the policy the changes were made to, as the line under the policy
+  // file's field does.
+  const std::string question =
+      std::string(GetMessageText(kMsgSaveChangesQuestion)) + "\n\r" + PolicyInForceText();
+  const int answer = platform_.ShowMessageBox(question, GetMessageText(kMsgCaptionSaveChanges),
                                               MessageIcon::Question,
                                               MessageButtons::YesNoCancelDefaultNo);
   if (answer == kAnswerCancel)

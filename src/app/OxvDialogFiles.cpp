@@ -12,6 +12,7 @@
 #include "platform/DesktopPlatform.h"
 #include "platform/DialogWindow.h"
 #include "policy/FileControl.h"
+#include "text/ProductIdentity.h"
 
 // The controls these handlers serve.
 enum FileFieldControl : int {
@@ -52,6 +53,21 @@ static void SplitAtLastSeparator(const std::string& path, std::string& folder, s
   const std::size_t cut = path.find_last_of("\\/") + 1;  // npos + 1 = 0
   folder = path.substr(0, cut);
   name = path.substr(cut);
+}
+
+// The name with the output's extension in place of its own (or after it, when it has none):
+// the run writes the document under that extension whatever the name typed ends in. An empty
+// name stays empty.
+static std::string WithOutputExtension(const std::string& name) {
+  if (name.empty())
+    return name;
+  TextString extension;
+  GetDefaultOutputExtension(extension);
+  const std::size_t nameStart = name.find_last_of("/\\") + 1;  // npos + 1 = 0
+  const std::size_t dot = name.find_last_of('.');
+  // A dot that leads the name (".plan") starts no extension.
+  const bool hasExtension = dot != std::string::npos && dot > nameStart;
+  return (hasExtension ? name.substr(0, dot) : name) + extension.GetText();
 }
 
 namespace {
@@ -240,7 +256,7 @@ bool OxvDialog::OnFileFieldEvent(int controlId, DialogEvent event) {
         return false;
       // The names typed in the fields are no policies: they stay.
       TakeFromControls();
-      ResetPolicies();
+      ResetToDefaults();
       TakeFromPolicies(PolicyFilePolicies());
       simpleConversionTouched_ = 0;
       PutToControls();
@@ -403,6 +419,20 @@ int OxvDialog::Convert() {
     (void)ChooseInputFiles();
   if (inputFile_.empty())
     return 0;
+  // The field names the file written: a name typed with another extension ("bericht.txt")
+  // shows the one the document is written under, and a pattern left from a run of several
+  // files ("*.rtf") the name that the one file given now is written under.
+  const bool oneFile = inputFile_.find_first_of("\"*%") == std::string::npos;
+  if (oneFile && outputFile_.find_first_of("*%") != std::string::npos) {
+    std::string folder, name;
+    SplitAtLastSeparator(inputFile_, folder, name);
+    (void)MakeOutputName(name, outputFile_);
+  }
+  const std::string outputName = WithOutputExtension(outputFile_);
+  if (outputName != outputFile_) {
+    outputFile_ = outputName;
+    derivedOutputName_ = outputName;
+  }
   if (inputType_ == 4 && !delimiter_.empty() && (delimiter_[0] == '\t' || delimiter_[0] == ' ')) {
     ShowMessageText(platform_, kMsgNeedDelimiter, kMsgCaptionNoDelimiter);
     if (window_ != nullptr)

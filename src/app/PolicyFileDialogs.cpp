@@ -294,6 +294,17 @@ static void LeaveOutDialogDefaults(FileControl& policies) {
   }
 }
 
+// The box of a policy file that could not be written: its name and why (an errno or a
+// FileRefusal).
+static void ReportNotSaved(DesktopPlatform& platform, const std::string& name, int error) {
+  std::string text =
+      MessageWithPlaceholder(kMsgPolicyFileNotSaved, "rrrrrr", DescribeFileError(error));
+  const std::size_t at = text.find("ffffff");
+  if (at != std::string::npos)
+    text.replace(at, 6, name);
+  ShowMessageText(platform, text, kMsgCaptionPolicyFile);
+}
+
 int SavePolicyFile::Save() {
   DesktopPlatform& platform = owner_.GetPlatform();
   TakeFromControls();
@@ -319,7 +330,7 @@ int SavePolicyFile::Save() {
   }
   TextFile file;
   if (!file.OpenForWrite(fileName_.c_str(), 0, 0)) {
-    ShowMessageText(platform, kMsgInvalidOutputDirectory, kMsgCaptionOutputFile);
+    ReportNotSaved(platform, fileName_, file.GetOpenError());
     return 0;
   }
   auto policies = std::make_unique<FileControl>();
@@ -338,11 +349,14 @@ int SavePolicyFile::Save() {
   policies->WritePolicyFile(file, choice_ == 1 ? 1 : 0);
   // The file takes its name only when written whole; an earlier one stays otherwise.
   if (file.FinishReplacement(true) != TextFile::Replacement::kReplaced) {
-    ShowMessageText(platform, kMsgInvalidOutputDirectory, kMsgCaptionOutputFile);
+    ReportNotSaved(platform, fileName_, file.GetReplacementError());
     return 0;
   }
+  // The file holds the policies in force and is named in the policy file's field, which the
+  // next start loads: it is the policy in force from now on, as the line under the field says.
   owner_.SetPolicyFileName(fileName_);
   owner_.PushPolicyFile(fileName_);
+  (void)owner_.LoadPolicyFile(1);
   owner_.PutToControls();
   owner_.NotePolicyChangesSaved();
   return 1;

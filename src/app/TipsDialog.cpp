@@ -121,6 +121,10 @@ int TipsDialog::RunModal() {
   const int result = window_->RunModal();
   tip_.Attach(nullptr, 0);
   window_.reset();
+  // The tip shown and the start-up choice are kept now, not only when the program ends: a
+  // program ended otherwise (the session closed, a signal) shows the next tip at its next
+  // start all the same.
+  main_.SaveSettings();
   return result;
 }
 

@@ -483,6 +483,7 @@ int RunLineWindow(int analysis, OutFile& reader, FileControl& fc, Context& ctx,
                   TextFile* listFile, OutFile* lineSink) {
   LineWindow window;
   const WindowLinesGuard forget(ctx);
+  ctx.Characters = &CharacterSet::Of(fc.GetText(PolicyId::CharacterEncoding), ctx.Utf8Input != 0);
   const int location = PassLocation(analysis, ctx);
   while (reader.GetNextStatement(window.Current(), fc, ctx, 1)) {
     NoteStatementRead(ctx);

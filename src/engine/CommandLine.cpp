@@ -16,6 +16,9 @@ namespace {
 struct QualifierUsage {
   bool enabled;
   std::string_view description;  // printed after "   " and the full form
+  // It takes a value after "=" (its description then begins "=" or "[="); one given to any
+  // other is refused.
+  bool takesValue = false;
 };
 
 // Indexed by Qualifier.
@@ -24,8 +27,8 @@ constexpr QualifierUsage kQualifierUsage[] = {
     {false, "              Concatenate the results into one file"},              // CONCAT
     {true, "             Write output direct to console"},                       // CONSOLE
     {false, "            Generate contents list (if possible)"},                 // CONTENTS
-    {false, "=filename     The name of a context file to be loaded"},            // CTX_IN
-    {false, "[=filespec]  Filespec for output .ctx file(s)"},                    // CTX_OUT
+    {false, "=filename     The name of a context file to be loaded", true},            // CTX_IN
+    {false, "[=filespec]  Filespec for output .ctx file(s)", true},                    // CTX_OUT
     {false, "                  The file is a composition unit"},                 // CU
     {false, "               Generate .lis and .stats file"},                     // DEBUG
     {false, "               Selectively remove HTML markup"},                    // DETAG
@@ -34,15 +37,15 @@ constexpr QualifierUsage kQualifierUsage[] = {
     {false, "              Generate HTML output in FRAMES"},                     // FRAMES
     {true, ""},  // HELP: composed by AppendHelpDescription
     {false, "                Source file is HTML (as opposed to text)"},         // HTML
-    {false, "[=filename]    Generate a directory index of all files converted"},  // INDEX
-    {false, "[=filename]    Output all URLs and email addresses to file"},       // LINKS
+    {false, "[=filename]    Generate a directory index of all files converted", true},  // INDEX
+    {false, "[=filename]    Output all URLs and email addresses to file", true},       // LINKS
     {true, "                Generate .lis and .lis1 diagnostic files"},          // LIST
-    {true, "[=filename]      Generate a .log file"},                             // LOG
-    {true, "[=filespec]   Filespec for output file(s)"},                         // OUTPUT
+    {true, "[=filename]      Generate a .log file", true},                             // LOG
+    {true, "[=filespec]   Filespec for output file(s)", true},                         // OUTPUT
     {false, "           May overwrite input files with the output"},             // OVERWRITE
     {false, "                 Generate RTF (instead of HTML)"},                  // RTF
-    {false, "=\"name\"      Rule set to be used (requires special code)"},       // RULESET
-    {true, "[=filename]   Output policies used to a sample .pol file"},          // CREATE_POLICY
+    {false, "=\"name\"      Rule set to be used (requires special code)", true},       // RULESET
+    {true, "[=filename]   Output policies used to a sample .pol file", true},          // CREATE_POLICY
     {true, "              Suppress all output messages (except these :-)"},     // SILENT
     {true, "              Treat file as structure-free \"simple\" file"},        // SIMPLE
     {true, "          Search sub-folders for files as well"},                    // SUBFOLDERS
@@ -50,10 +53,20 @@ constexpr QualifierUsage kQualifierUsage[] = {
     {true, "              Input file is tab-delimited table"},                   // TABBED
     {true, "               Input file is plain text table"},                     // TABLE
     {true, "                Generate debug tags in output"},                     // TAGS
-    {false, "[=filespec]  Filespec for output .toc file(s)"},                    // TOC_OUT
+    {false, "[=filespec]  Filespec for output .toc file(s)", true},                    // TOC_OUT
     {true, "                Output directory tree should match input tree"},     // TREE
 };
 static_assert(std::size(kQualifierUsage) == kQualifierCount, "Keep in sync with Qualifier");
+
+// The usage text shows the value of each qualifier that takes one.
+constexpr bool UsageShowsEachValue() {
+  for (const QualifierUsage& usage : kQualifierUsage) {
+    const bool shown = usage.description.starts_with('=') || usage.description.starts_with("[=");
+    if (shown != usage.takesValue) return false;
+  }
+  return true;
+}
+static_assert(UsageShowsEachValue(), "takesValue must agree with the usage text");
 
 // The order of the usage list (CU and "?" are never listed on their own).
 constexpr Qualifier kUsageOrder[] = {
@@ -256,6 +269,8 @@ static ValueRead ReadQualifierValue(Context& ctx, const TextString& word, Qualif
   return closed ? ValueRead::Taken : ValueRead::Unclosed;
 }
 
+bool QualifierTakesValue(Qualifier q) { return kQualifierUsage[IndexOf(q)].takesValue; }
+
 int GetQualifierValue(Context& ctx, const TextString& word, Qualifier q, TextString& value) {
   return ReadQualifierValue(ctx, word, q, value) == ValueRead::None ? 0 : 1;
 }
@@ -394,10 +409,12 @@ static int ApplyQualifiers(Context& ctx, std::vector<CommandWord>& words) {
       taken = true;
       const ValueRead read = ReadQualifierValue(ctx, word.text, q, value);
       if (read == ValueRead::Missing || read == ValueRead::Unclosed) ++badValues;
-      // The list files are named after each input: a name given would be ignored.
-      if (q == Qualifier::List && read == ValueRead::Taken) {
-        TextString message("Qualifier /LIST takes no file name: the list files are named after "
-                           "each input - ");
+      // A value given to a qualifier that takes none would be ignored unseen ("/LIST=mine.lis"
+      // names no list file): it is refused, the same way for every such qualifier.
+      if (!QualifierTakesValue(q) && read == ValueRead::Taken) {
+        TextString message("Qualifier ");
+        message.Append(ctx.Qualifiers.Get(q).fullForm);
+        message.Append(" takes no value - ");
         AppendShownName(message, word.text);
         ctx.SessionMessage(message.GetText());
         ++badValues;
@@ -540,7 +557,10 @@ int ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
   std::vector<CommandWord> words;
   words.reserve(args.size());
   for (const std::string& argument : args) {
-    if (argument.empty()) continue;
+    if (argument.empty()) {
+      ++ctx.Commands.emptyArguments;
+      continue;
+    }
     CommandWord word;
     word.text.AssignBytes(argument.data(), static_cast<int>(argument.size()));
     ClassifyWord(ctx, word);
@@ -557,7 +577,7 @@ int ParseCommandLine(Context& ctx, const std::vector<std::string>& args) {
 void BuildVersionLine(TextString& out) {
   TextString name, shortVersion, fullVersion;
   GetProductNameAndVersion(name, shortVersion, fullVersion);
-  out.Assign("This is the console vesion of ");
+  out.Assign("This is the console version of ");
   out.Append(name);
   out.AppendChar(' ');
   out.Append(shortVersion);

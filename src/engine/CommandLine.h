@@ -23,10 +23,16 @@ class Context;
 // on return it holds the file-specification words that were left, joined by blanks.
 int ParseCommandLine(TextString& commandText, Context& ctx);
 
+// What both programs say of an empty argument on their command line ('' in a shell): it names
+// no file, so the run did not do all it was asked, though the other files are converted.
+inline constexpr const char* kEmptyArgumentMessage =
+    "ERROR: An empty argument names no file: it was left out";
+
 // Parses the program's arguments (without the program name), one word each; a word holding
 // blanks or double quotes reaches the input list between "<" and ">" so that it stays one
 // name. The arguments "--help" and "-h" ask for the usage as "/?" does, "--version" sets
-// versionRequested (unless a file of that name exists). Returns the
+// versionRequested (unless a file of that name exists), an empty argument is counted in
+// emptyArguments for the caller to report (kEmptyArgumentMessage). Returns the
 // number of rejected qualifier words (unrecognised, ambiguous, repeated or illegal, or with a
 // missing value or end-quote), each reported; 0 when the command line was sound.
 [[nodiscard]] int ParseCommandLine(Context& ctx, const std::vector<std::string>& args);
@@ -49,6 +55,11 @@ void SplitCommandWords(const TextString& text, std::vector<TextString>& words);
 // Returns 1 when the word carried "=".
 int GetQualifierValue(Context& ctx, const TextString& word, Qualifier q, TextString& value);
 
+// True when q takes a value after "=" ("/LOG=run.log"); a value given to any other
+// ("/LIST=x", "/TREE=x") is reported ("Qualifier /TREE takes no value - /TREE=x") and counted
+// among the rejected words.
+[[nodiscard]] bool QualifierTakesValue(Qualifier q);
+
 // Enables the qualifiers of this program and disables the others.
 void SetProgramQualifiers(Context& ctx);
 
@@ -57,7 +68,7 @@ void BuildUsageText(const Context& ctx, TextString& out);
 // BuildUsageText printed to standard output.
 void PrintUsage(const Context& ctx);
 // The first line of the usage text, which names the program and its version, without its
-// line end: "This is the console vesion of Kelvane 2.0".
+// line end: "This is the console version of Kelvane 2.0".
 void BuildVersionLine(TextString& out);
 // BuildVersionLine and a line end printed to standard output.
 void PrintVersionLine();

@@ -164,6 +164,7 @@ void Context::ResetRunState() {
   InputSpecs.Clear();
   InputPolicyFiles.Clear();
   InputSteeringLines.Clear();
+  UnmatchedSpecs.Clear();
   FileCounter = 0;
   FirstFile = 1;
   FirstOutputFileName.SetEmpty();

@@ -21,6 +21,7 @@
 #include "engine/TagList.h"
 #include "engine/Tracker.h"
 #include "policy/PolicyContext.h"
+#include "text/CharacterClasses.h"
 #include "text/FontSpec.h"
 #include "text/LineRules.h"
 #include "text/NameIndex.h"
@@ -173,6 +174,10 @@ class Context : public PolicyContext {
   StringList InputSpecs;
   StringList InputPolicyFiles;
   StringList InputSteeringLines;
+  // The specifications of the run that gave no file to convert (nothing matched, or only
+  // empty files), in the order they were expanded: a program that converts a list it was
+  // handed names each one as a file it could not convert.
+  StringList UnmatchedSpecs;
 
   // Called once every kStatementsPerBusyCall statements that a pass reads, while set: a
   // program that runs the engine on its interface thread keeps its windows painted there.
@@ -224,6 +229,9 @@ class Context : public PolicyContext {
   // The input arrives as UTF-8: it began with a UTF-8 or UTF-16 byte-order mark (a pass
   // that reads it notes this).
   int Utf8Input = 0;
+  // The character set the lines of the current pass are read in: chosen as the pass starts,
+  // from "Character encoding" (which the analysis pass may find) and Utf8Input.
+  const CharacterSet* Characters = &kUnknownCharacters;
   SplitFileList SplitFiles;
   // The output base name and extension of the current document: the stem and extension of
   // its split file names.

@@ -17,10 +17,13 @@
 static bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 static bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
-// Why name cannot be opened for reading (an errno), 0 when it can.
+// Why name cannot be opened for reading (an errno), 0 when it can. A name that leads through
+// a link someone else planted in a shared folder is refused by its own conversion, which
+// says so: the other files found beside it are converted.
 static int ReadingRefusal(const char* name) {
   FileIdentity identity;
   std::FILE* file = OpenForReading(name, identity);
+  if (file == nullptr && errno == kErrorForeignLinkOnRead) return 0;
   if (file == nullptr) return errno != 0 ? errno : ENOENT;
   std::fclose(file);
   return 0;
@@ -71,7 +74,10 @@ void ExpandFileSpec(Context& ctx, const TextString& specification,
   matches.CopyFrom(ctx.FileLister.GetFiles());
   // A specification that found nothing but empty files is reported by the caller, once, as
   // the error it is; beside files to convert each empty one is a warning.
-  if (matches.GetCount() == 0) return;
+  if (matches.GetCount() == 0) {
+    ctx.UnmatchedSpecs.Append(specification.GetText());
+    return;
+  }
   ReportEmptyFiles(ctx);
   matches.Sort(true, false, false);
 

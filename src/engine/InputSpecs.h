@@ -25,9 +25,10 @@ class Context;
                                    const TextString& policyFileName, Context& ctx, int listFlag);
 
 // Appends every file matching one specification (wildcards "*" and "%", sub-folders when
-// ctx.Commands.searchSubfolders is on) in name order, folded case. Nothing matching adds and
-// reports nothing (nor do matches that are all empty files: the caller says so, from the
-// lister's count of them); beside files to convert, each empty file is a warning of level 7
+// ctx.Commands.searchSubfolders is on) in name order, folded case. Nothing matching reports
+// nothing and adds the input entry to ctx.UnmatchedSpecs (so do matches that are all empty
+// files: the caller says so, from the lister's count of them); beside files to convert, each
+// empty file is a warning of level 7
 // ("WARNING: File is empty " + name). A first match that cannot be opened is reported as
 // "ERROR: Can't find or open " + specification + ": " + the system's reason and adds nothing.
 void ExpandFileSpec(Context& ctx, const TextString& specification,

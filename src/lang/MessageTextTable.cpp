@@ -108,6 +108,23 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {147, "Please enter an integer between lll and hhh."},
     // The title of the font chooser.
     {148, "Choose font"},
+    // Why a run found nothing to convert: the input is a folder, or one empty file.
+    {170, "\"xxxxxx\" is a folder, not a file: choose the files to convert in it"},
+    {171, "File \"xxxxxx\" is empty"},
+    // A policy file that could not be written: its name and the system's reason.
+    {172, "Can't save policy file \"ffffff\"\n\rrrrrrr"},
+    // The status line of the link dictionary editor.
+    {173, "Dictionary load OK"},
+    {174, "Dictionary load failed"},
+    {175, "Link added ok"},
+    {176, "Link added failed"},
+    {177, "\xCFnvalid link details"},
+    {178, "Link updated Okay"},
+    {179, "Failed to update Dictionary"},
+    {180, "Okay"},
+    {181, "Delete failed"},
+    // The default document title: FILENAME, TIMESTAMP and VERSION become in-line tags.
+    {182, "Converted from \"FILENAME\" on TIMESTAMP by VERSION"},
     // The entries of a list of the RTF settings page, one a line, in the order of the
     // English list the page keeps.
     {185, "(none)\nAfrikaans\nAlbanian\nBasque\nBelarusian\nBulgarian\nCatalan\nCroatian\nCzech\nDanish\nDutch (Belgian)\nDutch (Standard)\nEnglish (Australia)\nEnglish (Canada)\nEnglish (Carribean)\nEnglish (Ireland)\nEnglish (Jamaica)\nEnglish (New Zealand)\nEnglish (South Africa)\nEnglish (United Kingdom)\nEnglish (United States)\nEstonian\nFinnish\nFrench (Belgian)\nFrench (Canadia)\nFrench (Luxembourg)\nFrench (Standard)\nFrench (Swiss)\nGerman (Austria)\nGerman (Liechtenstein)\nGerman (Luxembourg)\nGerman (Standard)\nGerman (Swiss)\nGreek\nHungarian\nIcelandic\nIndonesian\nItalian (Standard)\nItalian (Swiss)\nJapanese\nKorean\nLatvian\nLithuanian\nMacedonian (FYROM)\nMalay (Malaysia)\nNorwegian (Bokmal)\nNorwegian (Nynorsk)\nPolish\nPortuguese (Brazilian)\nPortuguese (Standard)\nRomanian\nRussian\nSerbian (Cyrillic)\nSlovak\nSlovenian\nSpanish (Argentina)\nSpanish (Bolivia)\nSpanish (Chile)\nSpanish (Colombia)\nSpanish (Costa Rica)\nSpanish (Dominican Republic)\nSpanish (Ecuador)\nSpanish (El Salvador)\nSpanish (Guatemala)\nSpanish (Honduras)\nSpanish (International Sort)\nSpanish (Mexico)\nSpanish (Nicaragua)\nSpanish (Panama)\nSpanish (Paraguay)\nSpanish (Peru)\nSpanish (Peurto Rico)\nSpanish (Traditional Sort)\nSpanish (Uruguay)\nSpanish (Venezuela)\nSwedish\nTurkish\nUkrainian"},
@@ -178,6 +195,6 @@ static constexpr TextRow kEnglishMessageTexts[] = {
     {249, "The 'Text Command File' feature allows you to define manipulations that should be performed to the source text on input (e.g. lines to ignore, or text to be substituted).  You can also use this to tell the software that certain lines are headings, list items etc"},
     {250, "** This is the last tip. Now read them all again :-) **"},
 };
-static_assert(std::size(kEnglishMessageTexts) == 165, "one row per English message text");
+static_assert(std::size(kEnglishMessageTexts) == 178, "one row per English message text");
 
 std::span<const TextRow> EnglishMessageTexts() { return kEnglishMessageTexts; }

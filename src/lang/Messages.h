@@ -75,6 +75,10 @@ enum MessageIndex : int {
   kMsgPolicyInForce = 142,       // xxxxxx: the policy file's name
   kMsgPolicyInForceDefault = 143,  // xxxxxx: the default policy file's name
   kMsgPolicyInForceNone = 144,
+  kMsgInputIsFolder = 170,       // xxxxxx: the folder given as the input
+  kMsgInputFileEmpty = 171,      // xxxxxx: the empty file given as the input
+  kMsgPolicyFileNotSaved = 172,  // ffffff: the policy file; rrrrrr: why it could not be saved
+  kMsgDefaultDocumentTitle = 182,  // FILENAME, TIMESTAMP, VERSION: the title's in-line tags
   kMsgEnterNumber = 145,
   kMsgEnterInteger = 146,
   kMsgEnterIntegerBetween = 147,  // lll, hhh: the lowest and highest number taken
@@ -99,3 +103,6 @@ inline constexpr int kTipEntries = 51;
 void ShowMessageText(DesktopPlatform& platform, int textIndex, int captionIndex);
 // The same with text already taken from the table and its placeholders replaced.
 void ShowMessageText(DesktopPlatform& platform, const std::string& text, int captionIndex);
+// A message-box text with its "\n\r" line breaks as plain line feeds, as lines written to a
+// stream take it (each line then starts with its own first character, not a carriage return).
+std::string ReplaceBoxLineBreaks(std::string text);

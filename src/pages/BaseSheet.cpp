@@ -235,8 +235,9 @@ bool BaseSheet::OnDialogEvent(int controlId, DialogEvent event) {
     case kSheetOk:
       if (!ActivePageLeaves())
         return true;
-      // A value typed into a field that kept the focus (OK pressed by Enter or by its key)
-      // made Apply possible without marking the sheet modified: it is saved too.
+      // The page's leaving marked what was typed and still unreported, whether OK was
+      // clicked or pressed by Enter or its key; a change that only made Apply possible (a
+      // program setting) is saved too.
       if (target_ != nullptr && (modified_ || pending_))
         SavePolicies(*target_);
       CloseWindow();

@@ -18,17 +18,19 @@ enum LinkEditMessage : int {
   kMsgTextFilesFilter = 86,
 };
 
-// Status texts; fixed, not translated. The first letter of kStatusInvalid is the code-page
-// character 0xCF.
-static constexpr const char* kStatusLoadOk = "Dictionary load OK";
-static constexpr const char* kStatusLoadFailed = "Dictionary load failed";
-static constexpr const char* kStatusAdded = "Link added ok";
-static constexpr const char* kStatusAddFailed = "Link added failed";
-static constexpr const char* kStatusInvalid = "\xCFnvalid link details";
-static constexpr const char* kStatusUpdated = "Link updated Okay";
-static constexpr const char* kStatusUpdateFailed = "Failed to update Dictionary";
-static constexpr const char* kStatusRemoved = "Okay";
-static constexpr const char* kStatusRemoveFailed = "Delete failed";
+// Status texts, message texts in the interface language. The English first letter of
+// kStatusInvalid is the code-page character 0xCF.
+enum LinkEditStatus : int {
+  kStatusLoadOk = 173,
+  kStatusLoadFailed = 174,
+  kStatusAdded = 175,
+  kStatusAddFailed = 176,
+  kStatusInvalid = 177,
+  kStatusUpdated = 178,
+  kStatusUpdateFailed = 179,
+  kStatusRemoved = 180,
+  kStatusRemoveFailed = 181,
+};
 
 // The report of a dictionary file that could not be opened; other reports of the load
 // concern single lines of a file that was read.
@@ -199,7 +201,7 @@ void LinkDictEdit::OnSelectionChange() {
   } else {
     EmptyTexts();
   }
-  SetStatus("");
+  window_->SetText(kLinkEditStatus, "");
   PutValues();
   UpdateControls();
 }
@@ -326,6 +328,6 @@ void LinkDictEdit::EmptyTexts() {
   match_.Assign("");
 }
 
-void LinkDictEdit::SetStatus(const char* text) {
-  window_->SetText(kLinkEditStatus, text);
+void LinkDictEdit::SetStatus(int status) {
+  window_->SetText(kLinkEditStatus, GetMessageText(status));
 }

@@ -69,7 +69,8 @@ class LinkDictEdit : public DialogEventHandler {
   void TakeValues();
   void PutValues();
   void EmptyTexts();
-  void SetStatus(const char* text);
+  // The status line takes message text status in the interface language.
+  void SetStatus(int status);
 
   DesktopPlatform& platform_;
   std::unique_ptr<DialogWindow> window_;

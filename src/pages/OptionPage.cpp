@@ -9,6 +9,7 @@
 #include "pages/BaseSheet.h"
 #include "pages/SheetHost.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/DialogTemplate.h"
 #include "policy/CorePolicy.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyTable.h"
@@ -310,17 +311,69 @@ bool OptionPage::TakeFromControls() {
           numbers_[i] = number;
           break;
         }
-        const std::string text = NumberFieldMessage(parsed, value.low, value.high);
-        if (sheet_ != nullptr) {
-          (void)sheet_->GetHost().GetPlatform().ShowMessageBox(
-              text, sheet_->GetCaption(), MessageIcon::Warning, MessageButtons::Ok);
-        }
-        window_->SetFocus(value.controlId);
+        RefuseField(value.controlId, NumberFieldMessage(parsed, value.low, value.high));
         return false;
       }
     }
   }
   return true;
+}
+
+// The row of a control in its template; null for an id the template does not hold.
+static const ControlTemplate* FindRow(const DialogTemplate& dialog, int controlId) {
+  for (const ControlTemplate& row : dialog.controls) {
+    if (row.id == controlId)
+      return &row;
+  }
+  return nullptr;
+}
+
+// The label of a field as the page shows it (the template's text before the page took its
+// language's), its access key and closing colon left out ("Page width" for "Page &width:"):
+// the label in front of the field, else the caption of the group that holds it; empty when
+// the field has neither.
+static std::string FieldName(const DialogTemplate& dialog, DialogWindow& window, int controlId) {
+  const ControlTemplate* field = FindRow(dialog, controlId);
+  if (field == nullptr)
+    return {};
+  const ControlTemplate* label = field > dialog.controls.data() ? field - 1 : nullptr;
+  if (label == nullptr || label->kind != ControlKind::Label || label->group != field->group)
+    label = field->group != 0 ? FindRow(dialog, field->group) : nullptr;
+  if (label == nullptr)
+    return {};
+  std::string shown = window.GetText(label->id);
+  if (shown.empty())
+    shown = label->text;
+  std::string name;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] != '&') {
+      name.push_back(shown[i]);
+      continue;
+    }
+    // "&&" shows one "&"; a single "&" only marks the access key.
+    if (i + 1 < shown.size() && shown[i + 1] == '&')
+      name.push_back(shown[++i]);
+  }
+  while (!name.empty() && (name.back() == ':' || name.back() == ' '))
+    name.pop_back();
+  return name;
+}
+
+void OptionPage::RefuseField(int controlId, const std::string& message) {
+  if (window_ == nullptr)
+    return;
+  // The field holds the focus while the box shows, so the box gives the focus back to it as
+  // it closes; whatever else the focus leaves meanwhile is not read nor refused again.
+  refusing_ = true;
+  window_->SetFocus(controlId);
+  if (sheet_ != nullptr) {
+    const std::string name = FieldName(*definition_.dialog, *window_, controlId);
+    (void)sheet_->GetHost().GetPlatform().ShowMessageBox(
+        name.empty() ? message : name + ": " + message, sheet_->GetCaption(),
+        MessageIcon::Warning, MessageButtons::Ok);
+  }
+  window_->SetFocus(controlId);
+  refusing_ = false;
 }
 
 void OptionPage::Activate() {
@@ -339,16 +392,25 @@ void OptionPage::Activate() {
 }
 
 bool OptionPage::Deactivate() {
-  std::vector<std::string> remembered = texts_;
+  // Whatever leaves the page (another tab, OK or Apply, by the mouse or by a key that leaves
+  // the focus in its field) finds here what was typed and still unreported: a number whose
+  // field was not left, a text of a page that compares only on leaving. Each is marked as a
+  // change of the sheet, so that what is saved is also in force. Boxes, buttons and lists
+  // report their changes as they are made.
+  const std::vector<int> numbers = numbers_;
+  const std::vector<std::string> texts = texts_;
   const bool valid = TakeFromControls();
+  bool changed = false;
   for (std::size_t i = 0; i < definition_.values.size(); ++i) {
-    const PageValue& value = definition_.values[i];
-    if (value.kind != PageValueKind::Text || texts_[i] == remembered[i])
+    const PageValueKind kind = definition_.values[i].kind;
+    const bool typed = kind == PageValueKind::Text || IsNumberKind(kind);
+    if (!typed || (numbers_[i] == numbers[i] && texts_[i] == texts[i]))
       continue;
     changed_[i] = 1;
-    if (value.flags & kValueMarksOnLeave)
-      EnableApply(1);
+    changed = true;
   }
+  if (changed)
+    EnableApply(1);
   return valid;
 }
 
@@ -359,6 +421,8 @@ bool OptionPage::OnDialogEvent(int controlId, DialogEvent event) {
   }
   if (event == DialogEvent::PageDeactivate)
     return Deactivate();
+  if (refusing_ && event == DialogEvent::KillFocus)
+    return true;
   const int index = FindValue(controlId);
   if (index < 0)
     return true;

@@ -39,7 +39,6 @@ enum class PageValueKind : std::uint8_t {
 // Flags of a PageValue row.
 enum PageValueFlag : unsigned {
   kValueUpdatesControls = 1u << 0,  // a change runs UpdateControls
-  kValueMarksOnLeave = 1u << 1,     // a text found changed on leaving the page calls EnableApply(1)
   kValueRanged = 1u << 2,           // a number must lie between low and high
   kValueTablePolicy = 1u << 3,      // the key names a policy of the default table policies
 };
@@ -119,8 +118,9 @@ class OptionPage : public DialogEventHandler {
   virtual void PutToControls();
   virtual bool TakeFromControls();
 
-  // The page is leaving the activation (another tab, OK, Apply): the changed texts are
-  // flagged, then the values are checked. false keeps the page active.
+  // The page is leaving the activation (another tab, OK, Apply): the values are taken from
+  // the controls and checked, and every typed value found changed is flagged and marks the
+  // sheet modified. false keeps the page active.
   virtual bool Deactivate();
   virtual void Activate();
 
@@ -142,6 +142,9 @@ class OptionPage : public DialogEventHandler {
   // The main dialog's "Show tool tips" setting; false for a page without a sheet.
   bool AreToolTipsShown();
   void MarkChanged(int index) { changed_[static_cast<std::size_t>(index)] = 1; }
+  // A field's value refused: the box names the field by its label and the focus goes back to
+  // the field.
+  void RefuseField(int controlId, const std::string& message);
   // Value index into its policy when its change flag is set, reported to the main dialog.
   void SaveValue(FileControl& policies, std::size_t index);
   // The list maps of DropList values: list index from a policy value, and back.
@@ -155,4 +158,6 @@ class OptionPage : public DialogEventHandler {
   std::vector<int> numbers_;
   std::vector<std::string> texts_;
   std::vector<int> changed_;
+  // Set while a refusal's box shows.
+  bool refusing_ = false;
 };

@@ -121,9 +121,12 @@ bool OutputPage::OnDialogEvent(int controlId, DialogEvent event) {
   const int index = FindValue(controlId);
   const bool isText =
       index >= 0 && definition_.values[static_cast<std::size_t>(index)].kind == PageValueKind::Text;
-  // A text field of these pages is compared when it is left, not marked at every key.
-  if (isText && event == DialogEvent::EditChange)
+  // A text field of these pages is compared when it is left, not marked at every key; while
+  // it is typed into, Apply is possible.
+  if (isText && event == DialogEvent::EditChange) {
+    EnableApply(0);
     return true;
+  }
   if (isText && event == DialogEvent::KillFocus) {
     (void)CompareText(controlId);
     return true;
@@ -221,10 +224,17 @@ static bool ReadDecimal(const std::string& text, double& value) {
   return true;
 }
 
-static std::string ShowDecimal(double value) {
+// A number as the interface language writes it: every built-in language but English writes
+// a decimal comma ("2,54"); English, and a language file of unknown language, a point.
+static std::string ShowDecimal(double value, int language) {
   char text[64];
   std::snprintf(text, sizeof text, "%g", value);
-  return text;
+  std::string shown = text;
+  const bool comma = language != kLanguageEnglish && language != kLanguageOther;
+  const std::size_t point = shown.find('.');
+  if (comma && point != std::string::npos)
+    shown[point] = ',';
+  return shown;
 }
 
 // The entries a list shows in the interface language: the lines of a message text, one per
@@ -303,17 +313,24 @@ void RTFSettingsPage::ResetChangeFlags() {
 }
 
 void RTFSettingsPage::LoadPolicies(FileControl& policies) {
-  // Everything but the character encoding loads whatever the user changed.
-  positions_[kLanguage] =
-      PositionOfValue(policies.GetInt(P::LanguageForProofing), std::size(kLanguages));
-  positions_[kPaper] = PositionOfValue(policies.GetInt(P::PaperSize), std::size(kPaperSizes));
-  positions_[kOrientation] = policies.GetInt(P::UseLandscapeMode) != 0 ? 1 : 0;
+  // A value the user changed stays as the user left it, as on every page: a sheet opened
+  // again after Cancel still shows it, and OK still saves it.
+  if (!flags_[kLanguage])
+    positions_[kLanguage] =
+        PositionOfValue(policies.GetInt(P::LanguageForProofing), std::size(kLanguages));
+  if (!flags_[kPaper])
+    positions_[kPaper] = PositionOfValue(policies.GetInt(P::PaperSize), std::size(kPaperSizes));
+  if (!flags_[kOrientation])
+    positions_[kOrientation] = policies.GetInt(P::UseLandscapeMode) != 0 ? 1 : 0;
   for (std::size_t i = 0; i < margins_.size(); ++i) {
+    if (flags_[kTop + static_cast<int>(i)])
+      continue;
     double margin = -1;
     (void)policies.GetText(kMarginPolicies[i]).ParseDouble(&margin);
     margins_[i] = margin;
   }
-  positions_[kMirror] = policies.GetInt(P::MirrorMargins) != 0 ? 1 : 0;
+  if (!flags_[kMirror])
+    positions_[kMirror] = policies.GetInt(P::MirrorMargins) != 0 ? 1 : 0;
   if (!flags_[kEncoding])
     encoding_ = policies.GetText(P::CharacterEncoding).GetText();
   if (window_ == nullptr)
@@ -370,8 +387,10 @@ void RTFSettingsPage::PutToControls() {
   window_->SetSelection(1485, positions_[kPaper]);
   window_->SetCheck(1468, positions_[kOrientation] == 0 ? 1 : 0);
   window_->SetCheck(1469, positions_[kOrientation] == 1 ? 1 : 0);
+  // The language the page's texts are in.
+  const int language = MessageTexts().GetLanguage();
   for (std::size_t i = 0; i < margins_.size(); ++i)
-    window_->SetText(kMarginControls[i], ShowDecimal(margins_[i]));
+    window_->SetText(kMarginControls[i], ShowDecimal(margins_[i], language));
   window_->SetCheck(1562, positions_[kMirror]);
   window_->SetText(1600, ShownOfEncoding(encoding_));
 }
@@ -388,12 +407,7 @@ bool RTFSettingsPage::TakeFromControls() {
   for (std::size_t i = 0; i < margins_.size(); ++i) {
     if (ReadDecimal(window_->GetText(kMarginControls[i]), margins_[i]))
       continue;
-    if (sheet_ != nullptr) {
-      (void)sheet_->GetHost().GetPlatform().ShowMessageBox(
-          GetMessageText(kMsgEnterNumber), sheet_->GetCaption(), MessageIcon::Warning,
-          MessageButtons::Ok);
-    }
-    window_->SetFocus(kMarginControls[i]);
+    RefuseField(kMarginControls[i], GetMessageText(kMsgEnterNumber));
     return false;
   }
   return true;

@@ -194,8 +194,9 @@ static constexpr ControlTemplate kRTFDocumentControls[] = {
     {1307, CK::Label, 0, "Keywords:", 0},
     {1310, CK::Edit, 0, "", 0},
     {1308, CK::Label, 0, "Comments:", 0},
-    // The comments get a taller field.
-    {1311, CK::MultiLineEdit, kControlEditable, "", 0},
+    // One line, as the policy file and the document's information keep the comment: a line
+    // break typed here would be lost on the way.
+    {1311, CK::Edit, 0, "", 0},
 };
 
 static constexpr ControlTemplate kFileGenRTFControls[] = {
@@ -431,7 +432,6 @@ static constexpr ControlTemplate kSettingsPolicyControls[] = {
 
 // Saved in this order, as the page saves them (a page class inserts its records).
 static constexpr unsigned kUpd = kValueUpdatesControls;
-static constexpr unsigned kLeave = kValueMarksOnLeave;
 static constexpr unsigned kTab = kValueTablePolicy;
 
 static constexpr PageValue kAnalysisValues[] = {
@@ -460,7 +460,7 @@ static constexpr PageValue kBulletsValues[] = {
     {1020, "Expect alphabetic bullets", VK::Check, 0, 0, 0},
     {2021, "Expect Roman Numeral bullets", VK::Check, 0, 0, 0},
     // The "bullet char" record.
-    {2024, "", VK::Text, 0, 0, kLeave},
+    {2024, "", VK::Text, 0, 0, 0},
     {1022, "Recognise '-' as a bullet", VK::Check, 0, 0, 0},
     {1023, "Recognise 'o' as a bullet", VK::Check, 0, 0, 0},
 };
@@ -503,7 +503,7 @@ static constexpr PageValue kHyperlinksValues[] = {
     {1591, "Check domain name syntax", VK::Check, 0, 0, kValueUpdatesControls},
     {1030, "Create NEWS links", VK::Check, 0, 0, kValueUpdatesControls},
     {1032, "Only use known groups", VK::Check, 0, 0, kValueUpdatesControls},
-    {1033, "", VK::Text, 0, 0, kValueMarksOnLeave},
+    {1033, "", VK::Text, 0, 0, 0},
     {1275, "Create Gopher links", VK::Check, 0, 0, kValueUpdatesControls},
     {9105, "Create FTP links", VK::Check, 0, 0, kValueUpdatesControls},
     {1459, "Only allow explicit FTP links", VK::InvertedCheck, 0, 0, kValueUpdatesControls},
@@ -522,12 +522,12 @@ static constexpr PageValue kFileGenRTFValues[] = {
     {1510, "Preserve file structure using <PRE>", VK::Check, 0, 0, kValueUpdatesControls},
     {1008, "Generate diagnostics files", VK::Check, 0, 0, kValueUpdatesControls},
     {2005, "Output policy file", VK::Check, 0, 0, kValueUpdatesControls},
-    {1108, "Output policy filename", VK::Text, 0, 0, kValueMarksOnLeave},
+    {1108, "Output policy filename", VK::Text, 0, 0, 0},
 };
 
 static constexpr PageValue kPreProValues[] = {
     {2053, "Use Preprocessor", VK::Check, 0, 0, kValueUpdatesControls},
-    {2055, "", VK::Text, 0, 0, kValueMarksOnLeave},
+    {2055, "", VK::Text, 0, 0, 0},
 };
 
 static constexpr PageValue kMakeHelpValues[] = {
@@ -553,7 +553,7 @@ static constexpr PageValue kContentsValues[] = {
     {1057, "Expect Contents List", VK::Check, 0, 0, kUpd},
     {1058, "Add contents list", VK::Check, 0, 0, kUpd},
     {1190, "Generate external contents file", VK::Check, 0, 0, kUpd},
-    {1082, "External contents list filename", VK::Text, 0, 0, kLeave},
+    {1082, "External contents list filename", VK::Text, 0, 0, 0},
     {1119, "Hyperlinks on numbers", VK::RadioFirstYes, 0, 2, kUpd},
     {1187, "Use any existing contents list", VK::Radio, 0, 2, kUpd},
     {1251, "Maximum level to show in contents", VK::Number, 0, 0, 0},

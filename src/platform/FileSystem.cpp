@@ -1,8 +1,12 @@
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/magic.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +15,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,30 +34,47 @@ static bool IsFolderOf(int folder, const struct stat& devices) {
          info.st_ino == devices.st_ino;
 }
 
-// True when the link name in the open folder may be followed: the folder is no sticky folder
-// that others may write, or the link is the process's user's or the folder owner's. True for
-// anything but a link, which the caller finds is no folder.
-static bool MayFollowLink(int folder, const char* name) {
+// True when a link whose state is link, in the open folder, may be followed: the folder is
+// no sticky folder that others may write, or the link is the process's user's or the folder
+// owner's.
+static bool MayFollowLink(int folder, const struct stat& link) {
   struct stat shared {};
-  struct stat link {};
-  if (fstat(folder, &shared) != 0 || fstatat(folder, name, &link, AT_SYMLINK_NOFOLLOW) != 0)
+  if (fstat(folder, &shared) != 0)
     return false;
-  if (!S_ISLNK(link.st_mode) || (shared.st_mode & S_ISVTX) == 0 ||
-      (shared.st_mode & S_IWOTH) == 0)
+  if ((shared.st_mode & S_ISVTX) == 0 || (shared.st_mode & S_IWOTH) == 0)
     return true;
   return link.st_uid == geteuid() || link.st_uid == shared.st_uid;
 }
 
-int OpenOutputFolder(const char* path, bool make) {
-  if (path == nullptr || path[0] == '\0') {
-    errno = ENOENT;
-    return -1;
+namespace {
+
+// A name walked a folder at a time, never letting the system follow a link on its own.
+struct NameWalk {
+  std::vector<std::string> names;  // still to walk, the next one last
+  int folder = -1;                 // the folder reached (O_PATH)
+  int links = 0;                   // links followed: the system itself gives up after 40
+  std::string target = std::string(PATH_MAX, '\0');
+
+  NameWalk() = default;
+  // The descriptor belongs to the walk: no copies.
+  NameWalk(const NameWalk&) = delete;
+  NameWalk& operator=(const NameWalk&) = delete;
+  ~NameWalk() {
+    if (folder >= 0)
+      (void)close(folder);
   }
-  struct stat devices {};
-  const bool knowDevices = stat("/dev", &devices) == 0;
-  // The names still to walk, the next one last.
-  std::vector<std::string> names;
-  const auto pushNames = [&names](std::string_view text) {
+
+  // Starts at the root for an absolute path, else at the current folder. False (errno)
+  // when that cannot be opened.
+  bool Start(std::string_view path) {
+    PushNames(path);
+    folder = open(!path.empty() && path.front() == '/' ? "/" : ".",
+                  O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return folder >= 0;
+  }
+
+  // The names of text, split at "/", to be walked before those still waiting.
+  void PushNames(std::string_view text) {
     std::vector<std::string> ordered;
     for (std::size_t from = 0; from <= text.size();) {
       const std::size_t slash = std::min(text.find('/', from), text.size());
@@ -61,55 +83,97 @@ int OpenOutputFolder(const char* path, bool make) {
       from = slash + 1;
     }
     names.insert(names.end(), ordered.rbegin(), ordered.rend());
-  };
-  pushNames(path);
-  int folder = open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  constexpr int kStep = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-  // The system itself gives up after 40 links.
-  int links = 0;
-  std::string target(PATH_MAX, '\0');
-  while (folder >= 0) {
+  }
+
+  std::string Next() {
+    std::string name = std::move(names.back());
+    names.pop_back();
+    return name;
+  }
+
+  // Steps to the folder next, which replaces the folder reached (also when next is -1, for
+  // the walk to end with errno as it stands).
+  void MoveTo(int next) {
+    const int error = errno;
+    (void)close(folder);
+    folder = next;
+    errno = error;
+  }
+
+  // Steps over the link name in the folder reached: the link itself is opened (never what it
+  // leads to), checked on that descriptor (MayFollowLink) and read through it, so that a file
+  // or link put at the name after the check is never what is followed. Its target's names
+  // are walked next, from the root when it is absolute. False, with errno: ENOTDIR for a
+  // name that is no link, foreignError for a link that may not be followed, ELOOP past 40.
+  bool StepOverLink(const std::string& name, int foreignError, LinkSeam seam) {
+    const int link = openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    if (link < 0 || fstat(link, &info) != 0 || !S_ISLNK(info.st_mode)) {
+      if (link >= 0)
+        (void)close(link);
+      errno = ENOTDIR;
+      return false;
+    }
+    if (!MayFollowLink(folder, info)) {
+      (void)close(link);
+      errno = foreignError;
+      return false;
+    }
+    if (seam != nullptr)
+      seam(name.c_str());
+    const ssize_t length = readlinkat(link, "", target.data(), target.size());
+    (void)close(link);
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size() || ++links > 40) {
+      errno = length <= 0 ? ENOTDIR : ELOOP;
+      return false;
+    }
+    const std::string_view leads(target.data(), static_cast<std::size_t>(length));
+    PushNames(leads);
+    if (leads.front() == '/')
+      MoveTo(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return true;
+  }
+};
+
+}  // namespace
+
+// One step of a walk into a folder, never following a link.
+static constexpr int kFolderStep = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+int OpenOutputFolder(const char* path, bool make, LinkSeam seam) {
+  if (path == nullptr || path[0] == '\0') {
+    errno = ENOENT;
+    return -1;
+  }
+  struct stat devices {};
+  const bool knowDevices = stat("/dev", &devices) == 0;
+  NameWalk walk;
+  if (!walk.Start(path))
+    return -1;
+  while (walk.folder >= 0) {
     // Checked on the folder opened, before anything is made in it.
-    if (knowDevices && IsFolderOf(folder, devices)) {
-      (void)close(folder);
+    if (knowDevices && IsFolderOf(walk.folder, devices)) {
       errno = EPERM;
       return -1;
     }
-    if (names.empty())
+    if (walk.names.empty()) {
+      const int folder = walk.folder;
+      walk.folder = -1;
       return folder;
-    const std::string name = std::move(names.back());
-    names.pop_back();
+    }
+    const std::string name = walk.Next();
     if (name == ".")
       continue;
-    int next = openat(folder, name.c_str(), kStep);
+    int next = openat(walk.folder, name.c_str(), kFolderStep);
     if (next < 0 && (errno == ENOTDIR || errno == ELOOP)) {
-      if (!MayFollowLink(folder, name.c_str())) {
-        (void)close(folder);
-        errno = kErrorForeignLink;
+      if (!walk.StepOverLink(name, kErrorForeignLink, seam))
         return -1;
-      }
-      // A link is followed here, a step at a time, never by the system on its own.
-      const ssize_t length = readlinkat(folder, name.c_str(), target.data(), target.size());
-      if (length <= 0 || static_cast<std::size_t>(length) >= target.size() || ++links > 40) {
-        (void)close(folder);
-        errno = length <= 0 ? ENOTDIR : ELOOP;
-        return -1;
-      }
-      const std::string_view leads(target.data(), static_cast<std::size_t>(length));
-      pushNames(leads);
-      if (leads.front() == '/') {
-        (void)close(folder);
-        folder = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-      }
       continue;
     }
     if (next < 0 && errno == ENOENT && make &&
-        (mkdirat(folder, name.c_str(), 0777) == 0 || errno == EEXIST))
-      next = openat(folder, name.c_str(), kStep);
-    const int stepError = errno;
-    (void)close(folder);
-    folder = next;
-    errno = stepError;
+        (mkdirat(walk.folder, name.c_str(), 0777) == 0 || errno == EEXIST))
+      next = openat(walk.folder, name.c_str(), kFolderStep);
+    walk.MoveTo(next);
   }
   return -1;
 }
@@ -156,6 +220,19 @@ FileKind GetFileKind(const char* path, std::uint64_t& size, FileIdentity& identi
     return FileKind::Other;
   size = static_cast<std::uint64_t>(info.st_size);
   return FileKind::Regular;
+}
+
+const char* NotAFileReason(const char* path) {
+  struct stat info {};
+  if (path == nullptr || stat(path, &info) != 0 || S_ISREG(info.st_mode))
+    return nullptr;
+  if (S_ISDIR(info.st_mode))
+    return "it is a folder, not a file";
+  if (S_ISFIFO(info.st_mode))
+    return "it is a pipe, not a file";
+  if (S_ISSOCK(info.st_mode))
+    return "it is a socket, not a file";
+  return "it is a device, not a file";
 }
 
 bool IsSameExistingFile(const char* first, const char* second) {
@@ -267,6 +344,8 @@ static FileVersion VersionOf(const struct stat& info) {
   version.size = static_cast<std::uint64_t>(info.st_size);
   version.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
   version.nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  version.changeSeconds = static_cast<std::int64_t>(info.st_ctim.tv_sec);
+  version.changeNanoseconds = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
   return version;
 }
 
@@ -277,13 +356,169 @@ std::FILE* OpenForReading(const char* path, FileIdentity& identity) {
   return stream;
 }
 
+namespace {
+
+// What one user may do with a file by its permission bits.
+struct UserRights {
+  uid_t user = 0;
+  std::vector<gid_t> groups;  // the user's own group first
+
+  explicit UserRights(uid_t who) : user(who) {
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(who, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+      return;  // a user without a name: the bits for others, or the owner's, alone
+    int count = 16;
+    groups.resize(static_cast<std::size_t>(count));
+    while (getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0)
+      groups.resize(static_cast<std::size_t>(count));
+    groups.resize(static_cast<std::size_t>(count));
+  }
+
+  // True when the bits of what (4 read, 1 search) are granted on the file of info.
+  bool May(const struct stat& info, unsigned what) const {
+    // The system lets its own user read and search anything.
+    if (user == 0)
+      return true;
+    unsigned bits = info.st_mode & 07;
+    if (info.st_uid == user)
+      bits = (info.st_mode >> 6) & 07;
+    else if (std::find(groups.begin(), groups.end(), info.st_gid) != groups.end())
+      bits = (info.st_mode >> 3) & 07;
+    return (bits & what) == what;
+  }
+
+  bool May(int descriptor, unsigned what) const {
+    struct stat info {};
+    return fstat(descriptor, &info) == 0 && May(info, what);
+  }
+};
+
+// The folders of the system's own files, /proc and /sys, as far as they are there.
+struct SystemFolders {
+  struct stat proc {};
+  struct stat sys {};
+  bool knowProc = false;
+  bool knowSys = false;
+
+  explicit SystemFolders(bool wanted) {
+    if (!wanted)
+      return;
+    knowProc = stat("/proc", &proc) == 0;
+    knowSys = stat("/sys", &sys) == 0;
+  }
+
+  bool Hold(int folder) const {
+    return (knowProc && IsFolderOf(folder, proc)) || (knowSys && IsFolderOf(folder, sys));
+  }
+};
+
+}  // namespace
+
+// True when the open file lies on a file system of the kinds the system mounts for its own
+// files (processes, kernel objects, control groups, tracing, security and firmware values).
+static bool IsOnSystemFileSystem(int descriptor) {
+  struct statfs info {};
+  if (fstatfs(descriptor, &info) != 0)
+    return true;  // what cannot be told is refused
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case PSTOREFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The open descriptor of path walked as OpenForReading describes; -1 with errno.
+static int OpenWalkingForReading(const char* path, const ReadingRules& rules) {
+  std::string absolute;
+  if (rules.onlyWhatUserMayRead && path[0] != '/') {
+    // The folders above the current one are on the user's way as well.
+    std::error_code error;
+    absolute = (std::filesystem::current_path(error) / path).string();
+    if (error) {
+      errno = error.value();
+      return -1;
+    }
+    path = absolute.c_str();
+  }
+  std::optional<UserRights> rights;
+  if (rules.onlyWhatUserMayRead)
+    rights.emplace(static_cast<uid_t>(rules.user));
+  const SystemFolders system(rules.refuseSystemFiles);
+  NameWalk walk;
+  if (!walk.Start(path))
+    return -1;
+  while (walk.folder >= 0) {
+    if (system.Hold(walk.folder)) {
+      errno = kErrorSystemFile;
+      return -1;
+    }
+    // The last name is opened as the file to read, a folder's own "." too.
+    const std::string name = walk.names.empty() ? std::string(".") : walk.Next();
+    const bool last = walk.names.empty();
+    if (name == "." && !last)
+      continue;
+    if (rights && !rights->May(walk.folder, 01)) {
+      errno = kErrorNotReadableByUser;
+      return -1;
+    }
+    if (!last) {
+      const int next = openat(walk.folder, name.c_str(), kFolderStep);
+      if (next < 0 && (errno == ENOTDIR || errno == ELOOP)) {
+        if (!walk.StepOverLink(name, kErrorForeignLinkOnRead, nullptr))
+          return -1;
+        continue;
+      }
+      walk.MoveTo(next);
+      continue;
+    }
+    constexpr int kRead = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    const int file = openat(walk.folder, name.c_str(), kRead);
+    if (file < 0 && errno == ELOOP) {
+      if (!walk.StepOverLink(name, kErrorForeignLinkOnRead, nullptr))
+        return -1;
+      continue;
+    }
+    if (file < 0)
+      return -1;
+    int refusal = 0;
+    if (rules.refuseSystemFiles && IsOnSystemFileSystem(file))
+      refusal = kErrorSystemFile;
+    else if (rights && !rights->May(file, 04))
+      refusal = kErrorNotReadableByUser;
+    if (refusal == 0)
+      return file;
+    (void)close(file);
+    errno = refusal;
+    return -1;
+  }
+  return -1;
+}
+
+std::uint32_t RunningUser() { return static_cast<std::uint32_t>(geteuid()); }
+
 std::FILE* OpenForReading(const char* path, OpenedFile& opened) {
+  return OpenForReading(path, opened, ReadingRules());
+}
+
+std::FILE* OpenForReading(const char* path, OpenedFile& opened, const ReadingRules& rules) {
   opened = OpenedFile();
   if (path == nullptr || path[0] == '\0') {
     errno = ENOENT;
     return nullptr;
   }
-  const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int descriptor = OpenWalkingForReading(path, rules);
   if (descriptor < 0)
     return nullptr;
   struct stat info {};
@@ -295,6 +530,7 @@ std::FILE* OpenForReading(const char* path, OpenedFile& opened) {
     opened.identity.inode = static_cast<std::uint64_t>(info.st_ino);
     opened.regular = S_ISREG(info.st_mode);
     opened.version = VersionOf(info);
+    opened.owner = static_cast<std::uint32_t>(info.st_uid);
     stream = fdopen(descriptor, "r");
   }
   if (stream == nullptr) {

@@ -17,19 +17,35 @@ enum class MakeFolderResult {
 // neither to the process's user nor to the folder's owner.
 inline constexpr int kErrorForeignLink = 4097;
 
+// The errors OpenForReading gives beyond the system's numbers. A name that leads through a
+// link (at its last name or on the way) that another user planted in a shared sticky folder,
+// as OpenOutputFolder refuses one:
+inline constexpr int kErrorForeignLinkOnRead = 4098;
+// A file of the system's own (ReadingRules::refuseSystemFiles):
+inline constexpr int kErrorSystemFile = 4099;
+// A file that the user ReadingRules names could not reach and read:
+inline constexpr int kErrorNotReadableByUser = 4100;
+
+// What a walk calls between checking a link on its way and reading where it leads, with the
+// link's name in its folder: a test puts there what someone may do meanwhile (swap the name
+// for another file or link). Null: nothing.
+using LinkSeam = void (*)(const char* name);
+
 // Opens the folder path names as one descriptor (O_PATH, closed in a program it starts),
 // making it and the missing folders on its way when make. It is walked one folder at a time
 // from the root (or the current folder), each opened without letting the system follow a
-// link; a link on the way is read and its target walked in turn, unless it lies in a sticky
-// folder that others may write (a shared folder such as /tmp) and belongs neither to the
-// process's user nor to that folder's owner: what someone else planted there leads nowhere
-// (kErrorForeignLink), as the system itself treats such links; each folder reached is
-// checked on its descriptor, and the system's folder of devices is refused (EPERM) before
-// anything is made in it. Files are then made, renamed and given their mode relative to the
-// descriptor: what was checked is what is written, whatever someone swaps meanwhile. The
-// time it takes grows with the depth of the folder, not with its square. -1 with errno
+// link; a link on the way is opened itself, checked and read through that one descriptor (a
+// file or link put at its name after the check is never what is followed) and its target
+// walked in turn, unless it lies in a sticky folder that others may write (a shared folder
+// such as /tmp) and belongs neither to the process's user nor to that folder's owner: what
+// someone else planted there leads nowhere (kErrorForeignLink), as the system itself treats
+// such links; seam is called between the check of a link and its reading. Each folder
+// reached is checked on its descriptor, and the system's folder of devices is refused (EPERM)
+// before anything is made in it. Files are then made, renamed and given their mode relative
+// to the descriptor: what was checked is what is written, whatever someone swaps meanwhile.
+// The time it takes grows with the depth of the folder, not with its square. -1 with errno
 // saying why.
-[[nodiscard]] int OpenOutputFolder(const char* path, bool make);
+[[nodiscard]] int OpenOutputFolder(const char* path, bool make, LinkSeam seam = nullptr);
 
 // Makes the folder path and every missing folder on its way (OpenOutputFolder). True when it
 // is there afterwards.
@@ -55,6 +71,10 @@ enum class FileKind {
 struct FileIdentity;
 // GetFileKind, and identity receives the file's identity (unchanged when Missing).
 [[nodiscard]] FileKind GetFileKind(const char* path, std::uint64_t& size, FileIdentity& identity);
+// Why path, naming something that is there, is no file to convert ("it is a folder, not a
+// file", and the same for a pipe, a socket or a device); null when it names an ordinary file
+// or nothing.
+[[nodiscard]] const char* NotAFileReason(const char* path);
 
 // True when both names exist and denote one file (the same device and inode), whatever their
 // spelling: relative and absolute forms, "./" and "sub/../", symbolic and hard links. False
@@ -101,12 +121,16 @@ struct FileIdentity {
 // examined (null, empty, missing).
 [[nodiscard]] bool GetFileIdentity(const char* path, bool followLinks, FileIdentity& identity);
 
-// What tells one state of a file's content from another: its size and the time of its last
-// change (to the nanosecond). A file truncated, grown or written again has another.
+// What tells one state of a file's content from another: its size, the time of its last
+// change of content (to the nanosecond), which its writer may set back, and the time of the
+// last change of its state, which the system alone sets, and never back. A file truncated,
+// grown or written again has another, also when its writer put its time back.
 struct FileVersion {
   std::uint64_t size = 0;
   std::int64_t seconds = 0;
   std::int64_t nanoseconds = 0;
+  std::int64_t changeSeconds = 0;
+  std::int64_t changeNanoseconds = 0;
   bool operator==(const FileVersion&) const = default;
 };
 
@@ -116,14 +140,39 @@ struct OpenedFile {
   FileIdentity identity;
   bool regular = false;  // an ordinary file (not a folder, device, pipe or socket)
   FileVersion version;
+  std::uint32_t owner = 0;  // the user the file belongs to
 };
+
+// What a reader refuses beyond what every read refuses.
+struct ReadingRules {
+  // A file of the system's own: anything reached through its folders /proc and /sys, and any
+  // file of the kinds mounted there (process and kernel files, control groups, tracing),
+  // wherever they are mounted; such a file may report no size and never end, or hold the
+  // secrets of the process that reads it (kErrorSystemFile).
+  bool refuseSystemFiles = false;
+  // Only a file the user named here could reach and read (kErrorNotReadableByUser): a search
+  // permission on every folder on the way from the root, a read permission on the file, told
+  // from their permission bits for that user, the groups the user belongs to, and others.
+  bool onlyWhatUserMayRead = false;
+  std::uint32_t user = 0;
+};
+
+// The user the process acts as (its effective user).
+[[nodiscard]] std::uint32_t RunningUser();
 
 // Opens path for reading, never waiting (a pipe without a writer reads as empty), closed in
 // a program it starts; identity receives the opened file's. Null, with errno saying why.
+// The name is walked a folder at a time, never letting the system follow a link on its own:
+// a link on the way or at the last name is followed as OpenOutputFolder follows one, and one
+// that another user planted in a shared sticky folder is refused (kErrorForeignLinkOnRead).
 [[nodiscard]] std::FILE* OpenForReading(const char* path, FileIdentity& identity);
 // The same; opened receives what the descriptor is. The caller decides what it may read:
 // nothing is read here, so a pipe or a device holds nothing up.
 [[nodiscard]] std::FILE* OpenForReading(const char* path, OpenedFile& opened);
+// The same, refusing besides what rules refuse (an ordinary file too, checked on the
+// descriptor opened and on each folder on its way).
+[[nodiscard]] std::FILE* OpenForReading(const char* path, OpenedFile& opened,
+                                        const ReadingRules& rules);
 // The version of the open file now; false when it cannot be examined.
 [[nodiscard]] bool GetFileVersion(std::FILE* file, FileVersion& version);
 

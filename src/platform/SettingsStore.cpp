@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -121,18 +122,54 @@ std::string FileSettingsStore::DefaultPath() {
   return (folder / "kelvane" / "settings").string();
 }
 
-// Copies what is left to read of fd into a new file at path, written whole or not at all
-// (WriteWholeFile). True when path holds the copy.
-static bool CopyToFile(int fd, const std::string& path) {
-  if (IsDeviceName(path.c_str()))
+// The names a copy of the settings file at path is kept under, in the order they are tried:
+// path + ".damaged", then ".damaged.1", ".damaged.2" ... Every earlier copy keeps its name:
+// a copy takes the first name that nothing bears (a link planted there is not followed).
+static std::string KeptName(const std::string& path, int attempt) {
+  std::string name = path + ".damaged";
+  if (attempt > 0)
+    name += "." + std::to_string(attempt);
+  return name;
+}
+// Far more copies than any user keeps: past them nothing more is kept.
+static constexpr int kMaxKeptCopies = 1000;
+
+// Gives the complete, closed temporary file the first free name of KeptName(path, ...), in
+// one step that never replaces a file (a hard link, which fails where a name is taken), then
+// removes the temporary name. True, with the name in kept, when the copy has its name.
+static bool KeepUnderFreeName(const std::string& temporary, const std::string& path,
+                              std::string& kept) {
+  bool placed = false;
+  for (int attempt = 0; attempt < kMaxKeptCopies && !placed; ++attempt) {
+    const std::string name = KeptName(path, attempt);
+    if (IsDeviceName(name.c_str()))
+      break;
+    if (::link(temporary.c_str(), name.c_str()) == 0) {
+      kept = name;
+      placed = true;
+    } else if (errno != EEXIST) {
+      break;
+    }
+  }
+  DiscardTemporaryFile(temporary.c_str());
+  return placed;
+}
+
+// Copies what is left to read of fd (when fd >= 0) or bytes into a new file beside path,
+// written whole or not at all, under the first free name of KeptName. True, with the name in
+// kept, when the copy has its name.
+static bool KeepCopy(int fd, std::string_view bytes, const std::string& path, std::string& kept) {
+  const std::string first = KeptName(path, 0);
+  if (IsDeviceName(first.c_str()))
     return false;
   std::string temporary;
-  std::FILE* out = CreateTemporaryFileFor(path.c_str(), temporary);
+  std::FILE* out = CreateTemporaryFileFor(first.c_str(), temporary);
   if (out == nullptr)
     return false;
-  bool written = true;
+  // fwrite's buffer may not be null, and an empty view's data() may be.
+  bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   char buffer[1 << 16];
-  for (;;) {
+  while (fd >= 0) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR)
       continue;
@@ -143,12 +180,39 @@ static bool CopyToFile(int fd, const std::string& path) {
     written = written && std::fwrite(buffer, 1, static_cast<std::size_t>(got), out) ==
                              static_cast<std::size_t>(got);
   }
-  written = written && std::fflush(out) == 0 && SetFinalMode(out, path.c_str());
+  written = written && std::fflush(out) == 0 && SetFinalMode(out, first.c_str());
   if (std::fclose(out) != 0 || !written) {
     DiscardTemporaryFile(temporary.c_str());
     return false;
   }
-  return ReplaceWithFile(temporary.c_str(), path.c_str());
+  return KeepUnderFreeName(temporary, path, kept);
+}
+
+// Moves the file at path to the first free name of KeptName, never over a file. True, with
+// the name in kept, when it was moved.
+static bool MoveAside(const std::string& path, std::string& kept) {
+  for (int attempt = 0; attempt < kMaxKeptCopies; ++attempt) {
+    const std::string name = KeptName(path, attempt);
+    if (IsDeviceName(name.c_str()))
+      return false;
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+      kept = name;
+      return true;
+    }
+    if (errno == EEXIST)
+      continue;
+    // A file system that cannot refuse to replace: a second name, then the first one goes.
+    if (errno != EINVAL && errno != ENOSYS)
+      return false;
+    if (::link(path.c_str(), name.c_str()) == 0) {
+      (void)::unlink(path.c_str());
+      kept = name;
+      return true;
+    }
+    if (errno != EEXIST)
+      return false;
+  }
+  return false;
 }
 
 // What the settings file holds, read whole: only an ordinary file of at most
@@ -161,14 +225,13 @@ static bool ReadSettingsFile(const std::string& path, std::string& bytes, std::s
   if (fd < 0) {
     if (errno == ENOENT)
       return true;  // no file: a first start
-    why = std::strerror(errno);
+    const int error = errno;
+    why = std::strerror(error);
     // A file the program may not read would be replaced by the next save, its settings
     // lost: it is moved aside whole, as a damaged one is kept.
-    if (errno == EACCES || errno == EPERM) {
-      const std::string keep = path + ".damaged";
-      if (::rename(path.c_str(), keep.c_str()) == 0)
-        why += "; it was kept as " + keep;
-    }
+    std::string kept;
+    if ((error == EACCES || error == EPERM) && MoveAside(path, kept))
+      why += "; it was kept as " + kept;
     return false;
   }
   struct stat info {};
@@ -180,9 +243,9 @@ static bool ReadSettingsFile(const std::string& path, std::string& bytes, std::s
   } else if (info.st_size > kMaxSettingsBytes) {
     why = "it is larger than " + std::to_string(kMaxSettingsBytes / 1024) + " KB";
     // The next save replaces it: what it holds is kept beside it first.
-    const std::string keep = path + ".damaged";
-    if (CopyToFile(fd, keep))
-      why += "; it was kept as " + keep;
+    std::string kept;
+    if (KeepCopy(fd, {}, path, kept))
+      why += "; it was kept as " + kept;
   } else {
     bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
@@ -248,11 +311,11 @@ void FileSettingsStore::Load() {
   if (problem.empty())
     return;
   values_.clear();
-  const std::string keep = path_ + ".damaged";
   loadProblem_ = "The settings file " + path_ + " could not be read (" + problem +
                  "): the default settings apply.";
-  if (WriteWholeFile(keep, bytes))
-    loadProblem_ += " The damaged file was kept as " + keep + ".";
+  std::string kept;
+  if (KeepCopy(-1, bytes, path_, kept))
+    loadProblem_ += " The damaged file was kept as " + kept + ".";
 }
 
 bool FileSettingsStore::Write(const std::string& keyPath, const std::string& value) {

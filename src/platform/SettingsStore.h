@@ -45,8 +45,10 @@ class MemorySettingsStore : public SettingsStore {
 // folder that is then renamed over it, so a crash leaves the old file or the new one, never
 // half of one. A file that cannot be read as settings gives an empty store (every setting at
 // its default) and a problem text; the damaged file is kept beside it under the suffix
-// ".damaged" so that nothing of it is lost when the store is written again; a file the
-// program may not read (permission denied) is moved there whole, unread. Only an
+// ".damaged" so that nothing of it is lost when the store is written again (".damaged.1",
+// ".damaged.2" ... when that name is taken: every earlier copy stays, and the problem text
+// names the copy made); a file the program may not read (permission denied) is moved there
+// whole, unread. Only an
 // ordinary file of at most 1 MB is read: a pipe, a device (a link to one too) or a larger
 // file is skipped, unread, with a problem text that names it.
 class FileSettingsStore : public MemorySettingsStore {

@@ -368,8 +368,10 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
   std::FILE* out = CreateTemporaryFileFor(path.c_str(), temporary);
   if (out == nullptr)
     return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
-                       std::fflush(out) == 0 && SetFinalMode(out, path.c_str());
+  // fwrite's buffer may not be null, and an empty view's data() may be.
+  const bool written =
+      (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size()) &&
+      std::fflush(out) == 0 && SetFinalMode(out, path.c_str());
   if (std::fclose(out) != 0 || !written) {
     DiscardTemporaryFile(temporary.c_str());
     return false;

@@ -42,6 +42,8 @@ void AnalysisStatistics::Reset() {
   outlineMarks.fill(0);
   outlineLeaps = 0;
   lastOutlineDepth = 0;
+  markedTitleLines = 0;
+  markedTitlesApart = 0;
   numberedSectionsApart = 0;
   numberedQuestions = 0;
   openSectionLine = 0;

@@ -102,6 +102,12 @@ class AnalysisStatistics {
   std::array<int, kStatisticsLevels> outlineMarks{};
   int outlineLeaps = 0;
   int lastOutlineDepth = 0;
+  // The lines at the margin that open with a title mark ("## Command Line": a run of one '#'
+  // or '=' and a blank before text), and those of them set apart between blank lines (or the
+  // document's ends), as a document that marks its titles so sets them; a script's comment
+  // stands over its command.
+  int markedTitleLines = 0;
+  int markedTitlesApart = 0;
   // The numbered sections (depth 1 or more) set apart at the margin whose numbering the
   // checks took, and those of them whose text ends as a question within its first lines (a
   // list of questions numbered as sections). The line of the last such section while its

@@ -50,6 +50,8 @@ struct CommandSettings {
   int fontTags = 0;
   // The rule set a policy line chose (0 none); a policy set without one of its own takes it.
   int ruleSetCode = 0;
+  // Empty arguments on the program's command line: each names no file (kEmptyArgumentMessage).
+  int emptyArguments = 0;
   TextString inputList;
   TextString policyFileName;
   TextString logFileName;

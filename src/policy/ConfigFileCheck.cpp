@@ -24,6 +24,18 @@ ConfigFileCheck CheckConfigFile(const TextString& name) {
   return ConfigFileCheck::kReadable;
 }
 
+// What the refusal of an open of a file of settings (an errno or a FileRefusal) tells of it;
+// kReadable when the file was no settings' concern (it could not be opened).
+static ConfigFileCheck CheckOfOpenError(int error) {
+  switch (error) {
+    case EFBIG: return ConfigFileCheck::kTooLarge;
+    case kRefusedNotRegular: return ConfigFileCheck::kNotRegular;
+    case kRefusedSystemFile: return ConfigFileCheck::kSystemFile;
+    case kRefusedNotReadableByOwner: return ConfigFileCheck::kNotReadableByOwner;
+    default: return ConfigFileCheck::kReadable;
+  }
+}
+
 bool OpenConfigFile(TextFile& file, const TextString& name, ConfigFileCheck& check) {
   check = CheckConfigFile(name);
   if (check != ConfigFileCheck::kReadable)
@@ -31,10 +43,21 @@ bool OpenConfigFile(TextFile& file, const TextString& name, ConfigFileCheck& che
   file.SetReadLimit(kMaxConfigFileBytes);
   if (file.OpenForRead(name.GetText(), 0))
     return true;
-  if (file.GetOpenError() == EFBIG)
-    check = ConfigFileCheck::kTooLarge;
-  else if (file.GetOpenError() == kRefusedNotRegular)
-    check = ConfigFileCheck::kNotRegular;
+  check = CheckOfOpenError(file.GetOpenError());
+  return false;
+}
+
+bool OpenConfigInclude(TextFile& file, const TextString& name, bool replaceTop,
+                       ConfigFileCheck& check) {
+  check = CheckConfigFile(name);
+  if (check != ConfigFileCheck::kReadable)
+    return false;
+  file.SetReadLimit(kMaxConfigFileBytes);
+  const bool opened = replaceTop ? file.ReopenTop(name.GetText(), kMaxConfigFileBytes)
+                                 : file.OpenIncludeForRead(name.GetText(), kMaxConfigFileBytes);
+  if (opened)
+    return true;
+  check = CheckOfOpenError(file.GetOpenError());
   return false;
 }
 
@@ -44,6 +67,9 @@ const char* ConfigFileProblem(ConfigFileCheck check) {
     case ConfigFileCheck::kMissing: return "not found";
     case ConfigFileCheck::kNotRegular: return "not a regular file";
     case ConfigFileCheck::kTooLarge: return "larger than 16 MB";
+    case ConfigFileCheck::kSystemFile: return "a file of the system (/proc, /sys)";
+    case ConfigFileCheck::kNotReadableByOwner:
+      return "not readable by the owner of the file that includes it";
   }
   return "";
 }

@@ -15,6 +15,10 @@ enum class ConfigFileCheck {
   kMissing,     // nothing of that name can be examined
   kNotRegular,  // a folder, a device, a pipe, a socket
   kTooLarge,    // larger than kMaxConfigFileBytes
+  // To be included: a file of the system's own (/proc, /sys), or one the owner of the file
+  // that includes it, another user than the one running, could not read.
+  kSystemFile,
+  kNotReadableByOwner,
 };
 
 // Far above any file of settings: the largest link dictionaries hold some thousands of lines.
@@ -31,15 +35,22 @@ inline constexpr std::uint64_t kMaxConfigFileBytes = std::uint64_t{16} << 20;
 // on its descriptor. False when not opened; check then says why when the file was refused
 // (kNotRegular, kTooLarge), and stays kReadable or kMissing when it could not be opened.
 [[nodiscard]] bool OpenConfigFile(TextFile& file, const TextString& name, ConfigFileCheck& check);
+// The same for a file of settings that the file on top of file includes or switches to
+// (replaceTop: TextFile::ReopenTop), with the checks of a text's include
+// (TextFile::OpenIncludeForRead): no file of the system (kSystemFile), and, when the top
+// file belongs to another user than the one running, only a file that user could read
+// (kNotReadableByOwner). A switch that fails leaves the top file open.
+[[nodiscard]] bool OpenConfigInclude(TextFile& file, const TextString& name, bool replaceTop,
+                                     ConfigFileCheck& check);
 
 // The file is there but no file of settings: it is reported as such, never opened.
 [[nodiscard]] inline bool IsRefused(ConfigFileCheck check) {
-  return check == ConfigFileCheck::kNotRegular || check == ConfigFileCheck::kTooLarge;
+  return check != ConfigFileCheck::kReadable && check != ConfigFileCheck::kMissing;
 }
 
 // Why a file of the check cannot be read, in words that complete "<file> is ..." or follow
 // " - " after its name: "not a regular file", "larger than 16 MB", "not found"; empty for
-// kReadable.
+// kReadable. (kNotReadableByOwner names no file: NotReadableByOwnerOf names the includer.)
 [[nodiscard]] const char* ConfigFileProblem(ConfigFileCheck check);
 
 // Appends " - " and ConfigFileProblem to message, after the file's name, for a file the check

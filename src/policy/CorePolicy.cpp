@@ -426,11 +426,16 @@ void FormatPolicyLine(const TextString& key, const char* valueText, TextString& 
     out.Append(valueText);
 }
 
+void MarkNotSet(TextString& line) {
+  (void)line.Insert(0, kNotSetMark);
+}
+
 static int WriteLineIfWanted(TextFile& out, int all, const CorePolicy& policy,
                              const char* valueText) {
   if (all == 0 && !policy.set) return 1;
   TextString line;
   FormatPolicyLine(policy.key, valueText, line);
+  if (!policy.set) MarkNotSet(line);
   return out.WriteText(line.GetText()) ? 1 : 0;
 }
 
@@ -465,8 +470,11 @@ int WriteColourPolicyLine(TextFile& out, int all, const ColourPolicy& policy) {
   return WriteLineIfWanted(out, all, policy, TextOrNone(policy.value));
 }
 
+// A font policy nobody set is not in force: the style fonts it would give follow the other
+// policies instead (StyleSheet::SetDefaultFonts), and its default text, read back, would be
+// a font set and used. It is written "(none)", which reads back as a font set but not used.
 int WriteFontPolicyLine(TextFile& out, int all, const FontPolicy& policy) {
-  return WriteLineIfWanted(out, all, policy, TextOrNone(policy.value));
+  return WriteLineIfWanted(out, all, policy, policy.set ? TextOrNone(policy.value) : "(none)");
 }
 
 int WriteListPolicyLine(TextFile& out, int all, const ListPolicy& policy) {
@@ -564,6 +572,7 @@ static LineStep BeginPolicyLine(KeyValueLine& line, const CorePolicy& policy, Po
     } else {
       if (IsSilentRepeat(kind, policy.key)) return LineStep::kDone;
       line.result = 0;
+      line.repeated = 1;
       ReportThroughLine(line, "POLICY: Ignoring repeated policy \\", policy.key.GetText(), "\\",
                         10);
       return LineStep::kDone;
@@ -589,6 +598,18 @@ static void RefuseValue(KeyValueLine& line, CorePolicy& policy) {
   policy.set = 0;
 }
 
+TextString OutOfRangeMessage(int number, int minimum, int maximum, std::string_view key) {
+  TextString message("POLICY: Ignored - Value ");
+  message.Append(TextString(number));
+  message.Append(" is outside allowed range (");
+  message.Append(TextString(minimum));
+  message.AppendChar(':');
+  message.Append(TextString(maximum));
+  message.Append(") for ");
+  message.AppendBytes(key.data(), static_cast<int>(key.size()));
+  return message;
+}
+
 int ParseIntPolicyLine(KeyValueLine& line, IntPolicy& policy, int minimum, int maximum) {
   const LineStep step = BeginPolicyLine(line, policy, kIntPolicy);
   if (step == LineStep::kNotTaken) return 0;
@@ -608,13 +629,7 @@ int ParseIntPolicyLine(KeyValueLine& line, IntPolicy& policy, int minimum, int m
     return 1;
   }
   if (minimum < maximum && (number < minimum || number > maximum)) {
-    TextString message("POLICY: Ignored - Value ");
-    message.Append(TextString(number));
-    message.Append(" is outside allowed range (");
-    message.Append(TextString(minimum));
-    message.AppendChar(':');
-    message.Append(TextString(maximum));
-    message.AppendChar(')');
+    const TextString message = OutOfRangeMessage(number, minimum, maximum, View(policy.key));
     ReportThroughLine(line, message.GetText(), nullptr, nullptr, 10);
     RefuseValue(line, policy);
     return 1;
@@ -719,12 +734,14 @@ int ParseListPolicyLine(KeyValueLine& line, ListPolicy& policy) {
   if (step == LineStep::kNotTaken) return 0;
   if (step == LineStep::kDone) return 1;
 
-  if (line.none) {
+  // A choice of that name ("None" of the proofing languages, as the writer writes it) is
+  // the choice, not the absence of one.
+  const int index = FindChoice(policy.choices, line.valueText);
+  if (line.none && index < 0) {
     policy.value = -1;
     policy.set = 1;
     return 1;
   }
-  const int index = FindChoice(policy.choices, line.valueText);
   if (index < 0) {
     RefuseValue(line, policy);
     return 1;
@@ -735,7 +752,7 @@ int ParseListPolicyLine(KeyValueLine& line, ListPolicy& policy) {
 }
 
 int IntPolicy::ParsePolicyValue(KeyValueLine& line) {
-  return ParseIntPolicyLine(line, *this, -1, -1);
+  return ParseIntPolicyLine(line, *this, minimum, maximum);
 }
 int BoolPolicy::ParsePolicyValue(KeyValueLine& line) { return ParseBoolPolicyLine(line, *this); }
 int AlignPolicy::ParsePolicyValue(KeyValueLine& line) {

@@ -79,7 +79,9 @@ struct ScalarPolicy : CorePolicy {
   int value = 0;
 };
 
-// Any integer; -1 stands for "(none)".
+// Any integer; -1 stands for "(none)". A policy line gives it a number from minimum to
+// maximum only, when minimum < maximum (ParseIntPolicyLine); the registered policies take
+// their range from their row.
 struct IntPolicy : ScalarPolicy {
   int Define(int policyId, int policyTypeCode, int policySectionId, int policyCategory,
              int defaultNumber, const char* defaultText, const char* choices,
@@ -89,6 +91,9 @@ struct IntPolicy : ScalarPolicy {
   int WritePolicyLine(TextFile& out, int all) const override;
   int QueryValueText(KeyValueLine& line, TextString& out) const override;
   int ParsePolicyValue(KeyValueLine& line) override;
+
+  int minimum = -1;
+  int maximum = -1;
 };
 
 // 0 no, 1 yes.
@@ -215,8 +220,18 @@ void FormatPolicyLine(const TextString& key, const char* valueText, TextString& 
 // that a value written to a policy file reads back whole.
 TextString OneLinePolicyText(const char* text);
 
+// A file of all policies holds the value of a policy nobody set (its default, or what the
+// conversion worked out for the document) as a comment: read back, a line would set it, and
+// a policy set is one that the calculation from the document no longer touches. The comment
+// is the policy's line behind this mark; taking the mark away sets the policy.
+inline constexpr const char* kNotSetMark = "! ";
+// line := kNotSetMark followed by line.
+void MarkNotSet(TextString& line);
+
 // Writers: nothing when all is 0 and the policy is not set; 0 when the file refused the
-// line, else 1. The optional Int form writes "(none)" for values of 0 and below.
+// line, else 1. With all, a policy that is not set is written behind kNotSetMark. The
+// optional Int form writes "(none)" for values of 0 and below; a font policy that is not set
+// writes "(none)", since its default text is not in force.
 int WriteIntPolicyLine(TextFile& out, int all, const IntPolicy& policy);
 int WriteOptionalIntPolicyLine(TextFile& out, int all, const IntPolicy& policy);
 int WriteBoolPolicyLine(TextFile& out, int all, const BoolPolicy& policy);
@@ -237,8 +252,12 @@ int ParsePolicyLineUnderAlias(KeyValueLine& line, CorePolicy& policy, std::strin
 
 // Parsers: apply a line to a policy when its key matches. 1 when the policy took the line
 // (consumed; line.result tells whether it was applied), 0 otherwise. A range with
-// minimum < maximum refuses numbers outside it; (-1, -1) is no range.
+// minimum < maximum refuses numbers outside it (OutOfRangeMessage, at level 10); (-1, -1) is
+// no range.
 int ParseIntPolicyLine(KeyValueLine& line, IntPolicy& policy, int minimum, int maximum);
+// What a number refused by a range is reported as: "POLICY: Ignored - Value " number
+// " is outside allowed range (" minimum ":" maximum ") for " key.
+TextString OutOfRangeMessage(int number, int minimum, int maximum, std::string_view key);
 int ParseBoolPolicyLine(KeyValueLine& line, BoolPolicy& policy);
 int ParseTextPolicyLine(KeyValueLine& line, TextPolicy& policy);
 int ParseAlignPolicyLine(KeyValueLine& line, AlignPolicy& policy);

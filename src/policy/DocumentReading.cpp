@@ -51,6 +51,8 @@ constexpr std::array<ReadingFieldRow, kReadingFieldCount> kRows = {{
      "CalculateHeaderLevels"},
     {ReadingId::OutlineDepth, "Outline of marks at the margin", ReadingForm::Number,
      "CalculateHeaderLevels"},
+    {ReadingId::MarkedTitles, "Titles marked at the margin", ReadingForm::Switch,
+     "CalculateHeaderLevels"},
     {ReadingId::QuestionSections, "Numbered sections are questions", ReadingForm::Switch,
      "CalculateHeaderLevels"},
     {ReadingId::ChangelogEntries, "Changelog entries are headings", ReadingForm::Switch,

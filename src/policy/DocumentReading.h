@@ -44,6 +44,7 @@ enum class ReadingId {
   EmbeddedHeadings,
   MailHeadings,
   OutlineDepth,
+  MarkedTitles,
   QuestionSections,
   ChangelogEntries,
   // Per level 1-6 (ReadingLevel), CalculateHeaderLevels.
@@ -90,6 +91,32 @@ class DocumentReading {
  private:
   static std::size_t Index(ReadingId id) { return static_cast<std::size_t>(id); }
   std::array<ReadingField, kReadingFieldCount> fields_{};
+};
+
+// A switch of the reading as a pass works with it: on or off, and whether a setting decided it
+// (the user's, the policy file's or a directive of the document) over the calculation.
+struct ReadingSwitch {
+  bool on = false;
+  bool set = false;
+  // Off by a setting: the kind is ruled out whatever the document shows.
+  bool RuledOut() const { return set && !on; }
+};
+
+// The switches of the reading that say which shapes the detectors look for: the verdicts of
+// the calculation (the fields of the same names above), each under the setting that overrides
+// it. The detectors read these, never the policies they stand for (FileControl::Switches).
+struct ReadingSwitches {
+  ReadingSwitch contentsList;
+  ReadingSwitch numberedHeadings;
+  ReadingSwitch secondWordHeadings;
+  ReadingSwitch underlinedHeadings;
+  ReadingSwitch capitalisedHeadings;
+  ReadingSwitch embeddedHeadings;
+  ReadingSwitch blankLinesBetweenParas;
+  ReadingSwitch codeSamples;
+  ReadingSwitch numberedBullets;
+  ReadingSwitch alphabeticBullets;
+  ReadingSwitch romanNumeralBullets;
 };
 
 // "name: value (reason; evidence)": "on"/"off" for a switch, "line 12" or "none" for a line,

@@ -47,6 +47,7 @@ void ErrorHandler::CopySettings(const ErrorHandler& other) {
   diagnosticCallback_ = other.diagnosticCallback_;
   level_ = other.level_;
   enabled_ = other.enabled_;
+  progressUnfiltered_ = other.progressUnfiltered_;
   suppressUrl_ = other.suppressUrl_;
   suppressInfo_ = other.suppressInfo_;
   suppressWarning_ = other.suppressWarning_;
@@ -59,6 +60,7 @@ void ErrorHandler::Init() {
   diagnosticCallback_ = nullptr;
   level_ = 0;
   enabled_ = 1;
+  progressUnfiltered_ = false;
   suppressUrl_ = 0;
   suppressInfo_ = 0;
   suppressWarning_ = 0;
@@ -191,10 +193,10 @@ void ErrorHandler::Report(const char* text, int level) {
 void ErrorHandler::DiagnoseBuffer() { Diagnostic(messageText_.GetText()); }
 
 bool ErrorHandler::AcceptDiagnostic(const char* text) {
-  if (level_ <= 0)
+  if (level_ <= 0 && !progressUnfiltered_)
     return false;
   StoreText(messageText_, text);
-  return IsSuppressed(messageText_) == 0 && enabled_ != 0;
+  return IsSuppressed(messageText_) == 0 && (enabled_ != 0 || progressUnfiltered_);
 }
 
 void ErrorHandler::Diagnostic(const char* text) {

@@ -45,6 +45,11 @@ class ErrorHandler {
   // An empty callback restores console output.
   void SetMessageCallback(MessageCallback callback);
   void SetDiagnosticCallback(MessageCallback callback);
+  // On, progress lines pass whatever the reporting level and the "Display messages" flag: a
+  // window that shows a run's progress keeps showing each file's start and each pass when the
+  // messages are filtered. A progress line marked as a kind ("INFO: ...") still obeys its
+  // kind's filter. Off by default, as the console program has it.
+  void SetProgressUnfiltered(bool on) { progressUnfiltered_ = on; }
   // Compose a message in the handler's own text, then send it with ReportBuffer or
   // DiagnoseBuffer. A null text counts as empty.
   void SetMessageText(const char* text);
@@ -109,6 +114,7 @@ class ErrorHandler {
   TextString messageText_;
   int level_ = 0;
   int enabled_ = 1;
+  bool progressUnfiltered_ = false;
   int suppressUrl_ = 0;
   int suppressInfo_ = 0;
   int suppressWarning_ = 0;

@@ -1,5 +1,8 @@
 #include "policy/FileControl.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "policy/LinkDictionary.h"
@@ -135,6 +138,8 @@ void FileControl::RegisterPolicy(const PolicyRow& row, bool rtfFonts) {
   switch (row.kind) {
     case PolicyKind::Int:
       InitScalarPolicy(ints_[row.slot], row.category, row.defaultValue, row.key.data());
+      ints_[row.slot].minimum = row.range.minimum;
+      ints_[row.slot].maximum = row.range.maximum;
       return;
     case PolicyKind::Bool:
       InitScalarPolicy(bools_[row.slot], row.category, row.defaultValue, row.key.data());
@@ -168,6 +173,7 @@ void FileControl::ResetSpecialSettings() {
   bulletsActive_ = 1;
   headings_.count = 0;
   headings_.outlineDepth = 0;
+  headings_.markedTitles = 0;
   headings_.questionSections = 0;
   headings_.changelogEntries = 0;
   headings_.sectionsAtMargin = 0;
@@ -190,22 +196,38 @@ void FileControl::ResetSpecialSettings() {
   textCommandsLoaded_ = 0;
 }
 
+// The words of the default title; each tag name in them stands between the delimiters.
+static constexpr const char* kEnglishTitleWords =
+    "Converted from \"FILENAME\" on TIMESTAMP by VERSION";
+static constexpr std::string_view kTitleTags[] = {"FILENAME", "TIMESTAMP", "VERSION"};
+
 void FileControl::BuildDocumentTitle() {
   const TextString& start = Text(PolicyId::StartTagDelimiter).value;
   const TextString& end = Text(PolicyId::EndTagDelimiter).value;
-  TextString title("Converted from \"");
-  for (const char* part : {"FILENAME", "\" on ", "TIMESTAMP", " by ", "VERSION"}) {
-    const bool isTag = part[0] >= 'A' && part[0] <= 'Z';
-    if (!isTag) {
-      title.Append(part);
+  // The interface language's words where the run has them.
+  const bool ownWords = context_ != nullptr && !context_->DocumentTitleWords.IsEmpty();
+  const std::string_view words =
+      ownWords ? context_->DocumentTitleWords.GetText() : kEnglishTitleWords;
+  TextString title;
+  for (std::size_t at = 0; at < words.size();) {
+    const std::string_view rest = words.substr(at);
+    const auto tag = std::find_if(std::begin(kTitleTags), std::end(kTitleTags),
+                                  [&](std::string_view name) { return rest.starts_with(name); });
+    if (tag == std::end(kTitleTags)) {
+      title.AppendChar(words[at++]);
       continue;
     }
     title.Append(start);
-    title.Append(part);
+    title.Append(std::string(*tag).c_str());
     title.Append(end);
+    at += tag->size();
   }
   TextPolicy& policy = Text(PolicyId::DocumentTitle);
   InitTextPolicy(policy, policy.category, title.GetText(), policy.key.GetText());
+}
+
+void FileControl::RefreshDefaultDocumentTitle() {
+  if (!IsSet(PolicyId::DocumentTitle)) BuildDocumentTitle();
 }
 
 void FileControl::TakeBulletCharsFromPolicy() {
@@ -311,6 +333,7 @@ void FileControl::CopyPolicies(const FileControl& source) {
   RecomputeBulletsActive();
   headings_.count = source.headings_.count;
   headings_.outlineDepth = source.headings_.outlineDepth;
+  headings_.markedTitles = source.headings_.markedTitles;
   headings_.questionSections = source.headings_.questionSections;
   headings_.changelogEntries = source.headings_.changelogEntries;
   headings_.sectionsAtMargin = source.headings_.sectionsAtMargin;
@@ -460,4 +483,39 @@ void FileControl::UpdateEncodingMarks() {
   const bool special = IsOneOf(encoding, kSpecialEncodings);
   entityMark_ = special ? 0 : 1;
   plainEncoding_ = special ? 0 : 1;
+}
+
+// ---- Switches of the reading ----
+
+namespace {
+
+// Each switch of the reading and the policy that carries it in a policy set.
+struct SwitchPolicy {
+  ReadingSwitch ReadingSwitches::*member;
+  PolicyId policy;
+};
+constexpr SwitchPolicy kSwitchPolicies[] = {
+    {&ReadingSwitches::contentsList, PolicyId::ExpectContentsList},
+    {&ReadingSwitches::numberedHeadings, PolicyId::ExpectNumberedHeadings},
+    {&ReadingSwitches::secondWordHeadings, PolicyId::ExpectSecondWordHeadings},
+    {&ReadingSwitches::underlinedHeadings, PolicyId::ExpectUnderlinedHeadings},
+    {&ReadingSwitches::capitalisedHeadings, PolicyId::ExpectCapitalisedHeadings},
+    {&ReadingSwitches::embeddedHeadings, PolicyId::ExpectEmbeddedHeadings},
+    {&ReadingSwitches::blankLinesBetweenParas, PolicyId::ExpectBlankLinesBetweenParas},
+    {&ReadingSwitches::codeSamples, PolicyId::ExpectCodeSamples},
+    {&ReadingSwitches::numberedBullets, PolicyId::ExpectNumberedBullets},
+    {&ReadingSwitches::alphabeticBullets, PolicyId::ExpectAlphabeticBullets},
+    {&ReadingSwitches::romanNumeralBullets, PolicyId::ExpectRomanNumeralBullets},
+};
+
+}  // namespace
+
+void FileControl::DeriveSwitches() const {
+  for (const SwitchPolicy& row : kSwitchPolicies) {
+    ReadingSwitch& slot = switches_.*row.member;
+    slot.on = GetInt(row.policy) != 0;
+    slot.set = IsSet(row.policy) != 0;
+  }
+  switchesChangeCount_ = policyChanges_;
+  switchesDerived_ = true;
 }

@@ -8,6 +8,7 @@
 
 #include "policy/ConversionOptions.h"
 #include "policy/CorePolicy.h"
+#include "policy/DocumentReading.h"
 #include "policy/ErrorHandler.h"
 #include "policy/HeadDetails.h"
 #include "policy/PolicySection.h"
@@ -80,6 +81,9 @@ class FileControl {
     // The depth of the document's outline of marks at the margin ("* ", "** ", "*** "), as
     // the calculation found it; 0 when the document sets no such outline.
     int outlineDepth = 0;
+    // The document marks its titles at the margin with a run of '#' or '=' ("## Command
+    // Line"): such a line is a heading at the run's depth.
+    int markedTitles = 0;
     // The document's numbered sections are questions: a section's text that runs over a few
     // lines to a blank line is its title, however it ends.
     int questionSections = 0;
@@ -149,9 +153,13 @@ class FileControl {
   // Reads the open policy file line by line (includes, switches and the link dictionary file
   // resolved against its folder). 1 when every line was taken and every file opened (and the
   // configuration files loaded, when asked); else 0 and errorText (when given) holds the last
-  // failure. The caller opens the file before and closes it after.
+  // failure, with the place of its line ("Line 3 of a.pol - ...") where the reader knows it.
+  // The caller opens the file before and closes it after.
+  // notWhole, when given, receives 1 when something the file asks for is not in force: any
+  // failure but a repeated key, whose first occurrence stands (a file may set a key before
+  // it includes the file that sets it too).
   [[nodiscard]] int ReadPolicyFile(StatementFile& file, TextString* errorText,
-                                   int loadConfigFiles);
+                                   int loadConfigFiles, int* notWhole = nullptr);
   // Writes every policy (all != 0) or only those set explicitly as a policy file.
   void WritePolicyFile(TextFile& out, int all);
 
@@ -213,6 +221,14 @@ class FileControl {
     unsigned changeCount = 0;
   };
   DerivedReadRules& GetDerivedReadRules() { return derivedReadRules_; }
+  // The switches of the document's reading this set works with: what the calculation
+  // decided, under the settings and the document's directives. Derived from the set again
+  // when its change count moved since they were last read.
+  const ReadingSwitches& Switches() const {
+    if (switchesChangeCount_ != policyChanges_ || !switchesDerived_) [[unlikely]]
+      DeriveSwitches();
+    return switches_;
+  }
 
   // ---- Special settings ----
   int GetRuleSet() const { return ruleSet_; }
@@ -260,6 +276,9 @@ class FileControl {
   const TableAnalysisPolicies* pGetDefaultTablePolicies() const { return defaultTablePolicies_.get(); }
   // Entries of the table-policy queue.
   int NumTabPolicy() const { return static_cast<int>(tablePolicyQueue_.size()); }
+  // The default "Document Title" built again, in the words the attached run gives it
+  // (PolicyContext::DocumentTitleWords), unless the title was set explicitly.
+  void RefreshDefaultDocumentTitle();
   // The run this set belongs to (not owned), or null. Above the policy layer the run is the
   // whole Context: pGetContext gives it where Context is a complete type.
   PolicyContext* pGetPolicyContext() const { return context_; }
@@ -313,8 +332,29 @@ class FileControl {
   // column 0. 1 when the column is (now) in the list; 0 under a rule set, when the list is
   // full, or when the column sits one off a neighbour or 12 or more right of its left one.
   int AcceptIndentPosition(int column, int& count, int (&positions)[kMaxPositions]);
+  // The steps of CalculatePolicies, in its order (see each in PolicyCalculation.cpp).
+  void WeighSectionsAtMargin(int report);
+  void WeighSimpleFile(int report);
+  void WeighLayout(int report);
+  void WeighBullets(int report);
+  void WeighParagraphs(int report);
   // Heading expectations and the per-level heading details ("Keep it simple" off only).
   void CalculateHeaderLevels(int report);
+  // The sums of the headings' and contents entries' commonest columns, the chapters a
+  // contents list names and whether a contents list is expected (WeighContentsList).
+  struct HeadingSums {
+    int headingTopSum = 0;
+    int contentsTopSum = 0;
+    int contentsChapters = 0;
+    int expectContents = 0;
+  };
+  // The steps of CalculateHeaderLevels, in its order.
+  HeadingSums WeighContentsList(int report);
+  void WeighHeadingKinds(int report, const HeadingSums& sums);
+  void WeighOutlineKinds(int report);
+  void WeighLevelColumns(int report, int expectContents);
+  void WeighSecondWords(int report, const HeadingSums& sums);
+  void WeighNumberForms(int expectContents, int headingTopSum);
   // How the document opens, from the analysis pass's census of its first lines, once the
   // running text's margin and edge are measured.
   void CalculateOpening(int report);
@@ -520,6 +560,11 @@ class FileControl {
   std::array<ListPolicy, kListPolicyCount> lists_;
   PolicyList policyList_;
   unsigned policyChanges_ = 0;
+  // The switches of the reading (Switches) and the change count they were derived at.
+  void DeriveSwitches() const;
+  mutable ReadingSwitches switches_;
+  mutable unsigned switchesChangeCount_ = 0;
+  mutable bool switchesDerived_ = false;
   DerivedReadRules derivedReadRules_;
   // Stand-ins handed out after a misuse was reported (see Int and its kin).
   struct SparePolicies {
@@ -548,6 +593,9 @@ class FileControl {
   int documentSectionsSet_ = 0;
   int linkDefinitionsRead_ = 0;
   int textCommandsLoaded_ = 0;
+  // The last line LoadPolicyLine refused repeated a policy set before (the file reader
+  // tells such a line from one whose setting is lost).
+  bool lastLineRepeated_ = false;
 
   ErrorHandler errorHandler_;
   std::unique_ptr<LinkDictionary> linkDictionary_;

@@ -19,6 +19,7 @@ void KeyValueLine::Reset() {
   result = 1;
   category = 0;
   missingValue = 0;
+  repeated = 0;
 }
 
 static bool EqualsNoCase(const TextString& text, const char* word) {

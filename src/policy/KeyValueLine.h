@@ -12,7 +12,7 @@ struct KeyValueLine {
   explicit KeyValueLine(ErrorHandler* lineHandler = nullptr);
 
   // Empties the three texts; repeat check 0, has value 1, the marks 0, result 1,
-  // category 0, missing value 0. The handler stays.
+  // category 0, missing value and repeated 0. The handler stays.
   void Reset();
 
   ErrorHandler* handler = nullptr;  // not owned
@@ -28,6 +28,7 @@ struct KeyValueLine {
   int result = 1;                   // 1 applied, 0 refused
   int category = 0;                 // category of the policy that took the line
   int missingValue = 0;             // refused for lack of a value
+  int repeated = 0;                 // refused as a repeat of a policy set before
 };
 
 // Splits a raw policy line into the record: resets it, stores the handler and the repeat

@@ -166,6 +166,7 @@ static void NoteHeadingsNotWeighed(FileControl& fc, PolicyContext& ctx, int repo
   const std::string reason = "not weighed in a \"simple\" file";
   const std::string evidence = "\"Keep it simple\" on";
   NoteReading(ctx, report, ReadingId::OutlineDepth, headings.outlineDepth, reason, evidence);
+  NoteReading(ctx, report, ReadingId::MarkedTitles, headings.markedTitles, reason, evidence);
   NoteReading(ctx, report, ReadingId::QuestionSections, headings.questionSections, reason,
               evidence);
   NoteReading(ctx, report, ReadingId::ChangelogEntries, headings.changelogEntries, reason,
@@ -279,6 +280,15 @@ static int OutlineDepth(const AnalysisStatistics& statistics) {
   return depth >= kFewestDepths ? depth : 0;
 }
 
+// Whether the document marks its titles at the margin ("# User Guide", "## Command Line"): two
+// such lines at least, and more than half of the marked lines set apart between blank lines,
+// as titles stand. A script's comments sit over their commands, a lone marked line is a note.
+static bool UsesMarkedTitles(const AnalysisStatistics& statistics) {
+  constexpr int kFewestTitles = 2;
+  return statistics.markedTitlesApart >= kFewestTitles &&
+         2 * statistics.markedTitlesApart > statistics.markedTitleLines;
+}
+
 // A list of questions numbered as sections: at least three of the numbered sections set apart
 // at the margin end as questions, and they are more than half of those sections. Their
 // titles are questions, so a section's text that runs over a few lines to its blank line is
@@ -313,48 +323,45 @@ static int WrappedHangs(const TextStats& reaches, int edge) {
   return wrapped;
 }
 
-void FileControl::CalculatePolicies(int report) {
-  if (context_ == nullptr) return;
+// Sections named in capitals at the margin over their text set in (a manual page): they
+// stand for the document when they make a good share of the paragraphs that open at the
+// margin, a third of them from three names on, half of them for two, so one line of another
+// kind (a running header above the first section) or one line less (the first section's
+// name) does not turn them off, while a glossary's terms among many other paragraphs at the
+// margin stay terms. A page that also names subsections set in a little over their text is
+// an outline of two levels, which a glossary is not: there the titles in other case at the
+// margin over their text set in are section names beside those in capitals (a module's
+// "Exportable Methods" between its "DESCRIPTION" and "AUTHOR").
+void FileControl::WeighSectionsAtMargin(int report) {
+  PolicyContext& ctx = *context_;
+  constexpr int kFewestNames = 2;
+  constexpr int kNamesForAThird = 3;
+  constexpr int kFewestSubsections = 2;
+  const AnalysisStatistics& statistics = ctx.Statistics;
+  const int capitals = statistics.marginSectionNames;
+  const int subsections = statistics.subsectionNames;
+  const int names = capitals + (capitals >= kFewestNames && subsections >= kFewestSubsections
+                                    ? statistics.marginTitlesInOtherCase
+                                    : 0);
+  const int paragraphs = statistics.marginParagraphs;
+  const int share = names >= kNamesForAThird ? 3 : 2;  // names make 1/share of paragraphs
+  headings_.sectionsAtMargin =
+      capitals >= kFewestNames && share * names >= paragraphs ? 1 : 0;
+  NoteReading(ctx, report, ReadingId::SectionsAtMargin, headings_.sectionsAtMargin,
+              "on from 3 names making a third, or 2 making half; titles in other case count "
+              "as names from 2 in capitals and 2 subsection names",
+              Counted({{"section names", capitals},
+                       {"paragraphs at the margin", paragraphs},
+                       {"titles in other case", statistics.marginTitlesInOtherCase},
+                       {"subsection names", subsections}}));
+}
+
+// Simple-file test: a short file with hardly any numbered headings or contents, and no
+// sections named at the margin.
+void FileControl::WeighSimpleFile(int report) {
   PolicyContext& ctx = *context_;
   CalculationStatistics st(ctx.Statistics);
   const int lines = st.lineLengths.GetSamples();  // L
-  if (report)
-    ctx.Reading.Clear();
-
-  // Sections named in capitals at the margin over their text set in (a manual page): they
-  // stand for the document when they make a good share of the paragraphs that open at the
-  // margin, a third of them from three names on, half of them for two, so one line of another
-  // kind (a running header above the first section) or one line less (the first section's
-  // name) does not turn them off, while a glossary's terms among many other paragraphs at the
-  // margin stay terms. A page that also names subsections set in a little over their text is
-  // an outline of two levels, which a glossary is not: there the titles in other case at the
-  // margin over their text set in are section names beside those in capitals (a module's
-  // "Exportable Methods" between its "DESCRIPTION" and "AUTHOR").
-  {
-    constexpr int kFewestNames = 2;
-    constexpr int kNamesForAThird = 3;
-    constexpr int kFewestSubsections = 2;
-    const AnalysisStatistics& statistics = ctx.Statistics;
-    const int capitals = statistics.marginSectionNames;
-    const int subsections = statistics.subsectionNames;
-    const int names = capitals + (capitals >= kFewestNames && subsections >= kFewestSubsections
-                                      ? statistics.marginTitlesInOtherCase
-                                      : 0);
-    const int paragraphs = statistics.marginParagraphs;
-    const int share = names >= kNamesForAThird ? 3 : 2;  // names make 1/share of paragraphs
-    headings_.sectionsAtMargin =
-        capitals >= kFewestNames && share * names >= paragraphs ? 1 : 0;
-    NoteReading(ctx, report, ReadingId::SectionsAtMargin, headings_.sectionsAtMargin,
-                "on from 3 names making a third, or 2 making half; titles in other case count "
-                "as names from 2 in capitals and 2 subsection names",
-                Counted({{"section names", capitals},
-                         {"paragraphs at the margin", paragraphs},
-                         {"titles in other case", statistics.marginTitlesInOtherCase},
-                         {"subsection names", subsections}}));
-  }
-
-  // Simple-file test: a short file with hardly any numbered headings or contents, and no
-  // sections named at the margin.
   if (ruleSet_ != 1 && ruleSet_ != 2) {
     const int n1 = st.headings[0].indents.GetSamples();
     const int n2 = st.headings[1].indents.GetSamples();
@@ -401,7 +408,14 @@ void FileControl::CalculatePolicies(int report) {
                    (kinds.capitalised ? ", headings in capitals in a pattern" : "") +
                    (changelog ? ", changelog entries" : ""));
   }
+}
 
+// The page: its width, the running text's margin and edge, how the document opens, double
+// spacing, justification and the indent positions.
+void FileControl::WeighLayout(int report) {
+  PolicyContext& ctx = *context_;
+  CalculationStatistics st(ctx.Statistics);
+  const int lines = st.lineLengths.GetSamples();  // L
   // Page width from the 99th percentile of the line lengths.
   const int width = st.lineLengths.Percentile(99) + 1;
   Int(PolicyId::PageWidth).value = (width < 50 || width > 132) ? 80 : width;
@@ -447,14 +461,13 @@ void FileControl::CalculatePolicies(int report) {
     AcceptIndentPosition(entry.value, indent_.count, indent_.positions);
   });
   indent_.present = indent_.count > 0 ? 1 : 0;
+}
 
-  if (!GetInt(PolicyId::KeepItSimple))
-    CalculateHeaderLevels(report);
-  else
-    NoteHeadingsNotWeighed(*this, ctx, report);
-  DetectCharacterSet(report);
-
-  // Bullets: the frequent bullet characters, less those that mostly start other things.
+// Bullets: the frequent bullet characters, less those that mostly start other things, and the
+// numbered, lettered and roman numeral bullets.
+void FileControl::WeighBullets(int report) {
+  PolicyContext& ctx = *context_;
+  CalculationStatistics st(ctx.Statistics);
   static constexpr std::string_view kNotBullets =
       "\"$():=O[]y{}\xC0\xC1\xC8\xC9\xCE\xE0\xE1\xE8\xE9\xEE";
   bulletChars_.count = 0;
@@ -503,7 +516,14 @@ void FileControl::CalculatePolicies(int report) {
   NoteSwitch(*this, ctx, report, ReadingId::RomanNumeralBullets,
              PolicyId::ExpectRomanNumeralBullets, "on from 3",
              Counted({{"roman numeral bullets", st.romanBullets}}));
+}
 
+// The marks of definitions, the paragraph offset, blank lines between paragraphs, hanging
+// paragraphs and code samples.
+void FileControl::WeighParagraphs(int report) {
+  PolicyContext& ctx = *context_;
+  CalculationStatistics st(ctx.Statistics);
+  const int lines = st.lineLengths.GetSamples();  // L
   // Definition markers: a character mostly seen in definitions marks them.
   definitionChars_.dashAccepted = 0;
   definitionChars_.colonAccepted = 0;
@@ -558,6 +578,25 @@ void FileControl::CalculatePolicies(int report) {
   }
   NoteSwitch(*this, ctx, report, ReadingId::CodeSamples, PolicyId::ExpectCodeSamples,
              "on from one code line in 30", Counted({{"code lines", st.codeLines}, {"lines", lines}}));
+}
+
+void FileControl::CalculatePolicies(int report) {
+  if (context_ == nullptr) return;
+  PolicyContext& ctx = *context_;
+  if (report)
+    ctx.Reading.Clear();
+
+  WeighSectionsAtMargin(report);
+  WeighSimpleFile(report);
+  WeighLayout(report);
+  if (!GetInt(PolicyId::KeepItSimple))
+    CalculateHeaderLevels(report);
+  else
+    NoteHeadingsNotWeighed(*this, ctx, report);
+  DetectCharacterSet(report);
+
+  WeighBullets(report);
+  WeighParagraphs(report);
 
   SetBoolValue(*this, PolicyId::AddNavigationBar,
                GetInt(PolicyId::SplitLevel) > 0 || GetInt(PolicyId::SplitAtPageMarkers));
@@ -760,12 +799,10 @@ static bool ChaptersAreStepsUnderOtherHeadings(const AnalysisStatistics& statist
          2 * statistics.chapterRestarts > chapters;
 }
 
-void FileControl::CalculateHeaderLevels(int report) {
-  if (context_ == nullptr) return;
+// Whether a contents list is to be expected, with the sums the later steps weigh.
+FileControl::HeadingSums FileControl::WeighContentsList(int report) {
   CalculationStatistics st(context_->Statistics);
   const std::array<int, 6>& sections = st.levelZeroSections;
-
-  // Whether a contents list is to be expected.
   int headingTopSum = 0;   // Fh
   int contentsTopSum = 0;  // Fc
   int pairedContents = 0;  // S
@@ -804,8 +841,17 @@ void FileControl::CalculateHeaderLevels(int report) {
                        {"chapters", n1},
                        {"listed chapters", contentsChapters},
                        {"titled lists", context_->Statistics.titledContentsLists}}));
+  return {headingTopSum, contentsTopSum, contentsChapters, expectContents};
+}
 
-  // Which kinds of heading the document uses.
+// Which kinds of heading the document uses.
+void FileControl::WeighHeadingKinds(int report, const HeadingSums& sums) {
+  CalculationStatistics st(context_->Statistics);
+  const std::array<int, 6>& sections = st.levelZeroSections;
+  const int n1 = st.headings[0].indents.GetSamples();
+  const int headingTopSum = sums.headingTopSum;
+  const int contentsTopSum = sums.contentsTopSum;
+  const int contentsChapters = sums.contentsChapters;
   const int numbered = st.numberedHeadings;
   const int underlined = st.underlinedHeadings;
   const int capitalised = st.capitalisedHeadings;
@@ -878,7 +924,10 @@ void FileControl::CalculateHeaderLevels(int report) {
     if (row.field >= ReadingId::NumberedHeadings && row.field <= ReadingId::MailHeadings)
       NoteSwitch(*this, *context_, report, row.field, row.policy, why, counts);
   }
+}
 
+// The outline of marks at the margin, numbered sections that are questions, changelog entries.
+void FileControl::WeighOutlineKinds(int report) {
   headings_.outlineDepth = OutlineDepth(context_->Statistics);
   if (report) {
     const AnalysisStatistics& statistics = context_->Statistics;
@@ -888,6 +937,15 @@ void FileControl::CalculateHeaderLevels(int report) {
     NoteReading(*context_, report, ReadingId::OutlineDepth, headings_.outlineDepth,
                 "on from 3 depths, each mark used twice, none leaping a depth",
                 "marks per depth " + marks + ", leaps " + std::to_string(statistics.outlineLeaps));
+  }
+  headings_.markedTitles = UsesMarkedTitles(context_->Statistics) ? 1 : 0;
+  if (report) {
+    const AnalysisStatistics& statistics = context_->Statistics;
+    NoteReading(*context_, report, ReadingId::MarkedTitles, headings_.markedTitles,
+                "on from 2 title marks at the margin set apart between blank lines, more than "
+                "half of the lines so marked",
+                "marked lines " + std::to_string(statistics.markedTitleLines) + ", set apart " +
+                    std::to_string(statistics.markedTitlesApart));
   }
   headings_.questionSections = SectionsAreQuestions(context_->Statistics) ? 1 : 0;
   headings_.changelogEntries = EntriesAreChangelog(context_->Statistics) ? 1 : 0;
@@ -903,9 +961,11 @@ void FileControl::CalculateHeaderLevels(int report) {
                 "entries " + std::to_string(statistics.changelogEntries) + ", closing lines " +
                     std::to_string(statistics.changelogTrailers));
   }
+}
 
-
-  // Per-level columns of headings and contents entries.
+// Per-level columns of headings and contents entries.
+void FileControl::WeighLevelColumns(int report, int expectContents) {
+  CalculationStatistics st(context_->Statistics);
   HeadDetails* heads = headings_.headings;
   HeadDetails* contents = headings_.contents;
   int highest = headings_.count;
@@ -969,8 +1029,15 @@ void FileControl::CalculateHeaderLevels(int report) {
                 Counted({{"headings", st.headings[i].indents.GetSamples()},
                          {"contents entries", st.contents[i].indents.GetSamples()}}));
   }
+}
 
-  // Second-word headings: a level whose headings mostly share a leading word.
+// Second-word headings: a level whose headings mostly share a leading word.
+void FileControl::WeighSecondWords(int report, const HeadingSums& sums) {
+  CalculationStatistics st(context_->Statistics);
+  const std::array<int, 6>& sections = st.levelZeroSections;
+  const int contentsChapters = sums.contentsChapters;
+  HeadDetails* heads = headings_.headings;
+  HeadDetails* contents = headings_.contents;
   SetBoolValue(*this, PolicyId::ExpectSecondWordHeadings, 0);
   // The count starts at -1, so one chapter "2" after a blank line leaves it at 0: that weighs
   // like none seen rather than ruling second-word headings out.
@@ -1007,7 +1074,13 @@ void FileControl::CalculateHeaderLevels(int report) {
   };
   weighSecondWords(heads, st.headings);
   weighSecondWords(contents, st.contents);
+}
 
+// Numbered paragraphs below the first level, and the characters around heading numbers.
+void FileControl::WeighNumberForms(int expectContents, int headingTopSum) {
+  CalculationStatistics st(context_->Statistics);
+  HeadDetails* heads = headings_.headings;
+  HeadDetails* contents = headings_.contents;
   // Numbered paragraphs below the first level.
   for (int i = 1; i < kHeadingLevels; ++i) {
     const HeadingLevelStats& h = st.headings[i];
@@ -1045,6 +1118,16 @@ void FileControl::CalculateHeaderLevels(int report) {
       if (letterAfter) records[i].trailingX = 1;
     }
   }
+}
+
+void FileControl::CalculateHeaderLevels(int report) {
+  if (context_ == nullptr) return;
+  const HeadingSums sums = WeighContentsList(report);
+  WeighHeadingKinds(report, sums);
+  WeighOutlineKinds(report);
+  WeighLevelColumns(report, sums.expectContents);
+  WeighSecondWords(report, sums);
+  WeighNumberForms(sums.expectContents, sums.headingTopSum);
 }
 
 // ---- DetectCharacterSet ----

@@ -92,6 +92,9 @@ class PolicyContext {
   StyleSheet Styles;
   int CodeLocation = kLocationNone;
   LogErrorHandler LogHandler;
+  // The words of the default document title in the interface language, the in-line tag
+  // names FILENAME, TIMESTAMP and VERSION among them; empty for the English words.
+  TextString DocumentTitleWords;
 
  private:
   int productId_;

@@ -27,8 +27,10 @@ int PolicyEntry::Write(TextFile& out, int all) const {
 
 int PolicyEntry::ParseLine(KeyValueLine& line) const {
   switch (type) {
-    case kIntPolicy:
-      return ParseIntPolicyLine(line, *static_cast<IntPolicy*>(policy), -1, -1);
+    case kIntPolicy: {
+      auto& number = *static_cast<IntPolicy*>(policy);
+      return ParseIntPolicyLine(line, number, number.minimum, number.maximum);
+    }
     case kBoolPolicy:
       return ParseBoolPolicyLine(line, *static_cast<BoolPolicy*>(policy));
     case kTextPolicy:

@@ -19,7 +19,7 @@ struct PolicyEntry {
 
   // The kind's line writer; 0 when the file refused the line.
   int Write(TextFile& out, int all) const;
-  // The kind's line parser (an Int without range); 1 when the policy took the line.
+  // The kind's line parser (an Int within its range); 1 when the policy took the line.
   int ParseLine(KeyValueLine& line) const;
   // Value and set mark from another entry of the same kind; another kind changes nothing.
   void CopyFrom(const PolicyEntry& other) const;

@@ -1,6 +1,9 @@
 #include "policy/PolicyFileReader.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "text/PathUtils.h"
 #include "text/Statement.h"
 #include "text/StatementFile.h"
+#include "text/TextFile.h"
 
 // ---- Shared helpers ----
 
@@ -95,12 +99,13 @@ static bool ReadDecimal(std::string_view text, int& out) {
     ++i;
   }
   if (i == text.size()) return false;
+  const long long limit = negative ? 2147483648LL : 2147483647LL;
   long long value = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
-    if (value > 2147483647LL) return false;
+    if (value > limit) return false;
   }
   out = static_cast<int>(negative ? -value : value);
   return true;
@@ -130,17 +135,36 @@ static void Report(FileControl& fc, const char* first, const char* second, const
 }
 
 // Up to six blank-separated numbers of value into positions (the rest -1); stops at the
-// first field that is not a number. Returns how many were read.
-static int ReadPositions(const TextString& value, int (&positions)[FileControl::kMaxPositions]) {
-  for (int& position : positions) position = -1;
+// first field that is not a number. Returns how many were read; -1, with the number in
+// refused, when one is outside kPositionRange (positions then stay as they were).
+static int ReadPositions(const TextString& value, int (&positions)[FileControl::kMaxPositions],
+                         int& refused) {
+  int read[FileControl::kMaxPositions];
+  for (int& position : read) position = -1;
   int count = 0;
   while (count < FileControl::kMaxPositions) {
     int number = 0;
     if (!ReadDecimal(WordAt(value, count), number)) break;
-    positions[count] = number;
+    if (number < kPositionRange.minimum || number > kPositionRange.maximum) {
+      refused = number;
+      return -1;
+    }
+    read[count] = number;
     ++count;
   }
+  std::copy(std::begin(read), std::end(read), std::begin(positions));
   return count;
+}
+
+// Outcome of a special key offered a line.
+enum class SpecialResult { kNotTaken, kTaken, kInvalid };
+
+// A list of positions with a number outside kPositionRange is refused whole, and said so.
+static SpecialResult RefusePosition(FileControl& fc, int number, std::string_view key) {
+  const TextString message =
+      OutOfRangeMessage(number, kPositionRange.minimum, kPositionRange.maximum, key);
+  fc.ReportMessage(message.GetText(), 10);
+  return SpecialResult::kInvalid;
 }
 
 // Appends every blank-separated word of value to list.
@@ -154,19 +178,20 @@ static void AppendWords(const TextString& value, StringList& list) {
   }
 }
 
-// Outcome of a special key offered a line.
-enum class SpecialResult { kNotTaken, kTaken, kInvalid };
-
 static SpecialResult TakeIndentPositions(FileControl& fc, const TextString& line,
                                          const TextString& value) {
-  if (!line.ContainsNoCase("Indent position(s)")) return SpecialResult::kNotTaken;
+  static constexpr std::string_view kKey = "Indent position(s)";
+  if (!line.ContainsNoCase(kKey.data())) return SpecialResult::kNotTaken;
   FileControl::IndentPositions& indent = fc.GetIndentPositions();
   if (line.ContainsNoCase("none")) {
     indent.present = 0;
     indent.count = 0;
     for (int& position : indent.positions) position = -1;
   } else {
-    indent.count = ReadPositions(value, indent.positions);
+    int refused = 0;
+    const int count = ReadPositions(value, indent.positions, refused);
+    if (count < 0) return RefusePosition(fc, refused, kKey);
+    indent.count = count;
     indent.present = 1;
   }
   indent.setExplicitly = 1;
@@ -175,13 +200,17 @@ static SpecialResult TakeIndentPositions(FileControl& fc, const TextString& line
 
 static SpecialResult TakeHangingPositions(FileControl& fc, const TextString& line,
                                           const TextString& value) {
-  if (!line.ContainsNoCase("Hanging paragraph position(s)")) return SpecialResult::kNotTaken;
+  static constexpr std::string_view kKey = "Hanging paragraph position(s)";
+  if (!line.ContainsNoCase(kKey.data())) return SpecialResult::kNotTaken;
   FileControl::HangingPositions& hanging = fc.GetHangingPositions();
   if (line.ContainsNoCase("none")) {
     hanging.count = 0;
     for (int& position : hanging.positions) position = -1;
   } else {
-    hanging.count = ReadPositions(value, hanging.positions);
+    int refused = 0;
+    const int count = ReadPositions(value, hanging.positions, refused);
+    if (count < 0) return RefusePosition(fc, refused, kKey);
+    hanging.count = count;
   }
   hanging.setExplicitly = 1;
   return SpecialResult::kTaken;
@@ -449,6 +478,7 @@ static int FinishLine(int result, const TextString& line, const TextString& valu
 int FileControl::LoadPolicyLine(TextString& line, int& category, int repeatCheck,
                                 TextString* diagnostic) {
   category = 0;
+  lastLineRepeated_ = false;
   CollapseBlanksOutsideQuotes(line);
   line.Trim();
   const TextString noValue;
@@ -578,6 +608,7 @@ int FileControl::LoadPolicyLine(TextString& line, int& category, int repeatCheck
     return FinishLine(result, line, value, diagnostic);
   }
   category = kv.category;
+  lastLineRepeated_ = kv.repeated != 0;
   if (!kv.result) return FinishLine(kPolicyLineInvalid, line, value, diagnostic);
   if (takenBy != nullptr) ApplyAfterEffects(*this, takenBy->id, line);
   return FinishLine(kPolicyLineDone, line, value, diagnostic);
@@ -594,21 +625,11 @@ static void ReportReadFailure(FileControl& fc, const TextString& message, TextSt
   result = 0;
 }
 
-static void ReportOpenFailure(FileControl& fc, const TextString& name, TextString* errorText,
-                              int& result) {
-  TextString message("** Failed to open policy include file ");
-  message.Append(name);
-  message.Append(" ***");
-  ReportReadFailure(fc, message, errorText, result);
-}
-
-// True when name can be opened for reading (probed with a reader of its own, so the file
-// being read is not disturbed).
-static bool CanOpenForRead(const TextString& name) {
-  TextFile probe;
-  if (!probe.OpenForRead(name.GetText(), 0)) return false;
-  probe.CloseAll();
-  return true;
+// Why a policy file to include or switch to did not open: "not found" for a name that
+// nothing bears, else the reason of the open (error, an errno or a FileRefusal).
+static std::string OpenFailureReason(ConfigFileCheck check, int error) {
+  if (check == ConfigFileCheck::kMissing) return ConfigFileProblem(check);
+  return DescribeFileError(error);
 }
 
 // The files on the reader's stack as this read knows them: the name each was opened under and
@@ -644,6 +665,12 @@ class IncludeTrail {
       if (IsSameExistingFile(entry.name.GetText(), name.GetText())) return true;
     }
     return false;
+  }
+
+  // The name of the file the statement just read comes from; empty when not known.
+  const TextString& TopName() const {
+    static const TextString kNone;
+    return entries_.empty() ? kNone : entries_.back().name;
   }
 
   // "Line N of <file>" for the statement just read; empty when its file is not known.
@@ -694,11 +721,32 @@ static void ReportRefusal(FileControl& fc, const IncludeTrail& trail, const char
   ReportReadFailure(fc, message, errorText, result);
 }
 
-// "<what> is <why>: " for a file that CheckConfigFile refuses.
-static TextString RefusalReason(const char* what, ConfigFileCheck check) {
+// "** Failed to open <what> <name> - <reason>, <verb> at line N of <file> ***": a policy
+// file to include (what "policy include file") or to switch to that did not open.
+static void ReportOpenFailure(FileControl& fc, const IncludeTrail& trail, const char* what,
+                              const TextString& name, const std::string& reason,
+                              const char* verb, TextString* errorText, int& result) {
+  TextString message("** Failed to open ");
+  message.Append(what);
+  message.AppendChar(' ');
+  message.Append(name);
+  message.Append(" - ");
+  message.Append(reason.c_str());
+  trail.AppendWhere(verb, message);
+  message.Append(" ***");
+  ReportReadFailure(fc, message, errorText, result);
+}
+
+// "<what> is <why>: " for a file that OpenConfigInclude refuses to the file the statement
+// just read comes from.
+static TextString RefusalReason(const char* what, ConfigFileCheck check,
+                                const IncludeTrail& trail) {
   TextString reason(what);
   reason.Append(" is ");
-  reason.Append(ConfigFileProblem(check));
+  if (check == ConfigFileCheck::kNotReadableByOwner)
+    reason.Append(NotReadableByOwnerOf(trail.TopName().GetText()).c_str());
+  else
+    reason.Append(ConfigFileProblem(check));
   reason.Append(": ");
   return reason;
 }
@@ -712,14 +760,15 @@ enum class IncludeResult { kOpened, kNotOpened, kRefused, kTooDeep, kBeingRead }
 
 // An include is refused when its file is already open on the stack under any name (it would
 // include itself again and again), when the nesting is at its limit, or when the name is not
-// an ordinary file of a size settings may have (CheckConfigFile; refused tells why); the
-// file is checked before the open, so a pipe cannot block the read.
+// an ordinary file of a size settings may have that its includer's owner could read
+// (OpenConfigInclude; refused tells why); the file is checked before the open, so a pipe
+// cannot block the read.
 static IncludeResult OpenInclude(StatementFile& file, IncludeTrail& trail, const TextString& name,
                                  ConfigFileCheck& refused) {
   if (file.GetFileCount() >= kMaxPolicyIncludeDepth) return IncludeResult::kTooDeep;
   if (name.IsEmpty()) return IncludeResult::kNotOpened;
   if (trail.Holds(file, name)) return IncludeResult::kBeingRead;
-  if (!OpenConfigFile(file, name, refused))
+  if (!OpenConfigInclude(file, name, false, refused))
     return IsRefused(refused) ? IncludeResult::kRefused : IncludeResult::kNotOpened;
   trail.Included(name);
   return IncludeResult::kOpened;
@@ -732,7 +781,8 @@ static void AsFolder(const TextString& text, TextString& folder) {
   if (!folder.IsEmpty() && last != '/' && last != '\\') folder.AppendChar('/');
 }
 
-int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int loadConfigFiles) {
+int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int loadConfigFiles,
+                                int* notWhole) {
   PolicyContext* ctx = context_;
   const int savedLocation = ctx != nullptr ? ctx->CodeLocation : kLocationNone;
   if (ctx != nullptr) {
@@ -756,7 +806,9 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
   // A policy line is read whole up to the longest setting: no window of lines holds it.
   file.SetMaxStatementLength(StatementFile::kMaxSettingStatementLength);
 
+  // result counts every failure but the repeated keys, which repeated notes.
   int result = 1;
+  bool repeated = false;
   IncludeTrail trail(file);
   Statement statement;
   TextString line;
@@ -789,21 +841,24 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
     if (line.ContainsNoCase("Switch to file")) {
       if (IsNoneWord(value)) continue;
       ResolvePolicyFileName(folder, value, name);
-      const ConfigFileCheck check = CheckConfigFile(name);
-      if (!value.IsEmpty() && IsRefused(check)) {
-        ReportRefusal(*this, trail, RefusalReason("Policy file to switch to", check).GetText(),
-                      name, "named", errorText, result);
-        continue;
-      }
       // A switch replaces the file being read, so it is made only when the new file opens
       // and is not one already being read; otherwise the rest of this file is still read.
       if (!value.IsEmpty() && trail.Holds(file, name)) {
         ReportRefusal(*this, trail, kIncludeLoopReason, name, "named", errorText, result);
         continue;
       }
-      if (value.IsEmpty() || !CanOpenForRead(name) ||
-          !file.ReopenTop(name.GetText())) {
-        ReportOpenFailure(*this, name, errorText, result);
+      ConfigFileCheck check = ConfigFileCheck::kMissing;
+      if (value.IsEmpty() || !OpenConfigInclude(file, name, true, check)) {
+        if (IsRefused(check)) {
+          ReportRefusal(*this, trail,
+                        RefusalReason("Policy file to switch to", check, trail).GetText(), name,
+                        "named", errorText, result);
+          continue;
+        }
+        const std::string reason = value.IsEmpty() ? std::string("no file named")
+                                                   : OpenFailureReason(check, file.GetOpenError());
+        ReportOpenFailure(*this, trail, "policy file to switch to", name, reason, "named",
+                          errorText, result);
         continue;
       }
       trail.Switched(name);
@@ -826,12 +881,18 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
       switch (opened) {
         case IncludeResult::kOpened:
           break;
-        case IncludeResult::kNotOpened:
-          ReportOpenFailure(*this, name, errorText, result);
+        case IncludeResult::kNotOpened: {
+          const std::string reason = value.IsEmpty()
+                                         ? std::string("no file named")
+                                         : OpenFailureReason(refused, file.GetOpenError());
+          ReportOpenFailure(*this, trail, "policy include file", name, reason, "included",
+                            errorText, result);
           break;
+        }
         case IncludeResult::kRefused:
-          ReportRefusal(*this, trail, RefusalReason("Policy include file", refused).GetText(),
-                        name, "included", errorText, result);
+          ReportRefusal(*this, trail,
+                        RefusalReason("Policy include file", refused, trail).GetText(), name,
+                        "included", errorText, result);
           break;
         case IncludeResult::kBeingRead:
           ReportRefusal(*this, trail, kIncludeLoopReason, name, "included", errorText, result);
@@ -861,8 +922,13 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
       continue;
     }
     if (explained) {
-      if (errorText != nullptr) errorText->Assign(GetLastMessage());
-      result = 0;
+      // A repeat does not hide a failure that loses a setting.
+      if (errorText != nullptr && (!lastLineRepeated_ || result == 1))
+        errorText->Assign(GetLastMessage());
+      if (lastLineRepeated_)
+        repeated = true;
+      else
+        result = 0;
       continue;
     }
     TextString message("POLICY: Ignored - \\");
@@ -871,6 +937,12 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
     SetMessagePlace(place);
     ReportReadFailure(*this, message, errorText, result);
     ClearMessagePlace();
+    // The caller names the line too, in a file that may hold many alike.
+    if (errorText != nullptr && !place.IsEmpty()) {
+      errorText->Assign(place);
+      errorText->Append(" - ");
+      errorText->Append(message);
+    }
   }
 
   if (loadConfigFiles) {
@@ -882,5 +954,6 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
   }
   ApplyDerivedDefaults(1, 0);
   if (ctx != nullptr) ctx->CodeLocation = savedLocation;
-  return result;
+  if (notWhole != nullptr) *notWhole = result == 0 ? 1 : 0;
+  return repeated ? 0 : result;
 }

@@ -64,8 +64,10 @@ class PolicyFileWriter {
     Line(name);
     Line("");
   }
-  void Special(const char* key, const char* value) {
+  // A special line; one of a setting nobody set is written behind the not-set mark.
+  void Special(const char* key, const char* value, bool set) {
     FormatSpecialLine(key, value, text_);
+    if (!set) MarkNotSet(text_);
     Line(text_.GetText());
   }
 
@@ -173,7 +175,7 @@ void PolicyFileWriter::WriteRuleSet() {
     fc_.ReportMessage("UNSUPPORTED CASE: Unexpected Rule Set", 10);
     return;
   }
-  Special("Rule set to be used", kRuleSetNames[code]);
+  Special("Rule set to be used", kRuleSetNames[code], fc_.IsRuleSetSet() != 0);
 }
 
 // Writes the definition characters. A set that accepts only one of the two characters is
@@ -183,13 +185,15 @@ void PolicyFileWriter::WriteDefinitionChars() {
   const FileControl::DefinitionChars& chars = fc_.GetDefinitionChars();
   if (!all_ && !chars.setExplicitly) return;
   constexpr const char* kKey = "Definition Char";
+  const bool set = chars.setExplicitly;
   if (!chars.dashAccepted && !chars.colonAccepted) {
-    Special(kKey, "(none)");
+    Special(kKey, "(none)", set);
     return;
   }
-  if (chars.dashAccepted != chars.colonAccepted) Special(kKey, "(none)");
-  if (chars.dashAccepted) Special(kKey, chars.dashStrong ? "'-' (strong) " : "'-' (weak)");
-  if (chars.colonAccepted) Special(kKey, chars.colonStrong ? "':' (strong) " : "':' (weak) ");
+  if (chars.dashAccepted != chars.colonAccepted) Special(kKey, "(none)", set);
+  if (chars.dashAccepted) Special(kKey, chars.dashStrong ? "'-' (strong) " : "'-' (weak)", set);
+  if (chars.colonAccepted)
+    Special(kKey, chars.colonStrong ? "':' (strong) " : "':' (weak) ", set);
 }
 
 static void AppendPositions(const int* positions, int count, TextString& out) {
@@ -212,17 +216,19 @@ void PolicyFileWriter::WriteGeneralAnalysis() {
   if (all_ || indent.setExplicitly) {
     if (indent.present) {
       AppendPositions(indent.positions, indent.count, positions);
-      Special("Indent position(s)", positions.GetText());
+      Special("Indent position(s)", positions.GetText(), indent.setExplicitly);
     } else {
-      Special("Indent position(s)", "(none)");
+      Special("Indent position(s)", "(none)", indent.setExplicitly);
     }
   }
+  // The positions are written while "Look for hanging paragraphs" is off too: the file
+  // keeps what the set holds, and the switch says whether it is used.
   if (all_ || hanging.setExplicitly) {
-    if (fc_.GetInt(PolicyId::LookForHangingParagraphs) && hanging.count > 0) {
+    if (hanging.count > 0) {
       AppendPositions(hanging.positions, hanging.count, positions);
-      Special("Hanging paragraph position(s)", positions.GetText());
+      Special("Hanging paragraph position(s)", positions.GetText(), hanging.setExplicitly);
     } else {
-      Special("Hanging paragraph position(s)", "(none)");
+      Special("Hanging paragraph position(s)", "(none)", hanging.setExplicitly);
     }
   }
   if (all_ || chars.setExplicitly || fc_.IsSet(PolicyId::SearchForDefinitions)) {
@@ -246,15 +252,18 @@ void PolicyFileWriter::WriteHeadings() {
       Policy(row, all_);
 
   if (!all_ && !headings.setExplicitly && !secondWordSet) return;
-  Policy(GetPolicyRow(PolicyId::ExpectSecondWordHeadings), 1);
+  Policy(GetPolicyRow(PolicyId::ExpectSecondWordHeadings), secondWordSet ? 1 : all_);
   if (!all_ && !headings.setExplicitly) return;
   Blank();
   const int count = headings.count < 0 ? 0
                     : headings.count > FileControl::kHeadingLevels ? FileControl::kHeadingLevels
                                                                    : headings.count;
+  // Levels worked out for the document are written behind the not-set mark, each line.
+  const bool set = headings.setExplicitly;
   TextString line("We have ");
   line.AppendNumber('1', count, 0);
   line.Append("  recognised headings");
+  if (!set) MarkNotSet(line);
   Line(line.GetText());
   TextString form;
   for (const bool contents : {false, true}) {
@@ -264,6 +273,7 @@ void PolicyFileWriter::WriteHeadings() {
       line.Append(" = ");
       (void)(contents ? headings.contents : headings.headings)[i].Format(i, form);
       line.Append(form);
+      if (!set) MarkNotSet(line);
       Line(line.GetText());
     }
   }
@@ -338,7 +348,8 @@ void PolicyFileWriter::WriteAll() {
         if (i > 0) groups.AppendChar(' ');
         groups.Append(list.GetItem(i)->text);
       }
-      Special("Recognised USENET groups", groups.IsEmpty() ? "(none)" : groups.GetText());
+      Special("Recognised USENET groups", groups.IsEmpty() ? "(none)" : groups.GetText(),
+              usenetSet);
     }
   }
 
@@ -357,7 +368,8 @@ void PolicyFileWriter::WriteAll() {
         if (i > 0) names.AppendChar(' ');
         names.Append(list.GetItem(i)->text);
       }
-      Special("Include document section(s)", names.IsEmpty() ? "(none)" : names.GetText());
+      Special("Include document section(s)", names.IsEmpty() ? "(none)" : names.GetText(),
+              sectionsSet);
     }
   }
 

@@ -22,6 +22,8 @@ static constexpr bool RowsFollowIds() {
 }
 static_assert(RowsFollowIds(), "kPolicyRows must be in PolicyId order");
 
+static_assert(EveryIntHasARange(kPolicyRows), "every Int row needs the range of the numbers it takes");
+
 std::span<const PolicyRow> PolicyRows() { return kPolicyRows; }
 
 static constexpr std::string_view kSectionNames[] = {

@@ -327,6 +327,14 @@ enum class PolicyId : std::uint16_t {
 };
 inline constexpr std::size_t kPolicyCount = 248;
 
+// The numbers an Int policy takes from a policy line, both ends included; a number outside is
+// refused ("POLICY: Ignored - Value ... is outside allowed range (min:max) for <key>") and the
+// policy keeps its value. "(none)" stands for -1 and is taken whatever the range.
+struct IntRange {
+  int minimum = 0;
+  int maximum = 0;
+};
+
 struct PolicyRow {
   PolicyId id;
   std::string_view key;   // exactly as registered (the 12-point spelling for the fonts)
@@ -337,6 +345,7 @@ struct PolicyRow {
   std::string_view rtfDefaultText;  // Font: the 10-point set used for RTF output
   std::string_view rtfKey;          // Font: the key registered with the 10-point set
   std::string_view choices;         // List: comma-separated choices
+  IntRange range;                   // Int: the numbers a policy line may give it
   PolicyFileSection section;
   PolicyWriteRule writeRule;
   PolicyReadRule readRule;
@@ -368,6 +377,16 @@ constexpr std::size_t CountKind(const std::array<Row, N>& rows, PolicyKind kind)
   std::size_t n = 0;
   for (const Row& row : rows) n += row.kind == kind ? 1 : 0;
   return n;
+}
+
+// True when every Int row of a table of rows has a range (minimum below maximum), so that no
+// policy line can give it a number the conversion cannot compute with.
+template <class Row, std::size_t N>
+constexpr bool EveryIntHasARange(const std::array<Row, N>& rows) {
+  for (const Row& row : rows) {
+    if (row.kind == PolicyKind::Int && row.range.minimum >= row.range.maximum) return false;
+  }
+  return true;
 }
 
 // Every registered policy in registration order; PolicyRows()[i].id == PolicyId(i).

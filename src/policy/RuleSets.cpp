@@ -215,9 +215,10 @@ static constexpr PolicyId kFontPolicies[] = {PolicyId::DefaultFont, PolicyId::He
                                              PolicyId::TableOfContentsFont, PolicyId::TableFont,
                                              PolicyId::FixedFont};
 
+// A font set to none names no font: it is as if not set.
 static bool IsAnyFontSet(const FileControl& fc) {
   for (const PolicyId id : kFontPolicies) {
-    if (fc.IsSet(id)) return true;
+    if (fc.IsSet(id) && !fc.GetText(id).IsEmpty()) return true;
   }
   return false;
 }

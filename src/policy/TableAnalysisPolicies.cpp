@@ -11,34 +11,39 @@
 #include "text/TextFile.h"
 
 using T = TablePolicyId;
+using policy_rows::kColumns;
+using policy_rows::kTableFactors;
+using policy_rows::kTableHeaders;
+using policy_rows::kTableSpacing;
 
-static constexpr TablePolicyRow IntRow(T id, std::string_view key, int category, int value) {
-  return {id, key, PolicyKind::Int, category, value, {}, 0};
+static constexpr TablePolicyRow IntRow(T id, std::string_view key, int category, int value,
+                                       IntRange range) {
+  return {id, key, PolicyKind::Int, category, value, {}, 0, range};
 }
 static constexpr TablePolicyRow BoolRow(T id, std::string_view key, int category, int value) {
-  return {id, key, PolicyKind::Bool, category, value, {}, 0};
+  return {id, key, PolicyKind::Bool, category, value, {}, 0, {}};
 }
 static constexpr TablePolicyRow AlignRow(T id, std::string_view key, int category, int value) {
-  return {id, key, PolicyKind::Align, category, value, {}, 0};
+  return {id, key, PolicyKind::Align, category, value, {}, 0, {}};
 }
 static constexpr TablePolicyRow TextRow(T id, std::string_view key, int category,
                                         std::string_view text) {
-  return {id, key, PolicyKind::Text, category, 0, text, 0};
+  return {id, key, PolicyKind::Text, category, 0, text, 0, {}};
 }
 static constexpr TablePolicyRow ColourRow(T id, std::string_view key, int category,
                                           std::string_view text) {
-  return {id, key, PolicyKind::Colour, category, 0, text, 0};
+  return {id, key, PolicyKind::Colour, category, 0, text, 0, {}};
 }
 
 // Keys and defaults are string literals, so their data() is NUL-terminated.
 static constexpr TablePolicyRow kRawTablePolicyRows[] = {
     AlignRow(T::CellAlignment, "Default TABLE cell alignment", 4, 0),
     AlignRow(T::Alignment, "Default TABLE alignment", 4, 0),
-    IntRow(T::BorderSize, "Default TABLE border size", 4, 0),
-    IntRow(T::HeaderRows, "Default TABLE header rows", 2, 0),
-    IntRow(T::HeaderCols, "Default TABLE header cols", 2, 0),
-    IntRow(T::CellSpacing, "Default TABLE cell spacing", 4, 2),
-    IntRow(T::CellPadding, "Default TABLE cell padding", 4, 2),
+    IntRow(T::BorderSize, "Default TABLE border size", 4, 0, kTableSpacing),
+    IntRow(T::HeaderRows, "Default TABLE header rows", 2, 0, kTableHeaders),
+    IntRow(T::HeaderCols, "Default TABLE header cols", 2, 0, kTableHeaders),
+    IntRow(T::CellSpacing, "Default TABLE cell spacing", 4, 2, kTableSpacing),
+    IntRow(T::CellPadding, "Default TABLE cell padding", 4, 2, kTableSpacing),
     TextRow(T::Caption, "Default TABLE caption", 4, ""),
     TextRow(T::Width, "Default TABLE width", 4, ""),
     TextRow(T::HtmlAttributes, "Default TABLE HTML attributes", 4, ""),
@@ -47,9 +52,9 @@ static constexpr TablePolicyRow kRawTablePolicyRows[] = {
     BoolRow(T::UseCodeMarkup, "Use <CODE>..</CODE> markup", 4, kNo),
     BoolRow(T::ConvertXrefs, "Convert TABLE X-refs to links", 4, kNo),
     BoolRow(T::ExpectSparseTables, "Expect sparse tables", 2, kNo),
-    IntRow(T::MinimumColumnSeparation, "Minimum TABLE column separation", 2, 1),
-    IntRow(T::ExtendingFactor, "Table extending factor", 2, 5),
-    IntRow(T::ColumnMergingFactor, "Column merging factor", 2, 5),
+    IntRow(T::MinimumColumnSeparation, "Minimum TABLE column separation", 2, 1, kColumns),
+    IntRow(T::ExtendingFactor, "Table extending factor", 2, 5, kTableFactors),
+    IntRow(T::ColumnMergingFactor, "Column merging factor", 2, 5, kTableFactors),
     BoolRow(T::BlankLineSeparated, "Could be blank line separated", 4, kYes),
     BoolRow(T::AddWidthMarkup, "Add TABLE WIDTH markup", 3, kNo),
     BoolRow(T::PercentageWidths, "Use percentage widths in tables", 3, kNo),
@@ -90,6 +95,7 @@ static_assert(CountKind(kTablePolicyRows, PolicyKind::Int) == 8);
 static_assert(CountKind(kTablePolicyRows, PolicyKind::Text) == 13);
 static_assert(CountKind(kTablePolicyRows, PolicyKind::Bool) == 13);
 static_assert(CountKind(kTablePolicyRows, PolicyKind::Colour) == 4);
+static_assert(EveryIntHasARange(kTablePolicyRows), "every Int row needs the range of the numbers it takes");
 
 std::span<const TablePolicyRow> TablePolicyRows() { return kTablePolicyRows; }
 
@@ -244,6 +250,9 @@ void TableAnalysisPolicies::ResetPolicies(int /*keep*/) {
     const TablePolicyRow& row = RowOf(id);
     policies_.Register(row.kind, row.slot, row.category, row.defaultValue,
                        row.defaultText.data(), row.key.data());
+    if (row.kind != PolicyKind::Int) continue;
+    Int(id).minimum = row.range.minimum;
+    Int(id).maximum = row.range.maximum;
   }
   definitions_.clear();
 }
@@ -343,6 +352,7 @@ static int WriteDelimiterLine(TextFile& out, int all, const TextValuePolicy& pol
   }
   TextString text;
   FormatPolicyLine(policy.key, value.GetText(), text);
+  if (!policy.set) MarkNotSet(text);
   return out.WriteString(text) ? 1 : 0;
 }
 

@@ -71,6 +71,7 @@ struct TablePolicyRow {
   int defaultValue;              // Int, Bool, Align
   std::string_view defaultText;  // Text, Colour
   std::uint16_t slot;            // position among the group's policies of the same kind
+  IntRange range;                // Int: the numbers a policy line may give it
 };
 
 // The 40 table policies in their numbering.

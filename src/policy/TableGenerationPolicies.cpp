@@ -10,21 +10,22 @@
 
 using G = GenerationPolicyId;
 
-static constexpr GenerationPolicyRow IntRow(G id, std::string_view key, int value) {
-  return {id, key, PolicyKind::Int, value, {}, 0};
+static constexpr GenerationPolicyRow IntRow(G id, std::string_view key, int value,
+                                            IntRange range) {
+  return {id, key, PolicyKind::Int, value, {}, 0, range};
 }
 static constexpr GenerationPolicyRow BoolRow(G id, std::string_view key, int value) {
-  return {id, key, PolicyKind::Bool, value, {}, 0};
+  return {id, key, PolicyKind::Bool, value, {}, 0, {}};
 }
 static constexpr GenerationPolicyRow AlignRow(G id, std::string_view key) {
-  return {id, key, PolicyKind::Align, 0, {}, 0};
+  return {id, key, PolicyKind::Align, 0, {}, 0, {}};
 }
 static constexpr GenerationPolicyRow TextRow(G id, std::string_view key) {
-  return {id, key, PolicyKind::Text, 0, "", 0};
+  return {id, key, PolicyKind::Text, 0, "", 0, {}};
 }
 static constexpr GenerationPolicyRow ColourRow(G id, std::string_view key,
                                                std::string_view text) {
-  return {id, key, PolicyKind::Colour, 0, text, 0};
+  return {id, key, PolicyKind::Colour, 0, text, 0, {}};
 }
 
 // Keys and defaults are string literals, so their data() is NUL-terminated.
@@ -37,9 +38,9 @@ static constexpr GenerationPolicyRow kRawGenerationRows[] = {
     BoolRow(G::ColourDotLeaders, "Colour tables with DOT_LEADERS", kNo),
     AlignRow(G::CellAlignment, "Cell alignment"),
     AlignRow(G::Alignment, "Alignment"),
-    IntRow(G::BorderSize, "Border size", 0),
-    IntRow(G::CellSpacing, "Cell spacing", 2),
-    IntRow(G::CellPadding, "Cell padding", 2),
+    IntRow(G::BorderSize, "Border size", 0, policy_rows::kTableSpacing),
+    IntRow(G::CellSpacing, "Cell spacing", 2, policy_rows::kTableSpacing),
+    IntRow(G::CellPadding, "Cell padding", 2, policy_rows::kTableSpacing),
     TextRow(G::Caption, "Caption"),
     TextRow(G::Width, "Width"),
     TextRow(G::HtmlAttributes, "HTML attributes"),
@@ -77,6 +78,7 @@ static_assert(CountKind(kGenerationRows, PolicyKind::Colour) == 4);
 static_assert(CountKind(kGenerationRows, PolicyKind::Align) == 2);
 static_assert(CountKind(kGenerationRows, PolicyKind::Int) == 3);
 static_assert(CountKind(kGenerationRows, PolicyKind::Text) == 11);
+static_assert(EveryIntHasARange(kGenerationRows), "every Int row needs the range of the numbers it takes");
 
 std::span<const GenerationPolicyRow> GenerationPolicyRows() { return kGenerationRows; }
 
@@ -213,6 +215,10 @@ static void RegisterRow(CorePolicy& policy, const GenerationPolicyRow& row) {
       auto& scalar = static_cast<ScalarPolicy&>(policy);
       scalar.defaultValue = row.defaultValue;
       scalar.value = row.defaultValue;
+      if (row.kind == PolicyKind::Int) {
+        static_cast<IntPolicy&>(policy).minimum = row.range.minimum;
+        static_cast<IntPolicy&>(policy).maximum = row.range.maximum;
+      }
       return;
     }
     case PolicyKind::Text:

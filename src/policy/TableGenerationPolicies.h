@@ -60,6 +60,7 @@ struct GenerationPolicyRow {
   int defaultValue;              // Int, Bool, Align
   std::string_view defaultText;  // Text, Colour
   std::uint16_t slot;            // position among the group's policies of the same kind
+  IntRange range;                // Int: the numbers a policy line may give it
 };
 
 // The 28 policies in their numbering.

@@ -1,5 +1,6 @@
 #include "policy/TableLayout.h"
 
+#include <array>
 #include <cassert>
 #include <cstring>
 #include <memory>
@@ -72,30 +73,28 @@ int TableColumn::ExtraWidth(int flag) const { return flag ? extraWidth : Widened
 
 using L = LayoutPolicyId;
 
-struct LayoutPolicyRow {
-  L id;
-  std::string_view key;
-  int category;
-  bool text;         // a TextPolicy member, else an integer kind
-  int defaultValue;  // integer kinds
+// Registration order; text defaults are all empty. The kinds follow the members' types (Reset
+// asserts it).
+static constexpr LayoutPolicyRow kRawLayoutRows[] = {
+    {L::ExpectSparseTables, "Expect sparse tables", 2, PolicyKind::Bool, kNo, {}},
+    {L::ExtendingFactor, "Table extending factor", 2, PolicyKind::Int, 5, policy_rows::kTableFactors},
+    {L::ColumnMergingFactor, "Column merging factor", 2, PolicyKind::Int, 5, policy_rows::kTableFactors},
+    {L::IgnoreHeader, "Ignore table header during analysis", 2, PolicyKind::Bool, kNo, {}},
+    {L::Layout, "layout", 2, PolicyKind::Text, 0, {}},
+    {L::ZeroWidthBoundaries, "Column boundaries have zero width", 2, PolicyKind::Bool, kNo, {}},
+    {L::MultipleColspan, "Expect mutiple COLSPAN values", 2, PolicyKind::Bool, kNo, {}},
+    {L::BlankLineSeparated, "Could be blank line separated", 2, PolicyKind::Bool, kYes, {}},
+    {L::HeaderRows, "header rows", 2, PolicyKind::Int, 0, policy_rows::kTableHeaders},
+    {L::HeaderCols, "header cols", 2, PolicyKind::Int, 0, policy_rows::kTableHeaders},
+    {L::MinimumColumnSeparation, "Minimum TABLE column separation", 2, PolicyKind::Int, 1, policy_rows::kColumns},
+    {L::DelimiterCharacter, "delimiter character", 4, PolicyKind::Text, 0, {}},
 };
-// Registration order; text defaults are all empty. The text flags follow the members' types
-// (Reset asserts it).
-static constexpr LayoutPolicyRow kLayoutRows[] = {
-    {L::ExpectSparseTables, "Expect sparse tables", 2, false, kNo},
-    {L::ExtendingFactor, "Table extending factor", 2, false, 5},
-    {L::ColumnMergingFactor, "Column merging factor", 2, false, 5},
-    {L::IgnoreHeader, "Ignore table header during analysis", 2, false, kNo},
-    {L::Layout, "layout", 2, true, 0},
-    {L::ZeroWidthBoundaries, "Column boundaries have zero width", 2, false, kNo},
-    {L::MultipleColspan, "Expect mutiple COLSPAN values", 2, false, kNo},
-    {L::BlankLineSeparated, "Could be blank line separated", 2, false, kYes},
-    {L::HeaderRows, "header rows", 2, false, 0},
-    {L::HeaderCols, "header cols", 2, false, 0},
-    {L::MinimumColumnSeparation, "Minimum TABLE column separation", 2, false, 1},
-    {L::DelimiterCharacter, "delimiter character", 4, true, 0},
-};
-static_assert(std::size(kLayoutRows) == kLayoutPolicyCount);
+static_assert(std::size(kRawLayoutRows) == kLayoutPolicyCount);
+static constexpr std::array<LayoutPolicyRow, kLayoutPolicyCount> kLayoutRows =
+    std::to_array(kRawLayoutRows);
+static_assert(EveryIntHasARange(kLayoutRows), "every Int row needs the range of the numbers it takes");
+
+std::span<const LayoutPolicyRow> LayoutPolicyRows() { return kLayoutRows; }
 
 // Order in which a policy line is offered by own key.
 static constexpr L kLayoutParseOrder[] = {
@@ -147,13 +146,14 @@ void TableLayout::Reset(int /*keep*/) {
   // InitTextPolicy and InitScalarPolicy, with the kind taken from the row.
   for (const LayoutPolicyRow& row : kLayoutRows) {
     CorePolicy& policy = GetPolicy(row.id);
-    assert((dynamic_cast<TextValuePolicy*>(&policy) != nullptr) == row.text &&
-           "a row's text flag follows its member's type");
+    assert((dynamic_cast<TextValuePolicy*>(&policy) != nullptr) == (row.kind == PolicyKind::Text) &&
+           (dynamic_cast<IntPolicy*>(&policy) != nullptr) == (row.kind == PolicyKind::Int) &&
+           "a row's kind follows its member's type");
     policy.category = row.category;
     AssignUnlessEqual(policy.key, row.key);
     policy.set = 0;
     policy.setByRuleSet = 0;
-    if (row.text) {
+    if (row.kind == PolicyKind::Text) {
       auto& text = static_cast<TextValuePolicy&>(policy);
       (void)text.defaultValue.Clear();
       (void)text.value.Clear();
@@ -162,6 +162,10 @@ void TableLayout::Reset(int /*keep*/) {
     auto& scalar = static_cast<ScalarPolicy&>(policy);
     scalar.defaultValue = row.defaultValue;
     scalar.value = row.defaultValue;
+    if (row.kind == PolicyKind::Int) {
+      static_cast<IntPolicy&>(policy).minimum = row.range.minimum;
+      static_cast<IntPolicy&>(policy).maximum = row.range.maximum;
+    }
   }
   font.Reset();
   definitions_.clear();
@@ -180,7 +184,7 @@ void TableLayout::CopyFrom(const TableLayout& source) {
     CorePolicy& policy = GetPolicy(row.id);
     const CorePolicy& from = source.GetPolicy(row.id);
     policy.set = from.set;
-    if (row.text)
+    if (row.kind == PolicyKind::Text)
       (void)static_cast<TextValuePolicy&>(policy).value.Assign(
           static_cast<const TextValuePolicy&>(from).value);
     else

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "policy/CorePolicy.h"
+#include "policy/PolicyTable.h"
 #include "text/FontSpec.h"
 #include "text/TextString.h"
 
@@ -73,6 +76,18 @@ enum class LayoutPolicyId : std::uint8_t {
   MultipleColspan,          // "Expect mutiple COLSPAN values"
 };
 inline constexpr int kLayoutPolicyCount = 12;
+
+struct LayoutPolicyRow {
+  LayoutPolicyId id;
+  std::string_view key;
+  int category;
+  PolicyKind kind;   // Text, Int or Bool, as the member's type
+  int defaultValue;  // Int, Bool
+  IntRange range;    // Int: the numbers a policy line may give it
+};
+
+// The twelve policies in their registration order.
+std::span<const LayoutPolicyRow> LayoutPolicyRows();
 
 // What the analysis of one table needs to know about its shape: twelve analysis policies,
 // the table-data definitions that apply to it, its columns and its font. The table

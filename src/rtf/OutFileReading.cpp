@@ -5,7 +5,9 @@
 #include "rtf/OutFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "engine/LinkText.h"
@@ -13,6 +15,7 @@
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "platform/FileSystem.h"
+#include "policy/ConfigFileCheck.h"
 #include "policy/ConversionOptions.h"
 #include "policy/FileControl.h"
 #include "tags/DirectivePreprocessor.h"
@@ -312,9 +315,21 @@ int OutFile::PreprocessDirective(PreHTML& line, FileControl& fc, Context& ctx,
 // ---- INCLUDE ----
 
 // Why an include file was not opened.
-enum class IncludeOutcome { kOpened, kNotFound, kNotRegular, kLoop, kTooDeep, kChanged };
+enum class IncludeOutcome {
+  kOpened,
+  kNotFound,
+  kNotRegular,
+  kLoop,
+  kTooDeep,
+  kChanged,
+  kTooLarge,            // more than a file of settings may hold
+  kSystemFile,          // under /proc or /sys
+  kNotReadableByOwner,  // by the owner of the includer, another user than the one running
+  kForeignLink,         // reached through a link another user planted in a shared folder
+};
 
-static const char* IncludeReason(IncludeOutcome outcome) {
+// The reason for outcome, after " - " in the message about the include of includer.
+static std::string IncludeReason(IncludeOutcome outcome, const TextString& includer) {
   switch (outcome) {
     case IncludeOutcome::kOpened: return "";
     case IncludeOutcome::kNotFound: return "not found";
@@ -322,6 +337,11 @@ static const char* IncludeReason(IncludeOutcome outcome) {
     case IncludeOutcome::kLoop: return "already being read (an include loop)";
     case IncludeOutcome::kTooDeep: return "includes nested too deep";
     case IncludeOutcome::kChanged: return "changed while it was read";
+    case IncludeOutcome::kTooLarge: return ConfigFileProblem(ConfigFileCheck::kTooLarge);
+    case IncludeOutcome::kSystemFile: return "a file of the system (/proc, /sys), not a text";
+    case IncludeOutcome::kNotReadableByOwner: return NotReadableByOwnerOf(includer.GetText());
+    case IncludeOutcome::kForeignLink:
+      return "reached through a link that another user made in a shared folder";
   }
   return "";
 }
@@ -361,12 +381,18 @@ static IncludeOutcome OpenInclude(TextFile& file, const std::vector<TextString>&
     case FileKind::Other: return IncludeOutcome::kNotRegular;
     case FileKind::Regular: break;
   }
-  if (file.OpenForRead(name.GetText(), 0))
+  // Read whole with the bound of a file of settings: a file that reports another size than
+  // it holds (one of the system's) holds nothing up.
+  if (file.OpenIncludeForRead(name.GetText(), kMaxConfigFileBytes))
     return IncludeOutcome::kOpened;
   // Checked again on the descriptor: what was put at the name since is refused as it is.
   switch (file.GetOpenError()) {
     case kRefusedNotRegular: return IncludeOutcome::kNotRegular;
     case kRefusedChanged: return IncludeOutcome::kChanged;
+    case EFBIG: return IncludeOutcome::kTooLarge;
+    case kRefusedSystemFile: return IncludeOutcome::kSystemFile;
+    case kRefusedNotReadableByOwner: return IncludeOutcome::kNotReadableByOwner;
+    case kRefusedForeignLink: return IncludeOutcome::kForeignLink;
     default: return IncludeOutcome::kNotFound;
   }
 }
@@ -446,7 +472,7 @@ int OutFile::IncludeFile(PreHTML& line, FileControl& fc, Context& ctx, const Tex
   TextString message("ERROR: Failed to open include file \"");
   message.Append(shown);
   message.Append("\" - ");
-  message.Append(IncludeReason(outcome));
+  message.Append(IncludeReason(outcome, includer).c_str());
   if (!includer.IsEmpty()) {
     message.Append(" (INCLUDE at line ");
     message.AppendNumber('1', includerLine, 0);

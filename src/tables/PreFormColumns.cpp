@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "policy/CorePolicy.h"
 #include "policy/TextClassification.h"
 #include "policy/FileControl.h"
 #include "tables/PreForm.h"
@@ -138,8 +139,9 @@ void PreForm::ComputeColumnStatistics() {
   double widthFactor = 1.0;
   if (fc_->IsSet(PolicyId::BaseFONTSizeInPts))
     fontSize = fc_->GetInt(PolicyId::BaseFONTSizeInPts);
+  // A font set to none (or to no font at all) names no size: the others stand.
   for (const PolicyId id : {PolicyId::DefaultFont, PolicyId::TableFont}) {
-    if (!fc_->IsSet(id))
+    if (!fc_->IsSet(id) || !IsValidFontSpec(fc_->GetText(id).GetText()))
       continue;
     FontSpec font;
     fc_->Font(id).ApplyToFontSpec(font);

@@ -27,7 +27,7 @@ static constexpr std::uint16_t kWindows1251High[] = {
 };
 static_assert(std::size(kWindows1251High) == 64, "bytes 0x80-0xBF");
 
-static int CodePoint(unsigned char byte, int codePage) {
+int CodePageCodePoint(unsigned char byte, int codePage) {
   if (byte < 0x80)
     return byte;
   if (codePage == 1251)
@@ -51,14 +51,14 @@ static void AppendUtf8(std::string& out, int codePoint) {
 }
 
 void AppendCodePageByteAsUtf8(std::string& out, unsigned char byte, int codePage) {
-  AppendUtf8(out, CodePoint(byte, codePage));
+  AppendUtf8(out, CodePageCodePoint(byte, codePage));
 }
 
 std::string CodePageToUtf8(std::string_view text, int codePage) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text)
-    AppendUtf8(out, CodePoint(static_cast<unsigned char>(c), codePage));
+    AppendUtf8(out, CodePageCodePoint(static_cast<unsigned char>(c), codePage));
   return out;
 }
 

@@ -61,6 +61,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "TitleAtTop",
     "MarkedTitleAtTop",
     "TitleOverFrontMatter",
+    "TitleOverLongerRow",
     "MarginTitleAbove",
     "MarkedCapitalsAbove",
     "ManualSectionName",
@@ -68,6 +69,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "ContentsTitle",
     "ManualTextTerm",
     "OutlineHeading",
+    "MarkedTitle",
     "FramedTitle",
     "BoxedTitle",
     "BoxedTitleLine",
@@ -150,6 +152,8 @@ static constexpr std::string_view kLineRuleNames[] = {
     "CentredHeading",
     "CentredOverCentred",
     "TitleOverAuthors",
+    "VerseLines",
+    "SeparatorLine",
 };
 static_assert(std::size(kLineRuleNames) == static_cast<std::size_t>(LineRule::kCount),
               "one name per line rule");
@@ -214,6 +218,7 @@ static constexpr std::string_view kLayoutRuleNames[] = {
     "MailHeaderFold",
     "RowOverColumns",
     "HeadOverRows",
+    "VerseLines",
 };
 static_assert(std::size(kLayoutRuleNames) == static_cast<std::size_t>(LayoutRule::kCount),
               "one name per layout rule");

@@ -70,6 +70,7 @@ enum class LineRule : std::uint8_t {
   TitleAtTop,            // the first line of text of a document that reads as its title
   MarkedTitleAtTop,      // the same after a Markdown title mark ("# User Guide")
   TitleOverFrontMatter,  // the first line of a manual, over its author and date or version lines
+  TitleOverLongerRow,    // a title over a row longer than itself, above the first section
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
   MarkedCapitalsAbove,   // "- TITLE" in capitals set apart above its body at the mark's column
   ManualSectionName,     // a section name at the margin of a document opening as a manual page
@@ -77,6 +78,7 @@ enum class LineRule : std::uint8_t {
   ContentsTitle,         // the title of a contents list alone on its line, set apart above the list
   ManualTextTerm,        // a title's word at a manual page's text column: a term of its text, refused
   OutlineHeading,        // a line opening with a mark of the document's outline ("** Fields")
+  MarkedTitle,           // a line opening with a title mark of a document that marks its titles
   FramedTitle,           // a title alone between two like rules across the page, as underlined
   BoxedTitle,            // a title inside a box drawn with one character ("*  Title  *")
   BoxedTitleLine,        // the second line of words of such a box, joined into its title
@@ -167,6 +169,8 @@ enum class LineRule : std::uint8_t {
   CentredHeading,        // a short title alone between blank lines, centred on the text, in a document opening so
   CentredOverCentred,    // a centred heading over another centred line across a blank heads nothing: withdrawn
   TitleOverAuthors,      // the first line, of a title's shape and long, over names alone between blank lines
+  VerseLines,            // a line of verse: each of its run opens with a capital, ends a clause, falls short of the edge
+  SeparatorLine,         // a lone '%' or '.' between pieces of text: a break of its own, no text run on
 
   kCount
 };
@@ -242,6 +246,7 @@ enum class LayoutRule : std::uint8_t {
   MailHeaderFold,     // a line set in directly under a mail header line: its folded value
   RowOverColumns,     // a row of words over a laid-out line whose every word starts under one
   HeadOverRows,       // a rule under a row of column heads and a blank line, over rows set under the heads
+  VerseLines,         // a run of verse lines (a poem, a lyric, an address) keeps its breaks as text
 
   kCount
 };

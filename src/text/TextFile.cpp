@@ -68,8 +68,19 @@ std::string DescribeFileError(int error) {
       return "a folder on its way is a link that another user made in a shared folder";
     case kRefusedNotRegular: return "it is not a regular file";
     case kRefusedChanged: return "the file changed while it was read";
+    case kRefusedForeignLink:
+      return "its name leads through a link that another user made in a shared folder";
+    case kRefusedSystemFile: return "it is a file of the system (/proc, /sys), not a text";
+    case kRefusedNotReadableByOwner:
+      return "it is not readable by the owner of the file that includes it";
     default: return std::strerror(error);
   }
+}
+
+std::string NotReadableByOwnerOf(std::string_view includer) {
+  const std::size_t slash = includer.find_last_of('/');
+  return "not readable by the owner of " +
+         std::string(slash == std::string_view::npos ? includer : includer.substr(slash + 1));
 }
 
 TextFile::TextFile() = default;
@@ -287,9 +298,25 @@ bool TextFile::OpenForAppend(const char* name, int fallBackToWrite) {
   return true;
 }
 
+// The FileRefusal for an error of OpenForReading beyond the system's numbers; others as
+// they are.
+static int ReadingRefusal(int error) {
+  switch (error) {
+    case kErrorForeignLinkOnRead: return kRefusedForeignLink;
+    case kErrorSystemFile: return kRefusedSystemFile;
+    case kErrorNotReadableByUser: return kRefusedNotReadableByOwner;
+    default: return error;
+  }
+}
+
 std::FILE* OpenRunFileForReading(const char* name, OpenedFile& opened, int& error) {
-  std::FILE* handle = OpenForReading(name, opened);
-  error = handle != nullptr ? 0 : errno;
+  return OpenRunFileForReading(name, opened, error, ReadingRules());
+}
+
+std::FILE* OpenRunFileForReading(const char* name, OpenedFile& opened, int& error,
+                                 const ReadingRules& rules) {
+  std::FILE* handle = OpenForReading(name, opened, rules);
+  error = handle != nullptr ? 0 : ReadingRefusal(errno);
   if (handle != nullptr && !opened.regular) error = kRefusedNotRegular;
   RunFiles* run = ActiveRunFiles();
   if (error == 0 && run != nullptr) {
@@ -307,18 +334,42 @@ std::FILE* OpenRunFileForReading(const char* name, OpenedFile& opened, int& erro
 }
 
 bool TextFile::OpenForRead(const char* name, int binary) {
+  (void)binary;  // no newline translation on this system
+  return OpenStacked(name, ReadingRules(), readLimit_);
+}
+
+ReadingRules TextFile::IncludeRules() const {
+  ReadingRules rules;
+  rules.refuseSystemFiles = true;
+  if (!inputBuffers_.empty() && inputBuffers_.back().owner != RunningUser()) {
+    rules.onlyWhatUserMayRead = true;
+    rules.user = inputBuffers_.back().owner;
+  }
+  return rules;
+}
+
+bool TextFile::OpenIncludeForRead(const char* name, std::uint64_t limit) {
+  return OpenStacked(name, IncludeRules(), limit);
+}
+
+bool TextFile::OpenStacked(const char* name, const ReadingRules& rules, std::uint64_t limit,
+                           bool replaceTop) {
   if (source_) {
     open_ = 1;
     reading_ = 1;
     return true;
   }
-  if (!name || !*name || IsFileOpen(name)) return false;
-  (void)binary;  // no newline translation on this system
+  if (!name || !*name) return false;
+  // The top file being replaced may be opened again under its own name.
+  const std::size_t replaced = replaceTop && !names_.empty() ? 1 : 0;
+  for (std::size_t i = 0; i + replaced < names_.size(); ++i) {
+    if (std::strcmp(names_[i].get(), name) == 0) return false;
+  }
   // Opened once, without waiting for a pipe's writer; a name read earlier in the run must
   // still be the file it was then (an input is opened again for each pass).
   OpenedFile opened;
   int error = 0;
-  std::FILE* handle = OpenRunFileForReading(name, opened, error);
+  std::FILE* handle = OpenRunFileForReading(name, opened, error, rules);
   if (!handle) {
     openError_ = error;
     // An include read by an earlier pass in another state fails the pass that reads it now.
@@ -329,7 +380,7 @@ bool TextFile::OpenForRead(const char* name, int binary) {
     linesRead_ = 0;
     return false;
   }
-  if (handles_.empty()) {
+  if (handles_.size() == replaced) {
     // A fresh input: the encoding of an earlier file does not carry over.
     utf16LE_ = utf16BE_ = utf8_ = 0;
     sevenBit_ = 1;
@@ -337,13 +388,17 @@ bool TextFile::OpenForRead(const char* name, int binary) {
   }
   PushFile(handle, name);
   inputBuffers_.back().opened = opened.version;
-  if (readLimit_ > 0 && !ReadWhole()) {
+  inputBuffers_.back().owner = opened.owner;
+  if (limit > 0 && !ReadWhole(limit)) {
     openError_ = EFBIG;
     PopFile();
     open_ = handles_.empty() ? 0 : 1;
     linesRead_ = 0;
     return false;
   }
+  // A file read whole is at its end: one written while it was read is named now.
+  if (limit > 0) CheckUnchangedAtEnd();
+  if (replaced != 0) DropBelowTop();
   // An include is read in its own encoding, told by its own mark or bytes; its includer's
   // is taken up again when it ends.
   utf16LE_ = utf16BE_ = utf8_ = 0;
@@ -354,7 +409,7 @@ bool TextFile::OpenForRead(const char* name, int binary) {
   return true;
 }
 
-bool TextFile::ReadWhole() {
+bool TextFile::ReadWhole(std::uint64_t limit) {
   InputBuffer& in = inputBuffers_.back();
   std::FILE* handle = handles_.back();
   // Read in blocks of the buffer's size, which files of the system that take only aligned
@@ -366,8 +421,8 @@ bool TextFile::ReadWhole() {
     content.resize(before + InputBuffer::kSize);
     got = std::fread(content.data() + before, 1, InputBuffer::kSize, handle);
     content.resize(before + got);
-  } while (got > 0 && content.size() <= readLimit_);
-  if (content.size() > readLimit_) return false;
+  } while (got > 0 && content.size() <= limit);
+  if (content.size() > limit) return false;
   const std::size_t room = std::max<std::size_t>(content.size(), InputBuffer::kSize);
   in.bytes = std::make_unique<char[]>(room + InputBuffer::kKeep);
   std::memcpy(in.bytes.get() + InputBuffer::kKeep, content.data(), content.size());
@@ -386,11 +441,21 @@ void TextFile::CheckUnchangedAtEnd() {
     changedFile_ = names_.back().get();
 }
 
-bool TextFile::ReopenTop(const char* name) {
-  PopFile();
+bool TextFile::ReopenTop(const char* name, std::uint64_t limit) {
   ++reopenCount_;
   if (reopenCount_ > kMaxReopens) return false;
-  return OpenForRead(name, 0);
+  return OpenStacked(name, IncludeRules(), limit, true);
+}
+
+void TextFile::DropBelowTop() {
+  const std::size_t below = handles_.size() - 2;
+  if (!console_ && handles_[below]) std::fclose(handles_[below]);
+  const auto at = static_cast<std::ptrdiff_t>(below);
+  handles_.erase(handles_.begin() + at);
+  names_.erase(names_.begin() + at);
+  inputBuffers_.erase(inputBuffers_.begin() + at);
+  // The encoding saved for it when the top file was pushed: the top file is read in its own.
+  belowEncodings_.pop_back();
 }
 
 bool TextFile::ReadLine(TextString& out, int* overLong) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -34,17 +35,31 @@ enum FileRefusal : int {
   kRefusedSwapped = -5,  // read again, it is another file than the run read first (RunFiles)
   kRefusedNotRegular = -6,  // to be read, it is a folder, a device, a pipe or a socket
   kRefusedChanged = -7,  // read again, or to its end, its size or time of change is another
+  // To be read, its name leads through a link another user planted in a shared folder
+  // (kErrorForeignLinkOnRead).
+  kRefusedForeignLink = -8,
+  kRefusedSystemFile = -9,  // to be included, a file of the system's own (kErrorSystemFile)
+  // To be included, a file the owner of the file that includes it could not read
+  // (kErrorNotReadableByUser).
+  kRefusedNotReadableByOwner = -10,
 };
 // The reason for error (an errno or a FileRefusal) in words; "unknown reason" for 0.
 std::string DescribeFileError(int error);
+// kRefusedNotReadableByOwner for the include of includer (a path) in words: "not readable by
+// the owner of " and includer's last name.
+std::string NotReadableByOwnerOf(std::string_view includer);
 
 // Opens name for reading as every reader of a run does: only an ordinary file, told on the
 // open descriptor before a byte is read (a pipe or a device put at the name meanwhile holds
 // nothing up), and, while a run is under way, the file it read first under that name, in the
 // state it had when the conversion first opened it (RunFiles::CheckRead). Null, with error
-// (an errno or kRefusedNotRegular, kRefusedSwapped, kRefusedChanged) saying why; opened
-// receives what the descriptor is.
+// (an errno or kRefusedNotRegular, kRefusedSwapped, kRefusedChanged, kRefusedForeignLink)
+// saying why; opened receives what the descriptor is.
 [[nodiscard]] std::FILE* OpenRunFileForReading(const char* name, OpenedFile& opened, int& error);
+// The same, refusing besides what rules refuse (kRefusedSystemFile,
+// kRefusedNotReadableByOwner).
+[[nodiscard]] std::FILE* OpenRunFileForReading(const char* name, OpenedFile& opened, int& error,
+                                               const ReadingRules& rules);
 
 // Reads and writes text line by line.
 //
@@ -142,6 +157,13 @@ class TextFile {
   // name, a name already on the stack (an include of itself) or a file that cannot be opened
   // or read (OpenRunFileForReading; with a read limit, one that holds more: EFBIG).
   [[nodiscard]] virtual bool OpenForRead(const char* name, int binary);
+  // Pushes the named file for reading as what a text includes (OpenForRead): only an ordinary
+  // file that is no file of the system's own (kRefusedSystemFile: /proc, /sys), read whole at
+  // its open, at most limit bytes and one more (EFBIG beyond, whatever size it reports), and,
+  // when the file on top of the stack belongs to another user than the one running, only a
+  // file that user could reach and read (kRefusedNotReadableByOwner): a text someone else
+  // wrote takes into its output nothing its writer could not read.
+  [[nodiscard]] bool OpenIncludeForRead(const char* name, std::uint64_t limit);
   // Files opened for reading from now on are read whole at their open, at most limit bytes
   // and one more, and refused (EFBIG) when they hold more than limit, whatever size they
   // report (a file of the system under /proc reports none and may never end); 0 reads every
@@ -151,8 +173,10 @@ class TextFile {
   // when it was opened (written meanwhile): its lines are not those of one state of it.
   // Empty when none; cleared when a new input (not an include) is opened.
   const std::string& GetChangedFile() const { return changedFile_; }
-  // Pops the top file and opens name for reading in its place; refuses after 9 reopens.
-  [[nodiscard]] virtual bool ReopenTop(const char* name);
+  // Opens name for reading in place of the top file, as what that file includes
+  // (OpenIncludeForRead, with limit), and closes the top file once name is open; refuses
+  // after 9 reopens. When name cannot be opened the top file stays open, where it was.
+  [[nodiscard]] virtual bool ReopenTop(const char* name, std::uint64_t limit);
   // Forgets the stack without closing any file; counters and the open flag back to 0.
   virtual void Reset();
   // Closes the top file (not in console mode) and drops it from the stack. Returns 1, also
@@ -269,9 +293,18 @@ class TextFile {
     bool whole = false;
     bool endChecked = false;
     FileVersion opened;
+    std::uint32_t owner = 0;  // of the file read
   };
-  // Reads the rest of the open top file into its buffer; false (EFBIG) beyond readLimit_.
-  bool ReadWhole();
+  // OpenForRead with rules, read whole when limit is not 0 (SetReadLimit). With replaceTop,
+  // the file opened takes the place of the top file, closed once the new one is open.
+  bool OpenStacked(const char* name, const ReadingRules& rules, std::uint64_t limit,
+                   bool replaceTop = false);
+  // What an include of the top file may read (OpenIncludeForRead).
+  ReadingRules IncludeRules() const;
+  // Closes the file below the top one and takes it off the stack.
+  void DropBelowTop();
+  // Reads the rest of the open top file into its buffer; false (EFBIG) beyond limit.
+  bool ReadWhole(std::uint64_t limit);
   // At the end of the top file: notes it in changedFile_ when it changed since its open.
   void CheckUnchangedAtEnd();
 

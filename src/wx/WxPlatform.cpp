@@ -214,7 +214,8 @@ int WxPlatform::ShowMessageBox(const std::string& text, const std::string& capti
   if (IsUnattended()) {
     // The bytes a terminal acts on are escaped, as the console program writes them.
     const std::string line =
-        "[" + InterfaceTextToUtf8(caption, codePage_) + "] " + InterfaceTextToUtf8(text, codePage_);
+        "[" + InterfaceTextToUtf8(caption, codePage_) + "] " +
+        InterfaceTextToUtf8(ReplaceBoxLineBreaks(text), codePage_);
     TextString showable;
     MakeShowableMessage(line.c_str(), showable);
     std::fprintf(stderr, "%s\n", showable.GetText());

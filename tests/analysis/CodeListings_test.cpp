@@ -14,6 +14,14 @@
 namespace {
 
 TEST(CodeListings, StackTrace) {
+  const std::string oneFrame =
+      "The program stopped with this report.\n"
+      "\n"
+      "Traceback (most recent call last):\n"
+      "File \"/usr/lib/keeper/main.py\", line 17, in main\n"
+      "ValueError: no oil left\n"
+      "\n"
+      "The store was empty that night.\n";
   const WindowCase cases[] = {
       // Two frames under the error's heading and over the error.
       {"The program stopped with this report.\n"
@@ -31,14 +39,12 @@ TEST(CodeListings, StackTrace) {
        "proposed by StackTrace: - (layout 10)\n"
        "winner: StackTrace (type 0)"},
       // One frame is a sentence that names a file.
-      {"The program stopped with this report.\n"
-       "\n"
-       "Traceback (most recent call last):\n"
-       "File \"/usr/lib/keeper/main.py\", line 17, in main\n"
-       "ValueError: no oil left\n"
-       "\n"
-       "The store was empty that night.\n",
-       4, "4 0 None . None 0 - - - File \"/usr/lib/keeper/main.py\", line 17, in main", ""},
+      {oneFrame, 4,
+       "4 0 None . None 0 - - - File \"/usr/lib/keeper/main.py\", line 17, in main", ""},
+      // Its last line says why the detector turned the piece down.
+      {oneFrame, 5, "5 0 None . None 0 - - - ValueError: no oil left",
+       "refused by StackTrace: StackTrace (one frame of a stack trace: a trace has two or more)\n"
+       "winner: None (type 0)"},
       // Two lines over the frames are text, no heading of the trace.
       {"The program stopped with this report.\n"
        "\n"
@@ -106,6 +112,8 @@ TEST(CodeListings, CommentOverCommand) {
        "\n"
        "The count is printed at the end.\n",
        3, "3 0 CommentOverCommand | CommentOverCommand 10 - - - # Count the lines of every log.",
+       "refused by MarkedTitle: - (a title mark at the margin of a document that marks no "
+       "titles so)\n"
        "proposed by CommentOverCommand: CommentOverCommand (type 0)\n"
        "proposed by CommentOverCommand: - (layout 10)\n"
        "winner: CommentOverCommand (type 0)"},
@@ -136,6 +144,8 @@ TEST(CodeListings, ListingsBetweenFences) {
       // A listing between fences of backticks: a line of it, and the closing fence, which
       // also notes that it closed a listing.
       {kTicked, 4, "4 0 TickedListing | TickedListing 10 - - - lamp --light",
+       "refused by CommandLines: - (a program call under a line that is no program call at its "
+       "indent)\n"
        "proposed by TickedListing: TickedListing (type 0)\n"
        "proposed by TickedListing: - (layout 10)\n"
        "winner: TickedListing (type 0)"},

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/HeadingChecks.h"
@@ -838,6 +842,297 @@ TEST(HeadingDetectionWindow, StepSetInStartsTwoColumnsRightOfChapters) {
        "proposed by Bullet: ListStepSetIn (type 211)\n"
        "proposed by Bullet: - (layout 0)\n"
        "winner: ListStepSetIn (type 211)"},
+  };
+  ExpectDumpLines(cases);
+}
+
+// A detector that looks at a line of its shape and turns it down says which check refused it:
+// a row of a mark under a title of another width.
+TEST(HeadingDetectionWindow, ARefusedLineNamesTheCheckThatRefusedIt) {
+  const std::string caret =
+      "The Keeper of the Keys\n"
+      "\n"
+      "The keeper hands out the keys of the store each morning at the hall,\n"
+      "one key to each reader who has signed the ledger by the door.\n"
+      "\n"
+      "Lost Keys\n"
+      "^^^^^^^^^^^^^^^^\n"
+      "\n"
+      "A reader who loses a key tells the keeper the same day and writes\n"
+      "the loss in the ledger, with the shelves the key opened.\n";
+  const WindowCase cases[] = {
+      {caret, 7, "7 0 None . None 0 - - - ^^^^^^^^^^^^^^^^",
+       "refused by Underline: UnderlinedHeading (a row of one mark under a line of another "
+       "width, or not set apart)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
+
+// Five sections, each title over a paragraph and set apart by blank lines; where numberBlank
+// is given each title is numbered, the number ("1.") followed by numberBlank.
+static std::string SectionsUnder(const std::array<const char*, 5>& titles,
+                                 std::optional<std::string_view> numberBlank = std::nullopt) {
+  std::string text;
+  int number = 1;
+  for (const char* title : titles) {
+    if (numberBlank)
+      text += std::to_string(number++) + "." + std::string(*numberBlank);
+    text += std::string(title) + "\n\n";
+    text += "The keeper hands out the keys of the store each morning at the hall,\n"
+            "one key to each reader who has signed the ledger by the door, and\n"
+            "takes them back before the lamps are lit in the evening.\n\n";
+  }
+  return text;
+}
+
+// A number followed by a title is a numbered heading in any script: Cyrillic, Greek, Chinese
+// (after an ideographic space) and Japanese (after a no-break space), as its Latin twin is; a
+// line that opens with a number and goes on with the sentence above it is none, in any script.
+TEST(HeadingDetectionWindow, ANumberedTitleInAnyScriptIsAHeading) {
+  const char* const numbered =
+      "proposed by NumberedHeading: NumberedHeading (type 101)\n"
+      "proposed by NumberedHeading: - (layout 0)\n"
+      "winner: NumberedHeading (type 101)";
+  const std::string latin = SectionsUnder(
+      {"Getting the Keys", "Returning the Keys", "Lost Keys", "Spare Keys", "Keys of the Cellar"},
+      " ");
+  const std::string cyrillic = SectionsUnder(
+      {"Получение ключей", "Возврат ключей", "Потерянные ключи", "Запасные ключи",
+       "Ключи от подвала"},
+      " ");
+  const std::string greek = SectionsUnder(
+      {"Παραλαβή κλειδιών", "Επιστροφή κλειδιών", "Χαμένα κλειδιά", "Εφεδρικά κλειδιά",
+       "Κλειδιά του κελαριού"},
+      " ");
+  const std::string chinese =
+      SectionsUnder({"领取钥匙", "归还钥匙", "丢失的钥匙", "备用钥匙", "地窖的钥匙"}, "\u3000");
+  const std::string japanese =
+      SectionsUnder({"鍵の受け取り", "鍵の返却", "なくした鍵", "予備の鍵", "地下室の鍵"}, "\u00a0");
+  // The same chapters, then a paragraph whose sentence runs on to a line that opens with a
+  // number: "The keeper gives each reader" over "3 keys each morning in the hall."
+  const std::string sentence =
+      cyrillic +
+      "Смотритель выдаёт каждому читателю по\n"
+      "3 ключа каждое утро в зале, и читатель\n"
+      "возвращает их вечером.\n";
+  const WindowCase cases[] = {
+      {latin, 1, "1 101 NumberedHeading . Heading 0 - o1 - - 1. Getting the Keys",
+       numbered},
+      {cyrillic, 1, "1 101 NumberedHeading . Heading 0 - o1 - - 1. Получение ключей",
+       numbered},
+      {cyrillic, 13, "13 101 NumberedHeading . Heading 0 - o1 - - 3. Потерянные ключи",
+       numbered},
+      {greek, 7, "7 101 NumberedHeading . Heading 0 - o1 - - 2. Επιστροφή κλειδιών",
+       numbered},
+      {chinese, 7, "7 101 NumberedHeading . Heading 0 - o1 - - 2.\u3000归还钥匙",
+       numbered},
+      {japanese, 19, "19 101 NumberedHeading . Heading 0 - o1 - - 4.\u00a0予備の鍵",
+       numbered},
+      // The dump cuts the text at 60 bytes, here inside a letter.
+      {sentence, 32, "32 0 None | Score 7 - - - 3 ключа каждое утро в зале, и чита\xd1",
+       "refused by NumberedHeading: - (the number \"3\": failed the numbering checks "
+       "(ambiguous))\n"
+       "proposed by LayoutMarkReview: - (layout 7)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
+
+// A line in capitals between paragraphs is a heading in any script with case, as in Latin
+// letters; a line of a script without case is never in capitals, and is no such heading.
+TEST(HeadingDetectionWindow, ALineInCapitalsIsAHeadingInAnyScriptWithCase) {
+  const char* const why =
+      "refused by TitleOverAuthors: - (a name apart under a line that is no name apart)\n"
+      "proposed by CapitalisedHeading: CapitalisedHeading (type 120)\n"
+      "winner: CapitalisedHeading (type 120)";
+  const WindowCase cases[] = {
+      {SectionsUnder({"GETTING THE KEYS", "RETURNING THE KEYS", "LOST KEYS", "SPARE KEYS",
+                 "KEYS OF THE CELLAR"}),
+       7, "7 120 CapitalisedHeading . None 0 - o2 - - RETURNING THE KEYS", why},
+      {SectionsUnder({"ПОЛУЧЕНИЕ КЛЮЧЕЙ", "ВОЗВРАТ КЛЮЧЕЙ", "ПОТЕРЯННЫЕ КЛЮЧИ", "ЗАПАСНЫЕ КЛЮЧИ",
+                 "КЛЮЧИ ОТ ПОДВАЛА"}),
+       7, "7 120 CapitalisedHeading . None 0 - o2 - - ВОЗВРАТ КЛЮЧЕЙ", why},
+      {SectionsUnder({"ΠΑΡΑΛΑΒΗ ΚΛΕΙΔΙΩΝ", "ΕΠΙΣΤΡΟΦΗ ΚΛΕΙΔΙΩΝ", "ΧΑΜΕΝΑ ΚΛΕΙΔΙΑ", "ΕΦΕΔΡΙΚΑ ΚΛΕΙΔΙΑ",
+                 "ΚΛΕΙΔΙΑ ΤΟΥ ΚΕΛΑΡΙΟΥ"}),
+       7, "7 120 CapitalisedHeading . None 0 - o2 - - ΕΠΙΣΤΡΟΦΗ ΚΛΕΙΔΙΩΝ", why},
+      {SectionsUnder({"领取钥匙", "归还钥匙", "丢失的钥匙", "备用钥匙", "地窖的钥匙"}), 7,
+       "7 0 None . None 0 - - - 归还钥匙", ""},
+  };
+  ExpectDumpLines(cases);
+}
+namespace {
+
+// A guide of sections, each opened by the line given (its title, with or without a title mark)
+// over paragraphs of running text: long enough to be read in full, not as a "simple" file.
+std::string GuideOfSections(const std::vector<std::string>& openings) {
+  std::string text = "# The Keeper's Guide\n\n";
+  for (const std::string& opening : openings) {
+    text += opening + "\n\n";
+    for (int paragraph = 0; paragraph < 6; ++paragraph)
+      text += "The keeper hands out the keys of the store each morning at the hall,\n"
+              "one key to each reader who has signed the ledger by the door, and\n"
+              "takes them back before the lamps are lit in the evening.\n\n";
+  }
+  return text;
+}
+
+// A script whose comments stand over their commands, with one comment set apart.
+std::string ScriptOfComments() {
+  std::string text = "#!/bin/sh\n\n# Set up the store\n\n";
+  for (int step = 0; step < 20; ++step)
+    text += "# Hand out key " + std::to_string(step) + "\nkeeper --hand-out " +
+            std::to_string(step) + " --to reader\nlog \"key " + std::to_string(step) +
+            " handed out\"\n\n";
+  return text;
+}
+
+}  // namespace
+
+// A document that sets its titles apart behind a run of one mark ('#', '=') reads each such
+// line as a heading at the run's depth; a lone marked line, and a script's comments over its
+// commands, mark no titles, so its marked line stays as it was read.
+TEST(HeadingDetectionWindow, TitleMarksHeadADocumentThatMarksItsTitlesSo) {
+  const std::string guide = GuideOfSections({"## Keys", "## Locks", "### Spare locks", "## Lamps"});
+  const std::string lone = GuideOfSections({"Keys", "Locks", "# Spare locks", "Lamps"});
+  // A title written in full-width forms keeps its mark: "＃＃　Locks".
+  const std::string wide = GuideOfSections(
+      {"## Keys", "\xEF\xBC\x83\xEF\xBC\x83\xE3\x80\x80Locks", "### Spare locks", "## Lamps"});
+  const WindowCase cases[] = {
+      {guide, 29, "29 132 MarkedTitle . Heading 0 - o2 - - ## Locks",
+       "proposed by MarkedTitle: MarkedTitle (type 132)\n"
+       "proposed by MarkedTitle: - (layout 0)\n"
+       "winner: MarkedTitle (type 132)"},
+      {guide, 55, "55 133 MarkedTitle . Heading 0 - o3 - - ### Spare locks",
+       "proposed by MarkedTitle: MarkedTitle (type 133)\n"
+       "proposed by MarkedTitle: - (layout 0)\n"
+       "winner: MarkedTitle (type 133)"},
+      {wide, 29, "29 132 MarkedTitle . Heading 0 - o2 - - \xEF\xBC\x83\xEF\xBC\x83\xE3\x80\x80Locks",
+       "proposed by MarkedTitle: MarkedTitle (type 132)\n"
+       "proposed by MarkedTitle: - (layout 0)\n"
+       "winner: MarkedTitle (type 132)"},
+      {lone, 55, "55 0 None . None 0 - - - # Spare locks",
+       "refused by MarkedTitle: - (a title mark at the margin of a document that marks no "
+       "titles so)\n"
+       "refused by CommentedCommands: - (a commented-out command alone, or commands none of "
+       "which shows a sign of code)\n"
+       "winner: None (type 0)"},
+      {ScriptOfComments(), 3, "3 0 None . None 0 - - - # Set up the store",
+       "refused by MarkedTitle: - (a title mark at the margin of a document that marks no "
+       "titles so)\n"
+       "refused by CommentedCommands: - (a commented-out command alone, or commands none of "
+       "which shows a sign of code)\n"
+       "winner: None (type 0)"},
+      {ScriptOfComments(), 5, "5 0 None . None 0 - - - # Hand out key 0",
+       "refused by MarkedTitle: - (a title mark at the margin of a document that marks no "
+       "titles so)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
+
+// The rules of a store in four sections, each introduced as heading(n) gives it and holding
+// paragraphs paragraphs, the second section's first paragraph going on in a line that opens
+// with aside (a reference to another section in running text).
+static std::string SectionsIntroducedBy(std::string (*heading)(int), const std::string& aside,
+                                        int paragraphs = 1) {
+  std::string text = "Rules of the Box Store\n\n";
+  for (int n = 1; n <= 4; ++n) {
+    text += heading(n) + "\n\n";
+    for (int p = 1; p < paragraphs; ++p)
+      text += "A member may borrow a box for four weeks and return it to the keeper\n"
+              "on any day the store is open.\n\n";
+    text += "The keeper hands out the boxes of the store each morning at the hall,\n"
+            "one box to each member who has signed the ledger by the door.\n";
+    if (n == 2)
+      text += aside + " applies where these rules are silent, and the keeper\n"
+              "reads it to any member who asks.\n";
+    text += "\n";
+  }
+  return text;
+}
+
+// Words that introduce a section number in legal texts, contracts and CJK documents number
+// their sections as "Chapter" does, the number after the word or between the CJK marks in
+// ASCII or full-width digits, and an annex is an appendix; the same word opening a line of
+// running text is no heading.
+TEST(HeadingDetectionWindow, WordsOfArticlesIntroduceSectionNumbers) {
+  const std::string articles = SectionsIntroducedBy(
+      [](int n) { return "Article " + std::to_string(n) + ". Keeping"; },
+      "Article 5 of the treaty on storage");
+  const std::string paragraphs = SectionsIntroducedBy(
+      [](int n) { return "\xC2\xA7 " + std::to_string(n) + " Lending"; },  // § 1 Lending
+      "\xC2\xA7 3 of the statute on storage");
+  const std::string abbreviated = SectionsIntroducedBy(
+      [](int n) { return "Art. " + std::to_string(n) + " Returns"; }, "The statute");
+  // 第1章 规则 and 第 1 章 规则: chapter 1, rules
+  const std::string chapters = SectionsIntroducedBy(
+      [](int n) { return "\xE7\xAC\xAC" + std::to_string(n) + "\xE7\xAB\xA0 \xE8\xA7\x84\xE5\x88\x99"; },
+      "The statute", 3);
+  const std::string spaced = SectionsIntroducedBy(
+      [](int n) {
+        return "\xE7\xAC\xAC " + std::to_string(n) + " \xE7\xAB\xA0 \xE8\xA7\x84\xE5\x88\x99";
+      },
+      "The statute");
+  // 第１条 规则: article 1 in a full-width digit
+  const std::string wide = SectionsIntroducedBy(
+      [](int n) {
+        const char digit[] = {'\xEF', '\xBC', static_cast<char>(0x90 + n), '\0'};
+        return "\xE7\xAC\xAC" + std::string(digit) + "\xE6\x9D\xA1 \xE8\xA7\x84\xE5\x88\x99";
+      },
+      "The statute", 3);
+  const std::string annexes = SectionsIntroducedBy(
+      [](int n) { return "Clause " + std::to_string(n) + ". Charges"; }, "The statute") +
+      "Annex A. Table of charges\n\nOne coin for each day a box is late.\n";
+  const WindowCase cases[] = {
+      {articles, 3, "3 101 NumberedHeading . Heading 0 - o1 - - Article 1. Keeping",
+       "refused by TitleOverAuthors: - (a name apart under a first line of text of no title's "
+       "shape)\n"
+       "proposed by NumberedHeading: NumberedHeading (type 101)\n"
+       "proposed by NumberedHeading: - (layout 0)\n"
+       "winner: NumberedHeading (type 101)"},
+      {articles, 12,
+       "12 0 None . None 0 - - - Article 5 of the treaty on storage applies where these rules",
+       "refused by NumberedHeading: - (the number \"5\": failed the numbering checks "
+       "(ambiguous))\n"
+       "winner: None (type 0)"},
+      {paragraphs, 8, "8 101 NumberedHeading . Heading 0 - o1 - - \xC2\xA7 2 Lending",
+       "proposed by NumberedHeading: NumberedHeading (type 101)\n"
+       "proposed by NumberedHeading: - (layout 0)\n"
+       "winner: NumberedHeading (type 101)"},
+      {paragraphs, 12,
+       "12 0 None . None 0 - - - \xC2\xA7 3 of the statute on storage applies where these rules "
+       "are",
+       "refused by NumberedHeading: - (the number \"3\": a chapter embedded in running text)\n"
+       "winner: None (type 0)"},
+      {abbreviated, 3, "3 101 NumberedHeading . Heading 0 - o1 - - Art. 1 Returns",
+       "refused by TitleOverAuthors: - (a name apart under a first line of text of no title's "
+       "shape)\n"
+       "proposed by NumberedHeading: NumberedHeading (type 101)\n"
+       "proposed by NumberedHeading: - (layout 0)\n"
+       "winner: NumberedHeading (type 101)"},
+      {chapters, 14,
+       "14 101 NumberedHeading . Heading 0 - o1 - - \xE7\xAC\xAC" "2\xE7\xAB\xA0 "
+       "\xE8\xA7\x84\xE5\x88\x99",
+       "proposed by NumberedHeading: NumberedHeading (type 101)\n"
+       "proposed by NumberedHeading: - (layout 0)\n"
+       "winner: NumberedHeading (type 101)"},
+      {spaced, 8,
+       "8 101 NumberedHeading . Heading 0 - o1 - - \xE7\xAC\xAC 2 \xE7\xAB\xA0 "
+       "\xE8\xA7\x84\xE5\x88\x99",
+       "proposed by NumberedHeading: NumberedHeading (type 101)\n"
+       "proposed by NumberedHeading: - (layout 0)\n"
+       "winner: NumberedHeading (type 101)"},
+      {wide, 14,
+       "14 101 NumberedHeading . Heading 0 - o1 - - \xE7\xAC\xAC\xEF\xBC\x92\xE6\x9D\xA1 "
+       "\xE8\xA7\x84\xE5\x88\x99",
+       "proposed by NumberedHeading: NumberedHeading (type 101)\n"
+       "proposed by NumberedHeading: - (layout 0)\n"
+       "winner: NumberedHeading (type 101)"},
+      {annexes, 25, "25 101 AppendixHeading . Heading 0 - o1 - - Annex A. Table of charges",
+       "proposed by AppendixHeading: AppendixHeading (type 101)\n"
+       "proposed by AppendixHeading: - (layout 0)\n"
+       "winner: AppendixHeading (type 101)"},
   };
   ExpectDumpLines(cases);
 }

@@ -16,6 +16,12 @@
 namespace {
 
 TEST(ParagraphBreaks, NamesOneALine) {
+  const std::string mostWithNotes =
+      "\n"
+      "CONFIG_DEVTMPFS (the device files)\n"
+      "CONFIG_CGROUPS (it is OK to disable all controllers)\n"
+      "CONFIG_SIGNALFD\n"
+      "\n";
   const WindowCase cases[] = {
       // Three names, most of them alone, between blank lines: each ends its paragraph.
       {"Build the kernel with these set.\n"
@@ -39,7 +45,10 @@ TEST(ParagraphBreaks, NamesOneALine) {
        "CONFIG_SIGNALFD\n"
        "\n"
        "The keeper starts when the kernel is up.\n",
-       3, "3 0 None . None 0 - - - CONFIG_DEVTMPFS", ""},
+       3, "3 0 None . None 0 - - - CONFIG_DEVTMPFS",
+       "refused by CapitalisedHeading: - (a title in capitals, and headings in capitals are not "
+       "expected)\n"
+       "winner: None (type 0)"},
       // Under the line that leads into them with a colon, which ends there too.
       {"Build the kernel with these set:\n"
        "CONFIG_DEVTMPFS\n"
@@ -67,17 +76,25 @@ TEST(ParagraphBreaks, NamesOneALine) {
        "\n",
        3, "3 0 None . None 0 - - - CONFIG_CGROUPS", ""},
       // Most of them with a note: no list of names.
-      {"\n"
-       "CONFIG_DEVTMPFS (the device files)\n"
-       "CONFIG_CGROUPS (it is OK to disable all controllers)\n"
-       "CONFIG_SIGNALFD\n"
-       "\n",
-       3, "3 0 None . None 0 - - - CONFIG_CGROUPS (it is OK to disable all controllers)", ""},
+      {mostWithNotes, 3,
+       "3 0 None . None 0 - - - CONFIG_CGROUPS (it is OK to disable all controllers)", ""},
+      // The last line of the run says why.
+      {mostWithNotes, 4, "4 0 None . None 0 - - - CONFIG_SIGNALFD",
+       "refused by NamesOneALine: - (a name in a run too short or too long, or of more notes "
+       "than names alone)\n"
+       "winner: None (type 0)"},
   };
   ExpectDumpLines(cases);
 }
 
 TEST(ParagraphBreaks, Legend) {
+  const std::string twoKeys =
+      "The letters of the table say who may change a field.\n"
+      "\n"
+      "R: read by the server\n"
+      "W: written by the client\n"
+      "\n"
+      "The server checks every record.\n";
   const WindowCase cases[] = {
       {"The letters of the table say who may change a field.\n"
        "\n"
@@ -91,13 +108,12 @@ TEST(ParagraphBreaks, Legend) {
        "proposed by Legend: - (layout 0)\n"
        "proposed by Legend: Legend (ends paragraph)\n"
        "winner: Legend (type 0)"},
-      {"The letters of the table say who may change a field.\n"
-       "\n"
-       "R: read by the server\n"
-       "W: written by the client\n"
-       "\n"
-       "The server checks every record.\n",
-       3, "3 0 None . None 0 - - - R: read by the server", ""},
+      {twoKeys, 3, "3 0 None . None 0 - - - R: read by the server", ""},
+      // The last line of the two says why.
+      {twoKeys, 4, "4 0 None . None 0 - - - W: written by the client",
+       "refused by Legend: - (a legend's line in a run too short or too long, or of long lines "
+       "under text)\n"
+       "winner: None (type 0)"},
   };
   ExpectDumpLines(cases);
 }
@@ -112,6 +128,14 @@ constexpr std::string_view kReleaseNotesIntro =
     "\n";
 
 TEST(ParagraphBreaks, ChangesOneALine) {
+  const std::string sentences = std::string(kReleaseNotesIntro) +
+                                "4.2 (14 March)\n"
+                                "Keeper's log keeps the wind direction beside each lamp it "
+                                "records.\n"
+                                "Wicks are trimmed on the second day of each month instead of "
+                                "the first day.\n"
+                                "Faster start.\n"
+                                "\n";
   const WindowCase cases[] = {
       // Three changes under their version line: a line on which the next one's first word
       // would have fit ends its paragraph.
@@ -143,14 +167,17 @@ TEST(ParagraphBreaks, ChangesOneALine) {
        6, "6 0 None . None 0 - - - "
           "Keeper's log keeps the wind direction beside each lamp it re", ""},
       // Every line a sentence: a paragraph written one sentence a line.
-      {std::string(kReleaseNotesIntro) +
-           "4.2 (14 March)\n"
-           "Keeper's log keeps the wind direction beside each lamp it records.\n"
-           "Wicks are trimmed on the second day of each month instead of the first day.\n"
-           "Faster start.\n"
-           "\n",
+      {sentences,
        7, "7 0 None . None 0 - - - "
           "Keeper's log keeps the wind direction beside each lamp it re", ""},
+      // Its last line says why the detector turned the run down.
+      {sentences,
+       9, "9 0 None . None 0 - - - Faster start.",
+       "refused by ChangesOneALine: - (a run of plain lines each ending a sentence: a paragraph "
+       "written one sentence a line)\n"
+       "refused by VerseLines: - (lines opening with capitals that end sentences more often "
+       "than clauses: a paragraph written one sentence a line)\n"
+       "winner: None (type 0)"},
   };
   ExpectDumpLines(cases);
 }
@@ -174,6 +201,8 @@ TEST(ParagraphBreaks, CopyrightUnderTitle) {
        "Copyright (C) 1998 Anna Lind\n"
        "The ledger is kept by the keeper of the store.\n",
        4, "4 0 CopyrightUnderTitle . None 0 CopyrightUnderTitle - - Copyright (C) 1998 Anna Lind",
+       "refused by TitleOverFrontMatter: - (a date or version line under a line of no front "
+       "matter)\n"
        "proposed by CopyrightUnderTitle: CopyrightUnderTitle (type 0)\n"
        "proposed by CopyrightUnderTitle: CopyrightUnderTitle (ends paragraph)\n"
        "winner: CopyrightUnderTitle (type 0)"},
@@ -191,7 +220,101 @@ TEST(ParagraphBreaks, CopyrightUnderTitle) {
        "The Oil Store Ledger, kept at the hall by the keeper of the oil store\n"
        "Copyright (C) 1998 Anna Lind\n"
        "The ledger is kept by the keeper of the store.\n",
-       3, "3 0 None . None 0 - - - Copyright (C) 1998 Anna Lind", ""},
+       3, "3 0 None . None 0 - - - Copyright (C) 1998 Anna Lind",
+       "refused by TitleOverFrontMatter: - (a date or version line under a line of no front "
+       "matter)\n"
+       "refused by CopyrightUnderTitle: - (a copyright notice under no title alone at its "
+       "indent)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
+
+// Verses are written as their author broke them: a stanza under its title, alone between blank
+// lines or separators.
+constexpr const char kStanza[] =
+    "The Lamplighter\n"
+    "He climbs the ladder every evening in the rain,\n"
+    "And sets the little flames alight along the lane;\n"
+    "The street below him shines with puddles wet and grey,\n"
+    "He hums an old sea tune and slowly goes his way.\n";
+
+TEST(ParagraphBreaks, VerseLines) {
+  const WindowCase cases[] = {
+      // Each line of the stanza ends its paragraph.
+      {std::string(kStanza) + "\n",
+       3,
+       "3 0 VerseLines . VerseLines 0 VerseLines - - "
+       "And sets the little flames alight along the lane;",
+       "proposed by VerseLines: VerseLines (type 0)\n"
+       "proposed by VerseLines: - (layout 0)\n"
+       "proposed by VerseLines: VerseLines (ends paragraph)\n"
+       "winner: VerseLines (type 0)"},
+      {std::string(kStanza) + "\n",
+       5,
+       "5 0 VerseLines . VerseLines 0 VerseLines - - "
+       "He hums an old sea tune and slowly goes his way.",
+       "refused by ChangesOneALine: - (a run of plain lines with a line that ends a clause "
+       "running on)\n"
+       "proposed by VerseLines: VerseLines (type 0)\n"
+       "proposed by VerseLines: - (layout 0)\n"
+       "proposed by VerseLines: VerseLines (ends paragraph)\n"
+       "winner: VerseLines (type 0)"},
+      // The title over the stanza ends its paragraph there.
+      {std::string(kStanza) + "\n",
+       1, "1 0 None . None 0 TextAboveEnds - - The Lamplighter",
+       "refused by TitleAtTop: TitleAtTop (a title's shape at the top, over a line of text)\n"
+       "proposed by VerseLines: TextAboveEnds (ends paragraph)\n"
+       "winner: None (type 0)"},
+      // A separator line ends a run as a blank line does, and is a break of its own.
+      {std::string(kStanza) + "%\nThe Ferry\n",
+       5,
+       "5 0 VerseLines . VerseLines 0 VerseLines - - "
+       "He hums an old sea tune and slowly goes his way.",
+       "proposed by VerseLines: VerseLines (type 0)\n"
+       "proposed by VerseLines: - (layout 0)\n"
+       "proposed by VerseLines: VerseLines (ends paragraph)\n"
+       "proposed by SeparatorLine: TextAboveEnds (ends paragraph)\n"
+       "winner: VerseLines (type 0)"},
+      {std::string(kStanza) + "%\nThe Ferry\n",
+       6, "6 0 SeparatorLine . None 0 SeparatorLine - - %",
+       "proposed by SeparatorLine: SeparatorLine (type 0)\n"
+       "proposed by SeparatorLine: SeparatorLine (ends paragraph)\n"
+       "winner: SeparatorLine (type 0)"},
+      // Lines opening with capitals (names) filled to their widest line are prose: they run on.
+      {"Anna Lind keeps the lamps of the north quay and the oil store beside it,\n"
+       "Lars Berg the lamps of the south quay and the two bridges over the river,\n"
+       "Peter Holm the lamps of the old market and the streets that lead to it,\n"
+       "Eva Strand the lamps along the harbour wall out to the end of the pier.\n"
+       "\n",
+       4, "4 0 None . None 0 - - - "
+          "Eva Strand the lamps along the harbour wall out to the end o",
+       "refused by VerseLines: - (lines opening with capitals filled to their widest "
+       "line: prose, no verses)\n"
+       "winner: None (type 0)"},
+      // Names wrapped with each initial kept beside its name fill the lines as prose does.
+      {"Many thanks to C. Jacquenet, R. Maglione, D. Thaler, T. Mrugalski,\n"
+       "T. Reddy, S. Cheshire, M. Wasserman, C. Holmberg, A. Farrel,\n"
+       "S. Farrel, B. Haberman, and P. Resnick for their review and comments.\n"
+       "\n",
+       3, "3 0 None . None 0 - - - "
+          "S. Farrel, B. Haberman, and P. Resnick for their review and",
+       "refused by ItemInSequence: - (an item's label with no item before it in its sequence)\n"
+       "refused by VerseLines: - (lines opening with capitals filled to their widest line: "
+       "prose, no verses)\n"
+       "winner: None (type 0)"},
+      // Lines each ending a sentence are a paragraph written one sentence a line.
+      {"The Store\n"
+       "The store opens at six.\n"
+       "The keeper counts the cans.\n"
+       "The ledger is signed at noon.\n"
+       "\n",
+       4, "4 0 None . None 0 - - - The ledger is signed at noon.",
+       "refused by ChangesOneALine: - (a run of plain lines each ending a sentence: a paragraph "
+       "written one sentence a line)\n"
+       "refused by VerseLines: - (lines opening with capitals that end sentences more often than "
+       "clauses: a paragraph written one sentence a line)\n"
+       "winner: None (type 0)"},
   };
   ExpectDumpLines(cases);
 }
@@ -207,7 +330,9 @@ TEST(ParagraphBreaks, ItemsInSequence) {
        "winner: ItemInSequence (type 3)"},
       {"The choice is kept for the next run, unless the mirror of\n"
        "b) above is gone, in which case the installer asks again.\n",
-       2, "2 0 None . None 0 - - - b) above is gone, in which case the installer asks again.", ""},
+       2, "2 0 None . None 0 - - - b) above is gone, in which case the installer asks again.",
+       "refused by ItemInSequence: - (an item's label with no item before it in its sequence)\n"
+       "winner: None (type 0)"},
   };
   ExpectDumpLines(cases);
 }

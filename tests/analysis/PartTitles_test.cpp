@@ -132,6 +132,8 @@ TEST(OutlinePlan, AHeadingLeavingTheWindowIsPlacedByAProposal) {
       "notes the day it came back.\n";
   const WindowCase cases[] = {
       {parts, 1, "1 112 UnderlinedHeading . Heading 0 - o1 PartTitle - PART ONE - THE STORE",
+       "refused by CapitalisedHeading: - (a title in capitals, and headings in capitals are not "
+       "expected)\n"
        "proposed by Underline: UnderlinedHeading (type 112)\n"
        "proposed by Underline: - (layout 0)\n"
        "proposed by PlanLineOutline: PartTitle (outline 1)\n"
@@ -148,6 +150,8 @@ TEST(OutlinePlan, AHeadingLeavingTheWindowIsPlacedByAProposal) {
        "proposed by PlanLineOutline: NumberedLevelShift (outline 2)\n"
        "winner: NumberingStartsAgain (type 101)"},
       {store, 1, "1 112 UnderlinedHeading . Heading 0 - o1 UnderlinedHeading - THE BOX STORE",
+       "refused by CapitalisedHeading: - (a title in capitals, and headings in capitals are not "
+       "expected)\n"
        "proposed by Underline: UnderlinedHeading (type 112)\n"
        "proposed by Underline: - (layout 0)\n"
        "proposed by PlanLineOutline: UnderlinedHeading (outline 1)\n"

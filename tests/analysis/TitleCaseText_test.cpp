@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "text/CharacterClasses.h"
+
 namespace {
 
 struct TitleCaseCase {
@@ -33,15 +35,20 @@ constexpr TitleCaseCase kCases[] = {
     // A page number, or numbers alone.
     {"12", false},
     {"2026 12", false},
-    // Letters outside ASCII are not judged.
-    {"\xC3\x9C" "bersicht", false},
+    // Case is read in every script that has it; a script without case has no title case.
+    {"\xC3\x9C" "bersicht", true},
+    {"Руководство по Установке", true},
+    {"Руководство по установке", false},
+    {"Οδηγός Χρήσης", true},
+    {"使用指南", false},
+    {"«Guide»", false},
     {"", false},
 };
 
 TEST(TitleCaseText, TellsTitlesFromOtherCentredLines) {
   for (const TitleCaseCase& c : kCases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(IsTitleCaseText(c.text), c.title);
+    EXPECT_EQ(IsTitleCaseText(c.text, CharacterSet::Of(CharacterSet::Encoding::Utf8)), c.title);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
+#include "support/AnalysedWindow.h"
 #include "support/ContextFixture.h"
 #include "support/LineFlags.h"
 #include "text/Statement.h"
@@ -380,7 +381,11 @@ TEST_F(UnderlinesAndTitlesTest, ATitleUnderlinedExactlyIsAHeading) {
       {"'*' under a title", "", "History", "*******", nullptr, kTypeUnderlinedHeading1},
       {"'*' under a numbered chapter", "", "10 History", "**********", "",
        kTypeUnderlinedHeading1},
-      {"'+' under a title", "", "History", "+++++++", nullptr, kTypeUntyped},
+      {"'+' under a title", "", "History", "+++++++", nullptr, kTypeUnderlinedHeading2},
+      {"'^' under a title", "", "History", "^^^^^^^", nullptr, kTypeUnderlinedHeading2},
+      {"'^' one longer", "", "History", "^^^^^^^^", nullptr, kTypeUntyped},
+      {"'^' under full-width letters", "", "\xEF\xBC\xA8\xEF\xBC\xA9", "^^^^", nullptr,
+       kTypeUnderlinedHeading2},
   };
   fc.Bool(PolicyId::ExpectUnderlinedHeadings).value = 0;
   for (const auto& c : kCases) {
@@ -650,4 +655,188 @@ TEST_F(UnderlinesAndTitlesTest, UnderlinedHeadingNeedsThePermissionAndAPlainNeig
   userTable.SetFlag(kFlagUserRegion, true);
   EXPECT_EQ(Underline(nullptr, &third, thirdUnderline, &userTable), kUnderlinesPrevious);
   EXPECT_EQ(third.GetLineType(), kTypeUnderlinedHeading2);
+}
+
+// ---- Rows of any mark ----
+
+TEST(RowOfOneMark, ReadsOneMarkRepeatedInAnyForm) {
+  struct Case {
+    const char* text;
+    int count;
+    int columns;
+  };
+  const Case kCases[] = {
+      {"^^^^", 4, 4},
+      {"  \"\"\"\"\"  ", 5, 5},                            // blanks at both ends
+      {"''", 2, 2},
+      {"\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80", 3, 3},      // box drawing, one column each
+      {"\xE2\x95\x90\xE2\x95\x90", 2, 2},                  // double line
+      {"\xEF\xBC\x9D\xEF\xBC\x9D\xEF\xBC\x9D", 3, 6},      // full-width '=', two columns each
+      {"^", 0, 0},                                          // one mark is no row
+      {"^^ ^^", 0, 0},                                      // a blank between
+      {"^^-^^", 0, 0},                                      // two marks
+      {"abc", 0, 0},                                        // letters
+      {"\xE2\x94\x82\xE2\x94\x82\xE2\x94\x82", 0, 0},      // a vertical of a box
+      {"\xE2\x94\x80\xE2\x95\x90", 0, 0},                  // two box marks
+      {"\xC3\xA9\xC3\xA9\xC3\xA9", 0, 0},                  // a letter beyond ASCII
+      {"\xE2\x94", 0, 0},                                   // a cut sequence
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const MarkRow row = RowOfOneMark(c.text);
+    EXPECT_EQ(row.count, c.count);
+    EXPECT_EQ(row.columns, c.columns);
+  }
+  // The key of a mark of several bytes tells the box marks apart.
+  EXPECT_EQ(RuleMarkKey("^^^"), '^');
+  EXPECT_NE(RuleMarkKey("\xE2\x94\x80\xE2\x94\x80"), RuleMarkKey("\xE2\x95\x90\xE2\x95\x90"));
+}
+
+TEST(DisplayColumns, CountsTheColumnsATextShows) {
+  struct Case {
+    const char* text;
+    int columns;
+  };
+  const Case kCases[] = {
+      {"Install", 7},
+      {"Caf\xC3\xA9", 4},                                  // a letter of two bytes
+      {"e\xCC\x81t\xC3\xA9", 3},                           // a combining accent takes none
+      {"\xEF\xBC\xA1\xEF\xBC\xA2", 4},                     // full-width letters
+      {"\xED\x95\x9C\xEA\xB5\xAD \xEC\x96\xB4", 7},        // Hangul syllables and a blank
+      {"\xE6\x97\xA5\xE6\x9C\xAC", 4},                     // ideographs
+      {"Caf\xE9", 4},                                      // a single-byte code page
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DisplayColumns(c.text), c.columns);
+  }
+}
+
+// A row of any punctuation mark under a title as wide as the title shows, or framing it with a
+// like row, underlines it; the same row under a line of another width, or between lines of
+// code, stays what it was.
+TEST(UnderlinesAndTitlesWindow, ARowOfAnyMarkUnderlinesATitleAsWideAsIt) {
+  const std::string caret =
+      "Installing\n^^^^^^^^^^\n\nRun the script from the folder you unpacked.\n";
+  const std::string framed =
+      "\"\"\"\"\"\"\"\"\nOverview\n\"\"\"\"\"\"\"\"\n\nThe keeper keeps the keys.\n";
+  const std::string wide =
+      "\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\xA3\n======\n\nThe keeper keeps the keys.\n";
+  const std::string box =
+      "Installing\n\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+      "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\n\nRun the script.\n";
+  const std::string longer =
+      "Run the script from the folder.\n^^^^^^^^^^\n\nThe keeper keeps the keys.\n";
+  const std::string code = "def area(r):\n    '''\n    Doc\n    '''\n    return r * r\n";
+  const std::string alone = "The keeper keeps the keys.\n\n##########\n\nThe reader reads.\n";
+  const char* const heading =
+      "proposed by Underline: UnderlinedHeading (type 112)\n"
+      "proposed by Underline: - (layout 0)\n"
+      "proposed by PlanLineOutline: UnderlinedHeading (outline 1)\n"
+      "winner: UnderlinedHeading (type 112)";
+  const std::string wideHeading =
+      std::string("refused by CapitalisedHeading: - (a title in capitals, and headings in "
+                  "capitals are not expected)\n") +
+      heading;
+  const char* const underline =
+      "proposed by Underline: UnderlineOfNewHeading (type -2)\n"
+      "winner: UnderlineOfNewHeading (type -2)";
+  const char* const refused =
+      "refused by Underline: UnderlinedHeading (a row of one mark under a line of another "
+      "width, or not set apart)\n"
+      "winner: None (type 0)";
+  const WindowCase cases[] = {
+      {caret, 1, "1 112 UnderlinedHeading . Heading 0 - o1 UnderlinedHeading - Installing",
+       heading},
+      {caret, 2, "2 -2 UnderlineOfNewHeading . None 0 - - - ^^^^^^^^^^", underline},
+      // Framed: the row over the title goes with it.
+      {framed, 1, "1 -2 OverlineOfHeading . Heading 0 - - - \"\"\"\"\"\"\"\"",
+       "proposed by Underline: OverlineOfHeading (type -2)\n"
+       "proposed by Underline: - (layout 0)\n"
+       "winner: OverlineOfHeading (type -2)"},
+      {framed, 2, "2 112 FramedTitle . Heading 0 - o1 FramedTitle F Overview",
+       "proposed by Underline: FramedTitle (type 112)\n"
+       "proposed by Underline: - (layout 0)\n"
+       "proposed by Underline: - (facts)\n"
+       "proposed by PlanLineOutline: FramedTitle (outline 1)\n"
+       "winner: FramedTitle (type 112)"},
+      {framed, 3, "3 -2 UnderlineOfNewHeading . None 0 - - - \"\"\"\"\"\"\"\"", underline},
+      // Three full-width letters take six columns, as the row of '=' does; they are capitals,
+      // which the test of titles in capitals reads first and declines here.
+      {wide, 1,
+       "1 112 UnderlinedHeading . Heading 0 - o1 UnderlinedHeading - "
+       "\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\xA3",
+       wideHeading.c_str()},
+      {box, 1, "1 112 UnderlinedHeading . Heading 0 - o1 UnderlinedHeading - Installing",
+       heading},
+      // Refused: a row of another width, a row between lines of code, a row alone (under a
+      // blank line, which no reader takes for a title: no note).
+      {longer, 1, "1 0 None . None 0 - - - Run the script from the folder.", ""},
+      {longer, 2, "2 0 None . None 0 - - - ^^^^^^^^^^", refused},
+      {code, 3, "3 0 None . None 0 - - - Doc", ""},
+      {code, 4, "4 0 None . None 0 - - - '''", refused},
+      {alone, 3, "3 0 None . None 0 - - - ##########", ""},
+  };
+  ExpectDumpLines(cases);
+}
+
+// A sentence is told in any script: words parted by blanks or ideographic spaces, ending in a
+// full stop after a small letter, or in an ideographic or full-width full stop; a line of a
+// script without blanks by its width in columns. A question or a title is no sentence.
+TEST(IsSentence, TellsSentencesInAnyScript) {
+  struct Case {
+    std::string_view text;
+    bool sentence;
+  };
+  const Case cases[] = {
+      {"The keeper hands out the keys each morning.", true},
+      {"Keys of the cellar.", false},                               // too few words
+      {"What does the keeper hand out each morning?", false},       // a question
+      {"Смотритель выдаёт ключи каждое утро в зале.", true},
+      {"Смотритель выдаёт ключи.", false},
+      {"管理员每天早上在大厅发放钥匙。", true},                      // 15 wide characters
+      {"是的。", false},                                            // too narrow
+      {"管理员每天早上在大厅发放钥匙吗？", false},                   // a question
+      {"Ｔｉｍｉｎｇ　ｇｕａｒａｎｔｅｅｓ，　ｒａｃｅｓ，　ｅｔｃ．", false},  // four words
+      {"Ｔｈｅ　ｋｅｅｐｅｒ　ｈａｎｄｓ　ｏｕｔ　ｔｈｅ　ｋｅｙｓ．", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsSentence(c.text, kUtf8Characters), c.sentence);
+  }
+}
+
+// A handbook of numbered sections under its title over a row of '=' longer than the title,
+// with above the title what opens the document (a note on the file, or nothing).
+static std::string HandbookUnder(const std::string& above) {
+  std::string text = above + "The Box Store Handbook\n==================================\n";
+  for (const char* section : {"1. Lending", "2. Returns", "3. Charges"}) {
+    text += std::string("\n") + section + "\n\n";
+    for (int p = 0; p < 3; ++p)
+      text += "The keeper hands out the boxes of the store each morning at the hall,\n"
+              "one box to each member who has signed the ledger by the door.\n\n";
+  }
+  return text;
+}
+
+// A title over a row longer than itself, above the first section, is the document's title
+// wherever it starts: under a note on the file or a long run of blank lines as at line 1.
+// Below a section a line over such a row is no document's title.
+TEST(UnderlinesAndTitlesWindow, ATitleOverALongerRowAboveTheSectionsIsTheDocumentsTitle) {
+  const std::string noted =
+      HandbookUnder("This file is part of the box store distribution and is kept with it.\n\n");
+  const std::string blanks = HandbookUnder(std::string(45, '\n'));
+  const std::string below =
+      HandbookUnder("") + "Other Notes\n==================================\n\nNone.\n";
+  const char* const title =
+      "proposed by RowUnderTitleAtTop: TitleOverLongerRow (type 111)\n"
+      "proposed by RowUnderTitleAtTop: - (layout 0)\n"
+      "winner: TitleOverLongerRow (type 111)";
+  const WindowCase cases[] = {
+      {noted, 3, "3 111 TitleOverLongerRow . Heading 0 - o1 - - The Box Store Handbook", title},
+      {blanks, 46, "46 111 TitleOverLongerRow . Heading 0 - o1 - - The Box Store Handbook",
+       title},
+      {below, 39, "39 0 None . None 0 - - - Other Notes", ""},
+  };
+  ExpectDumpLines(cases);
 }

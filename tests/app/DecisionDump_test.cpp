@@ -239,11 +239,12 @@ TEST(DecisionDump, WhyNamesTheDetectorThatRefusedALine) {
   for (const char* line : {"11     0 ", "24     0 "}) {
     const std::size_t at = run.dump.find(std::string(" ") + line);
     ASSERT_NE(at, std::string::npos) << line << "\n" << run.dump;
-    const std::string below = run.dump.substr(at, 400);
+    const std::string below = run.dump.substr(at, 800);
     EXPECT_NE(below.find("\n      refused by CentredHeading: CentredHeading (the document "
                          "neither opens with a centred title nor sets most of its titles apart "
-                         "centred)\n      proposed by LayoutMarkReview: - (layout 1)\n"
-                         "      winner: None (type 0)\n"),
+                         "centred)\n      refused by NewParagraph: - (set in at the margin or "
+                         "more than nine columns in)\n      proposed by LayoutMarkReview: - "
+                         "(layout 1)\n      winner: None (type 0)\n"),
               std::string::npos)
         << below;
   }
@@ -271,7 +272,9 @@ TEST(DecisionDump, WhyNamesTheProposalsForLinesSetInUnderTheLineAbove) {
   };
   const Case cases[] = {
       {"layout/error-codes-with-notes.txt", "  15   160 ",
-       "\n      proposed by HangingByIndent: HangingByIndent (type 160)\n"
+       "\n      refused by Continuation: - (under a hanging entry, neither at its text's column "
+       "nor at its indent without a label of its own)\n"
+       "      proposed by HangingByIndent: HangingByIndent (type 160)\n"
        "      winner: HangingByIndent (type 160)\n"},
       {"layout/error-codes-with-notes.txt", "  16   161 ",
        "\n      proposed by HangingByIndent: HangingByIndent (type 161)\n"

@@ -1223,9 +1223,10 @@ const WholeDocumentCase kWholeDocumentCases[] = {
      13,
      {{13, LineRule::UnderlinedBeforeAside}, {635, LineRule::UnderlinedBeforeAside}}},
     {"benchmark-user-guide.txt",
-     "the first line of a Markdown document, after its title mark, is the document's title",
-     {"1 #"},
-     1,
+     "the first line of a Markdown document, after its title mark, is the document's title, "
+     "and its lines marked \"##\" and \"###\" are its sections at those depths",
+     {"1 #", "2 ##", "3 ###"},
+     35,
      {{1, LineRule::MarkedTitleAtTop}}},
 };
 
@@ -1442,8 +1443,9 @@ TEST(DocumentHeadings, WholeDocumentsKeepWrappedQuestionsAndTitlesInCharacters) 
 
 // Underlined headings stand at the levels a reader gives their kinds of underline: the first
 // kind met at the top, each new kind a level below, whatever the characters; a kind whose
-// heading opens a group of another kind's headings stands above it though it came later; a
-// rule drawn over a heading as well makes a kind of its own.
+// heading opens a group of another kind's headings stands above it though it came later,
+// unless another kind opened that kind's groups before it first came; a rule drawn over a
+// heading as well makes a kind of its own.
 TEST(DocumentHeadings, UnderlinedHeadingsTakeTheLevelsOfTheirKindsInTheDocumentsOrder) {
   struct Case {
     const char* fixture;
@@ -1456,6 +1458,11 @@ TEST(DocumentHeadings, UnderlinedHeadingsTakeTheLevelsOfTheirKindsInTheDocuments
       {"underline-kinds-grouped.txt",
        {"2 Contents", "1 TOOLS", "2 Hand tools", "2 Power tools", "1 TIMBER", "2 Hardwoods",
         "2 Softwoods"}},
+      // A lone heading of a new kind among the sections, after the chapters have opened
+      // groups of them, stands below the sections: their level is set by then.
+      {"underline-kinds-lone-deeper.txt",
+       {"1 TOOLS", "2 Hand tools", "2 Power tools", "3 Drill bits", "2 Sanders", "2 Clamps",
+        "1 TIMBER", "2 Hardwoods"}},
       {"underline-kinds-framed.txt",
        {"1 Overview", "1 Reference", "2 Opening a store", "3 Opening for reading",
         "3 Opening for writing", "2 Finding records", "3 Finding by key",

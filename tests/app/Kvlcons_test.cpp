@@ -24,6 +24,7 @@
 #include "platform/TemporaryFiles.h"
 #include "policy/ErrorHandler.h"
 #include "support/BoundedRun.h"
+#include "support/Kvlcons.h"
 #include "support/PrivateDevices.h"
 #include "support/TestFiles.h"
 #include "support/Utf16Texts.h"
@@ -206,7 +207,7 @@ TEST(Kvlcons, HelpPrintsTheUsage) {
 TEST(Kvlcons, VersionPrintsTheVersionLine) {
   const ConsoleResult r = RunConsole({"--version"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "This is the console vesion of Kelvane 2.0\n");
+  EXPECT_EQ(r.out, "This is the console version of Kelvane 2.0\n");
   EXPECT_EQ(r.err, "");
   TempFolder dir("cons");
   fs::copy_file(kFixture, dir.path / "--version");
@@ -791,6 +792,63 @@ TEST(Kvlcons, PolicyFileRefusalsAreReportedOnceEach) {
     if (const std::size_t file = text.find('@'); file != std::string::npos)
       text.replace(file, 1, self);
     EXPECT_EQ(Occurrences(r.err, text), e.count) << r.err;
+  }
+}
+
+// A line the reader cannot take fails the run with an error that names the policy file and
+// the line; the document is still converted with the rest of the file.
+TEST(Kvlcons, PolicyFileNotUsedWholeFailsTheRunNamingTheLine) {
+  TempFolder dir("cons");
+  const std::string input = dir.File("doc.txt");
+  fs::copy_file(kFixture, input);
+  const std::string policy = dir.File("part.pol");
+  WriteBytes(policy, "Page Width: 72\nBogus key: 3\n");
+  const ConsoleResult r = RunConsole({input, policy});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "Line 2 of " + policy + " - POLICY: Ignored - \\Bogus key: 3\\\n"), 1)
+      << r.err;
+  EXPECT_EQ(Occurrences(r.err, "ERROR: Policy file " + policy + " could not be used whole (Line 2 of " +
+                                   policy + ")\n"),
+            1)
+      << r.err;
+  EXPECT_TRUE(fs::exists(dir.File("doc.rtf")));
+}
+
+// The policy file a conversion writes (/CREATE_POLICY, the sample policy file) is read back
+// whole, and a conversion with it gives the same document byte for byte (but the moment it
+// was made), for every text of the fixtures: what the conversion worked out for the document
+// (a simple file, the headings it looks for, the page width) and the fonts and document
+// information nobody set are worked out again, not taken as set.
+TEST(Kvlcons, CreatedPolicyFileGivesTheSameDocument) {
+  TempFolder dir("cons");
+  std::vector<std::string> inputs;
+  const fs::path fixtures(KELVANE_FIXTURES_DIR);
+  for (const auto& entry : fs::recursive_directory_iterator(fixtures)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".txt") continue;
+    std::string name = fs::relative(entry.path(), fixtures).string();
+    std::replace(name.begin(), name.end(), '/', '-');
+    const std::string input = dir.File(name);
+    fs::copy_file(entry.path(), input);
+    inputs.push_back(input);
+  }
+  ASSERT_GT(inputs.size(), 100u);
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    const std::string stem = input.substr(0, input.size() - 4);
+    const std::string policy = stem + ".pol";
+    const std::string rtf = stem + ".rtf";
+    const ConsoleResult created = RunConsole({input, "/CREATE_POLICY=" + policy});
+    if (!fs::exists(rtf)) continue;  // a fixture no conversion takes (binary, not text)
+    ASSERT_TRUE(fs::exists(policy)) << created.err;
+    const std::string first = WithoutCreationTime(ReadAll(rtf));
+    fs::remove(rtf);
+    const ConsoleResult again = RunConsole({input, policy});
+    EXPECT_EQ(again.status, created.status) << again.err;
+    // Every line of the file is taken: the policy messages are those of the document's own
+    // directives, as in the first run.
+    EXPECT_EQ(Occurrences(again.err, "POLICY:"), Occurrences(created.err, "POLICY:"))
+        << again.err;
+    EXPECT_EQ(WithoutCreationTime(ReadAll(rtf)), first);
   }
 }
 
@@ -1578,7 +1636,7 @@ TEST(Kvlcons, AnythingNamedThatCannotBeUsedFailsTheRunAndKeepsTheRtf) {
       {"Link Dictionary file: nosuch.dic", "** Failed to open Link Dictionary file"},
       {"Text command file: nosuch.cmd", "** Failed to open text Command file"},
       {"Include file: nosuch.pol", "** Failed to open policy include file"},
-      {"Switch to file: nosuch.pol", "** Failed to open policy include file"},
+      {"Switch to file: nosuch.pol", "** Failed to open policy file to switch to"},
       {"Page Width: banana", "ERROR: Don't understand policy value : banana"},
       {"Expect numbered headings: maybe", "ERROR: Don't understand policy value : maybe"},
   };
@@ -1610,7 +1668,9 @@ TEST(Kvlcons, InputsAndOutputsThatCannotBeUsedAreReportedOnce) {
     const char* absent;  // a message that must not come with it
   } kCases[] = {
       {{dir.File("empty.txt")}, "ERROR: File is empty ", "WARNING: File is empty"},
-      {{dir.File("doc.txt"), "/LIST=mine.lis"}, "Qualifier /LIST takes no file name", ""},
+      {{dir.File("doc.txt"), "/LIST=mine.lis"},
+       "Qualifier /LIST takes no value - /LIST=mine.lis",
+       ""},
       {{dir.File("doc.txt"), "/OUTPUT=/dev/null"},
        "ERROR: Output name names a device, not a file: /dev/null", ""},
       {{dir.File("doc.txt"), "/OUTPUT=/dev/*.rtf"},
@@ -1627,6 +1687,21 @@ TEST(Kvlcons, InputsAndOutputsThatCannotBeUsedAreReportedOnce) {
   }
   EXPECT_FALSE(fs::exists("/dev/null.rtf"));
   EXPECT_FALSE(fs::exists(dir.path / "mine.lis"));
+}
+
+// An empty argument names no file: it is reported once, as the desktop program reports it,
+// the files the other arguments name are converted, and the run exits non-zero.
+TEST(Kvlcons, AnEmptyArgumentIsReportedAndTheOtherFilesConvert) {
+  TempFolder dir("cons");
+  fs::copy_file(kFixture, dir.path / "doc.txt");
+  const std::string kEmpty = "ERROR: An empty argument names no file: it was left out";
+  const ConsoleResult both = RunConsole({dir.File("doc.txt"), "", ""});
+  EXPECT_EQ(both.status, 1) << both.err;
+  EXPECT_EQ(Occurrences(both.err, kEmpty), 1) << both.err;
+  EXPECT_EQ(ReadAll(dir.path / "doc.rtf").rfind("{\\rtf1", 0), 0u);
+  const ConsoleResult alone = RunConsole({""});
+  EXPECT_EQ(alone.status, 1) << alone.err;
+  EXPECT_EQ(Occurrences(alone.err, kEmpty), 1) << alone.err;
 }
 
 // Names that hold one double quote each, unpaired, are names like any other.
@@ -2144,6 +2219,51 @@ TEST(Kvlcons, ALinkSomeoneElsePlantedInASharedFolderTakesNoOutput) {
             std::string::npos)
       << r.err;
   EXPECT_EQ(FolderNames(privateFolder), std::vector<std::string>{});
+}
+
+// Run by the system's user over a shared folder that others write ('<folder>/*.txt'), a text
+// another user wrote takes nothing its writer could not read into its document, and a link
+// another user planted there to a private file is no input: each is refused with its reason,
+// the run fails, and the other files found convert. Giving files away takes the rights of
+// root; elsewhere the test is skipped.
+TEST(Kvlcons, ATextOfAnotherUserInASharedFolderTakesNothingItsWriterCouldNotRead) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only a process that may give a file away makes a text of another user";
+  constexpr uid_t kOwner = 65534;   // the shared folder's owner
+  constexpr uid_t kSharer = 65533;  // another user of the folder
+  TempFolder dir("cons-shared");
+  const std::string privateFolder = dir.File("private");
+  fs::create_directories(privateFolder);
+  fs::permissions(privateFolder, fs::perms::owner_all);
+  const std::string secret = privateFolder + "/secret.txt";
+  WriteBytes(secret, "Words of the running user alone.\n");
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+  const std::string shared = dir.File("shared");
+  fs::create_directories(shared);
+  ASSERT_EQ(chown(shared.c_str(), kOwner, kOwner), 0);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  const std::string notes = shared + "/notes.txt";
+  WriteBytes(notes, "Notes of another user.\n$_$_INCLUDE " + secret + "\nAfter the include.\n");
+  ASSERT_EQ(chown(notes.c_str(), kSharer, kSharer), 0);
+  fs::create_symlink(secret, shared + "/link.txt");
+  ASSERT_EQ(lchown((shared + "/link.txt").c_str(), kSharer, kSharer), 0);
+  WriteBytes(shared + "/plain.txt", "Plain words of the running user.\n");
+
+  const ConsoleResult r = RunConsole({shared + "/*.txt"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "ERROR: Failed to open include file \"" + secret +
+                                   "\" - not readable by the owner of notes.txt"),
+            1)
+      << r.err;
+  EXPECT_EQ(Occurrences(r.err, "ERROR: Can't read file " + shared + "/link.txt: its name leads "
+                                   "through a link that another user made in a shared folder"),
+            1)
+      << r.err;
+  const std::string notesRtf = ReadAll(shared + "/notes.rtf");
+  EXPECT_NE(notesRtf.find("After the include"), std::string::npos);
+  EXPECT_EQ(notesRtf.find("running user alone"), std::string::npos);
+  EXPECT_FALSE(fs::exists(shared + "/link.rtf"));
+  EXPECT_NE(ReadAll(shared + "/plain.rtf").find("Plain words"), std::string::npos);
 }
 
 // One policy file named for a run of several inputs is written once, from the first; the

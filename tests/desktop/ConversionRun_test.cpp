@@ -202,13 +202,21 @@ TEST_F(ConversionRun, ClipboardThatFailsIsAnErrorAndTheFileFails) {
 
 TEST_F(ConversionRun, NoFileFoundIsToldAndTheRunStillSucceeds) {
   WriteText("empty.txt", "");
+  WriteText("void/e1.txt", "");
+  WriteText("void/e2.txt", "");
+  fs::create_directories(folder.path / "sub");
   struct Case {
     std::string input;
     std::string message;
   };
   const Case cases[] = {
       {folder.File("missing*.txt"), "No files found \"" + folder.File("missing*.txt") + "\""},
-      {folder.File("empty.txt"), "Files are all empty"},
+      // One empty file is named; a pattern that found only empty files says so of them all.
+      {folder.File("empty.txt"), "File \"" + folder.File("empty.txt") + "\" is empty"},
+      {folder.File("void/*.txt"), "Files are all empty"},
+      // A folder is no file: said as such, not as files that were not found.
+      {folder.File("sub"),
+       "\"" + folder.File("sub") + "\" is a folder, not a file: choose the files to convert in it"},
   };
   OxvDialog& main = MakeDialog();
   for (const Case& c : cases) {
@@ -223,6 +231,31 @@ TEST_F(ConversionRun, NoFileFoundIsToldAndTheRunStillSucceeds) {
     EXPECT_TRUE(Contains(StatusLines(), "ERROR: " + c.message)) << StatusLines();
     EXPECT_FALSE(status().IsShown());
   }
+}
+
+// Files chosen in the dialog that went, or were emptied, before Convert: the run converts
+// the others, names each one it could not convert and counts it as failed.
+TEST_F(ConversionRun, ChosenFileThatWentBeforeTheRunIsNamedAndCountedAsFailed) {
+  std::string list = Dir() + "w/";
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    WriteText(std::string("w/") + name + ".txt", kSampleText);
+    list += std::string(name[0] == 'a' ? "" : " ") + "\"/" + name + ".txt\"";
+  }
+  fs::remove(folder.path / "w/c.txt");
+  WriteText("w/e.txt", "");
+  OxvDialog& main = MakeDialog();
+  main.SetInputFile(list);
+  EXPECT_EQ(main.RunConversion(), 0);
+  EXPECT_EQ(main.GetRunTally().files, 5);
+  EXPECT_EQ(main.GetRunTally().converted, 3);
+  EXPECT_EQ(main.GetRunTally().failed, 2);
+  for (const char* name : {"a", "b", "d"})
+    EXPECT_TRUE(fs::exists(folder.File(std::string("w/") + name + ".rtf"))) << name;
+  const std::string lines = StatusLines();
+  EXPECT_TRUE(Contains(lines, "ERROR: Can't find or open " + folder.File("w/c.txt") + "\n"))
+      << lines;
+  EXPECT_TRUE(Contains(lines, "ERROR: File is empty " + folder.File("w/e.txt") + "\n")) << lines;
+  EXPECT_TRUE(Contains(lines, "Files converted: 3, skipped: 0, failed: 2")) << lines;
 }
 
 TEST_F(ConversionRun, ManyFilesQuietenTheMessagesUnlessThePolicyFileSetTheLevel) {
@@ -678,5 +711,66 @@ TEST_F(ConversionRun, MissingFilesOfAPolicyAreToldOnce) {
     for (std::size_t at = lines.find(c.name); at != std::string::npos; at = lines.find(c.name, at + 1))
       ++told;
     EXPECT_EQ(told, 1u) << lines;
+  }
+}
+
+// The default document title speaks the interface language; a title of the user's own is
+// kept whatever the language.
+TEST_F(ConversionRun, DefaultDocumentTitleSpeaksTheInterfaceLanguage) {
+  if (!HasBuiltInTranslation(kLanguageGerman))
+    GTEST_SKIP() << "German is not built in";
+  const std::string input = WriteText("doc.txt", kSampleText);
+  OxvDialog& main = MakeDialog();
+  main.SetInputFile(input);
+  main.SetMayOverwrite(1);
+  const struct {
+    int language;
+    const char* title;
+  } cases[] = {
+      {kLanguageGerman, "{\\title Konvertiert aus \"doc.txt\" am "},
+      {kLanguageEnglish, "{\\title Converted from \"doc.txt\" on "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    main.SetLanguage(c.language);
+    ASSERT_EQ(main.RunConversion(), 1);
+    EXPECT_TRUE(Contains(ReadBytes(folder.File("doc.rtf")), c.title));
+  }
+  main.SheetChanges().Text(PolicyId::DocumentTitle).value.Assign("Mein Titel");
+  main.SheetChanges().Text(PolicyId::DocumentTitle).set = 1;
+  main.SetSheetChangesPending(1);
+  main.SetLanguage(kLanguageGerman);
+  EXPECT_STREQ(main.SheetChanges().GetText(PolicyId::DocumentTitle).GetText(), "Mein Titel");
+  main.SetLanguage(kLanguageEnglish);
+}
+
+// The status window shows each file's start and each pass however the messages are
+// filtered: a long pass never leaves it silent. Marked lines still obey their filters.
+TEST_F(ConversionRun, ProgressLinesShowHoweverTheMessagesAreFiltered) {
+  const std::string input = WriteText("doc.txt", kSampleText);
+  OxvDialog& main = MakeDialog();
+  main.SetInputFile(input);
+  main.SetMayOverwrite(1);
+  const struct {
+    const char* name;
+    PolicyId id;
+    int value;
+  } filters[] = {
+      {"INFO", PolicyId::SuppressINFOMessages, 1},
+      {"WARNING", PolicyId::SuppressWARNINGMessages, 1},
+      {"display", PolicyId::DisplayMessages, 0},
+  };
+  for (const auto& filter : filters) {
+    SCOPED_TRACE(filter.name);
+    BoolPolicy& policy = main.SheetChanges().Bool(filter.id);
+    policy.value = filter.value;
+    policy.set = 1;
+    main.SetSheetChangesPending(1);
+    ASSERT_EQ(main.RunConversion(), 1);
+    const std::string lines = StatusLines();
+    for (const char* progress : {"Processing : \"", "---- Making First Pass ----",
+                                 "---- Starting Output pass ----", "Generating RTF file "})
+      EXPECT_TRUE(Contains(lines, progress)) << progress << "\n" << lines;
+    EXPECT_FALSE(Contains(lines, "INFO: ")) << lines;
   }
 }

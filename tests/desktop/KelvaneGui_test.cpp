@@ -157,8 +157,27 @@ TEST(KelvaneGui, CommandLineRunThatFindsNoFileExitsNonZero) {
   WriteBytes(input, "");
   const gui::GuiRun run = RunKelvane(folder, {input}, "");
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.err.find("[File selection error] Files are all empty"), std::string::npos)
+  EXPECT_NE(run.err.find("[File selection error] File \"" + input + "\" is empty"),
+            std::string::npos)
       << run.err;
+}
+
+// Unattended, the box of a failed run goes to standard error line for line: each of its error
+// lines begins with "ERROR:", as a reader of the stream looks for it.
+TEST(KelvaneGui, FailedRunsErrorLinesBeginWithTheirMarkOnStandardError) {
+  REQUIRE_GUI();
+  TempFolder folder("gui");
+  WriteSettings(folder, kQuietSettings);
+  const std::string input = folder.File("doc.txt");
+  WriteBytes(input, ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt"));
+  WriteBytes(folder.File("doc.rtf"), "kept");
+  const gui::GuiRun run = RunKelvane(folder, {input}, "");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(ReadBytes(folder.File("doc.rtf")), "kept");
+  EXPECT_NE(run.err.find("\nERROR: File already exists - " + folder.File("doc.rtf")),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("\\x0D"), std::string::npos) << run.err;
 }
 
 // Unattended, names that match no file, a refused qualifier or steering file end the program

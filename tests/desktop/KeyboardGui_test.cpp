@@ -625,3 +625,119 @@ TEST(KeyboardGui, F1OpensTheUserGuide) {
   const std::string lines = ReadBytes(browsed);
   EXPECT_NE(lines.find("guide.html"), std::string::npos) << lines;
 }
+
+namespace {
+
+// A sheet opened by keys from the main dialog ($2, its title $3), a value typed into it and
+// the sheet confirmed by keys ($4); then the policies saved by keys into the file $1 (its
+// name typed as the keys $5). The program's own steps then convert a document and close.
+constexpr const char* kConfirmBySteps = R"script(
+main=$(find_window "Kelvane$")
+[ -n "$main" ] || { echo "no main dialog"; finish; }
+settle "$main"
+keys "$main" $2
+sheet=$(find_window "$3")
+[ -n "$sheet" ] || { echo "no sheet"; finish; }
+settle "$sheet"
+keys "$sheet" $4
+wait_gone "$3" && echo "sheet confirmed"
+keys "$main" alt+f s
+save=$(find_window "^Save policies to file$")
+[ -n "$save" ] || { echo "no save dialog"; finish; }
+settle "$save"
+keys "$save" ctrl+a $5 Return
+wait_file "$1" && echo "saved"
+wait_gone "^Save policies to file$"
+)script";
+
+struct ConfirmKeysCase {
+  const char* name;
+  int sheetId;
+  int command;         // the menu command whose page the sheet opens on
+  const char* opener;  // the keys of that command in the main dialog
+  const char* title;
+  int label;           // the label whose key reaches the field; 0: the field has the focus
+  const char* typed;
+  bool byEnter;        // else OK's access key
+  const char* key;     // the policy the value is saved as
+};
+
+void PrintTo(const ConfirmKeysCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr ConfirmKeysCase kConfirmKeysCases[] = {
+    {"author_enter", 686, 32828, "alt+c o p", "^Output policies", 1298, "Ann Author", true,
+     "Document Author"},
+    {"author_alt_ok", 686, 32828, "alt+c o p", "^Output policies", 1298, "Ann Author", false,
+     "Document Author"},
+    {"page_width_enter", 685, 32798, "alt+c a g", "^Analysis policies", 0, "120", true,
+     "Page Width"},
+    {"page_width_alt_ok", 685, 32798, "alt+c a g", "^Analysis policies", 0, "120", false,
+     "Page Width"},
+};
+
+// The value of the line of a policy file that starts with key, trimmed; "?" when none does.
+std::string SavedPolicy(const std::string& file, const std::string& key) {
+  std::istringstream lines(file);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t colon = line.find(':');
+    if (line.rfind(key, 0) != 0 || colon == std::string::npos)
+      continue;
+    const std::size_t first = line.find_first_not_of(' ', colon + 1);
+    const std::size_t last = line.find_last_not_of(" \r");
+    return first == std::string::npos ? "" : line.substr(first, last + 1 - first);
+  }
+  return "?";
+}
+
+}  // namespace
+
+// A value typed into a field of an option sheet and confirmed by a key that leaves the focus
+// in the field (Enter, or OK's access key) is the value in force: saved to the policy file the
+// user then saves, and used by the next conversion. Typed and confirmed as a user does, under
+// a window manager; each case is a program run of its own.
+class KeyboardGuiConfirm : public ::testing::TestWithParam<ConfirmKeysCase> {};
+
+TEST_P(KeyboardGuiConfirm, ValueConfirmedByAKeyIsSavedAndUsed) {
+  REQUIRE_WINDOW_MANAGER();
+  const ConfirmKeysCase& c = GetParam();
+  TempFolder folder(std::string("keyboardgui-confirm-") + c.name);
+  gui::WriteSettings(folder, gui::kQuietSettings);
+  const gui::Inspection shown = InspectWindow(folder, c.sheetId, c.command);
+  const auto ok = shown.windowKeys.find(1);
+  const auto label = shown.windowKeys.find(c.label);
+  ASSERT_TRUE(ok != shown.windowKeys.end()) << ReadBytes(folder.File("report.txt"));
+  ASSERT_TRUE(c.label == 0 || label != shown.windowKeys.end())
+      << ReadBytes(folder.File("report.txt"));
+
+  gui::WriteSettings(folder, gui::kQuietSettings +
+                                 "SOFTWARE\\Norvane\\Kelvane\\Dialogs\\DisplayStatusDialog\tNo\n");
+  const std::string document = folder.File("doc.txt");
+  WriteBytes(document,
+             ReadBytes(std::string(KELVANE_FIXTURES_DIR) + "/driver/short-document.txt"));
+  const std::string saved = folder.File("saved.pol");
+  std::string sheetKeys = c.label != 0 ? "alt+" + KeyName(label->second) + " " : "";
+  sheetKeys += "ctrl+a " + KeysOfText(c.typed) + " " +
+               (c.byEnter ? std::string("Return") : "alt+" + KeyName(ok->second));
+  const std::string done = folder.File("keys-done");
+  const std::string environment = gui::EnvironmentWords(
+      {{"KELVANE_TEST_ACTIONS", "wait\t" + done + "\ndrop\t" + document + "\nclose\n"},
+       {"KELVANE_NONINTERACTIVE", "1"}});
+  const gui::WindowManagerRun run = gui::RunUnderWindowManager(
+      folder, environment, kConfirmBySteps,
+      {saved, c.opener, c.title, sheetKeys, KeysOfText(saved)});
+  ASSERT_NE(run.said.find("sheet confirmed"), std::string::npos) << run.said << run.log;
+  ASSERT_NE(run.said.find("saved"), std::string::npos) << run.said << run.log;
+  const std::string written = ReadBytes(saved);
+  EXPECT_EQ(SavedPolicy(written, c.key), c.typed) << written << run.log;
+  const std::string rtf = ReadBytes(folder.File("doc.rtf"));
+  ASSERT_FALSE(rtf.empty()) << run.said << run.log;
+  if (c.label != 0) {
+    EXPECT_NE(rtf.find("{\\author " + std::string(c.typed) + "}"), std::string::npos)
+        << rtf.substr(0, 800);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardGuiConfirm, ::testing::ValuesIn(kConfirmKeysCases),
+                         [](const ::testing::TestParamInfo<ConfirmKeysCase>& info) {
+                           return std::string(info.param.name);
+                         });

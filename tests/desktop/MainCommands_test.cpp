@@ -318,7 +318,8 @@ TEST_F(MainCommandsTest, ExitAsksAboutPendingChangesWithNoAsDefault) {
     if (c.questions == 0)
       continue;
     const ShownMessage& question = platform.messages.front();
-    EXPECT_EQ(question.text, GetMessageText(kMsgSaveChangesQuestion));
+    EXPECT_EQ(question.text, std::string(GetMessageText(kMsgSaveChangesQuestion)) +
+                                 "\n\rPolicy in force: none loaded (built-in policies)");
     EXPECT_EQ(question.caption, GetMessageText(kMsgCaptionSaveChanges));
     EXPECT_EQ(question.icon, MessageIcon::Question);
     EXPECT_EQ(question.buttons, MessageButtons::YesNoCancelDefaultNo);

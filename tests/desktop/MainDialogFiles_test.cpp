@@ -285,6 +285,47 @@ TEST_F(MainDialogFiles, TypedOutputFolderStaysWhenANewInputIsGiven) {
   EXPECT_FALSE(main.IsOutputDirChosen());
 }
 
+// The output field shows the folder the next run writes to, whatever happened between: a
+// restart (with a policy file of the last use loaded again), a policy file that names no
+// folder, the source directories ticked after a run into a folder.
+TEST_F(MainDialogFiles, OutputFieldShowsTheFolderTheNextRunWritesTo) {
+  const std::string first = WriteText("in/first.txt", kSampleText);
+  const std::string policy = WriteText("house.pol", "Expect Numbered Headings : Yes\n");
+  fs::create_directories(folder.path / "out");
+  RunDialog([&](HeadlessDialog& window) {
+    if (window.GetCheck(9110) != 0)
+      window.ClickCheck(9110);  // "Use the source directories" off
+    Type(window, 1505, policy);
+    Type(window, 1122, first);
+    Type(window, 1012, Dir() + "out");
+    window.Fire(1015, DialogEvent::Click);
+  });
+  ASSERT_TRUE(Exists("out/first.rtf"));
+  dialog.reset();  // the program ends, its settings saved
+
+  // The next start: the field holds the folder and the run goes there.
+  fs::remove(folder.path / "out/first.rtf");
+  OxvDialog& main = RunDialog([&](HeadlessDialog& window) {
+    EXPECT_EQ(window.GetCheck(9110), 0);
+    EXPECT_EQ(window.GetText(1505), policy);
+    EXPECT_EQ(window.GetText(1012), Dir() + "out/");
+    window.Fire(1015, DialogEvent::Click);
+    EXPECT_TRUE(Exists("out/first.rtf"));
+    EXPECT_FALSE(Exists("in/first.rtf"));
+    // A policy file loaded again (as choosing a default one loads it) leaves the field.
+    fs::remove(folder.path / "out/first.rtf");
+    ASSERT_EQ(dialog->LoadPolicyFile(1), 1);
+    EXPECT_EQ(window.GetText(1012), Dir() + "out/");
+    window.Fire(1015, DialogEvent::Click);
+    EXPECT_TRUE(Exists("out/first.rtf"));
+    // Ticked, each file goes beside its input, not into the folder of the run before.
+    window.ClickCheck(9110);
+    window.Fire(1015, DialogEvent::Click);
+    EXPECT_TRUE(Exists("in/first.rtf"));
+  });
+  EXPECT_EQ(main.GetOutputDir(), Dir() + "in/");
+}
+
 TEST_F(MainDialogFiles, OptionControlsReachTheContextAndTheSheetChanges) {
   OxvDialog& main = MakeDialog();
   RunDialog([&](HeadlessDialog& window) {
@@ -381,6 +422,40 @@ TEST_F(MainDialogFiles, OutputNameFollowsTheInputHoweverConvertIsPressed) {
   EXPECT_TRUE(Exists("a/alpha.rtf"));
   EXPECT_EQ(ReadBytes(folder.File("a/beta.rtf")), "kept");
   EXPECT_EQ(main.GetLastOutputFile(), "alpha.rtf");
+}
+
+// The output name field names the file the next run writes: it follows a single file typed
+// after a wildcard run, and a name typed in it is the name written.
+TEST_F(MainDialogFiles, OutputNameFieldNamesTheFileWritten) {
+  WriteText("in/a.txt", kSampleText);
+  const std::string b = WriteText("in/b.txt", kSampleText);
+  OxvDialog& main = RunDialog([&](HeadlessDialog& window) {
+    window.ClickCheck(9100);  // "May overwrite existing files"
+    Type(window, 1122, Dir() + "in/*.txt");
+    EXPECT_EQ(window.GetText(1080), "*.rtf");
+    window.Fire(1015, DialogEvent::Click);
+    ASSERT_TRUE(Exists("in/a.rtf"));
+    Type(window, 1122, Dir() + "in/a.txt");
+    EXPECT_EQ(window.GetText(1080), "a.rtf");
+    // A pattern in the field with one file given: the file's own name is written, and shown.
+    window.SetText(1080, "*.rtf");
+    window.Fire(1080, DialogEvent::EditChange);
+    window.Fire(1015, DialogEvent::Click);
+    EXPECT_EQ(window.GetText(1080), "a.rtf");
+    // Typed, then Enter.
+    window.SetText(1122, b);
+    window.Fire(1015, DialogEvent::Click);
+    EXPECT_EQ(window.GetText(1080), "b.rtf");
+    EXPECT_EQ(dialog->GetLastOutputFile(), "b.rtf");
+    // A name of the user's own, extension and all.
+    window.SetText(1080, "bericht.txt");
+    window.Fire(1080, DialogEvent::EditChange);
+    window.Fire(1015, DialogEvent::Click);
+    EXPECT_EQ(window.GetText(1080), "bericht.rtf");
+    EXPECT_EQ(dialog->GetLastOutputFile(), "bericht.rtf");
+    EXPECT_TRUE(Exists("in/bericht.rtf"));
+  });
+  EXPECT_EQ(main.GetOutputFile(), main.GetLastOutputFile());
 }
 
 // A bare name is the file of the current folder: it is looked for, and written, there, and

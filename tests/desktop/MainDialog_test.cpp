@@ -198,19 +198,32 @@ TEST_F(MainDialogTest, DependentControlsFollowConversionTypeAndOutputToSource) {
   (void)main.RunModal();
 }
 
-TEST_F(MainDialogTest, ResetSaysDoneOnlyWhenAPolicyFileWasNamed) {
+// Reset drops the changes made in the sheets and keeps the loaded policy file: its values are
+// in force again and shown by the sheets. It says "Done" in a box that informs, not warns,
+// when a policy file is named.
+TEST_F(MainDialogTest, ResetKeepsTheLoadedPolicyFileAndDropsTheSheetChanges) {
   OxvDialog& main = MakeDialog();
-  main.ResetPolicies();
+  main.ResetToDefaults();
   EXPECT_TRUE(platform.messages.empty());
-  main.SetPolicyFileName("a.pol");
+  const std::string policy = WriteText("reset.pol", "Page Width: 99\n");
+  main.SetPolicyFileName(policy);
+  ASSERT_EQ(main.LoadPolicyFile(1), 1);
+  main.SheetChanges().CopyPolicies(main.PolicyFilePolicies());
+  main.SheetChanges().Int(PolicyId::PageWidth).value = 120;
   main.SheetChanges().Bool(PolicyId::KeepItSimple).value = 1;
   main.SheetChanges().Bool(PolicyId::KeepItSimple).set = 1;
-  main.ResetPolicies();
-  EXPECT_EQ(main.GetPolicyFileName(), "");
+  main.SetSheetChangesPending(1);
+  main.ResetToDefaults();
+  EXPECT_EQ(main.GetPolicyFileName(), policy);
+  EXPECT_EQ(main.GetPolicyInForce(), policy);
+  EXPECT_EQ(main.PolicyFilePolicies().GetInt(PolicyId::PageWidth), 99);
+  EXPECT_EQ(main.AreSheetChangesPending(), 0);
   EXPECT_EQ(main.SheetChanges().IsSet(PolicyId::KeepItSimple), 0);
+  EXPECT_EQ(main.SheetChanges().GetInt(PolicyId::PageWidth), 99) << "the sheets show the file's";
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, "Done");
   EXPECT_EQ(platform.messages[0].caption, "Reset to defaults");
+  EXPECT_EQ(platform.messages[0].icon, MessageIcon::Information);
 }
 
 TEST_F(MainDialogTest, TakeFromPoliciesChoosesOutputAndConversionType) {

@@ -1,11 +1,13 @@
 // The option sheets on the headless backend: the page protocol (change flags kept across
 // closings, what OK and Apply save), the sheets' pages and page codes, and their windows.
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DesktopFixture.h"
 #include "app/MainDialogSheets.h"
+#include "app/PolicyFileDialogs.h"
 #include "lang/InterfaceTexts.h"
 #include "pages/OptionSheets.h"
 #include "pages/PageDefinitions.h"
@@ -69,7 +71,9 @@ TEST_F(OptionSheetsTest, ChangedCheckBoxSurvivesCancelAndOkSavesIt) {
   EXPECT_EQ(Changes(PolicyId::ExpectAlphabeticBullets).set, 0);
 }
 
-TEST_F(OptionSheetsTest, ApplySavesATypedNumberWithoutMarkingTheSheetModified) {
+// Typing a number makes Apply possible without marking the sheet; Apply saves the number and,
+// having found it changed as the page was left, keeps it as a change in force.
+TEST_F(OptionSheetsTest, ApplySavesATypedNumberAsAChangeInForce) {
   ShowAnalysisPolicies(*dialog, 2);
   ASSERT_EQ(AnalysisWindow()->GetActivePage(), kAnalysisTabAnalysis);
   Type(1039, "100", false);
@@ -78,7 +82,8 @@ TEST_F(OptionSheetsTest, ApplySavesATypedNumberWithoutMarkingTheSheetModified) {
   AnalysisWindow()->Press(kSheetApply);
   EXPECT_EQ(ChangesValue(PolicyId::PageWidth), 100);
   EXPECT_EQ(Changes(PolicyId::PageWidth).set, 1);
-  EXPECT_EQ(Analysis().IsModified(), 0);
+  EXPECT_EQ(Analysis().IsModified(), 1);
+  EXPECT_EQ(dialog->AreSheetChangesPending(), 1);
   EXPECT_FALSE(AnalysisWindow()->IsEnabled(kSheetApply)) << "nothing is left to apply";
   EXPECT_TRUE(Analysis().HasWindow()) << "Apply keeps the sheet open";
 }
@@ -104,7 +109,7 @@ TEST_F(OptionSheetsTest, NumberOutsideItsRangeKeepsThePageAndSavesNothing) {
   Type(1039, "30", false);
   AnalysisWindow()->Press(kSheetApply);
   ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_EQ(platform.messages[0].text, "Please enter an integer between 40 and 256.");
+  EXPECT_EQ(platform.messages[0].text, "Page width: Please enter an integer between 40 and 256.");
   EXPECT_EQ(Changes(PolicyId::PageWidth).set, 0);
   EXPECT_FALSE(AnalysisWindow()->ClickTab(kAnalysisTabBullets)) << "the page stays active";
   EXPECT_EQ(AnalysisWindow()->GetActivePage(), kAnalysisTabAnalysis);
@@ -112,11 +117,12 @@ TEST_F(OptionSheetsTest, NumberOutsideItsRangeKeepsThePageAndSavesNothing) {
   EXPECT_TRUE(Analysis().HasWindow()) << "OK is refused too";
 }
 
-// The box that refuses a number speaks the interface's language.
+// The box that refuses a number speaks the interface's language, the field's label included.
 TEST_F(OptionSheetsTest, NumberOutsideItsRangeIsRefusedInTheInterfacesLanguage) {
   const std::pair<int, const char*> cases[] = {
-      {kLanguageGerman, "Bitte geben Sie eine ganze Zahl zwischen 40 und 256 ein."},
-      {kLanguageFrench, "Veuillez entrer un nombre entier compris entre 40 et 256."},
+      {kLanguageGerman, "Seitenbreite: Bitte geben Sie eine ganze Zahl zwischen 40 und 256 ein."},
+      {kLanguageFrench,
+       "Largeur de page: Veuillez entrer un nombre entier compris entre 40 et 256."},
   };
   for (const auto& [language, text] : cases) {
     SCOPED_TRACE(text);
@@ -388,6 +394,155 @@ TEST_F(OptionSheetsTest, CancelByKeyOrCloseThrowsAwayAnInvalidNumberSilently) {
     EXPECT_TRUE(platform.messages.empty()) << platform.messages[0].text;
     EXPECT_EQ(Changes(PolicyId::PageWidth).set, 0);
   }
+}
+
+// Every way a user confirms a sheet keeps what was typed: OK clicked (the field loses the
+// focus first), OK by Enter or by its access key (the focus stays in the field), Apply by its
+// key and then OK by Enter, the next page by keys (Ctrl+PageDown) and then OK by Enter. The
+// value is in force (a conversion uses it), kept when the sheet opens again, and saved.
+enum class Confirming { ClickOk, KeyOk, KeyApplyThenKeyOk, KeyPageThenKeyOk };
+
+struct ConfirmCase {
+  const char* name;
+  bool output;  // Document properties' Author, else the analysis sheet's Page width
+  Confirming how;
+};
+
+void PrintTo(const ConfirmCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr ConfirmCase kConfirmCases[] = {
+    {"AuthorClickOk", true, Confirming::ClickOk},
+    {"AuthorKeyOk", true, Confirming::KeyOk},
+    {"AuthorKeyApplyThenKeyOk", true, Confirming::KeyApplyThenKeyOk},
+    {"AuthorKeyPageThenKeyOk", true, Confirming::KeyPageThenKeyOk},
+    {"PageWidthClickOk", false, Confirming::ClickOk},
+    {"PageWidthKeyOk", false, Confirming::KeyOk},
+    {"PageWidthKeyApplyThenKeyOk", false, Confirming::KeyApplyThenKeyOk},
+    {"PageWidthKeyPageThenKeyOk", false, Confirming::KeyPageThenKeyOk},
+};
+
+class ConfirmingASheet : public OptionSheetsTest,
+                         public ::testing::WithParamInterface<ConfirmCase> {
+ protected:
+  void Open(bool output) {
+    if (output)
+      ShowOutputPolicies(*dialog, 9);
+    else
+      ShowAnalysisPolicies(*dialog, 2);
+  }
+  HeadlessSheet* Window(bool output) {
+    return platform.FindSheet(output ? kSheetOutputId : kSheetAnalysisId);
+  }
+};
+
+TEST_P(ConfirmingASheet, KeepsTheTypedValueInForce) {
+  const ConfirmCase& c = GetParam();
+  const int field = c.output ? 1303 : 1039;
+  const std::string typed = c.output ? "Ann Author" : "120";
+  Open(c.output);
+  HeadlessSheet* window = Window(c.output);
+  ASSERT_NE(window, nullptr);
+  HeadlessDialog* page = window->ActivePage();
+  ASSERT_TRUE(page->HasControl(field));
+  page->SetFocus(field);
+  page->SetText(field, typed);
+  page->Fire(field, DialogEvent::EditChange);
+  EXPECT_TRUE(window->IsEnabled(kSheetApply)) << "Apply is possible while typing";
+  switch (c.how) {
+    case Confirming::ClickOk:
+      window->Press(kSheetOk);
+      break;
+    case Confirming::KeyOk:
+      window->PressByKey(kSheetOk);
+      break;
+    case Confirming::KeyApplyThenKeyOk:
+      window->PressByKey(kSheetApply);
+      window->PressByKey(kSheetOk);
+      break;
+    case Confirming::KeyPageThenKeyOk:
+      ASSERT_TRUE(window->SetActivePage(window->GetActivePage() + 1));
+      window->PressByKey(kSheetOk);
+      break;
+  }
+  ASSERT_FALSE(platform.FindSheet(c.output ? kSheetOutputId : kSheetAnalysisId)->IsShown());
+  EXPECT_EQ(dialog->AreSheetChangesPending(), 1) << "the change is in force";
+  const PolicyId id = c.output ? PolicyId::DocumentAuthor : PolicyId::PageWidth;
+  EXPECT_EQ(Changes(id).set, 1);
+  if (c.output)
+    EXPECT_STREQ(dialog->SheetChanges().GetText(id).GetText(), typed.c_str());
+  else
+    EXPECT_EQ(ChangesValue(id), 120);
+
+  // Opened again, the sheet shows the value and the changes in force still hold it.
+  Open(c.output);
+  EXPECT_EQ(Window(c.output)->ActivePage()->GetText(field), typed);
+  EXPECT_EQ(Changes(id).set, 1);
+  Window(c.output)->PressByKey(kSheetCancel);
+
+  // Saved, and used by a conversion.
+  const std::string saved = folder.File("confirmed.pol");
+  platform.modalScripts[kDialogSavePolicies] = [&saved](HeadlessDialog& save) {
+    save.SetText(kSavePoliciesName, saved);
+    save.Fire(1, DialogEvent::Click);
+    return 1;
+  };
+  ShowSavePolicyDialog(*dialog);
+  const std::string written = ReadBytes(saved);
+  EXPECT_NE(written.find(c.output ? "Document Author" : "Page Width"), std::string::npos)
+      << written;
+  EXPECT_NE(written.find(typed), std::string::npos) << written;
+  if (!c.output)
+    return;
+  dialog->SetInputFile(WriteText("doc.txt", kSampleText));
+  ASSERT_EQ(dialog->RunConversion(), 1);
+  const std::string rtf = ReadBytes(folder.File("doc.rtf"));
+  EXPECT_NE(rtf.find("{\\author Ann Author}"), std::string::npos) << rtf.substr(0, 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ConfirmingASheet, ::testing::ValuesIn(kConfirmCases),
+                         [](const ::testing::TestParamInfo<ConfirmCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A value the user changed on the RTF settings page stays when the sheet is cancelled and
+// opened again (a margin, a list, a box), as on every page; OK then saves it.
+TEST_F(OptionSheetsTest, RtfSettingsKeepTheirChangesAcrossCancel) {
+  constexpr int kRtfSettingsCode = 30;
+  constexpr int kTopMargin = 1475;
+  constexpr int kMirrorMargins = 1562;
+  ShowOutputPolicies(*dialog, kRtfSettingsCode);
+  HeadlessSheet* window = platform.FindSheet(kSheetOutputId);
+  ASSERT_NE(window, nullptr);
+  HeadlessDialog* page = window->ActivePage();
+  ASSERT_TRUE(page->HasControl(kTopMargin));
+  const int mirrored = page->GetCheck(kMirrorMargins);
+  page->SetText(kTopMargin, "1,5");
+  page->Fire(kTopMargin, DialogEvent::EditChange);
+  page->ClickCheck(kMirrorMargins);
+  window->PressByKey(kSheetCancel);
+
+  ShowOutputPolicies(*dialog, kRtfSettingsCode);
+  window = platform.FindSheet(kSheetOutputId);
+  page = window->ActivePage();
+  EXPECT_EQ(page->GetText(kTopMargin), "1.5");
+  EXPECT_EQ(page->GetCheck(kMirrorMargins), mirrored ? 0 : 1);
+  window->PressByKey(kSheetOk);
+  EXPECT_STREQ(dialog->SheetChanges().GetText(PolicyId::TopMarginInCm).GetText(), "1.500");
+  EXPECT_EQ(ChangesValue(PolicyId::MirrorMargins), mirrored ? 0 : 1);
+  EXPECT_EQ(dialog->AreSheetChangesPending(), 1);
+}
+
+// A number refused as OK is pressed by a key, with the focus in another field, names its
+// field and gives that field the focus back.
+TEST_F(OptionSheetsTest, RefusedNumberTakesTheFocusBack) {
+  ShowAnalysisPolicies(*dialog, 2);
+  Type(1039, "30", false);
+  AnalysisWindow()->ActivePage()->SetFocus(1040);
+  AnalysisWindow()->PressByKey(kSheetOk);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, "Page width: Please enter an integer between 40 and 256.");
+  EXPECT_EQ(AnalysisWindow()->ActivePage()->FocusedControl(), 1039);
+  EXPECT_TRUE(Analysis().HasWindow());
 }
 
 TEST(PageDefinitions, EveryValueNamesARegisteredPolicyAndAControlOfItsTemplate) {

@@ -139,6 +139,25 @@ TEST_F(OutputPagesTest, MarginTakesADecimalCommaOrPoint) {
   SelectInterfaceLanguage(kLanguageEnglish);
 }
 
+// A margin is shown as the interface language writes a number: a decimal comma in German
+// and French, a point in English; shown so, it is no change of the user's.
+TEST_F(OutputPagesTest, MarginIsShownWithTheLanguagesDecimalSeparator) {
+  const struct {
+    int language;
+    const char* shown;  // the default left margin, 3.175 cm
+  } cases[] = {{kLanguageGerman, "3,175"}, {kLanguageFrench, "3,175"}, {kLanguageEnglish, "3.175"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    SelectInterfaceLanguage(c.language);
+    Open(kCodeSettings);
+    EXPECT_EQ(Page().GetText(1477), c.shown);
+    Window()->Press(kSheetOk);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(Changes().Policy(PolicyId::LeftMarginInCm).set, 0);
+  }
+  SelectInterfaceLanguage(kLanguageEnglish);
+}
+
 TEST_F(OutputPagesTest, TextThatIsNoNumberKeepsTheMarginItHad) {
   Open(kCodeSettings);
   Type(1475, "4");
@@ -149,7 +168,8 @@ TEST_F(OutputPagesTest, TextThatIsNoNumberKeepsTheMarginItHad) {
   // Leaving the page names the field and keeps the page.
   EXPECT_FALSE(Window()->ClickTab(0));
   ASSERT_FALSE(platform.messages.empty());
-  EXPECT_EQ(platform.messages.back().text, GetMessageText(kMsgEnterNumber));
+  EXPECT_EQ(platform.messages.back().text, "Top: " + std::string(GetMessageText(kMsgEnterNumber)));
+  EXPECT_EQ(Page().FocusedControl(), 1475) << "the refused field has the focus";
 }
 
 // In German the box that refuses a margin is German.
@@ -160,7 +180,7 @@ TEST_F(OutputPagesTest, TextThatIsNoNumberIsRefusedInTheInterfacesLanguage) {
   Page().Fire(1475, DialogEvent::EditChange);
   EXPECT_FALSE(Window()->ClickTab(0));
   ASSERT_FALSE(platform.messages.empty());
-  EXPECT_EQ(platform.messages.back().text, "Bitte geben Sie eine Zahl ein.");
+  EXPECT_EQ(platform.messages.back().text, "Oben: Bitte geben Sie eine Zahl ein.");
   SelectInterfaceLanguage(kLanguageEnglish);
 }
 
@@ -514,6 +534,17 @@ TEST_F(OutputPagesTest, DocumentDetailsCompareOnLeavingAndRoundTrip) {
   EXPECT_EQ(Page().GetText(1303), "A. Writer");
   EXPECT_EQ(Page().GetText(1311), "Some comments");
   EXPECT_EQ(Page().GetCheck(1185), firstHeading);
+}
+
+// The policy file and the document's information keep each detail as one line: the fields
+// take one line, so that no line break typed there is lost on the way.
+TEST_F(OutputPagesTest, DocumentDetailFieldsTakeOneLine) {
+  Open(9);
+  for (const int id : {1301, 1302, 1303, 1304, 1305, 1309, 1310, 1311}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(Page().Control(id), nullptr);
+    EXPECT_EQ(Page().Control(id)->kind, ControlKind::Edit);
+  }
 }
 
 // ---- Help file ----

@@ -1,7 +1,9 @@
 // The policy-file dialogs on the headless backend: choosing and loading a policy file, and
 // saving the policies in force.
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DesktopFixture.h"
 #include "app/MainDialogSheets.h"
@@ -229,6 +231,33 @@ TEST_F(PolicyFileDialogsTest, SaveWritesTheSheetJustConfirmed) {
   }
 }
 
+// The saved file is the policy in force from then on, as the line under the field says and
+// as the next start loads it: a conversion uses its values, closing asks nothing, and a
+// change made after it is asked about by the file's name.
+TEST_F(PolicyFileDialogsTest, SavedFileBecomesThePolicyInForce) {
+  const std::string name = folder.File("in-force.pol");
+  Confirm(kSheetOutputId, 1303, "Ann Author");
+  SaveChanged(name);
+  EXPECT_EQ(dialog->GetPolicyInForce(), name);
+  EXPECT_EQ(dialog->PolicyInForceText(), "Policy in force: in-force.pol");
+  EXPECT_STREQ(dialog->PolicyFilePolicies().GetText(PolicyId::DocumentAuthor).GetText(),
+               "Ann Author");
+  EXPECT_FALSE(dialog->ArePolicyChangesUnsaved());
+  dialog->SetInputFile(WriteText("doc.txt", kSampleText));
+  ASSERT_EQ(dialog->RunConversion(), 1);
+  const std::string rtf = ReadBytes(folder.File("doc.rtf"));
+  EXPECT_NE(rtf.find("{\\author Ann Author}"), std::string::npos) << rtf.substr(0, 600);
+
+  Confirm(kSheetAnalysisId, 1039, "77");
+  ASSERT_TRUE(dialog->ArePolicyChangesUnsaved());
+  platform.messages.clear();
+  platform.messageAnswers = {kAnswerNo};
+  EXPECT_TRUE(dialog->PrepareToClose());
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_NE(platform.messages.front().text.find("in-force.pol"), std::string::npos)
+      << platform.messages.front().text;
+}
+
 // A comment typed on two lines is one policy line: it is saved so, and the file reads back
 // whole, with nothing refused.
 TEST_F(PolicyFileDialogsTest, CommentOfTwoLinesSavesAsOneLine) {
@@ -246,14 +275,6 @@ TEST_F(PolicyFileDialogsTest, CommentOfTwoLinesSavesAsOneLine) {
                  "Zeile 1 Zeile 2");
     EXPECT_EQ(StatusLines().find("Missing colon"), std::string::npos) << StatusLines();
   }
-}
-
-// The RTF without its creation time group ({\creatim...}), which tells two runs apart.
-std::string WithoutCreationTime(std::string rtf) {
-  const std::size_t at = rtf.find("{\\creatim");
-  if (at != std::string::npos)
-    rtf.erase(at, rtf.find('}', at) + 1 - at);
-  return rtf;
 }
 
 // A policy saved by the desktop ("Save changed policies only") after a conversion holds only
@@ -302,6 +323,180 @@ TEST_F(SavedPolicyInKvlcons, CommaDelimitedTable) {
 
 TEST_F(SavedPolicyInKvlcons, PlainText) { Check(0, nullptr, kSampleText); }
 
+// A document with headings of three levels, paragraphs, a list and a table.
+constexpr const char* kRichText =
+    "THE ANNUAL REPORT\n"
+    "\n"
+    "1. Introduction\n"
+    "\n"
+    "This report says what the year brought. It has several parts.\n"
+    "\n"
+    "1.1 Sales\n"
+    "\n"
+    "Sales rose in every region:\n"
+    "\n"
+    "  - the north sold more tools;\n"
+    "  - the south sold more seeds.\n"
+    "\n"
+    "1.1.1 Figures\n"
+    "\n"
+    "    Region     Tools    Seeds\n"
+    "    North        120       40\n"
+    "    South         35      210\n"
+    "\n"
+    "2. Outlook\n"
+    "\n"
+    "Next year should be as good.\n";
+
+// A conversion, then its policies saved as "Save all policies": the file, loaded and
+// converted with, in the desktop and in kvlcons, gives the same document byte for byte (but
+// the moment it was made), and every line of it is taken.
+TEST_F(PolicyFileDialogsTest, AllPoliciesSavedGiveTheSameDocument) {
+  const std::string input = WriteText("doc/report.txt", kRichText);
+  dialog->SetInputFile(input);
+  dialog->SetMayOverwrite(1);
+  ASSERT_EQ(dialog->Convert(), 1) << StatusLines();
+  const std::string first = WithoutCreationTime(ReadBytes(dialog->GetLastWrittenFile()));
+  ASSERT_EQ(first.rfind("{\\rtf", 0), 0u);
+
+  const std::string saved = folder.File("all.pol");
+  RunSave([&](HeadlessDialog& window) {
+    window.SetText(kSavePoliciesName, saved);
+    window.SetCheck(kSavePoliciesChanged, 0);
+    window.SetCheck(kSavePoliciesAll, 1);
+    window.Fire(1, DialogEvent::Click);
+    return 1;
+  });
+  const std::string policy = ReadBytes(saved);
+  // What nobody set (a font, the page width the conversion worked out) is a comment.
+  EXPECT_EQ(PolicyValue(policy, "! Heading font"), "(none)") << policy;
+  EXPECT_NE(PolicyValue(policy, "! Page Width"), "?") << policy;
+  EXPECT_EQ(PolicyValue(policy, "Page Width"), "?") << policy;
+
+  status().ClearStatus();
+  ASSERT_EQ(dialog->LoadPolicyFile(1), 1);
+  ASSERT_EQ(dialog->Convert(), 1) << StatusLines();
+  EXPECT_EQ(StatusLines().find("POLICY:"), std::string::npos) << StatusLines();
+  EXPECT_EQ(WithoutCreationTime(ReadBytes(dialog->GetLastWrittenFile())), first);
+
+  const RunResult console =
+      RunKvlcons({input, saved, "/OUTPUT=" + Dir() + "console/*.rtf"});
+  EXPECT_EQ(console.status, 0) << console.messages;
+  EXPECT_EQ(WithoutCreationTime(ReadBytes(folder.File("console/report.rtf"))), first);
+}
+
+// The sample policy file a conversion writes ("Generate a sample policy file"), loaded and
+// converted with, gives the same document byte for byte, and every line of it is taken.
+TEST_F(PolicyFileDialogsTest, SamplePolicyFileGivesTheSameDocument) {
+  const std::string input = WriteText("doc/report.txt", kRichText);
+  dialog->SetInputFile(input);
+  dialog->SetMayOverwrite(1);
+  dialog->SheetChanges().Bool(PolicyId::OutputPolicyFile).value = 1;
+  dialog->SheetChanges().Bool(PolicyId::OutputPolicyFile).set = 1;
+  dialog->SetSheetChangesPending(1);
+  ASSERT_EQ(dialog->Convert(), 1) << StatusLines();
+  const std::string first = WithoutCreationTime(ReadBytes(dialog->GetLastWrittenFile()));
+  std::string sample;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path))
+    if (entry.path().extension() == ".pol")
+      sample = entry.path().string();
+  ASSERT_FALSE(sample.empty()) << StatusLines();
+  EXPECT_EQ(PolicyValue(ReadBytes(sample), "! Table of Contents font"), "(none)");
+
+  dialog->SetPolicyFileName(sample);
+  ASSERT_EQ(dialog->LoadPolicyFile(1), 1);
+  status().ClearStatus();
+  ASSERT_EQ(dialog->Convert(), 1) << StatusLines();
+  EXPECT_EQ(StatusLines().find("POLICY:"), std::string::npos) << StatusLines();
+  EXPECT_EQ(WithoutCreationTime(ReadBytes(dialog->GetLastWrittenFile())), first);
+}
+
+// Over every text of the fixtures, in every way the desktop saves policies ("Save all
+// policies", "Save changed policies only", the sample policy file of a conversion): a
+// conversion with a value confirmed on a sheet, its policies saved, the file loaded and the
+// document converted again gives the same document byte for byte (but the moment it was
+// made), whatever the conversion worked out for the document.
+TEST_F(PolicyFileDialogsTest, EverySaveModeGivesTheSameDocumentForTheFixtures) {
+  std::vector<std::filesystem::path> fixtures;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(KELVANE_FIXTURES_DIR))
+    if (entry.is_regular_file() && entry.path().extension() == ".txt")
+      fixtures.push_back(entry.path());
+  std::sort(fixtures.begin(), fixtures.end());
+  ASSERT_GT(fixtures.size(), 100u);
+  dialog->SetMayOverwrite(1);
+  enum class Mode { All, Changed, Sample };
+  int converted = 0;
+  for (std::size_t f = 0; f < fixtures.size(); ++f) {
+    const std::string input =
+        WriteText("doc" + std::to_string(f) + "/" + fixtures[f].filename().string(),
+                  ReadBytes(fixtures[f].string()));
+    for (const Mode mode : {Mode::All, Mode::Changed, Mode::Sample}) {
+      SCOPED_TRACE(fixtures[f].string() + (mode == Mode::All       ? " all policies"
+                                           : mode == Mode::Changed ? " changed policies"
+                                                                   : " sample policy file"));
+      dialog->SetPolicyFileName("");
+      (void)dialog->LoadPolicyFile(1);
+      dialog->SetInputFile(input);
+      Confirm(kSheetOutputId, 1303, "Anna Berg");
+      if (mode == Mode::Sample) {
+        dialog->SheetChanges().Bool(PolicyId::OutputPolicyFile).value = 1;
+        dialog->SheetChanges().Bool(PolicyId::OutputPolicyFile).set = 1;
+      }
+      if (dialog->Convert() != 1) break;  // a fixture no conversion takes
+      ++converted;
+      const std::string first = WithoutCreationTime(ReadBytes(dialog->GetLastWrittenFile()));
+      std::string saved = folder.File(mode == Mode::All ? "all.pol" : "changed.pol");
+      if (mode == Mode::Sample) {
+        saved = input.substr(0, input.size() - 4) + ".pol";
+        ASSERT_TRUE(std::filesystem::exists(saved)) << StatusLines();
+      } else {
+        RunSave([&](HeadlessDialog& window) {
+          window.SetText(kSavePoliciesName, saved);
+          window.SetCheck(kSavePoliciesChanged, mode == Mode::Changed ? 1 : 0);
+          window.SetCheck(kSavePoliciesAll, mode == Mode::All ? 1 : 0);
+          window.Fire(1, DialogEvent::Click);
+          return 1;
+        });
+      }
+      dialog->SetPolicyFileName(saved);
+      ASSERT_EQ(dialog->LoadPolicyFile(1), 1) << StatusLines();
+      status().ClearStatus();
+      ASSERT_EQ(dialog->Convert(), 1) << StatusLines();
+      EXPECT_EQ(StatusLines().find("could not be used whole"), std::string::npos)
+          << StatusLines();
+      EXPECT_EQ(WithoutCreationTime(ReadBytes(dialog->GetLastWrittenFile())), first);
+    }
+  }
+  EXPECT_GT(converted, 3 * 200);
+}
+
+// A policy file with a line the reader cannot take fails every run that uses it, though the
+// document is converted with the rest; a key repeated (its first value stands) does not.
+TEST_F(PolicyFileDialogsTest, PolicyFileNotUsedWholeFailsTheRun) {
+  const std::string input = WriteText("doc/report.txt", kSampleText);
+  dialog->SetInputFile(input);
+  dialog->SetMayOverwrite(1);
+  struct Case {
+    const char* lines;
+    int converted;
+  };
+  const Case cases[] = {
+      {"Page Width: 72\nNo such policy: 3\n", 0},
+      {"Page Width: 72\nPage Width: 90\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string name = WriteText("lines.pol", c.lines);
+    dialog->SetPolicyFileName(name);
+    ASSERT_EQ(dialog->LoadPolicyFile(1), 1);
+    EXPECT_EQ(dialog->PolicyFilePolicies().GetInt(PolicyId::PageWidth), 72);
+    status().ClearStatus();
+    EXPECT_EQ(dialog->Convert(), c.converted) << StatusLines();
+    EXPECT_NE(ReadBytes(folder.File("doc/report.rtf")).find("first paragraph"), std::string::npos);
+  }
+}
+
 TEST_F(PolicyFileDialogsTest, EmptyNameAsksForOneAndStaysOpen) {
   bool stayedOpen = false;
   RunSave([&](HeadlessDialog& window) {
@@ -326,7 +521,11 @@ TEST_F(PolicyFileDialogsTest, UnwritableFolderIsReportedAndTheDialogStaysOpen) {
   });
   EXPECT_TRUE(stayedOpen);
   ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_EQ(platform.messages[0].text.rfind("Invalid Output Directory.", 0), 0u);
+  // The box names the file and says why it could not be written.
+  EXPECT_EQ(platform.messages[0].text, "Can't save policy file \"" +
+                                           folder.File("no-such-folder/p.pol") +
+                                           "\"\n\rNo such file or directory");
+  EXPECT_EQ(platform.messages[0].caption, "Policy File Error");
 }
 
 // Browse appends ".pol" only when the chosen path has no "." anywhere.

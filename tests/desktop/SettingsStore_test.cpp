@@ -99,8 +99,8 @@ TEST(SettingsStore, DamagedFileGivesDefaultsAMessageAndIsKept) {
   }
 }
 
-// The copy of a damaged file replaces whatever stands at its name: a link planted there is
-// not written through, and the file it points to keeps its bytes.
+// The copy of a damaged file takes a name that nothing bears: a link planted at
+// ".damaged" is neither written through nor replaced, and the copy goes to ".damaged.1".
 TEST(SettingsStore, DamagedFileCopyDoesNotFollowALinkAtItsName) {
   TempFolder folder("settings-damaged-link");
   const std::string path = folder.File("settings");
@@ -112,8 +112,60 @@ TEST(SettingsStore, DamagedFileCopyDoesNotFollowALinkAtItsName) {
   FileSettingsStore store(path);
   EXPECT_EQ(store.Count(), 0);
   EXPECT_EQ(ReadBytes(victim), "keep me\n");
-  EXPECT_FALSE(fs::is_symlink(path + ".damaged"));
-  EXPECT_EQ(ReadBytes(path + ".damaged"), damaged);
+  EXPECT_TRUE(fs::is_symlink(path + ".damaged"));
+  EXPECT_EQ(ReadBytes(path + ".damaged.1"), damaged);
+  EXPECT_NE(store.GetLoadProblem().find("kept as " + path + ".damaged.1."), std::string::npos)
+      << store.GetLoadProblem();
+}
+
+// A settings file found damaged again and again, each time by another of the three roads (its
+// content, its size, a file the program may not read): each copy takes the next free name
+// (".damaged", ".damaged.1", ".damaged.2"), every earlier copy keeps its bytes, and the problem
+// text names the copy made. Each start runs in a child process (BoundedRun.h), which runs as
+// another user when the test runs as root (root reads any file).
+TEST(SettingsStore, EveryDamagedFileIsKeptUnderANameOfItsOwn) {
+  TempFolder folder("settings-damaged-again");
+  fs::permissions(folder.path, fs::perms::all);
+  const std::string path = folder.File("settings");
+  struct Start {
+    const char* name;
+    std::string bytes;
+    bool unreadable;
+  };
+  const Start starts[] = {
+      {"damaged content", "no header\n", false},
+      {"larger than 1 MB", "# Kelvane settings 1\n" + std::string(2 << 20, '#'), false},
+      {"damaged content again", "# Kelvane settings 1\nno tab\n", false},
+      {"may not be read", "# Kelvane settings 1\nSOFTWARE\\K\\A\tmine\n", true},
+  };
+  std::vector<std::string> kept;
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.name);
+    WriteBytes(path, start.bytes);
+    if (start.unreadable)
+      fs::permissions(path, fs::perms::none);
+    const BoundedRunResult run = RunBounded(
+        [&path] {
+          if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            return std::string("no other user");
+          const FileSettingsStore store(path);
+          return store.GetLoadProblem();
+        },
+        kBoundedCpuSeconds, 8 << 20);
+    ASSERT_TRUE(run.finished) << run.Describe();
+    if (run.output == "no other user")
+      GTEST_SKIP() << "the test cannot run as another user";
+    const std::string name =
+        path + ".damaged" + (kept.empty() ? "" : "." + std::to_string(kept.size()));
+    EXPECT_NE(run.output.find("kept as " + name), std::string::npos) << run.output;
+    kept.push_back(start.bytes);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      const std::string copy = path + ".damaged" + (i == 0 ? "" : "." + std::to_string(i));
+      fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+      EXPECT_EQ(ReadBytes(copy), kept[i]) << copy;
+    }
+  }
+  EXPECT_FALSE(fs::exists(path + ".damaged.4"));
 }
 
 // A settings file that is no ordinary file (a pipe with no writer, a link to a device that

@@ -91,7 +91,7 @@ TEST_F(StartUp, HelpQualifierConvertsNothingAndShowsNoDialog) {
     // Once: the list is printed as the qualifier is read, under this program's name.
     EXPECT_EQ(usage.find("Usage :"), usage.rfind("Usage :")) << usage;
     EXPECT_NE(usage.find("\nUsage : kelvane filespec1 "), std::string::npos) << usage;
-    EXPECT_EQ(usage.find("console vesion"), std::string::npos) << usage;
+    EXPECT_EQ(usage.find("console version"), std::string::npos) << usage;
     EXPECT_EQ(usage.find("kvlcons"), std::string::npos) << usage;
     if (first.empty())
       first = usage;
@@ -169,7 +169,7 @@ TEST_F(StartUp, RunThatFindsNoFileExitsNonZero) {
   const std::string input = WriteText("empty.txt", "");
   EXPECT_EQ(Run({input}), 1);
   ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_EQ(platform.messages[0].text, "Files are all empty");
+  EXPECT_EQ(platform.messages[0].text, "File \"" + input + "\" is empty");
   EXPECT_TRUE(mainDialogInputs.empty());
 }
 
@@ -227,6 +227,9 @@ TEST_F(StartUp, UnattendedRunWithARefusedArgumentEndsNonZeroWithoutWaiting) {
       {{doc, "/BOGUS"}, 1, "doc.rtf", kRefused + "/BOGUS \n", ""},
       {{"-x"}, 1, "", kRefused + "/x \n", ""},
       {{folder.File("nosuch@b.txt")}, 1, "", "", "Steering files not yet supported"},
+      // An empty argument names no file: said as the console program says it.
+      {{doc, ""}, 1, "doc.rtf", "", "ERROR: An empty argument names no file: it was left out"},
+      {{""}, 1, "", "", "ERROR: An empty argument names no file: it was left out"},
       {{at}, 0, "a@b.rtf", "", ""},
   };
   for (const Case& c : cases) {

@@ -56,3 +56,23 @@ TEST(TipsAboutGui, AboutBoxInEnglishAndRussian) {
     PictureDialog(shot, "", settings);
   }
 }
+
+// A real start of the program: the tips dialog shows the tip after the one the last start
+// showed, and the number it showed is kept for the next start.
+TEST(TipsAboutGui, EachStartShowsTheTipAfterTheLastOne) {
+  REQUIRE_GUI();
+  TempFolder folder("tipsstart");
+  gui::WriteSettings(folder, gui::kQuietSettings +
+                                 "SOFTWARE\\Norvane\\Kelvane\\Dialogs\\ShowTipsOnStartup\tYes\n"
+                                 "SOFTWARE\\Norvane\\Kelvane\\Dialogs\\LastTipNumber\t5\n");
+  const std::string picture = folder.File("tips.png");
+  for (const char* expected : {"\\Dialogs\\LastTipNumber\t6", "\\Dialogs\\LastTipNumber\t7"}) {
+    SCOPED_TRACE(expected);
+    const gui::GuiRun run = gui::RunKelvane(
+        folder, {},
+        gui::PictureEnvironment(picture, 233) + " KELVANE_TEST_ACTIONS=close");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string settings = ReadBytes(folder.File("config/kelvane/settings"));
+    EXPECT_NE(settings.find(expected), std::string::npos) << settings;
+  }
+}

@@ -9,6 +9,7 @@
 
 #include "DesktopFixture.h"
 #include "app/OxvApp.h"
+#include "app/ProgramSettings.h"
 #include "lang/InterfaceTexts.h"
 #include "lang/Messages.h"
 
@@ -214,6 +215,15 @@ TEST_F(TipsDialogTest, StartShowsTheTipAfterTheStoredOne) {
     EXPECT_EQ(shownFirst, c.shown);
     EXPECT_EQ(dialog->Settings().lastTipNumber, c.shown);
   }
+}
+
+// The tip shown is in the settings store as soon as the dialog closes, while the program
+// still runs: a program ended without closing its main dialog starts with the next tip.
+TEST_F(TipsDialogTest, TipShownIsStoredWhenTheDialogCloses) {
+  RunTips(4, [&](HeadlessDialog& window) { window.Fire(kTipsNext, DialogEvent::Click); });
+  ProgramSettings stored;
+  LoadProgramSettings(stored, platform.Settings(), {});
+  EXPECT_EQ(stored.lastTipNumber, 6);
 }
 
 TEST_F(TipsDialogTest, TipThreeCarriesItsNumber) {

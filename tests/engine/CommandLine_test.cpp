@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -246,6 +247,77 @@ TEST(CommandLine, CountsRejectedQualifiers) {
     SCOPED_TRACE(c.args.back());
     Quiet q;
     EXPECT_EQ(ParseCommandLine(q.ctx, c.args), c.rejected) << q.Messages();
+  }
+}
+
+// Every enabled qualifier that takes no value refuses one, by one rule and in one message
+// that names it; one that takes a value accepts it. Read from the qualifier table itself, so
+// that a qualifier added later is covered too.
+TEST(CommandLine, AValueGivenToAQualifierThatTakesNoneIsRefused) {
+  Quiet table;
+  SetProgramQualifiers(table.ctx);
+  for (int i = 0; i < kQualifierCount; ++i) {
+    const auto q = static_cast<Qualifier>(i);
+    const QualifierEntry& entry = table.ctx.Qualifiers.Get(q);
+    if (!entry.enabled || q == Qualifier::Question || q == Qualifier::Help) continue;
+    const std::string name = entry.fullForm.GetText();
+    for (const std::string value : {"x", "x\nERROR: forged"}) {
+      const std::string word = name + "=" + value;
+      SCOPED_TRACE(word);
+      Quiet q2;
+      const int rejected = ParseCommandLine(q2.ctx, {"doc.txt", word});
+      const std::string messages = q2.Messages();
+      if (QualifierTakesValue(q)) {
+        EXPECT_EQ(messages.find("takes no value"), std::string::npos) << messages;
+        continue;
+      }
+      EXPECT_EQ(rejected, 1) << messages;
+      EXPECT_NE(messages.find("SESSION: Qualifier " + name + " takes no value - " + name + "="),
+                std::string::npos)
+          << messages;
+      // The value is shown escaped: it forges no line of its own.
+      EXPECT_EQ(messages.find("\nERROR"), std::string::npos) << messages;
+    }
+  }
+  // The help qualifiers, which print the usage as they are read, refuse a value too.
+  for (const char* word : {"/HELP=x", "/?=x"}) {
+    SCOPED_TRACE(word);
+    Quiet q;
+    testing::internal::CaptureStdout();
+    const int rejected = ParseCommandLine(q.ctx, {word});
+    (void)testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rejected, 1) << q.Messages();
+  }
+}
+
+// A word that is no qualifier, or a repeated one, is shown in the message that lists them with
+// its line ends escaped, so that what follows a line end in it forges no message line of its
+// own on standard error.
+TEST(CommandLine, RejectedWordsForgeNoMessageLine) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"doc.txt", "/TITLE=x\nERROR: forged line", "/TITLE=y"},
+      {"doc.txt", "/LOG=a.log", "/LOG=b.log\nERROR: forged line"},
+      {"doc.txt", "/OUTPUT=a.rtf", "/OUTPUT=b\rERROR: forged line"},
+  };
+  for (const std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args.back());
+    Context ctx(2, kOutputRtf);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int rejected = ParseCommandLine(ctx, args);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    (void)testing::internal::GetCapturedStdout();
+    EXPECT_GE(rejected, 1) << shown;
+    EXPECT_NE(shown.find("*** Unrecognised, ambiguous or repeated qualifiers : "),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("forged line"), std::string::npos) << shown;
+    std::size_t start = 0;
+    while (start < shown.size()) {
+      const std::size_t end = std::min(shown.find_first_of("\r\n", start), shown.size());
+      EXPECT_NE(shown.compare(start, 6, "ERROR:"), 0) << shown;
+      start = end + 1;
+    }
   }
 }
 

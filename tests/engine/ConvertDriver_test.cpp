@@ -494,9 +494,10 @@ TEST(ConvertInputFile, NotesInputThatArrivesAsUtf8) {
   }
 }
 
-// The ways someone may write an input while a run reads it: the text cut short, grown, or
-// written again at the same size (its time of change moves on).
-enum class Rewrite { kTruncated, kGrown, kSameSize };
+// The ways someone may write an input while a run reads it: the text cut short, grown,
+// written again at the same size (its time of change moves on), or written again at the same
+// size with its time of change put back.
+enum class Rewrite { kTruncated, kGrown, kSameSize, kSameSizeTimePutBack };
 
 void RewriteInput(const fs::path& input, Rewrite how) {
   const std::string text = ReadAll(input);
@@ -504,11 +505,25 @@ void RewriteInput(const fs::path& input, Rewrite how) {
   switch (how) {
     case Rewrite::kTruncated: WriteBytes(input.string(), text.substr(0, text.size() / 2)); break;
     case Rewrite::kGrown: WriteBytes(input.string(), text + "A paragraph no pass saw.\n"); break;
-    case Rewrite::kSameSize: {
+    case Rewrite::kSameSize:
+    case Rewrite::kSameSizeTimePutBack: {
       std::string other = text;
       std::replace(other.begin(), other.end(), 'o', 'x');
+      struct stat before {};
+      ASSERT_EQ(stat(input.c_str(), &before), 0);
       WriteBytes(input.string(), other);
-      break;
+      if (how == Rewrite::kSameSize)
+        break;
+      // The writer puts the time back. The time the system keeps of the change of the file's
+      // state goes on with its clock, whose next tick is awaited where the writing came
+      // within the tick of the file's last change.
+      struct stat after {};
+      do {
+        fs::last_write_time(input, changed);
+        ASSERT_EQ(stat(input.c_str(), &after), 0);
+      } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+               after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+      return;
     }
   }
   // Written within the clock's last tick, the file would keep its time: it moves on, as it
@@ -550,7 +565,8 @@ class RewritingWriter : public RTFFile {
 // fails, saying the file changed while it was read, and the earlier output stays.
 TEST(ConvertInputFile, AnInputWrittenBetweenOrDuringItsPassesIsRefused) {
   for (const bool whileRead : {false, true}) {
-    for (const Rewrite how : {Rewrite::kTruncated, Rewrite::kGrown, Rewrite::kSameSize}) {
+    for (const Rewrite how : {Rewrite::kTruncated, Rewrite::kGrown, Rewrite::kSameSize,
+                              Rewrite::kSameSizeTimePutBack}) {
       SCOPED_TRACE(std::string(whileRead ? "while read, " : "between passes, ") +
                    std::to_string(static_cast<int>(how)));
       const RunFiles runFiles;

@@ -154,7 +154,9 @@ const std::vector<ShownMenu>& ShownMenus() {
 // Texts that the program replaces or relies on, which every translation keeps as often as
 // the English text holds them.
 constexpr std::string_view kKeptPieces[] = {
-    "xxxxxx", "ffffff", "hhhhhh", "nnn", "ccc", "%1", "\n", "\r", "Qvarnel", "Kelvane",
+    "xxxxxx", "ffffff", "hhhhhh", "rrrrrr", "nnn", "ccc", "%1", "\n", "\r", "Qvarnel", "Kelvane",
+    // The in-line tags of the default document title.
+    "FILENAME", "TIMESTAMP", "VERSION",
 };
 
 std::size_t Occurrences(std::string_view text, std::string_view piece) {

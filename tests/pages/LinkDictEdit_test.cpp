@@ -81,6 +81,20 @@ class LinkDictEditTest : public ContextFixture {
 
 // ---- Loading and the list ----
 
+// The status line speaks the interface language, as the rest of the editor does.
+TEST_F(LinkDictEditTest, StatusLineSpeaksTheInterfaceLanguage) {
+  if (!HasBuiltInTranslation(kLanguageGerman))
+    GTEST_SKIP() << "German is not built in";
+  SelectInterfaceLanguage(kLanguageGerman);
+  Open("links.txt", kThreeDefinitions);
+  EXPECT_EQ(Status(), "Link hinzugef\xFCgt");
+  Select(0);
+  Type("", "Shown", "http://x.example/");
+  Click(kLinkEditAdd);
+  EXPECT_EQ(Status(), "Ung\xFCltige Linkangaben");
+  SelectInterfaceLanguage(kLanguageEnglish);
+}
+
 TEST_F(LinkDictEditTest, ThreeDefinitionsGiveFourItemsWithoutReAddingThem) {
   Open("links.txt", kThreeDefinitions);
   EXPECT_EQ(Items(), (std::vector<std::string>{GetMessageText(60), "Kelvane", "manual", "news"}));

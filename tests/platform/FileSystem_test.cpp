@@ -236,3 +236,210 @@ TEST(FileSystem, ALinkSomeoneElsePlantedInASharedFolderIsNotFollowed) {
     EXPECT_EQ(FolderNames(privateFolder), std::vector<std::string>{});
   }
 }
+
+// What the seam of the walk below does between the check of a link and its reading: the
+// sharer swaps the name checked for the link planted beside it (once).
+static std::string gSwapChecked;
+static std::string gSwapPlanted;
+
+static void SwapTheCheckedName(const char* /*name*/) {
+  if (gSwapChecked.empty())
+    return;
+  (void)renameat2(AT_FDCWD, gSwapChecked.c_str(), AT_FDCWD, gSwapPlanted.c_str(),
+                  RENAME_EXCHANGE);
+  gSwapChecked.clear();
+}
+
+// The link on the way that the walk checks is the link it follows: a sharer who swaps the
+// name checked for a link of theirs to a private folder, between the check and the reading
+// of the link, leads the walk nowhere. A name that was a file at the check is never read as
+// a link; the user's own link leads where it led at the check. Giving links away takes the
+// rights of root; elsewhere the test is skipped.
+TEST(FileSystem, ALinkSwappedAfterItsCheckLeadsNowhereElse) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only a process that may give a file away plants someone else's link";
+  constexpr uid_t kSharer = 65533;
+  TempFolder dir("sticky-race");
+  const std::string privateFolder = dir.File("private");
+  const std::string ownFolder = dir.File("own");
+  fs::create_directories(privateFolder);
+  fs::create_directories(ownFolder);
+  const struct {
+    const char* what;
+    bool ownLink;  // the name checked is the user's own link to ownFolder, else a file
+  } kCases[] = {
+      {"a file at the check", false},
+      {"the user's own link at the check", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string shared = dir.File("shared");
+    fs::remove_all(shared);
+    fs::create_directories(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::string checked = shared + "/out";
+    const std::string planted = shared + "/planted";
+    if (c.ownLink)
+      fs::create_directory_symlink(ownFolder, checked);
+    else
+      WriteBytes(checked, "");
+    fs::create_directory_symlink(privateFolder, planted);
+    ASSERT_EQ(lchown(planted.c_str(), kSharer, kSharer), 0);
+    gSwapChecked = checked;
+    gSwapPlanted = planted;
+    const int folder = OpenOutputFolder(checked.c_str(), false, SwapTheCheckedName);
+    const int error = errno;
+    // A name that is no link at its check is not read, and no seam is reached for it.
+    EXPECT_EQ(gSwapChecked.empty(), c.ownLink) << "the seam was reached or not as expected";
+    gSwapChecked.clear();
+    FileIdentity reached;
+    struct stat info {};
+    if (folder >= 0 && fstat(folder, &info) == 0)
+      reached = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    if (folder >= 0)
+      (void)close(folder);
+    FileIdentity own;
+    ASSERT_TRUE(GetFileIdentity(ownFolder.c_str(), true, own));
+    if (c.ownLink) {
+      EXPECT_GE(folder, 0) << std::strerror(error);
+      EXPECT_EQ(reached, own) << "the walk went where the swapped link leads";
+    } else {
+      EXPECT_LT(folder, 0) << "a file at the check was read as a link";
+      EXPECT_EQ(error, ENOTDIR);
+    }
+  }
+}
+
+// Reading walks the name as the output walk does: a link that someone else planted in a
+// shared sticky folder, at the last name or on the way, is refused with its reason; the
+// user's own link there, and a link outside such a folder, are followed. Giving links away
+// takes the rights of root; elsewhere the test is skipped.
+TEST(FileSystem, ReadingRefusesALinkSomeoneElsePlantedInASharedFolder) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only a process that may give a file away plants someone else's link";
+  constexpr uid_t kSharer = 65533;
+  TempFolder dir("sticky-read");
+  const std::string privateFolder = dir.File("private");
+  fs::create_directories(privateFolder);
+  WriteBytes(privateFolder + "/secret.txt", "secret\n");
+  const std::string shared = dir.File("shared");
+  fs::create_directories(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string open = dir.File("open");
+  fs::create_directories(open);
+  const auto plant = [](const std::string& target, const std::string& link, uid_t owner) {
+    fs::create_symlink(target, link);
+    ASSERT_EQ(lchown(link.c_str(), owner, owner), 0);
+  };
+  plant(privateFolder + "/secret.txt", shared + "/to-file.txt", kSharer);
+  plant(privateFolder, shared + "/to-folder", kSharer);
+  plant(privateFolder + "/secret.txt", shared + "/own.txt", 0);
+  plant(privateFolder + "/secret.txt", open + "/elsewhere.txt", kSharer);
+  const struct {
+    std::string name;
+    bool read;
+  } kCases[] = {
+      {shared + "/to-file.txt", false},
+      {shared + "/to-folder/secret.txt", false},
+      {shared + "/own.txt", true},
+      {open + "/elsewhere.txt", true},
+      {privateFolder + "/secret.txt", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    OpenedFile opened;
+    std::FILE* file = OpenForReading(c.name.c_str(), opened);
+    const int error = errno;
+    if (file != nullptr)
+      std::fclose(file);
+    EXPECT_EQ(file != nullptr, c.read);
+    if (!c.read) {
+      EXPECT_EQ(error, kErrorForeignLinkOnRead);
+    }
+  }
+}
+
+// What one user may read for another: a reading for a user refuses a file that user could
+// not reach and read by the permission bits of the file and of every folder on its way (also
+// a folder a link leads through), and a reading that refuses the system's own files refuses
+// what lies under /proc and /sys, also through a link. Giving files away takes the rights
+// of root; elsewhere that part is skipped.
+TEST(FileSystem, ReadingRulesRefuseWhatTheUserCouldNotReadAndTheSystemsFiles) {
+  TempFolder dir("rules");
+  fs::create_symlink("/proc/self/status", dir.File("status.txt"));
+  WriteBytes(dir.File("plain.txt"), "text\n");
+  for (const char* name : {"/proc/self/environ", "/proc/self/status", "/sys/kernel/uevent_seqnum",
+                           "status.txt"}) {
+    const std::string path = name[0] == '/' ? std::string(name) : dir.File(name);
+    if (!fs::exists(path))
+      continue;
+    SCOPED_TRACE(path);
+    ReadingRules rules;
+    rules.refuseSystemFiles = true;
+    OpenedFile opened;
+    std::FILE* file = OpenForReading(path.c_str(), opened, rules);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(errno, kErrorSystemFile);
+    if (file != nullptr)
+      std::fclose(file);
+  }
+  {
+    ReadingRules rules;
+    rules.refuseSystemFiles = true;
+    OpenedFile opened;
+    std::FILE* file = OpenForReading(dir.File("plain.txt").c_str(), opened, rules);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(opened.owner, geteuid());
+    std::fclose(file);
+  }
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only a process that may give a file away makes files of other users";
+  constexpr uid_t kReader = 65534;
+  const std::string closed = dir.File("closed");
+  fs::create_directories(closed);
+  ASSERT_EQ(chmod(closed.c_str(), 0700), 0);
+  const auto make = [](const std::string& path, mode_t mode, uid_t owner, gid_t group) {
+    WriteBytes(path, "words\n");
+    ASSERT_EQ(chown(path.c_str(), owner, group), 0);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  };
+  make(dir.File("mine.txt"), 0600, 0, 0);
+  make(dir.File("everyone.txt"), 0644, 0, 0);
+  make(dir.File("group.txt"), 0640, 0, kReader);
+  make(dir.File("readers.txt"), 0600, kReader, 0);
+  make(dir.File("not-for-owner.txt"), 0066, kReader, 0);
+  make(closed + "/inside.txt", 0644, 0, 0);
+  fs::create_symlink(closed + "/inside.txt", dir.File("to-inside.txt"));
+  const struct {
+    const char* name;
+    bool read;
+  } kCases[] = {
+      {"mine.txt", false},
+      {"everyone.txt", true},
+      {"group.txt", true},
+      {"readers.txt", true},
+      {"not-for-owner.txt", false},
+      {"closed/inside.txt", false},
+      {"to-inside.txt", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ReadingRules rules;
+    rules.onlyWhatUserMayRead = true;
+    rules.user = kReader;
+    OpenedFile opened;
+    std::FILE* file = OpenForReading(dir.File(c.name).c_str(), opened, rules);
+    const int error = errno;
+    if (file != nullptr)
+      std::fclose(file);
+    EXPECT_EQ(file != nullptr, c.read);
+    if (!c.read) {
+      EXPECT_EQ(error, kErrorNotReadableByUser);
+    }
+    // Without the rule the running user reads every one of them.
+    file = OpenForReading(dir.File(c.name).c_str(), opened);
+    EXPECT_NE(file, nullptr);
+    if (file != nullptr)
+      std::fclose(file);
+  }
+}

@@ -133,11 +133,19 @@ TEST(PolicyLine, WritesEachKindsValueForm) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.written);
     auto policy = MakeDefined(c.type, "Key", c.number, c.text, kSizes);
+    policy->set = 1;
     MemoryFile out;
     EXPECT_EQ(policy->WritePolicyLine(out.file, 1), 1);
     ASSERT_EQ(out.Lines().size(), 1u);
     EXPECT_EQ(out.Lines()[0], "Key" + std::string(39, ' ') + ": " + c.written);
   }
+  // A font nobody set is not in force, whatever its default: it is written as none, and,
+  // like every policy nobody set, as a comment.
+  auto font = MakeDefined(kFontPolicy, "Key", 0, "Arial, Bold, 10", kSizes);
+  MemoryFile out;
+  EXPECT_EQ(font->WritePolicyLine(out.file, 1), 1);
+  ASSERT_EQ(out.Lines().size(), 1u);
+  EXPECT_EQ(out.Lines()[0], "! Key" + std::string(39, ' ') + ": (none)");
 }
 
 TEST(PolicyLine, OptionalIntWritesNoneAtOrBelowZero) {
@@ -146,6 +154,7 @@ TEST(PolicyLine, OptionalIntWritesNoneAtOrBelowZero) {
   for (const int value : {-3, 0, 1}) {
     SCOPED_TRACE(value);
     policy.value = value;
+    policy.set = 1;
     MemoryFile out;
     WriteOptionalIntPolicyLine(out.file, 1, policy);
     const std::string expected = value > 0 ? "1 " : "(none)";
@@ -163,7 +172,9 @@ TEST(PolicyLine, OnlySetPoliciesAreWrittenUnlessAllAreAsked) {
   policy.WritePolicyLine(out.file, 0);
   policy.set = 0;
   policy.WritePolicyLine(out.file, 1);
-  EXPECT_EQ(out.Lines().size(), 2u);
+  ASSERT_EQ(out.Lines().size(), 2u);
+  // Asked for all, a policy nobody set is written as a comment that reads back as nothing.
+  EXPECT_EQ(out.Lines()[1], std::string(kNotSetMark) + out.Lines()[0]);
 }
 
 // ---- Round trip ----
@@ -188,6 +199,7 @@ TEST(PolicyLine, WrittenLineReadsBackToTheSameValue) {
   };
   for (const Case& c : kCases) {
     auto written = MakeDefined(c.type, "Some Policy", c.number, c.text, kSizes);
+    written->set = 1;
     SCOPED_TRACE(ValueOf(*written));
     MemoryFile out;
     written->WritePolicyLine(out.file, 1);
@@ -313,7 +325,8 @@ TEST(PolicyLine, IntRangeRefusesNumbersOutsideIt) {
     ASSERT_EQ(handler.messages.size(), 1u);
     const std::string number = std::string(c.raw).substr(23);
     EXPECT_EQ(handler.messages[0].text,
-              "POLICY: Ignored - Value " + number + " is outside allowed range (0:10)");
+              "POLICY: Ignored - Value " + number +
+                  " is outside allowed range (0:10) for Error reporting level");
     EXPECT_EQ(handler.messages[0].level, 10);
   }
 }

@@ -5,14 +5,25 @@
 #include "support/TestFiles.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "policy/KeyValueLine.h"
 #include "policy/LinkDictionary.h"
+#include "policy/TableAnalysisPolicies.h"
+#include "policy/TableGenerationPolicies.h"
+#include "policy/TableLayout.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
+#include "policy/PolicyTable.h"
 #include "support/BoundedRun.h"
 #include "support/Growth.h"
 #include "text/StatementFile.h"
@@ -101,8 +112,9 @@ TEST_F(PolicyReaderTest, ResultsAndCategories) {
       {"Include document section(s): intro", 0, 3},
       {"Recognised USENET groups: comp.lang.c", 0, 4},
       {"Definition Char: ':' (strong)", 0, 1},
+      // written by the writer, so read back
+      {"Output file extension: .doc", 0, 3},
       // refused
-      {"Output file extension: .doc", 10, 0},
       {"<P> inside list usage code: 2", 10, 0},
       {"Nothing by this name: 1", 10, 0},
       {"Keep it simple: perhaps", 11, 2},
@@ -117,6 +129,17 @@ TEST_F(PolicyReaderTest, ResultsAndCategories) {
     EXPECT_EQ(fresh.LoadPolicyLine(line, category, 0), c.result);
     EXPECT_EQ(category, c.category);
   }
+}
+
+// The proofing language "None" is a choice of the list, as the writer writes it; "(none)"
+// is no choice at all.
+TEST_F(PolicyReaderTest, ListChoiceNamedNoneIsThatChoice) {
+  int category = 0;
+  ASSERT_EQ(Load("Language (for proofing): Swedish", category), 0);
+  ASSERT_EQ(Load("Language (for proofing): None", category), 0);
+  EXPECT_EQ(fc.GetInt(PolicyId::LanguageForProofing), 1);
+  ASSERT_EQ(Load("Language (for proofing): (none)", category), 0);
+  EXPECT_EQ(fc.GetInt(PolicyId::LanguageForProofing), -1);
 }
 
 TEST_F(PolicyReaderTest, KeyMatchesWhateverTheBlanksAndCase) {
@@ -439,6 +462,160 @@ TEST_F(PolicyReaderTest, QuotedTextsKeepTheirBlanks) {
   }
 }
 
+// ---- Numbers outside a policy's range ----
+
+// "<key> : <number>", as a policy file holds it.
+static std::string NumberLine(std::string_view key, long long number) {
+  return std::string(key) + " : " + std::to_string(number);
+}
+
+// The message of a number refused by a range, as the user reads it.
+static std::string OutOfRange(long long number, IntRange range, std::string_view key) {
+  return "POLICY: Ignored - Value " + std::to_string(number) + " is outside allowed range (" +
+         std::to_string(range.minimum) + ":" + std::to_string(range.maximum) + ") for " +
+         std::string(key);
+}
+
+// The numbers just outside a range and the int limits, where they are outside it.
+static std::vector<long long> NumbersOutside(IntRange range) {
+  std::vector<long long> outside;
+  for (const long long number : {static_cast<long long>(INT_MIN),
+                                 static_cast<long long>(range.minimum) - 1,
+                                 static_cast<long long>(range.maximum) + 1,
+                                 static_cast<long long>(INT_MAX)}) {
+    const bool inInt = number >= INT_MIN && number <= INT_MAX;
+    const bool inRange = number >= range.minimum && number <= range.maximum;
+    if (inInt && !inRange &&
+        std::find(outside.begin(), outside.end(), number) == outside.end())
+      outside.push_back(number);
+  }
+  return outside;
+}
+
+// Every Int policy of the table takes both ends of its range and refuses the numbers just
+// outside it and the int limits, with a message that names the number, the range and the key;
+// a refused number changes no value. Read from the policy table itself, so that a policy added
+// later is covered too.
+TEST_F(PolicyReaderTest, EveryNumericPolicyRefusesNumbersOutsideItsRange) {
+  int checked = 0;
+  for (const PolicyRow& row : PolicyRows()) {
+    if (row.kind != PolicyKind::Int || row.readRule != PolicyReadRule::Accepted) continue;
+    SCOPED_TRACE(std::string(row.key));
+    ++checked;
+    for (const int bound : {row.range.minimum, row.range.maximum}) {
+      messages.clear();
+      fc.ResetPolicies(0);
+      EXPECT_EQ(Load(NumberLine(row.key, bound).c_str()), FileControl::kPolicyLineDone)
+          << AllMessages();
+      // More lines to ignore at the end than 20 are taken as 20, and said so, where read.
+      const int expected = row.id == PolicyId::LinesToIgnoreAtEndOfFile
+                               ? std::min(bound, kMaxIgnoreEndLines)
+                               : bound;
+      EXPECT_EQ(fc.GetInt(row.id), expected);
+    }
+    for (const long long number : NumbersOutside(row.range)) {
+      SCOPED_TRACE(number);
+      messages.clear();
+      fc.ResetPolicies(0);
+      const int before = fc.GetInt(row.id);
+      EXPECT_EQ(Load(NumberLine(row.key, number).c_str()), FileControl::kPolicyLineInvalid);
+      EXPECT_TRUE(Saw(OutOfRange(number, row.range, row.key))) << AllMessages();
+      EXPECT_EQ(fc.GetInt(row.id), before);
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// The Int policies of the table groups have ranges too: the table policies of a policy set,
+// a table format's and a table layout's. Each takes both ends of its range and refuses the
+// numbers outside it with the same message, keeping its default. Read from the groups' own
+// tables of rows, so that a policy added later is covered too.
+TEST_F(PolicyReaderTest, EveryNumericTablePolicyRefusesNumbersOutsideItsRange) {
+  // The value the policy holds after "<key> : <number>" is offered to a fresh group.
+  using ValueAfter = std::function<int(const std::string& text)>;
+  int checked = 0;
+  const auto check = [&](std::string_view key, IntRange range, int defaultValue,
+                         const ValueAfter& valueAfter) {
+    SCOPED_TRACE(std::string(key));
+    ++checked;
+    EXPECT_LT(range.minimum, range.maximum);
+    for (const int bound : {range.minimum, range.maximum}) {
+      messages.clear();
+      EXPECT_EQ(valueAfter(NumberLine(key, bound)), bound) << AllMessages();
+    }
+    for (const long long number : NumbersOutside(range)) {
+      SCOPED_TRACE(number);
+      messages.clear();
+      EXPECT_EQ(valueAfter(NumberLine(key, number)), defaultValue);
+      EXPECT_TRUE(Saw(OutOfRange(number, range, key))) << AllMessages();
+    }
+  };
+  // The line as the loader hands it to a group, refusals reported to the collected messages.
+  const auto lineOf = [this](const std::string& text) {
+    KeyValueLine line;
+    ParseKeyValueLine(line, &ctx.GetLogErrorHandler(), 0, TextString(text.c_str()));
+    return line;
+  };
+  for (const TablePolicyRow& row : TablePolicyRows()) {
+    if (row.kind != PolicyKind::Int) continue;
+    check(row.key, row.range, row.defaultValue, [&](const std::string& text) {
+      TableAnalysisPolicies group("table");
+      KeyValueLine line = lineOf(text);
+      EXPECT_EQ(group.ParsePolicyLine(line), 1);
+      return group.Int(row.id).value;
+    });
+  }
+  for (const GenerationPolicyRow& row : GenerationPolicyRows()) {
+    if (row.kind != PolicyKind::Int) continue;
+    check(row.key, row.range, row.defaultValue, [&](const std::string& text) {
+      TableGenerationPolicies group(TextString("format"));
+      KeyValueLine line = lineOf(text);
+      group.ApplyPolicyLine(fc, line);
+      EXPECT_EQ(line.consumed, 1);
+      return group.Int(row.id).value;
+    });
+  }
+  for (const LayoutPolicyRow& row : LayoutPolicyRows()) {
+    if (row.kind != PolicyKind::Int) continue;
+    check(row.key, row.range, row.defaultValue, [&](const std::string& text) {
+      TableLayout layout(TextString("layout"));
+      KeyValueLine line = lineOf(text);
+      EXPECT_EQ(layout.ApplyPolicyLine(fc, line), 1);
+      return static_cast<const IntPolicy&>(layout.GetPolicy(row.id)).value;
+    });
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// The columns of "Indent position(s)" and "Hanging paragraph position(s)" have a range too: a
+// list with one number outside it is refused whole, and the positions stay as they were.
+TEST_F(PolicyReaderTest, PositionsOutsideTheirRangeAreRefused) {
+  for (const char* key : {"Indent position(s)", "Hanging paragraph position(s)"}) {
+    SCOPED_TRACE(key);
+    const bool indent = key[0] == 'I';
+    auto positions = [&] {
+      const int* p = indent ? fc.GetIndentPositions().positions
+                            : fc.GetHangingPositions().positions;
+      return std::vector<int>(p, p + FileControl::kMaxPositions);
+    };
+    messages.clear();
+    fc.ResetPolicies(0);
+    const std::string ends = std::string(key) + " : " + std::to_string(kPositionRange.minimum) +
+                             " " + std::to_string(kPositionRange.maximum);
+    EXPECT_EQ(Load(ends.c_str()), FileControl::kPolicyLineDone) << AllMessages();
+    EXPECT_EQ(positions()[1], kPositionRange.maximum);
+    const std::vector<int> before = positions();
+    for (const long long number : NumbersOutside(kPositionRange)) {
+      SCOPED_TRACE(number);
+      messages.clear();
+      const std::string line = std::string(key) + " : 4 " + std::to_string(number) + " 8";
+      EXPECT_EQ(Load(line.c_str()), FileControl::kPolicyLineInvalid);
+      EXPECT_TRUE(Saw(OutOfRange(number, kPositionRange, key))) << AllMessages();
+      EXPECT_EQ(positions(), before);
+    }
+  }
+}
+
 // ---- ReadPolicyFile over hand-written files ----
 
 struct FileCase {
@@ -493,11 +670,13 @@ TEST_F(PolicyReaderTest, HandWrittenFilesAreReadToTheEnd) {
   }
 }
 
-// A missing include is a file that failed to open; a file already being read is a loop, and
-// the message names the line that asked for it. Each is reported once.
+// A missing include is a file that failed to open, said with the reason and the kind of file
+// (one to include, one to switch to); a file already being read is a loop. Each message names
+// the line that asked for it and is reported once.
 TEST_F(PolicyReaderTest, IncludesThatCannotBeFollowedAreNamed) {
   const std::string dir = Fixture("");
   const std::string missing = "** Failed to open policy include file " + dir;
+  const std::string missingSwitch = "** Failed to open policy file to switch to " + dir;
   const std::string loop =
       "** Policy file includes itself (an include loop), not read again: " + dir;
   struct Case {
@@ -505,11 +684,13 @@ TEST_F(PolicyReaderTest, IncludesThatCannotBeFollowedAreNamed) {
     std::string expected;  // the one message of the refusal
   };
   const Case cases[] = {
-      {"missing-include.pol", missing + "no-such-file.pol ***"},
+      {"missing-include.pol", missing + "no-such-file.pol - not found, included at line 1 of " +
+                                  dir + "missing-include.pol ***"},
       {"self-include.pol",
        loop + "self-include.pol, included at line 1 of " + dir + "self-include.pol ***"},
       {"cycle-a.pol", loop + "cycle-a.pol, included at line 2 of " + dir + "cycle-b.pol ***"},
-      {"switch-missing.pol", missing + "not-there.pol ***"},
+      {"switch-missing.pol", missingSwitch + "not-there.pol - not found, named at line 1 of " +
+                                 dir + "switch-missing.pol ***"},
       {"switch-self.pol",
        loop + "switch-self.pol, named at line 1 of " + dir + "switch-self.pol ***"},
   };
@@ -613,6 +794,13 @@ TEST_F(PolicyReaderTest, WhatIsNoFileIsRefusedWithItsPlace) {
       {"Switch to file: /dev/zero",
        "** Policy file to switch to is not a regular file: /dev/zero, named at line 3 of " +
            parent + " ***"},
+      // A file of the system reports no size and may hold the secrets of the process.
+      {"include file: /proc/self/environ",
+       "** Policy include file is a file of the system (/proc, /sys): /proc/self/environ, "
+       "included at line 3 of " + parent + " ***"},
+      {"Switch to file: /proc/self/status",
+       "** Policy file to switch to is a file of the system (/proc, /sys): /proc/self/status, "
+       "named at line 3 of " + parent + " ***"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -637,6 +825,65 @@ TEST_F(PolicyReaderTest, WhatIsNoFileIsRefusedWithItsPlace) {
     EXPECT_EQ(values[3], c.message);  // the error text
     EXPECT_NE(std::find(values.begin() + 4, values.end(), c.message), values.end())
         << run.output;
+  }
+}
+
+// A policy file someone else wrote takes in nothing its writer could not read: read from a
+// policy file given to another user, an include or a switch to a file that user could not read
+// (a file of the running user's alone, a file in a folder closed to others, also through a
+// link) is refused with the reason, naming the policy file, and the rest of that file is read;
+// what that user may read is taken, and the running user's own file takes the running user's
+// files. Giving files away takes the rights of root; elsewhere the test is skipped.
+TEST_F(PolicyReaderTest, AFileTheIncludersOwnerCouldNotReadIsRefused) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only a process that may give a file away makes a policy file of another user";
+  constexpr uid_t kWriter = 65534;
+  TempFolder folder("polowner");
+  const std::string closed = folder.File("closed");
+  fs::create_directories(closed);
+  ASSERT_EQ(chmod(closed.c_str(), 0700), 0);
+  const auto make = [](const std::string& path, mode_t mode) {
+    WriteBytes(path, "TAB size: 3\n");
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  };
+  make(folder.File("private.pol"), 0600);
+  make(closed + "/inside.pol", 0644);
+  make(folder.File("shared.pol"), 0644);
+  fs::create_symlink(closed + "/inside.pol", folder.File("link.pol"));
+  fc.ResetPolicies(0);
+  const int defaultTabSize = fc.GetInt(PolicyId::TABSize);
+  const int defaultPageWidth = fc.GetInt(PolicyId::PageWidth);
+  const struct {
+    const char* name;
+    uid_t policyOwner;
+    bool read;
+  } kCases[] = {
+      {"private.pol", kWriter, false},  {"closed/inside.pol", kWriter, false},
+      {"link.pol", kWriter, false},     {"shared.pol", kWriter, true},
+      {"private.pol", 0, true},         {"closed/inside.pol", 0, true},
+  };
+  const std::string notes = folder.File("notes.pol");
+  for (const bool switchTo : {false, true}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(switchTo ? "switch to " : "include ") + c.name + " of user " +
+                   std::to_string(c.policyOwner));
+      WriteBytes(notes, std::string(switchTo ? "Switch to file: " : "include file: ") + c.name +
+                            "\nPage Width: 71\n");
+      ASSERT_EQ(chown(notes.c_str(), c.policyOwner, c.policyOwner), 0);
+      messages.clear();
+      fc.ResetPolicies(0);
+      TextString error;
+      (void)Read(notes, &error);
+      EXPECT_EQ(fc.GetInt(PolicyId::TABSize), c.read ? 3 : defaultTabSize);
+      // A switch leaves the rest of the file unread; a refused one does not.
+      EXPECT_EQ(fc.GetInt(PolicyId::PageWidth), switchTo && c.read ? defaultPageWidth : 71);
+      const std::string refusal =
+          std::string(switchTo ? "** Policy file to switch to" : "** Policy include file") +
+          " is not readable by the owner of notes.pol: " + folder.File(c.name) +
+          (switchTo ? ", named" : ", included") + " at line 1 of " + notes + " ***";
+      EXPECT_EQ(Saw(refusal), !c.read) << AllMessages();
+      EXPECT_EQ(error.GetText(), c.read ? std::string() : refusal);
+    }
   }
 }
 

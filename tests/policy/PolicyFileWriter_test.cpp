@@ -6,11 +6,16 @@
 
 #include <cstdio>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "policy/LinkDictionary.h"
 #include "engine/Context.h"
 #include "policy/FileControl.h"
+#include "policy/PolicySection.h"
+#include "policy/PolicyTable.h"
+#include "policy/StyleSheet.h"
+#include "policy/TableAnalysisPolicies.h"
 #include "text/StatementFile.h"
 #include "text/StringList.h"
 #include "text/TextFile.h"
@@ -113,8 +118,8 @@ void ExpectSame(const std::vector<std::string>& a, const std::vector<std::string
 
 std::string TempPath(const std::string& name) { return ::TempPath("polfile", name); }
 
-// Writes fc to a file and reads it back into a fresh set. Only-set files read back without a
-// complaint; a file of all policies holds "Output file extension", which the reader refuses.
+// Writes fc to a file and reads it back into a fresh set; in every mode the file reads back
+// whole, without a complaint.
 void WriteAndReadBack(FileControl& fc, int all, FileControl& back) {
   const std::string path = TempPath("roundtrip.pol");
   {
@@ -130,17 +135,6 @@ void WriteAndReadBack(FileControl& fc, int all, FileControl& back) {
   const std::string console = ::testing::internal::GetCapturedStderr();
   in.CloseAll();
   std::remove(path.c_str());
-  if (all) {
-    // One message, naming the line that holds the key.
-    const std::string refusal =
-        " of " + path + " - POLICY: Ignored - \\Output file extension : (none)\\\n";
-    EXPECT_EQ(console.rfind("Line ", 0), 0u) << console;
-    EXPECT_EQ(console.find('\n'), console.size() - 1) << console;
-    EXPECT_TRUE(console.size() > refusal.size() &&
-                console.compare(console.size() - refusal.size(), refusal.size(), refusal) == 0)
-        << console;
-    return;
-  }
   EXPECT_EQ(result, 1) << console;
   EXPECT_TRUE(console.empty()) << console;
 }
@@ -193,8 +187,6 @@ TEST(PolicyFileWriter, HeadingsAreWrittenWithTheirCount) {
   Load(fc, "Contents level 1 = \"\" N.N at indent 2");
   const std::vector<std::string> expected = {
       "", "", "[Headings]", "",
-      Padded("Expect Second Word Headings", 42) + ": No",
-      "",
       "We have 2  recognised headings",
       "    Heading level 0 = \"Chapter\" N at indent 0",
       "    Heading level 1 = \"\" (N.N) at indent 4",
@@ -368,8 +360,11 @@ TEST(PolicyFileRoundTrip, AllPoliciesComeBackWithTheirValues) {
   WriteAndReadBack(fc, 1, back);
   for (const PolicyRow& row : PolicyRows()) {
     SCOPED_TRACE(row.key);
+    // A policy nobody set is a comment of the file: it comes back not set, at its value.
+    EXPECT_EQ(back.IsSet(row.id) != 0, fc.IsSet(row.id) != 0);
     // Values of 0 and below in the optional form are read back as none (-1).
-    if (row.writeRule == PolicyWriteRule::NoneAtOrBelowZero && fc.GetInt(row.id) <= 0) {
+    if (row.writeRule == PolicyWriteRule::NoneAtOrBelowZero && fc.IsSet(row.id) &&
+        fc.GetInt(row.id) <= 0) {
       EXPECT_EQ(back.GetInt(row.id), -1);
       continue;
     }
@@ -386,6 +381,208 @@ TEST(PolicyFileRoundTrip, AllPoliciesComeBackWithTheirValues) {
   FileControl again;
   WriteAndReadBack(back, 1, again);
   EXPECT_EQ(WriteToLines(back, 1), WriteToLines(again, 1));
+}
+
+// ---- Every policy ----
+
+// A line that sets policy to a value other than its default, valid for its kind. Where a
+// policy takes only some texts, the line gives one of them.
+std::string NonDefaultLine(const CorePolicy& policy) {
+  const std::string key = policy.key.GetText();
+  std::string value;
+  if (const auto* number = dynamic_cast<const IntPolicy*>(&policy)) {
+    value = std::to_string(number->defaultValue > 0 ? number->defaultValue + 1 : 1);
+  } else if (const auto* flag = dynamic_cast<const BoolPolicy*>(&policy)) {
+    value = flag->defaultValue ? "No" : "Yes";
+  } else if (const auto* align = dynamic_cast<const AlignPolicy*>(&policy)) {
+    static constexpr const char* kWords[] = {"left", "center", "right", "justified"};
+    value = kWords[align->defaultValue % 4];
+  } else if (const auto* list = dynamic_cast<const ListPolicy*>(&policy)) {
+    ListPolicy next = *list;
+    next.value = list->defaultValue % 3 + 1;
+    TextString choice;
+    EXPECT_TRUE(next.GetValueText(choice)) << key;
+    value = choice.GetText();
+  } else if (dynamic_cast<const ColourPolicy*>(&policy) != nullptr) {
+    value = "Navy";
+  } else if (dynamic_cast<const FontPolicy*>(&policy) != nullptr) {
+    value = "Georgia, Bold Italic, 13";
+  } else {
+    value = key == "Input file type"           ? "text table"
+            : key == "DOS filename root"       ? "abcde"
+            : key == "Bullet point characters" ? "*+"
+                                               : "some text";
+  }
+  return key + ": " + value;
+}
+
+// True for the policies that no policy file holds: the member policies never written or
+// read only by another product, and the sections not written.
+bool NeverInAFile(const FileControl& fc, const PolicyRow& row) {
+  return row.writeRule == PolicyWriteRule::Never || !fc.IsRegistered(row.id);
+}
+bool SectionNeverInAFile(const PolicySection& section) {
+  return section.GetId() == kControlSection || section.GetId() == kPdfHeadersFootersSection;
+}
+
+// Every policy a file may hold set to a value other than its default (and every special
+// setting given), with a rule set in force so that its section is written too.
+void SetEveryPolicy(FileControl& fc, bool ruleSet = true) {
+  if (ruleSet) Load(fc, "Rule set to be used: Pembrelle");
+  for (const PolicyRow& row : PolicyRows()) {
+    if (NeverInAFile(fc, row) || row.id == PolicyId::LinkDictionaryFile) continue;
+    Load(fc, NonDefaultLine(fc.Policy(row.id)).c_str());
+  }
+  for (int s = 0; s < kPolicySectionCount; ++s) {
+    const PolicySection& section = fc.GetPolicyList().GetSectionAt(s);
+    if (SectionNeverInAFile(section)) continue;
+    for (int i = 0; i < section.GetCount(); ++i)
+      Load(fc, NonDefaultLine(*section.pGetPolicyAt(i)).c_str());
+  }
+  for (const char* line : {"Indent position(s): 3 9", "Hanging paragraph position(s): 6 10",
+                           "Definition Char: (none)", "Definition Char: ':' (strong)",
+                           "Recognised USENET groups: comp.lang.c", "Include document section(s): intro",
+                           "We have 1  recognised headings",
+                           "Heading level 0 = \"Part\" N at indent 2",
+                           "Contents level 0 = \"\" N at indent 4"})
+    Load(fc, line);
+}
+
+// Every table policy set to a value other than its default; the table policies, or null
+// when the set has none.
+TableAnalysisPolicies* SetEveryTablePolicy(FileControl& fc) {
+  TableAnalysisPolicies* tables = fc.GetDefaultTabPolicy();
+  if (tables == nullptr) return nullptr;
+  for (const TablePolicyRow& row : TablePolicyRows()) {
+    TextString line(NonDefaultLine(tables->GetPolicy(row.id)).c_str());
+    int category = 0;
+    (void)fc.LoadPolicyLine(line, category, 0);
+  }
+  return tables;
+}
+
+// The table policies a file holds, each with its value and mark.
+std::vector<std::string> DescribeTablePolicies(const FileControl& fc) {
+  std::vector<std::string> out;
+  const TableAnalysisPolicies* tables = fc.pGetDefaultTablePolicies();
+  if (tables == nullptr) return out;
+  for (const TablePolicyRow& row : TablePolicyRows()) {
+    const CorePolicy& policy = tables->GetPolicy(row.id);
+    std::string text = std::string(policy.key.GetText()) + "=";
+    if (const auto* scalar = dynamic_cast<const ScalarPolicy*>(&policy))
+      text += std::to_string(scalar->value);
+    else
+      text += dynamic_cast<const TextValuePolicy&>(policy).value.GetText();
+    out.push_back(text + (policy.set ? " set" : ""));
+  }
+  return out;
+}
+
+// Each policy of the table, each of the sections and each special setting, set to a value
+// other than its default, comes back the same, with its mark, from a file of all policies
+// (the sample policy file too) and from a file of the changed ones.
+TEST(PolicyFileRoundTrip, EveryPolicyComesBackInEveryMode) {
+  FileControl fc;
+  SetEveryPolicy(fc);
+  for (const PolicyRow& row : PolicyRows()) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(fc.IsSet(row.id) != 0,
+              !NeverInAFile(fc, row) && row.id != PolicyId::LinkDictionaryFile);
+  }
+  ASSERT_NE(SetEveryTablePolicy(fc), nullptr);
+  fc.ApplyDerivedDefaults(1, 0);
+  for (const int all : {1, 0}) {
+    SCOPED_TRACE(all ? "all policies" : "changed policies only");
+    FileControl back;
+    WriteAndReadBack(fc, all, back);
+    // The older key of the emphasis switch gives its value to the newer one and is set no
+    // longer (ApplyDerivedDefaults): what it held is in force through the newer key.
+    std::vector<std::string> there = Describe(fc);
+    std::vector<std::string> here = Describe(back);
+    for (std::vector<std::string>* list : {&there, &here})
+      std::erase_if(*list, [](const std::string& entry) {
+        return entry.rfind("Highlight *bold* and _italic_ text=", 0) == 0;
+      });
+    ExpectSame(there, here);
+    // The table policies a file holds: those written (a few belong to table definitions).
+    const std::string written = Joined(WriteToLines(fc, all));
+    const std::vector<std::string> tablesThere = DescribeTablePolicies(fc);
+    const std::vector<std::string> tablesBack = DescribeTablePolicies(back);
+    ASSERT_EQ(tablesThere.size(), tablesBack.size());
+    for (std::size_t i = 0; i < tablesThere.size(); ++i) {
+      const std::string key = tablesThere[i].substr(0, tablesThere[i].find('='));
+      if (written.find("\n" + key + " ") == std::string::npos) continue;
+      EXPECT_EQ(tablesThere[i], tablesBack[i]);
+    }
+  }
+}
+
+// Every policy and special setting at a value other than its default that nobody set (as
+// the calculation from a document leaves them): a file of all policies shows each value as a
+// comment, and read back sets nothing and changes no value from its default.
+TEST(PolicyFileRoundTrip, ValuesNobodySetComeBackNotSet) {
+  FileControl fc;
+  SetEveryPolicy(fc, false);
+  TableAnalysisPolicies* tables = SetEveryTablePolicy(fc);
+  ASSERT_NE(tables, nullptr);
+  for (const TablePolicyRow& row : TablePolicyRows()) tables->GetPolicy(row.id).set = 0;
+  for (const PolicyRow& row : PolicyRows()) fc.Policy(row.id).set = 0;
+  for (int s = 0; s < kPolicySectionCount; ++s) {
+    PolicySection& section = fc.GetPolicyList().GetSectionAt(s);
+    for (int i = 0; i < section.GetCount(); ++i) section.pGetPolicyAt(i)->set = 0;
+  }
+  fc.GetIndentPositions().setExplicitly = 0;
+  fc.GetHangingPositions().setExplicitly = 0;
+  fc.GetDefinitionChars().setExplicitly = 0;
+  fc.GetRecognisedHeadings().setExplicitly = 0;
+  fc.UsenetGroupsSet() = 0;
+  fc.DocumentSectionsSet() = 0;
+
+  const std::vector<std::string> lines = WriteToLines(fc, 1);
+  int comments = 0;
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] == '[') continue;
+    EXPECT_EQ(line.rfind(kNotSetMark, 0), 0u) << line;
+    ++comments;
+  }
+  EXPECT_GT(comments, 200);
+  FileControl back;
+  WriteAndReadBack(fc, 1, back);
+  FileControl fresh;
+  fresh.ApplyDerivedDefaults(1, 0);
+  ExpectSame(Describe(fresh), Describe(back));
+  EXPECT_EQ(DescribeTablePolicies(fresh), DescribeTablePolicies(back));
+}
+
+// Written from a set that nobody changed (a conversion's, in an RTF run), a file of all
+// policies read back gives the same style fonts: no font policy is in force that was not.
+TEST(PolicyFileRoundTrip, PoliciesNotSetGiveTheSameStyleFonts) {
+  Context ctx(2, kOutputRtf);
+  FileControl fc;
+  fc.AttachContext(&ctx);
+  fc.ResetPolicies(0);
+  fc.ApplyDerivedDefaults(1, 0);
+  for (const std::string& line : WriteToLines(fc, 1)) {
+    if (line.rfind("Heading font", 0) == 0 || line.rfind("Table of Contents font", 0) == 0) {
+      EXPECT_EQ(line.substr(line.find(':')), ": (none)") << line;
+    }
+  }
+  FileControl back;
+  back.AttachContext(&ctx);
+  WriteAndReadBack(fc, 1, back);
+  StyleSheet before;
+  StyleSheet after;
+  before.SetDefaultFonts(fc);
+  after.SetDefaultFonts(back);
+  for (int i = 0; i < StyleSheet::kStyleCount; ++i) {
+    SCOPED_TRACE(i);
+    const FontSpec& a = before.GetFont(i);
+    const FontSpec& b = after.GetFont(i);
+    EXPECT_STREQ(a.GetFace().GetText(), b.GetFace().GetText());
+    EXPECT_EQ(a.IsBold(), b.IsBold());
+    EXPECT_EQ(a.IsItalic(), b.IsItalic());
+    EXPECT_EQ(a.GetPointSize(), b.GetPointSize());
+  }
 }
 
 }  // namespace

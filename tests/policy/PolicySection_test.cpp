@@ -177,8 +177,11 @@ TEST(PolicySection, WritesNothingWhenNothingIsSetAndOnlyAskedForSet) {
   MemoryFile all;
   section.Write(all.file, 1);
   ASSERT_EQ(all.Lines().size(), 9u);
-  EXPECT_EQ(all.Lines()[5], "Switch" + std::string(36, ' ') + ": Yes");
-  EXPECT_EQ(all.Lines()[8], "Face" + std::string(38, ' ') + ": Arial, Bold, 9");
+  // Asked for all, the policies nobody set are comments; a font nobody set is not in force:
+  // none.
+  EXPECT_EQ(all.Lines()[4], "Width" + std::string(37, ' ') + ": 80 ");
+  EXPECT_EQ(all.Lines()[5], "! Switch" + std::string(36, ' ') + ": Yes");
+  EXPECT_EQ(all.Lines()[8], "! Face" + std::string(38, ' ') + ": (none)");
 }
 
 TEST(PolicySection, ParseLineTakesItsHeaderAndOffersPoliciesInIdOrder) {

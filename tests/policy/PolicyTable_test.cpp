@@ -118,7 +118,8 @@ TEST(PolicyTable, WriteAndReadRules) {
   EXPECT_EQ(FindPolicyRow("Fragments file")->writeRule, PolicyWriteRule::OnlyWhenSet);
   EXPECT_EQ(FindPolicyRow("Author URL")->writeRule, PolicyWriteRule::OnlyWhenSet);
   EXPECT_EQ(FindPolicyRow("Display messages")->writeRule, PolicyWriteRule::Never);
-  EXPECT_EQ(FindPolicyRow("Output file extension")->readRule, PolicyReadRule::NotAccepted);
+  EXPECT_EQ(FindPolicyRow("<P> inside list usage code")->readRule, PolicyReadRule::NotAccepted);
+  EXPECT_EQ(FindPolicyRow("Document Author")->writeRule, PolicyWriteRule::OnlyWhenSet);
   EXPECT_EQ(FindPolicyRow("Bullet point characters")->readRule, PolicyReadRule::WhileUnset);
   EXPECT_EQ(FindPolicyRow("Colour REDLINE sections")->readRule, PolicyReadRule::ProductTen);
   int optional = 0;

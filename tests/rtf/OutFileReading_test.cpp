@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -449,6 +451,94 @@ TEST_F(StatementReader, IncludesNestedTooDeepAreRefused) {
   EXPECT_EQ(CountMessages("ERROR: Failed to open include file \"chain-16.txt\" - includes nested "
                           "too deep (INCLUDE at line 2 of "),
             1);
+}
+
+// A text someone else wrote takes into its output nothing its writer could not read: run over
+// a text given to another user, an include that user could not read (a file of the running
+// user's alone, a file in a folder closed to others, also through a link) is refused with the
+// reason, naming the includer; what that user may read is included, and the running user's
+// own text includes the running user's files. Giving files away takes the rights of root;
+// elsewhere the test is skipped.
+TEST_F(StatementReader, AnIncludeTheIncludersOwnerCouldNotReadIsRefused) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only a process that may give a file away makes a text of another user";
+  constexpr uid_t kWriter = 65534;
+  const std::string closed = folder.File("closed");
+  std::filesystem::create_directories(closed);
+  ASSERT_EQ(chmod(closed.c_str(), 0700), 0);
+  const auto make = [](const std::string& path, const std::string& text, mode_t mode) {
+    WriteBytes(path, text);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  };
+  make(folder.File("private.inc"), "private words\n", 0600);
+  make(closed + "/inside.inc", "closed words\n", 0644);
+  make(folder.File("shared.inc"), "shared words\n", 0644);
+  std::filesystem::create_symlink(closed + "/inside.inc", folder.File("link.inc"));
+  const struct {
+    const char* include;
+    uid_t includerOwner;
+    const char* words;  // the include's line when it is read; null: refused
+  } kCases[] = {
+      {"private.inc", kWriter, nullptr},
+      {"closed/inside.inc", kWriter, nullptr},
+      {"link.inc", kWriter, nullptr},
+      {"shared.inc", kWriter, "shared words"},
+      {"private.inc", 0, "private words"},
+      {"closed/inside.inc", 0, "closed words"},
+  };
+  const std::string notes = folder.File("notes.txt");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.include) + " of user " + std::to_string(c.includerOwner));
+    s.messages.clear();
+    WriteBytes(notes, std::string("before\n$_$_INCLUDE ") + c.include + "\nafter\n");
+    ASSERT_EQ(chown(notes.c_str(), c.includerOwner, c.includerOwner), 0);
+    std::vector<Read> expected = {{"before", 0}, {"after", 0}};
+    if (c.words != nullptr)
+      expected.insert(expected.begin() + 1, {c.words, 0});
+    EXPECT_EQ(ReadFile(notes), expected);
+    EXPECT_EQ(CountMessages(std::string("ERROR: Failed to open include file \"") + c.include +
+                            "\" - not readable by the owner of notes.txt (INCLUDE at line 2 of " +
+                            notes + ")"),
+              c.words == nullptr ? 1 : 0);
+  }
+}
+
+// A file of the system's own is no text to include: the process's environment, its status,
+// the kernel's values, also through a link, are refused unread with the reason.
+TEST_F(StatementReader, AnIncludeOfASystemFileIsRefused) {
+  std::filesystem::create_symlink("/proc/self/environ", folder.File("environment.inc"));
+  for (const std::string name : {"/proc/self/environ", "/proc/self/status",
+                                 "/sys/kernel/uevent_seqnum", "environment.inc"}) {
+    if (name[0] == '/' && !std::filesystem::exists(name))
+      continue;
+    SCOPED_TRACE(name);
+    s.messages.clear();
+    EXPECT_EQ(ReadText("before\n$_$_INCLUDE " + name + "\nafter\n"),
+              (std::vector<Read>{{"before", 0}, {"after", 0}}));
+    EXPECT_EQ(CountMessages("ERROR: Failed to open include file \"" + name +
+                            "\" - a file of the system (/proc, /sys), not a text (INCLUDE at "
+                            "line 2 of "),
+              1);
+  }
+}
+
+// An include is read with the bound of a file of settings: one of more than 16 MB is refused
+// with the reason, whatever it holds, and one of that size is read.
+TEST_F(StatementReader, AnIncludeLargerThanAFileOfSettingsIsRefused) {
+  const std::string large = folder.File("large.inc");
+  WriteBytes(large, "first line of the include\n");
+  std::filesystem::resize_file(large, (std::uint64_t{16} << 20) + 1);
+  EXPECT_EQ(ReadText("before\n$_$_INCLUDE large.inc\nafter\n"),
+            (std::vector<Read>{{"before", 0}, {"after", 0}}));
+  EXPECT_EQ(CountMessages("ERROR: Failed to open include file \"large.inc\" - larger than 16 MB "
+                          "(INCLUDE at line 2 of "),
+            1);
+  std::filesystem::resize_file(large, std::uint64_t{16} << 20);
+  s.messages.clear();
+  const std::vector<Read> read = ReadText("before\n$_$_INCLUDE large.inc\nafter\n");
+  ASSERT_GE(read.size(), 3u);
+  EXPECT_EQ(read[1].text, "first line of the include");
+  EXPECT_EQ(CountMessages("Failed to open include file"), 0);
 }
 
 // ---- Title tags and the TOC follow-up ----

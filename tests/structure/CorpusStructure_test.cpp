@@ -30,9 +30,9 @@
 // ("rfc2616,rfc791") limits the run to those documents; KELVANE_STRUCTURE_POLICY names a
 // policy file to convert with in place of the default settings.
 //
-// The labelled documents (corpus labelled/, labelled-2/, labelled-3/ and manpages/, each
-// docs/*.txt with its headings labelled in labels/*.tsv: by hand, or for a manual page from its
-// own source) are measured against their labels (see LabelledEvaluation.h). Each heading
+// The labelled documents (corpus labelled/, labelled-2/, labelled-3/, labelled-4/ and
+// manpages/, each docs/*.txt with its headings labelled in labels/*.tsv: by hand, or for a
+// manual page from its own source) are measured against their labels (see LabelledEvaluation.h). Each heading
 // paragraph is placed at the input line it begins at, by finding its words in the input in
 // order, and a label is found when a heading paragraph begins at its line. The columns:
 //   labels   headings labelled
@@ -456,6 +456,7 @@ struct LabelledTarget {
   double floor2;  // labelled-2/
   double floor3;  // manpages/
   double floor4;  // labelled-3/
+  double floor5;  // labelled-4/
   // The figure is held in the manual pages alone, whose labels (sections and subsections) are
   // every one of a form that their pages set; the other sets label forms the detectors do not
   // look for.
@@ -463,28 +464,30 @@ struct LabelledTarget {
 };
 
 // Which floors a labelled set is held to.
-enum class LabelledSet { First, Second, ManualPages, Third };
+enum class LabelledSet { First, Second, ManualPages, Third, Fourth };
 
 // labelled-3/ meets its targets; the one label of the detectors' forms it misses is a German
 // history's date heading wrapped in its number ("4.13.8. Mai 2004: ..."). Its floors hold what
-// it reaches.
+// it reaches. labelled-4/ misses the sections of a TeX paper saved by pdftotext, the banner
+// lines of a grammar, the Markdown headings of a Korean FAQ and the one heading of a ChangeLog
+// (its one document without a heading paragraph); its floors hold what it reaches.
 constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
-     0.99, 0.99, 0.99, false},
+     0.99, 0.99, 0.99, 0.99, false},
     {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
-     0.98, 0.99, 0.99, false},
+     0.98, 0.99, 0.99, 0.85, false},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
-     0.95, 0.99, 0.99, false},
+     0.95, 0.99, 0.99, 0.99, false},
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
-     0.99, 0.99, 0.99, false},
+     0.99, 0.99, 0.99, 0.98, false},
     {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95,
-     0.99, 0.99, false},
+     0.99, 0.99, 0.99, false},
     {"levels of found labels, pooled", LabelledFigure::LevelsPooled, true, 0.95, 0.99, 0.99,
-     0.97, 0.99, false},
+     0.97, 0.99, 0.99, false},
     {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0,
-     0, 0, false},
+     0, 0, 1, false},
     {"recall of all labels, pooled", LabelledFigure::AllLabelsPooled, true, 0.95, 0, 0, 0.98, 0,
-     true},
+     0, true},
 };
 
 double FloorOf(const LabelledTarget& target, LabelledSet set) {
@@ -497,6 +500,8 @@ double FloorOf(const LabelledTarget& target, LabelledSet set) {
       return target.floor3;
     case LabelledSet::Third:
       return target.floor4;
+    case LabelledSet::Fourth:
+      return target.floor5;
   }
   return target.floor;
 }
@@ -757,6 +762,15 @@ TEST(CorpusStructure, LabelledDocumentsKeepTheirHeadings) {
 // protocol specifications with encoding blocks, a tutorial with lesson titles under a rule.
 TEST(CorpusStructure, SecondLabelledSetKeepsItsHeadings) {
   EvaluateLabelledSet("labelled-2", LabelledSet::Second);
+}
+
+// The fourth labelled set, labelled before any was converted: a README with its title in a box
+// of asterisks, a whole texinfo manual as info text, a TeX paper as pdftotext text, a Latin-1
+// ChangeLog, a Spanish tutorial, an EBNF grammar with banner lines, a tutorial stored as a
+// mailbox, a Korean Markdown FAQ, a Markdown README, manual pages 120 columns wide and from
+// mandoc, reStructuredText with four adornments, a commented sample configuration, a pydoc page.
+TEST(CorpusStructure, FourthLabelledSetKeepsItsHeadings) {
+  EvaluateLabelledSet("labelled-4", LabelledSet::Fourth);
 }
 
 // The third labelled set, labelled before any was converted: info manuals, a manual page and a

@@ -1,8 +1,8 @@
 // One line that does not fit a document, or one line less, never changes how the whole
-// document is read: every labelled document (corpus labelled/, labelled-2/, labelled-3/ and
-// manpages/) is converted as it is and again with one foreign line added, with one line of
-// text, its first heading's line or its running header taken out, and the copy keeps its other
-// headings. The headings are read from the writer's own decisions
+// document is read: every labelled document (corpus labelled/, labelled-2/, labelled-3/,
+// labelled-4/ and manpages/) is converted as it is and again with one foreign line added, with
+// one line of text, its first heading's line or its running header taken out, and the copy keeps
+// its other headings. The headings are read from the writer's own decisions
 // (tests/support/DecisionDump.h), so no word processor is needed: a labelled line of a form the
 // detectors look for is found when the line the writer receives for it is a heading.
 
@@ -213,11 +213,7 @@ void KeepsHeadingsWhenChanged(const std::string& set) {
   const fs::path docs = kCorpus / set / "docs";
   if (!fs::is_directory(docs))
     GTEST_SKIP() << "the shared corpus is not beside the checkout: " << kCorpus;
-  std::vector<fs::path> inputs;
-  for (const auto& entry : fs::directory_iterator(docs))
-    if (entry.path().extension() == ".txt")
-      inputs.push_back(entry.path());
-  std::sort(inputs.begin(), inputs.end());
+  const std::vector<fs::path> inputs = LabelledDocuments(docs);
   ASSERT_FALSE(inputs.empty());
   TempFolder folder("foreign-line-" + set);
   for (const fs::path& input : inputs) {
@@ -275,6 +271,10 @@ TEST(ForeignLine, SecondLabelledSetKeepsItsHeadings) {
 
 TEST(ForeignLine, ThirdLabelledSetKeepsItsHeadings) {
   KeepsHeadingsWhenChanged("labelled-3");
+}
+
+TEST(ForeignLine, FourthLabelledSetKeepsItsHeadings) {
+  KeepsHeadingsWhenChanged("labelled-4");
 }
 
 TEST(ForeignLine, ManualPagesKeepTheirHeadings) { KeepsHeadingsWhenChanged("manpages"); }

@@ -366,3 +366,12 @@ LabelledScore ScoreLabelled(const std::vector<Label>& labels,
   }
   return score;
 }
+
+std::vector<std::filesystem::path> LabelledDocuments(const std::filesystem::path& docs) {
+  std::vector<std::filesystem::path> inputs;
+  for (const auto& entry : std::filesystem::directory_iterator(docs))
+    if (entry.path().extension() == ".txt")
+      inputs.push_back(entry.path());
+  std::sort(inputs.begin(), inputs.end());
+  return inputs;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@
 // A label file has a first line "# " describing the document, then one line per heading in
 // document order: "<line number>\t<level>\t<text as on that line>" (line numbers 1-based;
 // level 1 the title, 2 the top sections, 3-6 deeper).
+
+// The documents of a labelled set's docs folder (its *.txt files), sorted by name.
+std::vector<std::filesystem::path> LabelledDocuments(const std::filesystem::path& docs);
 
 // The lines of text, split at each '\n' (a last line without one is a line too).
 std::vector<std::string_view> TextLines(std::string_view text);

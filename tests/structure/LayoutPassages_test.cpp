@@ -1,7 +1,7 @@
 // Passages whose line layout carries meaning (a value a line, a legend, a script, a drawing)
 // come back as laid out in the text a reader sees, and passages of prose run on: every
-// passage of the layout.tsv of the second and third labelled sets is converted with default
-// settings, opened in LibreOffice and judged in its mode.
+// passage of the layout.tsv of the second, third and fourth labelled sets is converted with
+// default settings, opened in LibreOffice and judged in its mode.
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,13 @@ struct KnownFailure {
   const char* document;
   int first;
 };
-// None today: every passage comes back.
-constexpr std::array<KnownFailure, 0> kKnownFailures = {};
+constexpr KnownFailure kKnownFailures[] = {
+    {"labelled-4", "docs/crc-guide-pdf.txt", 12},        // the abstract runs on with its title
+    {"labelled-4", "docs/emacs-tutorial-es.txt", 74},    // a drawing loses its left margin
+    {"labelled-4", "docs/fpc-readme-banners.txt", 264},  // two e-mail lines run together
+    {"labelled-4", "docs/sed-man-120.txt", 7},           // a synopsis over seven lines runs on
+    {"labelled-4", "docs/ssh-config-mandoc.txt", 28},    // "o" items come back as bullets
+};
 
 bool KnownToFail(std::string_view set, const LayoutPassage& passage) {
   for (const KnownFailure& known : kKnownFailures) {
@@ -205,6 +210,13 @@ TEST(CorpusStructure, LayoutPassagesComeBackAsLaidOut) { JudgeLayoutPassages("la
 // specification, a Perl module's documentation, a to-do list with drawn tables.
 TEST(CorpusStructure, ThirdSetLayoutPassagesComeBackAsLaidOut) {
   JudgeLayoutPassages("labelled-3");
+}
+
+// The fourth set: a TeX paper as pdftotext text, a ChangeLog, a tutorial with key tables and a
+// drawing, a grammar, boxed banners, a mailbox, manual pages, reStructuredText, a commented
+// sample configuration, a pydoc page.
+TEST(CorpusStructure, FourthSetLayoutPassagesComeBackAsLaidOut) {
+  JudgeLayoutPassages("labelled-4");
 }
 
 }  // namespace

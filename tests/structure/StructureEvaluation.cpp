@@ -393,18 +393,41 @@ bool IsIndentedSubheading(const std::vector<InputLine>& lines, std::size_t at) {
 
 }  // namespace
 
+// The bytes of the UTF-8 sequence at the start of text that writes a letter of a script
+// without case (kana, CJK ideographs, Hangul syllables), which a title may be written in
+// alone; 0 for any other sequence or byte.
+static std::size_t UncasedLetterBytes(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (text.size() < 3 || (byte(0) & 0xF0) != 0xE0 || (byte(1) & 0xC0) != 0x80 ||
+      (byte(2) & 0xC0) != 0x80)
+    return 0;
+  const char32_t code = ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+  const bool letter = (code >= 0x3040 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF) ||
+                      (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF);
+  return letter ? 3 : 0;
+}
+
 std::string Key(std::string_view text) {
   std::string key;
   bool gap = false;
-  for (const char c : text) {
-    if (!IsAlnum(c)) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    const std::size_t letter = UncasedLetterBytes(text.substr(at));
+    if (!IsAlnum(c) && letter == 0) {
       gap = true;
+      ++at;
       continue;
     }
     if (gap && !key.empty())
       key += ' ';
     gap = false;
+    if (letter > 0) {
+      key += text.substr(at, letter);
+      at += letter;
+      continue;
+    }
     key += IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+    ++at;
   }
   return key;
 }

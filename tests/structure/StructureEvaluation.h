@@ -8,10 +8,11 @@
 // processor finds in the document converted from it: the numbered section headings against
 // the heading paragraphs, the contents list against the paragraphs that begin its entries.
 //
-// Texts are compared as keys: the runs of ASCII letters and digits, lower-cased and joined by
-// single blanks. Blanks, punctuation and characters outside ASCII then cannot decide a match
-// ("1.1  Purpose" and "1.1 Purpose" have the key "1 1 purpose"), while every word and number
-// still has to be there, in order.
+// Texts are compared as keys: the runs of ASCII letters and digits, lower-cased, and of the
+// letters of scripts without case (kana, CJK ideographs, Hangul), joined by single blanks.
+// Blanks, punctuation and other characters outside ASCII then cannot decide a match ("1.1
+// Purpose" and "1.1 Purpose" have the key "1 1 purpose"), while every word and number still has
+// to be there, in order: a title written in Korean alone has words of its own to be found by.
 std::string Key(std::string_view text);
 
 // A numbered section heading of the input: a line at column 0 that begins with a section

@@ -232,3 +232,22 @@ TEST(ScoreStructure, CountsFoundMissingWrongOtherAndFalseHeadings) {
 }
 
 }  // namespace
+
+// A key keeps ASCII words lower-cased and the letters of scripts without case, and parts them
+// at blanks, punctuation and the other characters outside ASCII.
+TEST(StructureEvaluation, KeysKeepWordsOfScriptsWithoutCase) {
+  const struct {
+    const char* text;
+    const char* key;
+  } cases[] = {
+      {"1.1  Purpose", "1 1 purpose"},
+      {"### \xED\x86\xA0\xEB\xA1\xA0\xEB\xB0\xA9\xEC\x9D\xB4 \xEC\x9E\x88\xEB\x82\x98\xEC\x9A\x94?",
+       "\xED\x86\xA0\xEB\xA1\xA0\xEB\xB0\xA9\xEC\x9D\xB4 \xEC\x9E\x88\xEB\x82\x98\xEC\x9A\x94"},
+      {"\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0\xE3\x80\x80Noto", "\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0 noto"},
+      {"don\xE2\x80\x99t \xC3\xA9t\xC3\xA9", "don t t"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Key(c.text), c.key);
+  }
+}

@@ -46,3 +46,11 @@ inline RunResult RunKvlconsInto(const std::vector<std::filesystem::path>& inputs
   args.push_back("/OUTPUT=" + (folder / "*.rtf").string());
   return RunKvlcons(args);
 }
+
+// The RTF without its creation time group ({\creatim...}), which tells two runs apart.
+inline std::string WithoutCreationTime(std::string rtf) {
+  const std::size_t at = rtf.find("{\\creatim");
+  if (at != std::string::npos)
+    rtf.erase(at, rtf.find('}', at) + 1 - at);
+  return rtf;
+}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "policy/ErrorHandler.h"
 #include "policy/KeyValueLine.h"
@@ -156,7 +157,13 @@ TEST(TableAnalysisPolicies, WritesSectionOnlyWhenSomethingIsSet) {
   lines.Clear();
   EXPECT_EQ(group.WritePolicies(out, 1, attempt), 1);
   EXPECT_EQ(lines.GetCount(), 4 + 1 + 31);
-  EXPECT_STREQ(lines.GetItem(4)->text.GetText(), "Attempt TABLE generation                  : Yes");
+  // Asked for all, what nobody set is a comment; the delimiter set is a line.
+  EXPECT_STREQ(lines.GetItem(4)->text.GetText(), "! Attempt TABLE generation                  : Yes");
+  bool delimiterLine = false;
+  for (int i = 0; i < lines.GetCount(); ++i)
+    delimiterLine = delimiterLine || std::string_view(lines.GetItem(i)->text.GetText()) ==
+                                         "Default TABLE delimiter character         : 'TAB'";
+  EXPECT_TRUE(delimiterLine);
 }
 
 // Every policy of a group as "key=value/set" lines.

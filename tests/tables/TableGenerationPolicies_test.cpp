@@ -59,9 +59,9 @@ struct PolicyLineCase {
   const char* value;
 };
 constexpr PolicyLineCase kPolicyLineCases[] = {
-    // Own keys, any case; integers without a range.
+    // Own keys, any case.
     {"Border size: 3", G::BorderSize, "3"},
-    {"cell SPACING: -7", G::CellSpacing, "-7"},
+    {"cell SPACING: 7", G::CellSpacing, "7"},
     {"Alignment: right", G::Alignment, "3"},
     {"Caption: Prices of 2024", G::Caption, "Prices of 2024"},
     {"column headers: \"A\",\"B\"", G::ColumnHeaders, "\"A\",\"B\""},

@@ -502,8 +502,8 @@ TEST(TextFile, ReopenTopRefusesAfterNineReopens) {
   WriteBytes(path, "line\n");
   TextFile file;
   ASSERT_TRUE(file.OpenForRead(path.c_str(), 0));
-  for (int i = 1; i <= 9; ++i) EXPECT_TRUE(file.ReopenTop(path.c_str())) << i;
-  EXPECT_FALSE(file.ReopenTop(path.c_str()));
+  for (int i = 1; i <= 9; ++i) EXPECT_TRUE(file.ReopenTop(path.c_str(), 0)) << i;
+  EXPECT_FALSE(file.ReopenTop(path.c_str(), 0));
 }
 
 TEST(TextFile, KeepsTheNewestLinesInBlocks) {
