@@ -292,6 +292,9 @@ class LineAnalyser {
   void NumberedHeading(const Proposer& propose) const;
   void AppendixHeading(const Proposer& propose) const;
   void CapitalisedHeading(const Proposer& propose) const;
+  // The note of CapitalisedHeading on a title in capitals under a line of text, where the
+  // pass notes it: kept out of the detector, as the capitals are read for the note alone.
+  [[gnu::cold, gnu::noinline]] void NoteCapitalsUnderText(const Proposer& propose) const;
   void ManualSectionName(const Proposer& propose) const;
   void ManualSubsectionName(const Proposer& propose) const;
   void ContentsTitle(const Proposer& propose) const;

@@ -308,10 +308,27 @@ static bool IsMarginLabel(const PreHTML& line, const PreHTML* next) {
   return !text.empty() && text.back() == ':' && StandsAtMarginOverBody(line, next);
 }
 
-KELVANE_INLINED_DETECTOR void LineAnalyser::CapitalisedHeading(const Proposer& propose) const {
-  if (tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
-      effectiveRecord_.Type() != kTypeBlank)
+// Noted for a line that stands over a blank line, as a title does, under a line that is not
+// in capitals: a line of a run of capitals (names of settings one a line) is no near miss.
+void LineAnalyser::NoteCapitalsUnderText(const Proposer& propose) const {
+  if (!IsBlankOrMissing(next_) || effective_ == nullptr || IsCapitalsTitle(*effective_))
     return;
+  const std::string_view whole = Trimmed(View(line_));
+  const std::string_view title = WithoutHelpMarks(whole);
+  if (title.size() < whole.size() ? IsMarkedCapitalsTitle(line_, title) : IsCapitalsTitle(line_))
+    NoteRefusal(propose, line_, "a title in capitals under a line of text, set apart by no "
+                                "blank line", LineRule::CapitalisedHeading);
+}
+
+KELVANE_INLINED_DETECTOR void LineAnalyser::CapitalisedHeading(const Proposer& propose) const {
+  if (tracker_->Allows(Permission::CapitalisedHeadings) == 0)
+    return;
+  // The blank line above is the cheaper test: the capitals are read only for the note.
+  if (effectiveRecord_.Type() != kTypeBlank) {
+    if (NotesWhy(ctx_)) [[unlikely]]
+      NoteCapitalsUnderText(propose);
+    return;
+  }
   const std::string_view whole = Trimmed(View(line_));
   const std::string_view title = WithoutHelpMarks(whole);
   const bool marked = title.size() < whole.size();
@@ -663,8 +680,15 @@ void LineAnalyser::MarginTitleAbove(const Proposer& propose) const {
     return;
   // The round's first row: no proposal of the round stands before it.
   PreHTML* title = AsLine(previous_->GetPrevious());
-  if (title == nullptr || title->GetLineType() != kTypeUntyped ||
-      !IsBlankOrMissing(AsLine(title->GetPrevious())) || !IsCapitalsTitleAtMargin(*title, &line_))
+  if (title == nullptr || title->GetLineType() != kTypeUntyped)
+    return;
+  if (!IsBlankOrMissing(AsLine(title->GetPrevious()))) {
+    if (NotesWhy(ctx_) && IsCapitalsTitleAtMargin(*title, &line_))
+      Refused(propose, *title, "a title in capitals at the margin over its body, with no blank "
+                               "line above it", LineRule::MarginTitleAbove);
+    return;
+  }
+  if (!IsCapitalsTitleAtMargin(*title, &line_))
     return;
   title->SetFlag(kFlagShortLine, false);
   propose(*title, Verdict()
@@ -936,6 +960,7 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::KeyPhraseHeading(const Proposer& pro
                                 .Heading(kTypeKeyPhraseHeading1 + level - 1,
                                          LineRule::KeyPhraseHeading)
                                 .As(HeadingRole::Outline));
+    Refused(propose, "a key phrase whose level is outside 1-6", LineRule::KeyPhraseHeading);
     TextString& message = work_.scratch;
     message.Assign("WARNING: Ignoring \"Heading key phrases\" entry with a level outside 1-6 : \"");
     message.Append(work_.keyPhraseField);
@@ -1055,8 +1080,15 @@ static bool IsNumberedRow(const PreHTML& line, const PreHTML* above, const PreHT
 }
 
 KELVANE_INLINED_DETECTOR void LineAnalyser::NumberedRow(const Proposer& propose) const {
-  if (!analysisPass_ && !line_.HasFlag(kFlagContentsList) &&
-      HeadingStateOf(fc_).inContentsList == 0 && IsNumberedRow(line_, previous_, next_))
+  if (analysisPass_)
+    return;
+  // A contents list's entries are no rows: the row's shape is measured only for the note.
+  if (line_.HasFlag(kFlagContentsList) || HeadingStateOf(fc_).inContentsList != 0) {
+    if (NotesWhy(ctx_) && IsNumberedRow(line_, previous_, next_))
+      Refused(propose, "a numbered row inside a contents list", LineRule::NumberedRow);
+    return;
+  }
+  if (IsNumberedRow(line_, previous_, next_))
     propose(line_, Verdict()
                        .Type(kTypeUntyped, LineRule::NumberedRow)
                        .Proposed(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),

@@ -78,8 +78,11 @@ TEST(ParagraphBreaks, NamesOneALine) {
       // Most of them with a note: no list of names.
       {mostWithNotes, 3,
        "3 0 None . None 0 - - - CONFIG_CGROUPS (it is OK to disable all controllers)", ""},
-      // The last line of the run says why.
+      // The last line of the run says why; over the blank line, it is also a title in
+      // capitals with no blank line above it.
       {mostWithNotes, 4, "4 0 None . None 0 - - - CONFIG_SIGNALFD",
+       "refused by CapitalisedHeading: CapitalisedHeading (a title in capitals under a line of "
+       "text, set apart by no blank line)\n"
        "refused by NamesOneALine: - (a name in a run too short or too long, or of more notes "
        "than names alone)\n"
        "winner: None (type 0)"},
