@@ -165,11 +165,9 @@ static bool IsSecondCentredLine(const PreHTML& first, const PreHTML& second) {
 void LineAnalyser::JoinCentredTitleLine(const Proposer& propose) const {
   if (analysisPass_ || !Untyped() || previous_ == nullptr ||
       previous_->GetLineType() != kTypeCapitalisedHeading ||
-      !previous_->GetFacts().centredHeading)
+      !previous_->GetFacts().centredHeading ||
+      !IsSecondCentredLine(*previous_, line_))
     return;
-  if (!IsSecondCentredLine(*previous_, line_))
-    return Refused(propose, "under a centred heading, a line that is no second line of its "
-                            "title", LineRule::JoinedIntoHeading);
   JoinInto(*previous_, line_);
   propose(line_, Verdict().Type(kTypeNull, LineRule::JoinedIntoHeading));
 }
@@ -190,11 +188,9 @@ void LineAnalyser::CentredOverCentred(const Proposer& propose) const {
     return;
   PreHTML* heading = AsLine(previous_->GetPrevious());
   if (heading == nullptr || propose.TypeOf(*heading) != kTypeCapitalisedHeading ||
-      !heading->GetFacts().centredHeading)
+      !heading->GetFacts().centredHeading ||
+      !CentredOnText(fc_, line_.GetIndent(), Trimmed(View(line_))))
     return;
-  if (!CentredOnText(fc_, line_.GetIndent(), Trimmed(View(line_))))
-    return Refused(propose, *heading, "a centred heading over a line that is not centred: it "
-                                      "heads that line", LineRule::CentredOverCentred);
   propose(*heading, Verdict().Type(kTypeUntyped, LineRule::CentredOverCentred));
 }
 
