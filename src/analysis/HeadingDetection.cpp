@@ -1024,14 +1024,33 @@ int PreHTML::UnderlinedHeadingCandidate(FileControl& fc, Context& ctx, TextStrin
   return UnderlinedHeadingType(ctx, fc, *this, levelHint);
 }
 
+// Notes, where the pass notes it, the gates a number that opens a title meets before it is
+// read: a region where numbered headings are not allowed, a document in which none are
+// expected. A number that is malformed (a field that is no number) is none of the shape.
+[[gnu::cold, gnu::noinline]] static void NoteNumberGate(Context& ctx, const FileControl& fc,
+                                                        const PreHTML& line,
+                                                        const TextString& word) {
+  const char* gate = nullptr;
+  if (ctx.pGetTracker()->Allows(Permission::NumberedHeadings) == 0)
+    gate = "a number in a region where numbered headings are not allowed";
+  else if (fc.GetInt(PolicyId::ExpectNumberedHeadings) == 0 && IsAsciiDigit(word.CharAt(0)))
+    gate = "a number before a title, and numbered headings are not expected";
+  if (gate != nullptr)
+    NoteWhy(ctx, line, "NumberedHeading", WhyKind::Refuses, LineRule::NumberedHeading, gate);
+}
+
 HeadingVerdict PreHTML::TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
                                              int wordIndex, int levelHint, int breakBefore) {
   char separator = '.';
   TrimSectionWord(ctx, fc, word, separator, 0);
   if (levelHint >= 0) return TakeUnderlinedHeading(ctx, fc, *this, levelHint);
-  if (ctx.pGetTracker()->Allows(Permission::NumberedHeadings) == 0) return {};
+  if (ctx.pGetTracker()->Allows(Permission::NumberedHeadings) == 0) {
+    if (NotesWhy(ctx)) [[unlikely]] NoteNumberGate(ctx, fc, *this, word);
+    return {};
+  }
   const HeadingNumber number = ParseHeadingNumber(ctx, fc, word, separator);
   if (!number.valid) {
+    if (NotesWhy(ctx)) [[unlikely]] NoteNumberGate(ctx, fc, *this, word);
     WriteHeadingNumber(ctx, *this, number);
     return {};
   }
