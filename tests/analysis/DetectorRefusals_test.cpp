@@ -148,4 +148,76 @@ TEST(DetectorRefusals, ARefusalNamesTheDetectorItsRuleAndTheCheck) {
   ExpectDumpLines(cases);
 }
 
+// The gates that a title meets before its detector reads it whole: each row a line of a
+// detector's shape that a whole-document verdict or a neighbour turned down, in any script.
+TEST(DetectorRefusals, AGateNamesItsDetectorAndItsRule) {
+  const std::string body =
+      "The keeper hands out the keys of the store to the staff each morning, and he\n"
+      "counts them again when the store closes in the evening so that none are lost.\n";
+  const WindowCase cases[] = {
+      // NumberedHeading: a numbered title in Cyrillic, in a document that expects no numbered
+      // headings, as its Latin twin below.
+      {body + "\n1. Открытие магазина\n\n" + body + "\n2. Ключи хранителя\n\n" + body,
+       4, "4 0 None . None 0 - - - 1. Открытие магазина",
+       "refused by NumberedHeading: NumberedHeading (a number before a title, and numbered "
+       "headings are not expected)\n"
+       "winner: None (type 0)"},
+      {body + "\n1. Opening the store\n\n" + body + "\n2. Keys of the keeper\n\n" + body,
+       4, "4 0 None . None 0 - - - 1. Opening the store",
+       "refused by NumberedHeading: NumberedHeading (a number before a title, and numbered "
+       "headings are not expected)\n"
+       "winner: None (type 0)"},
+      // Underline: a row of '^' shorter than the title over it.
+      {body + "\nCounting the Keys Again\n^^^^^^^\n\n" + body,
+       5, "5 0 None . None 0 - - - ^^^^^^^",
+       "refused by Underline: UnderlinedHeading (a row of one mark under a line of another "
+       "width, or not set apart)\n"
+       "winner: None (type 0)"},
+      // CapitalisedHeading and MarginTitleAbove: a title in capitals at the margin over its
+      // body set in, under a line of text.
+      {body + "DATA TRANSFER\n\n    The data is sent in blocks of the keeper's own size.\n\n" +
+           body,
+       3, "3 0 None . None 0 - - - DATA TRANSFER",
+       "refused by CapitalisedHeading: CapitalisedHeading (a title in capitals under a line of "
+       "text, set apart by no blank line)\n"
+       "refused by MarginTitleAbove: MarginTitleAbove (a title in capitals at the margin over "
+       "its body, with no blank line above it)\n"
+       "winner: None (type 0)"},
+      // TitleOverBlock: a title's shape over a line that goes on in small letters.
+      {"The Keeper's Handbook\nof the store goes on here in small letters\n\n" + body,
+       1, "1 0 None . None 0 - - - The Keeper's Handbook",
+       "refused by TitleAtTop: TitleAtTop (a title's shape at the top, over a line of text)\n"
+       "refused by TitleOverBlock: - (a title's shape, but a line of its block goes on with no "
+       "title)\n"
+       "winner: None (type 0)"},
+      // IntroductionAbove: the first line, ending in a colon, is a contents list's title.
+      {"Table of contents:\n\n  1. Opening hours\n  2. Keys\n\n" + body,
+       1, "1 0 None . None 0 - - - Table of contents:",
+       "refused by ContentsTitle: - (a contents list's title that opens no list under it)\n"
+       "refused by IntroductionAbove: TitleAtTop (a title ending in a colon that a contents "
+       "list goes by: left to its list)\n"
+       "winner: None (type 0)"},
+      // ManualSectionName: a section's name in other case over text set in, in a document that
+      // does not open as a manual page.
+      {body + "\nDescription\n       The keeper hands out the keys.\n\n" + body,
+       4, "4 0 None . None 0 - - - Description",
+       "refused by ManualSectionName: - (a section's name in other case, and the document does "
+       "not open as a manual page)\n"
+       "winner: None (type 0)"},
+      // OutlineHeading: an outline mark in a document whose marks set out no outline.
+      {"* Keys\n\n" + body + "\n* Locks\n\n" + body + "\n*** Lamps\n\n" + body,
+       1, "1 0 None . None 0 - - - * Keys",
+       "refused by OutlineHeading: - (an outline mark of depth 1, deeper than the outline (0))\n"
+       "winner: None (type 0)"},
+      // QuestionOverLines: a question's last line over a blank line, under no title.
+      {"Why does the keeper count the keys of the store each evening when\nhe closes?\n\n" +
+           body,
+       2, "2 0 None . None 0 - - - he closes?",
+       "refused by QuestionOverLines: - (the last line of a question over a blank line, its "
+       "block above no title over lines)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
+
 }  // namespace
