@@ -567,8 +567,9 @@ void LineAnalyser::JoinIntoHeadingAbove(const Proposer& propose) const {
         line_.HasNoLowerCase() && effective_->HasNoLowerCase() && indent <= column;
     if (!(lowerStart || bothUpper) || eff.TypeAsFound() == kTypeNull ||
         eff.TypeAsFound() == kTypeIgnored)
-      return Refused(propose, "at a heading's title column, opening with a capital: the body "
-                              "under the heading, no part of its title");
+      return Refused(propose, "by a heading's title column, opening neither in small letters "
+                              "at the column nor in capitals under capitals: the body under "
+                              "the heading, no part of its title");
   }
   PreHTML* heading = previous_;
   while (heading != nullptr && (heading->GetLineType() == kTypeIgnored ||

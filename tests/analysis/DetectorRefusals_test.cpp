@@ -220,4 +220,72 @@ TEST(DetectorRefusals, AGateNamesItsDetectorAndItsRule) {
   ExpectDumpLines(cases);
 }
 
+// A document of four numbered chapters under its title, then text, set out as the whole
+// document's verdicts (numbered headings expected, no "simple" file) let the detectors of the
+// lines after it read them.
+std::string NumberedChaptersThen(const std::string& tail) {
+  std::string text = "Rules of the Box Store\n\n";
+  for (int n = 1; n <= 4; ++n)
+    text += std::to_string(n) + ". Keeping\n\n"
+            "The keeper hands out the boxes of the store each morning at the hall,\n"
+            "one box to each member who has signed the ledger by the door.\n\n";
+  return text + tail;
+}
+
+// Refusals that read the verdicts of a document with an outline: each row's line, past the
+// numbered chapters (line 23 onwards), is of a detector's shape and turned down.
+TEST(DetectorRefusals, ARefusalUnderAnOutlineNamesItsCheck) {
+  const std::string body = "The keeper locks the doors of the store at six every evening.\n";
+  const WindowCase cases[] = {
+      // AppendixHeading: a lettered label whose title opens in small letters.
+      {NumberedChaptersThen("A. table of charges\n\n" + body),
+       23, "23 0 None . None 0 - - - A. table of charges",
+       "refused by AppendixHeading: - (a lettered label whose title opens with no capital)\n"
+       "winner: None (type 0)"},
+      // AppendixHeading: a lettered label out of the order of the appendices.
+      {NumberedChaptersThen("C. Table of charges\n\n" + body),
+       23, "23 0 None . None 0 - - - C. Table of charges",
+       "refused by AppendixHeading: - (a lettered label out of the order of the appendices, and "
+       "no word names it an appendix)\n"
+       "refused by ItemInSequence: - (an item's label with no item before it in its sequence)\n"
+       "winner: None (type 0)"},
+      // JoinIntoHeading: a line under a numbered title, away from its title's column.
+      {NumberedChaptersThen("5. Keeping the boxes of the store and the keys of the\ndoors\n\n" +
+                            body),
+       24, "24 0 None . None 0 - - - doors",
+       "refused by JoinIntoHeading: - (under a heading, away from its title's column)\n"
+       "winner: None (type 0)"},
+      // JoinIntoHeading: a line set one column past the title's column.
+      {NumberedChaptersThen("5. Keeping the boxes of the\n    store dry\n\n" + body),
+       24, "24 0 None . None 0 - - - store dry",
+       "refused by JoinIntoHeading: - (by a heading's title column, opening neither in small "
+       "letters at the column nor in capitals under capitals: the body under the heading, no "
+       "part of its title)\n"
+       "winner: None (type 0)"},
+      // MarkedCapitalsAbove: capitals behind an item's mark, ending in a colon.
+      {NumberedChaptersThen("- LOCKS:\n\n" + body),
+       23, "23 210 Bullet . Bullet 0 - - - - LOCKS:",
+       "proposed by Bullet: Bullet (type 210)\n"
+       "proposed by Bullet: - (layout 0)\n"
+       "refused by MarkedCapitalsAbove: MarkedCapitalsAbove (capitals behind an item's mark "
+       "that end in a colon: an item that introduces the text below)\n"
+       "winner: Bullet (type 210)"},
+      // MarkedCapitalsAbove: capitals behind an item's mark, over another item.
+      {NumberedChaptersThen("- LOCKS\n\n- " + body),
+       23, "23 210 Bullet . Bullet 0 - - - - LOCKS",
+       "proposed by Bullet: Bullet (type 210)\n"
+       "proposed by Bullet: - (layout 0)\n"
+       "refused by MarkedCapitalsAbove: MarkedCapitalsAbove (capitals behind an item's mark "
+       "over another item)\n"
+       "winner: Bullet (type 210)"},
+      // OpenCode: a line of text under a comment left open, across a blank line.
+      {NumberedChaptersThen("    /* the keeper's note on the boxes\n\n" + body),
+       25, "25 0 None . None 0 - - - The keeper locks the doors of the store at six every evening",
+       "refused by OpenCode: - (under program source left open, a line that goes on with no "
+       "code of it, or after too many blank lines)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
+
 }  // namespace
