@@ -313,9 +313,7 @@ static bool IsMarginLabel(const PreHTML& line, const PreHTML* next) {
 void LineAnalyser::NoteCapitalsUnderText(const Proposer& propose) const {
   if (!IsBlankOrMissing(next_) || effective_ == nullptr || IsCapitalsTitle(*effective_))
     return;
-  const std::string_view whole = Trimmed(View(line_));
-  const std::string_view title = WithoutHelpMarks(whole);
-  if (title.size() < whole.size() ? IsMarkedCapitalsTitle(line_, title) : IsCapitalsTitle(line_))
+  if (IsCapitalsTitle(line_))
     NoteRefusal(propose, line_, "a title in capitals under a line of text, set apart by no "
                                 "blank line", LineRule::CapitalisedHeading);
 }
@@ -1082,17 +1080,16 @@ static bool IsNumberedRow(const PreHTML& line, const PreHTML* above, const PreHT
 KELVANE_INLINED_DETECTOR void LineAnalyser::NumberedRow(const Proposer& propose) const {
   if (analysisPass_)
     return;
-  // A contents list's entries are no rows: the row's shape is measured only for the note.
-  if (line_.HasFlag(kFlagContentsList) || HeadingStateOf(fc_).inContentsList != 0) {
-    if (NotesWhy(ctx_) && IsNumberedRow(line_, previous_, next_))
-      Refused(propose, "a numbered row inside a contents list", LineRule::NumberedRow);
+  // A contents list's entries are no rows: there the row's shape is measured only for the note.
+  const bool contents = line_.HasFlag(kFlagContentsList) || HeadingStateOf(fc_).inContentsList != 0;
+  if ((contents && !NotesWhy(ctx_)) || !IsNumberedRow(line_, previous_, next_))
     return;
-  }
-  if (IsNumberedRow(line_, previous_, next_))
-    propose(line_, Verdict()
-                       .Type(kTypeUntyped, LineRule::NumberedRow)
-                       .Proposed(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),
-                                 LayoutRule::NumberedRow));
+  if (contents)
+    return Refused(propose, "a numbered row inside a contents list", LineRule::NumberedRow);
+  propose(line_, Verdict()
+                     .Type(kTypeUntyped, LineRule::NumberedRow)
+                     .Proposed(std::max(line_.GetLayoutMark().strength, LayoutStrength::Block),
+                               LayoutRule::NumberedRow));
 }
 
 // A line that opens with a single letter and a dot where the text of a bracketed entry runs on
