@@ -278,6 +278,20 @@ TEST(DetectorRefusals, ARefusalUnderAnOutlineNamesItsCheck) {
        "refused by MarkedCapitalsAbove: MarkedCapitalsAbove (capitals behind an item's mark "
        "over another item)\n"
        "winner: Bullet (type 210)"},
+      // BulletContinuation: a line under a bullet, set out left of the bullet's mark.
+      {NumberedChaptersThen("  - The keeper hands out the boxes of the store each morning at "
+                            "the hall,\n one box to each member.\n\n" + body),
+       24, "24 0 None . None 0 - - - one box to each member.",
+       "refused by BulletContinuation: - (under a bullet, set out left of it)\n"
+       "winner: None (type 0)"},
+      // HangingByIndent: a line set in under a label, where hanging paragraphs are not looked
+      // for.
+      {NumberedChaptersThen("  * The keeper hands out the boxes of the store each morning at "
+                            "the hall,\n    one box to each member.\n\n" + body),
+       24, "24 0 None . None 0 - - - one box to each member.",
+       "refused by HangingByIndent: - (set in under a label, and hanging paragraphs are not "
+       "looked for)\n"
+       "winner: None (type 0)"},
       // OpenCode: a line of text under a comment left open, across a blank line.
       {NumberedChaptersThen("    /* the keeper's note on the boxes\n\n" + body),
        25, "25 0 None . None 0 - - - The keeper locks the doors of the store at six every evening",
