@@ -292,6 +292,17 @@ TEST(DetectorRefusals, ARefusalUnderAnOutlineNamesItsCheck) {
        "refused by HangingByIndent: - (set in under a label, and hanging paragraphs are not "
        "looked for)\n"
        "winner: None (type 0)"},
+      // NumberedRow: a row of columns headed by a number, inside a contents list.
+      {"Contents\n\n"
+       "   1      Keeping the boxes      3\n"
+       "   2      Keeping the keys       4\n"
+       "   3      Keeping the ledger     5\n\n" +
+           NumberedChaptersThen(body),
+       3, "3 151 NumberedHeading . Heading 0 ContentsEntryAlone - - 1 Keeping the boxes 3",
+       "refused by NumberedRow: NumberedRow (a numbered row inside a contents list)\n"
+       "proposed by NumberedHeading: NumberedHeading (type 151)\n"
+       "proposed by NumberedHeading: - (layout 0)\n"
+       "winner: NumberedHeading (type 151)"},
       // OpenCode: a line of text under a comment left open, across a blank line.
       {NumberedChaptersThen("    /* the keeper's note on the boxes\n\n" + body),
        25, "25 0 None . None 0 - - - The keeper locks the doors of the store at six every evening",
