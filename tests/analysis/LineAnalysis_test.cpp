@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/HeadingState.h"
@@ -964,11 +966,22 @@ TEST_F(LineAnalysisTest, AKeyPhraseLevelOutsideOneToSixIsReportedNotUsed) {
   fc.Text(PolicyId::HeadingKeyPhrases).value =
       "\"Part,9\",\"A1\",\"A2\",\"A3\",\"A4\",\"A5\",\"Seventh\",\"Zero,0\"";
   AddAll({"", "Part one", "", "Seventh heaven", "", "Zero hour", ""});
+  WhyNotes why;
+  ctx.Why = &why;
   Analyse();
+  ctx.Why = nullptr;
   for (std::size_t i : {1u, 3u, 5u}) {
     SCOPED_TRACE(i);
     EXPECT_FALSE(IsKeyPhraseHeadingType(Type(i)));
     EXPECT_GE(Type(i), 0);
+    // --why names the detector that read the phrase and turned its level down.
+    const auto refusal = std::find_if(why.begin(), why.end(), [&](const WhyNote& note) {
+      return note.line == static_cast<int>(i) + 1 && note.kind == WhyKind::Refuses &&
+             std::string_view(note.detector) == "KeyPhraseHeading";
+    });
+    ASSERT_NE(refusal, why.end());
+    EXPECT_EQ(refusal->rule, LineRule::KeyPhraseHeading);
+    EXPECT_EQ(refusal->detail, "a key phrase whose level is outside 1-6");
   }
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0],
