@@ -223,13 +223,17 @@ TEST(DetectorRefusals, AGateNamesItsDetectorAndItsRule) {
 // A document of four numbered chapters under its title, then text, set out as the whole
 // document's verdicts (numbered headings expected, no "simple" file) let the detectors of the
 // lines after it read them.
-std::string NumberedChaptersThen(const std::string& tail) {
-  std::string text = "Rules of the Box Store\n\n";
-  for (int n = 1; n <= 4; ++n)
+std::string Chapters(int first, int last) {
+  std::string text;
+  for (int n = first; n <= last; ++n)
     text += std::to_string(n) + ". Keeping\n\n"
             "The keeper hands out the boxes of the store each morning at the hall,\n"
             "one box to each member who has signed the ledger by the door.\n\n";
-  return text + tail;
+  return text;
+}
+
+std::string NumberedChaptersThen(const std::string& tail) {
+  return "Rules of the Box Store\n\n" + Chapters(1, 4) + tail;
 }
 
 // Refusals that read the verdicts of a document with an outline: each row's line, past the
@@ -303,6 +307,13 @@ TEST(DetectorRefusals, ARefusalUnderAnOutlineNamesItsCheck) {
        "proposed by NumberedHeading: NumberedHeading (type 151)\n"
        "proposed by NumberedHeading: - (layout 0)\n"
        "winner: NumberedHeading (type 151)"},
+      // CodeSample: one line of program source among more than thirty lines of text, in a
+      // document that therefore expects no code samples.
+      {NumberedChaptersThen("    x = y + 1;\n\n" + Chapters(5, 8)),
+       23, "23 0 None . None 0 - - - x = y + 1;",
+       "refused by CodeSample: - (a line of program source, and the document expects no code "
+       "samples)\n"
+       "winner: None (type 0)"},
       // OpenCode: a line of text under a comment left open, across a blank line.
       {NumberedChaptersThen("    /* the keeper's note on the boxes\n\n" + body),
        25, "25 0 None . None 0 - - - The keeper locks the doors of the store at six every evening",
