@@ -314,6 +314,15 @@ TEST(DetectorRefusals, ARefusalUnderAnOutlineNamesItsCheck) {
        "refused by CodeSample: - (a line of program source, and the document expects no code "
        "samples)\n"
        "winner: None (type 0)"},
+      // ShortLine: a short line that breaks a sentence off, which the line under it goes on
+      // with.
+      {NumberedChaptersThen("The keeper hands out the boxes of the store each morning at the "
+                            "hall,\nand he counts the boxes again in\nthe evening when the "
+                            "store closes so that none of the boxes are lost.\n\n" + body),
+       24, "24 0 None . None 0 - - - and he counts the boxes again in",
+       "refused by ShortLine: - (a short line that breaks a sentence off, which the line under "
+       "it goes on with)\n"
+       "winner: None (type 0)"},
       // OpenCode: a line of text under a comment left open, across a blank line.
       {NumberedChaptersThen("    /* the keeper's note on the boxes\n\n" + body),
        25, "25 0 None . None 0 - - - The keeper locks the doors of the store at six every evening",
