@@ -209,6 +209,18 @@ TEST(DetectorRefusals, AGateNamesItsDetectorAndItsRule) {
        1, "1 0 None . None 0 - - - * Keys",
        "refused by OutlineHeading: - (an outline mark of depth 1, deeper than the outline (0))\n"
        "winner: None (type 0)"},
+      // ManualSubsectionName: a subsection's name of a manual page directly under a line of
+      // text, which names no section.
+      {"NAME\n       box - keep the boxes of the store\n\n"
+       "SYNOPSIS\n       box [options] name\n\n"
+       "DESCRIPTION\n       The box program hands out the boxes of the store each morning.\n"
+       "   Valid Names\n       Historically, a box was named by its keeper.\n\n"
+       "NOTES\n   Old Boxes\n       The old boxes are kept in the hall.\n\n"
+       "SEE ALSO\n       ledger(1)\n",
+       9, "9 0 None . None 0 - - - Valid Names",
+       "refused by ManualSubsectionName: - (a subsection's name under a line of text that names "
+       "no section)\n"
+       "winner: None (type 0)"},
       // QuestionOverLines: a question's last line over a blank line, under no title.
       {"Why does the keeper count the keys of the store each evening when\nhe closes?\n\n" +
            body,
