@@ -10,6 +10,7 @@
 #include "engine/Context.h"
 #include "policy/ErrorHandler.h"
 #include "policy/FileControl.h"
+#include "text/WordScans.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/PolicyTable.h"
 #include "text/ProductIdentity.h"
@@ -41,6 +42,10 @@ bool PreHTML::HasNoSmallLetter(bool asciiOnly) const {
   // Most bytes are ASCII, read by their value; a character beyond ASCII is read in the set.
   const std::string_view text(GetText(), static_cast<std::size_t>(length_));
   for (std::size_t i = 0; i < text.size();) {
+    // The capitals, digits and signs between go eight bytes at a time.
+    i = NextSmallLetterOrHighByte(text.data(), i, text.size());
+    if (i == text.size())
+      break;
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x80 && !asciiOnly) {
       const Character c = characters_->At(text, i);

@@ -981,6 +981,11 @@ void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML&
   const std::string_view text = line.GetLineView().trimmed;
   if (text.empty() || !IsUntyped(current.Type()))
     return;
+  // A line that opens with an ASCII letter, digit or control byte is no row of marks: most
+  // lines stop here, before their first character is read.
+  const auto opening = static_cast<unsigned char>(text[0]);
+  if (opening < 0x80 && !IsAsciiPunctuation(text[0]))
+    return;
   const char mark = RuleMarkKey(text);
 
   // The rule's characters are read first: most lines stop at their first byte, and only a

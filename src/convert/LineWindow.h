@@ -56,7 +56,17 @@ class LineWindow {
   // Index of the oldest held line.
   int OldestIndex() const { return full_ ? Wrap(current_ + 1) : 0; }
 
-  static int Wrap(int index) { return ((index % kWindowSize) + kWindowSize) % kWindowSize; }
+  // Indexes are asked within a turn of the ring either side: those cost a compare, not a
+  // division.
+  static int Wrap(int index) {
+    if (index >= 0 && index < kWindowSize)
+      return index;
+    if (index >= kWindowSize && index < 2 * kWindowSize)
+      return index - kWindowSize;
+    if (index < 0 && index >= -kWindowSize)
+      return index + kWindowSize;
+    return ((index % kWindowSize) + kWindowSize) % kWindowSize;
+  }
 
   PassCounters Counters;
   // Statements read from the input in this pass that are still in the ring.

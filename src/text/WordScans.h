@@ -130,6 +130,34 @@ inline std::size_t NextByteBelow(const char* text, std::size_t from, std::size_t
   return i;
 }
 
+// The offset of the first byte of text[from, size) that is a small ASCII letter ('a' to 'z')
+// or from 0x80 up, or size when there is none. A line in capitals, digits and signs is read
+// eight bytes at a time: in a word of ASCII bytes, adding 0x1F sets the high bit of a byte
+// from 'a' up and adding 0x05 that of one from '{' up, and no byte carries into the next.
+inline std::size_t NextSmallLetterOrHighByte(const char* text, std::size_t from,
+                                             std::size_t size) {
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (i + 8 <= size) {
+      const std::uint64_t word = LoadWord(text + i);
+      if ((word & kHighBits) != 0)
+        break;
+      const std::uint64_t small =
+          (word + kEachByte * 0x1F) & ~(word + kEachByte * 0x05) & kHighBits;
+      if (small != 0)
+        return i + FirstMark(small);
+      i += 8;
+    }
+  }
+  while (i < size) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80 || (byte >= 'a' && byte <= 'z'))
+      break;
+    ++i;
+  }
+  return i;
+}
+
 // Whether the size bytes of text hold a byte from 0x80 up. Most texts hold none and are read
 // whole: the words are or-ed together and looked at once.
 inline bool HoldsHighByte(const char* text, std::size_t size) {

@@ -138,6 +138,23 @@ TEST(WordScans, NextByteBelowAgreesWithAByteByByteScan) {
   });
 }
 
+// The ends of the small letters and the bytes beside them, and the first high byte.
+TEST(WordScans, NextSmallLetterOrHighByteAgreesWithAByteByByteScan) {
+  ForEveryShortText("`az{\x80", kShortText, [](const char* exact, const std::string& text) {
+    for (std::size_t from = 0; from <= text.size(); ++from) {
+      std::size_t next = from;
+      while (next < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[next]);
+        if (byte >= 0x80 || (byte >= 'a' && byte <= 'z'))
+          break;
+        ++next;
+      }
+      ASSERT_EQ(NextSmallLetterOrHighByte(exact, from, text.size()), next)
+          << '"' << text << "\" from " << from;
+    }
+  });
+}
+
 // ASCII beside the first high byte and the last ASCII one.
 TEST(WordScans, HighByteScansAgreeWithAByteByByteScan) {
   ForEveryShortText("a\x7F\x80\xFF", kShortText, [](const char* exact, const std::string& text) {
