@@ -30,8 +30,9 @@ class Tracker;
 // helpers its step families share. The index, the set-up, steps 1-22 and the road are
 // defined in LineAnalysis.cpp; the headings and bullets in LineAnalyserHeadings.cpp, the
 // numbered headings among them in LineAnalyserNumbered.cpp; the
-// document's title and the titles under rules in LineAnalyserTitles.cpp; code, listings and
-// command lines in CodeListings.cpp; paragraphs, definitions, rows and continuations in
+// document's title and the titles under rules in LineAnalyserTitles.cpp; code and listings in
+// CodeListings.cpp, the scripts, command lines and stack traces of a piece between blank lines
+// in ScriptLines.cpp; paragraphs, definitions, rows and continuations in
 // LineAnalyserParagraphs.cpp; the breaks of items in sequence and of changes one a line in
 // ParagraphBreaks.cpp.
 
