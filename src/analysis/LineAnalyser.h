@@ -230,6 +230,10 @@ class LineAnalyser {
   // Asks the detectors of round asked, as Arbitrate does, into slots, which the caller settles.
   template <Round asked>
   void Ask(ProposalSlots& slots);
+  // A row of the precedence table: a detector, its round and its name.
+  struct Family;
+  // The detectors that propose, in their order of precedence (LineAnalyserRounds.h).
+  static const Family kFamilies[];
 
   void Prepare();
   bool BlockDirectives();
