@@ -8,7 +8,8 @@ class Proposer;
 
 // The code detectors: which lines are program source, listings, command lines, differences
 // between files, stack traces or examples, kept as laid out line for line. The line
-// analyser's steps for them are defined in CodeListings.cpp with these.
+// analyser's steps for them are defined in CodeListings.cpp with these, those of scripts,
+// command lines and stack traces in ScriptLines.cpp.
 
 // The indented lines between a code line and the blank line or code line above it (a statement
 // run over several lines, the attributes of an element) are part of the same piece of code.

@@ -11,7 +11,10 @@ struct WindowLine;
 
 // The layout rules: whether a line keeps its layout (is pre-formatted, rolled out as laid out)
 // and with which kind, from its own shape and that of its neighbours. PreHTML::PreformattedScore
-// and PreHTML::ReviewRollOutLine are defined with these. Every rule names itself (LayoutRule) with the mark it sets or clears.
+// and PreHTML::ReviewRollOutLine are defined with these, in LayoutRules.cpp; the rules of rows
+// and columns (a column layout, a two-column list, a bullet under rows, a table of cells between
+// bars) in ColumnLayouts.cpp. Every rule names itself (LayoutRule) with the mark it sets or
+// clears.
 
 // What a text shows of a table or drawing (CountLayout).
 struct LayoutCounts {

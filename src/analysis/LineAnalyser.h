@@ -27,13 +27,15 @@ class Context;
 class Tracker;
 
 // The line analyser of PreHTML::AnalyseLine, internal to src/analysis: the class and the
-// helpers its step families share. The index, the set-up, steps 1-22 and the road are
-// defined in LineAnalysis.cpp; the headings and bullets in LineAnalyserHeadings.cpp, the
-// numbered headings among them in LineAnalyserNumbered.cpp; the
-// document's title and the titles under rules in LineAnalyserTitles.cpp; code, listings and
-// command lines in CodeListings.cpp; paragraphs, definitions, rows and continuations in
-// LineAnalyserParagraphs.cpp; the breaks of items in sequence and of changes one a line in
-// ParagraphBreaks.cpp.
+// helpers its step families share. The set-up, steps 1-16, the last touches and the road are
+// defined in LineAnalysis.cpp; the measure of a line's text (steps 17-22: contents list, change
+// bar, pre-formatted mark, mail header, centring) and the index of mail-header names in
+// LineAnalyserMeasure.cpp; the headings and bullets in LineAnalyserHeadings.cpp, the numbered
+// headings among them in LineAnalyserNumbered.cpp; the document's title and the titles under
+// rules in LineAnalyserTitles.cpp; code and listings in CodeListings.cpp, the scripts, command
+// lines and stack traces of a piece between blank lines in ScriptLines.cpp; paragraphs,
+// definitions, rows and continuations in LineAnalyserParagraphs.cpp; the breaks of items in
+// sequence and of changes one a line in ParagraphBreaks.cpp.
 
 // The first three blank-separated words of a text and where the second and third start,
 // counted from the text's first non-blank byte (-1 when there is no such word).
@@ -228,6 +230,10 @@ class LineAnalyser {
   // Asks the detectors of round asked, as Arbitrate does, into slots, which the caller settles.
   template <Round asked>
   void Ask(ProposalSlots& slots);
+  // A row of the precedence table: a detector, its round and its name.
+  struct Family;
+  // The detectors that propose, in their order of precedence (LineAnalyserRounds.h).
+  static const Family kFamilies[];
 
   void Prepare();
   bool BlockDirectives();

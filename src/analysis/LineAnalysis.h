@@ -7,8 +7,9 @@ class Context;
 class TextString;
 
 // The line analysis proper is PreHTML::AnalyseLine (analysis/PreHTML.h), defined in
-// analysis/LineAnalysis.cpp with the services below; its steps are the members of the
-// LineAnalyser of analysis/LineAnalyser.h, internal to src/analysis.
+// analysis/LineAnalysis.cpp; the services below are defined with the measure of a line's text
+// in analysis/LineAnalyserMeasure.cpp. Its steps are the members of the LineAnalyser of
+// analysis/LineAnalyser.h, internal to src/analysis.
 
 // The names of the mail and news header fields that make a line a header line, in the order
 // in which the Context's "Mail headers" index takes them in (229 names).

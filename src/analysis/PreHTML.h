@@ -276,7 +276,7 @@ class PreHTML : public Statement {
   // taken for their underline is a line of it again.
   void ReviewRollOutLine(FileControl& fc, Context& ctx);
 
-  // ---- Word conversions of the output pass (analysis/UrlWords.cpp) ----
+  // ---- Word conversions of the output pass (analysis/WordConversions.cpp, UrlWords.cpp) ----
   // Walks the line's words and rewrites in place those that are addresses as links in the
   // Context's output format (never plain text, never outside the output pass). Words are
   // split at blanks with blanksOnly (only web addresses are then looked for), else also at

@@ -14,8 +14,8 @@ inline constexpr char kBackspace = '\x08';
 // web and file-transfer addresses, e-mail addresses and news-group names; words typed with
 // backspace overstrike become underlined or bold. They are PreHTML operations (declared in
 // analysis/PreHTML.h, defined in analysis/UrlWords.cpp, the overstrike in
-// analysis/OverstrikeWords.cpp): the line walks its words, and each word is tested on the
-// Context's word object, whose work texts are the ones below.
+// analysis/OverstrikeWords.cpp): the line walks its words (analysis/WordConversions.cpp), and
+// each word is tested on the Context's word object, whose work texts are the ones below.
 
 // What a word detector made of a word.
 enum UrlType : int {

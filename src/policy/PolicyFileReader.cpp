@@ -781,6 +781,97 @@ static void AsFolder(const TextString& text, TextString& folder) {
   if (!folder.IsEmpty() && last != '/' && last != '\\') folder.AppendChar('/');
 }
 
+// A "Switch to file" line naming value: the rest of the policy is read from that file
+// (resolved against folder, into name). A switch replaces the file being read, so it is made
+// only when the new file opens and is not one already being read; otherwise the refusal or
+// the failure is reported and the rest of this file is still read.
+static void SwitchToFile(FileControl& fc, StatementFile& file, IncludeTrail& trail,
+                         const TextString& folder, const TextString& value, TextString& name,
+                         TextString* errorText, int& result) {
+  ResolvePolicyFileName(folder, value, name);
+  if (!value.IsEmpty() && trail.Holds(file, name)) {
+    ReportRefusal(fc, trail, kIncludeLoopReason, name, "named", errorText, result);
+    return;
+  }
+  ConfigFileCheck check = ConfigFileCheck::kMissing;
+  if (value.IsEmpty() || !OpenConfigInclude(file, name, true, check)) {
+    if (IsRefused(check)) {
+      ReportRefusal(fc, trail, RefusalReason("Policy file to switch to", check, trail).GetText(),
+                    name, "named", errorText, result);
+      return;
+    }
+    const std::string reason = value.IsEmpty() ? std::string("no file named")
+                                               : OpenFailureReason(check, file.GetOpenError());
+    ReportOpenFailure(fc, trail, "policy file to switch to", name, reason, "named", errorText,
+                      result);
+    return;
+  }
+  trail.Switched(name);
+}
+
+// An "include file" line naming value: that file (resolved against folder, into name; in a
+// run, where it does not open, against the "Input directory" too) is read before the rest of
+// this one. One that does not open, is refused, is being read or lies too deep is reported.
+static void IncludePolicyFile(FileControl& fc, StatementFile& file, IncludeTrail& trail,
+                              const TextString& folder, const TextString& value, bool inRun,
+                              TextString& name, TextString* errorText, int& result) {
+  ResolvePolicyFileName(folder, value, name);
+  ConfigFileCheck refused = ConfigFileCheck::kReadable;
+  IncludeResult opened =
+      value.IsEmpty() ? IncludeResult::kNotOpened : OpenInclude(file, trail, name, refused);
+  const TextString& inputDirectory = fc.GetText(PolicyId::InputDirectory);
+  if (opened == IncludeResult::kNotOpened && !value.IsEmpty() && inRun &&
+      !inputDirectory.IsEmpty()) {
+    TextString inputFolder;
+    AsFolder(inputDirectory, inputFolder);
+    ResolvePolicyFileName(inputFolder, value, name);
+    opened = OpenInclude(file, trail, name, refused);
+  }
+  switch (opened) {
+    case IncludeResult::kOpened:
+      break;
+    case IncludeResult::kNotOpened: {
+      const std::string reason = value.IsEmpty()
+                                     ? std::string("no file named")
+                                     : OpenFailureReason(refused, file.GetOpenError());
+      ReportOpenFailure(fc, trail, "policy include file", name, reason, "included", errorText,
+                        result);
+      break;
+    }
+    case IncludeResult::kRefused:
+      ReportRefusal(fc, trail, RefusalReason("Policy include file", refused, trail).GetText(),
+                    name, "included", errorText, result);
+      break;
+    case IncludeResult::kBeingRead:
+      ReportRefusal(fc, trail, kIncludeLoopReason, name, "included", errorText, result);
+      break;
+    case IncludeResult::kTooDeep: {
+      TextString reason("Policy include depth exceeded (more than ");
+      reason.AppendNumber('1', kMaxPolicyIncludeDepth, 0);
+      reason.Append(" files): ");
+      ReportRefusal(fc, trail, reason.GetText(), name, "included", errorText, result);
+      break;
+    }
+  }
+}
+
+// A line that no key, directive or message of the loader took: "POLICY: Ignored - \<line>\",
+// named by its place, which the caller's error text names too (a file may hold many alike).
+static void ReportIgnoredLine(FileControl& fc, const TextString& line, const TextString& place,
+                              TextString* errorText, int& result) {
+  TextString message("POLICY: Ignored - \\");
+  message.Append(line);
+  message.AppendChar('\\');
+  fc.SetMessagePlace(place);
+  ReportReadFailure(fc, message, errorText, result);
+  fc.ClearMessagePlace();
+  if (errorText != nullptr && !place.IsEmpty()) {
+    errorText->Assign(place);
+    errorText->Append(" - ");
+    errorText->Append(message);
+  }
+}
+
 int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int loadConfigFiles,
                                 int* notWhole) {
   PolicyContext* ctx = context_;
@@ -839,72 +930,14 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
 
     const TextString value = ValueAfterColon(line);
     if (line.ContainsNoCase("Switch to file")) {
-      if (IsNoneWord(value)) continue;
-      ResolvePolicyFileName(folder, value, name);
-      // A switch replaces the file being read, so it is made only when the new file opens
-      // and is not one already being read; otherwise the rest of this file is still read.
-      if (!value.IsEmpty() && trail.Holds(file, name)) {
-        ReportRefusal(*this, trail, kIncludeLoopReason, name, "named", errorText, result);
-        continue;
-      }
-      ConfigFileCheck check = ConfigFileCheck::kMissing;
-      if (value.IsEmpty() || !OpenConfigInclude(file, name, true, check)) {
-        if (IsRefused(check)) {
-          ReportRefusal(*this, trail,
-                        RefusalReason("Policy file to switch to", check, trail).GetText(), name,
-                        "named", errorText, result);
-          continue;
-        }
-        const std::string reason = value.IsEmpty() ? std::string("no file named")
-                                                   : OpenFailureReason(check, file.GetOpenError());
-        ReportOpenFailure(*this, trail, "policy file to switch to", name, reason, "named",
-                          errorText, result);
-        continue;
-      }
-      trail.Switched(name);
+      if (!IsNoneWord(value))
+        SwitchToFile(*this, file, trail, folder, value, name, errorText, result);
       continue;
     }
     if (line.ContainsNoCase("include file")) {
-      if (IsNoneWord(value)) continue;
-      ResolvePolicyFileName(folder, value, name);
-      ConfigFileCheck refused = ConfigFileCheck::kReadable;
-      IncludeResult opened =
-          value.IsEmpty() ? IncludeResult::kNotOpened : OpenInclude(file, trail, name, refused);
-      const TextString& inputDirectory = GetText(PolicyId::InputDirectory);
-      if (opened == IncludeResult::kNotOpened && !value.IsEmpty() && ctx != nullptr &&
-          !inputDirectory.IsEmpty()) {
-        TextString inputFolder;
-        AsFolder(inputDirectory, inputFolder);
-        ResolvePolicyFileName(inputFolder, value, name);
-        opened = OpenInclude(file, trail, name, refused);
-      }
-      switch (opened) {
-        case IncludeResult::kOpened:
-          break;
-        case IncludeResult::kNotOpened: {
-          const std::string reason = value.IsEmpty()
-                                         ? std::string("no file named")
-                                         : OpenFailureReason(refused, file.GetOpenError());
-          ReportOpenFailure(*this, trail, "policy include file", name, reason, "included",
-                            errorText, result);
-          break;
-        }
-        case IncludeResult::kRefused:
-          ReportRefusal(*this, trail,
-                        RefusalReason("Policy include file", refused, trail).GetText(), name,
-                        "included", errorText, result);
-          break;
-        case IncludeResult::kBeingRead:
-          ReportRefusal(*this, trail, kIncludeLoopReason, name, "included", errorText, result);
-          break;
-        case IncludeResult::kTooDeep: {
-          TextString reason("Policy include depth exceeded (more than ");
-          reason.AppendNumber('1', kMaxPolicyIncludeDepth, 0);
-          reason.Append(" files): ");
-          ReportRefusal(*this, trail, reason.GetText(), name, "included", errorText, result);
-          break;
-        }
-      }
+      if (!IsNoneWord(value))
+        IncludePolicyFile(*this, file, trail, folder, value, ctx != nullptr, name, errorText,
+                          result);
       continue;
     }
     if (line.ContainsNoCase("Link Dictionary File")) {
@@ -931,18 +964,7 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
         result = 0;
       continue;
     }
-    TextString message("POLICY: Ignored - \\");
-    message.Append(line);
-    message.AppendChar('\\');
-    SetMessagePlace(place);
-    ReportReadFailure(*this, message, errorText, result);
-    ClearMessagePlace();
-    // The caller names the line too, in a file that may hold many alike.
-    if (errorText != nullptr && !place.IsEmpty()) {
-      errorText->Assign(place);
-      errorText->Append(" - ");
-      errorText->Append(message);
-    }
+    ReportIgnoredLine(*this, line, place, errorText, result);
   }
 
   if (loadConfigFiles) {
