@@ -479,10 +479,10 @@ static std::optional<OutlinePlacement> PlannedPlacement(const Context& ctx,
   return std::nullopt;
 }
 
-void PlanLineOutline(FileControl& fc, Context& ctx, PreHTML& line) {
+void PlanLineOutline(StepKey key, FileControl& fc, Context& ctx, PreHTML& line) {
   const int type = line.GetLineType();
   if (!IsHeadingType(type))
     return;
   if (const std::optional<OutlinePlacement> placement = PlannedPlacement(ctx, line, type))
-    DecideAlone(line, fc, ctx, "PlanLineOutline", Verdict().Outline(*placement));
+    DecideAlone(key, line, fc, ctx, "PlanLineOutline", Verdict().Outline(*placement));
 }

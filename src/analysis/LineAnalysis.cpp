@@ -817,15 +817,15 @@ void LineAnalyser::MailBlockEnd() {
 }
 
 // Records the marks that the line's measure step found on the line itself (its layout mark or
-// the end of its paragraph): such a verdict keeps no line as laid out and types none, so it
-// has none of the consequences the writer carries out for the verdicts of the arbiter.
-void RecordMeasuredMarks(LineAnalyser& measure) {
-  for (std::size_t i = 0; i < measure.measuredCount_; ++i) {
-    const LineAnalyser::MeasuredMark& mark = measure.measured_[i];
-    measure.line_.Record(DecisionKey(),
-                         mark.verb == LayoutVerb::None
-                             ? Verdict().EndsParagraph(mark.paragraphEnd)
-                             : Verdict().Layout(mark.verb, mark.strength, mark.layoutRule));
+// the end of its paragraph) through the line's writer of measured marks, which writes marks
+// alone: no type, no heading.
+void LineAnalyser::RecordMeasuredMarks() {
+  for (std::size_t i = 0; i < measuredCount_; ++i) {
+    const MeasuredMark& mark = measured_[i];
+    if (mark.verb == LayoutVerb::None)
+      line_.RecordMeasuredParagraphEnd(key_, mark.paragraphEnd);
+    else
+      line_.RecordMeasuredMark(key_, fc_, mark.verb, mark.strength, mark.layoutRule);
   }
 }
 
@@ -882,7 +882,7 @@ void LineAnalyser::Finish() {
               Verdict().Type(kTypeNewParagraph, LineRule::EachLineAParagraph));
   if (Policy(PolicyId::PreserveLineStructure) != 0)
     DecideOwn("LineStructureKept", Verdict().EndsParagraph(LineRule::LineStructureKept));
-  ReviewPreformattedMark(fc_, line_, effective_, &scoreMeasure_);
+  ReviewPreformattedMark(key_, fc_, line_, effective_, &scoreMeasure_);
   if (effective_ != nullptr && Type() == kTypeUntyped &&
       effective_->GetLineType() == kTypeQuoted && beforeEffective_ != nullptr &&
       beforeEffective_->GetLineType() == kTypeUntyped)
@@ -1034,15 +1034,15 @@ void LineAnalyser::Classify() {
 }
 // Plain-text output types no line: the step proposes the line untyped, alone in its round.
 // Out of line, so that the analysis of the other outputs keeps its frame.
-[[gnu::noinline]] static void LeaveUntypedForPlainText(PreHTML& line, FileControl& fc,
-                                                       Context& ctx) {
-  DecideAlone(line, fc, ctx, "PlainTextOutput",
+[[gnu::noinline]] static void LeaveUntypedForPlainText(StepKey key, PreHTML& line,
+                                                       FileControl& fc, Context& ctx) {
+  DecideAlone(key, line, fc, ctx, "PlainTextOutput",
               Verdict().Type(kTypeUntyped, LineRule::PlainTextOutput));
 }
 
 int PreHTML::AnalyseLine(FileControl& fc, Context& ctx) {
   if (ctx.GetOutputType() == kOutputPlainText) [[unlikely]] {
-    LeaveUntypedForPlainText(*this, fc, ctx);
+    LeaveUntypedForPlainText(StepKey(), *this, fc, ctx);
     return GetLineType();
   }
   // The checks the analysis calls find the pass's tracker through the code location.
@@ -1050,7 +1050,7 @@ int PreHTML::AnalyseLine(FileControl& fc, Context& ctx) {
   ctx.CodeLocation = ctx.AnalysisPass != 0   ? kLocationAnalysis
                      : ctx.ContentsPass != 0 ? kLocationContents
                                              : kLocationOutput;
-  LineAnalyser(*this, fc, ctx).Run();
+  LineAnalyser(*this, fc, ctx, StepKey()).Run();
   ctx.LineStage = kLineStageNone;
   ctx.CodeLocation = savedLocation;
   return GetLineType();
