@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
                  "usage: kvldump [--why] FILE\n"
                  "Prints why each line of FILE became what it is: first how the whole "
                  "document is read\n('reading ...', every field on and off, each heading of the "
-                 "outline plan), then per line "
-                 "its number, type code and rule,\n'|' and the layout rule for a line kept as "
+                 "outline plan),\nthen per line its number, type code and rule, '|' and the "
+                 "layout rule for a line kept as\n"
                  "laid out (else '.'), and its text;\nper pre-formatted region its lines, form "
                  "and rule. With --why, under each line the\ndetectors that proposed something "
                  "for it or refused it, with their rules, and the winner.\n");
