@@ -80,7 +80,7 @@ void DecideAlone(StepKey key, PreHTML& line, FileControl& fc, Context& ctx, cons
 // its layout mark, its outline), the directives, the tags, the output and the driver. Made by
 // the line's own steps (PreHTML), which hand one to the analyser, and by the steps above the
 // analysis through OuterStepKey (tags/StepKeys.h), which no file of the analysis names (the
-// test KeysStayWithTheirHolders). The analyser holds its key as a member: its detectors,
+// test OuterStepKeyStaysAbove). The analyser holds its key as a member: its detectors,
 // const members, see it const, and a key is copied from a key one may change alone, so no
 // detector decides a line alone.
 class StepKey {
