@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/LineServices.h"
@@ -435,30 +437,37 @@ static void PlanSetInSections(std::vector<Context::OutlineHeading>& outline) {
   }
 }
 
+// Writes the plan into the document's reading, once per file: the headings placed at a level
+// of their own, in document order, which the outline step of each line reads.
+static void NotePlan(Context& ctx, const char* reason) {
+  std::vector<PlannedHeading> plan;
+  for (const Context::OutlineHeading& heading : ctx.Outline) {
+    if (heading.level > 0)
+      plan.push_back({heading.position, heading.position.GetColumn(), heading.level,
+                      heading.rule, heading.keepsRule});
+  }
+  const std::string evidence = "headings " + std::to_string(ctx.Outline.size()) +
+                               ", placed " + std::to_string(plan.size()) +
+                               ", numbered levels shifted by " +
+                               std::to_string(ctx.NumberedLevelShift);
+  ctx.Reading.WritePlan(std::move(plan), reason, evidence);
+}
+
 void PlanOutlineLevels(Context& ctx) {
   std::vector<Context::OutlineHeading>& outline = ctx.Outline;
   for (Context::OutlineHeading& heading : outline) {
     heading.level = 0;
     heading.rule = LineRule::None;
   }
-  if (outline.empty() || ctx.NumberedLevelShift != 0)
+  if (outline.empty() || ctx.NumberedLevelShift != 0) {
+    NotePlan(ctx, outline.empty() ? "no heading in the contents pass"
+                                  : "the numbered headings move under the part titles whole");
     return;
+  }
   PlanTitle(outline);
   PlanUnderlineLevels(outline);
   PlanSetInSections(outline);
-}
-
-// The heading of the outline plan that stands where line does, or null.
-static const Context::OutlineHeading* PlannedHeading(const Context& ctx, const PreHTML& line) {
-  const TextPosition& at = line.GetStartPosition();
-  const auto found = std::lower_bound(
-      ctx.Outline.begin(), ctx.Outline.end(), at,
-      [](const Context::OutlineHeading& heading, const TextPosition& position) {
-        return heading.position.Compare(position) < 0;
-      });
-  if (found == ctx.Outline.end() || found->position.Compare(at) != 0)
-    return nullptr;
-  return &*found;
+  NotePlan(ctx, "the title, the levels of the underlines' kinds and the sections set in");
 }
 
 // The outline level the plan places a heading line at, with the rule that placed it; nothing
@@ -467,7 +476,7 @@ static std::optional<OutlinePlacement> PlannedPlacement(const Context& ctx,
                                                         const PreHTML& line, int type) {
   if (!ctx.PartTitles.empty() && IsPartTitle(ctx, line))
     return OutlinePlacement{1, LineRule::PartTitle};
-  const Context::OutlineHeading* planned = PlannedHeading(ctx, line);
+  const PlannedHeading* planned = ctx.Reading.PlannedAt(line.GetStartPosition());
   // The underlines' levels hold for the whole document; the heading keeps its own rule.
   if (planned != nullptr && planned->level > 0 && planned->keepsRule)
     return OutlinePlacement{planned->level, line.GetLineRule()};
@@ -479,10 +488,10 @@ static std::optional<OutlinePlacement> PlannedPlacement(const Context& ctx,
   return std::nullopt;
 }
 
-void PlanLineOutline(FileControl& fc, Context& ctx, PreHTML& line) {
+void PlanLineOutline(StepKey key, FileControl& fc, Context& ctx, PreHTML& line) {
   const int type = line.GetLineType();
   if (!IsHeadingType(type))
     return;
   if (const std::optional<OutlinePlacement> placement = PlannedPlacement(ctx, line, type))
-    DecideAlone(line, fc, ctx, "PlanLineOutline", Verdict().Outline(*placement));
+    DecideAlone(key, line, fc, ctx, "PlanLineOutline", Verdict().Outline(*placement));
 }

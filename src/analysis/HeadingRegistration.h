@@ -5,6 +5,7 @@
 class Context;
 class FileControl;
 class PreHTML;
+class StepKey;
 class TextPosition;
 class TextString;
 enum class LineRule : std::uint8_t;
@@ -68,4 +69,5 @@ void PlanOutlineLevels(Context& ctx);
 // of its type (level 0). The line's type keeps the rule that made it a heading. The placement
 // is proposed to the arbiter in a round of its own for the line, settled at once. Run once
 // per line, as it leaves the window in the output pass: the writer reads only the placement.
-void PlanLineOutline(FileControl& fc, Context& ctx, PreHTML& line);
+// key is the step's right to decide the line alone.
+void PlanLineOutline(StepKey key, FileControl& fc, Context& ctx, PreHTML& line);

@@ -678,8 +678,8 @@ static bool IsRescoredType(int type) {
 // The name --why gives the review's proposals.
 static constexpr const char* kMarkReview = "LayoutMarkReview";
 
-void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
-                            PreformattedMeasure* measure) {
+void ReviewPreformattedMark(StepKey key, FileControl& fc, PreHTML& line,
+                            PreHTML* effectivePrevious, PreformattedMeasure* measure) {
   Context* ctx = fc.pGetContext();
   if (ctx == nullptr || ctx->LineStage != kLineStageAnalysis)
     return;
@@ -689,7 +689,7 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
   // The decline is decided in a round of its own before the mark is weighed: what follows
   // reads the mark as the decline leaves it, and may then decide the mark again.
   if (tooLongOrHtml) {
-    DecideAlone(line, fc, *ctx, kMarkReview,
+    DecideAlone(key, line, fc, *ctx, kMarkReview,
                 Verdict().Layout(LayoutVerb::Decline, LayoutStrength::None,
                                  LayoutRule::TooLongOrHtml));
   }
@@ -709,13 +709,13 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
     // the words of a sentence, or a bullet that leaves the rows above it, make the line text.
     const LayoutMark given = line.GetLayoutMark();
     if (given.byScoreAlone && LaidOutByWordBarsAlone(fc, line, effectivePrevious, measure)) {
-      DecideAlone(line, fc, *ctx, kMarkReview,
+      DecideAlone(key, line, fc, *ctx, kMarkReview,
                   Verdict().Layout(LayoutVerb::RunIntoTextByScore, LayoutStrength::None,
                                    LayoutRule::BarsInProse));
       return;
     }
     if (given.byScoreAlone && BulletLeavesRows(fc, line, effectivePrevious)) {
-      DecideAlone(line, fc, *ctx, kMarkReview,
+      DecideAlone(key, line, fc, *ctx, kMarkReview,
                   Verdict().Layout(LayoutVerb::RunIntoTextByScore, LayoutStrength::None,
                                    LayoutRule::BulletLeavesRows));
       return;
@@ -724,7 +724,7 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
     // the score, and keeps its rule.
     const LayoutRule rule =
         score > ScoreOf(given.strength) ? LayoutRule::ScoreReviewed : given.rule;
-    DecideAlone(line, fc, *ctx, kMarkReview,
+    DecideAlone(key, line, fc, *ctx, kMarkReview,
                 Verdict().Kept(std::max(StrengthOfScore(score), given.strength), rule));
     return;
   }
@@ -745,7 +745,7 @@ void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePr
                                                    LayoutRule::ContinuedAsText));
     });
   } else if (line.HasFlag(kFlagRollOut)) {
-    DecideAlone(line, fc, *ctx, kMarkReview, typedOtherwise);
+    DecideAlone(key, line, fc, *ctx, kMarkReview, typedOtherwise);
   }
 }
 

@@ -7,6 +7,7 @@
 class Context;
 class FileControl;
 class PreHTML;
+class StepKey;
 struct WindowLine;
 
 // The layout rules: whether a line keeps its layout (is pre-formatted, rolled out as laid out)
@@ -124,8 +125,9 @@ bool IsLayoutType(int type);
 // proposed to the arbiter in a round of the review's own (LayoutMarkReview), settled at once;
 // a decline for a long line comes first in a round of its own, as the rest reads the mark it
 // leaves.
-void ReviewPreformattedMark(FileControl& fc, PreHTML& line, PreHTML* effectivePrevious,
-                            PreformattedMeasure* measure = nullptr);
+// key is the step's right to decide the line alone.
+void ReviewPreformattedMark(StepKey key, FileControl& fc, PreHTML& line,
+                            PreHTML* effectivePrevious, PreformattedMeasure* measure = nullptr);
 
 // ---- Drawn rules: rules that stay lines of a drawing or a fraction ----
 

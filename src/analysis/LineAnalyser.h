@@ -141,8 +141,10 @@ using CapitalsNoted = decltype(HeadingState::capitalisedHeadings);
 // step returns true when the analysis of the line ends there.
 class LineAnalyser {
  public:
-  LineAnalyser(PreHTML& line, FileControl& fc, Context& ctx)
-      : line_(line), fc_(fc), ctx_(ctx), work_(line.GetAnalysisWork()) {}
+  // key is the analyser's right to decide its line alone in its own steps, which its
+  // detectors, const members, cannot use.
+  LineAnalyser(PreHTML& line, FileControl& fc, Context& ctx, StepKey key)
+      : line_(line), fc_(fc), ctx_(ctx), work_(line.GetAnalysisWork()), key_(key) {}
   LineAnalyser(const LineAnalyser&) = delete;
   LineAnalyser& operator=(const LineAnalyser&) = delete;
 
@@ -190,7 +192,7 @@ class LineAnalyser {
   // Proposes verdict for the line, named name, in a round of its own, and writes the winner
   // at once: a step that takes the line whole with one verdict (a blank line, a form feed).
   void DecideOwn(const char* name, const Verdict& verdict) {
-    DecideAlone(line_, fc_, ctx_, name, verdict);
+    DecideAlone(key_, line_, fc_, ctx_, name, verdict);
   }
   // The rounds in which detectors propose and the arbiter decides: each is a run of detectors
   // asked one after another, between steps that read what the round decided.
@@ -262,14 +264,12 @@ class LineAnalyser {
     measured_[measuredCount_++] = {LayoutVerb::None, LayoutStrength::None, LayoutRule::None, rule};
   }
   // Writes the marks the measure step found on the line, once, in the order found: the rounds
-  // after it read them.
+  // after it read them. Most lines show none.
   void WriteMeasuredMarks() {
     if (measuredCount_ != 0)
-      RecordMeasuredMarks(*this);
+      RecordMeasuredMarks();
   }
-  // The writer of the measure's marks: it takes the analyser, which a detector (a const
-  // member) cannot hand it, and records no more than the marks noted.
-  friend void RecordMeasuredMarks(LineAnalyser& measure);
+  void RecordMeasuredMarks();
   // Copies the text the words lie in, so that they outlive a change of the left-trimmed text.
   void KeepWordsApart();
   void ChangeBar();
@@ -428,6 +428,9 @@ class LineAnalyser {
   FileControl& fc_;
   Context& ctx_;
   PreHTML::AnalysisWork& work_;
+  // The analyser's right to decide its line alone (DecideOwn, the review of the layout mark):
+  // a const member sees it const, and a const key is copied by none.
+  StepKey key_;
   Tracker* tracker_ = nullptr;
   bool analysisPass_ = false;
   bool contentsPass_ = false;

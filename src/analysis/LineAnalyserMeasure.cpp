@@ -419,15 +419,15 @@ void LineAnalyser::MailBlockEnd() {
 }
 
 // Records the marks that the line's measure step found on the line itself (its layout mark or
-// the end of its paragraph): such a verdict keeps no line as laid out and types none, so it
-// has none of the consequences the writer carries out for the verdicts of the arbiter.
-void RecordMeasuredMarks(LineAnalyser& measure) {
-  for (std::size_t i = 0; i < measure.measuredCount_; ++i) {
-    const LineAnalyser::MeasuredMark& mark = measure.measured_[i];
-    measure.line_.Record(DecisionKey(),
-                         mark.verb == LayoutVerb::None
-                             ? Verdict().EndsParagraph(mark.paragraphEnd)
-                             : Verdict().Layout(mark.verb, mark.strength, mark.layoutRule));
+// the end of its paragraph) through the line's writer of measured marks, which writes marks
+// alone: no type, no heading.
+void LineAnalyser::RecordMeasuredMarks() {
+  for (std::size_t i = 0; i < measuredCount_; ++i) {
+    const MeasuredMark& mark = measured_[i];
+    if (mark.verb == LayoutVerb::None)
+      line_.RecordMeasuredParagraphEnd(key_, mark.paragraphEnd);
+    else
+      line_.RecordMeasuredMark(key_, fc_, mark.verb, mark.strength, mark.layoutRule);
   }
 }
 

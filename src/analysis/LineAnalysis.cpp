@@ -442,7 +442,7 @@ void LineAnalyser::Finish() {
               Verdict().Type(kTypeNewParagraph, LineRule::EachLineAParagraph));
   if (Policy(PolicyId::PreserveLineStructure) != 0)
     DecideOwn("LineStructureKept", Verdict().EndsParagraph(LineRule::LineStructureKept));
-  ReviewPreformattedMark(fc_, line_, effective_, &scoreMeasure_);
+  ReviewPreformattedMark(key_, fc_, line_, effective_, &scoreMeasure_);
   if (effective_ != nullptr && Type() == kTypeUntyped &&
       effective_->GetLineType() == kTypeQuoted && beforeEffective_ != nullptr &&
       beforeEffective_->GetLineType() == kTypeUntyped)
@@ -594,15 +594,15 @@ void LineAnalyser::Classify() {
 }
 // Plain-text output types no line: the step proposes the line untyped, alone in its round.
 // Out of line, so that the analysis of the other outputs keeps its frame.
-[[gnu::noinline]] static void LeaveUntypedForPlainText(PreHTML& line, FileControl& fc,
-                                                       Context& ctx) {
-  DecideAlone(line, fc, ctx, "PlainTextOutput",
+[[gnu::noinline]] static void LeaveUntypedForPlainText(StepKey key, PreHTML& line,
+                                                       FileControl& fc, Context& ctx) {
+  DecideAlone(key, line, fc, ctx, "PlainTextOutput",
               Verdict().Type(kTypeUntyped, LineRule::PlainTextOutput));
 }
 
 int PreHTML::AnalyseLine(FileControl& fc, Context& ctx) {
   if (ctx.GetOutputType() == kOutputPlainText) [[unlikely]] {
-    LeaveUntypedForPlainText(*this, fc, ctx);
+    LeaveUntypedForPlainText(StepKey(), *this, fc, ctx);
     return GetLineType();
   }
   // The checks the analysis calls find the pass's tracker through the code location.
@@ -610,7 +610,7 @@ int PreHTML::AnalyseLine(FileControl& fc, Context& ctx) {
   ctx.CodeLocation = ctx.AnalysisPass != 0   ? kLocationAnalysis
                      : ctx.ContentsPass != 0 ? kLocationContents
                                              : kLocationOutput;
-  LineAnalyser(*this, fc, ctx).Run();
+  LineAnalyser(*this, fc, ctx, StepKey()).Run();
   ctx.LineStage = kLineStageNone;
   ctx.CodeLocation = savedLocation;
   return GetLineType();

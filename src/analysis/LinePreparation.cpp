@@ -53,7 +53,7 @@ void PreHTML::PrepareLine(FileControl& fc) {
   // its type.
   if (IsEmpty()) {
     if (Context* ctx = fc.pGetContext())
-      DecideAlone(*this, fc, *ctx, "RuleSetMarks",
+      DecideAlone(StepKey(), *this, fc, *ctx, "RuleSetMarks",
                   Verdict().Type(kTypeNull, LineRule::RuleSetMarksOnly));
   }
 }

@@ -67,28 +67,49 @@ struct ColumnStarts {
   }
 };
 
-class LineAnalyser;
 class PreHTML;
 class ProposalSlots;
 class Proposer;
+class StepKey;
 struct DecisionKeyForTests;
+void DecideAlone(StepKey key, PreHTML& line, FileControl& fc, Context& ctx, const char* name,
+                 const Verdict& verdict);
+
+// The right of a step to decide a line alone, outside a round of detectors (DecideAlone): the
+// steps of the line's road (the analyser's own steps, the line's preparation, the review of
+// its layout mark, its outline), the directives, the tags, the output and the driver. Made by
+// the line's own steps (PreHTML), which hand one to the analyser, and by the steps above the
+// analysis through OuterStepKey (tags/StepKeys.h), which no file of the analysis names (the
+// test OuterStepKeyStaysAbove). The analyser holds its key as a member: its detectors,
+// const members, see it const, and a key is copied from a key one may change alone, so no
+// detector decides a line alone.
+class StepKey {
+ public:
+  StepKey(StepKey& other) = default;
+  StepKey(const StepKey&) = delete;
+  StepKey& operator=(const StepKey&) = delete;
+
+ private:
+  StepKey() = default;
+  friend class PreHTML;
+  friend StepKey OuterStepKey();
+  friend struct DecisionKeyForTests;
+};
 
 // The right to write a line's decision (PreHTML::Apply). Held by the arbiter alone, which
 // settles the proposals of a round (ProposalSlots; DecideAlone, a round of one proposal; in
-// the check build also the Proposer, as the detectors write while they propose), and by the
-// measure, which records the marks a line shows on itself (RecordMeasuredMarks): no detector
-// writes a line's type, layout mark, paragraph end or outline. The measure's writer takes the
-// analyser itself, which a detector holds as const alone, and writes only the marks the
-// measure noted. The tests make the lines they test with the decision they need through
-// DecisionKeyForTests (tests/support/LineFlags.h), which no program code defines (the test
-// DecisionKeyStaysInTests).
+// the check build also the Proposer, as the detectors write while they propose): no detector
+// writes a line's type, layout mark, paragraph end or outline. The marks the measure finds on
+// a line itself are written by the line's own writer of measured marks, which takes the key
+// of the steps (RecordMeasuredMark). The tests make the lines they test with the decision
+// they need through DecisionKeyForTests (tests/support/LineFlags.h), which no program code
+// names (the test KeysStayWithTheirHolders).
 class DecisionKey {
   DecisionKey() = default;
   friend class ProposalSlots;
   friend class Proposer;
-  friend void DecideAlone(PreHTML& line, FileControl& fc, Context& ctx, const char* name,
-                          const Verdict& verdict);
-  friend void RecordMeasuredMarks(LineAnalyser& measure);
+  friend void DecideAlone(StepKey key, PreHTML& line, FileControl& fc, Context& ctx,
+                          const char* name, const Verdict& verdict);
   friend struct DecisionKeyForTests;
 };
 
@@ -381,6 +402,19 @@ class PreHTML : public Statement {
     assert(verdict.layout != LayoutVerb::Keep && verdict.move == HeadingMove::None &&
            verdict.role == HeadingRole::None && "a verdict with consequences goes through Apply");
     Record(verdict);
+  }
+  // The writer of the marks the measure finds on the line itself, before any detector is
+  // asked: a layout mark, written as Apply writes it, or the end of the line's paragraph.
+  // Neither carries a type, a heading's role or a move of the heading state.
+  void RecordMeasuredMark(StepKey, FileControl& fc, LayoutVerb verb, LayoutStrength strength,
+                          LayoutRule rule) {
+    const Verdict verdict = Verdict().Layout(verb, strength, rule);
+    Record(verdict);
+    if (verdict.layout == LayoutVerb::Keep)
+      ApplyConsequences(fc, verdict);
+  }
+  void RecordMeasuredParagraphEnd(StepKey, LineRule rule) {
+    Record(Verdict().EndsParagraph(rule));
   }
   const LineDecision& GetDecision() const { return decision_; }
   // ---- The paragraph end: whether the line ends its paragraph (kFlagParagraphEnd) ----

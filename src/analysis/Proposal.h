@@ -275,8 +275,9 @@ inline thread_local bool askingDetectors = false;
 // proposed in the round, so the proposal is the winner of each part it sets. It is written as
 // the round would write it, without filling the round's slots, as most lines a step takes are
 // noted by none; the slots are filled where --why notes the proposal, and in the check build,
-// which compares the round's pick with what the proposal wrote.
-inline void DecideAlone(PreHTML& line, FileControl& fc, Context& ctx, const char* name,
+// which compares the round's pick with what the proposal wrote. Only a step decides a line
+// alone: it holds a StepKey, which no detector can make.
+inline void DecideAlone(StepKey, PreHTML& line, FileControl& fc, Context& ctx, const char* name,
                         const Verdict& verdict) {
 #ifdef KELVANE_CHECK_ARBITER
   if (askingDetectors)

@@ -332,7 +332,7 @@ void PreHTML::DoOutputWordConversions(FileControl& fc, Context& ctx, int blanksO
     // A line holding a link other than to a mail address ends with a break where the policy
     // asks: the step proposes the paragraph end, alone in its round.
     if (fc.GetInt(PolicyId::AddBRToLinesWithURLs) != 0 && HoldsLinkTo(*this, false))
-      DecideAlone(*this, fc, ctx, "LinkEndsLine",
+      DecideAlone(StepKey(), *this, fc, ctx, "LinkEndsLine",
                   Verdict().EndsParagraph(LineRule::LinkEndsLine));
   }
   if (overstruck <= 1) return;

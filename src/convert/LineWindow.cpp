@@ -13,6 +13,7 @@
 #include "rtf/OutFile.h"
 #include "analysis/TagServices.h"
 #include "tags/LineTags.h"
+#include "tags/StepKeys.h"
 #include "text/Statement.h"
 #include "text/StatementTypes.h"
 #include "text/TextFile.h"
@@ -37,7 +38,7 @@ static int WriteLeavingLine(LineWindow& window, PreHTML& line, FileControl& fc, 
   if (window.Failed)
     return 0;
   if (IsOutputPass(ctx))
-    PlanLineOutline(fc, ctx, line);
+    PlanLineOutline(OuterStepKey(), fc, ctx, line);
   if (lineSink != nullptr && IsOutputPass(ctx) && !lineSink->WriteOut(line, fc, ctx)) {
     window.Failed = 1;
     return 0;
@@ -97,7 +98,7 @@ int IgnoreEndLines(int count, LineWindow& window, FileControl& fc, Context& ctx)
     PreHTML* line = window.Slot(window.GetCurrentIndex() - 1 - i);
     if (line == nullptr)
       break;
-    DecideAlone(*line, fc, ctx, "IgnoredEndLine",
+    DecideAlone(OuterStepKey(), *line, fc, ctx, "IgnoredEndLine",
                 Verdict().Type(kTypeUntyped, LineRule::IgnoredEndLine));
     line->SetText(nullptr);
   }
@@ -226,7 +227,7 @@ static void DefineVariable(FileControl& fc, Context& ctx, PreHTML& line,
       ReportInOutputPass(ctx, line, message.GetText(), level);
     ReportInOutputPass(ctx, line, "TAG ERROR: Failed to parse DEFINE_VARIABLE", 10);
   }
-  DecideAlone(line, fc, ctx, "DefinitionTag",
+  DecideAlone(OuterStepKey(), line, fc, ctx, "DefinitionTag",
               Verdict().Type(kTagDefineVariable, LineRule::VariableDefinition));
 }
 
@@ -251,7 +252,7 @@ void ProcessDefinitionTag(FileControl& fc, Context& ctx, PreHTML& line, PassCoun
       OpenDefinition(fc, ctx, line, counters, *d);
     else
       ReportInOutputPass(ctx, line, d->recursiveError, 10);
-    DecideAlone(line, fc, ctx, "DefinitionTag",
+    DecideAlone(OuterStepKey(), line, fc, ctx, "DefinitionTag",
                 Verdict().Type(taggedType, LineRule::DefinitionOpens));
   }
   if (ClosesDefinition(taggedType)) {
@@ -262,13 +263,13 @@ void ProcessDefinitionTag(FileControl& fc, Context& ctx, PreHTML& line, PassCoun
     } else {
       ReportInOutputPass(ctx, line, "TAG ERROR: END_BLOCK not expected here.", 10);
     }
-    DecideAlone(line, fc, ctx, "DefinitionTag",
+    DecideAlone(OuterStepKey(), line, fc, ctx, "DefinitionTag",
                 Verdict().Type(taggedType, LineRule::DefinitionCloses));
   }
   if (ctx.Defines.IsDefinitionOpen() && !KeepsTypeInsideDefinition(taggedType)) {
     if (ctx.AnalysisPass != 0)
       (void)ctx.Defines.AppendLine(line.GetRawCopy());
-    DecideAlone(line, fc, ctx, "DefinitionTag",
+    DecideAlone(OuterStepKey(), line, fc, ctx, "DefinitionTag",
                 Verdict().Type(kTypeNull, LineRule::InsideDefinition));
   }
   if (taggedType == kTagDefineVariable)
@@ -395,7 +396,8 @@ static void AppendClosingLine(int analysis, LineWindow& window, FileControl& fc,
   PreHTML* line = window.Previous();
   if (line == nullptr)
     return;
-  DecideAlone(*line, fc, ctx, "ClosingLine", Verdict().Type(type, LineRule::ClosingLine));
+  DecideAlone(OuterStepKey(), *line, fc, ctx, "ClosingLine",
+              Verdict().Type(type, LineRule::ClosingLine));
   line->SetText(nullptr);
   ++window.ClosingLines;
 }

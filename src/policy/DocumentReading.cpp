@@ -1,5 +1,6 @@
 #include "policy/DocumentReading.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -93,6 +94,17 @@ constexpr std::array<ReadingFieldRow, kReadingFieldCount> kRows = {{
      ReadingForm::Switch, "CalculateHeaderLevels"},
     {ReadingLevel(ReadingId::ContentsWord1, 6), "Contents level 6 numbered after a word",
      ReadingForm::Switch, "CalculateHeaderLevels"},
+    {ReadingId::ParagraphOffset, "New Paragraph Offset", ReadingForm::Number,
+     "CalculatePolicies"},
+    {ReadingId::IndentPositions, "Indent positions", ReadingForm::Number, "CalculatePolicies"},
+    {ReadingId::HangingPositions, "Hanging paragraph positions", ReadingForm::Number,
+     "CalculatePolicies"},
+    {ReadingId::DashMarksDefinitions, "Definitions marked by a dash", ReadingForm::Switch,
+     "CalculatePolicies"},
+    {ReadingId::ColonMarksDefinitions, "Definitions marked by a colon", ReadingForm::Switch,
+     "CalculatePolicies"},
+    {ReadingId::CharacterSet, "Character set", ReadingForm::Name, "CalculatePolicies"},
+    {ReadingId::OutlinePlan, "Outline plan", ReadingForm::Number, "PlanOutlineLevels"},
 }};
 
 constexpr bool InIdOrder(const std::array<ReadingFieldRow, kReadingFieldCount>& rows) {
@@ -116,6 +128,37 @@ void DocumentReading::Write(ReadingId id, int value, std::string reason, std::st
   field.evidence = std::move(evidence);
 }
 
+void DocumentReading::WriteName(ReadingId id, std::string name, std::string reason,
+                                std::string evidence) {
+  Write(id, 0, std::move(reason), std::move(evidence));
+  fields_[Index(id)].name = std::move(name);
+}
+
+void DocumentReading::WritePlan(std::vector<PlannedHeading> plan, std::string reason,
+                                std::string evidence) {
+  plan_ = std::move(plan);
+  Write(ReadingId::OutlinePlan, static_cast<int>(plan_.size()), std::move(reason),
+        std::move(evidence));
+}
+
+const PlannedHeading* DocumentReading::PlannedAt(const TextPosition& position) const {
+  const auto found = std::lower_bound(
+      plan_.begin(), plan_.end(), position,
+      [](const PlannedHeading& heading, const TextPosition& at) {
+        return heading.position.Compare(at) < 0;
+      });
+  if (found == plan_.end() || found->position.Compare(position) != 0)
+    return nullptr;
+  return &*found;
+}
+
+std::string PlannedHeadingLine(const PlannedHeading& heading) {
+  return "Outline plan, line " + std::to_string(heading.line) + ": level " +
+         std::to_string(heading.level) + " (" +
+         (heading.keepsRule ? std::string("its own rule") : std::string(LineRuleName(heading.rule))) +
+         ")";
+}
+
 std::string ReadingLine(const ReadingFieldRow& row, const ReadingField& field) {
   std::string line(row.name);
   line += ": ";
@@ -123,6 +166,8 @@ std::string ReadingLine(const ReadingFieldRow& row, const ReadingField& field) {
     line += "not weighed";
   } else if (row.form == ReadingForm::Switch) {
     line += field.value != 0 ? "on" : "off";
+  } else if (row.form == ReadingForm::Name) {
+    line += field.name.empty() ? std::string("none") : field.name;
   } else if (row.form == ReadingForm::Line) {
     line += field.value > 0 ? "line " + std::to_string(field.value) : std::string("none");
   } else {

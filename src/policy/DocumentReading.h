@@ -3,16 +3,22 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "text/LineRules.h"
+#include "text/TextPosition.h"
 
 // How the whole document is read: every verdict that changes how each of its lines is read,
 // on and off, each with the rule that decided it and the counts it was decided from. The policy
 // calculation that reports (FileControl::CalculatePolicies, with CalculateHeaderLevels under it)
-// is the one writer of every field, from the analysis pass's counts (AnalysisStatistics); the
-// later passes and the dump only read it. The table kReadingFields lists every field with its
+// is the one writer of every field but the outline plan, from the analysis pass's counts
+// (AnalysisStatistics); the plan of the outline's levels (PlanOutlineLevels), made once the
+// contents pass has read the headings, writes the plan. The later passes and the dump only
+// read it. The table kReadingFields lists every field with its
 // name and writer, and the dump prints every row of it: a field added to the table is printed.
 //
-// A field holds a switch (1 on, 0 off), a number (a column, a width, a depth) or a line
-// number (0: no such line), after its form in the table.
+// A field holds a switch (1 on, 0 off), a number (a column, a width, a depth), a line
+// number (0: no such line) or a name (a character set), after its form in the table.
 enum class ReadingId {
   // CalculatePolicies.
   SectionsAtMargin,
@@ -51,7 +57,16 @@ enum class ReadingId {
   HeadingColumn1,
   HeadingWord1 = HeadingColumn1 + 6,
   ContentsWord1 = HeadingWord1 + 6,
-  Count = ContentsWord1 + 6,
+  // CalculatePolicies: the columns and marks of the running text, the character set.
+  ParagraphOffset = ContentsWord1 + 6,
+  IndentPositions,
+  HangingPositions,
+  DashMarksDefinitions,
+  ColonMarksDefinitions,
+  CharacterSet,
+  // PlanOutlineLevels, after the contents pass.
+  OutlinePlan,
+  Count,
 };
 
 inline constexpr int kReadingFieldCount = static_cast<int>(ReadingId::Count);
@@ -61,10 +76,11 @@ constexpr ReadingId ReadingLevel(ReadingId first, int level) {
   return static_cast<ReadingId>(static_cast<int>(first) + level - 1);
 }
 
-enum class ReadingForm { Switch, Number, Line };
+enum class ReadingForm { Switch, Number, Line, Name };
 
 struct ReadingField {
   int value = 0;
+  std::string name;      // the value of a field of the form Name
   bool written = false;  // the calculation weighed it (else it prints as not weighed)
   std::string reason;    // the rule or the setting that decided it
   std::string evidence;  // the counts it was decided from
@@ -81,16 +97,39 @@ struct ReadingFieldRow {
 // Every field in ReadingId order.
 extern const std::array<ReadingFieldRow, kReadingFieldCount> kReadingFields;
 
+// A heading of the outline plan placed at a level of its own (PlanOutlineLevels): where it
+// stands, its line, the level and the rule that placed it, or whether it keeps the rule that
+// made it a heading (the whole outline moved).
+struct PlannedHeading {
+  TextPosition position;
+  int line = 0;
+  int level = 0;
+  LineRule rule = LineRule::None;
+  bool keepsRule = false;
+};
+
 class DocumentReading {
  public:
   const ReadingField& operator[](ReadingId id) const { return fields_[Index(id)]; }
   // Sets the field, its reason and its evidence (the writer's own call).
   void Write(ReadingId id, int value, std::string reason, std::string evidence = {});
-  void Clear() { fields_ = {}; }
+  // Sets a field of the form Name: its name, reason and evidence.
+  void WriteName(ReadingId id, std::string name, std::string reason, std::string evidence);
+  // Sets the outline plan, in document order, and its field (the plan's writer's own call).
+  void WritePlan(std::vector<PlannedHeading> plan, std::string reason, std::string evidence);
+  // The headings the outline plan placed, in document order; empty before the plan.
+  const std::vector<PlannedHeading>& Plan() const { return plan_; }
+  // The planned heading that stands at position; null where none does.
+  const PlannedHeading* PlannedAt(const TextPosition& position) const;
+  void Clear() {
+    fields_ = {};
+    plan_.clear();
+  }
 
  private:
   static std::size_t Index(ReadingId id) { return static_cast<std::size_t>(id); }
   std::array<ReadingField, kReadingFieldCount> fields_{};
+  std::vector<PlannedHeading> plan_;
 };
 
 // A switch of the reading as a pass works with it: on or off, and whether a setting decided it
@@ -122,3 +161,6 @@ struct ReadingSwitches {
 // "name: value (reason; evidence)": "on"/"off" for a switch, "line 12" or "none" for a line,
 // "not weighed" for a field the calculation left alone.
 std::string ReadingLine(const ReadingFieldRow& row, const ReadingField& field);
+// "Outline plan, line 12: level 2 (SetInSection)": one line per heading of the plan, "its own
+// rule" where the heading keeps the rule that made it.
+std::string PlannedHeadingLine(const PlannedHeading& heading);

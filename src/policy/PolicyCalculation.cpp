@@ -580,6 +580,72 @@ void FileControl::WeighParagraphs(int report) {
              "on from one code line in 30", Counted({{"code lines", st.codeLines}, {"lines", lines}}));
 }
 
+// "columns 4, 8" of the positions set of a list of positions; "no columns" where none is set.
+static std::string ColumnsText(const int (&positions)[FileControl::kMaxPositions], int count) {
+  std::string text;
+  for (int i = 0; i < count && i < FileControl::kMaxPositions; ++i) {
+    if (positions[i] < 0)
+      continue;
+    text += (text.empty() ? "columns " : ", ") + std::to_string(positions[i]);
+  }
+  return text.empty() ? std::string("no columns") : text;
+}
+
+// Writes the fields of the columns and marks the passes read of the running text (the
+// paragraph offset, the indent and hanging positions, the characters that mark definitions)
+// and of the character set, as the calculation leaves them.
+static void NoteColumnsAndMarks(const FileControl& fc, PolicyContext& ctx, int report) {
+  if (!report)
+    return;
+  CalculationStatistics st(ctx.Statistics);
+  const int lines = st.lineLengths.GetSamples();
+  const TextStatsEntry* commonest = st.paraIndents.GetByRank(1);
+  const bool offsetFound = 30 * st.paraIndents.GetSamples() >= lines && commonest != nullptr &&
+                           commonest->value >= 0;
+  NoteReading(ctx, report, ReadingId::ParagraphOffset, fc.GetInt(PolicyId::NewParagraphOffset),
+              offsetFound ? "the commonest indent of a paragraph's first line, where one line "
+                            "in 30 opens a paragraph set in"
+                          : "the value before the calculation, where fewer lines open a "
+                            "paragraph set in",
+              Counted({{"paragraphs set in", st.paraIndents.GetSamples()}, {"lines", lines}}));
+  const FileControl::IndentPositions& indent = fc.GetIndentPositions();
+  NoteReading(ctx, report, ReadingId::IndentPositions, indent.count,
+              indent.setExplicitly != 0 ? "set by the user" : "the commonest indents of the lines",
+              ColumnsText(indent.positions, indent.count));
+  const FileControl::HangingPositions& hanging = fc.GetHangingPositions();
+  NoteReading(ctx, report, ReadingId::HangingPositions, hanging.count,
+              hanging.setExplicitly != 0
+                  ? "set by the user"
+                  : "the indents of 4 hanging paragraphs or more, at column 6 or beyond, where "
+                    "over 4 paragraphs hang",
+              ColumnsText(hanging.positions, hanging.count));
+  const FileControl::DefinitionChars& marks = fc.GetDefinitionChars();
+  const char* marksReason = marks.setExplicitly != 0 ? "set by the user"
+                            : fc.GetInt(PolicyId::SearchForDefinitions) == 0
+                                ? "definitions are not looked for"
+                                : "on where over a third of the character's lines are "
+                                  "definitions; alone where nearly all are";
+  NoteReading(ctx, report, ReadingId::DashMarksDefinitions, marks.dashAccepted, marksReason,
+              Counted({{"alone", marks.dashStrong},
+                       {"in definitions", st.dashInDefinitions},
+                       {"in text", st.dashInText}}));
+  NoteReading(ctx, report, ReadingId::ColonMarksDefinitions, marks.colonAccepted, marksReason,
+              Counted({{"alone", marks.colonStrong},
+                       {"in definitions", st.colonInDefinitions},
+                       {"in text", st.colonInText}}));
+  const TextString& encoding = fc.GetText(PolicyId::CharacterEncoding);
+  std::string setReason = fc.IsSet(PolicyId::CharacterEncoding) != 0 ? "set by the user"
+                          : fc.GetInt(PolicyId::LookForCharacterEncodings) == 0
+                              ? "not looked for"
+                              : "guessed from the pairs of bytes beyond ASCII";
+  if (encoding.IsEmpty())
+    setReason += ", none named: a well-formed UTF-8 sequence reads as UTF-8 and any other byte "
+                 "as Windows-1252, unless a byte-order mark says UTF-8";
+  ctx.Reading.WriteName(ReadingId::CharacterSet, encoding.GetText(), std::move(setReason),
+                        Counted({{"bytes beyond ASCII", st.pairs.highChars},
+                                 {"pairs weighed", st.pairs.total}}));
+}
+
 void FileControl::CalculatePolicies(int report) {
   if (context_ == nullptr) return;
   PolicyContext& ctx = *context_;
@@ -604,6 +670,7 @@ void FileControl::CalculatePolicies(int report) {
   const SwitchValues weighed = SwitchValuesOf(*this);
   ApplyDerivedDefaults(0, 0);
   SettleSwitches(*this, ctx, report, weighed);
+  NoteColumnsAndMarks(*this, ctx, report);
   GenerateContents = 1;
 
   if (ctx.GetOutputType() == kOutputRtf && !IsSet(PolicyId::BaseFONTSizeInPts)) {

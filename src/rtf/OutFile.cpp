@@ -14,6 +14,7 @@
 #include "policy/StatementReading.h"
 #include "tags/DirectivePreprocessor.h"
 #include "tags/LineTags.h"
+#include "tags/StepKeys.h"
 #include "tags/TextCommandTags.h"
 #include "tags/TagTextFilters.h"
 #include "text/ProductIdentity.h"
@@ -269,7 +270,7 @@ void OutFile::PrepareOutputLine(FileControl& fc, Context& ctx, PreHTML& line, in
       TextString note("INFO: Changing statement type to ");
       note.AppendNumber('1', tagType, 0);
       line.ReportLineMessage(ctx, note.GetText(), 4);
-      DecideAlone(line, fc, ctx, "TagChangedType",
+      DecideAlone(OuterStepKey(), line, fc, ctx, "TagChangedType",
                   Verdict().Type(tagType, LineRule::TagChangedType));
       line.SetTaggedType(tagType);
       type = tagType;

@@ -17,6 +17,7 @@
 #include "policy/BaseDefinition.h"
 #include "policy/TableAnalysisPolicies.h"
 #include "analysis/TagServices.h"
+#include "tags/StepKeys.h"
 #include "text/StatementTypes.h"
 
 // ---- Reader state ----
@@ -502,7 +503,8 @@ static void AddMetaTag(FileControl& fc, Context& ctx, const TextString& text,
 
 void TypeDirectiveLine(FileControl& fc, Context& ctx, PreHTML& line, int type) {
   const std::size_t noted = ctx.Why != nullptr ? ctx.Why->size() : 0;
-  DecideAlone(line, fc, ctx, "DirectiveLine", Verdict().Type(type, LineRule::DirectiveLine));
+  DecideAlone(OuterStepKey(), line, fc, ctx, "DirectiveLine",
+              Verdict().Type(type, LineRule::DirectiveLine));
   // Proposed while the line names the line of its file in its messages, not its place in
   // the pass: --why places the proposal with the line once the pass gives it its place.
   if (ctx.Why != nullptr) [[unlikely]]

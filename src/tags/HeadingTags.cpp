@@ -10,6 +10,7 @@
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "analysis/TagServices.h"
+#include "tags/StepKeys.h"
 #include "tags/TagTextFilters.h"
 #include "text/StatementTypes.h"
 
@@ -116,7 +117,7 @@ int ExecuteEndHeadingTag(TagCall& call) {
     EscapeRtfBraces(display);
     // The line that ends the heading takes the heading's type, proposed for it alone.
     if (call.line != nullptr && heading.level > 0)
-      DecideAlone(*call.line, fc, ctx, "HeadingTag",
+      DecideAlone(OuterStepKey(), *call.line, fc, ctx, "HeadingTag",
                   Verdict().Type(kTypeHeading1 + heading.level - 1, LineRule::HeadingTag));
     if (heading.alignment < 1 || heading.alignment > 4)
       ReportTagMessage(fc, call.line, "UNSUPPORTED CASE: Align code", 10);

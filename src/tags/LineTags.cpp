@@ -13,6 +13,7 @@
 #include "engine/DefineList.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
+#include "tags/StepKeys.h"
 #include "tags/TagInterpreter.h"
 #include "text/FontSpec.h"
 #include "text/ProductIdentity.h"
@@ -254,7 +255,7 @@ int HandleTagFallback(PreHTML& line, int mode, const TextString& tag, FileContro
   } else if (line.GetLineType() == kTypeBlank) {
     // A blank line that holds a tag the interpreter handled is no blank line: it is proposed
     // untyped, alone.
-    DecideAlone(line, fc, ctx, "TagOnBlankLine",
+    DecideAlone(OuterStepKey(), line, fc, ctx, "TagOnBlankLine",
                 Verdict().Type(kTypeUntyped, LineRule::TagOnBlankLine));
   }
   if (replace == 0)

@@ -5,6 +5,7 @@
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "tags/InlineOutputTags.h"
+#include "tags/StepKeys.h"
 
 bool TextCommandTags::TakesMetaTags(FileControl& fc) {
   const Context* ctx = fc.pGetContext();
@@ -26,5 +27,6 @@ void TextCommandTags::TypeLine(FileControl& fc, Statement& line, int type, LineR
   Context* ctx = fc.pGetContext();
   if (ctx == nullptr || !line.IsLineObject())
     return;
-  DecideAlone(static_cast<PreHTML&>(line), fc, *ctx, "TextCommand", Verdict().Type(type, rule));
+  DecideAlone(OuterStepKey(), static_cast<PreHTML&>(line), fc, *ctx, "TextCommand",
+              Verdict().Type(type, rule));
 }

@@ -327,7 +327,7 @@ TEST_F(LayoutRulesTest, ReviewWeighsBarsInProseOnlyForAMarkOfTheScoreAlone) {
   } cases[] = {{scored, false, LayoutRule::BarsInProse}, {reasoned, true, LayoutRule::MailHeader}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.rule));
-    ReviewPreformattedMark(fc, c.line, nullptr);
+    ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, c.line, nullptr);
     const LayoutMark mark = c.line.GetLayoutMark();
     EXPECT_EQ(mark.rolledOut, c.laidOut);
     EXPECT_EQ(mark.rule, c.rule);
@@ -348,7 +348,7 @@ TEST_F(LayoutRulesTest, ReviewDoesNotRollOutATypedLineAndLeavesItsProposal) {
     LayoutRule rule;
   } cases[] = {{rolledOut, LayoutRule::TypedOtherwise}, {proposed, LayoutRule::MailHeader}};
   for (const auto& c : cases) {
-    ReviewPreformattedMark(fc, c.line, nullptr);
+    ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, c.line, nullptr);
     const LayoutMark mark = c.line.GetLayoutMark();
     EXPECT_FALSE(mark.rolledOut);
     EXPECT_TRUE(mark.proposed);
@@ -393,10 +393,10 @@ TEST_F(LayoutRulesTest, RollOutMarkWithdrawsAnEmphasisPhraseThatEndsOnTheLine) {
 
 TEST_F(LayoutRulesTest, ReviewActsOnlyWhileTheLineIsAnalysed) {
   PreHTML& line = Add("Name      Age");
-  ReviewPreformattedMark(fc, line, nullptr);
+  ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, line, nullptr);
   EXPECT_FALSE(line.HasFlag(kFlagRollOut));
   ctx.LineStage = kLineStageAnalysis;
-  ReviewPreformattedMark(fc, line, nullptr);
+  ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, line, nullptr);
   EXPECT_TRUE(line.HasFlag(kFlagRollOut));
   EXPECT_TRUE(line.HasFlag(kFlagPreformatted));
   EXPECT_EQ(line.GetLayoutMark().strength, StrengthOfScore(9));
@@ -418,24 +418,24 @@ TEST_F(LayoutRulesTest, ReviewScoresUntypedLinesAgain) {
     PreHTML& line = Add("Name      Age", c.type);
     if (!c.rollOut)
       KeepAsLaidOut(line, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
-    ReviewPreformattedMark(fc, line, nullptr);
+    ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, line, nullptr);
     EXPECT_EQ(line.HasFlag(kFlagRollOut), c.rollOut);
   }
 
   // A line already marked keeps the mark whatever its score.
   PreHTML& marked = Add("plain words");
   ProposeLayout(marked, LayoutStrength::None, LayoutRule::ColumnLayout);
-  ReviewPreformattedMark(fc, marked, nullptr);
+  ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, marked, nullptr);
   EXPECT_TRUE(marked.HasFlag(kFlagRollOut));
   EXPECT_EQ(marked.GetLayoutMark().strength, LayoutStrength::None);
   // Change bars and the switch keep the score away.
   PreHTML& changed = Add("Name      Age");
   changed.SetFlag(kFlagChangeBar, true);
-  ReviewPreformattedMark(fc, changed, nullptr);
+  ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, changed, nullptr);
   EXPECT_FALSE(changed.HasFlag(kFlagRollOut));
   fc.Bool(PolicyId::LookForPreformattedText).value = 0;
   PreHTML& off = Add("Name      Age");
-  ReviewPreformattedMark(fc, off, nullptr);
+  ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, off, nullptr);
   EXPECT_FALSE(off.HasFlag(kFlagRollOut));
 }
 
@@ -447,7 +447,7 @@ TEST_F(LayoutRulesTest, ReviewTakesTheMarkFromContinuationsAndTheirLineAbove) {
     KeepAsLaidOut(above, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
     PreHTML& line = Add("        more", type);
     KeepAsLaidOut(line, fc, LayoutStrength::None, LayoutRule::ColumnLayout);
-    ReviewPreformattedMark(fc, line, &above);
+    ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, line, &above);
     EXPECT_FALSE(line.HasFlag(kFlagRollOut));
     EXPECT_FALSE(above.HasFlag(kFlagRollOut));
   }
@@ -457,7 +457,7 @@ TEST_F(LayoutRulesTest, ReviewDropsTheMarkOfLongLinesAndHtmlSections) {
   ctx.LineStage = kLineStageAnalysis;
   PreHTML& longLine = Add(std::string(111, 'x').c_str(), kTypeQuoted);
   KeepAsLaidOut(longLine, fc, LayoutStrength::Block, LayoutRule::MailHeader);
-  ReviewPreformattedMark(fc, longLine, nullptr);
+  ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, longLine, nullptr);
   EXPECT_FALSE(longLine.HasFlag(kFlagRollOut));
   EXPECT_EQ(longLine.GetLayoutMark().strength, LayoutStrength::None);
   EXPECT_EQ(longLine.GetLayoutMark().rule, LayoutRule::TooLongOrHtml);
@@ -465,7 +465,7 @@ TEST_F(LayoutRulesTest, ReviewDropsTheMarkOfLongLinesAndHtmlSections) {
   ctx.GetPassTracker(kLocationAnalysis).inHtml = 1;
   PreHTML& html = Add("x", kTypeQuoted);
   ProposeLayout(html, LayoutStrength::Block, LayoutRule::MailHeader);
-  ReviewPreformattedMark(fc, html, nullptr);
+  ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, html, nullptr);
   EXPECT_EQ(html.GetLayoutMark().strength, LayoutStrength::None);
 }
 

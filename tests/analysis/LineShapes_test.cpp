@@ -579,6 +579,6 @@ TEST(LineTestsWithoutContext, TestsThatNeedTheRunFindNothing) {
   EXPECT_EQ(underline.GetDecision().typeRule, LineRule::UnderlineOfText);
   EXPECT_EQ(heading.GetLineType(), kTypeUntyped);
   EXPECT_TRUE(heading.HasFlag(kFlagUnderlined));
-  ReviewPreformattedMark(fc, line, nullptr);
+  ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, line, nullptr);
   EXPECT_FALSE(line.HasFlag(kFlagRollOut));
 }

@@ -211,6 +211,33 @@ TEST(DecisionDump, PrintsThePolicyVerdictsWithTheirReasons) {
   EXPECT_LT(run.dump.find("reading "), run.dump.find(" line  type")) << run.dump;
 }
 
+// The dump prints what the calculation read of the running text's columns and marks and of
+// its characters, and the outline plan heading by heading, each placed heading written at
+// its planned level: paragraphs set in by 4 give the offset and the indent positions, the
+// accented words in UTF-8 the character set, and the underlines of '=' and '-' the plan.
+TEST(DecisionDump, PrintsTheColumnsTheCharacterSetAndTheOutlinePlan) {
+  const DumpRun run = RunKvldump((kFixtures / "reading-columns-and-plan.txt").string());
+  ASSERT_EQ(run.status, 0) << run.messages;
+  const Case cases[] = {
+      {"reading New Paragraph Offset: 4 (", "paragraphs set in 6, lines 44"},
+      {"reading Indent positions: 2 (", "columns 0, 4)"},
+      {"reading Hanging paragraph positions: 0 (", "no columns)"},
+      {"reading Definitions marked by a dash: off (", "in definitions 0, in text 0)"},
+      {"reading Definitions marked by a colon: off (", "in definitions 0, in text 0)"},
+      {"reading Character set: UTF-8 (", "guessed from the pairs of bytes beyond ASCII"},
+      {"reading Outline plan: 5 (", "headings 5, placed 5, numbered levels shifted by 0)"},
+      {"reading Outline plan, line 1: ", "level 1 (its own rule)"},
+      {"reading Outline plan, line 4: ", "level 2 (its own rule)"},
+      {"reading Outline plan, line 34: ", "level 2 (its own rule)"},
+      {"1   112 ", "o1 UnderlinedHeading"},
+      {"34   113 ", "o2 UnderlinedHeading"},
+  };
+  ExpectDumpLines(run.dump, cases);
+  // The plan's headings follow its field, before the lines.
+  EXPECT_LT(run.dump.find("reading Outline plan: "), run.dump.find("reading Outline plan, line 1:"));
+  EXPECT_LT(run.dump.find("reading Outline plan, line 34:"), run.dump.find(" line  type"));
+}
+
 // With --why, a line that a detector turned down says which detector and why, then the
 // winner: in a licence under a paragraph of running text that sets only two of its four titles
 // apart centred, those two are refused by the centred headings, as the document neither opens

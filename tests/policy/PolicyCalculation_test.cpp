@@ -202,7 +202,7 @@ TEST_F(PolicyCalculationTest, OnlyTheReportingCalculationWritesTheReading) {
     EXPECT_FALSE(ctx_.Reading[row.id].written) << row.name;
   fc_.CalculatePolicies(1);
   for (const ReadingFieldRow& row : kReadingFields)
-    EXPECT_TRUE(ctx_.Reading[row.id].written) << row.name;
+    EXPECT_EQ(ctx_.Reading[row.id].written, row.writer != "PlanOutlineLevels") << row.name;
   const ReadingField& capitals = ctx_.Reading[ReadingId::CapitalisedHeadings];
   EXPECT_EQ(capitals.value, 1);
   EXPECT_NE(capitals.evidence.find("capitalised 12"), std::string::npos) << capitals.evidence;
@@ -265,6 +265,87 @@ TEST_F(PolicyCalculationTest, TheReadingSaysWhatASimpleFileSwitchesOff) {
   EXPECT_EQ(mail.reason, "the policy's value, not weighed in a \"simple\" file");
 }
 
+// The reading holds the columns and marks the passes read as the calculation leaves them: the
+// paragraph offset it found, or the one it kept where too few paragraphs are set in, the
+// indent and hanging positions with their columns, and which of dash and colon mark
+// definitions (none in RTF output, which looks for no definitions).
+TEST(PolicyCalculation, TheReadingHoldsTheColumnsAndMarksItLeaves) {
+  struct Case {
+    const char* name;
+    int output;
+    int paragraphsSetIn;
+    int offset;
+    const char* reason;
+    int dash;
+    const char* dashReason;
+  };
+  const Case cases[] = {
+      {"found", kOutputHtml, 2, 4, "the commonest indent of a paragraph's first line", 1,
+       "on where over a third"},
+      {"kept", kOutputRtf, 1, -1, "the value before the calculation", 0,
+       "definitions are not looked for"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Context ctx(2, c.output);
+    FileControl fc;
+    fc.AttachContext(&ctx);
+    ctx.GetLogErrorHandler().SetMessageCallback([](const char*) {});
+    CalculationStatistics st(ctx.Statistics);
+    AddMany(st.lineLengths, 60, 60);
+    st.numLines += 60;
+    AddMany(st.paraIndents, 4, c.paragraphsSetIn);
+    AddMany(st.indents, 0, 40);
+    AddMany(st.indents, 8, 20);
+    AddMany(st.hangingIndents, 10, 6);
+    st.hangingParas = 6;
+    st.dashInDefinitions = 9;
+    st.dashInText = 10;
+    fc.CalculatePolicies(1);
+    const ReadingField& offset = ctx.Reading[ReadingId::ParagraphOffset];
+    EXPECT_EQ(offset.value, fc.GetInt(PolicyId::NewParagraphOffset));
+    EXPECT_EQ(offset.value, c.offset);
+    EXPECT_EQ(offset.reason.rfind(c.reason, 0), 0U) << offset.reason;
+    EXPECT_EQ(offset.evidence,
+              "paragraphs set in " + std::to_string(c.paragraphsSetIn) + ", lines 60");
+    const ReadingField& indents = ctx.Reading[ReadingId::IndentPositions];
+    EXPECT_EQ(indents.value, fc.GetIndentPositions().count);
+    EXPECT_EQ(indents.evidence, "columns 0, 8");
+    const ReadingField& hanging = ctx.Reading[ReadingId::HangingPositions];
+    EXPECT_EQ(hanging.value, fc.GetHangingPositions().count);
+    EXPECT_EQ(hanging.evidence, "columns 0, 10");
+    const ReadingField& dash = ctx.Reading[ReadingId::DashMarksDefinitions];
+    EXPECT_EQ(dash.value, fc.GetDefinitionChars().dashAccepted);
+    EXPECT_EQ(dash.value, c.dash);
+    EXPECT_EQ(dash.reason.rfind(c.dashReason, 0), 0U) << dash.reason;
+    EXPECT_EQ(dash.evidence, "alone 0, in definitions 9, in text 10");
+    EXPECT_EQ(ctx.Reading[ReadingId::ColonMarksDefinitions].value, 0);
+  }
+}
+
+// The outline plan in the reading: each heading it placed, found by where it stands; a line
+// between two planned headings, above the first or below the last, finds none.
+TEST(DocumentReading, FindsAPlannedHeadingByWhereItStands) {
+  DocumentReading reading;
+  reading.WritePlan({{TextPosition(0, 4), 4, 1, LineRule::None, true},
+                     {TextPosition(0, 20), 20, 2, LineRule::None, false}},
+                    "planned", "headings 2");
+  EXPECT_EQ(reading[ReadingId::OutlinePlan].value, 2);
+  for (const int line : {1, 4, 12, 20, 30}) {
+    SCOPED_TRACE(line);
+    const PlannedHeading* found = reading.PlannedAt(TextPosition(0, line));
+    if (line == 4 || line == 20) {
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found->line, line);
+    } else {
+      EXPECT_EQ(found, nullptr);
+    }
+  }
+  EXPECT_EQ(PlannedHeadingLine(reading.Plan()[0]), "Outline plan, line 4: level 1 (its own rule)");
+  reading.Clear();
+  EXPECT_TRUE(reading.Plan().empty());
+}
+
 // Every field of the reading is written, on and off, with the rule that decided it and the
 // counts it was decided from, whatever path the calculation takes: a file read in full, a
 // "simple" file (whose headings the calculation does not weigh), a file the user keeps simple
@@ -303,6 +384,9 @@ TEST(PolicyCalculation, EveryFieldOfTheReadingIsWrittenWithItsEvidence) {
     fc.CalculatePolicies(1);
     ASSERT_EQ(fc.GetInt(PolicyId::KeepItSimple), c.simple);
     for (const ReadingFieldRow& row : kReadingFields) {
+      // The outline plan is written after the contents pass, not by the calculation.
+      if (row.writer == "PlanOutlineLevels")
+        continue;
       const ReadingField& field = ctx.Reading[row.id];
       const std::string line = ReadingLine(row, field);
       EXPECT_TRUE(field.written) << line;

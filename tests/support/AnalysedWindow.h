@@ -159,7 +159,7 @@ class AnalysedWindow {
       else if (pass == kContents)
         ProcessContentsLine(*line, fc, ctx_);
       else
-        PlanLineOutline(fc, ctx_, *line);
+        PlanLineOutline(DecisionKeyForTests::Step(), fc, ctx_, *line);
     }
   }
 

@@ -239,7 +239,9 @@ inline std::string WhyOfLine(const std::vector<const WhyNote*>& notes, const Wri
 }
 
 // One line per field of the document's reading, on and off ("reading Expect Capitalised
-// Headings: off (numbered only: ...; numbered 2, underlined 0, ...)"), a line naming the columns, then one line per line written: '+' for a
+// Headings: off (numbered only: ...; numbered 2, underlined 0, ...)"), one line per heading of
+// the outline plan ("reading Outline plan, line 12: level 2 (SetInSection)"), a line naming the
+// columns, then one line per line written: '+' for a
 // line of a definition's block, the number, type code, rule, then '|' and the layout rule for
 // a line kept as laid out (else '.' and the rule that found it text), the mark's
 // strength, the reason the line ends its paragraph ('-' where it does not), for a heading its
@@ -267,6 +269,8 @@ inline std::string DumpLineDecisions(const DocumentDecisions& decisions) {
   std::string dump;
   for (const ReadingFieldRow& row : kReadingFields)
     dump += "reading " + ReadingLine(row, decisions.reading[row.id]) + "\n";
+  for (const PlannedHeading& heading : decisions.reading.Plan())
+    dump += "reading " + PlannedHeadingLine(heading) + "\n";
   dump += names;
   std::size_t region = 0;
   std::map<std::pair<int, int>, std::vector<const WhyNote*>> notes;

@@ -8,9 +8,11 @@
 #include "text/StatementTypes.h"
 
 // The decision key of the tests, which make the lines they test with the decision they need
-// (in the conversion only the arbiter and the measure hold one).
+// (in the conversion only the arbiter holds one), and the key of a step, for the tests that
+// run a step alone (in the conversion only the steps hold one).
 struct DecisionKeyForTests {
   static DecisionKey Make() { return DecisionKey(); }
+  static StepKey Step() { return StepKey(); }
 };
 
 // Writes verdict on line as the arbiter does, with its consequences.

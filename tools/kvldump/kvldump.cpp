@@ -1,6 +1,7 @@
 // kvldump: why each line of a text became what it is. Converts the file named as the console
 // program does with the default settings and prints, first, each verdict of the policy
-// calculation that changes how the whole document is read, with what decided it, then, for
+// calculation that changes how the whole document is read, with what decided it, and each
+// heading of the outline plan, then, for
 // every line written, its number, type
 // and the rule that gave it, its layout mark and the rule that set it, and for every
 // pre-formatted region its lines, form and rule (tests/support/DecisionDump.h). With --why,
@@ -26,8 +27,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: kvldump [--why] FILE\n"
                  "Prints why each line of FILE became what it is: first how the whole "
-                 "document is read\n('reading ...', every field on and off), then per line "
-                 "its number, type code and rule,\n'|' and the layout rule for a line kept as "
+                 "document is read\n('reading ...', every field on and off, each heading of the "
+                 "outline plan),\nthen per line its number, type code and rule, '|' and the "
+                 "layout rule for a line kept as\n"
                  "laid out (else '.'), and its text;\nper pre-formatted region its lines, form "
                  "and rule. With --why, under each line the\ndetectors that proposed something "
                  "for it or refused it, with their rules, and the winner.\n");
