@@ -97,6 +97,8 @@ static constexpr std::string_view kLineRuleNames[] = {
     "ListStepSetIn",
     "NumberedLinkTarget",
     "NumberReadAsYear",
+    "NumberedListingLine",
+    "ChapterRepeatedUnderText",
     "BulletContinuation",
     "BulletTextAfterBlank",
     "BulletContinuationAfterBlank",
