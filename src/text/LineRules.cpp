@@ -32,6 +32,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "NumberedHeading",
     "NumberedTitleSetOut",
     "AppendixHeading",
+    "AppendixUnderMarks",
     "KeyPhraseHeading",
     "CapitalisedHeading",
     "MarkedCapitalsTitle",

@@ -41,6 +41,7 @@ enum class LineRule : std::uint8_t {
   NumberedHeading,       // a section number the heading-candidate test accepts
   NumberedTitleSetOut,   // a chapter set out from the text line above it, over a blank line
   AppendixHeading,       // an appendix label the heading-candidate test accepts
+  AppendixUnderMarks,    // an appendix label directly under a line of marks alone (a box's edge)
   KeyPhraseHeading,      // a line opening with a "Heading key phrases" entry
   CapitalisedHeading,    // a line in capitals between a blank line and text
   MarkedCapitalsTitle,   // a line in capitals with a help file's tags or header mark
