@@ -1202,3 +1202,43 @@ TEST(HeadingDetectionWindow, NumbersOfAListingOrOfTheTextAreNoChapters) {
   };
   ExpectDumpLines(cases);
 }
+
+// Five numbered chapters, an appendix named over its first lettered section, a box drawn
+// under that section and closed directly over the next lettered label, and a third label
+// that opens a line directly under a line of text.
+static std::string AppendixUnderABox() {
+  const std::string paragraph =
+      "The keeper hands out the keys of the store each morning at the hall,\n"
+      "one key to each reader who has signed the ledger by the door, and\n"
+      "takes them back before the lamps are lit in the evening.\n\n";
+  std::string text;
+  int chapter = 1;
+  for (const char* title : {"Getting the Keys", "Returning the Keys", "Lost Keys",
+                            "Spare Keys", "Keys of the Cellar"})
+    text += std::to_string(chapter++) + ". " + title + "\n\n" + paragraph;
+  text += "Appendix A. Codes\n\n"
+          "A.1 Key Codes\n\n"
+          "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\n"  // the box's top edge
+          "    CODE\n"
+          "\t1\tshelf\n"
+          "\t2\tdrawer\n"
+          "\xE2\x94\x94\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\n"  // the box's bottom edge
+          "A.2 Lock Codes\n\n"
+          "The keeper writes each lock's code in the ledger, beside the shelf\n"
+          "A.3 Codes of the Cellar are kept apart.\n";
+  return text;
+}
+
+// The bottom edge of a box sets the lettered label under it apart as a blank line would; a
+// label directly under a line of text is no heading.
+TEST(HeadingDetectionWindow, ALetteredLabelUnderABoxEdgeIsAHeading) {
+  const WindowCase cases[] = {
+      {AppendixUnderABox(), 40, "40 102 AppendixUnderMarks . Heading 0 - o2 - - A.2 Lock Codes",
+       "proposed by AppendixHeading: AppendixUnderMarks (type 102)\n"
+       "proposed by AppendixHeading: - (layout 0)\n"
+       "winner: AppendixUnderMarks (type 102)"},
+      {AppendixUnderABox(), 43,
+       "43 0 None . None 0 - - - A.3 Codes of the Cellar are kept apart.", ""},
+  };
+  ExpectDumpLines(cases);
+}
