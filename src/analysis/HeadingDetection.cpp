@@ -506,6 +506,41 @@ static bool IsStepSetInUnderText(const PreHTML& line, const HeadingState& state)
   return below != nullptr && !IsBlankLine(below) && below->GetIndent() > line.GetIndent();
 }
 
+// The number a line opens with when it is bare, digits alone followed by a blank ("12   crc
+// [i] = 0;"), as a listing numbers its lines; -1 for any other line.
+static int BareLineNumber(const PreHTML* line) {
+  if (line == nullptr) return -1;
+  const std::string_view text = Trimmed(View(*line));
+  std::size_t digits = 0;
+  while (digits < text.size() && digits < 5 && IsAsciiDigit(text[digits])) ++digits;
+  if (digits == 0 || digits >= text.size() || text[digits] != ' ') return -1;
+  int value = 0;
+  for (std::size_t i = 0; i < digits; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+// A bare number directly under the number before it, or directly over the number after it,
+// with no blank line between, numbers the lines of a listing: chapters stand apart, so a
+// chapter's number never has its neighbour's as the next or the one before.
+static bool IsLineOfNumberedListing(const PreHTML& line) {
+  const int number = BareLineNumber(&line);
+  if (number < 0) return false;
+  const PreHTML* above = AsLine(line.GetPrevious());
+  if (number > 0 && BareLineNumber(above) == number - 1) return true;
+  return BareLineNumber(AsLine(line.GetNext())) == number + 1;
+}
+
+// A chapter's number met again, once sections under it were taken, on a line directly under a
+// line of text ("Despite ... (see tables" over "5 and 4).", after "5.2 Compiler comparison"):
+// the outline has gone on past the chapter, and the number carries on the text above it.
+static bool RepeatsChapterUnderText(Context& ctx, const PreHTML& line, int chapter) {
+  if (chapter != SectionLevelState(ctx, 0).lastNumber ||
+      SectionLevelState(ctx, 1).lastNumber < 0)
+    return false;
+  const PreHTML* above = AsLine(line.GetPrevious());
+  return above != nullptr && !IsBlankLine(above) && above->GetLineType() == 0;
+}
+
 // A numbered line whose text is a link ("4. http://www.example.org/page", "8. mailto:...") is
 // an entry of a list of link targets, the notes that "[4]" in the text points to.
 static bool HasLinkAsTitle(const PreHTML& line, int wordIndex) {
@@ -730,6 +765,16 @@ static HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, cons
   }
   if (!inContentsSection && depth == 0 && IsStepSetInUnderText(line, state)) {
     judgement.verdict = {0, LineRule::ListStepSetIn, true};
+    return judgement;
+  }
+  if (!inContentsSection && state.inContentsList == 0 && depth == 0 && wordIndex == 1 &&
+      IsLineOfNumberedListing(line)) {
+    judgement.verdict = {0, LineRule::NumberedListingLine, false};
+    return judgement;
+  }
+  if (!analysis && !inContentsSection && !restart && state.inContentsList == 0 && depth == 0 &&
+      RepeatsChapterUnderText(ctx, line, numbers[0])) {
+    judgement.verdict = {0, LineRule::ChapterRepeatedUnderText, false};
     return judgement;
   }
   if (!inContentsSection && HasLinkAsTitle(line, wordIndex)) {

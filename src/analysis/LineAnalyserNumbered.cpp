@@ -230,6 +230,16 @@ static int LetteredLabelDepth(std::string_view label, bool named) {
   return depth;
 }
 
+// A line of marks alone, no letter or digit ("└───", "-----", "* * *"): a rule or the edge of a
+// box, which sets the line under it apart as a blank line would.
+static bool IsLineOfMarksAlone(const PreHTML* line) {
+  if (line == nullptr) return false;
+  const std::string_view text = Trimmed(View(*line));
+  return !text.empty() && EveryCharacter(text, line->Characters(), [](const Character& c) {
+    return c.kind == CharClass::Punctuation || c.kind == CharClass::Space;
+  });
+}
+
 void LineAnalyser::AppendixHeading(const Proposer& propose) const {
   // Appendices follow a document's numbered chapters: a lettered label is looked for only
   // once numbered headings are recognised and one has been accepted, and only at the margin
@@ -245,8 +255,10 @@ void LineAnalyser::AppendixHeading(const Proposer& propose) const {
   const Tracker* tracker = ctx_.pGetTracker();
   if (tracker->inContents != 0 || tracker->Allows(Permission::NumberedHeadings) == 0)
     return;
+  const bool underMarks =
+      effectiveRecord_.Type() == kTypeUntyped && IsLineOfMarksAlone(effective_);
   if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
-      effectiveRecord_.Type() == kTypeUntyped || InUserRegion() ||
+      (effectiveRecord_.Type() == kTypeUntyped && !underMarks) || InUserRegion() ||
       EndsInDotLeaderPageNumber(View(line_)))
     return;
   const LineWords words = WordsOf(View(work_.leftTrimmed));
@@ -276,7 +288,8 @@ void LineAnalyser::AppendixHeading(const Proposer& propose) const {
     return Refused(propose, "a lettered label out of the order of the appendices, and no word "
                             "names it an appendix");
   propose(line_, Verdict()
-                     .Heading(kTypeHeading1 + depth, LineRule::AppendixHeading)
+                     .Heading(kTypeHeading1 + depth, underMarks ? LineRule::AppendixUnderMarks
+                                                                : LineRule::AppendixHeading)
                      .As(HeadingRole::Outline)
                      .Moves(HeadingMove::Appendix, 0, letter));
 }

@@ -41,6 +41,7 @@ enum class LineRule : std::uint8_t {
   NumberedHeading,       // a section number the heading-candidate test accepts
   NumberedTitleSetOut,   // a chapter set out from the text line above it, over a blank line
   AppendixHeading,       // an appendix label the heading-candidate test accepts
+  AppendixUnderMarks,    // an appendix label directly under a line of marks alone (a box's edge)
   KeyPhraseHeading,      // a line opening with a "Heading key phrases" entry
   CapitalisedHeading,    // a line in capitals between a blank line and text
   MarkedCapitalsTitle,   // a line in capitals with a help file's tags or header mark
@@ -110,6 +111,8 @@ enum class LineRule : std::uint8_t {
   ListStepSetIn,         // a number set in from the chapters' column, directly under a line of text
   NumberedLinkTarget,    // a numbered reference whose text is a link ("4. http://host/page")
   NumberReadAsYear,      // a number above the highest section number, not next of its level: a year
+  NumberedListingLine,   // a bare number one on from the line directly above or below: a listing's line
+  ChapterRepeatedUnderText,  // a chapter's number again after its sections, under a line of text
   BulletContinuation,    // a line under a bullet, set in at least as far
   BulletTextAfterBlank,  // after blank lines, a line at the text column of a marked bullet
   BulletContinuationAfterBlank,  // after blank lines, a line at a continuation's indent

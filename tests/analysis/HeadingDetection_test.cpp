@@ -1136,3 +1136,109 @@ TEST(HeadingDetectionWindow, WordsOfArticlesIntroduceSectionNumbers) {
   };
   ExpectDumpLines(cases);
 }
+
+// Three chapters numbered bare ("1 Getting the Keys"), each over a paragraph, then under the
+// third a listing whose line numbers go on from the chapters' ("4   for (Key key ...") and
+// chapters 4 and 5 after it.
+static std::string ChaptersAroundNumberedListing() {
+  const std::string paragraph =
+      "The keeper hands out the keys of the store each morning at the hall,\n"
+      "one key to each reader who has signed the ledger by the door, and\n"
+      "takes them back before the lamps are lit in the evening.\n\n";
+  std::string text;
+  for (const char* title : {"1 Getting the Keys", "2 Returning the Keys", "3 Lost Keys"})
+    text += std::string(title) + "\n\n" + paragraph;
+  text += "The lines that strike a lost key from the ledger:\n\n"
+          "4   for (Key key : ledger.Keys())\n"
+          "5     if (key.Opens(shelf))\n"
+          "6       ledger.Strike(key);\n"
+          "7   return ledger;\n\n";
+  for (const char* title : {"4 Spare Keys", "5 Keys of the Cellar"})
+    text += std::string(title) + "\n\n" + paragraph;
+  return text;
+}
+
+// Chapter 4 with its sections 4.1 and 4.2, a sentence under 4.2 whose second line opens with
+// the chapter's number ("4 and 3)."), then chapter 5.
+static std::string ChapterNumberAgainInText() {
+  const std::string paragraph =
+      "The keeper hands out the keys of the store each morning at the hall,\n"
+      "one key to each reader who has signed the ledger by the door, and\n"
+      "takes them back before the lamps are lit in the evening.\n\n";
+  std::string text;
+  for (const char* title : {"1 Getting the Keys", "2 Returning the Keys", "3 Lost Keys",
+                            "4 Spare Keys", "4.1 Counting the Keys"})
+    text += std::string(title) + "\n\n" + paragraph;
+  text += "4.2 Keys Lent Out\n\n"
+          "The keys lent out are counted again each evening (see the ledgers\n"
+          "4 and 3), and a key that is missing is struck from the ledger.\n\n"
+          "5 Keys of the Cellar\n\n" +
+          paragraph;
+  return text;
+}
+
+// The line numbers of a listing are never chapters, even where they go on from the chapters'
+// numbers; the chapters after it keep theirs. A chapter's number again under a line of text,
+// after its sections, carries on the sentence; the next chapter is a heading.
+TEST(HeadingDetectionWindow, NumbersOfAListingOrOfTheTextAreNoChapters) {
+  const char* const chapter =
+      "refused by TitleOverAuthors: - (a name apart under a line that is no name apart)\n"
+      "proposed by NumberedHeading: NumberedHeading (type 101)\n"
+      "proposed by NumberedHeading: - (layout 0)\n"
+      "winner: NumberedHeading (type 101)";
+  const WindowCase cases[] = {
+      {ChaptersAroundNumberedListing(), 21,
+       "21 0 None . None 0 - - - 4 for (Key key : ledger.Keys())",
+       "refused by NumberedHeading: NumberedListingLine (the number \"4\": refused)\n"
+       "winner: None (type 0)"},
+      {ChaptersAroundNumberedListing(), 26,
+       "26 101 NumberedHeading . Heading 0 - o1 - - 4 Spare Keys", chapter},
+      {ChapterNumberAgainInText(), 34,
+       "34 0 None . None 0 - - - 4 and 3), and a key that is missing is struck from the ledge",
+       "refused by NumberedHeading: ChapterRepeatedUnderText (the number \"4\": refused)\n"
+       "winner: None (type 0)"},
+      {ChapterNumberAgainInText(), 36,
+       "36 101 NumberedHeading . Heading 0 - o1 - - 5 Keys of the Cellar", chapter},
+  };
+  ExpectDumpLines(cases);
+}
+
+// Five numbered chapters, an appendix named over its first lettered section, a box drawn
+// under that section and closed directly over the next lettered label, and a third label
+// that opens a line directly under a line of text.
+static std::string AppendixUnderABox() {
+  const std::string paragraph =
+      "The keeper hands out the keys of the store each morning at the hall,\n"
+      "one key to each reader who has signed the ledger by the door, and\n"
+      "takes them back before the lamps are lit in the evening.\n\n";
+  std::string text;
+  int chapter = 1;
+  for (const char* title : {"Getting the Keys", "Returning the Keys", "Lost Keys",
+                            "Spare Keys", "Keys of the Cellar"})
+    text += std::to_string(chapter++) + ". " + title + "\n\n" + paragraph;
+  text += "Appendix A. Codes\n\n"
+          "A.1 Key Codes\n\n"
+          "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\n"  // the box's top edge
+          "    CODE\n"
+          "\t1\tshelf\n"
+          "\t2\tdrawer\n"
+          "\xE2\x94\x94\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\n"  // the box's bottom edge
+          "A.2 Lock Codes\n\n"
+          "The keeper writes each lock's code in the ledger, beside the shelf\n"
+          "A.3 Codes of the Cellar are kept apart.\n";
+  return text;
+}
+
+// The bottom edge of a box sets the lettered label under it apart as a blank line would; a
+// label directly under a line of text is no heading.
+TEST(HeadingDetectionWindow, ALetteredLabelUnderABoxEdgeIsAHeading) {
+  const WindowCase cases[] = {
+      {AppendixUnderABox(), 40, "40 102 AppendixUnderMarks . Heading 0 - o2 - - A.2 Lock Codes",
+       "proposed by AppendixHeading: AppendixUnderMarks (type 102)\n"
+       "proposed by AppendixHeading: - (layout 0)\n"
+       "winner: AppendixUnderMarks (type 102)"},
+      {AppendixUnderABox(), 43,
+       "43 0 None . None 0 - - - A.3 Codes of the Cellar are kept apart.", ""},
+  };
+  ExpectDumpLines(cases);
+}
