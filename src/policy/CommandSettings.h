@@ -1,5 +1,6 @@
 #pragma once
 
+#include "policy/ConfigFileCheck.h"
 #include "text/TextString.h"
 
 // The values of the command-line qualifiers of one command text; the policy sets take them
@@ -73,4 +74,7 @@ struct CommandSettings {
   TextString contentsOutputExtension;
   // The folder of the policy file read last.
   TextString policyFolder;
+  // The file among those the policy file read last includes that belongs to another user,
+  // whose owner the files its policies name must be readable by.
+  SettingsNamer settingsNamer;
 };

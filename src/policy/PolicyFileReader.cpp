@@ -781,6 +781,20 @@ static void AsFolder(const TextString& text, TextString& folder) {
   if (!folder.IsEmpty() && last != '/' && last != '\\') folder.AppendChar('/');
 }
 
+const SettingsNamer& FileControl::GetSettingsNamer() const {
+  return context_ != nullptr ? context_->Commands.settingsNamer : settingsNamer_;
+}
+
+void FileControl::NoteSettingsNamer(const TextFile& file) {
+  const std::uint32_t owner = file.GetTopOwner();
+  if (file.GetTopFileName() != nullptr && owner != RunningUser()) {
+    settingsNamer_.foreign = true;
+    settingsNamer_.owner = owner;
+    settingsNamer_.file.Assign(file.GetTopFileName());
+  }
+  if (context_ != nullptr) context_->Commands.settingsNamer = settingsNamer_;
+}
+
 int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int loadConfigFiles,
                                 int* notWhole) {
   PolicyContext* ctx = context_;
@@ -794,6 +808,10 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
   TextString folder;
   if (file.GetTopFileName() != nullptr) ExtractFolder(file.GetTopFileName(), folder);
   if (ctx != nullptr) ctx->Commands.policyFolder = folder;
+  // The files the policies name are read as the first file of another user among those read
+  // would read them (SettingsNamer).
+  settingsNamer_ = SettingsNamer();
+  NoteSettingsNamer(file);
 
   // The statement reader takes its input rules from a policy set; a fresh one keeps the
   // rules of this set (being filled) out of the reading.
@@ -820,6 +838,7 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
                                      : file.ReadStatementWith(statement, rules, state);
     if (!read) break;
     trail.CountStatement(file);
+    if (!settingsNamer_.foreign) NoteSettingsNamer(file);
     line.Assign(statement);
     CollapseBlanksOutsideQuotes(line);
     line.Trim();
