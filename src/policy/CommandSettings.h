@@ -74,7 +74,7 @@ struct CommandSettings {
   TextString contentsOutputExtension;
   // The folder of the policy file read last.
   TextString policyFolder;
-  // The file among those the policy file read last includes that belongs to another user,
-  // whose owner the files its policies name must be readable by.
+  // The first file of another user among the policy file read last and the files it includes
+  // or switches to: the files its policies name are read only when that user could read them.
   SettingsNamer settingsNamer;
 };
