@@ -45,7 +45,7 @@ inline constexpr std::uint64_t kMaxConfigFileBytes = std::uint64_t{16} << 20;
                                      ConfigFileCheck& check);
 
 // The policy file that names the files of settings a policy set reads (link dictionary,
-// definitions, text commands, styles): when it belongs to another user than the one running,
+// definitions, text commands, styles, fragments): when it belongs to another user than the one running,
 // a file it names is read only when that user could read it, as a text's include is.
 struct SettingsNamer {
   bool foreign = false;     // the file belongs to another user than the one running

@@ -285,7 +285,7 @@ class FileControl {
   // whole Context: pGetContext gives it where Context is a complete type.
   PolicyContext* pGetPolicyContext() const { return context_; }
   // The policy file whose policies name the files of settings this set reads (link
-  // dictionary, definitions, text commands, styles): the one the run read last
+  // dictionary, definitions, text commands, styles, fragments): the one the run read last
   // (ReadPolicyFile), or, without a run, the one this set read.
   const SettingsNamer& GetSettingsNamer() const;
   template <class C = Context>
