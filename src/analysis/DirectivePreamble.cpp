@@ -1,13 +1,18 @@
 #include "analysis/DirectivePreamble.h"
 
+#include <cerrno>
+#include <cstdint>
+
 #include "engine/Context.h"
 #include "policy/ConfigFileCheck.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyTable.h"
+#include "platform/FileSystem.h"
 #include "text/PathUtils.h"
 #include "text/ProductIdentity.h"
 #include "text/Statement.h"
 #include "text/StatementFile.h"
+#include "text/TextFile.h"
 
 static constexpr int kErrorLevel = 10;
 
@@ -93,12 +98,17 @@ static TextString AsFolder(const TextString& folder) {
 }
 
 // Opens name on reader, found in "Input directory" or else in the include search folder; an
-// include of the file on top of reader as a text's INCLUDE is (TextFile::OpenIncludeForRead).
+// include of the file on top of reader as a text's INCLUDE is (TextFile::OpenIncludeForRead),
+// and otherwise as a file the policies name (the fragments file): read whole, at most as much
+// as a file of settings, never a file of the system, and for a policy file of another user
+// only a file that user could read (FileControl::GetSettingsNamer).
 static bool OpenInFolders(FileControl& fc, StatementFile& reader, const TextString& name,
                           bool include) {
-  const auto open = [&reader, include](const TextString& resolved) {
+  const SettingsNamer& namer = fc.GetSettingsNamer();
+  const std::uint32_t owner = namer.foreign ? namer.owner : RunningUser();
+  const auto open = [&reader, include, owner](const TextString& resolved) {
     return include ? reader.OpenIncludeForRead(resolved.GetText(), kMaxConfigFileBytes)
-                   : reader.OpenForRead(resolved.GetText(), 0);
+                   : reader.OpenNamedForRead(resolved.GetText(), owner, kMaxConfigFileBytes);
   };
   TextString resolved;
   ResolveRelativePath(AsFolder(fc.GetText(PolicyId::InputDirectory)), name, resolved);
@@ -160,6 +170,17 @@ void ProcessIncludeFiles(FileControl& fc, StatementFile& reader) {
   if (!OpenInFolders(fc, fragments, fileName, false)) {
     TextString message("ERROR: Can't find file ");
     message.Append(fileName);
+    // A file that is there but may not be read says why.
+    const int error = fragments.GetOpenError();
+    if (error < 0 || error == EFBIG) {
+      message.Append(" - ");
+      if (error == kRefusedNotReadableByOwner && !fc.GetSettingsNamer().file.IsEmpty())
+        message.Append(NotReadableByOwnerOf(fc.GetSettingsNamer().file.GetText()).c_str());
+      else if (error == EFBIG)
+        message.Append(ConfigFileProblem(ConfigFileCheck::kTooLarge));
+      else
+        message.Append(DescribeFileError(error).c_str());
+    }
     fc.ReportMessage(message.GetText(), kErrorLevel);
     return;
   }

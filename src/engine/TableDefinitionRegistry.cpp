@@ -203,10 +203,10 @@ int TableDefinitionRegistry::ReadDefinitionsFile(FileControl& control, const Tex
                                                  int reportRepeats, TextString& result) {
   TextFile file;
   ConfigFileCheck check = ConfigFileCheck::kReadable;
-  if (!OpenConfigFile(file, fileName, check)) {
+  if (!OpenNamedConfigFile(file, fileName, control.GetSettingsNamer(), check)) {
     TextString message("ERROR: Failed to open definitions file ");
     message.Append(fileName);
-    AppendConfigFileRefusal(check, message);
+    AppendConfigFileRefusal(check, control.GetSettingsNamer(), message);
     control.ReportMessage(message.GetText(), 10);
     result = message;
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "policy/ConfigFileCheck.h"
 #include "text/TextString.h"
 
 // The values of the command-line qualifiers of one command text; the policy sets take them
@@ -73,4 +74,7 @@ struct CommandSettings {
   TextString contentsOutputExtension;
   // The folder of the policy file read last.
   TextString policyFolder;
+  // The first file of another user among the policy file read last and the files it includes
+  // or switches to: the files its policies name are read only when that user could read them.
+  SettingsNamer settingsNamer;
 };

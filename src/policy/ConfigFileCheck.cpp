@@ -47,6 +47,19 @@ bool OpenConfigFile(TextFile& file, const TextString& name, ConfigFileCheck& che
   return false;
 }
 
+bool OpenNamedConfigFile(TextFile& file, const TextString& name, const SettingsNamer& namer,
+                         ConfigFileCheck& check) {
+  check = CheckConfigFile(name);
+  if (check != ConfigFileCheck::kReadable)
+    return false;
+  file.SetReadLimit(kMaxConfigFileBytes);
+  const std::uint32_t owner = namer.foreign ? namer.owner : RunningUser();
+  if (file.OpenNamedForRead(name.GetText(), owner, kMaxConfigFileBytes))
+    return true;
+  check = CheckOfOpenError(file.GetOpenError());
+  return false;
+}
+
 bool OpenConfigInclude(TextFile& file, const TextString& name, bool replaceTop,
                        ConfigFileCheck& check) {
   check = CheckConfigFile(name);
@@ -79,4 +92,14 @@ void AppendConfigFileRefusal(ConfigFileCheck check, TextString& message) {
     return;
   message.Append(" - ");
   message.Append(ConfigFileProblem(check));
+}
+
+void AppendConfigFileRefusal(ConfigFileCheck check, const SettingsNamer& namer,
+                             TextString& message) {
+  if (check != ConfigFileCheck::kNotReadableByOwner || namer.file.IsEmpty()) {
+    AppendConfigFileRefusal(check, message);
+    return;
+  }
+  message.Append(" - ");
+  message.Append(NotReadableByOwnerOf(namer.file.GetText()).c_str());
 }

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
+#include "text/TextString.h"
+
 class TextFile;
-class TextString;
 
 // The check made before a file of settings is opened: a policy file, a policy file it
 // includes or switches to, and the files that policies name (link dictionary, styles,
@@ -43,6 +44,21 @@ inline constexpr std::uint64_t kMaxConfigFileBytes = std::uint64_t{16} << 20;
 [[nodiscard]] bool OpenConfigInclude(TextFile& file, const TextString& name, bool replaceTop,
                                      ConfigFileCheck& check);
 
+// The policy file that names the files of settings a policy set reads (link dictionary,
+// definitions, text commands, styles, fragments): when it belongs to another user than the one running,
+// a file it names is read only when that user could read it, as a text's include is.
+struct SettingsNamer {
+  bool foreign = false;     // the file belongs to another user than the one running
+  std::uint32_t owner = 0;  // that user, when foreign
+  TextString file;          // the policy file's name, for the reason of a refusal
+};
+
+// OpenConfigFile for a file that a policy of namer's file names: besides, no file of the
+// system (kSystemFile), and, when namer is foreign, only a file its owner could read
+// (kNotReadableByOwner).
+[[nodiscard]] bool OpenNamedConfigFile(TextFile& file, const TextString& name,
+                                       const SettingsNamer& namer, ConfigFileCheck& check);
+
 // The file is there but no file of settings: it is reported as such, never opened.
 [[nodiscard]] inline bool IsRefused(ConfigFileCheck check) {
   return check != ConfigFileCheck::kReadable && check != ConfigFileCheck::kMissing;
@@ -57,3 +73,7 @@ inline constexpr std::uint64_t kMaxConfigFileBytes = std::uint64_t{16} << 20;
 // refuses (kNotRegular, kTooLarge); nothing for the others, so that a file that is missing or
 // cannot be opened keeps its message as it was.
 void AppendConfigFileRefusal(ConfigFileCheck check, TextString& message);
+// The same for a file namer's file names: kNotReadableByOwner names namer's file
+// (NotReadableByOwnerOf).
+void AppendConfigFileRefusal(ConfigFileCheck check, const SettingsNamer& namer,
+                             TextString& message);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "policy/ConfigFileCheck.h"
 #include "policy/ConversionOptions.h"
 #include "policy/CorePolicy.h"
 #include "policy/DocumentReading.h"
@@ -25,6 +26,7 @@ class LinkDictionary;
 class PreForm;
 class Statement;
 class StatementFile;
+class TextFile;
 struct StatementReadRules;
 class TableAnalysisPolicies;
 class TableDataDefinition;
@@ -282,6 +284,10 @@ class FileControl {
   // The run this set belongs to (not owned), or null. Above the policy layer the run is the
   // whole Context: pGetContext gives it where Context is a complete type.
   PolicyContext* pGetPolicyContext() const { return context_; }
+  // The policy file whose policies name the files of settings this set reads (link
+  // dictionary, definitions, text commands, styles, fragments): the one the run read last
+  // (ReadPolicyFile), or, without a run, the one this set read.
+  const SettingsNamer& GetSettingsNamer() const;
   template <class C = Context>
   C* pGetContext() const { return static_cast<C*>(context_); }
   const TextString& GetVersionText() const { return versionText_; }
@@ -599,6 +605,10 @@ class FileControl {
 
   ErrorHandler errorHandler_;
   std::unique_ptr<LinkDictionary> linkDictionary_;
+  SettingsNamer settingsNamer_;
+  // Takes the file on top of file as settingsNamer_ when it belongs to another user than the
+  // one running; settingsNamer_ goes to the run (GetSettingsNamer) either way.
+  void NoteSettingsNamer(const TextFile& file);
   TaggedHeading taggedHeading_;
   TextCommandSet textCommands_;
   std::unique_ptr<TableAnalysisPolicies> defaultTablePolicies_;

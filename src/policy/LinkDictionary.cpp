@@ -147,11 +147,11 @@ static bool IsSectionLine(const TextString& line) {
 int LinkDictionary::LoadFile(FileControl& fc, const TextString& fileName, TextString* errorText) {
   TextFile file;
   ConfigFileCheck check = ConfigFileCheck::kReadable;
-  if (!OpenConfigFile(file, fileName, check)) {
+  if (!OpenNamedConfigFile(file, fileName, fc.GetSettingsNamer(), check)) {
     TextString& message = fc.GetMessageText();
     message.Assign("** Failed to open Link Dictionary file ");
     message.Append(fileName);
-    AppendConfigFileRefusal(check, message);
+    AppendConfigFileRefusal(check, fc.GetSettingsNamer(), message);
     message.Append(" ***");
     if (errorText != nullptr)
       errorText->Assign(message);

@@ -872,6 +872,20 @@ static void ReportIgnoredLine(FileControl& fc, const TextString& line, const Tex
   }
 }
 
+const SettingsNamer& FileControl::GetSettingsNamer() const {
+  return context_ != nullptr ? context_->Commands.settingsNamer : settingsNamer_;
+}
+
+void FileControl::NoteSettingsNamer(const TextFile& file) {
+  const std::uint32_t owner = file.GetTopOwner();
+  if (file.GetTopFileName() != nullptr && owner != RunningUser()) {
+    settingsNamer_.foreign = true;
+    settingsNamer_.owner = owner;
+    settingsNamer_.file.Assign(file.GetTopFileName());
+  }
+  if (context_ != nullptr) context_->Commands.settingsNamer = settingsNamer_;
+}
+
 int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int loadConfigFiles,
                                 int* notWhole) {
   PolicyContext* ctx = context_;
@@ -885,6 +899,10 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
   TextString folder;
   if (file.GetTopFileName() != nullptr) ExtractFolder(file.GetTopFileName(), folder);
   if (ctx != nullptr) ctx->Commands.policyFolder = folder;
+  // The files the policies name are read as the first file of another user among those read
+  // would read them (SettingsNamer).
+  settingsNamer_ = SettingsNamer();
+  NoteSettingsNamer(file);
 
   // The statement reader takes its input rules from a policy set; a fresh one keeps the
   // rules of this set (being filled) out of the reading.
@@ -911,6 +929,7 @@ int FileControl::ReadPolicyFile(StatementFile& file, TextString* errorText, int 
                                      : file.ReadStatementWith(statement, rules, state);
     if (!read) break;
     trail.CountStatement(file);
+    if (!settingsNamer_.foreign) NoteSettingsNamer(file);
     line.Assign(statement);
     CollapseBlanksOutsideQuotes(line);
     line.Trim();

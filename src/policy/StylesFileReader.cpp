@@ -101,11 +101,11 @@ bool ReadFontDefinition(const StylesFileLine& line, const TextString& value, Fon
 }
 
 // Opens the styles file, resolved against folder; out receives the name tried and check what
-// OpenConfigFile found it to be.
-bool OpenStylesFile(const TextString& folder, const TextString& name, TextFile& file,
-                    TextString& out, ConfigFileCheck& check) {
+// OpenNamedConfigFile found it to be.
+bool OpenStylesFile(const TextString& folder, const TextString& name, const SettingsNamer& namer,
+                    TextFile& file, TextString& out, ConfigFileCheck& check) {
   ResolveRelativePath(folder, name, out);
-  return OpenConfigFile(file, out, check);
+  return OpenNamedConfigFile(file, out, namer, check);
 }
 
 // The next line of the file, the pieces of an over-long line joined again.
@@ -126,18 +126,20 @@ void StyleSheet::ReadStylesFile(FileControl& fc) {
   TextFile file;
   TextString path;
   ConfigFileCheck check = ConfigFileCheck::kReadable;
-  bool opened = OpenStylesFile(fc.GetText(PolicyId::InputDirectory), name, file, path, check);
+  const SettingsNamer& namer = fc.GetSettingsNamer();
+  bool opened =
+      OpenStylesFile(fc.GetText(PolicyId::InputDirectory), name, namer, file, path, check);
   const PolicyContext* ctx = fc.pGetPolicyContext();
   // The second place to look is the folder of the policy file read last; a file that is there
   // but refused (a device, a pipe) is reported as it is, not looked for elsewhere.
   if (!opened && !IsRefused(check) && ctx != nullptr && !ctx->Commands.policyFolder.IsEmpty())
-    opened = OpenStylesFile(ctx->Commands.policyFolder, name, file, path, check);
+    opened = OpenStylesFile(ctx->Commands.policyFolder, name, namer, file, path, check);
   if (!opened) {
     if (path.EqualsText(unopenedStylesFile_, 1, 0)) return;
     unopenedStylesFile_ = path;
     TextString message("** Failed to open styles file ");
     message.Append(path);
-    AppendConfigFileRefusal(check, message);
+    AppendConfigFileRefusal(check, namer, message);
     message.Append(" ***");
     fc.ReportMessage(message.GetText(), 10);
     return;

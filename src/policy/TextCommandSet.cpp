@@ -388,10 +388,10 @@ bool TextCommandSet::LoadFile(FileControl& fc, const TextString& fileName, TextS
   if (IsNoFileName(fileName)) return true;
   StatementFile file;
   ConfigFileCheck check = ConfigFileCheck::kReadable;
-  if (!OpenConfigFile(file, fileName, check)) {
+  if (!OpenNamedConfigFile(file, fileName, fc.GetSettingsNamer(), check)) {
     errorOut.Assign("** Failed to open text Command file ");
     errorOut.Append(fileName);
-    AppendConfigFileRefusal(check, errorOut);
+    AppendConfigFileRefusal(check, fc.GetSettingsNamer(), errorOut);
     errorOut.Append(" ***");
     fc.ReportMessage(errorOut.GetText(), 10);
     return false;

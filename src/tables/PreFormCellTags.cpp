@@ -103,8 +103,10 @@ enum class TagFate : int { MoveOn, Remove, Replace, Execute, Unhandled };
 // The rule of a cell's LINERULE: a right tab at stop twips, struck through.
 static void MakeCellLineRule(FileControl& fc, const TextString& arguments, TextString& out) {
   int stop = 0;
+  // Points to twips, within the widest tab position RTF readers accept (22 inches), as the
+  // LINERULE of a line: a number near the int limits would overflow.
   if (ReadTagNumber(arguments, 1, stop))
-    stop *= 20;
+    stop = static_cast<int>(std::clamp(static_cast<long long>(stop) * 20, 0LL, 31680LL));
   else
     stop = fc.GetInt(PolicyId::UseLandscapeMode) != 0 ? 15704 : 8280;
   out.Assign("{\\pard\\plain \\s1\\tqr\\intbl\\tx");

@@ -1,5 +1,6 @@
 #include "tags/DirectivePreprocessor.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -326,6 +327,49 @@ static const AttributeRow* FindAttributeRow(Directive d) {
 
 static bool IsNoneValue(const TextString& value) { return value.Compare("(none)", 0, 0); }
 
+// The numbers a table directive's value may give its table policy: those a policy line may
+// give it (TablePolicyRow::range).
+static IntRange NumberRange(Directive d) {
+  TablePolicyId id = TablePolicyId::BorderSize;
+  switch (d) {
+    case D::TableBorder: id = TablePolicyId::BorderSize; break;
+    case D::TableHeaderRows: id = TablePolicyId::HeaderRows; break;
+    case D::TableHeaderCols: id = TablePolicyId::HeaderCols; break;
+    case D::TableCellpadding: id = TablePolicyId::CellPadding; break;
+    case D::TableCellspacing: id = TablePolicyId::CellSpacing; break;
+    case D::TableMinColumnSeparation: id = TablePolicyId::MinimumColumnSeparation; break;
+    default: return {INT_MIN, INT_MAX};
+  }
+  return TablePolicyRows()[static_cast<std::size_t>(id)].range;
+}
+
+// A value of an optional sign and digits alone, blanks around it: a number, however large.
+static bool IsWholeNumberText(const TextString& value) {
+  TextString text(value);
+  text.Trim();
+  int at = text.CharAt(0) == '+' || text.CharAt(0) == '-' ? 1 : 0;
+  if (at >= text.GetLength()) return false;
+  for (; at < text.GetLength(); ++at)
+    if (text.CharAt(at) < '0' || text.CharAt(at) > '9') return false;
+  return true;
+}
+
+// "TAG ERROR: Value <value> is outside allowed range (<min>:<max>) for <directive>".
+static TextString OutOfRangeTagMessage(const TextString& value, IntRange range,
+                                       const TextString& directive) {
+  TextString text(value);
+  text.Trim();
+  TextString message("TAG ERROR: Value ");
+  message.Append(text);
+  message.Append(" is outside allowed range (");
+  message.Append(TextString(range.minimum));
+  message.AppendChar(':');
+  message.Append(TextString(range.maximum));
+  message.Append(") for ");
+  message.Append(directive);
+  return message;
+}
+
 // Where a definition read now was made: the current tracker's position, unset without one.
 static TextPosition DefinitionPosition(Context& ctx) {
   const Tracker* tracker = ctx.pGetTracker();
@@ -375,7 +419,7 @@ static void ReportOnLine(FileControl& fc, PreHTML& line, const char* text, int l
 }
 
 static void ApplyAttribute(FileControl& fc, PreHTML& line, const AttributeRow& row,
-                           TextString& value) {
+                           const TextString& directive, TextString& value) {
   const bool none = row.noneValue != nullptr && IsNoneValue(value);
   if (none)
     value.Assign(row.noneValue);
@@ -392,9 +436,20 @@ static void ApplyAttribute(FileControl& fc, PreHTML& line, const AttributeRow& r
       return;
     }
     case K::Number: {
+      // A number the table policy does not take (the widths and counts that follow from it
+      // would overflow) is refused as a policy line's is; another value changes nothing.
+      const IntRange range = NumberRange(row.directive);
       int number = 0;
-      if (value.ParseNumber('1', &number))
-        (void)(fc.*row.number)(number);
+      if (!value.ParseNumber('1', &number)) {
+        if (IsWholeNumberText(value))
+          ReportOnLine(fc, line, OutOfRangeTagMessage(value, range, directive).GetText(), 10);
+        return;
+      }
+      if (number < range.minimum || number > range.maximum) {
+        ReportOnLine(fc, line, OutOfRangeTagMessage(value, range, directive).GetText(), 10);
+        return;
+      }
+      (void)(fc.*row.number)(number);
       return;
     }
     case K::Flag:
@@ -520,7 +575,7 @@ int ApplyDirective(FileControl& fc, Context& ctx, PreHTML& line, Directive d,
   if (const AttributeRow* attribute = FindAttributeRow(d); attribute != nullptr) {
     TextString value;
     GetDirectiveValue(fc, text, directive, value);
-    ApplyAttribute(fc, line, *attribute, value);
+    ApplyAttribute(fc, line, *attribute, directive, value);
     return kDirectiveConsumed;
   }
   const DirectiveRow* row = FindDirectiveRow(d);

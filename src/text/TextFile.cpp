@@ -338,18 +338,28 @@ bool TextFile::OpenForRead(const char* name, int binary) {
   return OpenStacked(name, ReadingRules(), readLimit_);
 }
 
-ReadingRules TextFile::IncludeRules() const {
+ReadingRules TextFile::NamedFileRules(std::uint32_t owner) {
   ReadingRules rules;
   rules.refuseSystemFiles = true;
-  if (!inputBuffers_.empty() && inputBuffers_.back().owner != RunningUser()) {
+  if (owner != RunningUser()) {
     rules.onlyWhatUserMayRead = true;
-    rules.user = inputBuffers_.back().owner;
+    rules.user = owner;
   }
   return rules;
 }
 
+ReadingRules TextFile::IncludeRules() const { return NamedFileRules(GetTopOwner()); }
+
+std::uint32_t TextFile::GetTopOwner() const {
+  return inputBuffers_.empty() ? RunningUser() : inputBuffers_.back().owner;
+}
+
 bool TextFile::OpenIncludeForRead(const char* name, std::uint64_t limit) {
   return OpenStacked(name, IncludeRules(), limit);
+}
+
+bool TextFile::OpenNamedForRead(const char* name, std::uint32_t owner, std::uint64_t limit) {
+  return OpenStacked(name, NamedFileRules(owner), limit);
 }
 
 bool TextFile::OpenStacked(const char* name, const ReadingRules& rules, std::uint64_t limit,

@@ -164,6 +164,9 @@ class TextFile {
   // file that user could reach and read (kRefusedNotReadableByOwner): a text someone else
   // wrote takes into its output nothing its writer could not read.
   [[nodiscard]] bool OpenIncludeForRead(const char* name, std::uint64_t limit);
+  // Pushes the named file for reading as what a file of owner's names (a file a policy
+  // names): the checks of OpenIncludeForRead, with owner in place of the top file's owner.
+  [[nodiscard]] bool OpenNamedForRead(const char* name, std::uint32_t owner, std::uint64_t limit);
   // Files opened for reading from now on are read whole at their open, at most limit bytes
   // and one more, and refused (EFBIG) when they hold more than limit, whatever size they
   // report (a file of the system under /proc reports none and may never end); 0 reads every
@@ -211,6 +214,8 @@ class TextFile {
   std::FILE* GetTopHandle() const { return handles_.empty() ? nullptr : handles_.back(); }
   // Name of the file on top of the stack, null when none.
   const char* GetTopFileName() const;
+  // The user the file on top of the stack belongs to; the running user when none is open.
+  std::uint32_t GetTopOwner() const;
   int GetLinesRead() const { return linesRead_; }
   bool IsUtf16LE() const { return utf16LE_ != 0; }
   bool IsUtf16BE() const { return utf16BE_ != 0; }
@@ -301,6 +306,8 @@ class TextFile {
                    bool replaceTop = false);
   // What an include of the top file may read (OpenIncludeForRead).
   ReadingRules IncludeRules() const;
+  // What a file that a file of owner's names may read (OpenNamedForRead).
+  static ReadingRules NamedFileRules(std::uint32_t owner);
   // Closes the file below the top one and takes it off the stack.
   void DropBelowTop();
   // Reads the rest of the open top file into its buffer; false (EFBIG) beyond limit.

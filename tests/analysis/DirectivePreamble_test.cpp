@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/Context.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyTable.h"
@@ -141,6 +144,45 @@ TEST(ProcessIncludeFiles, LooksInTheSearchFolderAndReportsAMissingFile) {
   ProcessIncludeFiles(missing.fc, missing.reader);
   EXPECT_TRUE(missing.Queued().empty());
   EXPECT_EQ(missing.messages, Lines{"ERROR: Can't find file no-such-fragments.txt"});
+}
+
+// The fragments file is a file the policies name: never a file of the system, and, named by a
+// policy file of another user, only a file that user could read (a refusal says why and
+// queues nothing); the running user's own policies read the running user's files. Giving files
+// away takes the rights of root; elsewhere that part is skipped.
+TEST(ProcessIncludeFiles, AFragmentsFileIsReadAsThePolicysOwnerCould) {
+  PreambleRun system(kOutputPlainText);
+  system.fc.Text(PolicyId::FragmentsFile).value = "/proc/self/status";
+  ProcessIncludeFiles(system.fc, system.reader);
+  EXPECT_TRUE(system.Queued().empty());
+  EXPECT_EQ(system.messages, Lines{"ERROR: Can't find file /proc/self/status - it is a file of "
+                                   "the system (/proc, /sys), not a text"});
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only a process that may give a file away reads for another user";
+  TempFolder folder("fragments");
+  const std::string frag = folder.File("frag.txt");
+  WriteBytes(frag, "$_$_DEFINE_TEXT_FRAGMENT T\nt\n$_$_END_BLOCK\n");
+  const struct {
+    mode_t mode;
+    bool foreign;
+    bool read;
+  } kCases[] = {{0600, true, false}, {0644, true, true}, {0600, false, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.mode) + (c.foreign ? " named by another user" : ""));
+    ASSERT_EQ(chmod(frag.c_str(), c.mode), 0);
+    PreambleRun run(kOutputPlainText);
+    run.ctx.Commands.settingsNamer.foreign = c.foreign;
+    run.ctx.Commands.settingsNamer.owner = 65534;
+    run.ctx.Commands.settingsNamer.file = "/home/someone/notes.pol";
+    run.fc.Text(PolicyId::FragmentsFile).value = frag.c_str();
+    ProcessIncludeFiles(run.fc, run.reader);
+    EXPECT_EQ(run.Queued().size(), c.read ? 3u : 0u);
+    if (c.read)
+      EXPECT_TRUE(run.messages.empty());
+    else
+      EXPECT_EQ(run.messages, Lines{"ERROR: Can't find file " + frag +
+                                    " - not readable by the owner of notes.pol"});
+  }
 }
 
 }  // namespace

@@ -1172,8 +1172,9 @@ TEST(Kvlcons, FilesNamedByAPolicyMustBeOrdinaryFiles) {
       {"/dev/urandom", " - not a regular file"},
       {pipe, " - not a regular file"},
       {huge, " - larger than 16 MB"},
-      // A file of the system that reports no size and holds far more.
-      {"/proc/self/pagemap", " - larger than 16 MB"},
+      // A file of the system that reports no size and holds far more: refused as what it is,
+      // before a byte is read.
+      {"/proc/self/pagemap", " - a file of the system (/proc, /sys)"},
   };
   const std::string policy = dir.File("named.pol");
   for (const auto& [key, message] : kKeys) {

@@ -887,6 +887,80 @@ TEST_F(PolicyReaderTest, AFileTheIncludersOwnerCouldNotReadIsRefused) {
   }
 }
 
+// The files a policy file names (link dictionary, definitions, text commands, styles) are
+// read as its includes are: named by a policy file that another user wrote, a file that user
+// could not read is refused with the reason, naming the policy file, and one that user may
+// read is read; the running user's own policy file reads the running user's files. Also when
+// the naming lines stand in an include of the running user's policy file that the other user
+// wrote. Giving files away takes the
+// rights of root; elsewhere the test is skipped.
+TEST_F(PolicyReaderTest, AFileThePolicysOwnerCouldNotReadIsNotReadForIt) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only a process that may give a file away makes a policy file of another user";
+  constexpr uid_t kWriter = 65534;
+  TempFolder folder("polnamed");
+  const struct {
+    const char* key;
+    const char* name;
+    const char* content;
+    const char* failure;  // what a refusal says before the file's name
+    const char* end;      // and after the reason
+  } kFiles[] = {
+      {"Link Dictionary file", "links.txt",
+       "Link definition: \"home\" = \"Home page\" + \"http://example.org/\"\n",
+       "** Failed to open Link Dictionary file ", " ***"},
+      {"Definitions file", "definitions.txt", "! no definitions\n",
+       "ERROR: Failed to open definitions file ", ""},
+      {"Text command file", "commands.txt", "! no commands\n",
+       "** Failed to open text Command file ", " ***"},
+      {"Style file", "styles.sty", "! no styles\n", "** Failed to open styles file ", " ***"},
+  };
+  for (const bool privateFiles : {true, false}) {
+    for (const uid_t policyOwner : {kWriter, uid_t{0}}) {
+      for (const bool throughInclude : {false, true}) {
+        SCOPED_TRACE(std::string(privateFiles ? "files of mode 0600" : "files of mode 0644") +
+                     ", policy of user " + std::to_string(policyOwner) +
+                     (throughInclude ? ", named in an include" : ""));
+        std::string lines;
+        for (const auto& f : kFiles) {
+          WriteBytes(folder.File(f.name), f.content);
+          ASSERT_EQ(chmod(folder.File(f.name).c_str(), privateFiles ? 0600 : 0644), 0);
+          lines += std::string(f.key) + ": " + folder.File(f.name) + "\n";
+        }
+        const std::string notes = folder.File("notes.pol");
+        const std::string named = folder.File("named.pol");
+        WriteBytes(named, lines);
+        WriteBytes(notes, throughInclude ? "include file: named.pol\n" : lines);
+        // Through an include, the running user's policy file includes the other's.
+        ASSERT_EQ(chown(notes.c_str(), throughInclude ? 0 : policyOwner, 0), 0);
+        ASSERT_EQ(chown(named.c_str(), policyOwner, 0), 0);
+        messages.clear();
+        fc.ResetPolicies(0);
+        fc.FreeOwnedObjects();
+        ctx.Styles.Clear();
+        ctx.Styles.ForgetUnopenedStylesFile();
+        StatementFile file;
+        ASSERT_TRUE(file.OpenForRead(notes.c_str(), 0));
+        TextString error;
+        (void)fc.ReadPolicyFile(file, &error, 1);
+        file.CloseAll();
+        const bool refused = privateFiles && policyOwner == kWriter;
+        const std::string namer = throughInclude ? "named.pol" : "notes.pol";
+        for (const auto& f : kFiles) {
+          SCOPED_TRACE(f.key);
+          const std::string refusal = std::string(f.failure) + folder.File(f.name) +
+                                      " - not readable by the owner of " + namer + f.end;
+          EXPECT_EQ(Saw(refusal), refused) << AllMessages();
+          EXPECT_EQ(AllMessages().find("Failed to open") != std::string::npos, refused)
+              << AllMessages();
+        }
+        ASSERT_NE(fc.pGetLinkDictionary(), nullptr);
+        EXPECT_EQ(fc.pGetLinkDictionary()->GetCount() > 0, !refused);
+      }
+    }
+  }
+}
+
 TEST_F(PolicyReaderTest, IncludedAndSwitchedFilesAreRead) {
   EXPECT_EQ(Read(Fixture("include-parent.pol")), 0) << AllMessages();
   EXPECT_EQ(fc.GetInt(PolicyId::KeepItSimple), 1);  // from sub/included.pol

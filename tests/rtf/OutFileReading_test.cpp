@@ -324,6 +324,55 @@ TEST_F(StatementReader, TableAttributesSetTheNewestTablePolicies) {
   EXPECT_EQ(CountMessages("TAG ERROR: Invalid value - \"X"), 1);
 }
 
+// A number a table directive gives its table policy takes the range a policy line has for it:
+// at both ends it is taken; one past either end, at the int limits or beyond them, it is
+// refused with the directive, the value and the range, and the policy keeps its value (no
+// width or count that overflows further on).
+TEST_F(StatementReader, TableNumbersOutsideTheirPolicysRangeAreRefused) {
+  const struct {
+    const char* directive;
+    TablePolicyId id;
+  } kDirectives[] = {
+      {"TABLE_BORDER", TablePolicyId::BorderSize},
+      {"TABLE_HEADER_ROWS", TablePolicyId::HeaderRows},
+      {"TABLE_HEADER_COLS", TablePolicyId::HeaderCols},
+      {"TABLE_CELLPADDING", TablePolicyId::CellPadding},
+      {"TABLE_CELLSPACING", TablePolicyId::CellSpacing},
+      {"TABLE_MIN_COLUMN_SEPARATION", TablePolicyId::MinimumColumnSeparation},
+  };
+  for (const auto& d : kDirectives) {
+    const IntRange range = TablePolicyRows()[static_cast<std::size_t>(d.id)].range;
+    const struct {
+      std::string value;
+      bool taken;
+    } kValues[] = {
+        {std::to_string(range.minimum), true},
+        {std::to_string(range.maximum), true},
+        {std::to_string(static_cast<long long>(range.minimum) - 1), false},
+        {std::to_string(static_cast<long long>(range.maximum) + 1), false},
+        {"2147483647", false},
+        {"-2147483648", false},
+        {"99999999999", false},
+    };
+    for (const auto& v : kValues) {
+      SCOPED_TRACE(std::string(d.directive) + " " + v.value);
+      s.messages.clear();
+      (void)ReadText(std::string("$_$_BEGIN_TABLE\n$_$_") + d.directive + " " + v.value +
+                     "\n$_$_END_TABLE\n");
+      ASSERT_GE(s.fc.NumTabPolicy(), 1);
+      const int value = s.fc.GetNewTabPolicy()->Int(d.id).value;
+      if (v.taken)
+        EXPECT_EQ(std::to_string(value), v.value);
+      else
+        EXPECT_EQ(value, s.fc.GetDefaultTabPolicy()->Int(d.id).value);
+      const std::string refusal = "TAG ERROR: Value " + v.value + " is outside allowed range (" +
+                                  std::to_string(range.minimum) + ":" +
+                                  std::to_string(range.maximum) + ") for $_$_" + d.directive;
+      EXPECT_EQ(CountMessages(refusal), v.taken ? 0 : 1);
+    }
+  }
+}
+
 TEST_F(StatementReader, ChangePolicyIsCheckedThenAppliedOrHandedOn) {
   EXPECT_EQ(ReadText("$_$_CHANGE_POLICY Look for bullets: no\n"
                      "$_$_CHANGE_POLICY No such policy: 3\n"

@@ -466,6 +466,12 @@ TEST(TableWriterCellTags, EachKeywordChangesTextOrCell) {
       {2, "[[LINERULE]]", "{\\pard\\plain \\s1\\tqr\\intbl\\tx8280\\line {\\strike\\tab}\\par}", ""},
       {2, "[[LINERULE 100]]", "{\\pard\\plain \\s1\\tqr\\intbl\\tx2000\\line {\\strike\\tab}\\par}",
        ""},
+      // A stop in points beyond the widest tab (22 inches) or below 0 stands at that end; at
+      // the int limits too, where the twips would overflow.
+      {2, "[[LINERULE 2147483647]]",
+       "{\\pard\\plain \\s1\\tqr\\intbl\\tx31680\\line {\\strike\\tab}\\par}", ""},
+      {2, "[[LINERULE -2147483648]]",
+       "{\\pard\\plain \\s1\\tqr\\intbl\\tx0\\line {\\strike\\tab}\\par}", ""},
       // Text between the delimiters that is no tag is the cell's own text (reported apart).
       {2, "[[NOSUCHTAG]]x", "[[NOSUCHTAG]]x", ""},
       {2, "[[RFC 3310]]", "[[RFC 3310]]", ""},
