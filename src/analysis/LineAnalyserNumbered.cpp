@@ -235,7 +235,10 @@ static int LetteredLabelDepth(std::string_view label, bool named) {
 static bool IsLineOfMarksAlone(const PreHTML* line) {
   if (line == nullptr) return false;
   const std::string_view text = Trimmed(View(*line));
-  return !text.empty() && EveryCharacter(text, line->Characters(), [](const Character& c) {
+  // Most lines open with a letter or a digit: those are left at their first byte.
+  if (text.empty() || IsAsciiLetterOrDigit(text[0]))
+    return false;
+  return EveryCharacter(text, line->Characters(), [](const Character& c) {
     return c.kind == CharClass::Punctuation || c.kind == CharClass::Space;
   });
 }
