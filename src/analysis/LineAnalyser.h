@@ -30,8 +30,11 @@ class Tracker;
 // helpers its step families share. The set-up, steps 1-16, the last touches and the road are
 // defined in LineAnalysis.cpp; the measure of a line's text (steps 17-22: contents list, change
 // bar, pre-formatted mark, mail header, centring) and the index of mail-header names in
-// LineAnalyserMeasure.cpp; the headings and bullets in LineAnalyserHeadings.cpp, the numbered
-// headings among them in LineAnalyserNumbered.cpp; the document's title and the titles under
+// LineAnalyserMeasure.cpp; the headings and bullets in LineAnalyserHeadings.cpp, the titles in
+// capitals that the lines around them show or withdraw (MarginTitleAbove, MarkedCapitalsAbove,
+// WithdrawCapitalsInRun, with IsShortLine and LineAbove) in CapitalsInContext.cpp, the tests of a
+// title in capitals both share in CapitalsTitles.h, the numbered headings among them in
+// LineAnalyserNumbered.cpp; the document's title and the titles under
 // rules in LineAnalyserTitles.cpp; code and listings in CodeListings.cpp, the scripts, command
 // lines and stack traces of a piece between blank lines in ScriptLines.cpp; paragraphs,
 // definitions, rows and continuations in LineAnalyserParagraphs.cpp; the breaks of items in

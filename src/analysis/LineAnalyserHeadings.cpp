@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "analysis/CapitalsTitles.h"
 #include "analysis/ChapterWords.h"
 #include "analysis/LineShapes.h"
 #include "analysis/WhyNotes.h"
@@ -41,27 +42,6 @@ static bool IsBracketedNote(std::string_view text) {
   const std::size_t kind = kOpen.find(text.front());
   return kind != std::string_view::npos && text.back() == kClose[kind] &&
          text.substr(1, text.size() - 2).find_first_of(kClose) == std::string_view::npos;
-}
-
-// Whether text holds two words of letters or more and none of more than two letters: codes
-// and abbreviations ("O  PR", "DTR TA"), which no title is made of.
-static bool HoldsOnlyCodes(std::string_view text, const CharacterSet& characters) {
-  constexpr int kLongestCode = 2;
-  int words = 0;
-  int run = 0;
-  for (const Character c : CharactersOf(text, characters)) {
-    if (c.IsLetter()) {
-      ++run;
-      continue;
-    }
-    if (run > kLongestCode)
-      return false;
-    words += run > 0 ? 1 : 0;
-    run = 0;
-  }
-  if (run > kLongestCode)
-    return false;
-  return words + (run > 0 ? 1 : 0) >= 2;
 }
 
 // Text without the quotation marks around it, ASCII or typographic ("‘-A’", "`-B'").
@@ -99,11 +79,6 @@ static bool IsLoneLetterOrOption(std::string_view text, const CharacterSet& char
     others += c.kind == CharClass::Digit || (!c.IsAscii() && !c.IsLetter()) ? 1 : 0;
   }
   return letters == 1 && others == 0;
-}
-
-// Whether text opens with the mark of a list item, a dash or a star and a blank ("- PHP:").
-static bool OpensWithItemMark(std::string_view text) {
-  return text.size() > 2 && (text[0] == '-' || text[0] == '*') && text[1] == ' ';
 }
 
 // Whether text opens with an editor's command or key chord: an ex command after a colon
@@ -166,9 +141,6 @@ static bool BeginsListOfCapitals(const PreHTML& line, const PreHTML* next) {
   return next->GetIndent() == line.GetIndent() && next->HasNoLowerCase() &&
          next->HoldsCapital();
 }
-
-// The fewest columns by which a definition is set in under its term.
-inline constexpr int kDefinitionIndent = 3;
 
 static bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
@@ -264,39 +236,6 @@ static bool IsOffTheCapitalsIndent(Context& ctx, const PreHTML& line) {
 bool IsCapitalsTitle(const PreHTML& line) {
   return line.HasNoLowerCase() && line.ContainsNoneOf("/|\\") && line.HoldsCapital() &&
          !line.HasFlag(kFlagUserHtml | kFlagRollOut) && !IsCapitalsButNoHeading(line);
-}
-
-// Whether a title without its help-file marks reads as a title in capitals: no small letter,
-// a letter at least, none of '/', '|' and a backslash, no columns set apart, not codes alone,
-// and no user HTML. The marks set apart at its right made the line laid out: the title is
-// measured without them.
-static bool IsMarkedCapitalsTitle(const PreHTML& line, std::string_view title) {
-  const CharacterSet& characters = line.Characters();
-  return !AnyCharacter(title, characters, [](Character c) { return c.IsLower(); }) &&
-         AnyCharacter(title, characters, [](Character c) { return c.IsUpper(); }) &&
-         title.find_first_of("/|\\<>=") == std::string_view::npos &&
-         title.find(kColumnGap) == std::string_view::npos &&
-         !HoldsOnlyCodes(title, characters) &&
-         !line.HasFlag(kFlagUserHtml);
-}
-
-// Whether the line with text below a title in capitals at the margin is its body: set in
-// further, with small letters (a sentence, not another line of capitals or codes).
-static bool IsBodyBelow(const PreHTML& title, const PreHTML* body) {
-  return body != nullptr && body->GetLineLength() > 0 &&
-         body->GetIndent() >= title.GetIndent() + kDefinitionIndent && !body->HasNoLowerCase();
-}
-
-// A title at the margin (column 0) directly above its body set in further.
-static bool StandsAtMarginOverBody(const PreHTML& title, const PreHTML* body) {
-  return title.GetIndent() == 0 && IsBodyBelow(title, body);
-}
-
-// A title in capitals at the margin over its body ("NAME" over "\tparse_date - ...", "DATA
-// TRANSFER" over "   The data is ..."): the shape in which a manual page, and a document laid
-// out as one, name their sections.
-static bool IsCapitalsTitleAtMargin(const PreHTML& title, const PreHTML* body) {
-  return StandsAtMarginOverBody(title, body) && IsCapitalsTitle(title);
 }
 
 // A label in capitals that ends in a colon, at the margin (column 0), directly above its body
@@ -661,231 +600,6 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::ContentsTitle(const Proposer& propos
 bool LineAnalyser::SetOutOverBlank() const {
   return effective_ != nullptr && effective_ == previous_ &&
          line_.GetIndent() < effectiveRecord_.Indent() && IsBlankOrMissing(next_);
-}
-
-// A title in capitals at the margin, set apart by blank lines, with the text of its section set
-// in further below the blank line ("DATA TRANSFER" over "   The data is ..."): the document
-// lays its sections out so, and the title is a heading even where the calculation turned
-// headings in capitals off (the user's own "no" holds). The body shows it, so the body line
-// proposes the title two lines above it as a heading, counted with the headings in capitals
-// at the margin; the analysis pass counted it already. The title is no short line of text, as
-// a heading has its line to itself.
-void LineAnalyser::MarginTitleAbove(const Proposer& propose) const {
-  if (analysisPass_ || fc_.Switches().capitalisedHeadings.on ||
-      fc_.Switches().capitalisedHeadings.set ||
-      tracker_->Allows(Permission::CapitalisedHeadings) == 0 || previous_ == nullptr ||
-      !IsBlankOrMissing(previous_))
-    return;
-  // The round's first row: no proposal of the round stands before it.
-  PreHTML* title = AsLine(previous_->GetPrevious());
-  if (title == nullptr || title->GetLineType() != kTypeUntyped)
-    return;
-  if (!IsBlankOrMissing(AsLine(title->GetPrevious()))) {
-    if (NotesWhy(ctx_) && IsCapitalsTitleAtMargin(*title, &line_))
-      Refused(propose, *title, "a title in capitals at the margin over its body, with no blank "
-                               "line above it", LineRule::MarginTitleAbove);
-    return;
-  }
-  if (!IsCapitalsTitleAtMargin(*title, &line_))
-    return;
-  title->SetFlag(kFlagShortLine, false);
-  propose(*title, Verdict()
-                      .Heading(kTypeCapitalisedHeading, LineRule::MarginTitleAbove)
-                      .Moves(HeadingMove::CapitalsCounted, 0));
-}
-
-// A title in capitals behind the mark of a list item, set apart by blank lines, over text that
-// starts at the mark's column or left of it ("- STATEMENTS", a blank line, "A statement is
-// ..."): an item's text would go on at the column of the item's words, and no item is set apart
-// over a paragraph of its own, so the mark decorates a heading in capitals, in whose text it
-// stays. Only the text below shows it, so this line decides the title two lines above it; the
-// analysis pass counts it with the headings in capitals, and the later passes propose it where
-// those are expected, a line of its own (no short line of text).
-void LineAnalyser::MarkedCapitalsAbove(const Proposer& propose) const {
-  if (!hasText_ || previous_ == nullptr || !IsBlankOrMissing(previous_) ||
-      tracker_->Allows(Permission::CapitalisedHeadings) == 0)
-    return;
-  PreHTML* title = AsLine(previous_->GetPrevious());
-  if (title == nullptr || line_.GetIndent() > title->GetIndent() ||
-      !IsBlankOrMissing(AsLine(title->GetPrevious())) || propose.TypeOf(*title) != kTypeBullet)
-    return;
-  // The line as read: a bullet's mark is taken out of its text while it is analysed.
-  const std::string_view text = Trimmed(View(title->GetRawCopy()));
-  const std::string_view words = Trimmed(text.substr(std::min<std::size_t>(2, text.size())));
-  if (!OpensWithItemMark(text) || words.empty())
-    return;
-  // A line that ends in a colon ("- PHP:") introduces the text below it: an item, no title.
-  if (words.back() == ':') {
-    if (NotesWhy(ctx_) && IsMarkedCapitalsTitle(*title, words))
-      Refused(propose, *title, "capitals behind an item's mark that end in a colon: an item "
-                               "that introduces the text below", LineRule::MarkedCapitalsAbove);
-    return;
-  }
-  if (!IsMarkedCapitalsTitle(*title, words))
-    return;
-  if (OpensWithItemMark(Trimmed(View(line_))))
-    return Refused(propose, *title, "capitals behind an item's mark over another item",
-                   LineRule::MarkedCapitalsAbove);
-  if (analysisPass_) {
-    ++Statistics().capitalisedHeadings;
-    (void)ctx_.Statistics.capitalisedCandidateIndents.Add(title->GetIndent());
-    HeadingStateOf(fc_).NoteCapitalisedHeading(title->GetStartPosition());
-    return;
-  }
-  if (!fc_.Switches().capitalisedHeadings.on)
-    return Refused(propose, *title, "a title in capitals behind an item's mark, and headings "
-                                    "in capitals are not expected");
-  title->SetFlag(kFlagShortLine, false);
-  propose(*title, Verdict()
-                      .Heading(kTypeCapitalisedHeading, LineRule::MarkedCapitalsAbove)
-                      .Moves(HeadingMove::Capitals, 0));
-}
-
-// Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
-// half the page width, below three quarters of it in a simple file, or at most the "Short line
-// length".
-bool IsShortLine(const FileControl& fc, int length) {
-  if (fc.GetInt(PolicyId::LookForShortLines) == 0)
-    return false;
-  const int width = fc.GetInt(PolicyId::PageWidth);
-  const int shortLength = fc.GetInt(PolicyId::ShortLineLength);
-  return 2 * length < width || (fc.GetInt(PolicyId::KeepItSimple) != 0 && 4 * length < 3 * width) ||
-         (shortLength > 0 && length <= shortLength);
-}
-
-// The nearest line above line with text, directly above it or across one blank line; null
-// when there is none. acrossBlank tells which.
-PreHTML* LineAbove(const PreHTML& line, bool& acrossBlank) {
-  PreHTML* above = AsLine(line.GetPrevious());
-  acrossBlank = above != nullptr && HoldsBlanksAlone(View(*above));
-  if (acrossBlank)
-    above = AsLine(above->GetPrevious());
-  if (above == nullptr || HoldsBlanksAlone(View(*above)))
-    return nullptr;
-  return above;
-}
-
-// Whether text is below half the page width, the measure of a short line.
-static bool IsShortText(const FileControl& fc, std::string_view text) {
-  return 2 * static_cast<int>(text.size()) < fc.GetInt(PolicyId::PageWidth);
-}
-
-// A line of the shape of the entries of an index or a glossary list ("ABEND", "accumulator",
-// "address harvester"): plain text at indent, short, with a letter or digit, ending no
-// sentence.
-static bool IsEntryLine(const FileControl& fc, const PreHTML& line, int indent) {
-  const int type = line.GetLineType();
-  if (line.GetIndent() != indent || line.HasFlag(kFlagUserRegion) ||
-      !(type == kTypeUntyped || type == kTagNone || type == kTypeNewParagraph ||
-        type == kTypeCapitalisedHeading))
-    return false;
-  const std::string_view text = line.GetLineView().trimmed;
-  return !text.empty() && IsShortText(fc, text) && !EndsSentence(text) &&
-         std::any_of(text.begin(), text.end(), [](char c) { return IsAsciiLetterOrDigit(c); });
-}
-
-// Whether line, an entry line, stands alone or in a run: the line above it is blank, missing
-// or an entry line too, not the longer lines of a paragraph whose last line it is.
-static bool StartsNoParagraph(const FileControl& fc, const PreHTML& line) {
-  const PreHTML* above = AsLine(line.GetPrevious());
-  return above == nullptr || HoldsBlanksAlone(View(*above)) ||
-         IsEntryLine(fc, *above, line.GetIndent());
-}
-
-// Whether line, an entry line, ends its block or goes on with entries: the line below it is
-// blank, still unread, or an entry line too.
-static bool EndsNoParagraph(const FileControl& fc, const PreHTML& line) {
-  const PreHTML* below = AsLine(line.GetNext());
-  return below == nullptr || HoldsBlanksAlone(View(*below)) ||
-         IsEntryLine(fc, *below, line.GetIndent());
-}
-
-// Whether a line of one line's block stands at line's indent across a blank line above it:
-// what a run of entries set apart by blank lines has above each entry ("Bzzzt! Wrong." above
-// "C"), where a heading has a paragraph, a title set out or nothing.
-static bool FollowsLineOfItsOwn(const PreHTML& line) {
-  bool acrossBlank = false;
-  const PreHTML* above = LineAbove(line, acrossBlank);
-  if (above == nullptr || !acrossBlank || above->GetIndent() != line.GetIndent())
-    return false;
-  const PreHTML* first = AsLine(above->GetPrevious());
-  return first == nullptr || HoldsBlanksAlone(View(*first));
-}
-
-// Whether line is one of the headings in capitals noted before this line was analysed.
-static bool IsNotedCapitals(const PreHTML* line, const CapitalsNoted& noted) {
-  if (line == nullptr)
-    return false;
-  const TextPosition& at = line->GetStartPosition();
-  return std::any_of(std::begin(noted), std::end(noted), [&at](const TextPosition& position) {
-    return position.IsSet() && position.Compare(at) == 0;
-  });
-}
-
-// A heading in capitals stands apart from the lines around it. One that turns out to stand in
-// a run of short lines of its own shape is an entry of a list ("ABEND" between "abbrev" and
-// "accumulator" in the index of a glossary): the line just analysed withdraws it when the
-// heading stands between two entries, heads a run of two entries or more, or ends one where
-// the text goes back to a smaller indent, the run alike spaced (all with a blank line between,
-// or none). Capitals next to a sentence or a paragraph, set at an indent of their own, after
-// a run and above the text of their section, or heading short lines set apart below a
-// paragraph, stay headings.
-void LineAnalyser::WithdrawCapitalsInRun(const CapitalsNoted& noted) {
-  // The farthest such a heading stands above the line: three lines, each across a blank one.
-  constexpr int kRunReach = 6;
-  const TextPosition& here = line_.GetStartPosition();
-  const auto isNear = [&here](const TextPosition& at) {
-    return at.IsSet() && at.GetLine() == here.GetLine() &&
-           here.GetColumn() - at.GetColumn() <= kRunReach;
-  };
-  const bool near = std::any_of(std::begin(noted), std::end(noted), isNear);
-  if (!near || line_.GetTaggedType() != kTagNone || HoldsBlanksAlone(View(line_)))
-    return;
-  bool gap = false;
-  PreHTML* above = LineAbove(line_, gap);
-  if (above == nullptr)
-    return;
-  const int indent = above->GetIndent();
-  bool gapAbove = false;
-  PreHTML* twoAbove = LineAbove(*above, gapAbove);
-  const bool alike = twoAbove != nullptr && gapAbove == gap;
-  if (IsEntryLine(fc_, line_, indent) && EndsNoParagraph(fc_, line_)) {
-    if (IsNotedCapitals(above, noted) && twoAbove != nullptr &&
-        IsEntryLine(fc_, *twoAbove, indent) && StartsNoParagraph(fc_, *twoAbove))
-      WithdrawCapitals(*above, indent);
-    if (alike && IsNotedCapitals(twoAbove, noted) && IsEntryLine(fc_, *above, indent) &&
-        (!gap || FollowsLineOfItsOwn(*twoAbove)))
-      WithdrawCapitals(*twoAbove, indent);
-  } else if (line_.GetIndent() < indent && alike && IsNotedCapitals(above, noted) &&
-             IsEntryLine(fc_, *twoAbove, indent)) {
-    bool gapThree = false;
-    const PreHTML* threeAbove = LineAbove(*twoAbove, gapThree);
-    if (threeAbove != nullptr && gapThree == gap && IsEntryLine(fc_, *threeAbove, indent))
-      WithdrawCapitals(*above, indent);
-  }
-}
-
-// Makes a heading in capitals (in the analysis pass: a line counted as one) plain text again,
-// when it is a short line at indent.
-void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
-  const std::string_view text = heading.GetLineView().trimmed;
-  if (heading.GetIndent() != indent || !IsShortText(fc_, text))
-    return;
-  for (TextPosition& noted : HeadingStateOf(fc_).capitalisedHeadings) {
-    if (noted.IsSet() && noted.Compare(heading.GetStartPosition()) == 0)
-      noted.Reset();
-  }
-  if (analysisPass_) {
-    --Statistics().capitalisedHeadings;
-    ctx_.Statistics.capitalisedCandidateIndents.Remove(heading.GetIndent());
-    ++ctx_.Statistics.capitalisedWithdrawn;
-    return;
-  }
-  if (heading.GetLineType() != kTypeCapitalisedHeading)
-    return;
-  ctx_.Statistics.capitalisedIndents.Remove(heading.GetIndent());
-  DecideNeighbour(heading, "CapitalsInRun", Verdict().Type(kTypeUntyped, LineRule::CapitalsInRun));
-  heading.SetFlag(kFlagShortLine, IsShortLine(fc_, static_cast<int>(text.size())));
 }
 
 // The levels a key-phrase heading may have.
