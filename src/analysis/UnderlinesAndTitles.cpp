@@ -14,6 +14,7 @@
 #include "analysis/Proposal.h"
 #include "analysis/SourceShapes.h"
 #include "analysis/TextViews.h"
+#include "analysis/UnderlineShapes.h"
 #include "analysis/WhyNotes.h"
 #include "analysis/measure/RuleMark.h"
 #include "engine/Context.h"
@@ -60,20 +61,6 @@ int GetEmbeddedHeadingText(FileControl& fc, PreHTML& line, Statement& out) {
     return 0;
   out.AssignBytes(text.data(), static_cast<int>(length));
   return 1;
-}
-
-// ---- Underlines ----
-
-// The heading level hint of an underline character for the heading-candidate test.
-int UnderlineLevelHint(char c) {
-  switch (c) {
-    case '*': return 0;
-    case '-':
-    case '_':
-    case '~': return 2;
-    case '.': return 3;
-    default: return 1;
-  }
 }
 
 // ---- Rows of any mark ----
@@ -244,18 +231,10 @@ static bool EndsCloseTo(const WindowLine& current, const WindowLine& previous) {
 }
 
 // An overline (a rule line above the heading) becomes part of the heading.
-static void AbsorbOverline(const WindowLine& beforePrevious, const Proposer& propose) {
+void AbsorbOverline(const WindowLine& beforePrevious, const Proposer& propose) {
   if (beforePrevious.Line() != nullptr && beforePrevious.Type() == kTypeLine)
     propose(*beforePrevious.Line(),
             Verdict().Type(kTypeHeaderNull, LineRule::OverlineOfHeading));
-}
-
-// The rule directly over a framed title; null when there is none.
-static PreHTML* FrameTop(const WindowLine& beforePrevious, const PreHTML& heading) {
-  PreHTML* rule = beforePrevious.Line();
-  if (rule == nullptr || rule != heading.GetPrevious() || !rule->HasFlag(kFlagRuleLine))
-    return nullptr;
-  return rule;
 }
 
 // The lines of a title block set directly above an underlined heading line ("What's New in
@@ -264,13 +243,6 @@ static PreHTML* FrameTop(const WindowLine& beforePrevious, const PreHTML& headin
 // many there are, 0 when the lines above are no such block.
 constexpr int kTitleBlockLines = 2;
 constexpr int kTitleBlockWidth = 60;
-
-// An item of a list opened by a number, a letter or a Roman numeral ("a.  Finding an Unlinked
-// Open File"). Underlined whole with one character it is the title of a section so numbered,
-// not an item: no item of a list is underlined.
-static bool IsLabelledItemType(int type) {
-  return type >= kTypeNumberedBullet && type <= kTypeUpperRomanBullet;
-}
 
 // Whether the line directly above a title ends the text of the section before it: it is set in
 // further than the title and ends a sentence (the last line of an answer set in under its
@@ -286,7 +258,7 @@ static bool EndsTextAbove(const PreHTML& above, const PreHTML& title) {
 // the end of the text before it above it ("8. How do I ask for a box that another reader" over
 // "   has taken out?"): a numbered title wrapped onto further lines. 0 when there is no such
 // item.
-static int ItemBlockAbove(const PreHTML& heading) {
+int ItemBlockAbove(const PreHTML& heading) {
   int count = 0;
   for (const PreHTML* above = AsLine(heading.GetPrevious()); above != nullptr;
        above = AsLine(above->GetPrevious())) {
@@ -305,7 +277,7 @@ static int ItemBlockAbove(const PreHTML& heading) {
 // Whether a rule underlines a numbered title wrapped onto further lines, whole: the heading
 // line continues a numbered item (ItemBlockAbove), and the rule starts at the item's column and
 // ends exactly where the item's longest line or its last line ends.
-static bool UnderlinesItemBlock(const PreHTML& heading, const WindowLine& current) {
+bool UnderlinesItemBlock(const PreHTML& heading, const WindowLine& current) {
   const int lines = ItemBlockAbove(heading);
   if (lines == 0 || current.Line() == nullptr)
     return false;
@@ -321,7 +293,7 @@ static bool UnderlinesItemBlock(const PreHTML& heading, const WindowLine& curren
 
 // The lines of a title block of untyped lines above the heading (TitleBlockAbove), whatever
 // the heading's own type.
-static int UntypedTitleBlockAbove(const PreHTML& heading) {
+int UntypedTitleBlockAbove(const PreHTML& heading) {
   int count = 0;
   for (const PreHTML* above = AsLine(heading.GetPrevious());; above = AsLine(above->GetPrevious())) {
     if (above == nullptr || HoldsBlanksAlone(View(*above)))
@@ -349,70 +321,11 @@ static bool UnderlinesBlockAbove(const WindowLine& current, const WindowLine& pr
          TitleBlockAbove(*previous.Line()) == 1 && EndsCloseTo(current, beforePrevious);
 }
 
-static void PrependJoined(TextString& into, const TextString& text) {
-  TextString joined(text);
-  joined.Trim();
-  joined.AppendChar(' ');
-  // The line's own indent stands before its text, not between the words of the title.
-  const std::string_view rest = LeftTrimmed(View(into));
-  joined.AppendBytes(rest.data(), static_cast<int>(rest.size()));
-  into.Assign(joined);
-}
-
-// The heading takes in the lines of its title block, in order: one heading paragraph holds the
-// whole title, and the lines above it are left empty (their raw copies stay, as for the lines
-// a heading takes in below it) and are proposed as joined.
-// lines is the block's count of lines above the heading (TitleBlockAbove, or ItemBlockAbove as
-// it was before the heading was typed).
-static void JoinTitleBlock(PreHTML& heading, int lines, const Proposer& propose) {
-  PreHTML* above = &heading;
-  for (int n = lines; n > 0; --n) {
-    above = AsLine(above->GetPrevious());
-    PrependJoined(heading, *above);
-    PrependJoined(heading.GetMarkup(), above->GetMarkup());
-    PrependJoined(heading.GetTidy(), above->GetTidy());
-    PrependJoined(heading.GetPlain(), above->GetPlain());
-    PrependJoined(heading.GetRawCopy(), above->GetRawCopy());
-    above->SetEmpty();
-    above->GetMarkup().SetEmpty();
-    above->GetTidy().SetEmpty();
-    above->GetPlain().SetEmpty();
-    above->ForgetView();
-    heading.ForgetView();
-    propose(*above, Verdict().Type(kTypeNull, LineRule::TitleBlockJoined));
-  }
-}
-
-// The pre-formatted score of the next line as the heading test weighs it: a line inside a user
-// region does not count against a heading outside one.
-static int NextLineScore(FileControl& fc, const WindowLine& current, const WindowLine& next) {
-  if (next.Line() == nullptr || (next.InUserRegion() && !current.InUserRegion()))
-    return 0;
-  return next.Line()->PreformattedScore(fc, nullptr, 0);
-}
-
 // Underlined text that is no heading still ends its paragraph: otherwise it and its underline
 // (which is not written) run into the paragraph after them. type is the type the text takes.
 static void EndUnderlinedText(const WindowLine& previous, int type, const Proposer& propose) {
   if (previous.Line() != nullptr && IsUntyped(type))
     propose(*previous.Line(), Verdict().EndsParagraph(LineRule::UnderlinedTextEnds));
-}
-
-// The document's first line of text underlined with '=': its title, a heading even where the
-// document sets too few underlined headings for them to be expected ("The .xz File Format"
-// over "===================" above a numbered specification). Only blank lines stand above it,
-// and it stands within the first lines, which the window holds whole while they are analysed.
-static bool IsDoubleUnderlinedTitle(const PreHTML& heading, char mark) {
-  constexpr int kTitleLines = 10;
-  const TextPosition& position = heading.GetStartPosition();
-  if (mark != '=' || !position.IsSet() || position.GetColumn() > kTitleLines)
-    return false;
-  for (const PreHTML* above = AsLine(heading.GetPrevious()); above != nullptr;
-       above = AsLine(above->GetPrevious())) {
-    if (!HoldsBlanksAlone(View(*above)))
-      return false;
-  }
-  return true;
 }
 
 // Whether c is the full stop of a script written in wide characters: the ideographic full
@@ -443,22 +356,6 @@ bool IsSentence(std::string_view text, const CharacterSet& characters) {
   return words >= kSentenceWords;
 }
 
-// The fewest numbered headings underlined with one character that make it the document's
-// underline of headings.
-constexpr int kNumberedUnderlines = 2;
-
-
-// The level hint for an underlined line where underlined headings are not expected: a line
-// underlined whole with the character that underlines the document's numbered headings is a
-// heading at their level ("Exhibit A - Source Code Form License Notice" over dashes, as
-// "10. Versions of the License" is); -1 for any other.
-static int NumberedUnderlineHint(const FileControl& fc, char mark, bool repeated) {
-  const HeadingState& state = HeadingStateOf(fc);
-  if (!repeated || mark != state.numberedUnderline ||
-      state.numberedUnderlines < kNumberedUnderlines)
-    return -1;
-  return state.numberedUnderlineLevel;
-}
 
 // A title underlined exactly: a rule of '=', '-', '~' or '*' that starts where the title
 // starts and ends where it ends, the title set apart by a blank line (or an overline, or the
@@ -498,7 +395,7 @@ static bool ReadsAsTitleAtRuleStart(std::string_view title) {
 // a title, and each rule, of the same character, reaches its end ("=====" over "The Box Store
 // Handbook" over "====="). The author drew the rules longer than the title's text, but framed
 // that one line as a title.
-static bool IsFramedTitle(const PreHTML& heading, const WindowLine& current) {
+bool IsFramedTitle(const PreHTML& heading, const WindowLine& current) {
   constexpr int kLongestTitle = 60;
   constexpr int kCentringSlack = 3;
   const PreHTML* above = AsLine(heading.GetPrevious());
@@ -614,19 +511,6 @@ static bool UnderlinesTitleBeforeAside(const WindowLine& current, const PreHTML&
 static bool UnderlinesPastTitleEnd(const WindowLine& current, const PreHTML& title,
                                    bool repeated);
 
-// A rule line among the lines around it, as the shapes of a title over it are judged: the
-// line above it (with a line, previous.Line()), the line above that, the rule itself and the
-// line below, the rule's character and whether it repeats that one character.
-struct UnderlineScene {
-  const FileControl& fc;
-  const WindowLine& beforePrevious;
-  const WindowLine& previous;
-  const WindowLine& current;
-  const WindowLine& next;
-  char mark;
-  bool repeated;
-};
-
 static bool EndsUnderTitle(const UnderlineScene& s) { return EndsCloseTo(s.current, s.previous); }
 static bool StopsBeforeAside(const UnderlineScene& s) {
   return !EndsCloseTo(s.current, s.previous) &&
@@ -669,7 +553,7 @@ static bool IsFrameTopOf(const PreHTML* above, const WindowLine& current, const 
 // Whether title stands in a frame of two like rows, the row current under it: the frame's top
 // directly over it (IsFrameTopOf), the title within the rows' ends in the columns it shows,
 // however it ends.
-static bool IsFramedInColumns(const PreHTML& title, const WindowLine& current) {
+bool IsFramedInColumns(const PreHTML& title, const WindowLine& current) {
   if (current.Line() == nullptr)
     return false;
   const MarkRow row = RowOfOneMark(current.Line()->GetLineView().trimmed);
@@ -727,7 +611,7 @@ static constexpr TitleShape kTitleShapes[] = {
 
 // The first near shape (exact set: the first exact shape) that the title over the rule fits;
 // null when it fits none, or no line stands above the rule.
-static const TitleShape* FittingTitleShape(const UnderlineScene& scene, bool exact) {
+const TitleShape* FittingTitleShape(const UnderlineScene& scene, bool exact) {
   if (scene.previous.Line() == nullptr)
     return nullptr;
   for (const TitleShape& shape : kTitleShapes) {
@@ -735,105 +619,6 @@ static const TitleShape* FittingTitleShape(const UnderlineScene& scene, bool exa
       return &shape;
   }
   return nullptr;
-}
-
-// A line opening with a star or a dash and a blank, taken for a bullet, that a row of one
-// character underlines or frames from the mark on ("* MOVING ABOUT" over "--------------", "*
-// BUILDING" between two rows of '*'): the mark is the author's decoration of a title, as the
-// row is, and no item of a list is underlined. The mark stays in the title's text.
-static bool IsMarkedTitle(const PreHTML& heading, const WindowLine& current) {
-  // The line as read: a bullet's mark is taken out of its text while it is analysed.
-  const std::string_view trimmed = Trimmed(View(heading.GetRawCopy()));
-  return heading.GetLineType() == kTypeBullet && current.Line() != nullptr &&
-         heading.GetIndent() == current.Indent() && trimmed.size() > 2 &&
-         (trimmed[0] == '*' || trimmed[0] == '-') && trimmed[1] == ' ';
-}
-
-// Tries to make the effective previous line an underlined heading. When it was given to the
-// heading-candidate test, proposes the type the test decided (0 when it refused) with the rule
-// of the heading's shape, and returns that type; kNotClassified when it was not given.
-static int TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
-                                const WindowLine& beforePrevious, const WindowLine& previous,
-                                const WindowLine& current, const WindowLine& next, char mark,
-                                bool repeated, bool close, LineRule headingRule,
-                                const Proposer& propose) {
-  Context* ctx = fc.pGetContext();
-  PreHTML* heading = previous.Line();
-  if (ctx == nullptr || heading == nullptr || !close)
-    return kNotClassified;
-  const bool wrappedItem = repeated && previous.Type() == kTypeBulletContinuation &&
-                           UnderlinesItemBlock(*heading, current);
-  if (!IsUntyped(previous.Type()) && previous.Type() != kTypeDefinition &&
-      !(repeated && IsLabelledItemType(previous.Type())) && !wrappedItem &&
-      !(repeated && IsMarkedTitle(*heading, current)))
-    return kNotClassified;
-  if (!ctx->GetPassTracker(ctx->CodeLocation).Allows(Permission::UnderlinedHeadings))
-    return kNotClassified;
-  int hint = UnderlineLevelHint(mark);
-  const ReadingSwitch expected = fc.Switches().underlinedHeadings;
-  if (!expected.on && !IsDoubleUnderlinedTitle(*heading, mark)) {
-    const int numberedHint = NumberedUnderlineHint(fc, mark, repeated);
-    // The user who said underlined headings are not expected is taken at his word.
-    const UnderlineScene scene{fc, beforePrevious, previous, current, next, mark, repeated};
-    const bool exact = repeated && !expected.set &&
-                       FittingTitleShape(scene, true) != nullptr;
-    if (numberedHint < 0 && !exact)
-      return kNotClassified;
-    if (numberedHint >= 0)
-      hint = numberedHint;
-  }
-  if (heading->PreformattedScore(fc, nullptr, 0) >= 9 || NextLineScore(fc, current, next) >= 9)
-    return kNotClassified;
-  // A row of a box ("| Type | Length |" above "+------+--------+") is no heading, nor is a
-  // sentence set between rules ("Refer to NEWS2x.txt ... on earlier releases.").
-  if (!heading->ContainsNoneOf("|") || IsSentence(Trimmed(View(*heading)), heading->Characters()))
-    return kNotClassified;
-
-  const std::string_view word = FirstWord(LeftTrimmed(View(*heading)));
-  TextString candidate;
-  candidate.AssignBytes(word.data(), static_cast<int>(word.size()));
-  // The lines of a wrapped item are counted while the heading line is still its continuation.
-  const int itemLines = wrappedItem ? ItemBlockAbove(*heading) : 0;
-  const int type = heading->UnderlinedHeadingCandidate(fc, *ctx, candidate, hint);
-  const bool underlined = IsUnderlinedHeadingType(type);
-  // A title in a frame of like rows is framed whatever it ends with: the rule over it goes with
-  // it, and its kind is that of the framed titles.
-  const bool framed = IsFramedTitle(*heading, current) || IsFramedInColumns(*heading, current);
-  Verdict verdict = Verdict().Type(type, framed        ? LineRule::FramedTitle
-                                         : wrappedItem ? LineRule::UnderlinedWrappedItem
-                                                       : headingRule);
-  // A heading is written as one, not kept line for line with roll-out lines above it.
-  if (underlined)
-    verdict = verdict.Text(LayoutRule::Heading).Moves(HeadingMove::Underlined, hint + 1);
-  if (framed && underlined)
-    verdict = verdict.Fact(&LineFacts::framedTitle);
-  propose(*heading, verdict);
-  // The rule over a framed title belongs to it, as an overline does, whatever the rule's own
-  // test made of it: kept as laid out, it would stand over the heading as a row of its
-  // characters.
-  PreHTML* frameTop = framed && underlined ? FrameTop(beforePrevious, *heading) : nullptr;
-  if (frameTop != nullptr)
-    propose(*frameTop, Verdict()
-                           .Type(kTypeHeaderNull, LineRule::OverlineOfHeading)
-                           .Text(LayoutRule::Heading));
-  // A frame's top taken into the heading stands between it and any block of lines above.
-  if (ctx->AnalysisPass == 0 && underlined)
-    JoinTitleBlock(*heading,
-                   wrappedItem ? itemLines
-                   : frameTop != nullptr ? 0
-                                         : UntypedTitleBlockAbove(*heading),
-                   propose);
-  if (ctx->AnalysisPass)
-    ++CalculationStatistics(statistics).underlinedHeadings;
-  if (frameTop == nullptr)
-    AbsorbOverline(beforePrevious, propose);
-  heading->SetFlag(kFlagUnderlined, true);
-  if (ctx->AnalysisPass && fc.GetInt(PolicyId::UseFirstHeadingAsTitle) != 0 &&
-      ctx->FirstHeadingText.IsEmpty()) {
-    ctx->FirstHeadingText.Assign(*heading);
-    ctx->FirstHeadingText.Trim();
-  }
-  return type;
 }
 
 // The fewest words of running text.

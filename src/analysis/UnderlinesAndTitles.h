@@ -15,7 +15,10 @@ class Statement;
 
 // The titles of the text: a heading embedded at the start of a line, and the lines that an
 // underline (a rule of * + - / = _ ~ or ., or of any one punctuation mark as wide as its title)
-// makes headings, underlined text or rules.
+// makes headings, underlined text or rules. The underline test is defined in
+// UnderlinesAndTitles.cpp, the judgement of an underlined heading and the level an underline
+// hints (UnderlineLevelHint) in UnderlinedHeadings.cpp, the shapes of a title over its rule both
+// share in UnderlineShapes.h.
 
 // The result of the underline test for a line that underlines the one above it.
 inline constexpr int kUnderlinesPrevious = kTypeHeaderNull;  // -2
