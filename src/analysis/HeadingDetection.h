@@ -11,7 +11,11 @@ class PreHTML;
 // The checks that decide whether a numbered line is a heading, a contents-list entry or
 // neither (PreHTML::TestHeadingCandidate runs them). Each returns a HeadingCheckResult and,
 // where report is set, explains a refusal on the line; most messages appear only in the
-// output pass, as the earlier passes raise the same ones.
+// output pass, as the earlier passes raise the same ones. Defined in analysis/HeadingChecks.cpp;
+// the tests of a title wrapped under its number (WrapsAtNumbersColumn, IsWrappedTitleTail) with
+// the judgement of a numbered heading candidate in analysis/NumberedHeadingJudgement.cpp; the
+// questions and titles over lines (EndsAsQuestion, IsTitleOverLines, NoteSectionQuestion) in
+// analysis/HeadingDetection.cpp.
 
 // The progression of line's numbers over the last numbers (SectionProgression). With report
 // set, in the output pass, the result's message is reported on line at level 7. A repeated

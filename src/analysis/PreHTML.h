@@ -214,8 +214,8 @@ class PreHTML : public Statement {
   // None otherwise. breakBefore is 0 when the line follows running text without a paragraph
   // break: a chapter there is no heading. The word is trimmed in place; an accepted number
   // becomes the line's section number and moves the heading-number state on; a refused one
-  // may mark the line ambiguous. Defined in analysis/HeadingDetection.cpp, the checks it runs
-  // in analysis/HeadingChecks.cpp.
+  // may mark the line ambiguous. Defined in analysis/HeadingDetection.cpp, the number judged in
+  // analysis/NumberedHeadingJudgement.cpp, the checks it runs in analysis/HeadingChecks.cpp.
   HeadingVerdict TestHeadingCandidate(FileControl& fc, Context& ctx, TextString& word,
                                       int wordIndex, int levelHint, int breakBefore);
   // The test of TestHeadingCandidate for an underlined heading (levelHint >= 0), the heading
