@@ -216,8 +216,8 @@ static bool HoldsLinkTo(const TextString& text, bool withMailto) {
   return false;
 }
 
-// A later detector's answer replaces an earlier one when it made a link or nothing was
-// decided yet: the first refusal is the one reported.
+// A later detector's answer replaces an earlier one when it made a link or no earlier one
+// answered: the first refusal is the one reported.
 static void KeepDecision(int& urlType, int type) {
   if (type != kUrlNone && (urlType == kUrlNone || type < kUrlRefusedWww)) urlType = type;
 }
