@@ -162,14 +162,21 @@ inline void WriteSettings(const TempFolder& folder, const std::string& lines) {
 //                              runs, and its frame has stood still for a second and while
 //                              its program and the window manager handled all they had
 //   focus WINDOW               activates the window and waits until the display's keys go to it
-//   quiet [PID]                waits until the program (PID, else $pid when the script set
+//   quiet [PID [MS]]           waits until the program (PID, else $pid when the script set
 //                              it) has handled what it was given: its main thread found
-//                              asleep, waiting for input, at three looks in a row
+//                              asleep, waiting for input, at three looks in a row, and at
+//                              every look for at least MS milliseconds when given
 //   keys WINDOW KEYS...        focuses the window, waits until the program is quiet (a key
 //                              typed while it still sets the window up would reach another
 //                              control or none), then types the keys one at a time, each
 //                              handed on and handled (the program quiet again) before the
-//                              next: a menu opened by one key takes the next
+//                              next: a menu opened by one key takes the next. A button
+//                              pressed from the keyboard shows itself down and is clicked
+//                              only when the toolkit's timer runs out, a quarter of a second
+//                              later, while the program sleeps: after a key that may press
+//                              one (an access key, Return, space) and after the last key,
+//                              the program is quiet once it slept at every look for half a
+//                              second
 //   place NAME WINDOW          prints "NAME left top width height" of the window on the screen
 inline constexpr const char* kWindowScriptFunctions = R"script(
 wait_limit=180
@@ -268,22 +275,32 @@ asleep() {
   [ "$state" = S ] || [ "$state" = Z ] || [ -z "$state" ]
 }
 asleep_again() {
-  if asleep "$1"; then asleep_looks=$((asleep_looks + 1)); else asleep_looks=0; fi
-  [ $asleep_looks -ge 3 ]
+  if asleep "$1"; then
+    asleep_looks=$((asleep_looks + 1))
+    [ $asleep_looks -gt 1 ] || asleep_since=$(date +%s%N)
+  else
+    asleep_looks=0
+  fi
+  [ $asleep_looks -ge 3 ] && [ $(( ($(date +%s%N) - asleep_since) / 1000000 )) -ge "$asleep_least" ]
 }
 quiet() {
-  asleep_looks=0
+  asleep_looks=0; asleep_since=0; asleep_least=${2:-0}
   within $wait_limit asleep_again "${1:-$pid}"
 }
 keys() {
   window="$1"; shift
   focus "$window"
   quiet
+  keys_left=$#
   for key in "$@"; do
+    keys_left=$((keys_left - 1))
     xdotool key --clearmodifiers "$key"
     # Asked of the display after the key: it has been handed on once it answers.
     xdotool getwindowfocus >/dev/null 2>&1
-    quiet
+    case "$keys_left:$key" in
+      0:* | *:*alt+* | *:Return | *:KP_Enter | *:space) quiet "" 500 ;;
+      *) quiet ;;
+    esac
   done
 }
 place() {
