@@ -626,7 +626,7 @@ void LineAnalyser::CodeSample(const Proposer& propose) const {
   // opens a piece of program source that goes on below it (OpenCode). So does a line that
   // opens a comment at its start ("/*", "/**"), at whatever depth: the lines of the comment
   // below it ("* To create ...") are source, not the items of a list.
-  const bool deeper = current_.Indent() > fc_.GetIndentPositions().positions[0];
+  const bool deeper = current_.Indent() > fc_.RunningText().indentPositions.columns[0];
   if (!deeper && !StartsWithComment(View(work_.leftTrimmed)))
     return;
   CodeNesting nesting;

@@ -473,7 +473,7 @@ int PreHTML::UnderlinedHeadingCandidate(FileControl& fc, Context& ctx, TextStrin
   const char* gate = nullptr;
   if (ctx.pGetTracker()->Allows(Permission::NumberedHeadings) == 0)
     gate = "a number in a region where numbered headings are not allowed";
-  else if (fc.GetInt(PolicyId::ExpectNumberedHeadings) == 0 && IsAsciiDigit(word.CharAt(0)))
+  else if (!fc.Switches().numberedHeadings.on && IsAsciiDigit(word.CharAt(0)))
     gate = "a number before a title, and numbered headings are not expected";
   if (gate != nullptr)
     NoteWhy(ctx, line, "NumberedHeading", WhyKind::Refuses, LineRule::NumberedHeading, gate);

@@ -30,7 +30,7 @@
 
 // The indent from which a line counts as deeply indented for the pre-formatted score.
 static int DeepIndent(const FileControl& fc) {
-  const int last = LastIndentPosition(fc);
+  const int last = fc.RunningText().indentPositions.last;
   return last < 0 ? 6 : last + 4;
 }
 
@@ -237,7 +237,7 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
       score = UnderlinesHeading(*previous)
                   ? 0
                   : std::max(ScoreOf(previous->GetLayoutMark().strength) - 2, 0);
-      const int firstPosition = fc.GetIndentPositions().positions[0];
+      const int firstPosition = fc.RunningText().indentPositions.columns[0];
       if (IsUntyped(type) && previous->GetIndent() >= deep && previous->GetIndent() == indent_ &&
           firstPosition < indent_) {
         score = std::max(score, 7);

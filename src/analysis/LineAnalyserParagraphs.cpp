@@ -116,7 +116,7 @@ static int HangReach(std::string_view labelLine, int labelEnd, const LineWords& 
 }
 
 void LineAnalyser::HangingByIndent(const Proposer& propose) const {
-  if (!Untyped() || Policy(PolicyId::NewParagraphOffset) >= 0 || effective_ == nullptr)
+  if (!Untyped() || fc_.RunningText().paragraphOffset >= 0 || effective_ == nullptr)
     return;
   const WindowLine& eff = effectiveRecord_;
   if (eff.Indent() >= current_.Indent() || eff.IsBulletAsFound())
@@ -199,18 +199,16 @@ void LineAnalyser::FixedHangingPositions(const Proposer& propose) const {
   if (InUserRegion() || words_.first.empty() ||
       Policy(PolicyId::LookForHangingParagraphs) == 0)
     return;
-  const FileControl::HangingPositions& hanging = fc_.GetHangingPositions();
+  const ReadingColumns& hanging = fc_.RunningText().hangingPositions;
   if (hanging.count <= 0 || words_.secondColumn < 0 ||
-      words_.secondColumn <= static_cast<int>(words_.first.size()) + 3)
+      words_.secondColumn <= static_cast<int>(words_.first.size()) + 3 ||
+      !hanging.Holds(current_.Indent() + words_.secondColumn))
     return;
   // A stroke of a drawing that happens to stand at a hanging position is no label.
   if (IsStrokeWord(words_.first) || HoldsDrawingMark(View(line_)))
-    return Refused(propose, "a stroke or a mark of a drawing before a hanging position");
-  const int column = current_.Indent() + words_.secondColumn;
-  for (int i = 0; i < hanging.count && i < FileControl::kMaxPositions; ++i) {
-    if (hanging.positions[i] == column)
-      return propose(line_, Verdict().Type(kTypeHangingParagraph, LineRule::HangingPosition));
-  }
+    return Refused(propose, "a stroke or a mark of a drawing before a hanging position",
+                   LineRule::HangingPosition);
+  propose(line_, Verdict().Type(kTypeHangingParagraph, LineRule::HangingPosition));
 }
 
 // The line after a line ends its paragraph: it is blank, a form feed, or there is none.
@@ -282,7 +280,8 @@ void LineAnalyser::OneLineEntry(const Proposer& propose) const {
       return;
     const PreHTML* neighbour = HangingEntryAbove(line_);
     if (neighbour == nullptr || !TakesHangOf(line_, entry, *neighbour))
-      return Refused(propose, "a bracketed label with no hanging entry above laid out alike");
+      return Refused(propose, "a bracketed label with no hanging entry above laid out alike",
+                     LineRule::OneLineEntryHangs);
     return propose(line_, Verdict().Type(kTypeHangingParagraph, LineRule::OneLineEntryHangs));
   }
   // The label of such an entry is set apart from its text by two blanks or more, where the
@@ -422,7 +421,7 @@ void LineAnalyser::BulletContinuation(const Proposer& propose) const {
     bool continues = indent >= eff.Indent() && eff.Indent() >= 0;
     if (eff.TypeAsFound() != kTypeBulletContinuation && eff.TypeAsFound() != kTypeBulletBlankWithComment &&
         fc_.Switches().blankLinesBetweenParas.on && indent == 0 &&
-        eff.Indent() == Policy(PolicyId::NewParagraphOffset))
+        eff.Indent() == fc_.RunningText().paragraphOffset)
       continues = true;
     if (!continues) {
       if (RunsOnAtMargin())
@@ -602,7 +601,7 @@ void LineAnalyser::Continuation(const Proposer& propose) const {
     return;
   const WindowLine& eff = effectiveRecord_;
   const int indent = current_.Indent();
-  const int offset = Policy(PolicyId::NewParagraphOffset);
+  const int offset = fc_.RunningText().paragraphOffset;
   const Verdict continues = Verdict().Type(kTypeHangingContinuation, LineRule::HangingContinuation);
   switch (eff.TypeAsFound()) {
     case kTypeHangingParagraph: {
@@ -674,7 +673,7 @@ void LineAnalyser::NewParagraph(const Proposer& propose) const {
     return;
   const WindowLine& eff = effectiveRecord_;
   const int indent = current_.Indent();
-  const int offset = Policy(PolicyId::NewParagraphOffset);
+  const int offset = fc_.RunningText().paragraphOffset;
   const bool blankLines = fc_.Switches().blankLinesBetweenParas.on;
   const bool shifted = (indent != eff.Indent() && eff.TypeAsFound() != kTypeNewParagraph && offset >= 1 &&
                         previous_ != nullptr) ||

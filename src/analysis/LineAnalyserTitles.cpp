@@ -475,11 +475,21 @@ bool LineAnalyser::IsTitleOverRowAboveSections(const PreHTML& title) const {
 // the state saw last. The rule stays a drawn rule, the end of the section before.
 void LineAnalyser::TitleUnderRule(const Proposer& propose) const {
   if (Type() != kTypeUntyped || previous_ == nullptr || previous_->GetLineType() != kTypeLine ||
-      !IsBlankOrMissing(next_) || line_.HasFlag(kFlagUserRegion | kFlagUserHtml) ||
-      !IsTitleUnderRule(*previous_, line_, Policy(PolicyId::PageWidth)))
+      line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
+    return;
+  const int pageWidth = Policy(PolicyId::PageWidth);
+  // The line under the title is the cheaper test: the title's shape is tested for the note.
+  if (!IsBlankOrMissing(next_)) {
+    if (NotesWhy(ctx_) && IsTitleUnderRule(*previous_, line_, pageWidth))
+      Refused(propose, "a title centred under a closing rule, with a line directly under it",
+              LineRule::TitleUnderRule);
+    return;
+  }
+  if (!IsTitleUnderRule(*previous_, line_, pageWidth))
     return;
   if (tracker_->Allows(Permission::UnderlinedHeadings) == 0)
-    return Refused(propose, "a title under a rule where underlined headings are not allowed");
+    return Refused(propose, "a title under a rule where underlined headings are not allowed",
+                   LineRule::TitleUnderRule);
   line_.SetFlag(kFlagMailHeader, false);
   propose(line_, TitleAbove(LineRule::TitleUnderRule).Moves(HeadingMove::Taken, 0));
 }

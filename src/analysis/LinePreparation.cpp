@@ -58,12 +58,6 @@ void PreHTML::PrepareLine(FileControl& fc) {
   }
 }
 
-// "Character encoding" values under which Windows punctuation is made plain.
-static bool IsLatin1Encoding(const TextString& encoding) {
-  return encoding.IsEmpty() || encoding.Compare("ascii", 0, 0) ||
-         encoding.Compare("iso-8859-1", 0, 0);
-}
-
 void PreHTML::TidyLine(const PreHTML* previous, FileControl& fc, Context& ctx) {
   if (ctx.LineStage != kLineStageConversion)
     return;
@@ -97,7 +91,7 @@ void PreHTML::TidyLine(const PreHTML* previous, FileControl& fc, Context& ctx) {
   // UTF-8 text (read as such, or converted from UTF-16) has those bytes inside its characters.
   // RTF keeps the typographic forms: its writer gives each its Unicode escape.
   if (!analysis && !keepAsTyped && ctx.Utf8Input == 0 && outputType != kOutputRtf &&
-      IsLatin1Encoding(fc.GetText(PolicyId::CharacterEncoding)))
+      fc.RunningText().latin1Set)
     ConvertWindowsPunctuation(outputType == kOutputHtml ? 1 : 0);
   // Both renderings are the text up to its first NUL, as a copy of the text keeps it; that
   // length is measured once for the two.

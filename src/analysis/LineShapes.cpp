@@ -21,18 +21,6 @@
 #include "text/TextString.h"
 #include "text/WordScans.h"
 
-// ---- Run state through the policy set ----
-
-int LastIndentPosition(const FileControl& fc) {
-  const FileControl::IndentPositions& indent = fc.GetIndentPositions();
-  // Looked for from the end: the first entry met is the last one.
-  for (int i = std::min(indent.count, FileControl::kMaxPositions) - 1; i >= 0; --i) {
-    if (indent.positions[i] >= 0)
-      return indent.positions[i];
-  }
-  return -1;
-}
-
 // ---- Type codes ----
 
 bool IsTaggedType(LogErrorHandler* handler, int type) {
@@ -49,8 +37,8 @@ bool IsTaggedType(LogErrorHandler* handler, int type) {
 
 // Whether a definition may follow a line of previousType.
 static bool MayFollowAsDefinition(const FileControl& fc, int previousType) {
-  const FileControl::DefinitionChars& chars = fc.GetDefinitionChars();
-  const bool strong = chars.dashStrong != 0 || chars.colonStrong != 0;
+  const RunningTextReading& marks = fc.RunningText();
+  const bool strong = marks.dashAlone || marks.colonAlone;
   if (previousType == kTypeBlank || previousType == kTypeDefinition || IsHeadingType(previousType))
     return true;
   if (previousType == kTypeUntyped)
@@ -67,7 +55,7 @@ struct DefinitionSeparator {
 
 static DefinitionSeparator FindDefinitionSeparator(const FileControl& fc, std::string_view text) {
   constexpr std::size_t kSearchSpan = 40;
-  const FileControl::DefinitionChars& chars = fc.GetDefinitionChars();
+  const RunningTextReading& marks = fc.RunningText();
   const std::string_view head = text.substr(0, std::min(kSearchSpan, text.size()));
   DefinitionSeparator found;
   auto consider = [&](std::string_view separator, char kind) {
@@ -77,9 +65,9 @@ static DefinitionSeparator FindDefinitionSeparator(const FileControl& fc, std::s
     if (found.column < 0 || static_cast<int>(at) < found.column)
       found = {static_cast<int>(at), kind};
   };
-  if (chars.dashAccepted)
+  if (marks.dashMarksDefinitions)
     consider(" - ", '-');
-  if (chars.colonAccepted)
+  if (marks.colonMarksDefinitions)
     consider(": ", ':');
   consider("= ", '=');
   return found;
@@ -97,9 +85,9 @@ int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType) {
 
   bool candidate = separator.kind == '=';
   if (separator.kind != '=' && !text.empty() && IsAsciiLetterOrDigit(text[0])) {
-    const FileControl::DefinitionChars& chars = fc.GetDefinitionChars();
+    const RunningTextReading& marks = fc.RunningText();
     const bool dash = separator.kind == '-';
-    const bool strong = dash ? chars.dashStrong != 0 : chars.colonStrong != 0;
+    const bool strong = dash ? marks.dashAlone : marks.colonAlone;
     const int column = separator.column;
     const int width = fc.GetInt(PolicyId::PageWidth);
     candidate = (4 * column < width && column <= 40) || (strong && 2 * column < width && column <= 50);
@@ -212,7 +200,7 @@ int PreHTML::DetectBullet(FileControl& fc, AnalysisStatistics& statistics) {
   if (ctx == nullptr || fc.GetInt(PolicyId::LookForBullets) == 0 || !fc.AreBulletsActive())
     return 0;
   const bool analysisPass = ctx->AnalysisPass != 0;
-  const int lastPosition = LastIndentPosition(fc);
+  const int lastPosition = fc.RunningText().indentPositions.last;
   if (!analysisPass && lastPosition >= 0 && indent_ > lastPosition + 6)
     return 0;
   const Tracker& tracker = ctx->GetPassTracker(ctx->CodeLocation);

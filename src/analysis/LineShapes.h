@@ -19,9 +19,6 @@ class Proposer;
 // The result of a test that leaves the line's type alone.
 inline constexpr int kNotClassified = kTagNone;  // -3
 
-// The last "Indent position(s)" entry; -1 when there is none.
-int LastIndentPosition(const FileControl& fc);
-
 // A line whose type is undecided: untyped, or still unset.
 inline bool IsUntyped(int type) { return type == kTypeUntyped || type == kTagNone; }
 

@@ -381,7 +381,7 @@ void PreHTML::ConvertLine(FileControl& fc, Context& ctx, int stopEarly, int trim
     return;
   }
   const int outputType = ctx.GetOutputType();
-  const bool mac = outputType == kOutputHtml && fc.IsNonLatin1Encoding() == 0;
+  const bool mac = outputType == kOutputHtml && !fc.RunningText().nonLatin1Set;
   const bool unsupported = outputType < kOutputHtml || outputType > kOutputTextMarkersDropped;
   // The plain rendering keeps the text as it came when the conversion stops early. Most lines
   // meet no step that changes the text first: their copy waits for the stop test, and is

@@ -158,6 +158,48 @@ struct ReadingSwitches {
   ReadingSwitch romanNumeralBullets;
 };
 
+// A list of columns of the running text as a pass works with it (the indent positions, the
+// hanging positions): the columns in the order given, -1 for none, how many the list holds,
+// and the last column set.
+struct ReadingColumns {
+  static constexpr int kMax = 6;
+  int count = 0;
+  int columns[kMax] = {-1, -1, -1, -1, -1, -1};
+  int last = -1;  // the last column set among the first count; -1 where none is
+  // Whether column is one of the first count columns.
+  bool Holds(int column) const {
+    for (int i = 0; i < count && i < kMax; ++i) {
+      if (columns[i] == column)
+        return true;
+    }
+    return false;
+  }
+};
+
+// The columns and marks of the running text and its character set as a pass works with them:
+// what the calculation left (the fields ParagraphOffset to CharacterSet above), under the
+// settings and the document's directives that override it. The detectors read these, never
+// the policies and settings they stand for (FileControl::RunningText), as they read the
+// switches.
+struct RunningTextReading {
+  // The indent of a paragraph's first line set in; -1 where none is.
+  int paragraphOffset = -1;
+  ReadingColumns indentPositions;
+  ReadingColumns hangingPositions;
+  // Whether a dash (" - ") or a colon (": ") marks a definition, and whether it marks one
+  // alone (a strong mark: a definition may follow any line).
+  bool dashMarksDefinitions = false;
+  bool dashAlone = false;
+  bool colonMarksDefinitions = false;
+  bool colonAlone = false;
+  // The character set named is Latin-1 (none, ASCII or ISO-8859-1): Windows punctuation is
+  // made plain for an output that is no RTF.
+  bool latin1Set = true;
+  // The character set named is one of the sets beyond Latin-1 whose letters an HTML output
+  // keeps as they are.
+  bool nonLatin1Set = false;
+};
+
 // "name: value (reason; evidence)": "on"/"off" for a switch, "line 12" or "none" for a line,
 // "not weighed" for a field the calculation left alone.
 std::string ReadingLine(const ReadingFieldRow& row, const ReadingField& field);

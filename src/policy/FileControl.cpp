@@ -477,6 +477,8 @@ static bool IsOneOf(const TextString& encoding, const std::string_view (&names)[
 }
 
 void FileControl::UpdateEncodingMarks() {
+  // The running text's reading holds a mark.
+  ++policyChanges_;
   const TextString& encoding = GetText(PolicyId::CharacterEncoding);
   nonLatin1_ = IsOneOf(encoding, kNonLatin1Encodings) ? 1 : 0;
   singleByteEncoding_ = IsOneOf(encoding, kSingleByteEncodings) ? 1 : 0;
@@ -485,7 +487,7 @@ void FileControl::UpdateEncodingMarks() {
   plainEncoding_ = special ? 0 : 1;
 }
 
-// ---- Switches of the reading ----
+// ---- Switches and running text of the reading ----
 
 namespace {
 
@@ -510,12 +512,43 @@ constexpr SwitchPolicy kSwitchPolicies[] = {
 
 }  // namespace
 
-void FileControl::DeriveSwitches() const {
+// "Character encoding" values under which Windows punctuation is made plain.
+static bool IsLatin1Encoding(const TextString& encoding) {
+  return encoding.IsEmpty() || encoding.Compare("ascii", 0, 0) ||
+         encoding.Compare("iso-8859-1", 0, 0);
+}
+
+static_assert(ReadingColumns::kMax == FileControl::kMaxPositions,
+              "the reading keeps every position of a list");
+
+// A list of positions of the set as the reading keeps it.
+static void CopyColumns(ReadingColumns& to, int count,
+                        const int (&positions)[FileControl::kMaxPositions]) {
+  to.count = count;
+  to.last = -1;
+  for (int i = 0; i < ReadingColumns::kMax; ++i) {
+    to.columns[i] = positions[i];
+    if (i < count && positions[i] >= 0)
+      to.last = positions[i];
+  }
+}
+
+void FileControl::DeriveReading() const {
   for (const SwitchPolicy& row : kSwitchPolicies) {
     ReadingSwitch& slot = switches_.*row.member;
     slot.on = GetInt(row.policy) != 0;
     slot.set = IsSet(row.policy) != 0;
   }
-  switchesChangeCount_ = policyChanges_;
-  switchesDerived_ = true;
+  RunningTextReading& text = runningText_;
+  text.paragraphOffset = GetInt(PolicyId::NewParagraphOffset);
+  CopyColumns(text.indentPositions, indent_.count, indent_.positions);
+  CopyColumns(text.hangingPositions, hanging_.count, hanging_.positions);
+  text.dashMarksDefinitions = definitionChars_.dashAccepted != 0;
+  text.dashAlone = definitionChars_.dashStrong != 0;
+  text.colonMarksDefinitions = definitionChars_.colonAccepted != 0;
+  text.colonAlone = definitionChars_.colonStrong != 0;
+  text.latin1Set = IsLatin1Encoding(GetText(PolicyId::CharacterEncoding));
+  text.nonLatin1Set = nonLatin1_ != 0;
+  readingChangeCount_ = policyChanges_;
+  readingDerived_ = true;
 }

@@ -227,9 +227,16 @@ class FileControl {
   // decided, under the settings and the document's directives. Derived from the set again
   // when its change count moved since they were last read.
   const ReadingSwitches& Switches() const {
-    if (switchesChangeCount_ != policyChanges_ || !switchesDerived_) [[unlikely]]
-      DeriveSwitches();
+    if (readingChangeCount_ != policyChanges_ || !readingDerived_) [[unlikely]]
+      DeriveReading();
     return switches_;
+  }
+  // The columns and marks of the running text and the character set this set works with,
+  // derived with the switches and as they are.
+  const RunningTextReading& RunningText() const {
+    if (readingChangeCount_ != policyChanges_ || !readingDerived_) [[unlikely]]
+      DeriveReading();
+    return runningText_;
   }
 
   // ---- Special settings ----
@@ -240,11 +247,22 @@ class FileControl {
   // code: 0 none, 1 Pembrelle, 2 ZUR.
   void SetRuleSet(int code, int setExplicitly);
   int IsRuleSetSet() const { return ruleSetSet_; }
-  IndentPositions& GetIndentPositions() { return indent_; }
+  // A writable reference to a setting the running text's reading is derived from counts as a
+  // change of the set (GetPolicyChangeCount).
+  IndentPositions& GetIndentPositions() {
+    ++policyChanges_;
+    return indent_;
+  }
   const IndentPositions& GetIndentPositions() const { return indent_; }
-  HangingPositions& GetHangingPositions() { return hanging_; }
+  HangingPositions& GetHangingPositions() {
+    ++policyChanges_;
+    return hanging_;
+  }
   const HangingPositions& GetHangingPositions() const { return hanging_; }
-  DefinitionChars& GetDefinitionChars() { return definitionChars_; }
+  DefinitionChars& GetDefinitionChars() {
+    ++policyChanges_;
+    return definitionChars_;
+  }
   const DefinitionChars& GetDefinitionChars() const { return definitionChars_; }
   BulletChars& GetBulletChars() { return bulletChars_; }
   const BulletChars& GetBulletChars() const { return bulletChars_; }
@@ -566,11 +584,13 @@ class FileControl {
   std::array<ListPolicy, kListPolicyCount> lists_;
   PolicyList policyList_;
   unsigned policyChanges_ = 0;
-  // The switches of the reading (Switches) and the change count they were derived at.
-  void DeriveSwitches() const;
+  // The switches of the reading (Switches), the running text's reading (RunningText) and the
+  // change count they were derived at.
+  void DeriveReading() const;
   mutable ReadingSwitches switches_;
-  mutable unsigned switchesChangeCount_ = 0;
-  mutable bool switchesDerived_ = false;
+  mutable RunningTextReading runningText_;
+  mutable unsigned readingChangeCount_ = 0;
+  mutable bool readingDerived_ = false;
   DerivedReadRules derivedReadRules_;
   // Stand-ins handed out after a misuse was reported (see Int and its kin).
   struct SparePolicies {

@@ -168,8 +168,9 @@ TEST_F(LineShapesTest, WindowLineReadsTheLineAsItStands) {
                none.IsBulletBlankLine() || none.IsListLine(fc) || none.IsBulletAsFound());
 }
 
-// The last entry set among the first count, wherever unset entries (-1) stand.
-TEST_F(LineShapesTest, LastIndentPositionIsTheLastEntrySet) {
+// The last indent position the reading keeps: the last entry set among the first count,
+// wherever unset entries (-1) stand.
+TEST_F(LineShapesTest, TheLastIndentPositionIsTheLastEntrySet) {
   struct Case {
     int count;
     int positions[FileControl::kMaxPositions];
@@ -189,7 +190,7 @@ TEST_F(LineShapesTest, LastIndentPositionIsTheLastEntrySet) {
     FileControl::IndentPositions& indent = fc.GetIndentPositions();
     indent.count = c.count;
     std::copy(std::begin(c.positions), std::end(c.positions), std::begin(indent.positions));
-    EXPECT_EQ(LastIndentPosition(fc), c.last);
+    EXPECT_EQ(fc.RunningText().indentPositions.last, c.last);
   }
 }
 

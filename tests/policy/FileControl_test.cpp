@@ -325,6 +325,57 @@ TEST(FileControl, EncodingMarksFollowCharacterEncoding) {
   }
 }
 
+// The running text's reading a pass works with follows the set through every change a
+// directive of the document makes, line by line, though it was read before the change: each
+// row a policy line loaded into a set whose reading was read, and the reading after it.
+TEST(FileControl, TheRunningTextFollowsEveryChangeOfTheSet) {
+  struct Case {
+    const char* line;
+    std::function<bool(const RunningTextReading&)> holds;
+  };
+  const Case cases[] = {
+      {"New Paragraph Offset : 3", [](const RunningTextReading& r) { return r.paragraphOffset == 3; }},
+      {"Indent position(s) : 4 8",
+       [](const RunningTextReading& r) {
+         return r.indentPositions.count == 2 && r.indentPositions.columns[0] == 4 &&
+                r.indentPositions.last == 8;
+       }},
+      {"Indent position(s) : none",
+       [](const RunningTextReading& r) {
+         return r.indentPositions.count == 0 && r.indentPositions.last == -1;
+       }},
+      {"Hanging paragraph position(s) : 12 20",
+       [](const RunningTextReading& r) {
+         return r.hangingPositions.Holds(20) && !r.hangingPositions.Holds(16);
+       }},
+      {"Definition Char : '-' strong",
+       [](const RunningTextReading& r) { return r.dashMarksDefinitions && r.dashAlone; }},
+      {"Definition Char : none",
+       [](const RunningTextReading& r) {
+         return !r.dashMarksDefinitions && !r.dashAlone && !r.colonMarksDefinitions;
+       }},
+      {"Character encoding : koi8-r", [](const RunningTextReading& r) { return !r.latin1Set; }},
+      {"Character encoding : iso-8859-1", [](const RunningTextReading& r) { return r.latin1Set; }},
+  };
+  auto fc = std::make_unique<FileControl>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    (void)fc->RunningText();
+    TextString line(c.line);
+    int category = 0;
+    ASSERT_EQ(fc->LoadPolicyLine(line, category, 0), FileControl::kPolicyLineDone);
+    EXPECT_TRUE(c.holds(fc->RunningText()));
+  }
+  // The mark of a set beyond Latin-1 follows the derived defaults, as the output reads it.
+  fc->Text(PolicyId::CharacterEncoding).value = "koi8-r";
+  fc->ApplyDerivedDefaults(0, 0);
+  EXPECT_TRUE(fc->RunningText().nonLatin1Set);
+  fc->Text(PolicyId::CharacterEncoding).value = "";
+  fc->ApplyDerivedDefaults(0, 0);
+  EXPECT_FALSE(fc->RunningText().nonLatin1Set);
+  EXPECT_TRUE(fc->RunningText().latin1Set);
+}
+
 static PolicyId FirstOfKind(PolicyKind kind) {
   for (const PolicyRow& row : PolicyRows()) {
     if (row.kind == kind) return row.id;

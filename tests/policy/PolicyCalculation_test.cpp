@@ -320,6 +320,15 @@ TEST(PolicyCalculation, TheReadingHoldsTheColumnsAndMarksItLeaves) {
     EXPECT_EQ(dash.reason.rfind(c.dashReason, 0), 0U) << dash.reason;
     EXPECT_EQ(dash.evidence, "alone 0, in definitions 9, in text 10");
     EXPECT_EQ(ctx.Reading[ReadingId::ColonMarksDefinitions].value, 0);
+    // The passes read what the reading prints.
+    const RunningTextReading& text = fc.RunningText();
+    EXPECT_EQ(text.paragraphOffset, offset.value);
+    EXPECT_EQ(text.indentPositions.count, indents.value);
+    EXPECT_EQ(text.indentPositions.last, 8);
+    EXPECT_EQ(text.hangingPositions.count, hanging.value);
+    EXPECT_TRUE(text.hangingPositions.Holds(10));
+    EXPECT_EQ(text.dashMarksDefinitions, dash.value != 0);
+    EXPECT_FALSE(text.colonMarksDefinitions);
   }
 }
 
