@@ -134,6 +134,36 @@ TEST(DetectorRefusals, ARefusalNamesTheDetectorItsRuleAndTheCheck) {
        "refused by IntroducedExample: - (under an example or its introduction, a line that "
        "reads as prose or opens a paragraph)\n"
        "winner: None (type 0)"},
+      // TitleUnderRule: a title centred under a closing rule, with a line of text directly
+      // under it.
+      {"The text of the lesson before ends here, and the keeper closes the store\n"
+       "at six every evening, when the last of the keepers has gone home.\n"
+       "\n"
+       "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n"
+       "                            Carrying the Boxes\n"
+       "  The keeper carries each box with both hands.\n"
+       "\n"
+       "The end.\n",
+       5, "5 0 None | Score 1 - - - Carrying the Boxes",
+       "refused by TitleUnderRule: TitleUnderRule (a title centred under a closing rule, with a "
+       "line directly under it)\n"
+       "proposed by LayoutMarkReview: - (layout 1)\n"
+       "winner: None (type 0)"},
+      // LongToShort: a short line under a long one, both rows of a list of two columns, in a
+      // document with no blank lines between its paragraphs.
+      {"The keepers of the store, with the addresses the ledger holds for each of them:\n"
+       "Ann Barrow                          ann.barrow@keepers.store.example.org\n"
+       "Bob Keel                            bob@store.org\n"
+       "Cid Lamb                            cid.lamb@keepers.store.example.org\n"
+       "Dee Marsh                           dee@store.org\n"
+       "Eve Nash                            eve.nash@keepers.store.example.org\n"
+       "The ledger is kept in the hall of the store, by the door, with the keys.\n",
+       3, "3 0 None | Score 9 - - - Bob Keel bob@store.org",
+       "refused by LongToShort: AfterShortLine (a short line under a long one, both of a "
+       "laid-out block)\n"
+       "proposed by LayoutMarkReview: - (layout 9)\n"
+       "proposed by TwoColumnList: - (layout 9)\n"
+       "winner: None (type 0)"},
       // AnnouncedLines: lines under a colon that fill a width.
       {"Notes:\n"
        "\n"
@@ -143,6 +173,55 @@ TEST(DetectorRefusals, ARefusalNamesTheDetectorItsRuleAndTheCheck) {
        "The end.\n",
        4, "4 0 None . None 0 - - - then goes home.",
        "refused by AnnouncedLines: - (lines announced by a colon, filled to a width)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
+
+// The entries of a document that hangs its paragraphs at column 10, each entry a word with
+// its text at that column, then tail.
+std::string HangingEntriesThen(const std::string& tail) {
+  const char* const entries[][3] = {
+      {"alpha", "The keeper hands out the keys of the store each morning at the",
+       "hall, and he counts them again each evening."},
+      {"beta", "The clerk writes each key in the ledger by the door of the",
+       "hall, and signs the page when the store closes."},
+      {"gamma", "The porter carries the boxes up from the yard to the shelves",
+       "of the store, three at a time."},
+      {"delta", "The guard walks round the store at night with a lamp and",
+       "a bell, and rings it at every hour."},
+      {"epsilon", "The cook makes the meals of the staff in the kitchen behind",
+       "the hall, at noon and at six."},
+      {"zeta", "The cleaner sweeps the floors of the store each evening after",
+       "the doors are locked."},
+  };
+  std::string text = "The staff of the store, and what each of them does:\n\n";
+  for (const auto& entry : entries) {
+    std::string label = entry[0];
+    label.resize(10, ' ');
+    text += label + entry[1] + "\n          " + entry[2] + "\n\n";
+  }
+  return text + tail;
+}
+
+// Refusals that read the hanging positions of a document that hangs its paragraphs: each row's
+// line, under the entries (line 21), is of a detector's shape and turned down.
+TEST(DetectorRefusals, ARefusalUnderHangingEntriesNamesItsRule) {
+  const WindowCase cases[] = {
+      // FixedHangingPositions: a stroke of a drawing before the hanging position.
+      {HangingEntriesThen("|         the hall of the store\n+---------+\n\nThe end.\n"),
+       21, "21 0 OpensDrawing | OpensDrawing 7 - - - | the hall of the store",
+       "refused by FixedHangingPositions: HangingPosition (a stroke or a mark of a drawing "
+       "before a hanging position)\n"
+       "proposed by OneLineEntry: AlignedEntryHangs (type 160)\n"
+       "proposed by JoinDrawingOpening: OpensDrawing (type 0)\n"
+       "proposed by JoinDrawingOpening: - (layout 7)\n"
+       "winner: OpensDrawing (type 0)"},
+      // OneLineEntry: a bracketed label of one line, under entries whose labels are words.
+      {HangingEntriesThen("[1]  The keys are counted twice a day.\n\nThe end.\n"),
+       21, "21 0 None . None 0 - - - [1] The keys are counted twice a day.",
+       "refused by OneLineEntry: OneLineEntryHangs (a bracketed label with no hanging entry "
+       "above laid out alike)\n"
        "winner: None (type 0)"},
   };
   ExpectDumpLines(cases);

@@ -328,6 +328,30 @@ TEST(DecisionDump, WhyNamesTheProposalsForLinesSetInUnderTheLineAbove) {
   }
 }
 
+// With --why, a gate that the user's directive sets names the detector and the rule it
+// refused: a title centred under a closing rule, where a directive allows no headings.
+TEST(DecisionDump, WhyNamesTheGateADirectiveSets) {
+  const TempFolder dir("kvldump-why-gate");
+  const std::string input = dir.File("lesson-under-rule.txt");
+  WriteBytes(input,
+             "$_$_DISALLOW Headings\n"
+             "The text of the lesson before ends here, and the keeper closes the store\n"
+             "at six every evening, when the last of the keepers has gone home.\n"
+             "\n"
+             "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n"
+             "                            Carrying the Boxes\n"
+             "\n"
+             "The end.\n");
+  const DumpRun run = RunKvldump(input, "--why");
+  ASSERT_EQ(run.status, 0) << run.messages;
+  const std::size_t at = run.dump.find("    6     0 ");
+  ASSERT_NE(at, std::string::npos) << run.dump;
+  const std::string why = "\n      refused by TitleUnderRule: TitleUnderRule (a title under a rule "
+                          "where underlined headings are not allowed)\n";
+  const std::size_t end = run.dump.find('\n', at);
+  EXPECT_EQ(run.dump.substr(end, why.size()), why) << run.dump.substr(at, 400);
+}
+
 // With --why, the steps that type a line from the user's directives and tags, and the lines
 // closing the input, name what they propose under the line they typed: the reader a
 // directive's type (DirectiveLine) before the line has its place, and nothing for the lines
