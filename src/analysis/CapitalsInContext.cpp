@@ -24,7 +24,7 @@
 // proposes the title two lines above it as a heading, counted with the headings in capitals
 // at the margin; the analysis pass counted it already. The title is no short line of text, as
 // a heading has its line to itself.
-void LineAnalyser::MarginTitleAbove(const Proposer& propose) const {
+void LineAnalyser::BodyUnderMarginTitle(const Proposer& propose) const {
   if (analysisPass_ || fc_.Switches().capitalisedHeadings.on ||
       fc_.Switches().capitalisedHeadings.set ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0 || previous_ == nullptr ||
@@ -55,7 +55,7 @@ void LineAnalyser::MarginTitleAbove(const Proposer& propose) const {
 // stays. Only the text below shows it, so this line decides the title two lines above it; the
 // analysis pass counts it with the headings in capitals, and the later passes propose it where
 // those are expected, a line of its own (no short line of text).
-void LineAnalyser::MarkedCapitalsAbove(const Proposer& propose) const {
+void LineAnalyser::TextUnderMarkedCapitals(const Proposer& propose) const {
   if (!hasText_ || previous_ == nullptr || !IsBlankOrMissing(previous_) ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0)
     return;

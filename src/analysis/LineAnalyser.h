@@ -79,6 +79,17 @@ inline bool IsBlankOrMissing(const PreHTML* line) {
   return line == nullptr || HoldsBlanksAlone(View(*line));
 }
 
+// Whether a line is blank or missing, or a page break alone: what ends a block of lines.
+inline bool IsPageBreakOrBlank(const PreHTML* line) {
+  return IsBlankOrMissing(line) || View(*line) == "\f";
+}
+
+// The farthest down a document's title stands: the lines above it, all blank, lie in the
+// window while it is analysed.
+inline constexpr int kTitleLines = 40;
+// The farthest a date or version line stands below the title of a manual, in lines.
+inline constexpr int kFrontLines = 4;
+
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
 // half the page width, below three quarters of it in a simple file, or at most the "Short line
 // length".
@@ -310,31 +321,94 @@ class LineAnalyser {
   void OutlineHeading(const Proposer& propose) const;
   void MarkedTitle(const Proposer& propose) const;
   void ChangelogEntry(const Proposer& propose) const;
-  void CentredHeading(const Proposer& propose) const;
+  // A centred heading stands under a blank line, and is taken in the later passes alone.
+  void CentredHeading(const Proposer& propose) const {
+    if (!analysisPass_ && effectiveRecord_.Type() == kTypeBlank)
+      CentredLineUnderBlank(propose);
+  }
+  void CentredLineUnderBlank(const Proposer& propose) const;
   // Notes how the document opens, and its titles set apart between blank lines, for
   // CentredHeading.
   void NoteOpening();
   void NoteTitleApart();
-  // The detectors of a title that a later line shows: each proposes the title above.
-  void MarginTitleAbove(const Proposer& propose) const;
-  void MarkedCapitalsAbove(const Proposer& propose) const;
-  void TitleInBox(const Proposer& propose) const;
-  void TitleOverBlock(const Proposer& propose) const;
-  void IntroductionAbove(const Proposer& propose) const;
-  void TitleOverFrontMatter(const Proposer& propose) const;
-  void TitleOverAuthors(const Proposer& propose) const;
+  // The detectors of a title that a later line shows: each proposes the title above. Every
+  // line is asked, and most show none by where they stand: the first test of each, inline
+  // here, leaves such a line before the detector's own test is called.
+  // A title in capitals at the margin or behind an item's mark shows in the text under the
+  // blank line below it.
+  void MarginTitleAbove(const Proposer& propose) const {
+    if (!analysisPass_ && UnderBlankLine())
+      BodyUnderMarginTitle(propose);
+  }
+  void BodyUnderMarginTitle(const Proposer& propose) const;
+  void MarkedCapitalsAbove(const Proposer& propose) const {
+    if (hasText_ && UnderBlankLine())
+      TextUnderMarkedCapitals(propose);
+  }
+  void TextUnderMarkedCapitals(const Proposer& propose) const;
+  // A box's title shows at the box's bottom row, a row of '*' or '#'.
+  void TitleInBox(const Proposer& propose) const {
+    const std::string_view text = LeftTrimmed(View(line_));
+    if (!text.empty() && (text[0] == '*' || text[0] == '#'))
+      BoxBottomRow(propose);
+  }
+  void BoxBottomRow(const Proposer& propose) const;
+  // A block's title shows at the blank line or page break that ends the block.
+  void TitleOverBlock(const Proposer& propose) const {
+    if (IsPageBreakOrBlank(&line_))
+      TitleOverEndedBlock(propose);
+  }
+  void TitleOverEndedBlock(const Proposer& propose) const;
+  // A title ending in a colon shows in the text under the blank line or page break below it.
+  void IntroductionAbove(const Proposer& propose) const {
+    if (previous_ != nullptr && IsPageBreakOrBlank(previous_) && !IsBlankOrMissing(&line_))
+      TextUnderIntroduction(propose);
+  }
+  void TextUnderIntroduction(const Proposer& propose) const;
+  // The title of a manual shows in the date line at most kFrontLines below it, the title
+  // over authors in the names under it: both within the document's first lines.
+  void TitleOverFrontMatter(const Proposer& propose) const {
+    if (LineNumberOf(line_.GetStartPosition()) <= kTitleLines + kFrontLines)
+      DateUnderFrontMatter(propose);
+  }
+  void DateUnderFrontMatter(const Proposer& propose) const;
+  void TitleOverAuthors(const Proposer& propose) const {
+    if (LineNumberOf(line_.GetStartPosition()) <= 2 * kTitleLines)
+      NameUnderTitle(propose);
+  }
+  void NameUnderTitle(const Proposer& propose) const;
   // A centred heading over another centred line, across a blank line, heads nothing.
-  void CentredOverCentred(const Proposer& propose) const;
+  void CentredOverCentred(const Proposer& propose) const {
+    if (!analysisPass_ && UnderBlankLine() && !IsBlankOrMissing(&line_))
+      CentredUnderCentred(propose);
+  }
+  void CentredUnderCentred(const Proposer& propose) const;
+  // The line has a line above it, and that line is blank.
+  bool UnderBlankLine() const { return previous_ != nullptr && IsBlankOrMissing(previous_); }
   // The detectors of a title that a rule sets off.
   void RowUnderTitleAtTop(const Proposer& propose) const;
   bool IsTitleOverRowAboveSections(const PreHTML& title) const;
-  void TitleUnderRule(const Proposer& propose) const;
+  // A title under a rule stands right under the rule's line.
+  void TitleUnderRule(const Proposer& propose) const {
+    if (previous_ != nullptr && previous_->GetLineType() == kTypeLine)
+      LineUnderRule(propose);
+  }
+  void LineUnderRule(const Proposer& propose) const;
   void WithdrawCapitalsInRun(const CapitalsNoted& noted);
   void WithdrawCapitals(PreHTML& heading, int indent);
   void KeyPhraseHeading(const Proposer& propose) const;
-  // A title set under a rule of '=' across the page.
-  void TitleUnderRuleOfEquals(const Proposer& propose) const;
-  void TitleAtTop(const Proposer& propose) const;
+  // A title set under a rule of '=' across the page: the line above it is a rule.
+  void TitleUnderRuleOfEquals(const Proposer& propose) const {
+    if (effectiveRecord_.Type() == kTypeLine)
+      LineUnderRuleOfEquals(propose);
+  }
+  void LineUnderRuleOfEquals(const Proposer& propose) const;
+  // The document's title stands within its first kTitleLines lines.
+  void TitleAtTop(const Proposer& propose) const {
+    if (LineNumberOf(line_.GetStartPosition()) <= kTitleLines)
+      LineAtTop(propose);
+  }
+  void LineAtTop(const Proposer& propose) const;
   void EmbeddedHeading(const Proposer& propose) const;
   // What a heading of the outline, once written (type), decides of the lines above it: a
   // rule over it belongs to it, a title in capitals over a numbered section heads its group,
@@ -394,7 +468,12 @@ class LineAnalyser {
   bool RunsOnAtMargin() const;
   void BulletContinuation(const Proposer& propose) const;
   void QuestionOverLines(const Proposer& propose) const;
-  void JoinCentredTitleLine(const Proposer& propose) const;
+  // The second line of a centred title stands under the heading its first line became.
+  void JoinCentredTitleLine(const Proposer& propose) const {
+    if (previous_ != nullptr && previous_->GetLineType() == kTypeCapitalisedHeading)
+      JoinSecondCentredLine(propose);
+  }
+  void JoinSecondCentredLine(const Proposer& propose) const;
   // A line that goes on with the heading above it (a title wrapped onto it) is joined into
   // the heading's text, and proposed as a line that is written no more. Most lines stand
   // under no heading: the type of the line above them is the one test they are put to.

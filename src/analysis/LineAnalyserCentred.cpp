@@ -162,7 +162,7 @@ static bool IsSecondCentredLine(const PreHTML& first, const PreHTML& second) {
 
 // The second line of a title centred over two lines is joined into the heading the first line
 // became (CentredHeading), and proposed as joined.
-void LineAnalyser::JoinCentredTitleLine(const Proposer& propose) const {
+void LineAnalyser::JoinSecondCentredLine(const Proposer& propose) const {
   if (analysisPass_ || !Untyped() || previous_ == nullptr ||
       previous_->GetLineType() != kTypeCapitalisedHeading ||
       !previous_->GetFacts().centredHeading ||
@@ -182,10 +182,7 @@ static bool HeadingOfTheTextAbove(const HeadingState& state) {
 // own: it closes the text above ("END OF TERMS AND CONDITIONS" over "How to Apply These
 // Terms") or is a line of a centred block (an author over an address). The centred line
 // below withdraws it; the line stays centred text.
-void LineAnalyser::CentredOverCentred(const Proposer& propose) const {
-  if (analysisPass_ || previous_ == nullptr || !IsBlankOrMissing(previous_) ||
-      IsBlankOrMissing(&line_))
-    return;
+void LineAnalyser::CentredUnderCentred(const Proposer& propose) const {
   PreHTML* heading = AsLine(previous_->GetPrevious());
   if (heading == nullptr || propose.TypeOf(*heading) != kTypeCapitalisedHeading ||
       !heading->GetFacts().centredHeading ||
@@ -206,7 +203,7 @@ void LineAnalyser::CentredOverCentred(const Proposer& propose) const {
 // line or a line of code; the title of a contents list is left to the contents list. The
 // user's own "no" to headings in capitals holds. The analysis pass takes none: the running
 // text is measured from its statistics. Returns the heading type, 0 for none.
-void LineAnalyser::CentredHeading(const Proposer& propose) const {
+void LineAnalyser::CentredLineUnderBlank(const Proposer& propose) const {
   if (analysisPass_ || tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       effectiveRecord_.Type() != kTypeBlank || next_ == nullptr ||
       !(IsBlankOrMissing(next_) || IsSecondCentredLine(line_, *next_)) ||
