@@ -184,16 +184,8 @@ static bool IsNotedCapitals(const PreHTML* line, const CapitalsNoted& noted) {
 // or none). Capitals next to a sentence or a paragraph, set at an indent of their own, after
 // a run and above the text of their section, or heading short lines set apart below a
 // paragraph, stay headings.
-void LineAnalyser::WithdrawCapitalsInRun(const CapitalsNoted& noted) {
-  // The farthest such a heading stands above the line: three lines, each across a blank one.
-  constexpr int kRunReach = 6;
-  const TextPosition& here = line_.GetStartPosition();
-  const auto isNear = [&here](const TextPosition& at) {
-    return at.IsSet() && at.GetLine() == here.GetLine() &&
-           here.GetColumn() - at.GetColumn() <= kRunReach;
-  };
-  const bool near = std::any_of(std::begin(noted), std::end(noted), isNear);
-  if (!near || line_.GetTaggedType() != kTagNone || HoldsBlanksAlone(View(line_)))
+void LineAnalyser::WithdrawCapitalsNear(const CapitalsNoted& noted) {
+  if (line_.GetTaggedType() != kTagNone || HoldsBlanksAlone(View(line_)))
     return;
   bool gap = false;
   PreHTML* above = LineAbove(line_, gap);

@@ -394,7 +394,21 @@ class LineAnalyser {
       LineUnderRule(propose);
   }
   void LineUnderRule(const Proposer& propose) const;
-  void WithdrawCapitalsInRun(const CapitalsNoted& noted);
+  // A heading in capitals noted within reach above the line (kCapitalsRunReach) may stand in
+  // a run of entries that the line shows. Most lines have none noted so near: they are left
+  // here.
+  void WithdrawCapitalsInRun(const CapitalsNoted& noted) {
+    const TextPosition& here = line_.GetStartPosition();
+    for (const TextPosition& at : noted) {
+      if (at.IsSet() && at.GetLine() == here.GetLine() &&
+          here.GetColumn() - at.GetColumn() <= kCapitalsRunReach)
+        return WithdrawCapitalsNear(noted);
+    }
+  }
+  void WithdrawCapitalsNear(const CapitalsNoted& noted);
+  // The farthest a heading in capitals of a run of entries stands above the line: three lines,
+  // each across a blank one.
+  static constexpr int kCapitalsRunReach = 6;
   void WithdrawCapitals(PreHTML& heading, int indent);
   void KeyPhraseHeading(const Proposer& propose) const;
   // A title set under a rule of '=' across the page: the line above it is a rule.
@@ -452,12 +466,23 @@ class LineAnalyser {
   void MarkScriptLines(const Proposer& propose, PreHTML& first, LineRule lineRule,
                        LayoutRule layoutRule) const;
   void IntroducedExample(const Proposer& propose) const;
-  void HangingByIndent(const Proposer& propose) const;
+  // A line hangs under the line above only where it is set in deeper than that line, as few
+  // lines are.
+  void HangingByIndent(const Proposer& propose) const {
+    if (effective_ != nullptr && effectiveRecord_.Indent() < current_.Indent())
+      IndentedUnderAbove(propose);
+  }
+  void IndentedUnderAbove(const Proposer& propose) const;
   // Where the round of indented lines typed the line (typeBefore is its type before the
   // round), it hangs under the line above (HangingByIndent), which is now an entry or a
   // bullet: that line's record is retaken.
   void HangUnderIndent(int typeBefore);
-  void FixedHangingPositions(const Proposer& propose) const;
+  // The document's hanging positions, where it has any.
+  void FixedHangingPositions(const Proposer& propose) const {
+    if (fc_.GetHangingPositions().count > 0)
+      TextAtHangingPosition(propose);
+  }
+  void TextAtHangingPosition(const Proposer& propose) const;
   void OneLineEntry(const Proposer& propose) const;
   // The entries of one line over entry that take its hang: the lines over it that open with
   // a bracketed label set out as its own, each ending its paragraph; none past the first
@@ -467,7 +492,15 @@ class LineAnalyser {
   std::optional<Verdict> RowsUnderBullet() const;
   bool RunsOnAtMargin() const;
   void BulletContinuation(const Proposer& propose) const;
-  void QuestionOverLines(const Proposer& propose) const;
+  // A title over lines ends on a plain line over a blank line; the analysis pass notes the
+  // questions of every plain line.
+  void QuestionOverLines(const Proposer& propose) const {
+    const Statement* below = line_.GetNext();
+    if (Untyped() && (analysisPass_ || (previous_ != nullptr && next_ != nullptr &&
+                                        (below == nullptr || HoldsBlanksAlone(View(*below))))))
+      LastLineOfQuestion(propose);
+  }
+  void LastLineOfQuestion(const Proposer& propose) const;
   // The second line of a centred title stands under the heading its first line became.
   void JoinCentredTitleLine(const Proposer& propose) const {
     if (previous_ != nullptr && previous_->GetLineType() == kTypeCapitalisedHeading)
@@ -485,7 +518,13 @@ class LineAnalyser {
   void Continuation(const Proposer& propose) const;
   void RuleSetList(const Proposer& propose) const;
   void NewParagraph(const Proposer& propose) const;
-  void LongToShort(const Proposer& propose) const;
+  // A short line under a long one opens a paragraph in a document that sets no blank lines
+  // between its paragraphs.
+  void LongToShort(const Proposer& propose) const {
+    if (Untyped() && !fc_.Switches().blankLinesBetweenParas.on)
+      ShortUnderLong(propose);
+  }
+  void ShortUnderLong(const Proposer& propose) const;
   void ShortLine(const Proposer& propose) const;
   void ChangesOneALine(const Proposer& propose) const;
   // The rules of runs whose lines keep their breaks (ParagraphBreaks.h), as rows of the
