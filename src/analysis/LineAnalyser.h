@@ -286,10 +286,27 @@ class LineAnalyser {
   void RecordMeasuredMarks();
   // Copies the text the words lie in, so that they outlive a change of the left-trimmed text.
   void KeepWordsApart();
-  void ChangeBar();
+  // A change bar is looked for in the analysis pass, or where the input has change bars, at
+  // an edge of the line: most lines have none there and are left here.
+  void ChangeBar() {
+    const std::string_view tidy = View(line_.GetTidy());
+    if (detectors_.changeBars &&
+        (analysisPass_ || Policy(PolicyId::InputFileHasChangeBars) != 0) &&
+        (tidy.starts_with("| ") || tidy.starts_with(" |") || tidy.ends_with(" |")))
+      BarAtEdge();
+  }
+  void BarAtEdge();
   void PreformattedMark();
   void MailHeader();
-  void MailBlockEnd();
+  // A block of mail headers is open once a header line took a field (a field is kept with
+  // its mark of being seen alone); under none, a line that ends no block is left here.
+  void MailBlockEnd() {
+    const Context::MailHeaderBlock& block = ctx_.MailBlock;
+    if (!line_.HasFlag(kFlagMailHeader) &&
+        (block.fromSeen != 0 || block.dateSeen != 0 || block.subjectSeen != 0))
+      EndMailBlock();
+  }
+  void EndMailBlock();
   void Centring();
   bool HasTitleAfterFirstWord() const;
   int TestNumberedWord(std::string_view word, int wordIndex, int breakBefore,
@@ -328,9 +345,17 @@ class LineAnalyser {
   }
   void CentredLineUnderBlank(const Proposer& propose) const;
   // Notes how the document opens, and its titles set apart between blank lines, for
-  // CentredHeading.
-  void NoteOpening();
-  void NoteTitleApart();
+  // CentredHeading: in the analysis pass alone.
+  void NoteOpening() {
+    if (analysisPass_)
+      NoteOpeningLine();
+  }
+  void NoteOpeningLine();
+  void NoteTitleApart() {
+    if (analysisPass_ && IsBlankOrMissing(previous_) && IsBlankOrMissing(next_))
+      NoteLineApart();
+  }
+  void NoteLineApart();
   // The detectors of a title that a later line shows: each proposes the title above. Every
   // line is asked, and most show none by where they stand: the first test of each, inline
   // here, leaves such a line before the detector's own test is called.
@@ -441,10 +466,26 @@ class LineAnalyser {
       OpenSource(propose);
   }
   void OpenSource(const Proposer& propose) const;
-  bool ClosesFencedListing();
-  bool ClosesTickedListing();
-  bool CommentMargin();
-  bool RequestLines();
+  // The steps of listings and comments, in the later passes: a fence is a row of its mark,
+  // a ticked fence opens with '`', a comment's margin with '*' and a typesetting request with
+  // '.'. Most lines open otherwise, and are left here.
+  bool ClosesFencedListing() {
+    return !analysisPass_ && line_.GetLineView().ruleMark.IsPlainRow() && FenceUnderListing();
+  }
+  bool FenceUnderListing();
+  bool ClosesTickedListing() {
+    return !analysisPass_ && line_.GetLineView().trimmed.starts_with('`') &&
+           TickedFenceUnderListing();
+  }
+  bool TickedFenceUnderListing();
+  bool CommentMargin() {
+    return !analysisPass_ && View(work_.leftTrimmed).starts_with('*') && StarAtCommentMargin();
+  }
+  bool StarAtCommentMargin();
+  bool RequestLines() {
+    return !analysisPass_ && View(work_.leftTrimmed).starts_with('.') && RequestUnderRequest();
+  }
+  bool RequestUnderRequest();
   bool DiffLines();
   bool ContinuesCode(const CodeNesting& open) const;
   // The blank lines right above the line, count of them at most: those that stay inside the

@@ -74,9 +74,7 @@ bool IsTitleCaseText(std::string_view text, const CharacterSet& characters) {
 // the calculation finds where running text begins (within the running text's margin, not set
 // in as a centred line is). The calculation decides from these counts; the later passes read
 // its verdicts.
-void LineAnalyser::NoteOpening() {
-  if (!analysisPass_)
-    return;
+void LineAnalyser::NoteOpeningLine() {
   AnalysisStatistics& census = ctx_.Statistics;
   auto& lows = census.textUnderTextLows;
   // The line of text next after the first is read whatever it stands under.
@@ -122,10 +120,8 @@ void LineAnalyser::NoteOpening() {
 // title case, by where it stands and how long it is: the calculation finds how many of the
 // document's titles set apart are centred on the running text, which it measures only later.
 // The title of a contents list is left to the list.
-void LineAnalyser::NoteTitleApart() {
+void LineAnalyser::NoteLineApart() {
   constexpr int kSpan = AnalysisStatistics::kTitleApartSpan;
-  if (!analysisPass_ || !IsBlankOrMissing(previous_) || !IsBlankOrMissing(next_))
-    return;
   const std::string_view text = Trimmed(View(line_));
   if (text.empty() || IsContentsTitle(text) || !(IsCapitalsTitle(line_) || IsTitleCaseText(text, line_.Characters())))
     return;
