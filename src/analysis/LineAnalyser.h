@@ -298,8 +298,9 @@ class LineAnalyser {
   void BarAtEdge();
   void PreformattedMark();
   void MailHeader();
-  // A block of mail headers is open once a header line took a field (a field is kept with
-  // its mark of being seen alone); under none, a line that ends no block is left here.
+  // A block of mail headers is open once a header line took a field, and a field holds text
+  // only while it is marked seen: a line under no open block has none to end, and is left
+  // here.
   void MailBlockEnd() {
     const Context::MailHeaderBlock& block = ctx_.MailBlock;
     if (!line_.HasFlag(kFlagMailHeader) &&

@@ -396,8 +396,6 @@ static void RegisterMailHeading(FileControl& fc, Context& ctx, const TextString&
 }
 
 void LineAnalyser::EndMailBlock() {
-  if (line_.HasFlag(kFlagMailHeader))
-    return;
   // The first line with text after the header lines ends their block, however many blank
   // lines stand between (a blank line does not come this far, and every other line forgets
   // the block below).
@@ -408,7 +406,7 @@ void LineAnalyser::EndMailBlock() {
     if (contentsPass_ && !fc_.Switches().numberedHeadings.on)
       RegisterMailHeading(fc_, ctx_, block.subject, block.from, line_.GetStartPosition());
   }
-  // Whether the block ended here or no block was open, nothing of it is kept.
+  // Whether or not the block made a heading, nothing of it is kept.
   block.Forget();
 }
 
