@@ -24,7 +24,7 @@
 // proposes the title two lines above it as a heading, counted with the headings in capitals
 // at the margin; the analysis pass counted it already. The title is no short line of text, as
 // a heading has its line to itself.
-void LineAnalyser::MarginTitleAbove(const Proposer& propose) const {
+void LineAnalyser::BodyUnderMarginTitle(const Proposer& propose) const {
   if (analysisPass_ || fc_.Switches().capitalisedHeadings.on ||
       fc_.Switches().capitalisedHeadings.set ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0 || previous_ == nullptr ||
@@ -55,7 +55,7 @@ void LineAnalyser::MarginTitleAbove(const Proposer& propose) const {
 // stays. Only the text below shows it, so this line decides the title two lines above it; the
 // analysis pass counts it with the headings in capitals, and the later passes propose it where
 // those are expected, a line of its own (no short line of text).
-void LineAnalyser::MarkedCapitalsAbove(const Proposer& propose) const {
+void LineAnalyser::TextUnderMarkedCapitals(const Proposer& propose) const {
   if (!hasText_ || previous_ == nullptr || !IsBlankOrMissing(previous_) ||
       tracker_->Allows(Permission::CapitalisedHeadings) == 0)
     return;
@@ -184,16 +184,8 @@ static bool IsNotedCapitals(const PreHTML* line, const CapitalsNoted& noted) {
 // or none). Capitals next to a sentence or a paragraph, set at an indent of their own, after
 // a run and above the text of their section, or heading short lines set apart below a
 // paragraph, stay headings.
-void LineAnalyser::WithdrawCapitalsInRun(const CapitalsNoted& noted) {
-  // The farthest such a heading stands above the line: three lines, each across a blank one.
-  constexpr int kRunReach = 6;
-  const TextPosition& here = line_.GetStartPosition();
-  const auto isNear = [&here](const TextPosition& at) {
-    return at.IsSet() && at.GetLine() == here.GetLine() &&
-           here.GetColumn() - at.GetColumn() <= kRunReach;
-  };
-  const bool near = std::any_of(std::begin(noted), std::end(noted), isNear);
-  if (!near || line_.GetTaggedType() != kTagNone || HoldsBlanksAlone(View(line_)))
+void LineAnalyser::WithdrawCapitalsNear(const CapitalsNoted& noted) {
+  if (line_.GetTaggedType() != kTagNone || HoldsBlanksAlone(View(line_)))
     return;
   bool gap = false;
   PreHTML* above = LineAbove(line_, gap);

@@ -196,7 +196,7 @@ static void MarkListing(FileControl& fc, Context& ctx, const ListingLines& listi
 // when it shows a sign of code: a title between an overline and an underline is a heading.
 // The analysis pass counts the lines as they read, so the policies it calculates stay those
 // the document gave before. Returns true when the line closed a listing.
-bool LineAnalyser::ClosesFencedListing() {
+bool LineAnalyser::FenceUnderListing() {
   if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
       tracker_->Allows(Permission::CodeSamples) == 0)
     return false;
@@ -256,7 +256,7 @@ static int TickedFenceLength(std::string_view text, bool& bare) {
 // command ends its line instead of running into the closing fence. A fence that closed a
 // listing above opens none. The analysis pass counts the lines as they read. Returns true
 // when the line closed a listing.
-bool LineAnalyser::ClosesTickedListing() {
+bool LineAnalyser::TickedFenceUnderListing() {
   if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
       tracker_->Allows(Permission::CodeSamples) == 0)
     return false;
@@ -317,7 +317,7 @@ static void ProposeCommentLine(const Proposer& propose, PreHTML& line) {
 // say of code: its '*' is no bullet, and the comment keeps its lines as written. The line
 // that opens the comment joins it. The analysis pass counts the lines as they read.
 // Returns true when the line was taken as a line of the comment.
-bool LineAnalyser::CommentMargin() {
+bool LineAnalyser::StarAtCommentMargin() {
   if (analysisPass_ || InUserRegion() || !detectors_.codeSamples ||
       tracker_->Allows(Permission::CodeSamples) == 0 || !View(work_.leftTrimmed).starts_with('*'))
     return false;
@@ -389,7 +389,7 @@ static void ProposeRequestLine(const Proposer& propose, PreHTML& line) {
 // a request set apart or a '.' alone. Requests of their own form under one another, and a '.'
 // alone under them, are left to the rules of code and of laid-out text. Returns true when the
 // line was taken as a request.
-bool LineAnalyser::RequestLines() {
+bool LineAnalyser::RequestUnderRequest() {
   if (analysisPass_ || InUserRegion() || !detectors_.codeSamples || previous_ == nullptr ||
       tracker_->Allows(Permission::CodeSamples) == 0 ||
       previous_->GetIndent() != current_.Indent() ||

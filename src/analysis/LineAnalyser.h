@@ -79,6 +79,17 @@ inline bool IsBlankOrMissing(const PreHTML* line) {
   return line == nullptr || HoldsBlanksAlone(View(*line));
 }
 
+// Whether a line is blank or missing, or a page break alone: what ends a block of lines.
+inline bool IsPageBreakOrBlank(const PreHTML* line) {
+  return IsBlankOrMissing(line) || View(*line) == "\f";
+}
+
+// The farthest down a document's title stands: the lines above it, all blank, lie in the
+// window while it is analysed.
+inline constexpr int kTitleLines = 40;
+// The farthest a date or version line stands below the title of a manual, in lines.
+inline constexpr int kFrontLines = 4;
+
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
 // half the page width, below three quarters of it in a simple file, or at most the "Short line
 // length".
@@ -275,10 +286,28 @@ class LineAnalyser {
   void RecordMeasuredMarks();
   // Copies the text the words lie in, so that they outlive a change of the left-trimmed text.
   void KeepWordsApart();
-  void ChangeBar();
+  // A change bar is looked for in the analysis pass, or where the input has change bars, at
+  // an edge of the line: most lines have none there and are left here.
+  void ChangeBar() {
+    const std::string_view tidy = View(line_.GetTidy());
+    if (detectors_.changeBars &&
+        (analysisPass_ || Policy(PolicyId::InputFileHasChangeBars) != 0) &&
+        (tidy.starts_with("| ") || tidy.starts_with(" |") || tidy.ends_with(" |")))
+      BarAtEdge();
+  }
+  void BarAtEdge();
   void PreformattedMark();
   void MailHeader();
-  void MailBlockEnd();
+  // A block of mail headers is open once a header line took a field, and a field holds text
+  // only while it is marked seen: a line under no open block has none to end, and is left
+  // here.
+  void MailBlockEnd() {
+    const Context::MailHeaderBlock& block = ctx_.MailBlock;
+    if (!line_.HasFlag(kFlagMailHeader) &&
+        (block.fromSeen != 0 || block.dateSeen != 0 || block.subjectSeen != 0))
+      EndMailBlock();
+  }
+  void EndMailBlock();
   void Centring();
   bool HasTitleAfterFirstWord() const;
   int TestNumberedWord(std::string_view word, int wordIndex, int breakBefore,
@@ -310,31 +339,116 @@ class LineAnalyser {
   void OutlineHeading(const Proposer& propose) const;
   void MarkedTitle(const Proposer& propose) const;
   void ChangelogEntry(const Proposer& propose) const;
-  void CentredHeading(const Proposer& propose) const;
+  // A centred heading stands under a blank line, and is taken in the later passes alone.
+  void CentredHeading(const Proposer& propose) const {
+    if (!analysisPass_ && effectiveRecord_.Type() == kTypeBlank)
+      CentredLineUnderBlank(propose);
+  }
+  void CentredLineUnderBlank(const Proposer& propose) const;
   // Notes how the document opens, and its titles set apart between blank lines, for
-  // CentredHeading.
-  void NoteOpening();
-  void NoteTitleApart();
-  // The detectors of a title that a later line shows: each proposes the title above.
-  void MarginTitleAbove(const Proposer& propose) const;
-  void MarkedCapitalsAbove(const Proposer& propose) const;
-  void TitleInBox(const Proposer& propose) const;
-  void TitleOverBlock(const Proposer& propose) const;
-  void IntroductionAbove(const Proposer& propose) const;
-  void TitleOverFrontMatter(const Proposer& propose) const;
-  void TitleOverAuthors(const Proposer& propose) const;
+  // CentredHeading: in the analysis pass alone.
+  void NoteOpening() {
+    if (analysisPass_)
+      NoteOpeningLine();
+  }
+  void NoteOpeningLine();
+  void NoteTitleApart() {
+    if (analysisPass_ && IsBlankOrMissing(previous_) && IsBlankOrMissing(next_))
+      NoteLineApart();
+  }
+  void NoteLineApart();
+  // The detectors of a title that a later line shows: each proposes the title above. Every
+  // line is asked, and most show none by where they stand: the first test of each, inline
+  // here, leaves such a line before the detector's own test is called.
+  // A title in capitals at the margin or behind an item's mark shows in the text under the
+  // blank line below it.
+  void MarginTitleAbove(const Proposer& propose) const {
+    if (!analysisPass_ && UnderBlankLine())
+      BodyUnderMarginTitle(propose);
+  }
+  void BodyUnderMarginTitle(const Proposer& propose) const;
+  void MarkedCapitalsAbove(const Proposer& propose) const {
+    if (hasText_ && UnderBlankLine())
+      TextUnderMarkedCapitals(propose);
+  }
+  void TextUnderMarkedCapitals(const Proposer& propose) const;
+  // A box's title shows at the box's bottom row, a row of '*' or '#'.
+  void TitleInBox(const Proposer& propose) const {
+    const std::string_view text = LeftTrimmed(View(line_));
+    if (!text.empty() && (text[0] == '*' || text[0] == '#'))
+      BoxBottomRow(propose);
+  }
+  void BoxBottomRow(const Proposer& propose) const;
+  // A block's title shows at the blank line or page break that ends the block.
+  void TitleOverBlock(const Proposer& propose) const {
+    if (IsPageBreakOrBlank(&line_))
+      TitleOverEndedBlock(propose);
+  }
+  void TitleOverEndedBlock(const Proposer& propose) const;
+  // A title ending in a colon shows in the text under the blank line or page break below it.
+  void IntroductionAbove(const Proposer& propose) const {
+    if (previous_ != nullptr && IsPageBreakOrBlank(previous_) && !IsBlankOrMissing(&line_))
+      TextUnderIntroduction(propose);
+  }
+  void TextUnderIntroduction(const Proposer& propose) const;
+  // The title of a manual shows in the date line at most kFrontLines below it, the title
+  // over authors in the names under it: both within the document's first lines.
+  void TitleOverFrontMatter(const Proposer& propose) const {
+    if (LineNumberOf(line_.GetStartPosition()) <= kTitleLines + kFrontLines)
+      DateUnderFrontMatter(propose);
+  }
+  void DateUnderFrontMatter(const Proposer& propose) const;
+  void TitleOverAuthors(const Proposer& propose) const {
+    if (LineNumberOf(line_.GetStartPosition()) <= 2 * kTitleLines)
+      NameUnderTitle(propose);
+  }
+  void NameUnderTitle(const Proposer& propose) const;
   // A centred heading over another centred line, across a blank line, heads nothing.
-  void CentredOverCentred(const Proposer& propose) const;
+  void CentredOverCentred(const Proposer& propose) const {
+    if (!analysisPass_ && UnderBlankLine() && !IsBlankOrMissing(&line_))
+      CentredUnderCentred(propose);
+  }
+  void CentredUnderCentred(const Proposer& propose) const;
+  // The line has a line above it, and that line is blank.
+  bool UnderBlankLine() const { return previous_ != nullptr && IsBlankOrMissing(previous_); }
   // The detectors of a title that a rule sets off.
   void RowUnderTitleAtTop(const Proposer& propose) const;
   bool IsTitleOverRowAboveSections(const PreHTML& title) const;
-  void TitleUnderRule(const Proposer& propose) const;
-  void WithdrawCapitalsInRun(const CapitalsNoted& noted);
+  // A title under a rule stands right under the rule's line.
+  void TitleUnderRule(const Proposer& propose) const {
+    if (previous_ != nullptr && previous_->GetLineType() == kTypeLine)
+      LineUnderRule(propose);
+  }
+  void LineUnderRule(const Proposer& propose) const;
+  // A heading in capitals noted within reach above the line (kCapitalsRunReach) may stand in
+  // a run of entries that the line shows. Most lines have none noted so near: they are left
+  // here.
+  void WithdrawCapitalsInRun(const CapitalsNoted& noted) {
+    const TextPosition& here = line_.GetStartPosition();
+    for (const TextPosition& at : noted) {
+      if (at.IsSet() && at.GetLine() == here.GetLine() &&
+          here.GetColumn() - at.GetColumn() <= kCapitalsRunReach)
+        return WithdrawCapitalsNear(noted);
+    }
+  }
+  void WithdrawCapitalsNear(const CapitalsNoted& noted);
+  // The farthest a heading in capitals of a run of entries stands above the line: three lines,
+  // each across a blank one.
+  static constexpr int kCapitalsRunReach = 6;
   void WithdrawCapitals(PreHTML& heading, int indent);
   void KeyPhraseHeading(const Proposer& propose) const;
-  // A title set under a rule of '=' across the page.
-  void TitleUnderRuleOfEquals(const Proposer& propose) const;
-  void TitleAtTop(const Proposer& propose) const;
+  // A title set under a rule of '=' across the page: the line above it is a rule.
+  void TitleUnderRuleOfEquals(const Proposer& propose) const {
+    if (effectiveRecord_.Type() == kTypeLine)
+      LineUnderRuleOfEquals(propose);
+  }
+  void LineUnderRuleOfEquals(const Proposer& propose) const;
+  // The document's title stands within its first kTitleLines lines.
+  void TitleAtTop(const Proposer& propose) const {
+    if (LineNumberOf(line_.GetStartPosition()) <= kTitleLines)
+      LineAtTop(propose);
+  }
+  void LineAtTop(const Proposer& propose) const;
   void EmbeddedHeading(const Proposer& propose) const;
   // What a heading of the outline, once written (type), decides of the lines above it: a
   // rule over it belongs to it, a title in capitals over a numbered section heads its group,
@@ -353,10 +467,26 @@ class LineAnalyser {
       OpenSource(propose);
   }
   void OpenSource(const Proposer& propose) const;
-  bool ClosesFencedListing();
-  bool ClosesTickedListing();
-  bool CommentMargin();
-  bool RequestLines();
+  // The steps of listings and comments, in the later passes: a fence is a row of its mark,
+  // a ticked fence opens with '`', a comment's margin with '*' and a typesetting request with
+  // '.'. Most lines open otherwise, and are left here.
+  bool ClosesFencedListing() {
+    return !analysisPass_ && line_.GetLineView().ruleMark.IsPlainRow() && FenceUnderListing();
+  }
+  bool FenceUnderListing();
+  bool ClosesTickedListing() {
+    return !analysisPass_ && line_.GetLineView().trimmed.starts_with('`') &&
+           TickedFenceUnderListing();
+  }
+  bool TickedFenceUnderListing();
+  bool CommentMargin() {
+    return !analysisPass_ && View(work_.leftTrimmed).starts_with('*') && StarAtCommentMargin();
+  }
+  bool StarAtCommentMargin();
+  bool RequestLines() {
+    return !analysisPass_ && View(work_.leftTrimmed).starts_with('.') && RequestUnderRequest();
+  }
+  bool RequestUnderRequest();
   bool DiffLines();
   bool ContinuesCode(const CodeNesting& open) const;
   // The blank lines right above the line, count of them at most: those that stay inside the
@@ -378,12 +508,23 @@ class LineAnalyser {
   void MarkScriptLines(const Proposer& propose, PreHTML& first, LineRule lineRule,
                        LayoutRule layoutRule) const;
   void IntroducedExample(const Proposer& propose) const;
-  void HangingByIndent(const Proposer& propose) const;
+  // A line hangs under the line above only where it is set in deeper than that line, as few
+  // lines are.
+  void HangingByIndent(const Proposer& propose) const {
+    if (effective_ != nullptr && effectiveRecord_.Indent() < current_.Indent())
+      IndentedUnderAbove(propose);
+  }
+  void IndentedUnderAbove(const Proposer& propose) const;
   // Where the round of indented lines typed the line (typeBefore is its type before the
   // round), it hangs under the line above (HangingByIndent), which is now an entry or a
   // bullet: that line's record is retaken.
   void HangUnderIndent(int typeBefore);
-  void FixedHangingPositions(const Proposer& propose) const;
+  // The document's hanging positions, where it has any.
+  void FixedHangingPositions(const Proposer& propose) const {
+    if (fc_.GetHangingPositions().count > 0)
+      TextAtHangingPosition(propose);
+  }
+  void TextAtHangingPosition(const Proposer& propose) const;
   void OneLineEntry(const Proposer& propose) const;
   // The entries of one line over entry that take its hang: the lines over it that open with
   // a bracketed label set out as its own, each ending its paragraph; none past the first
@@ -393,8 +534,21 @@ class LineAnalyser {
   std::optional<Verdict> RowsUnderBullet() const;
   bool RunsOnAtMargin() const;
   void BulletContinuation(const Proposer& propose) const;
-  void QuestionOverLines(const Proposer& propose) const;
-  void JoinCentredTitleLine(const Proposer& propose) const;
+  // A title over lines ends on a plain line over a blank line; the analysis pass notes the
+  // questions of every plain line.
+  void QuestionOverLines(const Proposer& propose) const {
+    const Statement* below = line_.GetNext();
+    if (Untyped() && (analysisPass_ || (previous_ != nullptr && next_ != nullptr &&
+                                        (below == nullptr || HoldsBlanksAlone(View(*below))))))
+      LastLineOfQuestion(propose);
+  }
+  void LastLineOfQuestion(const Proposer& propose) const;
+  // The second line of a centred title stands under the heading its first line became.
+  void JoinCentredTitleLine(const Proposer& propose) const {
+    if (previous_ != nullptr && previous_->GetLineType() == kTypeCapitalisedHeading)
+      JoinSecondCentredLine(propose);
+  }
+  void JoinSecondCentredLine(const Proposer& propose) const;
   // A line that goes on with the heading above it (a title wrapped onto it) is joined into
   // the heading's text, and proposed as a line that is written no more. Most lines stand
   // under no heading: the type of the line above them is the one test they are put to.
@@ -406,7 +560,13 @@ class LineAnalyser {
   void Continuation(const Proposer& propose) const;
   void RuleSetList(const Proposer& propose) const;
   void NewParagraph(const Proposer& propose) const;
-  void LongToShort(const Proposer& propose) const;
+  // A short line under a long one opens a paragraph in a document that sets no blank lines
+  // between its paragraphs.
+  void LongToShort(const Proposer& propose) const {
+    if (Untyped() && !fc_.Switches().blankLinesBetweenParas.on)
+      ShortUnderLong(propose);
+  }
+  void ShortUnderLong(const Proposer& propose) const;
   void ShortLine(const Proposer& propose) const;
   void ChangesOneALine(const Proposer& propose) const;
   // The rules of runs whose lines keep their breaks (ParagraphBreaks.h), as rows of the

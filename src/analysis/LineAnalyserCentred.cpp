@@ -74,9 +74,7 @@ bool IsTitleCaseText(std::string_view text, const CharacterSet& characters) {
 // the calculation finds where running text begins (within the running text's margin, not set
 // in as a centred line is). The calculation decides from these counts; the later passes read
 // its verdicts.
-void LineAnalyser::NoteOpening() {
-  if (!analysisPass_)
-    return;
+void LineAnalyser::NoteOpeningLine() {
   AnalysisStatistics& census = ctx_.Statistics;
   auto& lows = census.textUnderTextLows;
   // The line of text next after the first is read whatever it stands under.
@@ -122,10 +120,8 @@ void LineAnalyser::NoteOpening() {
 // title case, by where it stands and how long it is: the calculation finds how many of the
 // document's titles set apart are centred on the running text, which it measures only later.
 // The title of a contents list is left to the list.
-void LineAnalyser::NoteTitleApart() {
+void LineAnalyser::NoteLineApart() {
   constexpr int kSpan = AnalysisStatistics::kTitleApartSpan;
-  if (!analysisPass_ || !IsBlankOrMissing(previous_) || !IsBlankOrMissing(next_))
-    return;
   const std::string_view text = Trimmed(View(line_));
   if (text.empty() || IsContentsTitle(text) || !(IsCapitalsTitle(line_) || IsTitleCaseText(text, line_.Characters())))
     return;
@@ -162,7 +158,7 @@ static bool IsSecondCentredLine(const PreHTML& first, const PreHTML& second) {
 
 // The second line of a title centred over two lines is joined into the heading the first line
 // became (CentredHeading), and proposed as joined.
-void LineAnalyser::JoinCentredTitleLine(const Proposer& propose) const {
+void LineAnalyser::JoinSecondCentredLine(const Proposer& propose) const {
   if (analysisPass_ || !Untyped() || previous_ == nullptr ||
       previous_->GetLineType() != kTypeCapitalisedHeading ||
       !previous_->GetFacts().centredHeading ||
@@ -182,10 +178,7 @@ static bool HeadingOfTheTextAbove(const HeadingState& state) {
 // own: it closes the text above ("END OF TERMS AND CONDITIONS" over "How to Apply These
 // Terms") or is a line of a centred block (an author over an address). The centred line
 // below withdraws it; the line stays centred text.
-void LineAnalyser::CentredOverCentred(const Proposer& propose) const {
-  if (analysisPass_ || previous_ == nullptr || !IsBlankOrMissing(previous_) ||
-      IsBlankOrMissing(&line_))
-    return;
+void LineAnalyser::CentredUnderCentred(const Proposer& propose) const {
   PreHTML* heading = AsLine(previous_->GetPrevious());
   if (heading == nullptr || propose.TypeOf(*heading) != kTypeCapitalisedHeading ||
       !heading->GetFacts().centredHeading ||
@@ -206,7 +199,7 @@ void LineAnalyser::CentredOverCentred(const Proposer& propose) const {
 // line or a line of code; the title of a contents list is left to the contents list. The
 // user's own "no" to headings in capitals holds. The analysis pass takes none: the running
 // text is measured from its statistics. Returns the heading type, 0 for none.
-void LineAnalyser::CentredHeading(const Proposer& propose) const {
+void LineAnalyser::CentredLineUnderBlank(const Proposer& propose) const {
   if (analysisPass_ || tracker_->Allows(Permission::CapitalisedHeadings) == 0 ||
       effectiveRecord_.Type() != kTypeBlank || next_ == nullptr ||
       !(IsBlankOrMissing(next_) || IsSecondCentredLine(line_, *next_)) ||

@@ -2,7 +2,6 @@
 #include "analysis/LineAnalysis.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -284,15 +283,10 @@ static void RecomputeGeometry(PreHTML& line) {
   line.SetIndent(end == 0 ? 0 : static_cast<int>(indent));
 }
 
-void LineAnalyser::ChangeBar() {
-  if (!detectors_.changeBars ||
-      (!analysisPass_ && Policy(PolicyId::InputFileHasChangeBars) == 0))
-    return;
-  // The bar at an edge is looked at first: most lines have none, and then the bars of the
-  // whole line need no count.
+void LineAnalyser::BarAtEdge() {
+  // The bar at an edge was looked at first (ChangeBar): most lines have none, and then the
+  // bars of the whole line need no count.
   const std::string_view tidy = View(line_.GetTidy());
-  if (!tidy.starts_with("| ") && !tidy.starts_with(" |") && !tidy.ends_with(" |"))
-    return;
   if (std::count(tidy.begin(), tidy.end(), '|') != 1)
     return;
   if (analysisPass_)
@@ -401,9 +395,7 @@ static void RegisterMailHeading(FileControl& fc, Context& ctx, const TextString&
                   empty);
 }
 
-void LineAnalyser::MailBlockEnd() {
-  if (line_.HasFlag(kFlagMailHeader))
-    return;
+void LineAnalyser::EndMailBlock() {
   // The first line with text after the header lines ends their block, however many blank
   // lines stand between (a blank line does not come this far, and every other line forgets
   // the block below).
@@ -414,7 +406,7 @@ void LineAnalyser::MailBlockEnd() {
     if (contentsPass_ && !fc_.Switches().numberedHeadings.on)
       RegisterMailHeading(fc_, ctx_, block.subject, block.from, line_.GetStartPosition());
   }
-  // Whether the block ended here or no block was open, nothing of it is kept.
+  // Whether or not the block made a heading, nothing of it is kept.
   block.Forget();
 }
 
@@ -429,33 +421,4 @@ void LineAnalyser::RecordMeasuredMarks() {
     else
       line_.RecordMeasuredMark(key_, fc_, mark.verb, mark.strength, mark.layoutRule);
   }
-}
-
-// How far a line is from centred: |indent + its tidy end column - "Page Width"|, 0 for a
-// line whose two margins are equal.
-static int CentringMeasure(const WindowLine& record, int width) {
-  return std::abs(record.Indent() + record.LastNonBlankColumn() - width);
-}
-
-void LineAnalyser::Centring() {
-  if (!detectors_.centring)
-    return;
-  const int width = Policy(PolicyId::PageWidth);
-  const int tolerance = Policy(PolicyId::AutomaticCentringTolerance);
-  const bool nextDisagrees = next_ != nullptr && !next_->IsEmpty() &&
-                             nextRecord_.Type() != kTypeBlank && nextRecord_.Type() != kTagNone &&
-                             CentringMeasure(nextRecord_, width) >= tolerance;
-  if (nextDisagrees) {
-    if (effectiveRecord_.Centred() && effective_ != nullptr) {
-      effective_->SetFlag(kFlagCentred, false);
-      effectiveRecord_.Retake();
-    }
-    return;
-  }
-  if (CentringMeasure(current_, width) >= tolerance)
-    return;
-  if (!effectiveRecord_.Centred() &&
-      !(current_.Indent() > 6 && effectiveRecord_.Type() == kTypeBlank))
-    return;
-  line_.SetFlag(kFlagCentred, true);
 }

@@ -255,13 +255,17 @@ void LineAnalyser::AppendixHeading(const Proposer& propose) const {
   const HeadingState& state = HeadingStateOf(fc_);
   if (analysisPass_ || fc_.GetRecognisedHeadings().count == 0 || state.inContentsList != 0)
     return;
-  const Tracker* tracker = ctx_.pGetTracker();
-  if (tracker->inContents != 0 || tracker->Allows(Permission::NumberedHeadings) == 0)
+  // Most lines stand at another indent than the chapters', or go on with the text above:
+  // they are left before the tracker is asked and the line above is read for marks.
+  if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
+      InUserRegion())
     return;
   const bool underMarks =
       effectiveRecord_.Type() == kTypeUntyped && IsLineOfMarksAlone(effective_);
-  if ((line_.GetIndent() != 0 && line_.GetIndent() != state.lastChapterIndent) ||
-      (effectiveRecord_.Type() == kTypeUntyped && !underMarks) || InUserRegion() ||
+  if (effectiveRecord_.Type() == kTypeUntyped && !underMarks)
+    return;
+  const Tracker* tracker = ctx_.pGetTracker();
+  if (tracker->inContents != 0 || tracker->Allows(Permission::NumberedHeadings) == 0 ||
       EndsInDotLeaderPageNumber(View(line_)))
     return;
   const LineWords words = WordsOf(View(work_.leftTrimmed));

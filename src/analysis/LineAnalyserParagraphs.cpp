@@ -115,7 +115,7 @@ static int HangReach(std::string_view labelLine, int labelEnd, const LineWords& 
   return columns ? -1 : reach;
 }
 
-void LineAnalyser::HangingByIndent(const Proposer& propose) const {
+void LineAnalyser::IndentedUnderAbove(const Proposer& propose) const {
   if (!Untyped() || fc_.RunningText().paragraphOffset >= 0 || effective_ == nullptr)
     return;
   const WindowLine& eff = effectiveRecord_;
@@ -195,7 +195,7 @@ void LineAnalyser::HangUnderIndent(int typeBefore) {
     effectiveRecord_.Retake();
 }
 
-void LineAnalyser::FixedHangingPositions(const Proposer& propose) const {
+void LineAnalyser::TextAtHangingPosition(const Proposer& propose) const {
   if (InUserRegion() || words_.first.empty() ||
       Policy(PolicyId::LookForHangingParagraphs) == 0)
     return;
@@ -490,7 +490,7 @@ void JoinInto(PreHTML& heading, PreHTML& line) {
 // as the heading, the heading the state saw last, and the lines under it are joined into its
 // title. The analysis pass counts the questions that end under a numbered section for that
 // verdict.
-void LineAnalyser::QuestionOverLines(const Proposer& propose) const {
+void LineAnalyser::LastLineOfQuestion(const Proposer& propose) const {
   if (analysisPass_ && Untyped())
     NoteSectionQuestion(ctx_, line_);
   if (analysisPass_ || !Untyped() || previous_ == nullptr || next_ == nullptr)
@@ -700,7 +700,7 @@ void LineAnalyser::NewParagraph(const Proposer& propose) const {
       LineRule::IndentOpensParagraph));
 }
 
-void LineAnalyser::LongToShort(const Proposer& propose) const {
+void LineAnalyser::ShortUnderLong(const Proposer& propose) const {
   if (!Untyped() || fc_.Switches().blankLinesBetweenParas.on || next_ == nullptr ||
       effective_ == nullptr)
     return;

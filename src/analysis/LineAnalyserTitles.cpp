@@ -20,10 +20,6 @@
 
 // ---- The document's title ----
 
-// The farthest down a document's title stands: the lines above it, all blank, lie in the
-// window while it is analysed.
-inline constexpr int kTitleLines = 40;
-
 // Whether a line is a running header: its parts set apart in columns ("LS(1)      User
 // Commands      LS(1)"), standing alone between blank lines or the start.
 static bool IsRunningHeader(const PreHTML& line) {
@@ -200,10 +196,6 @@ static bool HasLineAlikeBelow(const PreHTML& line) {
          IsCapitalsTitle(*next) == IsCapitalsTitle(line);
 }
 
-static bool IsPageBreakOrBlank(const PreHTML* line) {
-  return IsBlankOrMissing(line) || View(*line) == "\f";
-}
-
 // Whether a line has the shape of the document's title: its first line of text (only blank
 // lines above it), read as a title and set at the margin or about the middle ("GNU make NEWS",
 // "X Display Manager Control Protocol", a centred "Kerberos Version 5, Release 1.20"), untyped
@@ -265,10 +257,8 @@ static constexpr Verdict TitleAbove(LineRule rule) {
 // The title at the head of a block of one or two lines that ends at this blank line or page
 // break: the block's end is known only once it is read, so the line that ends it proposes the
 // title above it as a heading.
-void LineAnalyser::TitleOverBlock(const Proposer& propose) const {
+void LineAnalyser::TitleOverEndedBlock(const Proposer& propose) const {
   constexpr int kBlockLines = 2;
-  if (!IsPageBreakOrBlank(&line_))
-    return;
   PreHTML* below = previous_;
   for (int n = 0; n < kBlockLines && !IsBlankOrMissing(below); ++n) {
     PreHTML* title = AsLine(below->GetPrevious());
@@ -314,9 +304,6 @@ static bool IsShortFrontText(const FileControl& fc, std::string_view text) {
          !EndsSentence(text) && text.find(kColumnGap) == std::string_view::npos;
 }
 
-// The farthest a date or version line stands below the title of a manual, in lines.
-inline constexpr int kFrontLines = 4;
-
 // Whether text is a row of one character that may underline: what may make the block above it
 // an underlined title block.
 static bool IsRowText(std::string_view text) {
@@ -335,11 +322,7 @@ static bool IsRowText(std::string_view text) {
 // goes on with the block, and a row under it may underline the whole block as one title
 // ("What's New in 3.12" over "(since 3.11)" over "Released on 2023-10-02" over "====="), which
 // the underline decides. The date line proposes the title as a heading.
-void LineAnalyser::TitleOverFrontMatter(const Proposer& propose) const {
-  // The title stands within the first lines and the date line at most kFrontLines below it,
-  // so every later line is passed over before its text is measured.
-  if (LineNumberOf(line_.GetStartPosition()) > kTitleLines + kFrontLines)
-    return;
+void LineAnalyser::DateUnderFrontMatter(const Proposer& propose) const {
   const std::string_view text = Trimmed(View(line_));
   if (!IsShortFrontText(fc_, text) || !HoldsDateOrVersion(text))
     return;
@@ -372,11 +355,8 @@ static bool IsNameApart(const FileControl& fc, const PreHTML& line) {
 // Double-Buffering, Multi-Buffering, and Stereo" over "Jeffrey Friedberg" over "Larry
 // Seiler"): the names show the line above them to be the title, however long, up to the
 // page's width. Each name proposes the title above it, until one is taken.
-void LineAnalyser::TitleOverAuthors(const Proposer& propose) const {
-  // Every name stands under the title within the first lines: the later lines are passed over
-  // before their text is measured.
-  if (LineNumberOf(line_.GetStartPosition()) > 2 * kTitleLines || IsBlankOrMissing(&line_) ||
-      !IsBlankOrMissing(next_) || !IsNameApart(fc_, line_))
+void LineAnalyser::NameUnderTitle(const Proposer& propose) const {
+  if (IsBlankOrMissing(&line_) || !IsBlankOrMissing(next_) || !IsNameApart(fc_, line_))
     return;
   for (PreHTML* above = previous_; above != nullptr; above = AsLine(above->GetPrevious())) {
     if (IsBlankOrMissing(above))
@@ -473,7 +453,7 @@ bool LineAnalyser::IsTitleOverRowAboveSections(const PreHTML& title) const {
 // of a tutorial or a guide set out so opens with its title, whether in capitals, numbered in
 // its words or neither: the line is proposed as a title (TitleAbove), the heading
 // the state saw last. The rule stays a drawn rule, the end of the section before.
-void LineAnalyser::TitleUnderRule(const Proposer& propose) const {
+void LineAnalyser::LineUnderRule(const Proposer& propose) const {
   if (Type() != kTypeUntyped || previous_ == nullptr || previous_->GetLineType() != kTypeLine ||
       line_.HasFlag(kFlagUserRegion | kFlagUserHtml))
     return;
@@ -497,7 +477,7 @@ void LineAnalyser::TitleUnderRule(const Proposer& propose) const {
 // The line is the document's title: it has a title's shape and stands over a blank line or a
 // page break, or it names itself the title with the keyword of an outline document, whatever
 // settings lines follow it.
-void LineAnalyser::TitleAtTop(const Proposer& propose) const {
+void LineAnalyser::LineAtTop(const Proposer& propose) const {
   if (!HasTitleShape(fc_, line_))
     return;
   if (!IsPageBreakOrBlank(next_) && !OpensWithTitleKeyword(Trimmed(View(line_)))) {
@@ -517,9 +497,7 @@ void LineAnalyser::TitleAtTop(const Proposer& propose) const {
 // capitals, or opens with no capital ("NAME" or "class Box(object)" under "Help on module
 // box:"). The title of a contents list ("Table of contents:") is left to its list. This line
 // proposes the title as a heading.
-void LineAnalyser::IntroductionAbove(const Proposer& propose) const {
-  if (previous_ == nullptr || !IsPageBreakOrBlank(previous_) || IsBlankOrMissing(&line_))
-    return;
+void LineAnalyser::TextUnderIntroduction(const Proposer& propose) const {
   PreHTML* title = AsLine(previous_->GetPrevious());
   if (title == nullptr || IsBlankOrMissing(title) || Trimmed(View(*title)).back() != ':' ||
       !HasTitleShape(fc_, *title, propose.TypeOf(*title), TitleEnd::Colon))
@@ -548,7 +526,7 @@ static std::string_view TitleBeforeTags(std::string_view text) {
 // help file, whose rule opens the section. The title starts with a capital, holds small
 // letters (titles in capitals are left to the capitals tests), reads as a title, no sentence
 // nor label, and sets no columns apart.
-void LineAnalyser::TitleUnderRuleOfEquals(const Proposer& propose) const {
+void LineAnalyser::LineUnderRuleOfEquals(const Proposer& propose) const {
   constexpr int kShortestRule = 40;
   if (effective_ == nullptr || effective_ != previous_ || effectiveRecord_.Type() != kTypeLine ||
       !effective_->HasFlag(kFlagRuleLine) || !IsBlankOrMissing(next_) ||
@@ -617,7 +595,7 @@ static bool ReadsAsBoxedTitle(std::string_view words, char mark,
 // into it, and the rows and the marks stay as typed. A box with more lines of words, columns
 // or marks of a drawing inside stays a drawing. The bottom row proposes the title, when it is
 // read; the user's own "no" to underlined headings holds.
-void LineAnalyser::TitleInBox(const Proposer& propose) const {
+void LineAnalyser::BoxBottomRow(const Proposer& propose) const {
   constexpr int kInsideLines = 4;
   constexpr int kShortestEdge = 5;
   const std::string_view edge = Trimmed(View(line_));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -500,6 +501,37 @@ bool LineAnalyser::MeasureLine() {
   TakeTitles();
   BuildContexts();
   return true;
+}
+
+// How far a line is from centred: |indent + its tidy end column - "Page Width"|, 0 for a
+// line whose two margins are equal.
+static int CentringMeasure(const WindowLine& record, int width) {
+  return std::abs(record.Indent() + record.LastNonBlankColumn() - width);
+}
+
+// Defined beside MeasureText, its one caller, into which it is inlined: every line with text
+// is measured for its centring.
+void LineAnalyser::Centring() {
+  if (!detectors_.centring)
+    return;
+  const int width = Policy(PolicyId::PageWidth);
+  const int tolerance = Policy(PolicyId::AutomaticCentringTolerance);
+  const bool nextDisagrees = next_ != nullptr && !next_->IsEmpty() &&
+                             nextRecord_.Type() != kTypeBlank && nextRecord_.Type() != kTagNone &&
+                             CentringMeasure(nextRecord_, width) >= tolerance;
+  if (nextDisagrees) {
+    if (effectiveRecord_.Centred() && effective_ != nullptr) {
+      effective_->SetFlag(kFlagCentred, false);
+      effectiveRecord_.Retake();
+    }
+    return;
+  }
+  if (CentringMeasure(current_, width) >= tolerance)
+    return;
+  if (!effectiveRecord_.Centred() &&
+      !(current_.Indent() > 6 && effectiveRecord_.Type() == kTypeBlank))
+    return;
+  line_.SetFlag(kFlagCentred, true);
 }
 
 // The facts of the line's text, taken once the line is known to hold text of the document:

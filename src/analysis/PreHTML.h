@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "analysis/LayoutMark.h"
 #include "analysis/measure/LineShape.h"
@@ -494,6 +495,19 @@ class PreHTML : public Statement {
     if (!view_.Fits({tidy_.GetText(), static_cast<std::size_t>(tidy_.GetLength())}))
       MeasureView();
     return view_;
+  }
+  // The column after the last non-blank byte of the tidy rendering (0 for blanks alone), as
+  // its view has it: read from the view where it fits, else from the rendering's end alone.
+  // The line below the one analysed is asked before its rendering is tidied, which sets the
+  // rendering again: a whole view measured then would be measured twice.
+  int TidyEndColumn() const {
+    const std::string_view tidy(tidy_.GetText(), static_cast<std::size_t>(tidy_.GetLength()));
+    if (view_.Fits(tidy))
+      return view_.lastNonBlankColumn;
+    std::size_t end = tidy.size();
+    while (end > 0 && (tidy[end - 1] == ' ' || tidy[end - 1] == '\t'))
+      --end;
+    return static_cast<int>(end);
   }
   // The document's character set, in which the line's characters are read.
   const CharacterSet& Characters() const { return *characters_; }

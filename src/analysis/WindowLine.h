@@ -38,7 +38,7 @@ class WindowLine {
   // Of the tidy rendering: the column after its last non-blank byte (0 for blanks alone) and
   // its length; -1 for no line.
   int LastNonBlankColumn() const {
-    return line_ != nullptr ? line_->GetLineView().lastNonBlankColumn : -1;
+    return line_ != nullptr ? line_->TidyEndColumn() : -1;
   }
   int TidyLength() const { return line_ != nullptr ? line_->GetTidy().GetLength() : -1; }
   // The line's flags kFlagCentred, kFlagRollOut, kFlagUserRegion and kFlagShortLine.
