@@ -521,7 +521,7 @@ class LineAnalyser {
   void HangUnderIndent(int typeBefore);
   // The document's hanging positions, where it has any.
   void FixedHangingPositions(const Proposer& propose) const {
-    if (fc_.GetHangingPositions().count > 0)
+    if (fc_.RunningText().hangingPositions.count > 0)
       TextAtHangingPosition(propose);
   }
   void TextAtHangingPosition(const Proposer& propose) const;

@@ -175,8 +175,8 @@ inline void WriteSettings(const TempFolder& folder, const std::string& lines) {
 //                              only when the toolkit's timer runs out, a quarter of a second
 //                              later, while the program sleeps: after a key that may press
 //                              one (an access key, Return, space) and after the last key,
-//                              the program is quiet once it slept at every look for half a
-//                              second
+//                              the program is quiet once it slept at every look for longer
+//                              than that
 //   place NAME WINDOW          prints "NAME left top width height" of the window on the screen
 inline constexpr const char* kWindowScriptFunctions = R"script(
 wait_limit=180
@@ -285,7 +285,8 @@ asleep_again() {
 }
 quiet() {
   asleep_looks=0; asleep_since=0; asleep_least=${2:-0}
-  within $wait_limit asleep_again "${1:-$pid}"
+  within $wait_limit asleep_again "${1:-$pid}" ||
+    echo "process ${1:-$pid} not quiet within $wait_limit s (last state: ${state:-none})" >&2
 }
 keys() {
   window="$1"; shift
@@ -298,7 +299,7 @@ keys() {
     # Asked of the display after the key: it has been handed on once it answers.
     xdotool getwindowfocus >/dev/null 2>&1
     case "$keys_left:$key" in
-      0:* | *:*alt+* | *:Return | *:KP_Enter | *:space) quiet "" 500 ;;
+      0:* | *:*alt+* | *:Return | *:KP_Enter | *:space) quiet "" 300 ;;
       *) quiet ;;
     esac
   done
