@@ -847,7 +847,7 @@ TEST(HeadingDetectionWindow, StepSetInStartsTwoColumnsRightOfChapters) {
 }
 
 // A detector that looks at a line of its shape and turns it down says which check refused it:
-// a row of a mark under a title of another width.
+// a row of a mark under a title of another width, running on far past its end.
 TEST(HeadingDetectionWindow, ARefusedLineNamesTheCheckThatRefusedIt) {
   const std::string caret =
       "The Keeper of the Keys\n"
@@ -856,12 +856,12 @@ TEST(HeadingDetectionWindow, ARefusedLineNamesTheCheckThatRefusedIt) {
       "one key to each reader who has signed the ledger by the door.\n"
       "\n"
       "Lost Keys\n"
-      "^^^^^^^^^^^^^^^^\n"
+      "^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^\n"
       "\n"
       "A reader who loses a key tells the keeper the same day and writes\n"
       "the loss in the ledger, with the shelves the key opened.\n";
   const WindowCase cases[] = {
-      {caret, 7, "7 0 None . None 0 - - - ^^^^^^^^^^^^^^^^",
+      {caret, 7, "7 0 None . None 0 - - - ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^",
        "refused by Underline: UnderlinedHeading (a row of one mark under a line of another "
        "width, or not set apart)\n"
        "winner: None (type 0)"},
