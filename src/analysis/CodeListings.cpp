@@ -101,13 +101,14 @@ void LineAnalyser::OpenSource(const Proposer& propose) const {
 // stay inside the window while the closing fence is analysed.
 static constexpr int kFencedListingReach = 30;
 
-// The character a fence of a listing is drawn with ('-', '=' or '~'), when the line's rule
-// mark is a row of ten or more of it alone; else 0.
-static char FenceCharacter(const RuleMark& rule) {
+// The character a fence of a listing is drawn with, when the line's rule mark is a row of ten
+// or more of one mark alone; else 0. Rows of '*' and '#' are left out: they are the edges of
+// the boxes and banners drawn round text and titles, the frame of a comment in a script.
+static char32_t FenceCharacter(const RuleMark& rule) {
   constexpr int kShortestFence = 10;
-  if (!rule.IsPlainRow() || rule.run < kShortestFence || !IsAsciiFenceChar(rule.mark))
+  if (!rule.IsPlainRow() || rule.run < kShortestFence || rule.mark == U'*' || rule.mark == U'#')
     return 0;
-  return static_cast<char>(rule.mark);
+  return rule.mark;
 }
 
 // Whether a line holds text the analysis kept whole: no line joined into another, no
@@ -201,7 +202,7 @@ bool LineAnalyser::FenceUnderListing() {
       tracker_->Allows(Permission::CodeSamples) == 0)
     return false;
   const std::string_view fence = line_.GetLineView().trimmed;
-  const char mark = FenceCharacter(line_.GetLineView().ruleMark);
+  const char32_t mark = FenceCharacter(line_.GetLineView().ruleMark);
   if (mark == 0)
     return false;
   ListingLines listing;
@@ -219,7 +220,9 @@ bool LineAnalyser::FenceUnderListing() {
   const PreHTML* above = AsLine(listing[count]->GetPrevious());
   if (above != nullptr && !HoldsBlanksAlone(View(*above)))
     return false;
-  if (count == 1 && !ShowsCodeSign(View(listing[0]->GetTidy())))
+  // Between rows of a mark that draws no fence elsewhere ('-', '=' and '~' do), one line is
+  // a title framed by them whatever it holds.
+  if (count == 1 && (!IsAsciiFenceChar(mark) || !ShowsCodeSign(View(listing[0]->GetTidy()))))
     return false;
   MarkListing(fc_, ctx_, listing, count, line_, "FencedListing", LineRule::FencedListing,
               LayoutRule::FencedListing, false);
@@ -230,14 +233,17 @@ bool LineAnalyser::FenceUnderListing() {
 // (trimmed), alone ("```") or followed by the name of the listing's language ("```sh").
 // Returns the run's length, 0 when text is no such fence; bare tells whether the run stands
 // alone, as a closing fence does. Runs of tildes are left to the fences of rules: a row of
-// them separates the parts of many a text.
+// them separates the parts of many a text. A bare run longer than a fence is drawn (authors
+// lengthen a fence by a tick or two to nest one listing in another) is a rule drawn with
+// backticks, as a row of any other mark is: the top of a box, the frame of a title.
 static int TickedFenceLength(std::string_view text, bool& bare) {
   constexpr std::size_t kShortestTickedFence = 3;
+  constexpr std::size_t kLongestBareFence = 8;
   bare = false;
   if (text.empty() || text[0] != '`')
     return 0;
   const std::size_t run = std::min(text.find_first_not_of(text[0]), text.size());
-  if (run < kShortestTickedFence)
+  if (run < kShortestTickedFence || (run == text.size() && run > kLongestBareFence))
     return 0;
   const std::string_view rest = text.substr(run);
   // A language name is one word without the fence's character ("```sh", "~~~ python").

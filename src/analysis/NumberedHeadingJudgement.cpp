@@ -387,10 +387,32 @@ static bool FollowsOnPastHighestNumber(Context& ctx, const SectionNumberFields& 
   return true;
 }
 
+// A numbered title set out on a page whose text is set in as a whole, as a typeset page
+// rendered to text shifts its odd pages ("     4.4     Computing powers of x" over "     Often
+// (see sections 3.2, ...)"): a blank line above it, its number parted from its title by a gap
+// of two blanks or more, and the text of its section starting directly under it at its own
+// column, a line of running text longer than the title's and with no gap of its own. The
+// heading stands at the margin of its own text, wherever the page put that. The entries of a
+// list of contents set in stand over one another, each with its gap.
+static bool StandsAtItsTextsMargin(const PreHTML& line, int wordIndex) {
+  constexpr std::size_t kGap = 2;
+  const auto* below = dynamic_cast<const PreHTML*>(line.GetNext());
+  if (!IsBlankLine(line.GetPrevious()) || below == nullptr || IsBlankLine(below) ||
+      below->GetIndent() != line.GetIndent() ||
+      below->GetLineLength() <= line.GetLineLength() ||
+      below->GetLineView().trimmed.find("  ") != std::string_view::npos)
+    return false;
+  const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
+  const auto title = static_cast<std::size_t>(TitleColumnOf(line, wordIndex));
+  if (title >= text.size() || title < kGap)
+    return false;
+  return text.substr(title - kGap, kGap) == std::string_view("  ", kGap);
+}
+
 // The type of an accepted number in its place: a heading or a contents-list entry of its
 // depth, or a refusal for its indent (judgement's WrongIndent). Writes nothing.
 static void JudgeHeadingPlace(Context& ctx, const FileControl& fc, const PreHTML& line,
-                              const HeadingNumber& number, bool contentsLine,
+                              const HeadingNumber& number, int wordIndex, bool contentsLine,
                               HeadingJudgement& judgement) {
   const int depth = number.depth;
   const bool checkIndent = fc.GetInt(PolicyId::CheckIndentationForConsistency) != 0;
@@ -413,12 +435,14 @@ static void JudgeHeadingPlace(Context& ctx, const FileControl& fc, const PreHTML
   }
   const int expected = ExpectedHeadingIndent(details, depth);
   const int difference = checkIndent ? line.GetIndent() - expected : 0;
-  const bool fits =
+  const bool fitsLevel =
       depth > 0 ? difference >= -2 && difference <= 1
                 : difference == -1 || difference == 0 ||
                       IsRightAlignedChapter(ctx, details.headings[0], line, number.numbers[0],
                                             difference);
-  if (!fits) {
+  judgement.atTextMargin =
+      !fitsLevel && difference > 0 && StandsAtItsTextsMargin(line, wordIndex);
+  if (!fitsLevel && !judgement.atTextMargin) {
     judgement.outcome = HeadingOutcome::WrongIndent;
     judgement.wrongIndentLead = "INFO: Ignoring \"heading\" at \"wrong\" indentation : ";
     judgement.expectedIndent = expected;
@@ -547,7 +571,7 @@ HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, const PreHT
   bool listOpen = state.inContentsList != 0;
   if (judgement.checkedLevel) listOpen = ContentsListOpenAfter(judgement.level, listOpen);
   const bool contentsLine = inContentsSection || (listOpen && searchOpen);
-  JudgeHeadingPlace(ctx, fc, line, number, contentsLine, judgement);
+  JudgeHeadingPlace(ctx, fc, line, number, wordIndex, contentsLine, judgement);
   if (judgement.outcome == HeadingOutcome::WrongIndent) return judgement;
   const int type = judgement.type;
   // A chapter inside running text is no heading. The analysis pass still moves the state on,
@@ -567,6 +591,8 @@ HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, const PreHT
     return judgement;
   }
   const bool inSequence = !restart && !judgement.tooClose.afterEmptyChapter;
+  if (judgement.atTextMargin && accepted == LineRule::NumberedHeading)
+    accepted = LineRule::NumberedAtTextMargin;
   judgement.outcome = HeadingOutcome::Taken;
   judgement.verdict = {type, accepted, false, inSequence};
   return judgement;

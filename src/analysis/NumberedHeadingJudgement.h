@@ -63,8 +63,10 @@ struct HeadingJudgement {
   HeadingOutcome outcome = HeadingOutcome::Refused;
   // The heading taken, or the step of a list refused; none otherwise.
   HeadingVerdict verdict;
-  // The type the number has in its place (before an embedded or run-on line is refused).
+  // The type the number has in its place (before an embedded or run-on line is refused), and
+  // whether the place fits only as the margin of the heading's own text, the page set in.
   int type = 0;
+  bool atTextMargin = false;
   bool inContentsSection = false;
   // The numbering checks that ran and what they decided; their messages and moves are the
   // writer's.

@@ -759,6 +759,30 @@ static bool ReadsAsRule(const WindowLine& current, std::string_view text, const 
   return !scan.dotted || (scan.repeated && firstWordLength >= 5);
 }
 
+// A row of three or more of one mark drawn for the title above it by eye, as a row of an
+// underline character is: it starts at the title's indent, the title stands apart above, and
+// the row fits a near shape of the title's (it ends within a few columns of the title's end,
+// runs a few past it, stops before its aside, closes a frame round it). A reader sees the
+// title underlined whatever punctuation the author drew it with. Two rows of three marks
+// round a line open and close a docstring or a fenced listing ("'''" over "Doc" over "'''"),
+// so a row of three underlines only a title with no row over it; a row set in from the line
+// above closes a quotation; and text set in further than the title directly under the row
+// makes the title the label of that text ("  Version 0 superblocks" over a row of quotes over
+// its answer set in), no heading.
+static bool UnderlinesTitleApart(const UnderlineScene& s, const MarkRow& row) {
+  constexpr int kShortestRow = 3;
+  constexpr int kDelimiterRow = 3;
+  const PreHTML& title = *s.previous.Line();
+  const PreHTML* below = s.next.Line();
+  if (row.count < kShortestRow ||
+      (row.count == kDelimiterRow && !IsBlankOrFormFeed(AsLine(title.GetPrevious()))) ||
+      title.GetIndent() != s.current.Indent() ||
+      !StandsApartAbove(title) ||
+      (!IsBlankOrFormFeed(below) && below->GetIndent() > title.GetIndent()))
+    return false;
+  return FittingTitleShape(s, false) != nullptr;
+}
+
 void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML& line,
                        const WindowLine& beforePrevious, const WindowLine& previous,
                        const WindowLine& current, const WindowLine& next, int firstWordLength,
@@ -787,7 +811,8 @@ void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML&
     if (row.count == 0)
       return;
     const UnderlineScene scene{fc, beforePrevious, previous, current, next, mark, true};
-    if (previous.Line() == nullptr || !UnderlinesInColumns(scene)) {
+    if (previous.Line() == nullptr ||
+        (!UnderlinesInColumns(scene) && !UnderlinesTitleApart(scene, row))) {
       // A row of three marks or more directly under a line of text is refused with a note:
       // that line is what a reader would take for its title.
       const PreHTML* above = AsLine(line.GetPrevious());

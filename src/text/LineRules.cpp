@@ -46,6 +46,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "SectionOpensGroupOfTen",
     "SectionOfUnseenChapter",
     "ChapterAfterUnseenFirst",
+    "NumberedAtTextMargin",
     "UnderlinedHeading",
     "UnderlinedAfterText",
     "UnderlinedBeforeAside",

@@ -55,6 +55,7 @@ enum class LineRule : std::uint8_t {
   SectionOpensGroupOfTen,  // a section that opens the next group numbered by tens ("4.3", "4.10")
   SectionOfUnseenChapter,  // the first section from 1 of a chapter whose line no rule took
   ChapterAfterUnseenFirst,  // the second chapter, set apart as a title, under no first chapter
+  NumberedAtTextMargin,  // a numbered title at its own text's column on a page set in as a whole
   UnderlinedHeading,     // the line above an underline, as the heading-candidate test took it
   UnderlinedAfterText,   // a title underlined exactly under the last line of the text above it
   UnderlinedBeforeAside, // a title underlined up to the aside it sets off with " -- "

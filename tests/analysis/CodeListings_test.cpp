@@ -176,6 +176,50 @@ TEST(CodeListings, ListingsBetweenFences) {
        "proposed by FencedListing: FencedListing (type 0)\n"
        "proposed by FencedListing: - (layout 10)\n"
        "winner: FencedListing (type 0)"},
+      // Changes between two fences of a rule of another mark.
+      {"Change the call so.\n"
+       "\n"
+       "^^^^^^^^^^^^^^^^\n"
+       "-light(oil, 3);\n"
+       "+light(lamp->oil);\n"
+       "^^^^^^^^^^^^^^^^\n"
+       "\n"
+       "The lamp then finds its own oil.\n",
+       4, "4 0 FencedListing | SourceLine 10 - - - -light(oil, 3);",
+       "refused by NumberedHeading: - (a number after the first word, and numbers after a "
+       "word are off)\n"
+       "proposed by CodeSample: - (layout 10)\n"
+       "proposed by LayoutMarkReview: - (layout 10)\n"
+       "proposed by FencedListing: FencedListing (type 0)\n"
+       "proposed by FencedListing: - (layout 10)\n"
+       "winner: FencedListing (type 0)"},
+      // One line between two rows of such a mark is the title they frame, whatever it holds.
+      {"The keeper wrote this.\n"
+       "\n"
+       "^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^\n"
+       "* Quick start - lamps/oil\n"
+       "^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^\n"
+       "\n"
+       "Download the lamp and light it.\n",
+       4, "4 112 FramedTitle . Heading 0 - o1 FramedTitle F * Quick start - lamps/oil",
+       "refused by OutlineHeading: - (an outline mark of depth 1, deeper than the outline (0))\n"
+       "proposed by Underline: FramedTitle (type 112)\n"
+       "proposed by Underline: - (layout 0)\n"
+       "proposed by Underline: - (facts)\n"
+       "proposed by PlanLineOutline: FramedTitle (outline 1)\n"
+       "winner: FramedTitle (type 112)"},
+      // A row of backticks as wide as a box is its edge, no fence of a listing.
+      {"``````````````````````````````\n"
+       "*                            *\n"
+       "*   The Lamp Keeper v1.0     *\n"
+       "*                            *\n"
+       "``````````````````````````````\n"
+       "\n"
+       "The keeper lights the lamps.\n",
+       3, "3 0 None | Score 7 - - - * The Lamp Keeper v1.0 *",
+       "refused by OutlineHeading: - (an outline mark of depth 1, deeper than the outline (0))\n"
+       "proposed by LayoutMarkReview: - (layout 7)\n"
+       "winner: None (type 0)"},
       // Lines between a rule and a rule that repeats it, directly under a drawing's box.
       {"The message is carried so.\n"
        "\n"

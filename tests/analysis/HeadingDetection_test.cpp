@@ -846,8 +846,40 @@ TEST(HeadingDetectionWindow, StepSetInStartsTwoColumnsRightOfChapters) {
   ExpectDumpLines(cases);
 }
 
+// A page set in as a whole, as a typeset page rendered to text shifts its odd pages: a numbered
+// title over the text of its section at its own column, its number parted from its title by a
+// gap, stands at its text's margin and is a heading however far the page is set in. Entries of
+// a list set in, one over the next, are refused for their indent still.
+TEST(HeadingDetectionWindow, ANumberedTitleAtItsOwnTextsMarginIsAHeading) {
+  std::string text = "The Keeper of the Keys\n\n";
+  const char* const paragraph =
+      "The keeper hands out the keys of the store each morning at the hall,\n"
+      "one key to each reader who has signed the ledger by the door.\n\n";
+  for (const char* title : {"1       Keys\n", "1.1     Cellar keys\n", "1.2     Shelf keys\n",
+                            "2       Ledgers\n", "2.1     Signing the ledger\n"})
+    text += std::string(title) + paragraph;
+  text += "\n          Contents of the second book\n\n"
+          "     2.2  Lost keys\n"
+          "     2.3  Spare keys\n\n"
+          "     2.2     Lost keys\n"
+          "     The keeper hands out the keys of the store each morning at the hall,\n"
+          "     one key to each reader who has signed the ledger by the door.\n\n";
+  const WindowCase cases[] = {
+      {text, 29, "29 102 NumberedAtTextMargin . Heading 0 - o2 - - 2.2 Lost keys",
+       "proposed by NumberedHeading: NumberedAtTextMargin (type 102)\n"
+       "proposed by NumberedHeading: - (layout 0)\n"
+       "winner: NumberedAtTextMargin (type 102)"},
+      {text, 26, "26 0 None . None 0 - - - 2.2 Lost keys",
+       "refused by TitleOverFrontMatter: - (a date or version line, but the front matter goes "
+       "on below it)\n"
+       "refused by NumberedHeading: - (the number \"2.2\": refused for its indent)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
+
 // A detector that looks at a line of its shape and turns it down says which check refused it:
-// a row of a mark under a title of another width.
+// a row of a mark under a title of another width, running on far past its end.
 TEST(HeadingDetectionWindow, ARefusedLineNamesTheCheckThatRefusedIt) {
   const std::string caret =
       "The Keeper of the Keys\n"
@@ -856,12 +888,12 @@ TEST(HeadingDetectionWindow, ARefusedLineNamesTheCheckThatRefusedIt) {
       "one key to each reader who has signed the ledger by the door.\n"
       "\n"
       "Lost Keys\n"
-      "^^^^^^^^^^^^^^^^\n"
+      "^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^\n"
       "\n"
       "A reader who loses a key tells the keeper the same day and writes\n"
       "the loss in the ledger, with the shelves the key opened.\n";
   const WindowCase cases[] = {
-      {caret, 7, "7 0 None . None 0 - - - ^^^^^^^^^^^^^^^^",
+      {caret, 7, "7 0 None . None 0 - - - ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^",
        "refused by Underline: UnderlinedHeading (a row of one mark under a line of another "
        "width, or not set apart)\n"
        "winner: None (type 0)"},

@@ -411,6 +411,50 @@ TEST_F(UnderlinesAndTitlesTest, ATitleUnderlinedExactlyIsAHeading) {
   EXPECT_EQ(title.GetLineType(), kTypeUntyped);
 }
 
+// A row of any one punctuation mark under a title set apart underlines it in the shapes a row
+// of '=' or '-' does: ending a column short of the title's end or a few past it, as an author
+// draws an underline by eye. A row with text set in further directly under it makes the title
+// the label of that text, a row under a line of a paragraph underlines nothing, and two marks
+// are no row.
+TEST_F(UnderlinesAndTitlesTest, ARowOfAnyMarkUnderATitleApartUnderlinesIt) {
+  const struct {
+    const char* what;
+    std::vector<const char*> above;  // the lines above the title: "" a blank line
+    const char* title;
+    const char* row;
+    const char* below;  // the line under the row: "" a blank line
+    bool heading;
+  } kCases[] = {
+      {"'^' one short", {""}, "10. Changing the boot order", "^^^^^^^^^^^^^^^^^^^^^^^^^^", "",
+       true},
+      {"'\"' two past the end", {""}, "Solving a problem", "\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"",
+       "", true},
+      {"'`' exact, text at the title's indent below", {""}, "Suggestions, Help",
+       "`````````````````", "e-mail: the list", true},
+      {"'\\'' with text set in below", {""}, "  Version 0 superblocks",
+       "  ''''''''''''''''''''''", "    You need to know the number,", false},
+      {"'^' under a line of a paragraph",
+       {"", "The text of a paragraph that goes on", "and on over three", "lines of text."},
+       "Release 1.2", "^^^^^^^^^^^", "", false},
+      {"two marks, not as wide", {""}, "Options", "^^", "", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    lines.clear();
+    for (const char* text : c.above)
+      Add(text, *text == '\0' ? kTypeBlank : kTypeUntyped);
+    PreHTML& title = Add(c.title);
+    PreHTML& row = Add(c.row);
+    PreHTML& below = Add(c.below, *c.below == '\0' ? kTypeBlank : kTypeUntyped);
+    const int result = Underline(nullptr, &title, row, &below);
+    EXPECT_EQ(IsUnderlinedHeadingType(title.GetLineType()), c.heading);
+    EXPECT_EQ(result == kUnderlinesPrevious, c.heading);
+    if (c.heading) {
+      EXPECT_EQ(LineRuleName(underlineRule), LineRuleName(LineRule::UnderlineOfNewHeading));
+    }
+  }
+}
+
 // A rule under a line with text directly above it underlines nothing: it closes a listing
 // fenced by rules. Under the last line of a title block set apart, or of a line below a rule
 // or a heading, it underlines.

@@ -468,14 +468,15 @@ enum class LabelledSet { First, Second, ManualPages, Third, Fourth };
 
 // labelled-3/ meets its targets; the one label of the detectors' forms it misses is a German
 // history's date heading wrapped in its number ("4.13.8. Mai 2004: ..."). Its floors hold what
-// it reaches. labelled-4/ misses the sections of a TeX paper saved by pdftotext, the banner
-// lines of a grammar, the Markdown headings of a Korean FAQ and the one heading of a ChangeLog
-// (its one document without a heading paragraph); its floors hold what it reaches.
+// it reaches. labelled-4/ misses the title of a TeX paper saved by pdftotext and one section
+// whose text starts under a row of formula marks, the topics of a grammar marked by a dash,
+// the Markdown headings of a Korean FAQ and the one heading of a ChangeLog (its one document
+// without a heading paragraph); its floors hold what it reaches.
 constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
      0.99, 0.99, 0.99, 0.99, false},
     {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
-     0.98, 0.99, 0.99, 0.85, false},
+     0.98, 0.99, 0.99, 0.95, false},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
      0.95, 0.99, 0.99, 0.99, false},
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
