@@ -1,5 +1,7 @@
 #include "analysis/HeadingChecks.h"
 
+#include "text/CharacterClasses.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
+#include "text/CharacterClasses.h"
 #include "policy/HeadDetails.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/TextClassification.h"
@@ -139,6 +142,24 @@ bool StandsApart(const PreHTML& line) {
 // The number of a chapter as written on the line, as its first word or after the word that
 // names it ("Chapter 7."): digits, with or without a full stop ("7.", "7"), not an item's
 // label ("7)", "(7)").
+// Whether word is digits of any width ("７", "１２"), with or without a full stop after them,
+// ASCII or full-width ("１２．").
+static bool IsPlainNumberWord(std::string_view word, const CharacterSet& characters) {
+  int digits = 0;
+  bool stop = false;
+  for (const Character c : CharactersOf(word, characters)) {
+    if (stop)
+      return false;
+    if (c.kind == CharClass::Digit)
+      ++digits;
+    else if (NarrowForm(c.codePoint) == '.' && digits > 0)
+      stop = true;
+    else
+      return false;
+  }
+  return digits > 0;
+}
+
 bool IsPlainChapterNumber(const PreHTML& line) {
   constexpr int kWordsLooked = 3;
   const std::string_view text = View(line);
@@ -158,6 +179,9 @@ bool IsPlainChapterNumber(const PreHTML& line) {
         ++digits;
       return digits == candidate.size() || candidate.substr(digits) == ".";
     }
+    if (static_cast<unsigned char>(candidate.front()) >= 0x80 &&
+        line.Characters().At(candidate, 0).kind == CharClass::Digit)
+      return IsPlainNumberWord(candidate, line.Characters());
     at = end;
   }
   return false;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/PreHTML.h"
+#include "analysis/measure/LineText.h"
 #include "engine/SectionNumbers.h"
 
 class Context;
@@ -21,15 +22,16 @@ struct HeadingState;
 bool IsBlankLine(const Statement* line);
 
 // The column where the title of line starts: after the word at wordIndex (from 1) and the
-// blanks after it.
+// blanks after it, a no-break or an ideographic space a blank as a space is ("１．　タイトル").
+// The column is the byte the title starts at.
 inline int TitleColumnOf(const PreHTML& line, int wordIndex) {
   const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
   std::size_t at = static_cast<std::size_t>(std::max(line.GetIndent(), 0));
   for (int word = 1; word <= wordIndex && at < text.size(); ++word) {
-    while (at < text.size() && text[at] != ' ')
+    while (at < text.size() && text[at] != ' ' && BlankBytesAt(text, at) == 0)
       ++at;
-    while (at < text.size() && text[at] == ' ')
-      ++at;
+    while (at < text.size() && (text[at] == ' ' || BlankBytesAt(text, at) > 0))
+      at += text[at] == ' ' ? 1 : BlankBytesAt(text, at);
   }
   return static_cast<int>(at);
 }

@@ -55,6 +55,19 @@ CharClass ClassOfCodePoint(char32_t c);
 // scripts and full-width forms, 0 for a combining mark or a format character, else 1.
 int ColumnsOfCodePoint(char32_t c);
 
+// The ASCII character a wide form stands for, as a reader of CJK text writes it: a full-width
+// form U+FF01-U+FF5E its ASCII character, the ideographic space a space, the ideographic full
+// stop a full stop; any other code point itself.
+inline constexpr char32_t NarrowForm(char32_t c) {
+  if (c >= 0xFF01 && c <= 0xFF5E)
+    return c - 0xFEE0;
+  if (c == 0x3000)
+    return ' ';
+  if (c == 0x3002)
+    return '.';
+  return c;
+}
+
 // One character read from text.
 struct Character {
   char32_t codePoint = 0;

@@ -62,16 +62,16 @@ struct KnownLosses {
 };
 constexpr KnownLosses kKnownLosses[] = {
     {"labelled", "Latin letters written in Cyrillic",
-     "fontconfig-user fpc-faq krb5-readme man-db-manual mpfr-todo openssh-news-debian "
+     "fontconfig-user krb5-readme man-db-manual mpfr-todo openssh-news-debian "
      "xdmcp-spec xext-security xext-shape xext-sync"},
     {"labelled", "Latin letters written in Greek",
-     "fontconfig-user fpc-faq krb5-readme man-db-manual mpfr-todo openssh-news-debian "
+     "fontconfig-user krb5-readme man-db-manual mpfr-todo openssh-news-debian "
      "xdmcp-spec xext-security xext-shape xext-sync"},
     {"labelled", "rule characters swapped", "git-subtree"},
     {"labelled", "titles in full-width forms",
-     "bash-news coreutils-news diffutils-news fontconfig-user fpc-faq gettext-news git-subtree "
+     "coreutils-news diffutils-news fontconfig-user fpc-faq gettext-news git-subtree "
      "krb5-readme libjpeg-structure make-news man-db-manual mpfr-todo openssh-news-debian "
-     "python-policy tar-news xdmcp-spec xext-security xext-shape xext-sync zlib-faq"},
+     "tar-news xdmcp-spec xext-security xext-shape xext-sync zlib-faq"},
     {"labelled-2", "Latin letters written in Cyrillic",
      "exim4-readme-debian gdb-readme jpegxr-dpk-spec less-news lsof-faq lsof-quickstart "
      "mdadm-faq mpl-1.1 multibuf-spec randr-spec sed-faq slang-guide vim-fold "
@@ -97,7 +97,7 @@ constexpr KnownLosses kKnownLosses[] = {
     {"labelled-3", "rule characters swapped", "coreutils-dirlisting-info xv-protocol"},
     {"labelled-3", "titles in full-width forms",
      "coreutils-dirlisting-info cscope-changelog-debian debian-bug-control debian-history-de "
-     "find-man getopt-long-pod gpl-2 grep-todo policy-shlibs-info valgrind-faq xv-protocol "
+     "find-man gpl-2 grep-todo policy-shlibs-info valgrind-faq xv-protocol "
      "zsh-faq zutty-readme-org"},
     {"labelled-4", "Latin letters written in Cyrillic",
      "adduser-readme-boxed bc-info-manual crc-guide-pdf gnus-tut-messages"},
@@ -111,7 +111,6 @@ constexpr KnownLosses kKnownLosses[] = {
      "fpc-readme-banners gnus-tut-messages postgresql-readme-md textwrap-pydoc"},
     {"manpages", "Latin letters written in Cyrillic", "javac-1-x"},
     {"manpages", "Latin letters written in Greek", "javac-1-x"},
-    {"manpages", "titles in full-width forms", "javac-1-x"},
 };
 
 bool KnownToLose(const std::string& set, const std::string& document, std::string_view change) {

@@ -4,6 +4,12 @@
 
 int LineShape::Width() const { return CharacterCount(trimmed); }
 
+int LineShape::Columns() const {
+  if (!HoldsHighByte(trimmed.data(), trimmed.size()))
+    return static_cast<int>(trimmed.size());
+  return characters->Columns(trimmed);
+}
+
 std::string_view LineShape::FirstWord() const { return ::FirstWord(trimmed); }
 
 void LineShape::Measure(std::string_view text, const CharacterSet& characterSet) {

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "analysis/HeadingChecks.h"
+#include "analysis/LineShapes.h"
+#include "analysis/measure/LineShape.h"
+#include "support/AnalysedWindow.h"
+#include "text/CharacterClasses.h"
+
+// Titles written as a reader of Chinese or Japanese sees them: Latin letters and digits in
+// full-width forms (two columns each, three bytes in UTF-8), an ideographic space between the
+// words, a full-width or ideographic stop. A title so written is as long as in ASCII, its
+// number is read as a number, its stops end a sentence as ASCII stops do, and a line's width
+// is counted in the columns it shows.
+
+namespace {
+
+// "１．　Ｓｅｃｔｉｏｎ" and the like: each ASCII character of text in its full-width form, a
+// space an ideographic space.
+std::string FullWidth(std::string_view text) {
+  std::string wide;
+  for (const char c : text) {
+    const char32_t code = c == ' ' ? 0x3000 : static_cast<char32_t>(c) + 0xFEE0;
+    wide += static_cast<char>(0xE0 | (code >> 12));
+    wide += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    wide += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return wide;
+}
+
+TEST(NarrowForm, ReadsEachWideFormAsTheAsciiCharacterItStandsFor) {
+  struct Case {
+    char32_t wide;
+    char32_t narrow;
+  };
+  constexpr Case kCases[] = {
+      {0xFF01, '!'}, {0xFF0E, '.'}, {0xFF10, '0'}, {0xFF19, '9'}, {0xFF21, 'A'},
+      {0xFF41, 'a'}, {0xFF5E, '~'}, {0x3000, ' '}, {0x3002, '.'},
+      // Neither side of the block, and what is already narrow, stays.
+      {0xFF00, 0xFF00}, {0xFF5F, 0xFF5F}, {0x3001, 0x3001}, {'.', '.'}, {0xE9, 0xE9},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.wide));
+    EXPECT_EQ(NarrowForm(c.wide), c.narrow);
+  }
+}
+
+TEST(LineShape, CountsColumnsAsTheLineShowsThem) {
+  struct Case {
+    std::string text;
+    int columns;
+    int endColumn;
+  };
+  const Case kCases[] = {
+      {"  Plain title  ", 11, 13},
+      {"  " + FullWidth("Title"), 10, 12},             // five wide letters, 15 bytes
+      {FullWidth("1. A"), 8, 8},                       // the ideographic space is wide too
+      {"  Caf\xC3\xA9 au lait", 12, 14},               // a letter of two bytes, one column
+      {"e\xCC\x81t\xC3\xA9", 3, 3},                    // a combining mark takes none
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const LineShape shape = MeasureLine(c.text, kUtf8Characters);
+    EXPECT_EQ(shape.Columns(), c.columns);
+    EXPECT_EQ(shape.EndColumn(), c.endColumn);
+  }
+}
+
+TEST(EndsSentence, KnowsTheFullWidthAndIdeographicStops) {
+  struct Case {
+    std::string text;
+    bool ends;
+  };
+  const Case kCases[] = {
+      {"Open the box.", true},
+      {FullWidth("Open the box."), true},
+      {FullWidth("Is it open?"), true},
+      {FullWidth("Open it!"), true},
+      {FullWidth("Read this:"), true},
+      {"\xE7\xAE\xB1\xE3\x82\x92\xE9\x96\x8B\xE3\x81\x91\xE3\x82\x8B\xE3\x80\x82", true},  // 箱を開ける。
+      // A stop after a capital or a digit ends an abbreviation or a number, no sentence.
+      {FullWidth("Version 2."), false},
+      {FullWidth("U.S.A."), false},
+      // A title ends in a letter; the ideographic comma ends no sentence.
+      {FullWidth("Installing the tool"), false},
+      {"\xE7\xAE\xB1\xE3\x80\x81", false},  // 箱、
+      {"\xEF\xBC\x8E", false},              // a stop alone
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(EndsSentence(c.text), c.ends);
+  }
+}
+
+TEST(IsTitleShaped, MeasuresATitleInCharactersAndReadsItsWideEnd) {
+  struct Case {
+    std::string text;
+    bool title;
+  };
+  const Case kCases[] = {
+      // 23 characters, 69 bytes: as long as the same title in ASCII.
+      {FullWidth("New Features in the Shell"), true},
+      {FullWidth(std::string(60, 'x')), true},
+      {FullWidth(std::string(61, 'x')), false},
+      {std::string(61, 'x'), false},
+      // Ends of a sentence or a clause, full-width as in ASCII.
+      {FullWidth("Open the box."), false},
+      {FullWidth("The steps are:"), false},
+      {FullWidth("First, then;"), false},
+      {FullWidth("One, two,"), false},
+      {"\xE7\xAE\xB1\xE3\x80\x82", false},  // 箱。
+      {FullWidth("Is it open?"), true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsTitleShaped(c.text), c.title);
+  }
+}
+
+// Five sections numbered in full-width digits, an ideographic space after each number: every
+// one is a numbered heading, as the same lines in ASCII are; the chapters-too-close check
+// reads the full-width number as a plain chapter number.
+std::string NumberedSections(std::string_view fourth) {
+  std::string text;
+  for (int i = 1; i <= 5; ++i) {
+    text += i == 4 ? std::string(fourth)
+                   : FullWidth(std::to_string(i) + ". Title number " + std::to_string(i) + " here");
+    text += "\n\nThis is running text of the section, written as ordinary prose in a paragraph\n"
+            "that wraps over two lines of text in the usual way.\n\n";
+  }
+  return text;
+}
+
+TEST(WideTitles, ANumberInFullWidthDigitsOpensANumberedHeading) {
+  const std::string title = FullWidth("4. Title number 4 here");
+  const AnalysedWindow window(NumberedSections(title));
+  EXPECT_EQ(window.DumpLine(16), "16 101 NumberedHeading . Heading 0 - o1 - - " +
+                                     title.substr(0, window.DumpLine(16).size() - 44));
+  EXPECT_EQ(window.WhyLines(16),
+            "proposed by NumberedHeading: NumberedHeading (type 101)\n"
+            "proposed by NumberedHeading: - (layout 0)\n"
+            "winner: NumberedHeading (type 101)");
+}
+
+}  // namespace
