@@ -133,15 +133,44 @@ std::string NumberedSections(std::string_view fourth) {
   return text;
 }
 
+// The dump line of line of window without its text, which the dump cuts within a character.
+std::string DecisionOf(const AnalysedWindow& window, int line, std::string_view title) {
+  const std::string dump = window.DumpLine(line);
+  const std::size_t text = dump.find(title.substr(0, 3));
+  return text == std::string::npos ? dump : dump.substr(0, text);
+}
+
 TEST(WideTitles, ANumberInFullWidthDigitsOpensANumberedHeading) {
   const std::string title = FullWidth("4. Title number 4 here");
   const AnalysedWindow window(NumberedSections(title));
-  EXPECT_EQ(window.DumpLine(16), "16 101 NumberedHeading . Heading 0 - o1 - - " +
-                                     title.substr(0, window.DumpLine(16).size() - 44));
+  EXPECT_EQ(DecisionOf(window, 16, title), "16 101 NumberedHeading . Heading 0 - o1 - - ");
   EXPECT_EQ(window.WhyLines(16),
             "proposed by NumberedHeading: NumberedHeading (type 101)\n"
             "proposed by NumberedHeading: - (layout 0)\n"
             "winner: NumberedHeading (type 101)");
+}
+
+// A title of 23 full-width characters shows 46 columns: a rule drawn to about that width
+// underlines it, one as long as its characters ends halfway under it.
+std::string TitleOverRule(const std::string& title, int rule) {
+  return "Some text above the title that ends here.\n\n" + title + "\n" +
+         std::string(static_cast<std::size_t>(rule), '-') +
+         "\n\nThe cursor moves over the text when the keys are pressed, as the\n"
+         "next lessons show in a few short steps of their own.\n\nMore text of the section.\n";
+}
+
+TEST(WideTitles, ARuleUnderlinesTheColumnsATitleShows) {
+  const std::string title = FullWidth("Moving the cursor about");
+  const AnalysedWindow near(TitleOverRule(title, 48));
+  EXPECT_EQ(DecisionOf(near, 3, title), "3 113 UnderlinedHeading . Heading 0 - o1 UnderlinedHeading - ");
+  EXPECT_EQ(near.WhyLines(3),
+            "proposed by Underline: UnderlinedHeading (type 113)\n"
+            "proposed by Underline: - (layout 0)\n"
+            "proposed by PlanLineOutline: UnderlinedHeading (outline 1)\n"
+            "winner: UnderlinedHeading (type 113)");
+  const AnalysedWindow half(TitleOverRule(title, 23));
+  EXPECT_EQ(DecisionOf(half, 3, title), "3 0 None . None 0 - - - ");
+  EXPECT_EQ(half.DumpLine(4), "4 4 RuleLine | Score 7 - - - -----------------------");
 }
 
 }  // namespace
