@@ -106,9 +106,7 @@ bool IsTitleShaped(std::string_view text) {
   // A title's length is the characters it holds, so a title of wide characters (two bytes or
   // three in UTF-8) is as long as the same title in ASCII; its end is read as the ASCII stop
   // its full-width form stands for.
-  const char32_t end = static_cast<unsigned char>(text.back()) < 0x80
-                           ? static_cast<unsigned char>(text.back())
-                           : NarrowForm(kUnknownCharacters.Before(text, text.size()).codePoint);
+  const char32_t end = NarrowEnd(text);
   return CharacterCount(text) <= kLongestTitle &&
          end != '.' && end != ':' && end != ';' && end != ',';
 }

@@ -147,6 +147,16 @@ inline constexpr CharacterSet kWindows1251Characters(CharacterSet::Encoding::Win
 inline constexpr CharacterSet kUnknownCharacters(CharacterSet::Encoding::Utf8ElseWindows1252);
 inline constexpr CharacterSet kOpaqueCharacters(CharacterSet::Encoding::Opaque);
 
+// The last character of text (not empty) as NarrowForm reads it: an ASCII byte itself, else
+// the character read as UTF-8 (or as Windows-1252 outside a UTF-8 sequence), so that a text
+// that ends in a full-width stop ends in a stop.
+inline char32_t NarrowEnd(std::string_view text) {
+  const auto last = static_cast<unsigned char>(text.back());
+  if (last < 0x80)
+    return last;
+  return NarrowForm(kUnknownCharacters.Before(text, text.size()).codePoint);
+}
+
 constexpr const CharacterSet& CharacterSet::Of(Encoding encoding) {
   switch (encoding) {
     case Encoding::Utf8: return kUtf8Characters;

@@ -173,4 +173,40 @@ TEST(WideTitles, ARuleUnderlinesTheColumnsATitleShows) {
   EXPECT_EQ(half.DumpLine(4), "4 4 RuleLine | Score 7 - - - -----------------------");
 }
 
+// Titles in full-width forms between paragraphs whose running text spans 76 columns, each set
+// in so that its middle stands at the text's middle, counted in the columns it shows or, as a
+// reader of its bytes might, in its characters.
+std::string CentredTitles(bool inColumns) {
+  const std::string paragraph =
+      "The keeper of the harbour writes these notes for the boats that come in each\n"
+      "morning and for those that leave at night, so that every crew knows the tide\n"
+      "and the berths that stand free along the quay before the pilots come aboard.\n";
+  std::string text;
+  for (const std::string_view name : {"The Harbour Notes", "Tides", "The Berths", "Pilots"}) {
+    const int width = static_cast<int>(name.size()) * (inColumns ? 2 : 1);
+    text += std::string(static_cast<std::size_t>((76 - width) / 2), ' ') + FullWidth(name) +
+            "\n\n" + paragraph + "\n";
+  }
+  return text;
+}
+
+TEST(WideTitles, ATitleIsCentredInTheColumnsItShows) {
+  const std::string title = FullWidth("Tides");
+  const AnalysedWindow centred(CentredTitles(true));
+  EXPECT_EQ(DecisionOf(centred, 7, title), "7 120 CentredHeading . Heading 0 - o2 - C ");
+  EXPECT_EQ(centred.WhyLines(7),
+            "proposed by CentredHeading: CentredHeading (type 120)\n"
+            "proposed by CentredHeading: - (layout 0)\n"
+            "proposed by CentredHeading: - (facts)\n"
+            "winner: CentredHeading (type 120)");
+  // Set in by half its characters, the title stands right of the middle.
+  const AnalysedWindow offCentre(CentredTitles(false));
+  EXPECT_EQ(DecisionOf(offCentre, 7, title), "7 0 None | Score 1 - - - ");
+  EXPECT_EQ(offCentre.WhyLines(7),
+            "refused by CentredHeading: CentredHeading (the document neither opens with a "
+            "centred title nor sets most of its titles apart centred)\n"
+            "proposed by LayoutMarkReview: - (layout 1)\n"
+            "winner: None (type 0)");
+}
+
 }  // namespace

@@ -69,9 +69,9 @@ constexpr KnownLosses kKnownLosses[] = {
      "xdmcp-spec xext-security xext-shape xext-sync"},
     {"labelled", "rule characters swapped", "git-subtree"},
     {"labelled", "titles in full-width forms",
-     "coreutils-news diffutils-news fontconfig-user fpc-faq gettext-news krb5-readme "
-     "libjpeg-structure make-news man-db-manual mpfr-todo openssh-news-debian tar-news "
-     "xdmcp-spec xext-security xext-shape xext-sync zlib-faq"},
+     "coreutils-news diffutils-news fontconfig-user fpc-faq krb5-readme "
+     "libjpeg-structure make-news man-db-manual mpfr-todo openssh-news-debian xdmcp-spec "
+     "xext-security xext-shape xext-sync zlib-faq"},
     {"labelled-2", "Latin letters written in Cyrillic",
      "exim4-readme-debian gdb-readme jpegxr-dpk-spec less-news lsof-faq lsof-quickstart "
      "mdadm-faq mpl-1.1 multibuf-spec randr-spec sed-faq slang-guide vim-fold "
@@ -84,9 +84,9 @@ constexpr KnownLosses kKnownLosses[] = {
      "cryptsetup-readme-debian gdb-readme lsof-quickstart mdadm-faq pip-user-guide "
      "vim-tutor-fr-latin1"},
     {"labelled-2", "titles in full-width forms",
-     "emacs-policy exim4-readme-debian gdb-readme gnupg-details jpegxr-dpk-spec less-news "
-     "libjpeg-manual lsof-faq lsof-quickstart mdadm-faq mpl-1.1 multibuf-spec pkg-resources "
-     "randr-spec sed-faq slang-guide systemd-readme vim-fold vim-tutor-fr-latin1 xtrans-spec"},
+     "emacs-policy exim4-readme-debian gdb-readme gnupg-details jpegxr-dpk-spec lsof-faq "
+     "mdadm-faq mpl-1.1 multibuf-spec pkg-resources randr-spec sed-faq slang-guide "
+     "vim-fold vim-tutor-fr-latin1 xtrans-spec"},
     {"labelled-3", "Latin letters written in Cyrillic",
      "cscope-changelog-debian debian-bug-control debian-history-de getopt-long-pod gpl-2 "
      "valgrind-faq zsh-faq zutty-readme-org"},
@@ -95,8 +95,8 @@ constexpr KnownLosses kKnownLosses[] = {
      "valgrind-faq zsh-faq zutty-readme-org"},
     {"labelled-3", "rule characters swapped", "coreutils-dirlisting-info xv-protocol"},
     {"labelled-3", "titles in full-width forms",
-     "cscope-changelog-debian debian-bug-control debian-history-de find-man gpl-2 grep-todo "
-     "valgrind-faq xv-protocol zsh-faq zutty-readme-org"},
+     "cscope-changelog-debian debian-bug-control debian-history-de find-man gpl-2 "
+     "valgrind-faq zsh-faq zutty-readme-org"},
     {"labelled-4", "Latin letters written in Cyrillic",
      "adduser-readme-boxed bc-info-manual crc-guide-pdf gnus-tut-messages"},
     {"labelled-4", "Latin letters written in Greek",
@@ -105,8 +105,8 @@ constexpr KnownLosses kKnownLosses[] = {
      "adduser-readme-boxed bc-info-manual emacs-tutorial-es fpc-readme-banners "
      "postgresql-readme-md"},
     {"labelled-4", "titles in full-width forms",
-     "adduser-readme-boxed crc-guide-pdf etags-ebnf-grammar fpc-readme-banners "
-     "gnus-tut-messages textwrap-pydoc"},
+     "adduser-readme-boxed crc-guide-pdf etags-ebnf-grammar gnus-tut-messages "
+     "textwrap-pydoc"},
     {"manpages", "Latin letters written in Cyrillic", "javac-1-x"},
     {"manpages", "Latin letters written in Greek", "javac-1-x"},
 };

@@ -4,11 +4,13 @@
 
 int LineShape::Width() const { return CharacterCount(trimmed); }
 
-int LineShape::Columns() const {
-  if (!HoldsHighByte(trimmed.data(), trimmed.size()))
-    return static_cast<int>(trimmed.size());
-  return characters->Columns(trimmed);
+int ColumnsOf(std::string_view text, const CharacterSet& characters) {
+  if (!HoldsHighByte(text.data(), text.size()))
+    return static_cast<int>(text.size());
+  return characters.Columns(text);
 }
+
+int LineShape::Columns() const { return ColumnsOf(trimmed, *characters); }
 
 std::string_view LineShape::FirstWord() const { return ::FirstWord(trimmed); }
 

@@ -58,5 +58,9 @@ struct LineShape {
   Character OpeningOf(std::string_view word) const { return characters->At(word, 0); }
 };
 
+// The columns text takes in monospace, read in characters (CharacterSet::Columns): its bytes
+// for a text of ASCII alone, found without reading its characters.
+int ColumnsOf(std::string_view text, const CharacterSet& characters);
+
 // The shape of text (blanks are spaces and tabs) read in characters.
 LineShape MeasureLine(std::string_view text, const CharacterSet& characters);
