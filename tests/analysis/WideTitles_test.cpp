@@ -209,4 +209,63 @@ TEST(WideTitles, ATitleIsCentredInTheColumnsItShows) {
             "winner: None (type 0)");
 }
 
+// An outline of eight chapters, each with a section and a subsection, every title opening with
+// its marks in full-width forms and an ideographic space ("＊＊　Ｆｉｅｌｄ　ｎｕｍｂｅｒ　２");
+// line 21 holds the second chapter's section. extra goes in as a line of the paragraph under
+// the first chapter (line 3).
+std::string OutlineOfWideMarks(std::string_view extra) {
+  const std::string paragraph =
+      "The fields of a record are set apart by colons, one record a line, as the\n"
+      "listing below shows for each kind of record that the program writes out.\n\n";
+  std::string text;
+  for (int i = 1; i <= 8; ++i) {
+    const std::string n = std::to_string(i);
+    text += FullWidth("* Format number " + n) + "\n\n" +
+            (i == 1 ? std::string(extra) : std::string()) + paragraph;
+    text += FullWidth("** Field number " + n) + "\n\n" + paragraph;
+    text += FullWidth("*** Value number " + n) + "\n\n" + paragraph;
+  }
+  return text;
+}
+
+TEST(WideTitles, AnOutlineMarkInFullWidthFormsOpensAHeading) {
+  const std::string title = FullWidth("** Field number 2");
+  const AnalysedWindow outline(OutlineOfWideMarks(""));
+  EXPECT_EQ(DecisionOf(outline, 21, title), "21 132 OutlineHeading . Heading 0 - o2 - - ");
+  EXPECT_EQ(outline.WhyLines(21),
+            "proposed by OutlineHeading: OutlineHeading (type 132)\n"
+            "proposed by OutlineHeading: - (layout 0)\n"
+            "winner: OutlineHeading (type 132)");
+  // Marks run into the word after them are no outline mark.
+  const std::string joined = "\xEF\xBC\x8A\xEF\xBC\x8A" + FullWidth("Field") + "\n";
+  const AnalysedWindow text(OutlineOfWideMarks(joined));
+  EXPECT_EQ(DecisionOf(text, 3, joined), "3 0 None . None 0 - - - ");
+  EXPECT_EQ(text.WhyLines(3), "");
+  EXPECT_EQ(DecisionOf(text, 22, title), "22 132 OutlineHeading . Heading 0 - o2 - - ");
+}
+
+// A document that opens with title over four paragraphs.
+std::string UnderTitle(const std::string& title) {
+  std::string text = title + "\n\n";
+  for (int i = 0; i < 4; ++i)
+    text += "The keeper of the harbour writes these notes for the boats that come in each\n"
+            "morning and for those that leave at night, so that every crew knows the tide\n"
+            "and the berths that stand free along the quay before the pilots come aboard.\n\n";
+  return text;
+}
+
+TEST(WideTitles, ATitleOfWordsApartByIdeographicSpacesTitlesTheDocument) {
+  const std::string title = FullWidth("The Harbour Notes");
+  const AnalysedWindow titled(UnderTitle(title));
+  EXPECT_EQ(DecisionOf(titled, 1, title), "1 111 TitleAtTop . Heading 0 - o1 - - ");
+  EXPECT_EQ(titled.WhyLines(1),
+            "proposed by TitleAtTop: TitleAtTop (type 111)\n"
+            "proposed by TitleAtTop: - (layout 0)\n"
+            "winner: TitleAtTop (type 111)");
+  // A full-width full stop ends it as a sentence.
+  const std::string sentence = FullWidth("The Harbour Notes.");
+  const AnalysedWindow opening(UnderTitle(sentence));
+  EXPECT_EQ(DecisionOf(opening, 1, sentence), "1 0 None . None 0 - - - ");
+}
+
 }  // namespace

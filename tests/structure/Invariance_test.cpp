@@ -84,9 +84,9 @@ constexpr KnownLosses kKnownLosses[] = {
      "cryptsetup-readme-debian gdb-readme lsof-quickstart mdadm-faq pip-user-guide "
      "vim-tutor-fr-latin1"},
     {"labelled-2", "titles in full-width forms",
-     "emacs-policy exim4-readme-debian gdb-readme gnupg-details jpegxr-dpk-spec lsof-faq "
-     "mdadm-faq mpl-1.1 multibuf-spec pkg-resources randr-spec sed-faq slang-guide "
-     "vim-fold vim-tutor-fr-latin1 xtrans-spec"},
+     "emacs-policy exim4-readme-debian gdb-readme jpegxr-dpk-spec lsof-faq mdadm-faq mpl-1.1 "
+     "multibuf-spec pkg-resources randr-spec sed-faq slang-guide vim-fold vim-tutor-fr-latin1 "
+     "xtrans-spec"},
     {"labelled-3", "Latin letters written in Cyrillic",
      "cscope-changelog-debian debian-bug-control debian-history-de getopt-long-pod gpl-2 "
      "valgrind-faq zsh-faq zutty-readme-org"},
