@@ -1,7 +1,5 @@
 #include "analysis/HeadingChecks.h"
 
-#include "text/CharacterClasses.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -18,10 +16,10 @@
 #include "engine/Context.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
-#include "text/CharacterClasses.h"
 #include "policy/HeadDetails.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/TextClassification.h"
+#include "text/CharacterClasses.h"
 #include "text/CharacterUtils.h"
 #include "text/NameIndex.h"
 #include "text/StatementTypes.h"
@@ -139,9 +137,6 @@ bool StandsApart(const PreHTML& line) {
   return IsBlankLine(line.GetPrevious()) && below != nullptr && IsBlankLine(below);
 }
 
-// The number of a chapter as written on the line, as its first word or after the word that
-// names it ("Chapter 7."): digits, with or without a full stop ("7.", "7"), not an item's
-// label ("7)", "(7)").
 // Whether word is digits of any width ("７", "１２"), with or without a full stop after them,
 // ASCII or full-width ("１２．").
 static bool IsPlainNumberWord(std::string_view word, const CharacterSet& characters) {
@@ -160,6 +155,9 @@ static bool IsPlainNumberWord(std::string_view word, const CharacterSet& charact
   return digits > 0;
 }
 
+// The number of a chapter as written on the line, as its first word or after the word that
+// names it ("Chapter 7."): digits, with or without a full stop ("7.", "7"), not an item's
+// label ("7)", "(7)"); full-width digits and stop as ASCII ones ("７．").
 bool IsPlainChapterNumber(const PreHTML& line) {
   constexpr int kWordsLooked = 3;
   const std::string_view text = View(line);

@@ -27,11 +27,17 @@ bool IsBlankLine(const Statement* line);
 inline int TitleColumnOf(const PreHTML& line, int wordIndex) {
   const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
   std::size_t at = static_cast<std::size_t>(std::max(line.GetIndent(), 0));
+  // The blank at i: a space, or a no-break or an ideographic space; a tab is none.
+  const auto blank = [&text](std::size_t i) -> std::size_t {
+    if (text[i] == ' ')
+      return 1;
+    return static_cast<unsigned char>(text[i]) >= 0x80 ? BlankBytesAt(text, i) : 0;
+  };
   for (int word = 1; word <= wordIndex && at < text.size(); ++word) {
-    while (at < text.size() && text[at] != ' ' && BlankBytesAt(text, at) == 0)
+    while (at < text.size() && blank(at) == 0)
       ++at;
-    while (at < text.size() && (text[at] == ' ' || BlankBytesAt(text, at) > 0))
-      at += text[at] == ' ' ? 1 : BlankBytesAt(text, at);
+    while (at < text.size() && blank(at) > 0)
+      at += blank(at);
   }
   return static_cast<int>(at);
 }

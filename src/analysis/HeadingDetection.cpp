@@ -106,9 +106,11 @@ bool IsTitleShaped(std::string_view text) {
   // A title's length is the characters it holds, so a title of wide characters (two bytes or
   // three in UTF-8) is as long as the same title in ASCII; its end is read as the ASCII stop
   // its full-width form stands for.
+  // A text of no more bytes holds no more characters: most titles are not counted.
+  const bool isShort = static_cast<int>(text.size()) <= kLongestTitle ||
+                      CharacterCount(text) <= kLongestTitle;
   const char32_t end = NarrowEnd(text);
-  return CharacterCount(text) <= kLongestTitle &&
-         end != '.' && end != ':' && end != ';' && end != ',';
+  return isShort && end != '.' && end != ':' && end != ';' && end != ',';
 }
 
 // Takes the line as the next section of the last chapter: its number becomes the chapter's

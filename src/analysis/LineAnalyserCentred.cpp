@@ -217,7 +217,8 @@ void LineAnalyser::CentredHeading(const Proposer& propose) const {
     return;
   const auto titleShape = [this] {
     const std::string_view text = Trimmed(View(line_));
-    return !IsContentsTitle(text) && CentredOnText(fc_, line_.GetIndent(), text, line_.Characters()) &&
+    return !IsContentsTitle(text) &&
+           CentredOnText(fc_, line_.GetIndent(), text, line_.Characters()) &&
            (IsCapitalsTitle(line_) || IsTitleCaseText(text, line_.Characters()));
   };
   const FileControl::RecognisedHeadings& reading = fc_.GetRecognisedHeadings();

@@ -253,8 +253,9 @@ static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
   if (text.empty() || text.find(kColumnGap) != std::string_view::npos)
     return false;
-  const int middles = 2 * title.GetIndent() + ColumnsOf(Trimmed(View(title)), title.Characters()) -
-                      (2 * line.GetIndent() + ColumnsOf(text, line.Characters()));
+  const int middles =
+      2 * title.GetIndent() + ColumnsOf(Trimmed(View(title)), title.Characters()) -
+      (2 * line.GetIndent() + ColumnsOf(text, line.Characters()));
   return line.GetIndent() > title.GetIndent() || line.GetLineView().first.IsUpper() ||
          (title.GetIndent() > 0 && line.GetIndent() > 0 && std::abs(middles) <= kMiddleSlack);
 }
@@ -476,7 +477,8 @@ bool LineAnalyser::IsTitleOverRowAboveSections(const PreHTML& title) const {
       fc_.IsSet(PolicyId::UseFirstLineAsHeading))
     return false;
   const std::string_view text = Trimmed(View(title));
-  return ReadsAsTitle(text) && StandsAsTitle(fc_, title.GetIndent(), ColumnsOf(text, title.Characters()));
+  return ReadsAsTitle(text) &&
+         StandsAsTitle(fc_, title.GetIndent(), ColumnsOf(text, title.Characters()));
 }
 
 // A title centred under a rule that closes the section above it, with a blank line under the

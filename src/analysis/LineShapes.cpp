@@ -132,8 +132,8 @@ static bool IsSentenceStop(char32_t c) {
 // small letter of any script or a letter of a script without case.
 static bool EndsWideSentence(std::string_view text) {
   const Character stop = kUnknownCharacters.Before(text, text.size());
-  if (stop.codePoint == NarrowForm(stop.codePoint) || !IsSentenceStop(NarrowForm(stop.codePoint)) ||
-      text.size() <= stop.bytes)
+  const char32_t narrow = NarrowForm(stop.codePoint);
+  if (narrow == stop.codePoint || !IsSentenceStop(narrow) || text.size() <= stop.bytes)
     return false;
   const Character before = kUnknownCharacters.Before(text, text.size() - stop.bytes);
   return before.IsLower() || before.kind == CharClass::Letter;

@@ -35,8 +35,14 @@ inline char NumberEndOf(const PreHTML& line, int wordIndex) {
   const int titleColumn = TitleColumnOf(line, wordIndex);
   std::size_t at = static_cast<std::size_t>(titleColumn);
   const std::string_view text = View(line);
-  while (at > 0 && at <= text.size() && BlankBytesBefore(text, at) > 0)
-    at -= BlankBytesBefore(text, at);
+  // The blank that ends at end: a space, or a no-break or an ideographic space.
+  const auto blank = [&text](std::size_t end) -> std::size_t {
+    if (text[end - 1] == ' ')
+      return 1;
+    return static_cast<unsigned char>(text[end - 1]) >= 0x80 ? BlankBytesBefore(text, end) : 0;
+  };
+  while (at > 0 && at <= text.size() && blank(at) > 0)
+    at -= blank(at);
   if (at == 0 || at >= text.size())
     return ' ';
   if (text[at - 1] == '.')

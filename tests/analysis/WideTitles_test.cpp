@@ -6,6 +6,7 @@
 #include "analysis/HeadingChecks.h"
 #include "analysis/LineShapes.h"
 #include "analysis/measure/LineShape.h"
+#include "analysis/measure/LineText.h"
 #include "support/AnalysedWindow.h"
 #include "text/CharacterClasses.h"
 
@@ -65,6 +66,24 @@ TEST(LineShape, CountsColumnsAsTheLineShowsThem) {
     const LineShape shape = MeasureLine(c.text, kUtf8Characters);
     EXPECT_EQ(shape.Columns(), c.columns);
     EXPECT_EQ(shape.EndColumn(), c.endColumn);
+  }
+}
+
+TEST(BlankBytesBefore, FindsTheBlankThatEndsWhereBlankBytesAtFindsItStarting) {
+  struct Case {
+    std::string_view text;
+    std::size_t bytes;
+  };
+  constexpr Case kCases[] = {
+      {"1. ", 1}, {"1.\t", 1}, {"1.\xC2\xA0", 2}, {"1.\xE3\x80\x80", 3},
+      {"1.", 0}, {"\xEF\xBC\x8E", 0}, {"\xA0", 0}, {"\x80\x80", 0}, {"x\xE3\x80", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(BlankBytesBefore(c.text, c.text.size()), c.bytes);
+    if (c.bytes > 0) {
+      EXPECT_EQ(BlankBytesAt(c.text, c.text.size() - c.bytes), c.bytes);
+    }
   }
 }
 
