@@ -19,6 +19,7 @@
 #include "policy/HeadDetails.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/TextClassification.h"
+#include "text/CharacterClasses.h"
 #include "text/CharacterUtils.h"
 #include "text/NameIndex.h"
 #include "text/StatementTypes.h"
@@ -136,9 +137,27 @@ bool StandsApart(const PreHTML& line) {
   return IsBlankLine(line.GetPrevious()) && below != nullptr && IsBlankLine(below);
 }
 
+// Whether word is digits of any width ("７", "１２"), with or without a full stop after them,
+// ASCII or full-width ("１２．").
+static bool IsPlainNumberWord(std::string_view word, const CharacterSet& characters) {
+  int digits = 0;
+  bool stop = false;
+  for (const Character c : CharactersOf(word, characters)) {
+    if (stop)
+      return false;
+    if (c.kind == CharClass::Digit)
+      ++digits;
+    else if (NarrowForm(c.codePoint) == '.' && digits > 0)
+      stop = true;
+    else
+      return false;
+  }
+  return digits > 0;
+}
+
 // The number of a chapter as written on the line, as its first word or after the word that
 // names it ("Chapter 7."): digits, with or without a full stop ("7.", "7"), not an item's
-// label ("7)", "(7)").
+// label ("7)", "(7)"); full-width digits and stop as ASCII ones ("７．").
 bool IsPlainChapterNumber(const PreHTML& line) {
   constexpr int kWordsLooked = 3;
   const std::string_view text = View(line);
@@ -158,6 +177,9 @@ bool IsPlainChapterNumber(const PreHTML& line) {
         ++digits;
       return digits == candidate.size() || candidate.substr(digits) == ".";
     }
+    if (static_cast<unsigned char>(candidate.front()) >= 0x80 &&
+        line.Characters().At(candidate, 0).kind == CharClass::Digit)
+      return IsPlainNumberWord(candidate, line.Characters());
     at = end;
   }
   return false;

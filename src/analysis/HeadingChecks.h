@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/PreHTML.h"
+#include "analysis/measure/LineText.h"
 #include "engine/SectionNumbers.h"
 
 class Context;
@@ -21,15 +22,22 @@ struct HeadingState;
 bool IsBlankLine(const Statement* line);
 
 // The column where the title of line starts: after the word at wordIndex (from 1) and the
-// blanks after it.
+// blanks after it, a no-break or an ideographic space a blank as a space is ("１．　タイトル").
+// The column is the byte the title starts at.
 inline int TitleColumnOf(const PreHTML& line, int wordIndex) {
   const std::string_view text(line.GetText(), static_cast<std::size_t>(line.GetLength()));
   std::size_t at = static_cast<std::size_t>(std::max(line.GetIndent(), 0));
+  // The blank at i: a space, or a no-break or an ideographic space; a tab is none.
+  const auto blank = [&text](std::size_t i) -> std::size_t {
+    if (text[i] == ' ')
+      return 1;
+    return static_cast<unsigned char>(text[i]) >= 0x80 ? BlankBytesAt(text, i) : 0;
+  };
   for (int word = 1; word <= wordIndex && at < text.size(); ++word) {
-    while (at < text.size() && text[at] != ' ')
+    while (at < text.size() && blank(at) == 0)
       ++at;
-    while (at < text.size() && text[at] == ' ')
-      ++at;
+    while (at < text.size() && blank(at) > 0)
+      at += blank(at);
   }
   return static_cast<int>(at);
 }

@@ -9,6 +9,7 @@
 #include "analysis/HeadingChecks.h"
 #include "analysis/HeadingState.h"
 #include "analysis/WhyNotes.h"
+#include "analysis/measure/LineText.h"
 #include "analysis/LineAnalysis.h"
 #include "analysis/LineShapes.h"
 #include "analysis/NumberedHeadingJudgement.h"
@@ -20,6 +21,7 @@
 #include "policy/HeadDetails.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/TextClassification.h"
+#include "text/CharacterClasses.h"
 #include "text/CharacterUtils.h"
 #include "text/NameIndex.h"
 #include "text/StatementTypes.h"
@@ -98,9 +100,17 @@ static bool AllFieldsNumeric(const SectionNumberFields& numbers, int depth) {
 bool HasTitleShape(const PreHTML& line) { return IsTitleShaped(Trimmed(View(line))); }
 
 bool IsTitleShaped(std::string_view text) {
-  constexpr std::size_t kLongestTitle = 60;
-  return !text.empty() && text.size() <= kLongestTitle &&
-         std::string_view(".:;,").find(text.back()) == std::string_view::npos;
+  constexpr int kLongestTitle = 60;
+  if (text.empty())
+    return false;
+  // A title's length is the characters it holds, so a title of wide characters (two bytes or
+  // three in UTF-8) is as long as the same title in ASCII; its end is read as the ASCII stop
+  // its full-width form stands for.
+  // A text of no more bytes holds no more characters: most titles are not counted.
+  const bool isShort = static_cast<int>(text.size()) <= kLongestTitle ||
+                      CharacterCount(text) <= kLongestTitle;
+  const char32_t end = NarrowEnd(text);
+  return isShort && end != '.' && end != ':' && end != ';' && end != ',';
 }
 
 // Takes the line as the next section of the last chapter: its number becomes the chapter's

@@ -684,8 +684,11 @@ void ReviewPreformattedMark(StepKey key, FileControl& fc, PreHTML& line,
   if (ctx == nullptr || ctx->LineStage != kLineStageAnalysis)
     return;
   constexpr int kLongestRollOutLine = 110;
-  const bool tooLongOrHtml =
-      line.GetLength() > kLongestRollOutLine || ctx->GetPassTracker(ctx->CodeLocation).inHtml;
+  // A line's length is the columns it shows: a line of wide characters takes three bytes in
+  // UTF-8 for two columns.
+  const bool tooLong = line.GetLength() > kLongestRollOutLine &&
+                       line.GetLineView().EndColumn() > kLongestRollOutLine;
+  const bool tooLongOrHtml = tooLong || ctx->GetPassTracker(ctx->CodeLocation).inHtml;
   // The decline is decided in a round of its own before the mark is weighed: what follows
   // reads the mark as the decline leaves it, and may then decide the mark again.
   if (tooLongOrHtml) {

@@ -5,6 +5,7 @@
 #include "analysis/TextViews.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "analysis/WhyNotes.h"
+#include "analysis/measure/LineShape.h"
 #include "engine/Tracker.h"
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
@@ -17,11 +18,13 @@
 #include <algorithm>
 #include <string_view>
 
-// Whether a line of text (trimmed) at indent stands centred on the running text.
-static bool CentredOnText(const FileControl& fc, int indent, std::string_view text) {
+// Whether a line of text (trimmed) at indent stands centred on the running text, measured in
+// the columns its characters show (a wide character two).
+static bool CentredOnText(const FileControl& fc, int indent, std::string_view text,
+                          const CharacterSet& characters) {
   const FileControl::RecognisedHeadings& measure = fc.GetRecognisedHeadings();
   return CentredOnRunningText(measure.textMargin, measure.textEdge, indent,
-                              CharacterCount(text));
+                              ColumnsOf(text, characters));
 }
 
 // The characters of drawings, formulas and code, which no title holds.
@@ -90,7 +93,7 @@ void LineAnalyser::NoteOpeningLine() {
   if (IsFirstText(line_)) {
     census.firstTextLine = number;
     census.firstTextIndent = line_.GetIndent();
-    census.firstTextLength = CharacterCount(text);
+    census.firstTextLength = ColumnsOf(text, line_.Characters());
     census.firstTextIsSentence = IsSentence(text, line_.Characters()) ? 1 : 0;
     census.runningHeaderLine = 0;
     for (const PreHTML* above = AsLine(line_.GetPrevious()); above != nullptr;
@@ -105,7 +108,7 @@ void LineAnalyser::NoteOpeningLine() {
   if (nextAfterFirst) {
     census.secondTextLine = number;
     census.secondTextIndent = line_.GetIndent();
-    census.secondTextLength = CharacterCount(text);
+    census.secondTextLength = ColumnsOf(text, line_.Characters());
     census.secondTextTitled =
         IsBlankOrMissing(previous_) && (IsCapitalsTitle(line_) || IsTitleCaseText(text, line_.Characters())) ? 1 : 0;
   }
@@ -125,7 +128,7 @@ void LineAnalyser::NoteLineApart() {
   const std::string_view text = Trimmed(View(line_));
   if (text.empty() || IsContentsTitle(text) || !(IsCapitalsTitle(line_) || IsTitleCaseText(text, line_.Characters())))
     return;
-  const int length = static_cast<int>(CharacterCount(text));
+  const int length = ColumnsOf(text, line_.Characters());
   if (length >= kSpan || line_.GetIndent() >= kSpan)
     return;
   AnalysisStatistics& census = ctx_.Statistics;
@@ -150,8 +153,8 @@ static bool IsSecondCentredLine(const PreHTML& first, const PreHTML& second) {
     return false;
   const std::string_view top = Trimmed(View(first));
   const std::string_view text = Trimmed(View(second));
-  const int middles = 2 * first.GetIndent() + CharacterCount(top) -
-                      (2 * second.GetIndent() + CharacterCount(text));
+  const int middles = 2 * first.GetIndent() + ColumnsOf(top, first.Characters()) -
+                      (2 * second.GetIndent() + ColumnsOf(text, second.Characters()));
   return second.GetIndent() > 0 && std::abs(middles) <= kCentredPairSlack &&
          (IsCapitalsTitle(second) || IsTitleCaseText(text, second.Characters()));
 }
@@ -182,7 +185,7 @@ void LineAnalyser::CentredUnderCentred(const Proposer& propose) const {
   PreHTML* heading = AsLine(previous_->GetPrevious());
   if (heading == nullptr || propose.TypeOf(*heading) != kTypeCapitalisedHeading ||
       !heading->GetFacts().centredHeading ||
-      !CentredOnText(fc_, line_.GetIndent(), Trimmed(View(line_))))
+      !CentredOnText(fc_, line_.GetIndent(), Trimmed(View(line_)), line_.Characters()))
     return;
   propose(*heading, Verdict().Type(kTypeUntyped, LineRule::CentredOverCentred));
 }
@@ -207,7 +210,8 @@ void LineAnalyser::CentredLineUnderBlank(const Proposer& propose) const {
     return;
   const auto titleShape = [this] {
     const std::string_view text = Trimmed(View(line_));
-    return !IsContentsTitle(text) && CentredOnText(fc_, line_.GetIndent(), text) &&
+    return !IsContentsTitle(text) &&
+           CentredOnText(fc_, line_.GetIndent(), text, line_.Characters()) &&
            (IsCapitalsTitle(line_) || IsTitleCaseText(text, line_.Characters()));
   };
   const FileControl::RecognisedHeadings& reading = fc_.GetRecognisedHeadings();

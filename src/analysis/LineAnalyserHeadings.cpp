@@ -305,13 +305,33 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::CapitalisedHeading(const Proposer& p
                      .Moves(HeadingMove::CapitalsCounted, 0));
 }
 
-// The depth of the outline mark a line opens with at the margin: a run of '*', at most as many
-// as there are heading levels, and a blank before text ("** Description of the fields" has
-// depth 2); 0 for none.
+// The depth of the outline mark of full-width stars text opens with ("＊＊　Ｆｉｅｌｄｓ", as a
+// title written in full-width characters has it): at most as many as there are heading
+// levels, and a blank (an ideographic space, most often) before text; 0 for none. Out of line:
+// few lines open with a byte beyond ASCII.
+[[gnu::cold, gnu::noinline]] static int FullWidthOutlineMarkDepth(std::string_view text) {
+  constexpr std::string_view kFullWidthStar = "\xEF\xBC\x8A";  // U+FF0A
+  std::size_t at = 0;
+  int stars = 0;
+  while (text.substr(at).starts_with(kFullWidthStar)) {
+    at += kFullWidthStar.size();
+    ++stars;
+  }
+  const std::size_t marks = at;
+  while (at < text.size() && BlankBytesAt(text, at) > 0)
+    at += BlankBytesAt(text, at);
+  return stars > 0 && stars <= kStatisticsLevels && at > marks && at < text.size() ? stars : 0;
+}
+
+// The depth of the outline mark a line opens with at the margin: a run of '*', or of its
+// full-width form, at most as many as there are heading levels, and a blank before text ("**
+// Description of the fields" has depth 2); 0 for none.
 static int OutlineMarkDepth(const PreHTML& line) {
   if (line.GetIndent() != 0)
     return 0;
   const std::string_view text = View(line);
+  if (!text.empty() && text.front() == '\xEF')
+    return FullWidthOutlineMarkDepth(text);
   std::size_t stars = 0;
   while (stars < text.size() && text[stars] == '*')
     ++stars;

@@ -11,6 +11,7 @@
 #include "analysis/LineShapes.h"
 #include "analysis/UnderlinesAndTitles.h"
 #include "analysis/TextViews.h"
+#include "analysis/measure/LineShape.h"
 #include "analysis/measure/RuleMark.h"
 #include "policy/FileControl.h"
 #include "policy/HeadDetails.h"
@@ -132,22 +133,32 @@ static bool ReadsAsTitle(std::string_view text, TitleEnd end = TitleEnd::Plain) 
   if (text.empty() || !(IsAsciiLetterOrDigit(text.front()) ||
                         static_cast<unsigned char>(text.front()) >= 0x80))
     return false;
-  const std::string_view endings = end == TitleEnd::Colon ? ".,;" : ".:,;";
+  // A title in full-width forms ends as the same title in ASCII, and its words stand apart by
+  // ideographic spaces.
+  const std::u32string_view endings = end == TitleEnd::Colon ? U".,;" : U".:,;";
   if (!std::all_of(text.begin(), text.end(), IsTitleCharacter) ||
       text.find(kColumnGap) != std::string_view::npos ||
-      endings.find(text.back()) != std::string_view::npos)
+      endings.find(NarrowEnd(text)) != std::u32string_view::npos)
     return false;
   int words = 0;
   bool inWord = false;
-  for (const char c : text) {
-    const bool letter = IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool high = static_cast<unsigned char>(c) >= 0x80;
+    const std::size_t blank = high ? BlankBytesAt(text, i) : 0;
+    if (blank > 0) {
+      inWord = false;
+      i += blank - 1;
+      continue;
+    }
+    const bool letter = IsAsciiLetter(c) || high;
     words += letter && !inWord ? 1 : 0;
     inWord = letter;
   }
   return words >= 2;
 }
 
-// Whether a title of width characters starting at indent fits a page of the given width as a
+// Whether a title of width columns starting at indent fits a page of the given width as a
 // title does: shorter than three quarters of it (a longer line is a sentence), and set at the
 // margin or about the middle, its middle within a sixth of the page's middle (a block set at
 // the right, "UCSB Computer" over an address, is no title).
@@ -215,7 +226,7 @@ static bool HasTitleShape(const FileControl& fc, const PreHTML& line, int type,
     return false;
   const std::string_view title = WithoutTitleMark(WithoutModeLine(Trimmed(View(line))));
   return ReadsAsTitle(title, end) &&
-         StandsAsTitle(fc, line.GetIndent(), CharacterCount(title), shown);
+         StandsAsTitle(fc, line.GetIndent(), ColumnsOf(title, line.Characters()), shown);
 }
 
 static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
@@ -234,8 +245,9 @@ static bool GoesOnWithTitle(const PreHTML& title, const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
   if (text.empty() || text.find(kColumnGap) != std::string_view::npos)
     return false;
-  const int middles = 2 * title.GetIndent() + CharacterCount(Trimmed(View(title))) -
-                      (2 * line.GetIndent() + CharacterCount(text));
+  const int middles =
+      2 * title.GetIndent() + ColumnsOf(Trimmed(View(title)), title.Characters()) -
+      (2 * line.GetIndent() + ColumnsOf(text, line.Characters()));
   return line.GetIndent() > title.GetIndent() || line.GetLineView().first.IsUpper() ||
          (title.GetIndent() > 0 && line.GetIndent() > 0 && std::abs(middles) <= kMiddleSlack);
 }
@@ -445,7 +457,8 @@ bool LineAnalyser::IsTitleOverRowAboveSections(const PreHTML& title) const {
       fc_.IsSet(PolicyId::UseFirstLineAsHeading))
     return false;
   const std::string_view text = Trimmed(View(title));
-  return ReadsAsTitle(text) && StandsAsTitle(fc_, title.GetIndent(), CharacterCount(text));
+  return ReadsAsTitle(text) &&
+         StandsAsTitle(fc_, title.GetIndent(), ColumnsOf(text, title.Characters()));
 }
 
 // A title centred under a rule that closes the section above it, with a blank line under the

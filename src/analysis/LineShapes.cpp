@@ -16,6 +16,7 @@
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/PolicyTable.h"
+#include "text/CharacterClasses.h"
 #include "text/CharacterUtils.h"
 #include "text/StatementTypes.h"
 #include "text/TextString.h"
@@ -109,8 +110,29 @@ int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType) {
 
 // ---- Sentences ----
 
+// The stops that end a sentence.
+static bool IsSentenceStop(char32_t c) {
+  return c == '.' || c == ':' || c == '?' || c == '!';
+}
+
+// A text that ends in a character beyond ASCII ends a sentence written in wide characters when
+// that is the full-width or ideographic form of a stop ("．", "。", "！", "？", "："), after a
+// small letter of any script or a letter of a script without case.
+static bool EndsWideSentence(std::string_view text) {
+  const Character stop = kUnknownCharacters.Before(text, text.size());
+  const char32_t narrow = NarrowForm(stop.codePoint);
+  if (narrow == stop.codePoint || !IsSentenceStop(narrow) || text.size() <= stop.bytes)
+    return false;
+  const Character before = kUnknownCharacters.Before(text, text.size() - stop.bytes);
+  return before.IsLower() || before.kind == CharClass::Letter;
+}
+
 bool EndsSentence(std::string_view text) {
-  return text.size() >= 2 && std::string_view(".:?!").find(text.back()) != std::string_view::npos &&
+  if (text.size() < 2)
+    return false;
+  if (static_cast<unsigned char>(text.back()) >= 0x80)
+    return EndsWideSentence(text);
+  return IsSentenceStop(static_cast<unsigned char>(text.back())) &&
          IsAsciiLower(text[text.size() - 2]);
 }
 

@@ -23,7 +23,8 @@ inline constexpr int kNotClassified = kTagNone;  // -3
 inline bool IsUntyped(int type) { return type == kTypeUntyped || type == kTagNone; }
 
 // Whether text ends a sentence: a full stop, colon, question or exclamation mark after a small
-// letter.
+// letter, or the full-width or ideographic form of one after a small letter or a letter of a
+// script without case.
 bool EndsSentence(std::string_view text);
 
 // True for the contents-list tag (241) and the directive tag types 1001-1045; false for any

@@ -173,8 +173,11 @@ static bool SkipsNumbersAsTitleApart(Context& ctx, const PreHTML& line,
   const int last = SectionLevelState(ctx, depth).lastNumber;
   if (last < 0 ? n <= 1 : n <= last + 2) return false;
   const std::string_view text = Trimmed(View(line));
-  return text.size() <= kLongestTitle && !EndsSentence(text) &&
-         IsBlankLine(line.GetPrevious()) && IsBlankLine(line.GetNext());
+  // Its length in characters: a text of no more bytes holds no more.
+  const bool isShort = text.size() <= kLongestTitle ||
+                       CharacterCount(text) <= static_cast<int>(kLongestTitle);
+  return isShort && !EndsSentence(text) && IsBlankLine(line.GetPrevious()) &&
+         IsBlankLine(line.GetNext());
 }
 
 static bool RestartsNumbering(Context& ctx, FileControl& fc, const PreHTML& line,

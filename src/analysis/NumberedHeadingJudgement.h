@@ -28,14 +28,26 @@ inline bool AtChaptersColumn(const PreHTML& line, const HeadingState& state,
          TitleColumnOf(line, wordIndex) == state.lastChapterTitleColumn;
 }
 
-// The character that ends the number at wordIndex: '.' in "9. Tools", ' ' in "9 Tools".
+// The character that ends the number at wordIndex: '.' in "9. Tools" and in "９．　Ｔｏｏｌｓ"
+// (a full-width full stop), ' ' in "9 Tools".
 inline char NumberEndOf(const PreHTML& line, int wordIndex) {
+  constexpr std::string_view kFullWidthStop = "\xEF\xBC\x8E";  // U+FF0E
   const int titleColumn = TitleColumnOf(line, wordIndex);
   std::size_t at = static_cast<std::size_t>(titleColumn);
   const std::string_view text = View(line);
-  while (at > 0 && at <= text.size() && text[at - 1] == ' ')
-    --at;
-  return at > 0 && at < text.size() && text[at - 1] == '.' ? '.' : ' ';
+  // The blank that ends at end: a space, or a no-break or an ideographic space.
+  const auto blank = [&text](std::size_t end) -> std::size_t {
+    if (text[end - 1] == ' ')
+      return 1;
+    return static_cast<unsigned char>(text[end - 1]) >= 0x80 ? BlankBytesBefore(text, end) : 0;
+  };
+  while (at > 0 && at <= text.size() && blank(at) > 0)
+    at -= blank(at);
+  if (at == 0 || at >= text.size())
+    return ' ';
+  if (text[at - 1] == '.')
+    return '.';
+  return text.substr(0, at).ends_with(kFullWidthStop) ? '.' : ' ';
 }
 
 // A heading word's number as parsed: its fields (-1 below depth), its depth, and the level

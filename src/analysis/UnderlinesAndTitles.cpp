@@ -198,25 +198,26 @@ static bool IsOneWordLine(const WindowLine& current, int firstWordLength) {
          firstWordLength == current.LastNonBlankColumn() - current.Indent();
 }
 
-// The bytes of text beyond its characters: the continuation bytes of its UTF-8 sequences when
-// the text is UTF-8 (a typographic quote takes three bytes and one column), 0 for text of a
-// single-byte code page, whose every byte is a character.
-static int BytesBeyondCharacters(std::string_view text) {
+// The bytes of text beyond the columns it shows when the text is UTF-8 (a typographic quote
+// takes three bytes and one column, a full-width letter three bytes and two columns), 0 for
+// text of a single-byte code page, whose every byte is a character of one column.
+static int BytesBeyondColumns(std::string_view text) {
   if (!IsUtf8BeyondAscii(text))
     return 0;
-  return static_cast<int>(CountContinuationBytes(text.data(), text.size()));
+  return static_cast<int>(text.size()) - DisplayColumns(text);
 }
 
 // Whether the underline ends near where the line above ends, both measured in the columns
-// their characters take (an underline is drawn under the characters a title shows).
+// their characters show (an underline is drawn under the characters a title shows, two
+// columns under a wide one).
 static bool EndsCloseTo(const WindowLine& current, const WindowLine& previous) {
   int lineBeyond = 0;
   int tidyBeyond = 0;
   if (previous.Line() != nullptr) {
     const std::string_view text = View(*previous.Line());
-    lineBeyond = BytesBeyondCharacters(
+    lineBeyond = BytesBeyondColumns(
         text.substr(0, static_cast<std::size_t>(std::max(previous.Length(), 0))));
-    tidyBeyond = BytesBeyondCharacters(View(previous.Line()->GetTidy()));
+    tidyBeyond = BytesBeyondColumns(View(previous.Line()->GetTidy()));
   }
   const int length = previous.Length() - lineBeyond;
   const int lastColumn = previous.LastNonBlankColumn() - tidyBeyond;
@@ -699,7 +700,7 @@ static bool UnderlinesPastTitleEnd(const WindowLine& current, const PreHTML& tit
   if (text.empty() || text.find(kColumnGap) != std::string_view::npos)
     return false;
   const int span = current.Length() - std::max(current.Indent(), 0);
-  const int overrun = span - (static_cast<int>(text.size()) - BytesBeyondCharacters(text));
+  const int overrun = span - DisplayColumns(text);
   return overrun > 0 && overrun <= kLongestOverrun;
 }
 

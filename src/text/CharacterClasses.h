@@ -55,6 +55,19 @@ CharClass ClassOfCodePoint(char32_t c);
 // scripts and full-width forms, 0 for a combining mark or a format character, else 1.
 int ColumnsOfCodePoint(char32_t c);
 
+// The ASCII character a wide form stands for, as a reader of CJK text writes it: a full-width
+// form U+FF01-U+FF5E its ASCII character, the ideographic space a space, the ideographic full
+// stop a full stop; any other code point itself.
+inline constexpr char32_t NarrowForm(char32_t c) {
+  if (c >= 0xFF01 && c <= 0xFF5E)
+    return c - 0xFEE0;
+  if (c == 0x3000)
+    return ' ';
+  if (c == 0x3002)
+    return '.';
+  return c;
+}
+
 // One character read from text.
 struct Character {
   char32_t codePoint = 0;
@@ -133,6 +146,16 @@ inline constexpr CharacterSet kWindows1251Characters(CharacterSet::Encoding::Win
 // The set of a document whose character set is not known.
 inline constexpr CharacterSet kUnknownCharacters(CharacterSet::Encoding::Utf8ElseWindows1252);
 inline constexpr CharacterSet kOpaqueCharacters(CharacterSet::Encoding::Opaque);
+
+// The last character of text (not empty) as NarrowForm reads it: an ASCII byte itself, else
+// the character read as UTF-8 (or as Windows-1252 outside a UTF-8 sequence), so that a text
+// that ends in a full-width stop ends in a stop.
+inline char32_t NarrowEnd(std::string_view text) {
+  const auto last = static_cast<unsigned char>(text.back());
+  if (last < 0x80)
+    return last;
+  return NarrowForm(kUnknownCharacters.Before(text, text.size()).codePoint);
+}
 
 constexpr const CharacterSet& CharacterSet::Of(Encoding encoding) {
   switch (encoding) {

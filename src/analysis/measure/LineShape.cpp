@@ -4,6 +4,14 @@
 
 int LineShape::Width() const { return CharacterCount(trimmed); }
 
+int ColumnsOf(std::string_view text, const CharacterSet& characters) {
+  if (!HoldsHighByte(text.data(), text.size()))
+    return static_cast<int>(text.size());
+  return characters.Columns(text);
+}
+
+int LineShape::Columns() const { return ColumnsOf(trimmed, *characters); }
+
 std::string_view LineShape::FirstWord() const { return ::FirstWord(trimmed); }
 
 void LineShape::Measure(std::string_view text, const CharacterSet& characterSet) {

@@ -42,6 +42,12 @@ struct LineShape {
   // The characters the trimmed text shows (UTF-8 continuation bytes are no characters of their
   // own). Counted when asked: few tests ask, and the count walks the whole text.
   int Width() const;
+  // The columns the trimmed text takes in monospace, as a reader sees it: a wide character
+  // (a CJK ideograph, kana, a full-width form) two, a combining mark none. A text of ASCII
+  // alone is its bytes, found without reading its characters.
+  int Columns() const;
+  // The column after the trimmed text's last character, in the same columns.
+  int EndColumn() const { return indent + Columns(); }
   // The first blank-separated word of the trimmed text. Found when asked: most lines are
   // measured for their ends alone.
   std::string_view FirstWord() const;
@@ -51,6 +57,10 @@ struct LineShape {
   // The first character of word, a non-empty text of the line, read in its character set.
   Character OpeningOf(std::string_view word) const { return characters->At(word, 0); }
 };
+
+// The columns text takes in monospace, read in characters (CharacterSet::Columns): its bytes
+// for a text of ASCII alone, found without reading its characters.
+int ColumnsOf(std::string_view text, const CharacterSet& characters);
 
 // The shape of text (blanks are spaces and tabs) read in characters.
 LineShape MeasureLine(std::string_view text, const CharacterSet& characters);

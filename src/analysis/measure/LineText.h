@@ -26,6 +26,18 @@ inline std::size_t BlankBytesAt(std::string_view text, std::size_t i) {
   return ideographicSpace ? 3 : 0;
 }
 
+// The bytes of the blank that ends at end (0 < end <= text.size()), as BlankBytesAt reads
+// blanks; 0 where no blank ends there.
+inline std::size_t BlankBytesBefore(std::string_view text, std::size_t end) {
+  if (IsBlank(text[end - 1]))
+    return 1;
+  if (static_cast<unsigned char>(text[end - 1]) < 0x80)
+    return 0;
+  if (end >= 2 && BlankBytesAt(text, end - 2) == 2)
+    return 2;
+  return end >= 3 && BlankBytesAt(text, end - 3) == 3 ? 3 : 0;
+}
+
 // Inlined at every use: most texts are left at their first byte, where a call would cost
 // more than the look.
 [[gnu::always_inline]] inline std::string_view LeftTrimmed(std::string_view text) {
