@@ -121,9 +121,9 @@ int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType) {
 
 // ---- Sentences ----
 
-bool EndsSentence(std::string_view text) {
+bool EndsSentence(std::string_view text, const CharacterSet& characters) {
   return text.size() >= 2 && std::string_view(".:?!").find(text.back()) != std::string_view::npos &&
-         IsAsciiLower(text[text.size() - 2]);
+         characters.Before(text, text.size() - 1).IsLower();
 }
 
 // ---- Blank alignment ----

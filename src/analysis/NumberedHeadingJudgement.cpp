@@ -173,7 +173,7 @@ static bool SkipsNumbersAsTitleApart(Context& ctx, const PreHTML& line,
   const int last = SectionLevelState(ctx, depth).lastNumber;
   if (last < 0 ? n <= 1 : n <= last + 2) return false;
   const std::string_view text = Trimmed(View(line));
-  return text.size() <= kLongestTitle && !EndsSentence(text) &&
+  return text.size() <= kLongestTitle && !EndsSentence(text, line.Characters()) &&
          IsBlankLine(line.GetPrevious()) && IsBlankLine(line.GetNext());
 }
 

@@ -89,11 +89,11 @@ constexpr KnownLosses kKnownLosses[] = {
      "multibuf-spec randr-spec sed-faq slang-guide systemd-readme vim-fold "
      "vim-tutor-fr-latin1 xtrans-spec"},
     {"labelled-3", "Latin letters written in Cyrillic",
-     "cscope-changelog-debian debian-bug-control debian-history-de getopt-long-pod gpl-2 "
-     "valgrind-faq zsh-faq zutty-readme-org"},
+     "cscope-changelog-debian debian-bug-control debian-history-de gpl-2 valgrind-faq "
+     "zsh-faq zutty-readme-org"},
     {"labelled-3", "Latin letters written in Greek",
-     "cscope-changelog-debian debian-bug-control debian-history-de getopt-long-pod gpl-2 "
-     "valgrind-faq zsh-faq zutty-readme-org"},
+     "cscope-changelog-debian debian-bug-control debian-history-de gpl-2 valgrind-faq "
+     "zsh-faq zutty-readme-org"},
     {"labelled-3", "rule characters swapped", "coreutils-dirlisting-info xv-protocol"},
     {"labelled-3", "titles in full-width forms",
      "coreutils-dirlisting-info cscope-changelog-debian debian-bug-control debian-history-de "
@@ -109,8 +109,6 @@ constexpr KnownLosses kKnownLosses[] = {
     {"labelled-4", "titles in full-width forms",
      "adduser-readme-boxed crc-guide-pdf emacs-tutorial-es etags-ebnf-grammar "
      "fpc-readme-banners gnus-tut-messages postgresql-readme-md textwrap-pydoc"},
-    {"manpages", "Latin letters written in Cyrillic", "javac-1-x"},
-    {"manpages", "Latin letters written in Greek", "javac-1-x"},
     {"manpages", "titles in full-width forms", "javac-1-x"},
 };
 
