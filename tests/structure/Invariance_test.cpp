@@ -62,24 +62,24 @@ struct KnownLosses {
 };
 constexpr KnownLosses kKnownLosses[] = {
     {"labelled", "Latin letters written in Cyrillic",
-     "fontconfig-user fpc-faq krb5-readme man-db-manual mpfr-todo openssh-news-debian "
-     "xdmcp-spec xext-security xext-shape xext-sync"},
+     "fpc-faq man-db-manual mpfr-todo openssh-news-debian xdmcp-spec xext-security xext-shape "
+     "xext-sync"},
     {"labelled", "Latin letters written in Greek",
-     "fontconfig-user fpc-faq krb5-readme man-db-manual mpfr-todo openssh-news-debian "
-     "xdmcp-spec xext-security xext-shape xext-sync"},
+     "fpc-faq man-db-manual mpfr-todo openssh-news-debian xdmcp-spec xext-security xext-shape "
+     "xext-sync"},
     {"labelled", "rule characters swapped", "git-subtree"},
     {"labelled", "titles in full-width forms",
      "bash-news coreutils-news diffutils-news fontconfig-user fpc-faq gettext-news git-subtree "
      "krb5-readme libjpeg-structure make-news man-db-manual mpfr-todo openssh-news-debian "
      "python-policy tar-news xdmcp-spec xext-security xext-shape xext-sync zlib-faq"},
     {"labelled-2", "Latin letters written in Cyrillic",
-     "exim4-readme-debian gdb-readme jpegxr-dpk-spec less-news lsof-faq lsof-quickstart "
-     "mdadm-faq mpl-1.1 multibuf-spec randr-spec sed-faq slang-guide vim-fold "
-     "vim-tutor-fr-latin1 xtrans-spec"},
+     "exim4-readme-debian jpegxr-dpk-spec less-news lsof-faq lsof-quickstart mdadm-faq "
+     "mpl-1.1 multibuf-spec randr-spec sed-faq slang-guide vim-fold vim-tutor-fr-latin1 "
+     "xtrans-spec"},
     {"labelled-2", "Latin letters written in Greek",
-     "exim4-readme-debian gdb-readme jpegxr-dpk-spec less-news lsof-faq lsof-quickstart "
-     "mdadm-faq mpl-1.1 multibuf-spec randr-spec sed-faq slang-guide vim-fold "
-     "vim-tutor-fr-latin1 xtrans-spec"},
+     "exim4-readme-debian jpegxr-dpk-spec less-news lsof-faq lsof-quickstart mdadm-faq "
+     "mpl-1.1 multibuf-spec randr-spec sed-faq slang-guide vim-fold vim-tutor-fr-latin1 "
+     "xtrans-spec"},
     {"labelled-2", "rule characters swapped",
      "cryptsetup-readme-debian gdb-readme lsof-quickstart mdadm-faq pip-user-guide "
      "vim-tutor-fr-latin1"},
@@ -89,26 +89,22 @@ constexpr KnownLosses kKnownLosses[] = {
      "multibuf-spec randr-spec sed-faq slang-guide systemd-readme vim-fold "
      "vim-tutor-fr-latin1 xtrans-spec"},
     {"labelled-3", "Latin letters written in Cyrillic",
-     "cscope-changelog-debian debian-bug-control debian-history-de gpl-2 valgrind-faq "
-     "zsh-faq zutty-readme-org"},
+     "cscope-changelog-debian debian-history-de valgrind-faq zsh-faq zutty-readme-org"},
     {"labelled-3", "Latin letters written in Greek",
-     "cscope-changelog-debian debian-bug-control debian-history-de gpl-2 valgrind-faq "
-     "zsh-faq zutty-readme-org"},
+     "cscope-changelog-debian debian-history-de valgrind-faq zsh-faq zutty-readme-org"},
     {"labelled-3", "rule characters swapped", "coreutils-dirlisting-info xv-protocol"},
     {"labelled-3", "titles in full-width forms",
      "coreutils-dirlisting-info cscope-changelog-debian debian-bug-control debian-history-de "
      "find-man getopt-long-pod gpl-2 grep-todo policy-shlibs-info valgrind-faq xv-protocol "
      "zsh-faq zutty-readme-org"},
-    {"labelled-4", "Latin letters written in Cyrillic",
-     "adduser-readme-boxed bc-info-manual crc-guide-pdf gnus-tut-messages"},
-    {"labelled-4", "Latin letters written in Greek",
-     "adduser-readme-boxed bc-info-manual crc-guide-pdf gnus-tut-messages"},
+    {"labelled-4", "Latin letters written in Cyrillic", "adduser-readme-boxed crc-guide-pdf"},
+    {"labelled-4", "Latin letters written in Greek", "adduser-readme-boxed crc-guide-pdf"},
     {"labelled-4", "rule characters swapped",
      "adduser-readme-boxed bc-info-manual emacs-tutorial-es fpc-readme-banners "
      "postgresql-readme-md"},
     {"labelled-4", "titles in full-width forms",
      "adduser-readme-boxed crc-guide-pdf emacs-tutorial-es etags-ebnf-grammar "
-     "fpc-readme-banners gnus-tut-messages postgresql-readme-md textwrap-pydoc"},
+     "fpc-readme-banners postgresql-readme-md textwrap-pydoc"},
     {"manpages", "titles in full-width forms", "javac-1-x"},
 };
 
