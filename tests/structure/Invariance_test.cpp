@@ -73,21 +73,18 @@ constexpr KnownLosses kKnownLosses[] = {
      "krb5-readme libjpeg-structure make-news man-db-manual mpfr-todo openssh-news-debian "
      "python-policy tar-news xdmcp-spec xext-security xext-shape xext-sync zlib-faq"},
     {"labelled-2", "Latin letters written in Cyrillic",
-     "exim4-readme-debian jpegxr-dpk-spec less-news lsof-faq lsof-quickstart mdadm-faq "
-     "mpl-1.1 multibuf-spec randr-spec sed-faq slang-guide vim-fold vim-tutor-fr-latin1 "
-     "xtrans-spec"},
+     "exim4-readme-debian jpegxr-dpk-spec lsof-faq lsof-quickstart multibuf-spec randr-spec "
+     "sed-faq slang-guide xtrans-spec"},
     {"labelled-2", "Latin letters written in Greek",
-     "exim4-readme-debian jpegxr-dpk-spec less-news lsof-faq lsof-quickstart mdadm-faq "
-     "mpl-1.1 multibuf-spec randr-spec sed-faq slang-guide vim-fold vim-tutor-fr-latin1 "
-     "xtrans-spec"},
+     "exim4-readme-debian jpegxr-dpk-spec lsof-faq lsof-quickstart multibuf-spec randr-spec "
+     "sed-faq slang-guide xtrans-spec"},
     {"labelled-2", "rule characters swapped",
      "cryptsetup-readme-debian gdb-readme lsof-quickstart mdadm-faq pip-user-guide "
      "vim-tutor-fr-latin1"},
     {"labelled-2", "titles in full-width forms",
-     "cryptsetup-readme-debian emacs-policy exim4-readme-debian gdb-readme gnupg-details "
-     "jpegxr-dpk-spec less-news libjpeg-manual lsof-faq lsof-quickstart mdadm-faq mpl-1.1 "
-     "multibuf-spec randr-spec sed-faq slang-guide systemd-readme vim-fold "
-     "vim-tutor-fr-latin1 xtrans-spec"},
+     "emacs-policy exim4-readme-debian gdb-readme gnupg-details jpegxr-dpk-spec less-news "
+     "libjpeg-manual lsof-faq lsof-quickstart mdadm-faq mpl-1.1 multibuf-spec randr-spec "
+     "sed-faq slang-guide systemd-readme vim-fold vim-tutor-fr-latin1 xtrans-spec"},
     {"labelled-3", "Latin letters written in Cyrillic",
      "cscope-changelog-debian debian-history-de valgrind-faq zsh-faq zutty-readme-org"},
     {"labelled-3", "Latin letters written in Greek",
