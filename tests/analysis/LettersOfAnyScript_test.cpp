@@ -196,3 +196,52 @@ TEST(LettersOfAnyScript, ALinesLengthIsTheCharactersItShows) {
     EXPECT_EQ(line.why, c.why);
   }
 }
+
+namespace {
+
+// Five numbered chapters, then an appendix labelled "A.", each title over a paragraph: the
+// titles given in order, the appendix's last (its line is line 31).
+std::string ChaptersThenAppendix(const std::array<std::string, 6>& titles,
+                                 const std::string& paragraph) {
+  std::string text;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    const std::string label = i + 1 < titles.size() ? std::to_string(i + 1) + ". " : "A. ";
+    text += label + titles[i] + "\n\n" + paragraph + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+// An appendix's title opens with a capital of any script with case; one that opens with a
+// small letter is a lettered item of a list.
+TEST(LettersOfAnyScript, AnAppendixTitleOpensWithACapitalOfAnyScript) {
+  const std::array<std::string, 6> latin = {"Getting the Keys", "Returning the Keys",
+                                            "Lost Keys",        "Spare Keys",
+                                            "Keys of the Cellar", "Forms of the Ledger"};
+  std::array<std::string, 6> cyrillic = {"Получение ключей", "Возврат ключей",
+                                         "Потерянные ключи", "Запасные ключи",
+                                         "Ключи от подвала", "Формы книги"};
+  std::array<std::string, 6> small = cyrillic;
+  small[5] = "формы книги";
+  const char* const appendix =
+      "proposed by AppendixHeading: AppendixHeading (type 101)\n"
+      "proposed by AppendixHeading: - (layout 0)\n"
+      "winner: AppendixHeading (type 101)";
+  const WindowCase cases[] = {
+      // A title in title case is looked at as a name under the title above it first.
+      {ChaptersThenAppendix(latin, kLatinParagraph), 31,
+       "31 101 AppendixHeading . Heading 0 - o1 - - A. Forms of the Ledger",
+       "refused by TitleOverAuthors: - (a name apart under a line that is no name apart)\n"
+       "proposed by AppendixHeading: AppendixHeading (type 101)\n"
+       "proposed by AppendixHeading: - (layout 0)\n"
+       "winner: AppendixHeading (type 101)"},
+      {ChaptersThenAppendix(cyrillic, kCyrillicParagraph), 31,
+       "31 101 AppendixHeading . Heading 0 - o1 - - A. Формы книги", appendix},
+      {ChaptersThenAppendix(small, kCyrillicParagraph), 31,
+       "31 0 None . None 0 - - - A. формы книги",
+       "refused by AppendixHeading: - (a lettered label whose title opens with no capital)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
