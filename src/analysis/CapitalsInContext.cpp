@@ -134,7 +134,7 @@ static bool IsEntryLine(const FileControl& fc, const PreHTML& line, int indent) 
         type == kTypeCapitalisedHeading))
     return false;
   const std::string_view text = line.GetLineView().trimmed;
-  return !text.empty() && IsShortText(fc, text) && !EndsSentence(text) &&
+  return !text.empty() && IsShortText(fc, text) && !EndsSentence(text, line.Characters()) &&
          std::any_of(text.begin(), text.end(), [](char c) { return IsAsciiLetterOrDigit(c); });
 }
 

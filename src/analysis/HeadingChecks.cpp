@@ -336,7 +336,7 @@ static bool IsDottedNumberSentence(const PreHTML& line) {
   while (at < text.size() && IsAsciiDigit(text[at]))
     ++at;
   return at > digits && at + 1 < text.size() && text[at] == '.' && IsBlank(text[at + 1]) &&
-         EndsSentence(Trimmed(text));
+         EndsSentence(Trimmed(text), line.Characters());
 }
 
 // Rule 2 of the level check for a chapter after chapter last0 (set): the last of the

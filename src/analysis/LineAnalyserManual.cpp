@@ -16,7 +16,7 @@ bool ReadsAsManualName(const PreHTML& name) {
   if (IsCapitalsTitle(name))
     return true;
   const std::string_view text = Trimmed(View(name));
-  return IsShortTitle(text) && !EndsSentence(text) && name.ContainsNoneOf("|") &&
+  return IsShortTitle(text) && !EndsSentence(text, name.Characters()) && name.ContainsNoneOf("|") &&
          !name.HasFlag(kFlagUserHtml | kFlagRollOut);
 }
 

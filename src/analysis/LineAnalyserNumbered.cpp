@@ -286,7 +286,7 @@ void LineAnalyser::AppendixHeading(const Proposer& propose) const {
   // A title opens with a capital, or with a letter of a script without case ("附录 A 表格").
   const Character title = line_.Characters().At(View(work_.leftTrimmed),
                                                 static_cast<std::size_t>(titleColumn));
-  if (!title.IsAsciiUpper() && title.kind != CharClass::Letter)
+  if (!title.IsUpper() && title.kind != CharClass::Letter)
     return Refused(propose, "a lettered label whose title opens with no capital");
   const char letter = label[0];
   const char last = state.lastAppendixLetter;

@@ -311,9 +311,10 @@ static bool HoldsDateOrVersion(std::string_view text) {
 
 // Whether a line is one of the short lines of a manual's front matter: below half the page
 // width, ending no sentence and setting no columns apart (an author, an address, a date).
-static bool IsShortFrontText(const FileControl& fc, std::string_view text) {
+static bool IsShortFrontText(const FileControl& fc, std::string_view text,
+                             const CharacterSet& characters) {
   return !text.empty() && 2 * CharacterCount(text) < fc.GetInt(PolicyId::PageWidth) &&
-         !EndsSentence(text) && text.find(kColumnGap) == std::string_view::npos;
+         !EndsSentence(text, characters) && text.find(kColumnGap) == std::string_view::npos;
 }
 
 // Whether text is a row of one character that may underline: what may make the block above it
@@ -336,11 +337,11 @@ static bool IsRowText(std::string_view text) {
 // the underline decides. The date line proposes the title as a heading.
 void LineAnalyser::DateUnderFrontMatter(const Proposer& propose) const {
   const std::string_view text = Trimmed(View(line_));
-  if (!IsShortFrontText(fc_, text) || !HoldsDateOrVersion(text))
+  if (!IsShortFrontText(fc_, text, line_.Characters()) || !HoldsDateOrVersion(text))
     return;
   if (next_ != nullptr && !IsBlankOrMissing(next_)) {
     const std::string_view below = Trimmed(View(*next_));
-    if (IsRowText(below) || IsShortFrontText(fc_, below))
+    if (IsRowText(below) || IsShortFrontText(fc_, below, next_->Characters()))
       return Refused(propose, "a date or version line, but the front matter goes on below it");
   }
   PreHTML* above = previous_;
@@ -348,7 +349,7 @@ void LineAnalyser::DateUnderFrontMatter(const Proposer& propose) const {
     if (HasTitleShape(fc_, *above, propose.TypeOf(*above)))
       return propose(*above, TitleAbove(LineRule::TitleOverFrontMatter));
     if (!IsBlankOrMissing(above) && !above->HasFlag(kFlagRuleLine) &&
-        !IsShortFrontText(fc_, Trimmed(View(*above))))
+        !IsShortFrontText(fc_, Trimmed(View(*above)), above->Characters()))
       return Refused(propose, "a date or version line under a line of no front matter");
   }
   Refused(propose, "a date or version line with no title's shape above its front matter");
@@ -359,7 +360,7 @@ void LineAnalyser::DateUnderFrontMatter(const Proposer& propose) const {
 static bool IsNameApart(const FileControl& fc, const PreHTML& line) {
   const std::string_view text = Trimmed(View(line));
   return IsBlankOrMissing(AsLine(line.GetPrevious())) &&
-         IsBlankOrMissing(AsLine(line.GetNext())) && IsShortFrontText(fc, text) &&
+         IsBlankOrMissing(AsLine(line.GetNext())) && IsShortFrontText(fc, text, line.Characters()) &&
          ReadsAsTitle(text) && IsTitleCaseText(text, line.Characters());
 }
 
@@ -433,7 +434,7 @@ static bool OpensDocumentUnderNote(const PreHTML& line) {
   for (int note = 0; above != nullptr && !IsBlankOrMissing(above);
        ++note, above = AsLine(above->GetPrevious())) {
     const std::string_view text = Trimmed(View(*above));
-    if (note == kNoteLines || (IsShortTitle(text) && !EndsSentence(text)))
+    if (note == kNoteLines || (IsShortTitle(text) && !EndsSentence(text, above->Characters())))
       return false;
     top = above;
   }

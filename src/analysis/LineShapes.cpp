@@ -127,13 +127,13 @@ static bool EndsWideSentence(std::string_view text) {
   return before.IsLower() || before.kind == CharClass::Letter;
 }
 
-bool EndsSentence(std::string_view text) {
+bool EndsSentence(std::string_view text, const CharacterSet& characters) {
   if (text.size() < 2)
     return false;
   if (static_cast<unsigned char>(text.back()) >= 0x80)
     return EndsWideSentence(text);
   return IsSentenceStop(static_cast<unsigned char>(text.back())) &&
-         IsAsciiLower(text[text.size() - 2]);
+         characters.Before(text, text.size() - 1).IsLower();
 }
 
 // ---- Blank alignment ----

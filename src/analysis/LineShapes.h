@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "text/CharacterClasses.h"
 #include "text/StatementTypes.h"
 
 class AnalysisStatistics;
@@ -23,9 +24,9 @@ inline constexpr int kNotClassified = kTagNone;  // -3
 inline bool IsUntyped(int type) { return type == kTypeUntyped || type == kTagNone; }
 
 // Whether text ends a sentence: a full stop, colon, question or exclamation mark after a small
-// letter, or the full-width or ideographic form of one after a small letter or a letter of a
-// script without case.
-bool EndsSentence(std::string_view text);
+// letter of any script with case (read in the line's character set), or the full-width or
+// ideographic form of one after a small letter or a letter of a script without case.
+bool EndsSentence(std::string_view text, const CharacterSet& characters);
 
 // True for the contents-list tag (241) and the directive tag types 1001-1045; false for any
 // other type up to 1000. A type above 1045 is taken as tagged, and reported through handler

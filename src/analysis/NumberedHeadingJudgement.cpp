@@ -176,7 +176,7 @@ static bool SkipsNumbersAsTitleApart(Context& ctx, const PreHTML& line,
   // Its length in characters: a text of no more bytes holds no more.
   const bool isShort = text.size() <= kLongestTitle ||
                        CharacterCount(text) <= static_cast<int>(kLongestTitle);
-  return isShort && !EndsSentence(text) && IsBlankLine(line.GetPrevious()) &&
+  return isShort && !EndsSentence(text, line.Characters()) && IsBlankLine(line.GetPrevious()) &&
          IsBlankLine(line.GetNext());
 }
 

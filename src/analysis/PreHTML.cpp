@@ -1,8 +1,10 @@
 #include "analysis/PreHTML.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "analysis/UrlWords.h"
@@ -72,7 +74,11 @@ bool PreHTML::HoldsCapital() const {
 void PreHTML::AfterRead(StatementFile& /*file*/, FileControl& fc, PolicyContext& /*ctx*/) {
   if (const Context* run = fc.pGetContext())
     characters_ = run->Characters;
+  if (characters_ != &kUtf8Characters) [[likely]]
+    return TakeTextAsRenderings();
+  // A line of a document read as UTF-8 measures its length in characters, as TidyLine does.
   TakeTextAsRenderings();
+  lineLength_ = CharactersIn(lineLength_);
 }
 
 bool PreHTML::GetWrappedSegment(int width, int start, const char* blanks,
@@ -171,6 +177,19 @@ void PreHTML::TakeTextAsRenderings() {
 
 void PreHTML::MeasureView() const {
   view_.Measure({tidy_.GetText(), static_cast<std::size_t>(tidy_.GetLength())}, *characters_);
+}
+
+// Out of line: most documents never ask, and their callers stay lean.
+[[gnu::noinline]] int PreHTML::CharactersIn(int bytes) const {
+  const std::string_view text(GetText(), static_cast<std::size_t>(std::min(bytes, length_)));
+  if (!HoldsHighByte(text.data(), text.size()))
+    return bytes;
+  int characters = bytes - static_cast<int>(text.size());
+  for (const Character c : CharactersOf(text, *characters_)) {
+    (void)c;
+    ++characters;
+  }
+  return characters;
 }
 
 void PreHTML::TakeGeometry() {

@@ -251,7 +251,7 @@ constexpr int kTitleBlockWidth = 60;
 // no blank line between them. A line of a paragraph at the title's own indent may go on into
 // it, and a date or a name in a block of lines over a title ends no section.
 static bool EndsTextAbove(const PreHTML& above, const PreHTML& title) {
-  return above.GetIndent() > title.GetIndent() && EndsSentence(Trimmed(View(above)));
+  return above.GetIndent() > title.GetIndent() && EndsSentence(Trimmed(View(above)), above.Characters());
 }
 
 // The lines above a heading line that continues a numbered item, up to the item itself, when
@@ -645,7 +645,7 @@ static bool ReadsAsTextUnderRule(const WindowLine& rule, const PreHTML& below) {
   const std::string_view text = Trimmed(View(below));
   if (text.find(kColumnGap) != std::string_view::npos)
     return false;
-  if (EndsSentence(text))
+  if (EndsSentence(text, below.Characters()))
     return true;
   const int ruleSpan = rule.Length() - std::max(rule.Indent(), 0);
   return LetterWords(text, below.Characters()) >= kRunningTextWords && 2 * CharacterCount(text) > ruleSpan;

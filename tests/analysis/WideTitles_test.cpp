@@ -109,7 +109,7 @@ TEST(EndsSentence, KnowsTheFullWidthAndIdeographicStops) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(EndsSentence(c.text), c.ends);
+    EXPECT_EQ(EndsSentence(c.text, kUtf8Characters), c.ends);
   }
 }
 

@@ -1,0 +1,247 @@
+// The detectors read a letter's class (a letter, a capital, a small letter) in the document's
+// character set, and a line's length in the characters it shows: a line written in Cyrillic
+// or Greek letters is read as its twin in Latin letters is.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "support/AnalysedWindow.h"
+#include "support/DecisionDump.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+// A manual page whose DESCRIPTION holds a subsection named by subsection, set in 3 columns
+// over its text set in at 7 (the line looked at is line 9).
+std::string ManualPageWithSubsection(const std::string& subsection) {
+  return "NAME\n"
+         "       keeper - hand out the keys of the store\n"
+         "\n"
+         "DESCRIPTION\n"
+         "       The keeper hands out the keys of the store each morning at the\n"
+         "       hall, one key to each reader who has signed the ledger by the\n"
+         "       door, and takes them back before the lamps are lit.\n"
+         "\n" +
+         subsection +
+         "\n"
+         "       A reader who loses a key tells the keeper the same day and\n"
+         "       writes the loss in the ledger beside the door of the hall.\n"
+         "\n"
+         "SEE ALSO\n"
+         "       ledger(1)\n";
+}
+
+}  // namespace
+
+// A subsection's name ends no sentence: a line set in at the names' column that ends with a
+// stop after a small letter is a sentence of the text, in any script with case, and no
+// detector takes it.
+TEST(LettersOfAnyScript, ASentenceEndsAfterASmallLetterOfAnyScript) {
+  const char* const named =
+      "proposed by ManualSubsectionName: ManualSubsectionName (type 132)\n"
+      "proposed by ManualSubsectionName: - (layout 0)\n"
+      "winner: ManualSubsectionName (type 132)";
+  const WindowCase cases[] = {
+      {ManualPageWithSubsection("   Keys of the Cellar"), 9,
+       "9 132 ManualSubsectionName . Heading 0 - o2 - - Keys of the Cellar", named},
+      {ManualPageWithSubsection("   Ключи от подвала"), 9,
+       "9 132 ManualSubsectionName . Heading 0 - o2 - - Ключи от подвала", named},
+      {ManualPageWithSubsection("   Keys are below."), 9,
+       "9 0 None . None 0 - - - Keys are below.", ""},
+      {ManualPageWithSubsection("   Ключи внизу."), 9,
+       "9 0 None . None 0 - - - Ключи внизу.", ""},
+      {ManualPageWithSubsection("   Είναι κάτω."), 9,
+       "9 0 None . None 0 - - - Είναι κάτω.", ""},
+  };
+  ExpectDumpLines(cases);
+}
+
+namespace {
+
+// A document whose first line is title, set in by indent, over paragraphs of text in the
+// letters of paragraph (a line of it some 60 characters long).
+std::string TitleOverParagraphs(const std::string& title, int indent,
+                                const std::string& paragraph) {
+  std::string text = std::string(static_cast<std::size_t>(indent), ' ') + title + "\n\n";
+  for (int n = 0; n < 8; ++n)
+    text += paragraph + "\n";
+  return text;
+}
+
+const std::string kLatinParagraph =
+    "The keeper hands out the keys of the store each morning, one\n"
+    "key to each reader who has signed the ledger by the door, and\n"
+    "takes them back before the lamps are lit in the evening hall.\n";
+const std::string kCyrillicParagraph =
+    "Смотритель выдаёт ключи от склада каждое утро, по одному ключу\n"
+    "каждому читателю, который расписался в книге у двери, и берёт\n"
+    "их обратно до того, как вечером в зале зажигают все лампы.\n";
+
+}  // namespace
+
+// The dump line and --why lines of line number of text converted as a file is, through the
+// reading of the whole input (the census of its bytes and the character set read from it
+// among it).
+struct ConvertedDecision {
+  std::string dump;
+  std::string why;
+};
+
+ConvertedDecision ConvertedLine(const std::string& text, const std::string& name, int number) {
+  const TempFolder folder("letters-of-any-script-" + name);
+  const std::filesystem::path input = folder.path / (name + ".txt");
+  WriteBytes(input.string(), text);
+  DocumentDecisions decisions;
+  EXPECT_EQ(RecordDecisions(input, folder.path, decisions, {}, true), 1) << name;
+  for (const WrittenLine& decision : decisions.lines) {
+    if (decision.block == 0 && decision.line == number)
+      return {AnalysedWindow::DumpLineOf(decision),
+              AnalysedWindow::WhyLinesOf(decisions.why, decision)};
+  }
+  return {"no line " + std::to_string(number), ""};
+}
+
+// A line's length is the characters it shows, not its bytes: the page of a document in
+// Cyrillic letters (two bytes each in UTF-8) is as wide as its Latin twin's, and a title
+// centred on it is the document's title; a title set far right of the middle is none.
+TEST(LettersOfAnyScript, APagesWidthIsTheCharactersItsLinesShow) {
+  // A centred title in title case is refused as a section's centred heading above the text.
+  const char* const centred =
+      "refused by CentredHeading: CentredHeading (above where running text begins)\n"
+      "proposed by TitleAtTop: TitleAtTop (type 111)\n"
+      "proposed by TitleAtTop: - (layout 0)\n"
+      "winner: TitleAtTop (type 111)";
+  const struct {
+    std::string text;
+    const char* name;
+    const char* dump;
+    const char* why;
+  } cases[] = {
+      {TitleOverParagraphs("The Keeper's Book", 22, kLatinParagraph), "latin",
+       "1 111 TitleAtTop . Heading 0 - o1 - - The Keeper's Book", centred},
+      {TitleOverParagraphs("Книга Смотрителя", 22, kCyrillicParagraph), "cyrillic",
+       "1 111 TitleAtTop . Heading 0 - o1 - - Книга Смотрителя", centred},
+      // The dump cuts the text at 60 bytes, here inside a letter.
+      {TitleOverParagraphs("Книга Смотрителя", 44, kCyrillicParagraph), "cyrillic-right",
+       "1 0 None | Score 2 - - - \xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0 \xD0\xA1\xD0\xBC\xD0",
+       "proposed by LayoutMarkReview: - (layout 2)\nwinner: None (type 0)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ConvertedDecision line = ConvertedLine(c.text, c.name, 1);
+    EXPECT_EQ(line.dump, c.dump);
+    EXPECT_EQ(line.why, c.why);
+  }
+}
+
+namespace {
+
+// Lessons, each opened by a rule of '~' across the page over its title set in by indent, a
+// blank line and a paragraph of text in the letters of paragraph.
+std::string LessonsUnderRules(const std::array<std::string, 3>& titles, int indent,
+                              const std::string& paragraph) {
+  std::string text;
+  for (const std::string& title : titles) {
+    text += std::string(62, '~') + "\n" + std::string(static_cast<std::size_t>(indent), ' ') +
+            title + "\n\n" + paragraph + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+// A line's own length is the characters it shows: a title in Cyrillic letters centred under a
+// rule is centred between the rule's ends as its Latin twin is, and is the lesson's title;
+// one set at the rule's start is none.
+TEST(LettersOfAnyScript, ALinesLengthIsTheCharactersItShows) {
+  const std::array<std::string, 3> latin = {"Lesson 1.1: OPENING THE STORE",
+                                            "Lesson 1.2: LENDING THE KEYS",
+                                            "Lesson 1.3: CLOSING THE HALL"};
+  const std::array<std::string, 3> cyrillic = {"Урок 1.1: ОТКРЫТИЕ СКЛАДА",
+                                               "Урок 1.2: ВЫДАЧА КЛЮЧЕЙ",
+                                               "Урок 1.3: ЗАКРЫТИЕ ЗАЛА"};
+  // A line with a version's number under a line of text is refused as a date line of front
+  // matter first.
+  const char* const title =
+      "refused by TitleOverFrontMatter: - (a date or version line under a line of no front "
+      "matter)\n"
+      "proposed by TitleUnderRule: TitleUnderRule (type 111)\n"
+      "proposed by TitleUnderRule: - (layout 0)\n"
+      "winner: TitleUnderRule (type 111)";
+  const struct {
+    std::string text;
+    const char* name;
+    const char* dump;
+    const char* why;
+  } cases[] = {
+      {LessonsUnderRules(latin, 17, kLatinParagraph), "lessons-latin",
+       "9 111 TitleUnderRule . Heading 0 - o1 - - Lesson 1.2: LENDING THE KEYS", title},
+      {LessonsUnderRules(cyrillic, 19, kCyrillicParagraph), "lessons-cyrillic",
+       "9 111 TitleUnderRule . Heading 0 - o1 - - Урок 1.2: ВЫДАЧА КЛЮЧЕЙ", title},
+      {LessonsUnderRules(cyrillic, 0, kCyrillicParagraph), "lessons-cyrillic-at-start",
+       "9 0 None . None 0 - - - Урок 1.2: ВЫДАЧА КЛЮЧЕЙ",
+       "refused by TitleOverFrontMatter: - (a date or version line under a line of no front "
+       "matter)\n"
+       "refused by NumberedHeading: - (a number after the first word, and numbers after a word "
+       "are off)\n"
+       "winner: None (type 0)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ConvertedDecision line = ConvertedLine(c.text, c.name, 9);
+    EXPECT_EQ(line.dump, c.dump);
+    EXPECT_EQ(line.why, c.why);
+  }
+}
+
+namespace {
+
+// Five numbered chapters, then an appendix labelled "A.", each title over a paragraph: the
+// titles given in order, the appendix's last (its line is line 31).
+std::string ChaptersThenAppendix(const std::array<std::string, 6>& titles,
+                                 const std::string& paragraph) {
+  std::string text;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    const std::string label = i + 1 < titles.size() ? std::to_string(i + 1) + ". " : "A. ";
+    text += label + titles[i] + "\n\n" + paragraph + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+// An appendix's title opens with a capital of any script with case; one that opens with a
+// small letter is a lettered item of a list.
+TEST(LettersOfAnyScript, AnAppendixTitleOpensWithACapitalOfAnyScript) {
+  const std::array<std::string, 6> latin = {"Getting the Keys", "Returning the Keys",
+                                            "Lost Keys",        "Spare Keys",
+                                            "Keys of the Cellar", "Forms of the Ledger"};
+  std::array<std::string, 6> cyrillic = {"Получение ключей", "Возврат ключей",
+                                         "Потерянные ключи", "Запасные ключи",
+                                         "Ключи от подвала", "Формы книги"};
+  std::array<std::string, 6> small = cyrillic;
+  small[5] = "формы книги";
+  const char* const appendix =
+      "proposed by AppendixHeading: AppendixHeading (type 101)\n"
+      "proposed by AppendixHeading: - (layout 0)\n"
+      "winner: AppendixHeading (type 101)";
+  const WindowCase cases[] = {
+      // A title in title case is looked at as a name under the title above it first.
+      {ChaptersThenAppendix(latin, kLatinParagraph), 31,
+       "31 101 AppendixHeading . Heading 0 - o1 - - A. Forms of the Ledger",
+       "refused by TitleOverAuthors: - (a name apart under a line that is no name apart)\n"
+       "proposed by AppendixHeading: AppendixHeading (type 101)\n"
+       "proposed by AppendixHeading: - (layout 0)\n"
+       "winner: AppendixHeading (type 101)"},
+      {ChaptersThenAppendix(cyrillic, kCyrillicParagraph), 31,
+       "31 101 AppendixHeading . Heading 0 - o1 - - A. Формы книги", appendix},
+      {ChaptersThenAppendix(small, kCyrillicParagraph), 31,
+       "31 0 None . None 0 - - - A. формы книги",
+       "refused by AppendixHeading: - (a lettered label whose title opens with no capital)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
