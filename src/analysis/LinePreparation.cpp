@@ -119,13 +119,7 @@ void PreHTML::TidyLine(const PreHTML* previous, FileControl& fc, Context& ctx) {
       fc.ReportMessage("UNSUPPORTED CASE: Output Format in TidyLine", 10);
       break;
   }
-  // The length in characters where the document holds UTF-8 sequences: the measure of the page
-  // and of the titles compared with it, whatever the script of the letters. Before the
-  // character set is known (the analysis pass), the census of the input read so far (the line
-  // among it) tells whether it does.
-  const bool utf8 = ctx.AnalysisPass != 0 ? ctx.Statistics.census.utf8Sequences > 0
-                                          : characters_ == &kUtf8Characters;
-  lineLength_ = utf8 ? CharactersIn(length_) : length_;
+  lineLength_ = length_;
   // ConvertLine sets the plain rendering itself.
   if (ctx.SuppressTidyConversion == 0 && outputType != kOutputPlainText && !keepAsTyped)
     ConvertLine(fc, ctx, 1, 1);

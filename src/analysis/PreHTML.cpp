@@ -74,11 +74,7 @@ bool PreHTML::HoldsCapital() const {
 void PreHTML::AfterRead(StatementFile& /*file*/, FileControl& fc, PolicyContext& /*ctx*/) {
   if (const Context* run = fc.pGetContext())
     characters_ = run->Characters;
-  if (characters_ != &kUtf8Characters) [[likely]]
-    return TakeTextAsRenderings();
-  // A line of a document read as UTF-8 measures its length in characters, as TidyLine does.
   TakeTextAsRenderings();
-  lineLength_ = CharactersIn(lineLength_);
 }
 
 bool PreHTML::GetWrappedSegment(int width, int start, const char* blanks,
@@ -177,19 +173,6 @@ void PreHTML::TakeTextAsRenderings() {
 
 void PreHTML::MeasureView() const {
   view_.Measure({tidy_.GetText(), static_cast<std::size_t>(tidy_.GetLength())}, *characters_);
-}
-
-// Out of line: most documents never ask, and their callers stay lean.
-[[gnu::noinline]] int PreHTML::CharactersIn(int bytes) const {
-  const std::string_view text(GetText(), static_cast<std::size_t>(std::min(bytes, length_)));
-  if (!HoldsHighByte(text.data(), text.size()))
-    return bytes;
-  int characters = bytes - static_cast<int>(text.size());
-  for (const Character c : CharactersOf(text, *characters_)) {
-    (void)c;
-    ++characters;
-  }
-  return characters;
 }
 
 void PreHTML::TakeGeometry() {
@@ -311,6 +294,27 @@ static bool OpensParagraphAtMargin(int previousType, int type, int indent) {
   return indent == 0 && !breaks(type) && (previousType == 0 || breaks(previousType));
 }
 
+// The characters that the first length bytes of line's text show, read in the line's
+// character set: a sequence of several bytes in UTF-8 is one character. The page's width and
+// the running text's edge are read from these, in the measure a title's width or a line's
+// text is compared with them, whatever the script of the letters. The census of the input
+// read so far (the line among it) settles the most documents unread: where it met no UTF-8
+// sequence, each byte is a character.
+static int ShownLength(const PreHTML& line, int length, const CharacterPairCounts& census) {
+  if (census.utf8Sequences == 0)
+    return length;
+  const std::string_view text(line.GetText(),
+                              static_cast<std::size_t>(std::min(length, line.GetLength())));
+  if (!HoldsHighByte(text.data(), text.size()))
+    return length;
+  int characters = length - static_cast<int>(text.size());
+  for (const Character c : CharactersOf(text, line.Characters())) {
+    (void)c;
+    ++characters;
+  }
+  return characters;
+}
+
 int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
   const int type = GetLineType();
   if (type == kTypeEndOfFile)
@@ -349,7 +353,7 @@ int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
       if (type != kTypeBlank && length > indent)
         statistics.textIndents.Add(indent);
     }
-    named.lineLengths.Add(length);
+    named.lineLengths.Add(ShownLength(*this, length, statistics.census));
   }
   // The roll-out lengths are kept in the second length table.
   if (HasFlag(kFlagRollOut))

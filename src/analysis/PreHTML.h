@@ -370,12 +370,8 @@ class PreHTML : public Statement {
     assert((flag & kDecisionFlagsMask) == 0 && "the decision's bits are written by a verdict");
     flags_ = on ? (flags_ | flag) : (flags_ & ~flag);
   }
-  // The column after the last non-blank byte; -1 unset. A line of a document that holds UTF-8
-  // sequences counts its characters (TidyLine, and AfterRead once its set is known).
+  // The column after the last non-blank byte; -1 unset.
   int GetLineLength() const { return lineLength_; }
-  // The characters that the first bytes of the text show, read in the line's character set (a
-  // sequence of several bytes in UTF-8 is one character).
-  int CharactersIn(int bytes) const;
   void SetLineLength(int length) { lineLength_ = length; }
   // Leading blanks; -1 unset.
   int GetIndent() const { return indent_; }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <string>
 
@@ -82,26 +81,25 @@ const std::string kCyrillicParagraph =
 
 }  // namespace
 
-// The dump line and --why lines of line number of text converted as a file is, through the
-// reading of the whole input (the census of its bytes and the character set read from it
-// among it).
-struct ConvertedDecision {
+// The dump line and --why lines of line 1 of text converted as a file is, through the
+// reading of the whole input (the census of its bytes among it).
+struct FirstLine {
   std::string dump;
   std::string why;
 };
 
-ConvertedDecision ConvertedLine(const std::string& text, const std::string& name, int number) {
+FirstLine ConvertedFirstLine(const std::string& text, const std::string& name) {
   const TempFolder folder("letters-of-any-script-" + name);
   const std::filesystem::path input = folder.path / (name + ".txt");
   WriteBytes(input.string(), text);
   DocumentDecisions decisions;
   EXPECT_EQ(RecordDecisions(input, folder.path, decisions, {}, true), 1) << name;
   for (const WrittenLine& decision : decisions.lines) {
-    if (decision.block == 0 && decision.line == number)
+    if (decision.block == 0 && decision.line == 1)
       return {AnalysedWindow::DumpLineOf(decision),
               AnalysedWindow::WhyLinesOf(decisions.why, decision)};
   }
-  return {"no line " + std::to_string(number), ""};
+  return {"no line 1", ""};
 }
 
 // A line's length is the characters it shows, not its bytes: the page of a document in
@@ -131,67 +129,7 @@ TEST(LettersOfAnyScript, APagesWidthIsTheCharactersItsLinesShow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const ConvertedDecision line = ConvertedLine(c.text, c.name, 1);
-    EXPECT_EQ(line.dump, c.dump);
-    EXPECT_EQ(line.why, c.why);
-  }
-}
-
-namespace {
-
-// Lessons, each opened by a rule of '~' across the page over its title set in by indent, a
-// blank line and a paragraph of text in the letters of paragraph.
-std::string LessonsUnderRules(const std::array<std::string, 3>& titles, int indent,
-                              const std::string& paragraph) {
-  std::string text;
-  for (const std::string& title : titles) {
-    text += std::string(62, '~') + "\n" + std::string(static_cast<std::size_t>(indent), ' ') +
-            title + "\n\n" + paragraph + "\n";
-  }
-  return text;
-}
-
-}  // namespace
-
-// A line's own length is the characters it shows: a title in Cyrillic letters centred under a
-// rule is centred between the rule's ends as its Latin twin is, and is the lesson's title;
-// one set at the rule's start is none.
-TEST(LettersOfAnyScript, ALinesLengthIsTheCharactersItShows) {
-  const std::array<std::string, 3> latin = {"Lesson 1.1: OPENING THE STORE",
-                                            "Lesson 1.2: LENDING THE KEYS",
-                                            "Lesson 1.3: CLOSING THE HALL"};
-  const std::array<std::string, 3> cyrillic = {"Урок 1.1: ОТКРЫТИЕ СКЛАДА",
-                                               "Урок 1.2: ВЫДАЧА КЛЮЧЕЙ",
-                                               "Урок 1.3: ЗАКРЫТИЕ ЗАЛА"};
-  // A line with a version's number under a line of text is refused as a date line of front
-  // matter first.
-  const char* const title =
-      "refused by TitleOverFrontMatter: - (a date or version line under a line of no front "
-      "matter)\n"
-      "proposed by TitleUnderRule: TitleUnderRule (type 111)\n"
-      "proposed by TitleUnderRule: - (layout 0)\n"
-      "winner: TitleUnderRule (type 111)";
-  const struct {
-    std::string text;
-    const char* name;
-    const char* dump;
-    const char* why;
-  } cases[] = {
-      {LessonsUnderRules(latin, 17, kLatinParagraph), "lessons-latin",
-       "9 111 TitleUnderRule . Heading 0 - o1 - - Lesson 1.2: LENDING THE KEYS", title},
-      {LessonsUnderRules(cyrillic, 19, kCyrillicParagraph), "lessons-cyrillic",
-       "9 111 TitleUnderRule . Heading 0 - o1 - - Урок 1.2: ВЫДАЧА КЛЮЧЕЙ", title},
-      {LessonsUnderRules(cyrillic, 0, kCyrillicParagraph), "lessons-cyrillic-at-start",
-       "9 0 None . None 0 - - - Урок 1.2: ВЫДАЧА КЛЮЧЕЙ",
-       "refused by TitleOverFrontMatter: - (a date or version line under a line of no front "
-       "matter)\n"
-       "refused by NumberedHeading: - (a number after the first word, and numbers after a word "
-       "are off)\n"
-       "winner: None (type 0)"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const ConvertedDecision line = ConvertedLine(c.text, c.name, 9);
+    const FirstLine line = ConvertedFirstLine(c.text, c.name);
     EXPECT_EQ(line.dump, c.dump);
     EXPECT_EQ(line.why, c.why);
   }
