@@ -1,10 +1,8 @@
 #include "analysis/PreHTML.h"
 
-#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <string_view>
 #include <utility>
 
 #include "analysis/UrlWords.h"
@@ -294,27 +292,6 @@ static bool OpensParagraphAtMargin(int previousType, int type, int indent) {
   return indent == 0 && !breaks(type) && (previousType == 0 || breaks(previousType));
 }
 
-// The characters that the first length bytes of line's text show, read in the line's
-// character set: a sequence of several bytes in UTF-8 is one character. The page's width and
-// the running text's edge are read from these, in the measure a title's width or a line's
-// text is compared with them, whatever the script of the letters. The census of the input
-// read so far (the line among it) settles the most documents unread: where it met no UTF-8
-// sequence, each byte is a character.
-static int ShownLength(const PreHTML& line, int length, const CharacterPairCounts& census) {
-  if (census.utf8Sequences == 0)
-    return length;
-  const std::string_view text(line.GetText(),
-                              static_cast<std::size_t>(std::min(length, line.GetLength())));
-  if (!HoldsHighByte(text.data(), text.size()))
-    return length;
-  int characters = length - static_cast<int>(text.size());
-  for (const Character c : CharactersOf(text, line.Characters())) {
-    (void)c;
-    ++characters;
-  }
-  return characters;
-}
-
 int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
   const int type = GetLineType();
   if (type == kTypeEndOfFile)
@@ -353,7 +330,7 @@ int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
       if (type != kTypeBlank && length > indent)
         statistics.textIndents.Add(indent);
     }
-    named.lineLengths.Add(ShownLength(*this, length, statistics.census));
+    named.lineLengths.Add(length);
   }
   // The roll-out lengths are kept in the second length table.
   if (HasFlag(kFlagRollOut))

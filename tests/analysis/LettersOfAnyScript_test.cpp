@@ -1,6 +1,6 @@
 // The detectors read a letter's class (a letter, a capital, a small letter) in the document's
-// character set, and a line's length in the characters it shows: a line written in Cyrillic
-// or Greek letters is read as its twin in Latin letters is.
+// character set: a line written in Cyrillic or Greek letters is read as its twin in Latin
+// letters is.
 
 #include <gtest/gtest.h>
 
@@ -60,16 +60,6 @@ TEST(LettersOfAnyScript, ASentenceEndsAfterASmallLetterOfAnyScript) {
 
 namespace {
 
-// A document whose first line is title, set in by indent, over paragraphs of text in the
-// letters of paragraph (a line of it some 60 characters long).
-std::string TitleOverParagraphs(const std::string& title, int indent,
-                                const std::string& paragraph) {
-  std::string text = std::string(static_cast<std::size_t>(indent), ' ') + title + "\n\n";
-  for (int n = 0; n < 8; ++n)
-    text += paragraph + "\n";
-  return text;
-}
-
 const std::string kLatinParagraph =
     "The keeper hands out the keys of the store each morning, one\n"
     "key to each reader who has signed the ledger by the door, and\n"
@@ -79,63 +69,6 @@ const std::string kCyrillicParagraph =
     "каждому читателю, который расписался в книге у двери, и берёт\n"
     "их обратно до того, как вечером в зале зажигают все лампы.\n";
 
-}  // namespace
-
-// The dump line and --why lines of line 1 of text converted as a file is, through the
-// reading of the whole input (the census of its bytes among it).
-struct FirstLine {
-  std::string dump;
-  std::string why;
-};
-
-FirstLine ConvertedFirstLine(const std::string& text, const std::string& name) {
-  const TempFolder folder("letters-of-any-script-" + name);
-  const std::filesystem::path input = folder.path / (name + ".txt");
-  WriteBytes(input.string(), text);
-  DocumentDecisions decisions;
-  EXPECT_EQ(RecordDecisions(input, folder.path, decisions, {}, true), 1) << name;
-  for (const WrittenLine& decision : decisions.lines) {
-    if (decision.block == 0 && decision.line == 1)
-      return {AnalysedWindow::DumpLineOf(decision),
-              AnalysedWindow::WhyLinesOf(decisions.why, decision)};
-  }
-  return {"no line 1", ""};
-}
-
-// A line's length is the characters it shows, not its bytes: the page of a document in
-// Cyrillic letters (two bytes each in UTF-8) is as wide as its Latin twin's, and a title
-// centred on it is the document's title; a title set far right of the middle is none.
-TEST(LettersOfAnyScript, APagesWidthIsTheCharactersItsLinesShow) {
-  // A centred title in title case is refused as a section's centred heading above the text.
-  const char* const centred =
-      "refused by CentredHeading: CentredHeading (above where running text begins)\n"
-      "proposed by TitleAtTop: TitleAtTop (type 111)\n"
-      "proposed by TitleAtTop: - (layout 0)\n"
-      "winner: TitleAtTop (type 111)";
-  const struct {
-    std::string text;
-    const char* name;
-    const char* dump;
-    const char* why;
-  } cases[] = {
-      {TitleOverParagraphs("The Keeper's Book", 22, kLatinParagraph), "latin",
-       "1 111 TitleAtTop . Heading 0 - o1 - - The Keeper's Book", centred},
-      {TitleOverParagraphs("Книга Смотрителя", 22, kCyrillicParagraph), "cyrillic",
-       "1 111 TitleAtTop . Heading 0 - o1 - - Книга Смотрителя", centred},
-      // The dump cuts the text at 60 bytes, here inside a letter.
-      {TitleOverParagraphs("Книга Смотрителя", 44, kCyrillicParagraph), "cyrillic-right",
-       "1 0 None | Score 2 - - - \xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0 \xD0\xA1\xD0\xBC\xD0",
-       "proposed by LayoutMarkReview: - (layout 2)\nwinner: None (type 0)"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const FirstLine line = ConvertedFirstLine(c.text, c.name);
-    EXPECT_EQ(line.dump, c.dump);
-    EXPECT_EQ(line.why, c.why);
-  }
-}
-
-namespace {
 
 // Five numbered chapters, then an appendix labelled "A.", each title over a paragraph: the
 // titles given in order, the appendix's last (its line is line 31).
