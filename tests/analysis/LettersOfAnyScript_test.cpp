@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <array>
 #include <string>
 
 #include "support/AnalysedWindow.h"
