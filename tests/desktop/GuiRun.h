@@ -204,11 +204,20 @@ shown_titles() {
     printf ' "%s"' "$(xdotool getwindowname "$shown" 2>/dev/null)"
   done
 }
+# The windows of the title that exist but do not show, each with its map state, and the state
+# of the script's program: what a window that never showed was waiting for.
+unshown_windows() {
+  for unshown in $(xdotool search --name "$1" 2>/dev/null); do
+    printf ' %s(%s)' "$unshown" "$(xwininfo -id "$unshown" 2>/dev/null | sed -n 's/.*Map State: *//p')"
+  done
+  [ -z "$pid" ] || printf '; program %s: %s, waiting in %s' "$pid" \
+    "$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -c1)" "$(cat "/proc/$pid/wchan" 2>/dev/null)"
+}
 find_window() {
   if within $wait_limit is_shown "$1"; then
     shown_window "$1"
   else
-    echo "no window \"$1\" within $wait_limit s; shown:$(shown_titles)" >&2
+    echo "no window \"$1\" within $wait_limit s; shown:$(shown_titles); not shown:$(unshown_windows "$1")" >&2
   fi
 }
 wait_gone() { within $wait_limit is_gone "$1"; }
