@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -477,7 +478,8 @@ HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, const PreHT
                      state.lastHeadingType == kTypeUntyped ||
                      IsContentsHeadingType(state.lastHeadingType);
   if (!analysis && !searchOpen) contentsLike = 0;
-  LineRule accepted = LineRule::NumberedHeading;
+  // The rule of a number taken for a reason more particular than its place in the numbering.
+  std::optional<LineRule> refined;
   // A chapter that starts the numbering again is not measured against the chapters before it;
   // once taken, the numbers go on from it.
   const bool skipped = !inContentsSection && state.inContentsList == 0 &&
@@ -485,11 +487,11 @@ HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, const PreHT
   const bool restart = skipped || (!inContentsSection && depth == 0 &&
                                    RestartsNumbering(ctx, fc, line, state, numbers[0], wordIndex));
   if (skipped)
-    accepted = LineRule::SectionAfterSkippedNumbers;
+    refined = LineRule::SectionAfterSkippedNumbers;
   else if (restart)
-    accepted = LineRule::NumberingStartsAgain;
+    refined = LineRule::NumberingStartsAgain;
   else if (!inContentsSection && OpensGroupOfTen(ctx, numbers, depth))
-    accepted = LineRule::SectionOpensGroupOfTen;
+    refined = LineRule::SectionOpensGroupOfTen;
   if (!analysis && !inContentsSection && !restart && depth == 0 &&
       IsSectionOfChapter(ctx, state, line, numbers[0], wordIndex)) {
     judgement.outcome = HeadingOutcome::SectionOfChapter;
@@ -550,7 +552,7 @@ HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, const PreHT
     judgement.tooClose =
         JudgeChaptersTooClose(ctx, fc, line, numbers[0], depth, contentsLike, previous);
     result = judgement.tooClose.result;
-    if (judgement.tooClose.afterEmptyChapter) accepted = LineRule::ChapterAfterEmptyChapter;
+    if (judgement.tooClose.afterEmptyChapter) refined = LineRule::ChapterAfterEmptyChapter;
   }
   if (result == kHeadingNoObjection && !inContentsSection && !restart) {
     judgement.checkedLevel = true;
@@ -559,11 +561,11 @@ HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, const PreHT
     result = judgement.level.result;
     if (comparison.noneSeen && !comparison.startsLow &&
         OpensSectionsOfUnseenChapter(line, numbers, depth))
-      accepted = LineRule::SectionOfUnseenChapter;
+      refined = LineRule::SectionOfUnseenChapter;
     if (comparison.noneSeen && !comparison.startsLow &&
         OpensAfterUnseenFirstChapter(line, numbers, depth,
                                      fc.GetInt(PolicyId::FirstSectionNumber)))
-      accepted = LineRule::ChapterAfterUnseenFirst;
+      refined = LineRule::ChapterAfterUnseenFirst;
   }
   if (!IsAcceptingCheckResult(result)) {
     judgement.outcome = HeadingOutcome::FailedChecks;
@@ -594,8 +596,9 @@ HeadingJudgement JudgeNumberedHeading(Context& ctx, FileControl& fc, const PreHT
     return judgement;
   }
   const bool inSequence = !restart && !judgement.tooClose.afterEmptyChapter;
-  if (judgement.atTextMargin && accepted == LineRule::NumberedHeading)
-    accepted = LineRule::NumberedAtTextMargin;
+  const LineRule accepted = refined ? *refined
+                            : judgement.atTextMargin ? LineRule::NumberedAtTextMargin
+                                                     : LineRule::NumberedHeading;
   judgement.outcome = HeadingOutcome::Taken;
   judgement.verdict = {type, accepted, false, inSequence};
   return judgement;
