@@ -104,8 +104,7 @@ static TextString AsFolder(const TextString& folder) {
 // only a file that user could read (FileControl::GetSettingsNamer).
 static bool OpenInFolders(FileControl& fc, StatementFile& reader, const TextString& name,
                           bool include) {
-  const SettingsNamer& namer = fc.GetSettingsNamer();
-  const std::uint32_t owner = namer.foreign ? namer.owner : RunningUser();
+  const std::uint32_t owner = ReaderOf(fc.GetSettingsNamer());
   const auto open = [&reader, include, owner](const TextString& resolved) {
     return include ? reader.OpenIncludeForRead(resolved.GetText(), kMaxConfigFileBytes)
                    : reader.OpenNamedForRead(resolved.GetText(), owner, kMaxConfigFileBytes);

@@ -36,42 +36,42 @@ static ConfigFileCheck CheckOfOpenError(int error) {
   }
 }
 
-bool OpenConfigFile(TextFile& file, const TextString& name, ConfigFileCheck& check) {
+// Checks name as a file of settings, then opens it with open (a call of file's, read at most
+// as far as a file of settings goes); check says why either refused.
+template <class Open>
+static bool CheckAndOpen(TextFile& file, const TextString& name, ConfigFileCheck& check,
+                         const Open& open) {
   check = CheckConfigFile(name);
   if (check != ConfigFileCheck::kReadable)
     return false;
   file.SetReadLimit(kMaxConfigFileBytes);
-  if (file.OpenForRead(name.GetText(), 0))
+  if (open())
     return true;
   check = CheckOfOpenError(file.GetOpenError());
   return false;
+}
+
+bool OpenConfigFile(TextFile& file, const TextString& name, ConfigFileCheck& check) {
+  return CheckAndOpen(file, name, check, [&] { return file.OpenForRead(name.GetText(), 0); });
+}
+
+std::uint32_t ReaderOf(const SettingsNamer& namer) {
+  return namer.foreign ? namer.owner : RunningUser();
 }
 
 bool OpenNamedConfigFile(TextFile& file, const TextString& name, const SettingsNamer& namer,
                          ConfigFileCheck& check) {
-  check = CheckConfigFile(name);
-  if (check != ConfigFileCheck::kReadable)
-    return false;
-  file.SetReadLimit(kMaxConfigFileBytes);
-  const std::uint32_t owner = namer.foreign ? namer.owner : RunningUser();
-  if (file.OpenNamedForRead(name.GetText(), owner, kMaxConfigFileBytes))
-    return true;
-  check = CheckOfOpenError(file.GetOpenError());
-  return false;
+  return CheckAndOpen(file, name, check, [&] {
+    return file.OpenNamedForRead(name.GetText(), ReaderOf(namer), kMaxConfigFileBytes);
+  });
 }
 
 bool OpenConfigInclude(TextFile& file, const TextString& name, bool replaceTop,
                        ConfigFileCheck& check) {
-  check = CheckConfigFile(name);
-  if (check != ConfigFileCheck::kReadable)
-    return false;
-  file.SetReadLimit(kMaxConfigFileBytes);
-  const bool opened = replaceTop ? file.ReopenTop(name.GetText(), kMaxConfigFileBytes)
-                                 : file.OpenIncludeForRead(name.GetText(), kMaxConfigFileBytes);
-  if (opened)
-    return true;
-  check = CheckOfOpenError(file.GetOpenError());
-  return false;
+  return CheckAndOpen(file, name, check, [&] {
+    return replaceTop ? file.ReopenTop(name.GetText(), kMaxConfigFileBytes)
+                      : file.OpenIncludeForRead(name.GetText(), kMaxConfigFileBytes);
+  });
 }
 
 const char* ConfigFileProblem(ConfigFileCheck check) {

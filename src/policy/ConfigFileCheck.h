@@ -53,6 +53,10 @@ struct SettingsNamer {
   TextString file;          // the policy file's name, for the reason of a refusal
 };
 
+// The user a file that namer's file names is read for: namer's owner when foreign, else
+// the one running.
+std::uint32_t ReaderOf(const SettingsNamer& namer);
+
 // OpenConfigFile for a file that a policy of namer's file names: besides, no file of the
 // system (kSystemFile), and, when namer is foreign, only a file its owner could read
 // (kNotReadableByOwner).

@@ -598,15 +598,19 @@ static void RefuseValue(KeyValueLine& line, CorePolicy& policy) {
   policy.set = 0;
 }
 
-TextString OutOfRangeMessage(int number, int minimum, int maximum, std::string_view key) {
-  TextString message("POLICY: Ignored - Value ");
-  message.Append(TextString(number));
+void AppendOutOfRange(TextString& message, int minimum, int maximum, std::string_view key) {
   message.Append(" is outside allowed range (");
   message.Append(TextString(minimum));
   message.AppendChar(':');
   message.Append(TextString(maximum));
   message.Append(") for ");
   message.AppendBytes(key.data(), static_cast<int>(key.size()));
+}
+
+TextString OutOfRangeMessage(int number, int minimum, int maximum, std::string_view key) {
+  TextString message("POLICY: Ignored - Value ");
+  message.Append(TextString(number));
+  AppendOutOfRange(message, minimum, maximum, key);
   return message;
 }
 

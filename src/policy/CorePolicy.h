@@ -258,6 +258,9 @@ int ParseIntPolicyLine(KeyValueLine& line, IntPolicy& policy, int minimum, int m
 // What a number refused by a range is reported as: "POLICY: Ignored - Value " number
 // " is outside allowed range (" minimum ":" maximum ") for " key.
 TextString OutOfRangeMessage(int number, int minimum, int maximum, std::string_view key);
+// Appends what follows the refused value in such a message: " is outside allowed range ("
+// minimum ":" maximum ") for " key.
+void AppendOutOfRange(TextString& message, int minimum, int maximum, std::string_view key);
 int ParseBoolPolicyLine(KeyValueLine& line, BoolPolicy& policy);
 int ParseTextPolicyLine(KeyValueLine& line, TextPolicy& policy);
 int ParseAlignPolicyLine(KeyValueLine& line, AlignPolicy& policy);

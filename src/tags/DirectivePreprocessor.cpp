@@ -16,8 +16,10 @@
 #include "engine/DefinitionList.h"
 #include "engine/Tracker.h"
 #include "policy/BaseDefinition.h"
+#include "policy/CorePolicy.h"
 #include "policy/TableAnalysisPolicies.h"
 #include "analysis/TagServices.h"
+#include "analysis/TextViews.h"
 #include "tags/StepKeys.h"
 #include "text/StatementTypes.h"
 
@@ -361,12 +363,7 @@ static TextString OutOfRangeTagMessage(const TextString& value, IntRange range,
   text.Trim();
   TextString message("TAG ERROR: Value ");
   message.Append(text);
-  message.Append(" is outside allowed range (");
-  message.Append(TextString(range.minimum));
-  message.AppendChar(':');
-  message.Append(TextString(range.maximum));
-  message.Append(") for ");
-  message.Append(directive);
+  AppendOutOfRange(message, range.minimum, range.maximum, View(directive));
   return message;
 }
 
