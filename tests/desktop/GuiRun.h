@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,15 @@ inline int DisplayOfAttempt(int firstDisplay, int attempt) {
 }
 inline bool DisplayFailedToStart(const std::string& programOutput) {
   return programOutput.find("the window system cannot be started") != std::string::npos;
+}
+
+// What a script says when the program it waited for a window of had ended without one. A
+// program that ends at start-up every time fails every attempt; one that ended once (seen
+// rarely on a machine whose every core was busy: no word written, no window) is tried again,
+// as a display that could not be had is.
+inline constexpr const char* kProgramEndedUnseen = "the program had ended without a window";
+inline bool ProgramEndedUnseen(const std::string& said) {
+  return said.find(kProgramEndedUnseen) != std::string::npos;
 }
 
 // The words that run a command on a virtual display of the test's own, at attempt (0 up to
@@ -179,6 +189,7 @@ inline void WriteSettings(const TempFolder& folder, const std::string& lines) {
 //                              than that
 //   place NAME WINDOW          prints "NAME left top width height" of the window on the screen
 inline constexpr const char* kWindowScriptFunctions = R"script(
+program_ended_unseen="the program had ended without a window"
 wait_limit=180
 script_limit=480
 script_end=$(( $(date +%s) + script_limit ))
@@ -210,8 +221,12 @@ unshown_windows() {
   for unshown in $(xdotool search --name "$1" 2>/dev/null); do
     printf ' %s(%s)' "$unshown" "$(xwininfo -id "$unshown" 2>/dev/null | sed -n 's/.*Map State: *//p')"
   done
-  [ -z "$pid" ] || printf '; program %s: %s, waiting in %s' "$pid" \
-    "$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -c1)" "$(cat "/proc/$pid/wchan" 2>/dev/null)"
+  [ -n "$pid" ] || return 0
+  state=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -c1)
+  case "$state" in
+    Z | "") printf '; %s' "$program_ended_unseen" ;;
+    *) printf '; program %s: %s, waiting in %s' "$pid" "$state" "$(cat "/proc/$pid/wchan" 2>/dev/null)" ;;
+  esac
 }
 find_window() {
   if within $wait_limit is_shown "$1"; then
@@ -318,6 +333,8 @@ place() {
   echo "$1 $X $Y $WIDTH $HEIGHT"
 }
 )script";
+static_assert(std::string_view(kWindowScriptFunctions).find(kProgramEndedUnseen) !=
+              std::string_view::npos);
 
 inline const std::string kQuietSettings =
     "SOFTWARE\\Norvane\\Kelvane\\BrowserCommand\t/bin/true\n"

@@ -65,13 +65,21 @@ start_window_manager() {
 [ -n "$KELVANE_WINDOW_MANAGER_LATER" ] || start_window_manager
 "$program" >"$output" 2>&1 &
 pid=$!
-program_runs() { kill -0 $pid 2>/dev/null; }
+# An ended program that was not yet collected (a zombie) has ended too.
+program_runs() {
+  state=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -c1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
 program_ended() { ! program_runs; }
 finish() {
   [ -n "$KELVANE_KEYS_DONE" ] && touch "$KELVANE_KEYS_DONE"
-  within $wait_limit program_ended
+  within $wait_limit program_ended && ended=1
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null
+  status=$?
+  # A program that ended by itself other than with success says so: a crash or a display
+  # lost shows here, not only as the window that never came.
+  [ -z "$ended" ] || [ "$status" = 0 ] || echo "the program ended with status $status" >&2
   [ -z "$wm" ] || kill $wm
   exit 0
 }
@@ -108,7 +116,7 @@ inline WindowManagerRun RunUnderWindowManager(const TempFolder& folder, const st
       command += " " + Quote(arg);
     command += " >" + Quote(answer) + " 2>&1";
     (void)std::system(command.c_str());
-    if (!DisplayFailedToStart(ReadBytes(output)))
+    if (!DisplayFailedToStart(ReadBytes(output)) && !ProgramEndedUnseen(ReadBytes(answer)))
       break;
   }
   return {ReadBytes(answer), ReadBytes(output)};
