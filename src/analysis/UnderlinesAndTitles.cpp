@@ -21,6 +21,7 @@
 #include "policy/FileControl.h"
 #include "policy/PolicyCalculation.h"
 #include "policy/PolicyTable.h"
+#include "text/CharacterClasses.h"
 #include "text/CharacterUtils.h"
 #include "text/CodePageText.h"
 #include "text/Statement.h"
@@ -110,41 +111,10 @@ static bool IsFullWidthPunctuation(char32_t c) {
          (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF5E);
 }
 
-static bool IsWideCharacter(char32_t c) {
-  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
-         (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-static bool IsCombiningMark(char32_t c) {
-  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-         (c >= 0xFE20 && c <= 0xFE2F);
-}
-
 int DisplayColumns(std::string_view text) {
   if (!IsUtf8BeyondAscii(text))
     return static_cast<int>(text.size());
-  int columns = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++columns;
-      ++i;
-      continue;
-    }
-    const CodePoint point = CodePointAt(text, i);
-    if (point.length == 0) {
-      ++columns;
-      ++i;
-      continue;
-    }
-    columns += IsWideCharacter(point.value) ? 2 : IsCombiningMark(point.value) ? 0 : 1;
-    i += point.length;
-  }
-  return columns;
+  return kUtf8Characters.Columns(text);
 }
 
 MarkRow RowOfOneMark(std::string_view text) {
