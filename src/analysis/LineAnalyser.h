@@ -338,6 +338,7 @@ class LineAnalyser {
   void ContentsTitle(const Proposer& propose) const;
   void OutlineHeading(const Proposer& propose) const;
   void MarkedTitle(const Proposer& propose) const;
+  void CommentTitle(const Proposer& propose) const;
   void ChangelogEntry(const Proposer& propose) const;
   // A centred heading stands under a blank line, and is taken in the later passes alone.
   void CentredHeading(const Proposer& propose) const {
@@ -501,6 +502,7 @@ class LineAnalyser {
   void CommandLines(const Proposer& propose) const;
   void CommentedCommands(const Proposer& propose) const;
   void CommandsOneALine(const Proposer& propose) const;
+  void CommentLine(const Proposer& propose) const;
   void StackTrace(const Proposer& propose) const;
   // Proposes the lines from first down to this one as a piece of a script, each as written:
   // the lines above kept as laid out (one span), this one proposed, all under the rules

@@ -74,6 +74,10 @@ inline constexpr LineAnalyser::Family LineAnalyser::kFamilies[] = {
     // A title mark below the top ("## Command Line") heads its section; the document's
     // title at the top was taken as such above.
     {Round::Headings, &LineAnalyser::MarkedTitle, "MarkedTitle"},
+    // A title behind the comment mark a document stands behind (a banner, a framed title,
+    // capitals between bare marks) heads its section; a title mark of Markdown was asked
+    // before.
+    {Round::Headings, &LineAnalyser::CommentTitle, "CommentTitle"},
     // A heading embedded in a line of text is looked for in a line that is none of its own.
     {Round::Headings, &LineAnalyser::EmbeddedHeading, "EmbeddedHeading"},
     {Round::Items, &LineAnalyser::ItemInSequence, "ItemInSequence"},
@@ -82,6 +86,10 @@ inline constexpr LineAnalyser::Family LineAnalyser::kFamilies[] = {
     {Round::TextKinds, &LineAnalyser::Definition, "Definition"},
     {Round::TextKinds, &LineAnalyser::QuotedText, "QuotedText"},
     {Round::CodeLines, &LineAnalyser::CodeSample, "CodeSample"},
+    // A comment line of a document that stands behind its comment mark keeps its line, as
+    // code: joined, its mark would stand mid-line. A piece of a script that takes it at the
+    // piece's last line writes it as code too.
+    {Round::CodeLines, &LineAnalyser::CommentLine, "CommentLine"},
     // Each of these marks the lines it takes as code, which the others then leave: the
     // first that takes the line decides it.
     {Round::Scripts, &LineAnalyser::CommentOverCommand, "CommentOverCommand"},

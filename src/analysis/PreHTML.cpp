@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "analysis/CommentTitles.h"
 #include "analysis/UrlWords.h"
 #include "policy/AnalysisStatistics.h"
 #include "engine/Context.h"
@@ -331,6 +332,12 @@ int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
         statistics.textIndents.Add(indent);
     }
     named.lineLengths.Add(length);
+    if (type != kTypeBlank && length > indent) {
+      ++statistics.textLines;
+      const int mark = indent == 0 ? CommentMarkAt(GetLineView().trimmed) : -1;
+      if (mark >= 0)
+        ++statistics.commentMarkLines[static_cast<std::size_t>(mark)];
+    }
   }
   // The roll-out lengths are kept in the second length table.
   if (HasFlag(kFlagRollOut))

@@ -66,9 +66,18 @@ void LineAnalyser::CommentOverCommand(const Proposer& propose) const {
   if (!EndsPieceOverBlank() || !Untyped() || line_.HasFlag(kFlagSampleCode) ||
       IsBlankOrMissing(previous_))
     return;
-  // The run of lines above this one up to the blank line: its first line is the comment.
+  // The run of lines above this one up to the blank line: its first line is the comment. In a
+  // document that stands behind its comment mark, a title behind the mark heads the piece
+  // below it and is none of its lines.
+  const bool titled = fc_.GetRecognisedHeadings().commentMargin != 0;
+  const auto headsPiece = [titled](const PreHTML* line) {
+    return titled && IsHeadingType(line->GetLineType());
+  };
+  if (headsPiece(previous_))
+    return;
   PreHTML* comment = previous_;
-  while (!IsBlankOrMissing(AsLine(comment->GetPrevious())))
+  while (!IsBlankOrMissing(AsLine(comment->GetPrevious())) &&
+         !headsPiece(AsLine(comment->GetPrevious())))
     comment = AsLine(comment->GetPrevious());
   const int indent = comment->GetIndent();
   if (comment->GetLineType() != kTypeUntyped ||

@@ -44,6 +44,9 @@ void AnalysisStatistics::Reset() {
   lastOutlineDepth = 0;
   markedTitleLines = 0;
   markedTitlesApart = 0;
+  textLines = 0;
+  commentMarkLines.fill(0);
+  commentTitleKinds.fill(0);
   numberedSectionsApart = 0;
   numberedQuestions = 0;
   openSectionLine = 0;

@@ -1,12 +1,21 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "text/CharacterPairCounts.h"
 #include "text/TextStats.h"
 
 inline constexpr int kStatisticsLevels = 6;
+
+// The marks that open a comment line in the files people explain by comments: configuration
+// files and scripts ("#", ";"), program source ("//", "--"), typesetting ("%") and batch files
+// ("REM"). A line stands behind one where the mark opens it at the margin and a blank, a mark
+// or nothing follows.
+inline constexpr int kCommentMarkKinds = 6;
+inline constexpr std::string_view kCommentMarks[kCommentMarkKinds] = {"#", ";", "//", "--", "%",
+                                                                      "REM"};
 
 // What the analysis pass counted for one heading level, and the section-number state of the
 // level that the heading detection carries through the three passes of a file.
@@ -108,6 +117,15 @@ class AnalysisStatistics {
   // stands over its command.
   int markedTitleLines = 0;
   int markedTitlesApart = 0;
+  // The lines of text, and those at the margin behind each comment mark (kCommentMarks):
+  // whether the document stands mostly behind one mark, as a configuration file explained by
+  // its comments does.
+  int textLines = 0;
+  std::array<int, kCommentMarkKinds> commentMarkLines{};
+  // The titles behind a comment mark (a banner "#=== Name ===", a title framed by rows behind
+  // the mark, capitals alone between bare marks), each kind's key (CommentTitleKey) in the
+  // order the document first uses it: the kinds' levels. 0 past the last.
+  std::array<int, kStatisticsLevels> commentTitleKinds{};
   // The numbered sections (depth 1 or more) set apart at the margin whose numbering the
   // checks took, and those of them whose text ends as a question within its first lines (a
   // list of questions numbered as sections). The line of the last such section while its

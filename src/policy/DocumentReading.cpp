@@ -58,6 +58,8 @@ constexpr std::array<ReadingFieldRow, kReadingFieldCount> kRows = {{
      "CalculateHeaderLevels"},
     {ReadingId::ChangelogEntries, "Changelog entries are headings", ReadingForm::Switch,
      "CalculateHeaderLevels"},
+    {ReadingId::CommentMargin, "Text behind a comment mark", ReadingForm::Number,
+     "CalculateHeaderLevels"},
     {ReadingLevel(ReadingId::HeadingColumn1, 1), "Heading level 1 column",
      ReadingForm::Number, "CalculateHeaderLevels"},
     {ReadingLevel(ReadingId::HeadingColumn1, 2), "Heading level 2 column",

@@ -53,6 +53,7 @@ enum class ReadingId {
   MarkedTitles,
   QuestionSections,
   ChangelogEntries,
+  CommentMargin,
   // Per level 1-6 (ReadingLevel), CalculateHeaderLevels.
   HeadingColumn1,
   HeadingWord1 = HeadingColumn1 + 6,

@@ -176,6 +176,8 @@ void FileControl::ResetSpecialSettings() {
   headings_.markedTitles = 0;
   headings_.questionSections = 0;
   headings_.changelogEntries = 0;
+  headings_.commentMargin = 0;
+  headings_.commentTitleKinds.fill(0);
   headings_.sectionsAtMargin = 0;
   headings_.textMargin = 0;
   headings_.textEdge = 0;
@@ -336,6 +338,8 @@ void FileControl::CopyPolicies(const FileControl& source) {
   headings_.markedTitles = source.headings_.markedTitles;
   headings_.questionSections = source.headings_.questionSections;
   headings_.changelogEntries = source.headings_.changelogEntries;
+  headings_.commentMargin = source.headings_.commentMargin;
+  headings_.commentTitleKinds = source.headings_.commentTitleKinds;
   headings_.sectionsAtMargin = source.headings_.sectionsAtMargin;
   headings_.textMargin = source.headings_.textMargin;
   headings_.textEdge = source.headings_.textEdge;

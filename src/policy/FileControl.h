@@ -91,6 +91,13 @@ class FileControl {
     int questionSections = 0;
     // The document is a package changelog: each entry's first line heads the entry.
     int changelogEntries = 0;
+    // The document stands behind a comment mark, as a configuration file explained by its
+    // comments does: the mark's index in kCommentMarks plus one, 0 for none. Its comment lines
+    // keep their lines, and titles behind the mark head its sections.
+    int commentMargin = 0;
+    // The keys of its titles behind the mark (CommentTitleKey), in the order the document first
+    // uses each: key i stands at level i + 1. 0 past the last.
+    std::array<int, 6> commentTitleKinds{};
     // The document names its sections in capitals at the margin, each over its text set in,
     // as a manual page does: such lines make a good share of the paragraphs that open at the
     // margin, however the document opens.

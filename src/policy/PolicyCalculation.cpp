@@ -171,6 +171,7 @@ static void NoteHeadingsNotWeighed(FileControl& fc, PolicyContext& ctx, int repo
               evidence);
   NoteReading(ctx, report, ReadingId::ChangelogEntries, headings.changelogEntries, reason,
               evidence);
+  NoteReading(ctx, report, ReadingId::CommentMargin, headings.commentMargin, reason, evidence);
   for (int i = 0; i < FileControl::kHeadingLevels; ++i) {
     NoteReading(ctx, report, ReadingLevel(ReadingId::HeadingColumn1, i + 1),
                 i < headings.count ? headings.headings[i].indent : -1, reason, evidence);
@@ -289,6 +290,25 @@ static bool UsesMarkedTitles(const AnalysisStatistics& statistics) {
          2 * statistics.markedTitlesApart > statistics.markedTitleLines;
 }
 
+// The comment mark the document stands behind (its index in kCommentMarks, plus one; 0 for
+// none): at least half the lines of text stand behind a comment mark, most of them behind this
+// one, and at least 5. A program's listing or a script among prose leaves its comments a small
+// share of the text.
+static int CommentMarginOf(const AnalysisStatistics& statistics) {
+  constexpr int kFewestLines = 5;
+  int behind = 0;
+  int commonest = 0;
+  for (int mark = 0; mark < kCommentMarkKinds; ++mark) {
+    const int lines = statistics.commentMarkLines[static_cast<std::size_t>(mark)];
+    behind += lines;
+    if (lines > statistics.commentMarkLines[static_cast<std::size_t>(commonest)])
+      commonest = mark;
+  }
+  const int lines = statistics.commentMarkLines[static_cast<std::size_t>(commonest)];
+  const bool most = 2 * behind >= statistics.textLines && 2 * lines > behind;
+  return lines >= kFewestLines && most ? commonest + 1 : 0;
+}
+
 // A list of questions numbered as sections: at least three of the numbered sections set apart
 // at the margin end as questions, and they are more than half of those sections. Their
 // titles are questions, so a section's text that runs over a few lines to its blank line is
@@ -380,7 +400,11 @@ void FileControl::WeighSimpleFile(int report) {
       numberedConsistent += TopFrequency(st.headings[level].indents);
     const bool numbered =
         ProportionateKind(n1 + n2 + n3 + n4, numberedConsistent, 0, kinds.paragraphs);
-    const bool patterned = kinds.underlined || kinds.capitalised || numbered || changelog;
+    // Titles behind the comment mark a document stands behind are a pattern of their own.
+    const bool commentTitles =
+        CommentMarginOf(ctx.Statistics) != 0 && ctx.Statistics.commentTitleKinds[0] != 0;
+    const bool patterned =
+        kinds.underlined || kinds.capitalised || numbered || changelog || commentTitles;
     if (score < 4.9 && lines < 100 && headings_.sectionsAtMargin == 0 && !patterned &&
         !GetInt(PolicyId::KeepItSimple) &&
         !IsSet(PolicyId::KeepItSimple)) {
@@ -1027,6 +1051,20 @@ void FileControl::WeighOutlineKinds(int report) {
                 "on where more than half the changelog entries are closed by a maintainer's line",
                 "entries " + std::to_string(statistics.changelogEntries) + ", closing lines " +
                     std::to_string(statistics.changelogTrailers));
+  }
+  headings_.commentMargin = CommentMarginOf(context_->Statistics);
+  headings_.commentTitleKinds = context_->Statistics.commentTitleKinds;
+  if (report) {
+    const AnalysisStatistics& statistics = context_->Statistics;
+    std::string marks;
+    for (int mark = 0; mark < kCommentMarkKinds; ++mark)
+      marks += (mark > 0 ? ", " : "") + std::string(kCommentMarks[mark]) + " " +
+               std::to_string(statistics.commentMarkLines[static_cast<std::size_t>(mark)]);
+    NoteReading(*context_, report, ReadingId::CommentMargin, headings_.commentMargin,
+                "the mark's place among #, ;, //, --, %, REM (0 none) where at least half the "
+                "lines of text stand behind a comment mark, most of them behind this one, at "
+                "least 5",
+                "lines of text " + std::to_string(statistics.textLines) + "; behind " + marks);
   }
 }
 

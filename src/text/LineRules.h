@@ -81,6 +81,7 @@ enum class LineRule : std::uint8_t {
   ManualTextTerm,        // a title's word at a manual page's text column: a term of its text, refused
   OutlineHeading,        // a line opening with a mark of the document's outline ("** Fields")
   MarkedTitle,           // a line opening with a title mark of a document that marks its titles
+  CommentTitle,          // a title behind the comment mark of a document set behind one
   FramedTitle,           // a title alone between two like rules across the page, as underlined
   BoxedTitle,            // a title inside a box drawn with one character ("*  Title  *")
   BoxedTitleLine,        // the second line of words of such a box, joined into its title
@@ -158,6 +159,7 @@ enum class LineRule : std::uint8_t {
   CommentOverCommand,    // a comment line and the commands under it, between blank lines
   CommandLines,          // lines of commands alone between blank lines, at one indent
   CommentedCommands,     // commented-out commands one a line ('#  ./configure'), alone
+  CommentLine,           // a line behind the comment mark of a document set behind one
   PromptedCommands,      // commands after a shell prompt ('$ make'), with their output, alone
   ControlCommands,       // a keyword and a number one a line ('severity 1234 minor'), alone
   StackTrace,            // a line of a stack trace ('at a.b.C.run(C.java:42)'), alone
@@ -219,6 +221,7 @@ enum class LayoutRule : std::uint8_t {
   CommentOverCommand, // a comment line ("# ...") and the commands under it
   CommandLines,       // two or more commands alone between blank lines, at one indent
   CommentedCommands,  // two or more commented-out commands alone between blank lines
+  CommentLine,        // a line behind the comment mark of a document set behind one
   PromptedCommands,   // commands after a shell prompt and their output, alone between blank lines
   ControlCommands,    // two or more commands of a keyword and a number, alone between blank lines
   StackTrace,         // the frames of a stack trace, its heading line and its error line

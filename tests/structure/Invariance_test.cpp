@@ -102,7 +102,7 @@ constexpr KnownLosses kKnownLosses[] = {
     {"labelled-4", "rule characters swapped", "adduser-readme-boxed"},
     {"labelled-4", "titles in full-width forms",
      "adduser-readme-boxed crc-guide-pdf etags-ebnf-grammar gnus-tut-messages "
-     "textwrap-pydoc"},
+     "smb-conf-sample textwrap-pydoc"},
 };
 
 bool KnownToLose(const std::string& set, const std::string& document, std::string_view change) {
