@@ -339,6 +339,12 @@ void LineAnalyser::DateUnderFrontMatter(const Proposer& propose) const {
   const std::string_view text = Trimmed(View(line_));
   if (!IsShortFrontText(fc_, text, line_.Characters()) || !HoldsDateOrVersion(text))
     return;
+  // A message's "Date:" under another line of its header dates the message; the line above the
+  // header (a mailbox's "From " line) is no title. The line itself is measured as a header
+  // after this round: its name is read here.
+  if (previous_ != nullptr && previous_->HasFlag(kFlagMailHeader) &&
+      StartsWithNoCase(text, "Date:"))
+    return Refused(propose, "a date line of a mail header, under another of its lines");
   if (next_ != nullptr && !IsBlankOrMissing(next_)) {
     const std::string_view below = Trimmed(View(*next_));
     if (IsRowText(below) || IsShortFrontText(fc_, below, next_->Characters()))

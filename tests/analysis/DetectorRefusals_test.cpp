@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/AnalysedWindow.h"
 
 // A detector that saw a line of its shape and turned it down says so under the line in --why,
@@ -425,3 +427,37 @@ TEST(DetectorRefusals, ARefusalUnderAnOutlineNamesItsCheck) {
 }
 
 }  // namespace
+
+// A message of a mailbox opens with its "From " line over its header: the header's "Date:"
+// dates the message, and shows no manual's front matter whose title would be the "From " line.
+TEST(DetectorRefusals, DateOfAMailHeaderTitlesNoLineAbove) {
+  const std::string message =
+      "From keeper Thu Feb 23 23:20:38 1995\n"
+      "From: anna@store.example\n"
+      "Date: Fri Feb 24 13:40:45 1995\n"
+      "Subject: So you want to borrow a box from the store\n"
+      "Message-ID: <keeper-note1@store.example>\n"
+      "\n"
+      "The store lends its boxes to every member who has signed the ledger\n"
+      "by the door.  The keeper hands them out at the hall each morning.\n"
+      "\n"
+      "A member may keep a box for four weeks, and may ask for another week\n"
+      "when no other member has asked for it.  The keeper writes each loan\n"
+      "into the ledger, with the day the box is due back at the store.\n"
+      "\n"
+      "The boxes come in three sizes, and the keeper will help any member\n"
+      "who is not sure which of them will hold what the member wants to\n"
+      "store in it.  The largest boxes are kept in the back room.\n";
+  const WindowCase cases[] = {
+      {message, 1, "1 0 None . None 0 - - - From keeper Thu Feb 23 23:20:38 1995",
+       "refused by TitleAtTop: TitleAtTop (a title's shape at the top, over a line of text)\n"
+       "winner: None (type 0)"},
+      {message, 3, "3 0 None | MailHeader 7 - - - Date: Fri Feb 24 13:40:45 1995",
+       "refused by TitleOverFrontMatter: - (a date line of a mail header, under another of its "
+       "lines)\n"
+       "proposed by LayoutMarkReview: - (layout 7)\n"
+       "proposed by MailHeaderBlock: - (layout 7)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
