@@ -500,7 +500,10 @@ void LineAnalyser::LineUnderRule(const Proposer& propose) const {
 void LineAnalyser::LineAtTop(const Proposer& propose) const {
   if (!HasTitleShape(fc_, line_))
     return;
-  if (!IsPageBreakOrBlank(next_) && !OpensWithTitleKeyword(Trimmed(View(line_)))) {
+  const std::string_view text = Trimmed(View(line_));
+  if (IsInfoNodeHeader(text))
+    return Refused(propose, "the header of a node of an Info manual", LineRule::TitleAtTop);
+  if (!IsPageBreakOrBlank(next_) && !OpensWithTitleKeyword(text)) {
     // A row under the title is the underline's to weigh.
     if (!next_->GetLineView().ruleMark.IsRow())
       Refused(propose, "a title's shape at the top, over a line of text", LineRule::TitleAtTop);

@@ -28,6 +28,13 @@ inline bool IsUntyped(int type) { return type == kTypeUntyped || type == kTagNon
 // ideographic form of one after a small letter or a letter of a script without case.
 bool EndsSentence(std::string_view text, const CharacterSet& characters);
 
+// Whether text (trimmed) is the header of a node of an Info manual ("File: bc.info,  Node:
+// Top,  Next: Introduction,  Prev: (dir),  Up: (dir)"): the node and its neighbours named for a
+// reader's moves, never a title.
+inline bool IsInfoNodeHeader(std::string_view text) {
+  return text.starts_with("File: ") && text.find(",  Node: ") != std::string_view::npos;
+}
+
 // True for the contents-list tag (241) and the directive tag types 1001-1045; false for any
 // other type up to 1000. A type above 1045 is taken as tagged, and reported through handler
 // (when given) as "UNSUPPORTED CASE: Probably tagged type in IsTaggedType" at level 10.

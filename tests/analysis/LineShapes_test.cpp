@@ -583,3 +583,20 @@ TEST(LineTestsWithoutContext, TestsThatNeedTheRunFindNothing) {
   ReviewPreformattedMark(DecisionKeyForTests::Step(), fc, line, nullptr);
   EXPECT_FALSE(line.HasFlag(kFlagRollOut));
 }
+
+// The header of an Info manual's node names the node and its neighbours; a line that only
+// opens with "File: " or names a node in its text is none.
+TEST(LineShapes, InfoNodeHeaderIsTheNodesNavigationLine) {
+  const struct {
+    std::string_view text;
+    bool header;
+  } cases[] = {
+      {"File: bc.info,  Node: Top,  Next: Introduction,  Prev: (dir),  Up: (dir)", true},
+      {"File: store.info,  Node: Lending,  Up: Top", true},
+      {"File: the name of the file to read", false},
+      {"The node is named in the File: line, Node: Top.", false},
+      {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsInfoNodeHeader(c.text), c.header) << c.text;
+}

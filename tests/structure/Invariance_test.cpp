@@ -96,9 +96,9 @@ constexpr KnownLosses kKnownLosses[] = {
      "cscope-changelog-debian debian-bug-control debian-history-de find-man gpl-2 "
      "valgrind-faq zsh-faq zutty-readme-org"},
     {"labelled-4", "Latin letters written in Cyrillic",
-     "adduser-readme-boxed bc-info-manual crc-guide-pdf"},
+     "adduser-readme-boxed crc-guide-pdf"},
     {"labelled-4", "Latin letters written in Greek",
-     "adduser-readme-boxed bc-info-manual crc-guide-pdf"},
+     "adduser-readme-boxed crc-guide-pdf"},
     {"labelled-4", "rule characters swapped", "adduser-readme-boxed"},
     {"labelled-4", "titles in full-width forms",
      "adduser-readme-boxed crc-guide-pdf etags-ebnf-grammar smb-conf-sample textwrap-pydoc"},
