@@ -485,6 +485,46 @@ static bool IsChangelogTrailer(std::string_view text) {
   return at != std::string_view::npos && text.find('>', at) != std::string_view::npos;
 }
 
+// Whether text (at the margin) heads an entry of a GNU-style ChangeLog: a date, in ISO form
+// ("2023-01-11") or as a clock writes it, its time, zone and year among its first words ("Sun
+// Jun 26 22:21:59 1994", "Mon Mar 21 21:58:11 PST 1994", in the words of any language), then
+// the author and the author's address in angle brackets, which ends the line.
+static bool IsAuthorDateLine(std::string_view text) {
+  constexpr std::size_t kClockSpan = 40;
+  constexpr std::size_t kLongestZone = 12;  // bytes: a zone's letters, in any script
+  const auto digits = [&](std::size_t at, std::size_t count) {
+    return at + count <= text.size() &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
+                       text.begin() + static_cast<std::ptrdiff_t>(at + count), IsAsciiDigit);
+  };
+  const auto holds = [&](std::size_t at, char c) { return at < text.size() && text[at] == c; };
+  const bool iso = digits(0, 4) && holds(4, '-') && digits(5, 2) && holds(7, '-') &&
+                   digits(8, 2) && holds(10, ' ');
+  // "22:21:59 1994 ": a time of day, then a year.
+  bool clock = false;
+  for (std::size_t at = text.find(':'); !iso && !clock && at != std::string_view::npos &&
+                                        at < kClockSpan;
+       at = text.find(':', at + 1)) {
+    if (!(at >= 2 && digits(at - 2, 2) && digits(at + 1, 2) && holds(at + 3, ':') &&
+          digits(at + 4, 2) && holds(at + 6, ' ')))
+      continue;
+    // A zone may stand between the time and the year ("21:58:11 PST 1994").
+    std::size_t year = at + 7;
+    while (year < text.size() && year < at + 7 + kLongestZone && text[year] != ' ' &&
+           !IsAsciiDigit(text[year]))
+      ++year;
+    if (year > at + 7 && holds(year, ' '))
+      ++year;
+    clock = digits(year, 4) && holds(year + 4, ' ');
+  }
+  if (!iso && !clock)
+    return false;
+  const std::size_t open = text.rfind(" <");
+  const std::size_t at = text.rfind('@');
+  return text.ends_with('>') && open != std::string_view::npos && at != std::string_view::npos &&
+         at > open && open > 10;
+}
+
 // The first line of each entry of a package changelog heads the entry, as a release's line
 // heads its changes: the analysis pass counts the entry lines and the maintainer's lines that
 // close them, and the calculation judges whether the document is such a changelog
@@ -496,13 +536,17 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::ChangelogEntry(const Proposer& propo
       ++ctx_.Statistics.changelogTrailers;
     else if (line_.GetIndent() == 0 && IsChangelogEntryLine(Trimmed(text)))
       ++ctx_.Statistics.changelogEntries;
+    else if (line_.GetIndent() == 0 && IsAuthorDateLine(Trimmed(text)))
+      ++ctx_.Statistics.authorDateLines;
     return;
   }
-  if (line_.GetIndent() != 0 || !IsChangelogEntryLine(Trimmed(text)))
+  if (line_.GetIndent() != 0 ||
+      !(IsChangelogEntryLine(Trimmed(text)) || IsAuthorDateLine(Trimmed(text))))
     return;
   if (fc_.GetRecognisedHeadings().changelogEntries == 0) {
     NoteWhy(ctx_, line_, "ChangelogEntry", WhyKind::Refuses, LineRule::None,
-            "too few of the document's changelog entries are closed by a maintainer's line");
+            "too few of the document's changelog entries are closed by a maintainer's line, "
+            "and fewer than 2 lines of a date and an author head them");
     return;
   }
   propose(line_, Verdict()

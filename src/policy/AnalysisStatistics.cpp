@@ -52,6 +52,7 @@ void AnalysisStatistics::Reset() {
   openSectionLine = 0;
   changelogEntries = 0;
   changelogTrailers = 0;
+  authorDateLines = 0;
   chaptersUnderOtherHeadings = 0;
   chapterRestarts = 0;
   otherHeadingsSinceChapter = 0;

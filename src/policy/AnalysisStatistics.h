@@ -137,6 +137,9 @@ class AnalysisStatistics {
   // and the maintainer's lines that close them (" -- Name <mail>  date").
   int changelogEntries = 0;
   int changelogTrailers = 0;
+  // The lines at the margin that head an entry of a GNU-style ChangeLog: a date, the author and
+  // the author's address ("2023-01-11  Anna Lind  <anna@example.org>").
+  int authorDateLines = 0;
   // The numbered chapters (level-1 numbered headings) seen as steps of a list: set in from
   // the margin, each under a heading of another kind taken since the chapter before it; and
   // those of them that number no higher than that chapter (the numbering starts again). The

@@ -320,11 +320,15 @@ static bool SectionsAreQuestions(const AnalysisStatistics& statistics) {
 }
 
 // A package changelog: entry lines at the margin ("name (1.2-3) unstable; urgency=low"), more
-// than half of them closed by the maintainer's line (" -- Name <mail>  date"). Each entry's
-// first line heads the entry, as a release's line heads its changes.
+// than half of them closed by the maintainer's line (" -- Name <mail>  date"); or a GNU-style
+// ChangeLog, whose entries open with a date, the author and the address at the margin, two of
+// them at least. Each entry's first line heads the entry, as a release's line heads its
+// changes.
 static bool EntriesAreChangelog(const AnalysisStatistics& statistics) {
-  return statistics.changelogEntries > 0 &&
-         2 * statistics.changelogTrailers > statistics.changelogEntries;
+  constexpr int kFewestAuthorDates = 2;
+  return (statistics.changelogEntries > 0 &&
+          2 * statistics.changelogTrailers > statistics.changelogEntries) ||
+         statistics.authorDateLines >= kFewestAuthorDates;
 }
 
 // Hanging paragraphs too few to be taken on their count alone are the document's all the
@@ -1048,9 +1052,11 @@ void FileControl::WeighOutlineKinds(int report) {
                 "sections apart " + std::to_string(statistics.numberedSectionsApart) +
                     ", questions " + std::to_string(statistics.numberedQuestions));
     NoteReading(*context_, report, ReadingId::ChangelogEntries, headings_.changelogEntries,
-                "on where more than half the changelog entries are closed by a maintainer's line",
+                "on where more than half the changelog entries are closed by a maintainer's "
+                "line, or from 2 lines of a date, an author and an address at the margin",
                 "entries " + std::to_string(statistics.changelogEntries) + ", closing lines " +
-                    std::to_string(statistics.changelogTrailers));
+                    std::to_string(statistics.changelogTrailers) + ", date and author lines " +
+                    std::to_string(statistics.authorDateLines));
   }
   headings_.commentMargin = CommentMarginOf(context_->Statistics);
   headings_.commentTitleKinds = context_->Statistics.commentTitleKinds;

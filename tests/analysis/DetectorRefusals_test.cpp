@@ -101,7 +101,7 @@ TEST(DetectorRefusals, ARefusalNamesTheDetectorItsRuleAndTheCheck) {
        "refused by NumberedHeading: - (a number after the first word, and numbers after a word "
        "are off)\n"
        "refused by ChangelogEntry: - (too few of the document's changelog entries are closed by "
-       "a maintainer's line)\n"
+       "a maintainer's line, and fewer than 2 lines of a date and an author head them)\n"
        "winner: None (type 0)"},
       // QuotedText: a '>' that ends an arrow.
       {"The keeper counts the keys.\n"
@@ -457,6 +457,47 @@ TEST(DetectorRefusals, DateOfAMailHeaderTitlesNoLineAbove) {
        "lines)\n"
        "proposed by LayoutMarkReview: - (layout 7)\n"
        "proposed by MailHeaderBlock: - (layout 7)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
+
+// A GNU-style ChangeLog heads each entry with its date, its author and the author's address at
+// the margin, the date in ISO form or as a clock writes it (its zone and its day and month in
+// any language): each such line heads its entry. One such line alone is no changelog.
+TEST(DetectorRefusals, DateAuthorAndAddressHeadTheEntriesOfAChangeLog) {
+  const std::string changeLog =
+      "2023-01-11  Anna Lind  <anna@store.example>\n"
+      "\n"
+      "\t* ledger.c (open_ledger): Open the ledger read-only when asked.\n"
+      "\n"
+      "Mon Mar 21 21:58:11 PST 1994 Per Berg  <per@store.example>\n"
+      "\n"
+      "\t* keys.c (hand_out): Count the keys handed out.\n";
+  const std::string note =
+      "2023-01-11  Anna Lind  <anna@store.example>\n"
+      "\n"
+      "The keeper wrote this note for the members of the store, and it tells them\n"
+      "where the ledger is kept and when the store opens each morning.\n";
+  const WindowCase cases[] = {
+      {changeLog, 1,
+       "1 131 ChangelogEntry . Heading 0 - o1 - - 2023-01-11 Anna Lind <anna@store.example>",
+       "refused by NumberedHeading: NumberedHeading (a number before a title, and numbered "
+       "headings are not expected)\n"
+       "proposed by ChangelogEntry: ChangelogEntry (type 131)\n"
+       "proposed by ChangelogEntry: - (layout 0)\n"
+       "winner: ChangelogEntry (type 131)"},
+      {changeLog, 5,
+       "5 131 ChangelogEntry . Heading 0 - o1 - - Mon Mar 21 21:58:11 PST 1994 Per Berg "
+       "<per@store.example>",
+       "proposed by ChangelogEntry: ChangelogEntry (type 131)\n"
+       "proposed by ChangelogEntry: - (layout 0)\n"
+       "winner: ChangelogEntry (type 131)"},
+      {note, 1, "1 0 None . None 0 - - - 2023-01-11 Anna Lind <anna@store.example>",
+       "refused by NumberedHeading: NumberedHeading (a number before a title, and numbered "
+       "headings are not expected)\n"
+       "refused by ChangelogEntry: - (too few of the document's changelog entries are closed by "
+       "a maintainer's line, and fewer than 2 lines of a date and an author head them)\n"
        "winner: None (type 0)"},
   };
   ExpectDumpLines(cases);

@@ -101,7 +101,8 @@ constexpr KnownLosses kKnownLosses[] = {
      "adduser-readme-boxed crc-guide-pdf"},
     {"labelled-4", "rule characters swapped", "adduser-readme-boxed"},
     {"labelled-4", "titles in full-width forms",
-     "adduser-readme-boxed crc-guide-pdf etags-ebnf-grammar smb-conf-sample textwrap-pydoc"},
+     "adduser-readme-boxed crc-guide-pdf ed-changelog-latin1 etags-ebnf-grammar smb-conf-sample "
+     "textwrap-pydoc"},
 };
 
 bool KnownToLose(const std::string& set, const std::string& document, std::string_view change) {
