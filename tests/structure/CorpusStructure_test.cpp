@@ -469,24 +469,23 @@ enum class LabelledSet { First, Second, ManualPages, Third, Fourth };
 // labelled-3/ meets its targets; the one label of the detectors' forms it misses is a German
 // history's date heading wrapped in its number ("4.13.8. Mai 2004: ..."). Its floors hold what
 // it reaches. labelled-4/ misses the title of a TeX paper saved by pdftotext and one section
-// whose text starts under a row of formula marks, the topics of a grammar marked by a dash,
-// the Markdown headings of a Korean FAQ and the one heading of a ChangeLog (its one document
-// without a heading paragraph); its floors hold what it reaches.
+// whose text starts under a row of formula marks, the topics of a grammar marked by a dash and
+// the Markdown headings of a Korean FAQ; its floors hold what it reaches.
 constexpr LabelledTarget kLabelledTargets[] = {
     {"recall of the detectors' forms, median", LabelledFigure::RecallMedian, true, 0.95, 0.95,
      0.99, 0.99, 0.99, 0.99, false},
     {"recall of the detectors' forms, pooled", LabelledFigure::RecallPooled, true, 0.95, 0.95,
-     0.98, 0.99, 0.99, 0.95, false},
+     0.98, 0.99, 0.99, 0.96, false},
     {"precision over all labels, median", LabelledFigure::PrecisionMedian, true, 0.95, 0.95,
      0.95, 0.99, 0.99, 0.99, false},
     {"precision over all labels, pooled", LabelledFigure::PrecisionPooled, true, 0.95, 0.95,
-     0.99, 0.99, 0.99, 0.98, false},
+     0.99, 0.99, 0.99, 0.99, false},
     {"levels of found labels, median", LabelledFigure::LevelsMedian, true, 0.95, 0.95, 0.95,
      0.99, 0.99, 0.99, false},
     {"levels of found labels, pooled", LabelledFigure::LevelsPooled, true, 0.95, 0.99, 0.99,
      0.97, 0.99, 0.99, false},
     {"documents without a heading paragraph", LabelledFigure::WithoutHeadings, false, 0, 0, 0,
-     0, 0, 1, false},
+     0, 0, 0, false},
     {"recall of all labels, pooled", LabelledFigure::AllLabelsPooled, true, 0.95, 0, 0, 0.98, 0,
      0, true},
 };
