@@ -255,7 +255,8 @@ TEST_P(KelvaneGuiDrag, FileDraggedOntoAFieldWithTheMouseIsConverted) {
     const std::string command =
         environment + " " + gui::VirtualDisplay(folder, attempt) + arguments;
     (void)std::system(command.c_str());
-    if (!gui::DisplayFailedToStart(ReadBytes(program)))
+    if (!gui::DisplayFailedToStart(ReadBytes(program)) &&
+        !gui::ProgramEndedUnseen(ReadBytes(said)))
       break;
   }
   EXPECT_NE(ReadBytes(said).find("\nconverted"), std::string::npos)

@@ -110,12 +110,16 @@ std::string SendKeysOnce(const TempFolder& folder, const KeyCase& c, const std::
 }
 
 // As SendKeysOnce. Virtual displays of tests that run at the same time may race for a
-// number: a display that could not be had is tried again on another.
+// number: a display that could not be had is tried again on another, as is a run whose
+// program ended without showing a window.
 std::string SendKeys(const TempFolder& folder, const KeyCase& c, const std::string& picture,
                      std::string& log) {
+  const auto startFailed = [&] {
+    return gui::DisplayFailedToStart(log) ||
+           gui::ProgramEndedUnseen(ReadBytes(folder.File("answer.txt")));
+  };
   std::string result = SendKeysOnce(folder, c, picture, log, 0);
-  for (int attempt = 1; attempt < gui::kDisplayAttempts && gui::DisplayFailedToStart(log);
-       ++attempt)
+  for (int attempt = 1; attempt < gui::kDisplayAttempts && startFailed(); ++attempt)
     result = SendKeysOnce(folder, c, picture, log, attempt);
   return result;
 }
