@@ -38,14 +38,20 @@ inline bool OpensWithItemMark(std::string_view text) {
   return text.size() > 2 && (text[0] == '-' || text[0] == '*') && text[1] == ' ';
 }
 
+// Whether a title's letters are capitals: one at least, of any script with case, and no small
+// letter.
+inline bool InCapitals(std::string_view title, const CharacterSet& characters) {
+  return !AnyCharacter(title, characters, [](Character c) { return c.IsLower(); }) &&
+         AnyCharacter(title, characters, [](Character c) { return c.IsUpper(); });
+}
+
 // Whether a title without its help-file marks reads as a title in capitals: no small letter,
 // a letter at least, none of '/', '|' and a backslash, no columns set apart, not codes alone,
 // and no user HTML. The marks set apart at its right made the line laid out: the title is
 // measured without them.
 inline bool IsMarkedCapitalsTitle(const PreHTML& line, std::string_view title) {
   const CharacterSet& characters = line.Characters();
-  return !AnyCharacter(title, characters, [](Character c) { return c.IsLower(); }) &&
-         AnyCharacter(title, characters, [](Character c) { return c.IsUpper(); }) &&
+  return InCapitals(title, characters) &&
          title.find_first_of("/|\\<>=") == std::string_view::npos &&
          title.find(kColumnGap) == std::string_view::npos &&
          !HoldsOnlyCodes(title, characters) &&

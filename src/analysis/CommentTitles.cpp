@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "analysis/CapitalsTitles.h"
 #include "analysis/CodeLine.h"
 #include "analysis/LineAnalyser.h"
 #include "analysis/PreHTML.h"
@@ -91,12 +92,6 @@ static char32_t FrameStroke(const PreHTML* line, std::string_view mark) {
   const bool ownRow = row.comment.empty() && mark.size() == 1 &&
                       row.mark == static_cast<unsigned char>(mark[0]);
   return ownRow && row.run > kShortestRow ? row.mark : 0;
-}
-
-// Whether a title's letters are capitals: one at least, and no small letter.
-static bool InCapitals(std::string_view title, const CharacterSet& characters) {
-  return AnyCharacter(title, characters, [](Character c) { return c.IsUpper(); }) &&
-         !AnyCharacter(title, characters, [](Character c) { return c.IsLower(); });
 }
 
 int CommentTitleKey(const PreHTML& line, std::string_view mark) {
