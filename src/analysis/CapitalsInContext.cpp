@@ -231,5 +231,5 @@ void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
     return;
   ctx_.Statistics.capitalisedIndents.Remove(heading.GetIndent());
   DecideNeighbour(heading, "CapitalsInRun", Verdict().Type(kTypeUntyped, LineRule::CapitalsInRun));
-  heading.SetFlag(kFlagShortLine, IsShortLine(fc_, static_cast<int>(text.size())));
+  heading.SetFlag(kFlagShortLine, IsShortLine(fc_, heading.GetLineView().Columns()));
 }

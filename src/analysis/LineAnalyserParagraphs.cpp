@@ -730,7 +730,7 @@ static constexpr int kSentenceStartWords = 3;
 static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, const PreHTML& line,
                               const PreHTML* above, const PreHTML& next) {
   if (above == nullptr || above->HasFlag(kFlagPreformatted) ||
-      IsShortLine(fc, static_cast<int>(above->GetLineView().trimmed.size())))
+      IsShortLine(fc, above->GetLineView().Columns()))
     return false;
   if (!line.GetLineView().last.IsLetter() || line.HasFlag(kFlagPreformatted) ||
       next.HasFlag(kFlagPreformatted) || next.GetIndent() != line.GetIndent() ||
@@ -738,7 +738,7 @@ static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, cons
     return false;
   const std::string_view below = next.GetLineView().trimmed;
   const std::string_view firstWord = below.substr(0, below.find(' '));
-  if (firstWord.empty() || IsShortLine(fc, static_cast<int>(below.size())) ||
+  if (firstWord.empty() || IsShortLine(fc, next.GetLineView().Columns()) ||
       !EveryCharacter(firstWord, next.Characters(), [](Character c) { return c.IsLower(); }))
     return false;
   const bool wordsAlone = std::all_of(text.begin(), text.end(), [](char c) {
@@ -751,7 +751,7 @@ static bool BreaksSentenceOff(const FileControl& fc, std::string_view text, cons
 
 void LineAnalyser::ShortLine(const Proposer& propose) const {
   const std::string_view text = line_.GetLineView().trimmed;
-  if (!IsShortLine(fc_, static_cast<int>(text.size()))) {
+  if (!IsShortLine(fc_, line_.GetLineView().Columns())) {
     if (next_ != nullptr &&
         IsTermOverText(line_, effective_, *next_, Policy(PolicyId::PageWidth)))
       return propose(line_, Verdict().EndsParagraph(LineRule::TermOverText));

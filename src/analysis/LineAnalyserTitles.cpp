@@ -18,6 +18,7 @@
 #include "policy/PolicyCalculation.h"
 #include "policy/PolicyTable.h"
 #include "text/CharacterUtils.h"
+#include "text/WordScans.h"
 
 // ---- The document's title ----
 
@@ -158,8 +159,8 @@ static bool ReadsAsTitle(std::string_view text, TitleEnd end = TitleEnd::Plain) 
   return words >= 2;
 }
 
-// Whether a title of width columns starting at indent fits a page of the given width as a
-// title does: shorter than three quarters of it (a longer line is a sentence), and set at the
+// Whether title, starting at indent, fits a page of the given width as a title does: shorter
+// than three quarters of it (a longer line is a sentence), and set at the
 // margin or about the middle, its middle within a sixth of the page's middle (a block set at
 // the right, "UCSB Computer" over an address, is no title).
 // A longer line is a title still when it is set in and centred, on the running text between
@@ -167,14 +168,20 @@ static bool ReadsAsTitle(std::string_view text, TitleEnd end = TitleEnd::Plain) 
 // control and manipulation mailserver" set in by 10 on a page of 74): a sentence is not.
 // Where the lines under it show a title (names alone between blank lines under it), a longer
 // line at the margin is one too, up to the page's width (TitleWidth::Page).
+// How long a title is, is read in its characters: a title in wide characters (a CJK title, or
+// Latin letters in full-width forms) takes twice their columns and is no longer a title for
+// it; where it stands (at the margin, about the middle) is read in the columns it shows.
 enum class TitleWidth { Measured, Page };
 
-static bool StandsAsTitle(const FileControl& fc, int indent, int width,
+static bool StandsAsTitle(const FileControl& fc, int indent, std::string_view title,
+                          const CharacterSet& characters,
                           TitleWidth shown = TitleWidth::Measured) {
   constexpr int kMarginIndent = 4;
   const int pageWidth = fc.GetInt(PolicyId::PageWidth);
-  if (4 * width >= 3 * pageWidth) {
-    if (shown == TitleWidth::Page && indent <= kMarginIndent && width < pageWidth)
+  const int width = ColumnsOf(title, characters);
+  const int length = HoldsHighByte(title.data(), title.size()) ? characters.Count(title) : width;
+  if (4 * length >= 3 * pageWidth) {
+    if (shown == TitleWidth::Page && indent <= kMarginIndent && length < pageWidth)
       return true;
     const FileControl::RecognisedHeadings& measure = fc.GetRecognisedHeadings();
     return (measure.textEdge > 0 &&
@@ -226,7 +233,7 @@ static bool HasTitleShape(const FileControl& fc, const PreHTML& line, int type,
     return false;
   const std::string_view title = WithoutTitleMark(WithoutModeLine(Trimmed(View(line))));
   return ReadsAsTitle(title, end) &&
-         StandsAsTitle(fc, line.GetIndent(), ColumnsOf(title, line.Characters()), shown);
+         StandsAsTitle(fc, line.GetIndent(), title, line.Characters(), shown);
 }
 
 static bool HasTitleShape(const FileControl& fc, const PreHTML& line) {
@@ -465,7 +472,7 @@ bool LineAnalyser::IsTitleOverRowAboveSections(const PreHTML& title) const {
     return false;
   const std::string_view text = Trimmed(View(title));
   return ReadsAsTitle(text) &&
-         StandsAsTitle(fc_, title.GetIndent(), ColumnsOf(text, title.Characters()));
+         StandsAsTitle(fc_, title.GetIndent(), text, title.Characters());
 }
 
 // A title centred under a rule that closes the section above it, with a blank line under the

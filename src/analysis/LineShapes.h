@@ -30,9 +30,22 @@ bool EndsSentence(std::string_view text, const CharacterSet& characters);
 
 // Whether text (trimmed) is the header of a node of an Info manual ("File: bc.info,  Node:
 // Top,  Next: Introduction,  Prev: (dir),  Up: (dir)"): the node and its neighbours named for a
-// reader's moves, never a title.
+// reader's moves, never a title. Read by its shape, three fields or more, each a name of one
+// word, a colon and a blank, then its value, joined by a comma and two blanks, whatever the
+// names' language or script.
 inline bool IsInfoNodeHeader(std::string_view text) {
-  return text.starts_with("File: ") && text.find(",  Node: ") != std::string_view::npos;
+  constexpr std::string_view kJoin = ",  ";
+  constexpr int kFewestFields = 3;
+  for (int fields = 1;; ++fields) {
+    const std::size_t colon = text.find(": ");
+    if (colon == 0 || colon == std::string_view::npos ||
+        text.substr(0, colon).find(' ') != std::string_view::npos)
+      return false;
+    const std::size_t join = text.find(kJoin, colon);
+    if (join == std::string_view::npos)
+      return fields >= kFewestFields;
+    text.remove_prefix(join + kJoin.size());
+  }
 }
 
 // True for the contents-list tag (241) and the directive tag types 1001-1045; false for any

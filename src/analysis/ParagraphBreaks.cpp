@@ -484,7 +484,7 @@ static bool StandsOverRun(const FileControl& fc, const PreHTML* line, int indent
   return (type == kTypeUntyped || type == kTypeNewParagraph) && line->GetIndent() <= indent &&
          !line->HasFlag(kFlagPreformatted | kFlagRollOut) &&
          (line->HasFlag(kFlagShortLine | kFlagParagraphEnd) ||
-          IsShortLine(fc, static_cast<int>(line->GetLineView().trimmed.size())));
+          IsShortLine(fc, line->GetLineView().Columns()));
 }
 
 // Release notes with one change a line and no bullet, under a version line or a heading

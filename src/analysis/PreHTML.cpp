@@ -183,6 +183,16 @@ void PreHTML::TakeGeometry() {
   indent_ = static_cast<int>(LeadingBlanks(text, static_cast<std::size_t>(end)));
 }
 
+int PreHTML::GetEndColumn() const {
+  if (lineLength_ <= 0 || lineLength_ > length_)
+    return lineLength_;
+  const std::string_view text(GetText(), static_cast<std::size_t>(lineLength_));
+  if (!HoldsHighByte(text.data(), text.size()))
+    return lineLength_;
+  const std::size_t indent = LeadingBlanks(text.data(), text.size());
+  return static_cast<int>(indent) + characters_->Columns(text.substr(indent));
+}
+
 void PreHTML::SetText(const char* text) {
   if (text == nullptr) {
     SetEmpty();
@@ -299,7 +309,7 @@ int PreHTML::AddToStatistics(FileControl& fc, AnalysisStatistics& statistics) {
     return 0;
   CalculationStatistics named(statistics);
   const int indent = indent_ < 0 ? 0 : indent_;
-  const int length = lineLength_ < 0 ? 0 : lineLength_;
+  const int length = lineLength_ < 0 ? 0 : GetEndColumn();
   const bool inUserRegion = HasFlag(kFlagUserRegion);
 
   if (!inUserRegion) {

@@ -373,6 +373,10 @@ class PreHTML : public Statement {
   // The column after the last non-blank byte; -1 unset.
   int GetLineLength() const { return lineLength_; }
   void SetLineLength(int length) { lineLength_ = length; }
+  // The column after the last non-blank character as a reader sees it in monospace: the
+  // length for a line of ASCII alone; a character of several bytes takes its columns (a wide
+  // one two). -1 unset.
+  int GetEndColumn() const;
   // Leading blanks; -1 unset.
   int GetIndent() const { return indent_; }
   void SetIndent(int indent) { indent_ = indent; }

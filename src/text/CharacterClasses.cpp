@@ -302,6 +302,13 @@ Character CharacterSet::BeforeBeyondAscii(std::string_view text, std::size_t end
   return Single(last);
 }
 
+int CharacterSet::Count(std::string_view text) const {
+  int count = 0;
+  for (std::size_t at = 0; at < text.size(); at += At(text, at).bytes)
+    ++count;
+  return count;
+}
+
 int CharacterSet::Columns(std::string_view text) const {
   int columns = 0;
   for (std::size_t at = 0; at < text.size();) {

@@ -129,6 +129,8 @@ class CharacterSet {
   }
   // The columns text takes in monospace.
   int Columns(std::string_view text) const;
+  // The characters text holds, each counted once however many bytes and columns it takes.
+  int Count(std::string_view text) const;
 
  private:
   Character Single(unsigned char byte) const;

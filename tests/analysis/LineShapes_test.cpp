@@ -584,8 +584,8 @@ TEST(LineTestsWithoutContext, TestsThatNeedTheRunFindNothing) {
   EXPECT_FALSE(line.HasFlag(kFlagRollOut));
 }
 
-// The header of an Info manual's node names the node and its neighbours; a line that only
-// opens with "File: " or names a node in its text is none.
+// The header of an Info manual's node names the node and its neighbours in fields joined by a
+// comma and two blanks; a line that only opens with "File: " or names a node in its text is none.
 TEST(LineShapes, InfoNodeHeaderIsTheNodesNavigationLine) {
   const struct {
     std::string_view text;
@@ -593,6 +593,12 @@ TEST(LineShapes, InfoNodeHeaderIsTheNodesNavigationLine) {
   } cases[] = {
       {"File: bc.info,  Node: Top,  Next: Introduction,  Prev: (dir),  Up: (dir)", true},
       {"File: store.info,  Node: Lending,  Up: Top", true},
+      // The shape holds in any script.
+      {"\xD0\xA4\xD0\xB8\xD0\xBB\xD0\xB5: store.info,  \xD0\x9D\xD0\xBE\xD0\xB4\xD0\xB5: "
+       "Top,  \xD0\xA3\xD0\xBF: (dir)",
+       true},
+      {"File: store.info,  Node: Lending", false},
+      {"File: store.info, Node: Lending, Up: Top", false},
       {"File: the name of the file to read", false},
       {"The node is named in the File: line, Node: Top.", false},
       {"", false},

@@ -287,4 +287,47 @@ TEST(WideTitles, ATitleOfWordsApartByIdeographicSpacesTitlesTheDocument) {
   EXPECT_EQ(DecisionOf(opening, 1, sentence), "1 0 None . None 0 - - - ");
 }
 
+
+// A title is as long as its characters: in full-width forms it takes twice their columns, wider
+// than three quarters of the page the text sets, and titles the document still; a line of more
+// characters than the page holds is none.
+TEST(WideTitles, ATitleInFullWidthFormsIsAsLongAsItsCharacters) {
+  const std::string title = FullWidth("Harbour Notes - The Tides and Berths of the Quay");
+  const AnalysedWindow titled(UnderTitle(title));
+  EXPECT_EQ(DecisionOf(titled, 1, title), "1 111 TitleAtTop . Heading 0 - o1 - - ");
+  const std::string sentence = FullWidth(
+      "The keeper of the harbour writes these notes for the boats that come in each morning "
+      "and for those");
+  const AnalysedWindow opening(UnderTitle(sentence));
+  EXPECT_EQ(DecisionOf(opening, 1, sentence).substr(0, 9), "1 0 None ");
+}
+
+// A line's length is the columns it shows, not its bytes: a document written in Cyrillic
+// letters (two bytes each) sets the page its Latin twin sets, and its centred title at the top
+// stands in the middle of that page.
+TEST(WideTitles, TextInLettersOfTwoBytesSetsThePageItsLatinTwinSets) {
+  const auto document = [](const std::string& title, const std::string& line) {
+    std::string text = "                        " + title + "\n\n";
+    for (int i = 0; i < 6; ++i)
+      text += line + "\n" + line + "\n\n";
+    return text;
+  };
+  const std::string latin = document(
+      "Zametki o gavani",
+      "Khranitel gavani pishet eti zametki dlya lodok, chto prikhodyat utrom");
+  const std::string cyrillic = document(
+      "\xD0\x97\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x82\xD0\xBA\xD0\xB8 \xD0\xBE "
+      "\xD0\xB3\xD0\xB0\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xB8",
+      "\xD0\xA5\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD0\xB5\xD0\xBB\xD1\x8C "
+      "\xD0\xB3\xD0\xB0\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xB8 \xD0\xBF\xD0\xB8\xD1\x88\xD0\xB5\xD1\x82 "
+      "\xD1\x8D\xD1\x82\xD0\xB8 \xD0\xB7\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x82\xD0\xBA\xD0\xB8 "
+      "\xD0\xB4\xD0\xBB\xD1\x8F \xD0\xBB\xD0\xBE\xD0\xB4\xD0\xBE\xD0\xBA, \xD1\x87\xD1\x82\xD0\xBE "
+      "\xD0\xBF\xD1\x80\xD0\xB8\xD1\x85\xD0\xBE\xD0\xB4\xD1\x8F\xD1\x82 "
+      "\xD1\x83\xD1\x82\xD1\x80\xD0\xBE\xD0\xBC");
+  for (const std::string& text : {latin, cyrillic}) {
+    const AnalysedWindow window(text);
+    SCOPED_TRACE(text.substr(0, 60));
+    EXPECT_EQ(window.DumpLine(1).substr(0, 6), "1 111 ");
+  }
+}
 }  // namespace

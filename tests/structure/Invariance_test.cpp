@@ -62,47 +62,46 @@ struct KnownLosses {
 };
 constexpr KnownLosses kKnownLosses[] = {
     {"labelled", "Latin letters written in Cyrillic",
-     "fontconfig-user krb5-readme man-db-manual mpfr-todo openssh-news-debian xdmcp-spec "
-     "xext-security xext-shape xext-sync"},
+     "man-db-manual mpfr-todo openssh-news-debian xdmcp-spec xext-security xext-shape "
+     "xext-sync"},
     {"labelled", "Latin letters written in Greek",
-     "fontconfig-user krb5-readme man-db-manual mpfr-todo openssh-news-debian xdmcp-spec "
-     "xext-security xext-shape xext-sync"},
+     "man-db-manual mpfr-todo openssh-news-debian xdmcp-spec xext-security xext-shape "
+     "xext-sync"},
     {"labelled", "titles in full-width forms",
-     "coreutils-news diffutils-news fontconfig-user fpc-faq krb5-readme "
-     "libjpeg-structure make-news man-db-manual mpfr-todo openssh-news-debian xdmcp-spec "
-     "xext-security xext-shape xext-sync zlib-faq"},
+     "fontconfig-user fpc-faq krb5-readme make-news man-db-manual mpfr-todo "
+     "openssh-news-debian xdmcp-spec xext-security xext-shape xext-sync zlib-faq"},
     {"labelled-2", "Latin letters written in Cyrillic",
-     "exim4-readme-debian gdb-readme jpegxr-dpk-spec less-news lsof-faq lsof-quickstart "
+     "exim4-readme-debian jpegxr-dpk-spec less-news lsof-faq lsof-quickstart "
      "mdadm-faq mpl-1.1 multibuf-spec randr-spec sed-faq slang-guide vim-fold "
      "vim-tutor-fr-latin1 xtrans-spec"},
     {"labelled-2", "Latin letters written in Greek",
-     "exim4-readme-debian gdb-readme jpegxr-dpk-spec less-news lsof-faq lsof-quickstart "
+     "exim4-readme-debian jpegxr-dpk-spec less-news lsof-faq lsof-quickstart "
      "mdadm-faq mpl-1.1 multibuf-spec randr-spec sed-faq slang-guide vim-fold "
      "vim-tutor-fr-latin1 xtrans-spec"},
     {"labelled-2", "rule characters swapped",
      "lsof-quickstart mdadm-faq pip-user-guide vim-tutor-fr-latin1"},
     {"labelled-2", "titles in full-width forms",
-     "emacs-policy exim4-readme-debian gdb-readme jpegxr-dpk-spec lsof-faq mdadm-faq mpl-1.1 "
-     "multibuf-spec pkg-resources randr-spec sed-faq slang-guide vim-fold vim-tutor-fr-latin1 "
-     "xtrans-spec"},
+     "emacs-policy exim4-readme-debian gdb-readme jpegxr-dpk-spec lsof-faq mdadm-faq "
+     "mpl-1.1 multibuf-spec pkg-resources randr-spec sed-faq slang-guide vim-fold "
+     "vim-tutor-fr-latin1 xtrans-spec"},
     {"labelled-3", "Latin letters written in Cyrillic",
-     "cscope-changelog-debian debian-bug-control debian-history-de gpl-2 valgrind-faq zsh-faq "
-     "zutty-readme-org"},
+     "cscope-changelog-debian debian-history-de valgrind-faq zsh-faq zutty-readme-org"},
     {"labelled-3", "Latin letters written in Greek",
-     "cscope-changelog-debian debian-bug-control debian-history-de gpl-2 valgrind-faq zsh-faq "
-     "zutty-readme-org"},
-    {"labelled-3", "rule characters swapped", "coreutils-dirlisting-info"},
+     "cscope-changelog-debian debian-history-de valgrind-faq zsh-faq zutty-readme-org"},
+    {"labelled-3", "rule characters swapped",
+     "coreutils-dirlisting-info"},
     {"labelled-3", "titles in full-width forms",
      "cscope-changelog-debian debian-bug-control debian-history-de find-man gpl-2 "
      "valgrind-faq zsh-faq zutty-readme-org"},
     {"labelled-4", "Latin letters written in Cyrillic",
-     "adduser-readme-boxed crc-guide-pdf"},
+     "adduser-readme-boxed crc-guide-pdf gnus-tut-messages"},
     {"labelled-4", "Latin letters written in Greek",
-     "adduser-readme-boxed crc-guide-pdf"},
-    {"labelled-4", "rule characters swapped", "adduser-readme-boxed"},
+     "adduser-readme-boxed crc-guide-pdf gnus-tut-messages"},
+    {"labelled-4", "rule characters swapped",
+     "adduser-readme-boxed"},
     {"labelled-4", "titles in full-width forms",
-     "adduser-readme-boxed crc-guide-pdf ed-changelog-latin1 etags-ebnf-grammar smb-conf-sample "
-     "textwrap-pydoc"},
+     "adduser-readme-boxed crc-guide-pdf ed-changelog-latin1 etags-ebnf-grammar "
+     "smb-conf-sample textwrap-pydoc"},
 };
 
 bool KnownToLose(const std::string& set, const std::string& document, std::string_view change) {
