@@ -42,10 +42,10 @@ void LineAnalyser::BodyUnderMarginTitle(const Proposer& propose) const {
   }
   if (!IsCapitalsTitleAtMargin(*title, &line_))
     return;
-  title->SetFlag(kFlagShortLine, false);
   propose(*title, Verdict()
                       .Heading(kTypeCapitalisedHeading, LineRule::MarginTitleAbove)
-                      .Moves(HeadingMove::CapitalsCounted, 0));
+                      .Moves(HeadingMove::CapitalsCounted, 0)
+                      .ClearsFlags(kFlagShortLine));
 }
 
 // A title in capitals behind the mark of a list item, set apart by blank lines, over text that
@@ -89,10 +89,10 @@ void LineAnalyser::TextUnderMarkedCapitals(const Proposer& propose) const {
   if (!fc_.Switches().capitalisedHeadings.on)
     return Refused(propose, *title, "a title in capitals behind an item's mark, and headings "
                                     "in capitals are not expected");
-  title->SetFlag(kFlagShortLine, false);
   propose(*title, Verdict()
                       .Heading(kTypeCapitalisedHeading, LineRule::MarkedCapitalsAbove)
-                      .Moves(HeadingMove::Capitals, 0));
+                      .Moves(HeadingMove::Capitals, 0)
+                      .ClearsFlags(kFlagShortLine));
 }
 
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
@@ -230,6 +230,9 @@ void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
   if (heading.GetLineType() != kTypeCapitalisedHeading)
     return;
   ctx_.Statistics.capitalisedIndents.Remove(heading.GetIndent());
-  DecideNeighbour(heading, "CapitalsInRun", Verdict().Type(kTypeUntyped, LineRule::CapitalsInRun));
-  heading.SetFlag(kFlagShortLine, IsShortLine(fc_, heading.GetLineView().Columns()));
+  // Text again, a short line where it is one.
+  DecideNeighbour(heading, "CapitalsInRun",
+                  Verdict()
+                      .Type(kTypeUntyped, LineRule::CapitalsInRun)
+                      .WithFlags(kFlagShortLine, IsShortLine(fc_, heading.GetLineView().Columns())));
 }

@@ -82,10 +82,10 @@ void LineAnalyser::OpenSource(const Proposer& propose) const {
   if (nesting.blanks > kBlankLinesInCode || !ContinuesCode(nesting))
     return Refused(propose, "under program source left open, a line that goes on with no "
                             "code of it, or after too many blank lines");
-  line_.SetFlag(kFlagSampleCode, true);
   propose(line_, Verdict()
                      .Type(kTypeUntyped, LineRule::OpenCode)
-                     .Proposed(LayoutStrength::Code, LayoutRule::OpenCode));
+                     .Proposed(LayoutStrength::Code, LayoutRule::OpenCode)
+                     .SetsFlags(kFlagSampleCode));
   if (!nesting.pageBreak) {
     if (const LineSpan blanks = BlankLinesAbove(nesting.blanks); !blanks.Empty())
       propose(blanks, kBlankInCode);
@@ -170,19 +170,21 @@ static void MarkListing(FileControl& fc, Context& ctx, const ListingLines& listi
                         LayoutRule layoutRule, bool closes) {
   LineSpan text = LineSpan::Under(closing);
   LineSpan blank = LineSpan::Under(closing);
-  for (int i = 0; i <= count + 1; ++i) {
-    PreHTML& code = i <= count ? *listing[i] : closing;
-    code.SetFlag(kFlagRuleLine | kFlagUnderlined, false);
-    code.SetFlag(kFlagSampleCode, true);
+  for (int i = 0; i <= count; ++i) {
     // The listing's lines lie directly over one another, the nearest first.
-    if (i <= count)
-      (code.GetLineType() == kTypeBlank ? blank : text).Add(i + 1);
+    (listing[i]->GetLineType() == kTypeBlank ? blank : text).Add(i + 1);
   }
-  const Verdict codeLine = CodeLine(lineRule, layoutRule);
+  // Each line of the listing, its fences among them, is code, and neither a rule nor an
+  // underlined title.
+  const unsigned noTitle = kFlagRuleLine | kFlagUnderlined;
+  const Verdict codeLine = CodeLine(lineRule, layoutRule).ClearsFlags(noTitle);
   DecideAtOnce(text, fc, ctx, name, [&](const Proposer& propose) {
     propose(text, codeLine);
     if (!blank.Empty())
-      propose(blank, Verdict().Kept(LayoutStrength::Code, layoutRule));
+      propose(blank, Verdict()
+                         .Kept(LayoutStrength::Code, layoutRule)
+                         .ClearsFlags(noTitle)
+                         .SetsFlags(kFlagSampleCode));
     propose(closing, codeLine);
     if (closes)
       propose(closing, Verdict().Fact(&LineFacts::closesListing));
@@ -313,7 +315,6 @@ static int CommentMarginColumn(const PreHTML* above) {
 }
 
 static void ProposeCommentLine(const Proposer& propose, PreHTML& line) {
-  line.SetFlag(kFlagSampleCode, true);
   propose(line, CodeLine(LineRule::CommentMargin, LayoutRule::CommentMargin)
                     .Fact(&LineFacts::commentMargin));
 }
@@ -384,7 +385,6 @@ static RequestForm FormOfRequest(std::string_view text) {
 }
 
 static void ProposeRequestLine(const Proposer& propose, PreHTML& line) {
-  line.SetFlag(kFlagSampleCode, true);
   propose(line, CodeLine(LineRule::RequestLines, LayoutRule::RequestLines));
 }
 
@@ -510,7 +510,6 @@ static int HunkWeight(char form, char c) {
 
 static void ProposeDiffLine(const Proposer& propose, PreHTML& line,
                             const PreHTML::DiffPlace& place) {
-  line.SetFlag(kFlagSampleCode, true);
   line.SetDiffPlace(place);
   propose(line, CodeLine(LineRule::DiffLines, LayoutRule::DiffLines));
 }
@@ -622,6 +621,8 @@ void LineAnalyser::CodeSample(const Proposer& propose) const {
     ++Statistics().codeLines;
     return;
   }
+  // Written at once, not proposed: the line's type stays open in its round, and a later
+  // detector of the round (CommentLine) reads the mark before the round settles.
   line_.SetFlag(kFlagSampleCode, true);
   const Verdict source = Verdict().Proposed(LayoutStrength::Code, LayoutRule::SourceLine);
   // A '>' at the start of a line of code (the end of a tag) quotes nothing; as a quoted line
@@ -745,6 +746,8 @@ void LineAnalyser::IntroducedExample(const Proposer& propose) const {
   // The blank lines between the line and the example above it are kept with the example.
   if (const LineSpan between = BlankLinesAbove(blanks); !between.Empty())
     propose(between, kBlankInCode);
+  // Written at once, not proposed: the line's type stays open in its round, and the hanging
+  // test asked after it in the round (IndentedUnderAbove) reads the mark before it settles.
   line_.SetFlag(kFlagSampleCode, true);
   propose(line_, Verdict().Proposed(LayoutStrength::Code, LayoutRule::Example));
 }
@@ -770,10 +773,10 @@ void JoinCodeAbove(const Proposer& propose, const PreHTML& code) {
     between[count++] = above;
   }
   for (int i = 0; i < count; ++i) {
-    between[i]->SetFlag(kFlagSampleCode, true);
     propose(*between[i], Verdict()
                              .Type(kTypeUntyped, LineRule::CodeJoinsAbove)
-                             .Kept(LayoutStrength::Code, LayoutRule::CodeJoinsAbove));
+                             .Kept(LayoutStrength::Code, LayoutRule::CodeJoinsAbove)
+                             .SetsFlags(kFlagSampleCode));
   }
 }
 

@@ -157,8 +157,7 @@ void LineAnalyser::CommentLine(const Proposer& propose) const {
     return;
   if (CommentMarkAt(line_.GetLineView().trimmed) != margin - 1)
     return;
-  // Code, as the code detectors mark theirs: the region it stands in is a listing, never the
-  // columns of a table that the mark and the text would make.
-  line_.SetFlag(kFlagSampleCode, true);
+  // Code, as the code detectors mark theirs (CodeLine marks it sample code): the region it
+  // stands in is a listing, never the columns of a table that the mark and the text would make.
   propose(line_, CodeLine(LineRule::CommentLine, LayoutRule::CommentLine));
 }

@@ -373,8 +373,9 @@ static HeadingVerdict ApplyHeadingJudgement(Context& ctx, FileControl& fc, PreHT
   if (judgement.checkedLevel)
     (void)ApplyHeadingLevel(ctx, fc, line, number.numbers, number.depth, judgement.level, 1);
   if (judgement.outcome == HeadingOutcome::FailedChecks) {
-    line.SetFlag(kFlagAmbiguous, true);
-    return {};
+    HeadingVerdict ambiguous;
+    ambiguous.ambiguous = true;
+    return ambiguous;
   }
   if (!judgement.inContentsSection) NoteNumberStatistics(ctx, line, number);
   if (judgement.outcome == HeadingOutcome::WrongIndent) {

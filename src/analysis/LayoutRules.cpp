@@ -476,10 +476,10 @@ static void JoinDrawingOpening(const Proposer& propose, const PreHTML& marked) {
     opening[count++] = above;
   }
   for (int i = 0; i < count; ++i) {
-    opening[i]->SetFlag(kFlagUnderlined, false);
     propose(*opening[i], Verdict()
                              .Type(kTypeUntyped, LineRule::OpensDrawing)
-                             .Kept(LayoutStrength::Block, LayoutRule::OpensDrawing));
+                             .Kept(LayoutStrength::Block, LayoutRule::OpensDrawing)
+                             .ClearsFlags(kFlagUnderlined));
   }
   // The block's first line taken for the underline of the line above it ("*=====*" under a
   // title) is drawn with that line again: as an underline it would not be written at all.
@@ -633,8 +633,9 @@ static void MailHeaderBlock(const Proposer& propose, const PreHTML& line) {
     return;
   for (PreHTML* between = AsLine(line.GetPrevious()); between != header;
        between = AsLine(between->GetPrevious())) {
-    between->SetFlag(kFlagMailHeader, true);
-    propose(*between, Verdict().Kept(LayoutStrength::Block, LayoutRule::MailHeaderBlock));
+    propose(*between, Verdict()
+                          .Kept(LayoutStrength::Block, LayoutRule::MailHeaderBlock)
+                          .SetsFlags(kFlagMailHeader));
   }
   const LayoutStrength kept = std::max(header->GetLayoutMark().strength, LayoutStrength::Block);
   propose(*header, Verdict().Kept(kept, LayoutRule::MailHeaderBlock));

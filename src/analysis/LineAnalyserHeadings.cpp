@@ -895,8 +895,9 @@ static void GroupTitleAbove(const Proposer& propose, const PreHTML& section, Pre
       title->GetIndent() <= section.GetIndent() || !IsBlankOrMissing(AsLine(title->GetPrevious())) ||
       !IsCapitalsTitle(*title))
     return;
-  title->SetFlag(kFlagShortLine, false);
-  propose(*title, Verdict().Heading(kTypeCapitalisedHeading, LineRule::GroupTitle));
+  propose(*title, Verdict()
+                      .Heading(kTypeCapitalisedHeading, LineRule::GroupTitle)
+                      .ClearsFlags(kFlagShortLine));
 }
 
 void LineAnalyser::AfterHeading(int type) {

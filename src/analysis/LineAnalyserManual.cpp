@@ -88,8 +88,9 @@ void LineAnalyser::ManualSubsectionName(const Proposer& propose) const {
       !(directlyBelow && (namesSection || previous_->GetLineType() == sectionType)))
     return Refused(propose, "a subsection's name under a line of text that names no section");
   if (namesSection) {
-    previous_->SetFlag(kFlagShortLine, false);
-    propose(*previous_, Verdict().Heading(sectionType, LineRule::ManualSectionName));
+    propose(*previous_, Verdict()
+                            .Heading(sectionType, LineRule::ManualSectionName)
+                            .ClearsFlags(kFlagShortLine));
   }
   propose(line_, Verdict()
                      .Heading(manualPage ? kTypeKeyPhraseHeading2 : kTypeKeyPhraseHeading3,

@@ -131,7 +131,8 @@ static bool MayHoldSectionNumber(std::string_view word) {
 
 // TestHeadingCandidate of the word (as a numbered heading, with the heading word as its work
 // text): its verdict goes to verdict, and its type is returned. A word that holds no number
-// is no heading, at once: verdict stays the one of the word tested before it.
+// is no heading, at once: verdict stays the one of the word tested before it. A word whose
+// number failed its checks leaves verdict ambiguous, whatever the words after it give.
 [[gnu::always_inline]] inline int LineAnalyser::TestNumberedWord(std::string_view word, int wordIndex, int breakBefore,
                                    HeadingVerdict& verdict) const {
   std::array<char, kLongestSectionNumber> buffer{};
@@ -139,7 +140,9 @@ static bool MayHoldSectionNumber(std::string_view word) {
   if (!MayHoldSectionNumber(word))
     return 0;
   AssignText(work_.headingWord, word);
+  const bool ambiguous = verdict.ambiguous;
   verdict = line_.TestHeadingCandidate(fc_, ctx_, work_.headingWord, wordIndex, -1, breakBefore);
+  verdict.ambiguous |= ambiguous;
   return verdict.type;
 }
 
@@ -196,6 +199,8 @@ void LineAnalyser::NumberedHeading(const Proposer& propose) const {
     (void)TestNumberedWord(words_.third, 3, breakBefore, verdict);
   };
   testWords();
+  if (verdict.ambiguous)
+    propose(line_, Verdict().SetsFlags(kFlagAmbiguous));
   if (verdict.stepOfList)
     return propose.Refuse(line_, verdict.rule);
   if (verdict.type == 0)

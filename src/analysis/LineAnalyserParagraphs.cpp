@@ -22,10 +22,17 @@
 // ---- Steps 30-41: definitions, quotations, paragraphs, rows and continuations ----
 
 void LineAnalyser::Definition(const Proposer& propose) const {
-  if (tracker_->Allows(Permission::Definitions) == 0 || !detectors_.definitions ||
-      TestDefinitionLine(fc_, line_, effectiveRecord_.TypeAsFound()) != kTypeDefinition)
+  if (tracker_->Allows(Permission::Definitions) == 0 || !detectors_.definitions)
     return;
-  return propose(line_, Verdict().Type(kTypeDefinition, LineRule::Definition));
+  bool candidate = false;
+  const int type = TestDefinitionLine(fc_, line_, effectiveRecord_.TypeAsFound(), &candidate);
+  if (!candidate)
+    return;
+  // A candidate is marked as one even where a user's region keeps it from being a definition.
+  const Verdict marked = Verdict().SetsFlags(kFlagDefinitionCandidate);
+  if (type != kTypeDefinition)
+    return propose(line_, marked);
+  return propose(line_, marked.Type(kTypeDefinition, LineRule::Definition));
 }
 
 void LineAnalyser::QuotedText(const Proposer& propose) const {
@@ -524,8 +531,10 @@ void LineAnalyser::LastLineOfQuestion(const Proposer& propose) const {
   const LineRule rule = lines == kQuestionLines && EndsAsQuestion(Trimmed(View(line_)))
                             ? LineRule::QuestionOverLines
                             : LineRule::SectionTitleOverLines;
-  first->SetFlag(kFlagMailHeader, false);
-  propose(*first, Verdict().Heading(type, rule).Moves(HeadingMove::Taken, 0));
+  propose(*first, Verdict()
+                      .Heading(type, rule)
+                      .Moves(HeadingMove::Taken, 0)
+                      .ClearsFlags(kFlagMailHeader));
   constexpr Verdict kJoined = Verdict().Type(kTypeNull, LineRule::JoinedIntoHeading);
   for (PreHTML* joined = second; joined != &line_; joined = AsLine(joined->GetNext())) {
     JoinInto(*first, *joined);
@@ -760,5 +769,5 @@ void LineAnalyser::ShortLine(const Proposer& propose) const {
   if (next_ != nullptr && BreaksSentenceOff(fc_, text, line_, effective_, *next_))
     return Refused(propose, "a short line that breaks a sentence off, which the line under it "
                             "goes on with");
-  line_.SetFlag(kFlagShortLine, true);
+  propose(line_, Verdict().SetsFlags(kFlagShortLine));
 }

@@ -417,8 +417,7 @@ void LineAnalyser::RowUnderTitleAtTop(const Proposer& propose) const {
     rule = LineRule::TitleOverLongerRow;
   else
     return;
-  title->SetFlag(kFlagMailHeader, false);
-  propose(*title, Verdict().Heading(kTypeUnderlinedHeading1, rule));
+  propose(*title, Verdict().Heading(kTypeUnderlinedHeading1, rule).ClearsFlags(kFlagMailHeader));
   propose(line_, Verdict().Type(kTypeHeaderNull, LineRule::RowUnderTitleAtTop));
 }
 
@@ -497,8 +496,9 @@ void LineAnalyser::LineUnderRule(const Proposer& propose) const {
   if (tracker_->Allows(Permission::UnderlinedHeadings) == 0)
     return Refused(propose, "a title under a rule where underlined headings are not allowed",
                    LineRule::TitleUnderRule);
-  line_.SetFlag(kFlagMailHeader, false);
-  propose(line_, TitleAbove(LineRule::TitleUnderRule).Moves(HeadingMove::Taken, 0));
+  propose(line_, TitleAbove(LineRule::TitleUnderRule)
+                     .Moves(HeadingMove::Taken, 0)
+                     .ClearsFlags(kFlagMailHeader));
 }
 
 // The line is the document's title: it has a title's shape and stands over a blank line or a
@@ -666,10 +666,10 @@ void LineAnalyser::BoxBottomRow(const Proposer& propose) const {
   const int type = title.UnderlinedHeadingCandidate(fc_, ctx_, candidate, hint);
   if (!IsUnderlinedHeadingType(type))
     return Refused(propose, title, "a title in a box that the underlined heading test refused");
-  title.SetFlag(kFlagShortLine, false);
   propose(title, Verdict()
                      .Heading(type, LineRule::BoxedTitle)
-                     .Moves(HeadingMove::Underlined, hint + 1));
+                     .Moves(HeadingMove::Underlined, hint + 1)
+                     .ClearsFlags(kFlagShortLine));
   if (wordLines == 2) {
     JoinInto(title, *words[0]);
     propose(*words[0],

@@ -74,7 +74,7 @@ static DefinitionSeparator FindDefinitionSeparator(const FileControl& fc, std::s
   return found;
 }
 
-int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType) {
+int TestDefinitionLine(FileControl& fc, const PreHTML& line, int previousType, bool* candidate) {
   if (line.GetLineType() != kTypeUntyped || fc.GetInt(PolicyId::SearchForDefinitions) == 0)
     return kNotClassified;
   if (!MayFollowAsDefinition(fc, previousType))
@@ -84,25 +84,26 @@ int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType) {
   if (separator.column < 0)
     return kNotClassified;
 
-  bool candidate = separator.kind == '=';
+  bool found = separator.kind == '=';
   if (separator.kind != '=' && !text.empty() && IsAsciiLetterOrDigit(text[0])) {
     const RunningTextReading& marks = fc.RunningText();
     const bool dash = separator.kind == '-';
     const bool strong = dash ? marks.dashAlone : marks.colonAlone;
     const int column = separator.column;
     const int width = fc.GetInt(PolicyId::PageWidth);
-    candidate = (4 * column < width && column <= 40) || (strong && 2 * column < width && column <= 50);
+    found = (4 * column < width && column <= 40) || (strong && 2 * column < width && column <= 50);
     Context* ctx = fc.pGetContext();
     if (ctx != nullptr && ctx->AnalysisPass) {
       CalculationStatistics named(ctx->Statistics);
       ++(dash ? named.dashInText : named.colonInText);
-      if (candidate)
+      if (found)
         ++(dash ? named.dashInDefinitions : named.colonInDefinitions);
     }
   }
-  if (!candidate)
+  if (!found)
     return kNotClassified;
-  line.SetFlag(kFlagDefinitionCandidate, true);
+  if (candidate != nullptr)
+    *candidate = true;
   if (line.HasFlag(kFlagUserRegion) && fc.GetInt(PolicyId::AllowDefinitionsInsidePRE) == 0)
     return kNotClassified;
   return kTypeDefinition;

@@ -61,10 +61,12 @@ bool IsTaggedType(LogErrorHandler* handler, int type);
 // Char"), the line starts with an ASCII letter or digit and the separator stands before a
 // quarter of "Page Width" and not beyond column 40 (for a strong character before half the
 // width and not beyond 50); "= " always counts. In the analysis pass the uses of '-' and ':'
-// are counted in text and in definitions. A definition gets kFlagDefinitionCandidate; the
-// result is 230, or kNotClassified when there is none or the line lies in a user region and
-// "Allow definitions inside PRE" is off.
-int TestDefinitionLine(FileControl& fc, PreHTML& line, int previousType);
+// are counted in text and in definitions. A definition is a candidate (the line's detector
+// proposes kFlagDefinitionCandidate where candidate is set true); the result is 230, or
+// kNotClassified when there is none or the line lies in a user region and "Allow definitions
+// inside PRE" is off, a candidate all the same.
+int TestDefinitionLine(FileControl& fc, const PreHTML& line, int previousType,
+                       bool* candidate = nullptr);
 
 // Over the common length of a and b: runs = the blank runs of a; ratio = the share of them
 // that meet at least one blank of b (0 when there are none).

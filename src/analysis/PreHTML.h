@@ -48,6 +48,9 @@ struct HeadingVerdict {
   bool stepOfList = false;
   bool inSequence = false;
   bool centred = false;  // a heading centred on the running text (LineFacts::centredHeading)
+  // A number whose checks failed: the line is marked ambiguous (kFlagAmbiguous), which the
+  // detector proposes.
+  bool ambiguous = false;
 };
 
 // The columns a line's text starts at (its first character and every character after a run

@@ -47,6 +47,7 @@ void ProposalSlot::Propose(const char* detector, int rank, const Verdict& verdic
   assert((verdict.typed || (verdict.move == HeadingMove::None &&
                              verdict.role == HeadingRole::None)) &&
          "a move of the heading state goes with a type");
+  const std::uint8_t first = count_;
   if (verdict.typed)
     Add(DecisionPart::Type,
         Verdict()
@@ -64,10 +65,16 @@ void ProposalSlot::Propose(const char* detector, int rank, const Verdict& verdic
     Add(DecisionPart::Outline, Verdict().Outline(verdict.outline), detector, rank);
   const LineFacts& f = verdict.facts;
   if (f.closesListing || f.commentMargin || f.pageWideRule || f.framedTitle ||
-      f.centredHeading) {
+      f.centredHeading || (count_ == first && verdict.ChangesFlags())) {
     Verdict facts;
     facts.facts = f;
     Add(DecisionPart::Facts, facts, detector, rank);
+  }
+  // The verdict's flags ride with the first part it proposes (a proposal of facts where it
+  // proposes no other part), so that --why notes no part of its own for them.
+  if (verdict.ChangesFlags() && count_ > first) {
+    Proposal& carrier = std::launder(reinterpret_cast<Proposal*>(storage_))[first];
+    carrier.value = carrier.value.ThenFlags(verdict);
   }
 }
 
@@ -100,6 +107,10 @@ Verdict ProposalSlot::Winner() const {
   Verdict winner;
   for (const Proposal& proposal : *this) {
     const auto part = static_cast<std::size_t>(proposal.part);
+    // The flags of every proposal are recorded, in the order proposed, whichever part the
+    // proposal wins: a flag is a fact, and the facts add up. So they stand where the
+    // detectors' own writes stood, which wrote a flag wherever they proposed, won or not.
+    winner = winner.ThenFlags(proposal.value);
     if (proposal.part == DecisionPart::Facts)
       winner.facts.Add(proposal.value.facts);
     else if (first[part] == nullptr || proposal.rank < first[part]->rank)
@@ -205,9 +216,14 @@ void ProposalSlots::SettleSlots(FileControl& fc, Context& ctx) {
     const Verdict winner = slot.Winner();
     slot.Span().Each([&](PreHTML& line, [[maybe_unused]] int above) {
       if (NotesWhy(ctx)) [[unlikely]] {
-        for (const Proposal& proposal : slot)
+        for (const Proposal& proposal : slot) {
+          // A proposal of flags alone decides no part: --why leaves it out, as it left out
+          // the flags the detectors wrote themselves (the dump shows them on the line).
+          if (proposal.part == DecisionPart::Facts && proposal.value.facts == LineFacts())
+            continue;
           NoteWhy(ctx, line, proposal.detector, WhyKind::Proposes, RuleOf(proposal),
                   ValueText(proposal));
+        }
       }
 #ifdef KELVANE_CHECK_ARBITER
       // The detectors wrote as they looked (Proposer): the winners recorded on the decision

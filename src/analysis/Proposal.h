@@ -120,7 +120,8 @@ class ProposalSlot {
   const LineSpan& Span() const { return span_; }
   // Whether no detector proposed anything for the lines nor refused them.
   bool Empty() const { return count_ == 0 && refused_ == 0; }
-  // Splits verdict into one proposal per part it sets.
+  // Splits verdict into one proposal per part it sets; its flag changes go with the first
+  // (a proposal of facts where they are all it sets).
   void Propose(const char* detector, int rank, const Verdict& verdict);
   // Notes that detector refused the line for rule.
   void Refuse(const char* detector, LineRule rule);
@@ -132,7 +133,9 @@ class ProposalSlot {
   // was made. A detector asked after others reads what they proposed.
   const Proposal* Pick(DecisionPart part) const;
   // For each part, the value of the proposal that ranks first (the earlier one at equal
-  // rank); the facts of every proposal, as each fact only adds to the others.
+  // rank); the facts of every proposal, as each fact only adds to the others; and the flag
+  // changes of every proposal, in the order proposed (a later clear takes back an earlier
+  // set), whichever part it wins, as the flags are facts too.
   Verdict Winner() const;
   const Proposal* begin() const { return Data(); }
   const Proposal* end() const { return Data() + count_; }

@@ -98,14 +98,12 @@ void LineAnalyser::CommentOverCommand(const Proposer& propose) const {
 void LineAnalyser::MarkScriptLines(const Proposer& propose, PreHTML& first, LineRule lineRule,
                                    LayoutRule layoutRule) const {
   BlankBetweenCode(propose, first);
-  for (PreHTML* line = &first;; line = AsLine(line->GetNext())) {
-    line->SetFlag(kFlagSampleCode, true);
-    if (line == &line_)
-      break;
-  }
   if (&first != &line_)
     propose(LineSpan::Between(first, *AsLine(line_.GetPrevious())), CodeLine(lineRule, layoutRule));
-  propose(line_, Verdict().Type(kTypeUntyped, lineRule).Proposed(LayoutStrength::Code, layoutRule));
+  propose(line_, Verdict()
+                     .Type(kTypeUntyped, lineRule)
+                     .Proposed(LayoutStrength::Code, layoutRule)
+                     .SetsFlags(kFlagSampleCode));
 }
 
 // Whether text (trimmed) calls a program: a name of lower-case letters and digits, then an

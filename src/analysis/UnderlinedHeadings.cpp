@@ -206,7 +206,7 @@ int TryUnderlinedHeading(FileControl& fc, AnalysisStatistics& statistics,
     ++CalculationStatistics(statistics).underlinedHeadings;
   if (frameTop == nullptr)
     AbsorbOverline(beforePrevious, propose);
-  heading->SetFlag(kFlagUnderlined, true);
+  propose(*heading, Verdict().SetsFlags(kFlagUnderlined));
   if (ctx->AnalysisPass && fc.GetInt(PolicyId::UseFirstHeadingAsTitle) != 0 &&
       ctx->FirstHeadingText.IsEmpty()) {
     ctx->FirstHeadingText.Assign(*heading);

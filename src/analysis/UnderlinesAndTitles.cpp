@@ -847,7 +847,7 @@ void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML&
                              .Text(LayoutRule::Heading));
     else
       AbsorbOverline(beforePrevious, propose);
-    previous.Line()->SetFlag(kFlagUnderlined, true);
+    propose(*previous.Line(), Verdict().SetsFlags(kFlagUnderlined));
     return propose(line, underline);
   }
   if (repeated && previous.Line() != nullptr && !StandsApartAbove(*previous.Line()))
@@ -899,7 +899,7 @@ void TestUnderlineLine(FileControl& fc, AnalysisStatistics& statistics, PreHTML&
                              .Type(kTypeLine, LineRule::PageWideRule)
                              .Fact(&LineFacts::pageWideRule));
   }
-  previous.Line()->SetFlag(kFlagUnderlined, true);
+  propose(*previous.Line(), Verdict().SetsFlags(kFlagUnderlined));
   EndUnderlinedText(previous, previous.Type(), propose);
   propose(line, Verdict().Type(kUnderlinesPrevious, LineRule::UnderlineOfText));
 }

@@ -78,7 +78,15 @@ void RecordVerdict(LineDecision& decision, const Verdict& verdict) {
   decision.layoutByScoreAlone = after.byScoreAlone;
 }
 
-void PreHTML::Record(const Verdict& verdict) { RecordVerdict(decision_, verdict); }
+void PreHTML::Record(const Verdict& verdict) {
+  RecordVerdict(decision_, verdict);
+  // The flags a detector found with its verdict, written as the verdict is (a bit of the
+  // decision is none of them: the decision's parts write those).
+  if (verdict.ChangesFlags()) [[unlikely]] {
+    SetFlag(verdict.clearsFlags, false);
+    SetFlag(verdict.setsFlags, true);
+  }
+}
 
 void PreHTML::ApplyConsequences(FileControl& fc, const Verdict& verdict) {
   if (verdict.layout == LayoutVerb::Keep)

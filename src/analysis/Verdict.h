@@ -47,8 +47,8 @@ enum class HeadingRole : std::uint8_t {
 
 // What a detector decided of a line, each part with the rule that decided it: a type, a change
 // of the layout mark with its strength, a paragraph end, a heading's outline placement; and the
-// facts of the line's shape it found. A part left out leaves the line's decision as it stands.
-// PreHTML::Apply records it; built as
+// facts of the line's shape it found, and the bits of its flags word it sets or clears. A part
+// left out leaves the line's decision as it stands. PreHTML::Apply records it; built as
 //   Verdict().Type(kTypeUntyped, LineRule::Legend).Text(LayoutRule::Legend)
 //       .EndsParagraph(LineRule::Legend)
 struct Verdict {
@@ -67,6 +67,12 @@ struct Verdict {
   int moveLevel = 0;
   char moveMark = 0;
   HeadingRole role = HeadingRole::None;  // goes with the type
+  // The flags (LineFlag bits, none of them a bit of the decision) the writer sets and those
+  // it clears on the line when it records the verdict; a flag in neither stays as it stands.
+  // A flag is a fact the detector found (a short line, sample code, an underlined title, a
+  // mail header's end): the detector proposes it with its verdict and writes no flag itself.
+  unsigned setsFlags = 0;
+  unsigned clearsFlags = 0;
 
   constexpr Verdict Type(int code, LineRule rule) const {
     Verdict verdict = *this;
@@ -129,6 +135,32 @@ struct Verdict {
     verdict.facts.*fact = true;
     return verdict;
   }
+  // The writer sets the bits of mask on the line's flags word: Verdict().SetsFlags(
+  // kFlagSampleCode). A later ClearsFlags of a bit takes it back.
+  constexpr Verdict SetsFlags(unsigned mask) const {
+    Verdict verdict = *this;
+    verdict.setsFlags |= mask;
+    verdict.clearsFlags &= ~mask;
+    return verdict;
+  }
+  // The writer clears the bits of mask on the line's flags word. A later SetsFlags of a bit
+  // takes it back.
+  constexpr Verdict ClearsFlags(unsigned mask) const {
+    Verdict verdict = *this;
+    verdict.clearsFlags |= mask;
+    verdict.setsFlags &= ~mask;
+    return verdict;
+  }
+  // The same for a flag set where on holds and cleared where it does not.
+  constexpr Verdict WithFlags(unsigned mask, bool on) const {
+    return on ? SetsFlags(mask) : ClearsFlags(mask);
+  }
+  // The flag changes of later recorded after those of this one, as the writer records two
+  // verdicts one after the other.
+  constexpr Verdict ThenFlags(const Verdict& later) const {
+    return ClearsFlags(later.clearsFlags).SetsFlags(later.setsFlags);
+  }
+  bool ChangesFlags() const { return (setsFlags | clearsFlags) != 0; }
 };
 
 // Records verdict on decision: the one writer's rules (PreHTML::Apply) without the line's

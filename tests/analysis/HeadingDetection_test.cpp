@@ -133,8 +133,10 @@ TEST_F(HeadingDetection, ChaptersAfterChapterThree) {
     AddLine("Text of chapter three.", kTypeUntyped, 1);
     AddLine("", kTypeBlank, 2);
     PreHTML& line = AddLine(c.text, kTypeUntyped, 3);
-    EXPECT_EQ(Test(line), c.type);
-    EXPECT_EQ(line.HasFlag(kFlagAmbiguous), c.ambiguous);
+    const HeadingVerdict verdict = Judge(line);
+    EXPECT_EQ(verdict.type, c.type);
+    // The detector proposes the mark of an ambiguous number (kFlagAmbiguous).
+    EXPECT_EQ(verdict.ambiguous, c.ambiguous);
     ExpectShown(c.message);
     EXPECT_EQ(LastNumber(0), c.type != 0 ? std::stoi(c.text) : 3);
   }
@@ -171,8 +173,10 @@ TEST_F(HeadingDetection, SubSectionsAfterTwoPointOne) {
     AfterHeading(c.last);
     AddLine("text", kTypeUntyped, 1);
     PreHTML& line = AddLine(c.text, kTypeUntyped, 2);
-    EXPECT_EQ(Test(line), c.type);
-    EXPECT_EQ(line.HasFlag(kFlagAmbiguous), c.ambiguous);
+    const HeadingVerdict verdict = Judge(line);
+    EXPECT_EQ(verdict.type, c.type);
+    // The detector proposes the mark of an ambiguous number (kFlagAmbiguous).
+    EXPECT_EQ(verdict.ambiguous, c.ambiguous);
     ExpectShown(c.message);
   }
 }
@@ -205,8 +209,9 @@ TEST_F(HeadingDetection, ConsecutiveChaptersWithdrawTheEarlierOne) {
   PreHTML& first = AddLine("1 Apples", kTypeHeading1, 1);
   AddLine("", kTypeBlank, 2);
   PreHTML& second = AddLine("1 Pears", kTypeUntyped, 3);
-  EXPECT_EQ(Test(second), 0);
-  EXPECT_TRUE(second.HasFlag(kFlagAmbiguous));
+  const HeadingVerdict verdict = Judge(second);
+  EXPECT_EQ(verdict.type, 0);
+  EXPECT_TRUE(verdict.ambiguous);
   EXPECT_EQ(first.GetLineType(), kTypeNumberedBullet);
   EXPECT_EQ(LastNumber(0), -1);  // back to before the first
   // The two texts differ: the typo and the missing bracket are the program's own.

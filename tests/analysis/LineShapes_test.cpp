@@ -241,8 +241,9 @@ TEST_F(DefinitionTest, DefinitionSeparatorColumnsAndPreviousLines) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.previousType));
     PreHTML& line = Add(c.line);
-    EXPECT_EQ(TestDefinitionLine(fc, line, c.previousType), c.expected);
-    EXPECT_EQ(line.HasFlag(kFlagDefinitionCandidate), c.expected == kTypeDefinition);
+    bool candidate = false;
+    EXPECT_EQ(TestDefinitionLine(fc, line, c.previousType, &candidate), c.expected);
+    EXPECT_EQ(candidate, c.expected == kTypeDefinition);
   }
 }
 
@@ -279,13 +280,14 @@ TEST_F(DefinitionTest, DefinitionNeedsAnUntypedLineAndTheSwitches) {
   EXPECT_EQ(Counts().colonInText, 1);
   EXPECT_EQ(Counts().dashInText, 0);
 
-  // Inside a user region only when definitions are allowed there; the mark stays.
+  // Inside a user region only when definitions are allowed there; a candidate all the same.
   PreHTML& region = Add("x = a value");
   region.SetFlag(kFlagUserRegion, true);
   EXPECT_EQ(TestDefinitionLine(fc, region, kTypeBlank), kTypeDefinition);
   fc.Bool(PolicyId::AllowDefinitionsInsidePRE).value = 0;
-  EXPECT_EQ(TestDefinitionLine(fc, region, kTypeBlank), kNotClassified);
-  EXPECT_TRUE(region.HasFlag(kFlagDefinitionCandidate));
+  bool candidate = false;
+  EXPECT_EQ(TestDefinitionLine(fc, region, kTypeBlank, &candidate), kNotClassified);
+  EXPECT_TRUE(candidate);
 }
 
 TEST_F(DefinitionTest, DefinitionSeparatorsAreCountedInTheAnalysisPass) {

@@ -93,4 +93,30 @@ TEST(LineSpan, TheWinnerOfASpanIsWrittenOnEachOfItsLinesAlone) {
   EXPECT_EQ(lines[4].GetDecision().paragraphEndRule, LineRule::Legend);
 }
 
+TEST(ProposalSlot, TheFlagsOfEveryProposalAreWrittenInTheOrderProposed) {
+  FiveLines lines;
+  FileControl fc;
+  Context ctx{2, kOutputRtf};
+  lines[4].SetFlag(kFlagUnderlined | kFlagRuleLine, true);
+  ProposalSlots slots(lines[4]);
+  // The type's winner sets a flag that a later proposal, which wins nothing, clears: the
+  // flags are written whichever part wins, the later change over the earlier.
+  Proposer(slots, fc, "Earlier", 0)(
+      lines[4], Verdict().Type(kTypeUntyped, LineRule::Legend).SetsFlags(kFlagShortLine));
+  Proposer(slots, fc, "Later", 1)(lines[4], Verdict()
+                                                .Type(kTypeNewParagraph, LineRule::Legend)
+                                                .SetsFlags(kFlagSampleCode)
+                                                .ClearsFlags(kFlagShortLine | kFlagRuleLine));
+  // A verdict of flags alone is written too, on the line it names.
+  Proposer(slots, fc, "Above", 1)(lines[3], Verdict().SetsFlags(kFlagMailHeader));
+  slots.Settle(fc, ctx);
+  EXPECT_EQ(lines[4].GetDecision().type, kTypeUntyped);
+  EXPECT_FALSE(lines[4].HasFlag(kFlagShortLine)) << "cleared by the later proposal";
+  EXPECT_TRUE(lines[4].HasFlag(kFlagSampleCode)) << "set by a proposal that won no part";
+  EXPECT_FALSE(lines[4].HasFlag(kFlagRuleLine)) << "cleared";
+  EXPECT_TRUE(lines[4].HasFlag(kFlagUnderlined)) << "named by none, left as it stood";
+  EXPECT_TRUE(lines[3].HasFlag(kFlagMailHeader));
+  EXPECT_FALSE(lines[2].HasFlag(kFlagMailHeader));
+}
+
 }  // namespace
