@@ -234,5 +234,6 @@ void LineAnalyser::WithdrawCapitals(PreHTML& heading, int indent) {
   DecideNeighbour(heading, "CapitalsInRun",
                   Verdict()
                       .Type(kTypeUntyped, LineRule::CapitalsInRun)
-                      .WithFlags(kFlagShortLine, IsShortLine(fc_, heading.GetLineView().Columns())));
+                      .WithFlags(kFlagShortLine,
+                                 IsShortLine(fc_, heading.GetLineView().Columns())));
 }
