@@ -575,6 +575,7 @@ class LineAnalyser {
   // arbiter's table.
   void LegendLines(const Proposer& propose) const { KeepLegendLines(fc_, line_, propose); }
   void NameLines(const Proposer& propose) const { KeepNameLines(line_, propose); }
+  void SharedKeyLines(const Proposer& propose) const { KeepSharedKeyLines(line_, propose); }
   void CopyrightLine(const Proposer& propose) const { KeepCopyrightLine(line_, propose); }
   void AnnouncedLines(const Proposer& propose) const { KeepAnnouncedLines(line_, propose); }
   void VerseLines(const Proposer& propose) const { KeepVerseLines(line_, propose); }

@@ -128,6 +128,7 @@ inline constexpr LineAnalyser::Family LineAnalyser::kFamilies[] = {
     // keeps every line of its run, so that whichever wins, the lines keep their breaks.
     {Round::KeptLines, &LineAnalyser::LegendLines, "Legend"},
     {Round::KeptLines, &LineAnalyser::NameLines, "NamesOneALine"},
+    {Round::KeptLines, &LineAnalyser::SharedKeyLines, "SharedKeyLines"},
     {Round::KeptLines, &LineAnalyser::CopyrightLine, "CopyrightUnderTitle"},
     {Round::KeptLines, &LineAnalyser::AnnouncedLines, "AnnouncedLines"},
     // A verse ends a clause or a sentence, which no name of a list of names and no line of

@@ -149,6 +149,74 @@ void KeepLegendLines(const FileControl& fc, PreHTML& line, const Proposer& propo
                  !aboveBlank && !anyLaidOut && above->GetLineType() == kTypeUntyped);
 }
 
+// ---- Lines opening with one key ----
+
+// The longest key that lines opening with one key share ("e-mail", "Reviewed-by").
+static constexpr int kSharedKeyLength = 24;
+// How many lines above its last such a run may have: it bounds the lines a line looks back
+// over, so that the work per line does not grow with the document.
+static constexpr int kSharedKeyReach = 16;
+
+// Whether text ends as a sentence does that runs on into the next line: with a comma, a
+// semicolon or a hyphen (a word broken over the lines: "(Content-" over "Disposition: ...").
+static bool RunsOnIntoNextLine(std::string_view text) {
+  return !text.empty() && std::string_view(",;-").find(text.back()) != std::string_view::npos;
+}
+
+// The key that opens line's text: a word of letters (of any script) and digits, '-', '_' or
+// '.' inside it, opening with a letter, closed by a colon and a blank before more text that
+// does not run on into the next line ("e-mail: a@b.org (bugs)"); empty for a line that opens
+// with none, and for a line that is not plain text.
+static std::string_view OpeningKey(const PreHTML& line) {
+  if (line.GetLineType() != kTypeUntyped ||
+      line.HasFlag(kFlagUserRegion | kFlagUserHtml | kFlagMailHeader | kFlagSampleCode))
+    return {};
+  const std::string_view text = line.GetLineView().trimmed;
+  const std::size_t colon = text.find(':');
+  if (colon == 0 || colon == std::string_view::npos ||
+      colon > static_cast<std::size_t>(kSharedKeyLength) || colon + 2 >= text.size() ||
+      text[colon + 1] != ' ' || RunsOnIntoNextLine(text))
+    return {};
+  const std::string_view key = text.substr(0, colon);
+  const CharacterSet& characters = line.Characters();
+  if (!characters.At(key, 0).IsLetter() || std::string_view("-_.").find(key.back()) !=
+                                               std::string_view::npos)
+    return {};
+  const bool word = EveryCharacter(key, characters, [](Character c) {
+    return c.IsLetter() || (c.codePoint >= '0' && c.codePoint <= '9') || c.codePoint == '-' ||
+           c.codePoint == '_' || c.codePoint == '.';
+  });
+  return word ? key : std::string_view();
+}
+
+void KeepSharedKeyLines(PreHTML& line, const Proposer& propose) {
+  // The blank line under the run is looked for first: most lines stand over text.
+  if (!EndsRunOverBlank(line))
+    return;
+  const std::string_view key = OpeningKey(line);
+  if (key.empty())
+    return;
+  const LineRun run = RunEndingAt(line, kSharedKeyReach, [key](const PreHTML& above) {
+    return OpeningKey(above) == key;
+  });
+  // A key alone on its line is no run: only a run of them is turned down.
+  if (run.count < 2 || run.count > kSharedKeyReach) {
+    if (run.count > 1)
+      propose.Declines(line, "lines opening with one key in a run too long to look over");
+    return;
+  }
+  if (!run.Each([](const PreHTML& member) { return !IsLaidOut(member); }))
+    return propose.Declines(line, "lines opening with one key with a line laid out");
+  // A text line above that runs on opens its sentence, whose words the first key goes on.
+  PreHTML* const above = run.above;
+  if (!run.BlankAbove() && above->GetLineType() == kTypeUntyped &&
+      RunsOnIntoNextLine(above->GetLineView().trimmed))
+    return propose.Declines(line, "lines opening with one key under a line that runs on");
+  KeepLinesOfRun(propose, run, LineRule::SharedKeyLines, LayoutRule::SharedKeyLines,
+                 !run.BlankAbove() && above->GetLineType() == kTypeUntyped &&
+                     !IsLaidOut(*above));
+}
+
 // ---- Names one a line ----
 
 // The fewest lines of a list of names one a line.

@@ -22,6 +22,14 @@ class PreHTML;
 // Acts at the legend's last line.
 void KeepLegendLines(const FileControl& fc, PreHTML& line, const Proposer& propose);
 
+// Lines at one indent that open with one key, a colon and a blank ("e-mail: a@b.org (bugs)"
+// over "e-mail: c@b.org (questions)"), two or more ending at a blank line, keep their lines:
+// a sentence does not open its lines with the same word and colon, so each line is an entry
+// of its own and ends its paragraph (SharedKeyLines), as does a text line directly above
+// them. The key is a word of letters of any script and digits, '-', '_' or '.' inside it.
+// Acts at the run's last line.
+void KeepSharedKeyLines(PreHTML& line, const Proposer& propose);
+
 // A list of names one a line ("CONFIG_DEVTMPFS" over "CONFIG_CGROUPS (it is OK to disable all
 // controllers)" over "CONFIG_INOTIFY_USER"), three or more at one indent, most of them a name
 // alone and the others a name and a note in brackets that closes the line, alone between blank

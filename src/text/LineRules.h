@@ -167,6 +167,7 @@ enum class LineRule : std::uint8_t {
   Legend,                // a line of a legend of short key lines ("R: read by the server")
   RowsUnderBullet,       // a row of columns under a bullet, over a row alike: a table, no text
   NamesOneALine,         // a line of a list of names one a line ("CONFIG_DEVTMPFS")
+  SharedKeyLines,        // a line of a run opening with one key ("e-mail: ..." over "e-mail: ...")
   CopyrightUnderTitle,   // a copyright line under its title keeps its own line
   AnnouncedLines,        // a line of a block announced by a colon, broken by its author before a capital
   ChangesOneALine,       // a change one a line, no bullet, the next line's first word fitting on it
@@ -248,6 +249,7 @@ enum class LayoutRule : std::uint8_t {
   RowsUnderBullet,    // rows of columns under a bullet ("0        nothing is kept") are a table
   BulletLeavesRows,   // a bullet directly under laid-out rows opens an item, no row of them
   NamesOneALine,      // a list of names one a line, a note in brackets after some, keeps its lines
+  SharedKeyLines,     // lines opening with one key and a colon keep their lines
   AnnouncedLines,     // a block announced by a colon whose author broke its lines keeps them
   PipeTableHead,      // the head of a table of cells between bars, over its row of dashes, and that row
   MailHeaderFold,     // a line set in directly under a mail header line: its folded value

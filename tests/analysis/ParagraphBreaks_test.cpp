@@ -121,6 +121,53 @@ TEST(ParagraphBreaks, Legend) {
   ExpectDumpLines(cases);
 }
 
+TEST(ParagraphBreaks, SharedKeyLines) {
+  const std::string underText =
+      "Questions about the keeper's program go to the lists.\n"
+      "e-mail: keepers@lists.harbour.example (lamps, wicks and the oil store ledger)\n"
+      "e-mail: harbour@lists.harbour.example (the harbour and its boats, and the rest)\n"
+      "\n"
+      "Both lists are read by the keepers.\n";
+  // A word broken over the lines ("Lamp-" over "Colour:") runs a sentence on through them.
+  const std::string brokenWord =
+      "The lamp carries a mark of its own (for example, a green light of the harbour\n"
+      "entrance (Lamp-\n"
+      "Colour: green) and the old red light of the pier (Lamp-\n"
+      "Colour: red)).\n"
+      "\n";
+  const std::string underBrokenWord =
+      "The lamps are painted as the harbour office has them in its book of Lamp-\n"
+      "Colour: green at the harbour entrance\n"
+      "Colour: red at the end of the pier\n"
+      "\n";
+  const WindowCase cases[] = {
+      // Two lines opening with one key keep their lines, the text line above ends there.
+      {underText, 2, "2 0 SharedKeyLines . SharedKeyLines 0 SharedKeyLines - - "
+                     "e-mail: keepers@lists.harbour.example (lamps, wicks and the",
+       "proposed by SharedKeyLines: SharedKeyLines (type 0)\n"
+       "proposed by SharedKeyLines: - (layout 0)\n"
+       "proposed by SharedKeyLines: SharedKeyLines (ends paragraph)\n"
+       "winner: SharedKeyLines (type 0)"},
+      {underText, 1, "1 0 None . None 0 TextAboveEnds - - "
+                     "Questions about the keeper's program go to the lists.",
+       "proposed by SharedKeyLines: TextAboveEnds (ends paragraph)\n"
+       "winner: None (type 0)"},
+      // Two keys, one a line: a run of one key each, which the sentence may run through.
+      {"The lists of the harbour.\n"
+       "\n"
+       "e-mail: keepers@lists.harbour.example\n"
+       "web: http://harbour.example/lamps\n"
+       "\n"
+       "Both lists are read by the keepers.\n",
+       3, "3 0 None . None 0 - - - e-mail: keepers@lists.harbour.example", ""},
+      {brokenWord, 4, "4 0 None . None 0 - - - Colour: red)).", ""},
+      {underBrokenWord, 3, "3 0 None . None 0 - - - Colour: red at the end of the pier",
+       "refused by SharedKeyLines: - (lines opening with one key under a line that runs on)\n"
+       "winner: None (type 0)"},
+  };
+  ExpectDumpLines(cases);
+}
+
 // A paragraph of full lines above the changes, as release notes open with, shows the width
 // the text was written to.
 constexpr std::string_view kReleaseNotesIntro =
