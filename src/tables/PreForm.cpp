@@ -75,9 +75,10 @@ static constexpr std::string_view kRegionRuleNames[] = {
     "RowsSetIn",
     "RuledRows",
     "HeadlessColumn",
+    "OptionsUnderCommand",
 };
 static_assert(std::size(kRegionRuleNames) ==
-                  static_cast<std::size_t>(RegionRule::HeadlessColumn) + 1,
+                  static_cast<std::size_t>(RegionRule::OptionsUnderCommand) + 1,
               "one name per region rule");
 
 std::string_view RegionFormName(RegionForm form) {

@@ -237,6 +237,7 @@ enum class RegionRule : int {
   RowsSetIn,        // two columns whose rows take a line each, set in from the text above: kept as drawn
   RuledRows,        // two columns with a plain ruler among their rows, which two-column text drops: kept as drawn
   HeadlessColumn,   // a column under no underlined head, made by a cell that overhangs the heads: kept as drawn
+  OptionsUnderCommand,  // a command over lines of its options in brackets set in under them: kept as drawn
 };
 
 // The form's and the rule's names as tests and dumps print them ("Preformatted",
@@ -765,6 +766,9 @@ class PreForm : public RegionWriter, public PreFormFindings {
   // Whether the region holds a ruler and every ruler it holds is drawn of rule characters
   // alone, no joint or stroke (PreFormRuledRows.cpp).
   bool HoldsPlainRulerOverRows() const;
+  // Whether the region is a command over its options in brackets, the lines that go on with
+  // them set in deeper and holding options in brackets alone (PreFormOptionsUnderCommand.cpp).
+  bool HoldsOptionsUnderCommand() const;
   // Whether a column found stands under none of the heads that a ruler of underlines marks
   // one by one, and every cell in it runs on into the next column: it was made by a cell that
   // overhangs the heads (PreFormHeadlessColumn.cpp).

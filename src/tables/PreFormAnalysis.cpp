@@ -1248,6 +1248,10 @@ void PreForm::AnalyseFixedWidth() {
   // under a plain ruler would lose it, and the heads over it their spacing.
   if (decision.form == RegionForm::TwoColumnText && HoldsPlainRulerOverRows())
     Find(RegionForm::Preformatted, RegionRule::RuledRows);
+  // A command over the lines of its options would become a term over one run of text, or a
+  // table whose cells part the options of a line.
+  if ((decision.form == RegionForm::TwoColumnText || FoundTable()) && HoldsOptionsUnderCommand())
+    Find(RegionForm::Preformatted, RegionRule::OptionsUnderCommand);
   // A column that only a cell overhanging the underlined heads reaches is no column of the
   // author's: cut there, that cell spans the heads and the words beside it leave theirs.
   if (FoundTable() && HoldsHeadlessColumn())

@@ -1440,7 +1440,8 @@ TEST(DocumentLayout, ACellOverhangingUnderlinedHeadsKeepsTheTableAsDrawn) {
 // Lines whose breaks carry their meaning keep them among the prose around them, which runs on:
 // a signature over the signer's name and title, fields of a name and its e-mail addresses,
 // navigation lines and a list of parts aligned on their colons, the usages of a manual page's
-// synopsis with one wrapped onto a line set in deeper.
+// synopsis with one wrapped onto a line set in deeper, a command over lines of its options in
+// brackets set in under it (no term over one run of text, no table parting a line's options).
 TEST(DocumentLayout, LinesThatCarryTheirMeaningKeepTheirBreaks) {
   struct Case {
     const char* fixture;
@@ -1467,6 +1468,12 @@ TEST(DocumentLayout, LinesThatCarryTheirMeaningKeepTheirBreaks) {
       {"synopsis-over-lines.txt", "[--card file] [--season name] lamp...", true},
       {"synopsis-over-lines.txt", "trimwick --list [-v] [--card file]", true},
       {"synopsis-over-lines.txt", "or to the length written in the lamp's", false},
+      {"options-under-command.txt", "keep [-Q] [--quiet] [--help] [-v] [--verbose] [--ledger]",
+       true},
+      {"options-under-command.txt", "[-k N] [--key-number=N] [-l] [--lamps]", true},
+      {"options-under-command.txt", "[-D] [-r] [--dry-run-only]", true},
+      {"options-under-command.txt", "[-f ledger-file] [--file=ledger-file]", true},
+      {"options-under-command.txt", "one key to each reader who has", false},
   };
   std::string converted;
   std::string rtf;

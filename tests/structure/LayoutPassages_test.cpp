@@ -34,7 +34,6 @@ struct KnownFailure {
 constexpr KnownFailure kKnownFailures[] = {
     {"labelled-4", "docs/crc-guide-pdf.txt", 12},        // the abstract runs on with its title
     {"labelled-4", "docs/emacs-tutorial-es.txt", 74},    // a drawing loses its left margin
-    {"labelled-4", "docs/sed-man-120.txt", 7},           // a synopsis over seven lines runs on
     {"labelled-4", "docs/ssh-config-mandoc.txt", 28},    // "o" items come back as bullets
 };
 

@@ -14,7 +14,7 @@ TEST(RegionRuleNames, EveryFormAndRuleHasItsOwnName) {
     EXPECT_TRUE(forms.insert(name).second) << "duplicate: " << name;
   }
   std::set<std::string_view> rules;
-  for (int i = 0; i <= static_cast<int>(RegionRule::HeadlessColumn); ++i) {
+  for (int i = 0; i <= static_cast<int>(RegionRule::OptionsUnderCommand); ++i) {
     const std::string_view name = RegionRuleName(static_cast<RegionRule>(i));
     EXPECT_NE(name, "?") << i;
     EXPECT_TRUE(rules.insert(name).second) << "duplicate: " << name;
@@ -34,12 +34,13 @@ TEST(RegionRuleNames, EveryFormAndRuleHasItsOwnName) {
                           {RegionRule::LoneLeftStrokes, "LoneLeftStrokes"},
                           {RegionRule::RowsSetIn, "RowsSetIn"},
                           {RegionRule::RuledRows, "RuledRows"},
-                          {RegionRule::HeadlessColumn, "HeadlessColumn"}};
+                          {RegionRule::HeadlessColumn, "HeadlessColumn"},
+                          {RegionRule::OptionsUnderCommand, "OptionsUnderCommand"}};
   for (const Named& n : kNamed)
     EXPECT_EQ(RegionRuleName(n.rule), n.name);
   EXPECT_EQ(RegionFormName(RegionForm::None), "None");
   EXPECT_EQ(RegionFormName(RegionForm::Preformatted), "Preformatted");
   EXPECT_EQ(RegionFormName(RegionForm::InvertedPyramid), "InvertedPyramid");
-  const auto pastLast = static_cast<RegionRule>(static_cast<int>(RegionRule::HeadlessColumn) + 1);
+  const auto pastLast = static_cast<RegionRule>(static_cast<int>(RegionRule::OptionsUnderCommand) + 1);
   EXPECT_EQ(RegionRuleName(pastLast), "?");
 }
