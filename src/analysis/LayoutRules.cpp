@@ -69,6 +69,27 @@ static bool OpensProse(const PreHTML& line, int deepIndent) {
          ReadsAsProse(View(next->GetTidy()));
 }
 
+// Whether line opens a paragraph of prose under a lone line set deep, directly above it and
+// rolled out (a centred "Abstract" over its paragraph): the lone line has a blank line, a page
+// break or nothing above it, and line, set left of it, opens with a letter and reads as a
+// sentence with no gap of two blanks in it, the line below going on as a sentence at its
+// indent or left of it (the paragraph's first line set in). The lone line keeps its own line;
+// the paragraph under it does not go on with it as a display.
+static bool OpensProseUnderLoneLine(const PreHTML& line, const PreHTML& previous,
+                                    int deepIndent) {
+  if (!previous.HasFlag(kFlagRollOut) || previous.GetIndent() < deepIndent ||
+      line.GetIndent() >= previous.GetIndent() ||
+      !IsBlankOrFormFeed(AsLine(previous.GetPrevious())))
+    return false;
+  const std::string_view text = Trimmed(View(line.GetTidy()));
+  if (!line.GetLineView().first.IsLetter() || text.find("  ") != std::string_view::npos ||
+      !ReadsAsProse(text))
+    return false;
+  const PreHTML* next = AsLine(line.GetNext());
+  return next != nullptr && IsUntyped(next->GetLineType()) &&
+         next->GetIndent() <= line.GetIndent() && ReadsAsProse(View(next->GetTidy()));
+}
+
 static void CountRun(LayoutCounts& counts, int run) {
   counts.runs2 += run >= 2;
   counts.runs3 += run >= 3;
@@ -225,7 +246,9 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
 
   int score = 0;
   bool aligned = false;  // a strong sign already: the alignment is not weighed
-  if (previous != nullptr) {
+  // A paragraph opening under a lone line set deep takes nothing from the lines above it: no
+  // roll-out carried over, no alignment with the lone line's leading blanks.
+  if (previous != nullptr && !OpensProseUnderLoneLine(*this, *previous, deep)) {
     if (type == kTypeBlank && previous->GetLineType() == kTypeBlank)
       return 0;
     // A line back at (or left of) the sentence that introduced the example above it, or one
@@ -247,8 +270,13 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
       aligned = score > 6;
     } else {
       const PreHTML* above = AsLine(previous->GetPrevious());
-      if (FollowsRollOutLine(*previous, deep) ||
-          (above != nullptr && FollowsRollOutLine(*above, deep) && !OpensProse(*this, deep)))
+      // The line under a paragraph's opening line goes on with the paragraph, not with the
+      // lone line above it.
+      const bool paragraphAbove =
+          above != nullptr && OpensProseUnderLoneLine(*previous, *above, deep);
+      if (!paragraphAbove &&
+          (FollowsRollOutLine(*previous, deep) ||
+           (above != nullptr && FollowsRollOutLine(*above, deep) && !OpensProse(*this, deep))))
         score = 3;
     }
     if (!aligned) {

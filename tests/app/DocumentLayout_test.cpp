@@ -1229,7 +1229,8 @@ TEST(DocumentLayout, AnItemFilledToTheEdgeRunsOnAtTheMargin) {
 }
 
 // A centred "Abstract" directly over the paragraph it names keeps its own line: the word is not
-// run into the paragraph's first sentence, and the paragraph keeps every word.
+// run into the paragraph's first sentence, and the paragraph keeps every word and runs on from
+// its first line, which goes on with the paragraph and not with the lone line as a display.
 TEST(DocumentLayout, ACentredAbstractKeepsItsLineOverItsParagraph) {
   TempFolder dir("document-layout-centred-abstract");
   const std::string rtf =
@@ -1239,6 +1240,8 @@ TEST(DocumentLayout, ACentredAbstractKeepsItsLineOverItsParagraph) {
   EXPECT_EQ(rtf.compare(at + std::string("Abstract").size(), 4, "\\par"), 0)
       << rtf.substr(at, 90);
   EXPECT_NE(rtf.find("This guide tells the keepers"), std::string::npos);
+  ExpectLineEnd(rtf, "how to enter each", false);
+  ExpectLineEnd(rtf, "how to carry the", false);
 }
 
 // In whole documents, the first lines of a paragraph under an example set deep run on with

@@ -32,7 +32,6 @@ struct KnownFailure {
   int first;
 };
 constexpr KnownFailure kKnownFailures[] = {
-    {"labelled-4", "docs/crc-guide-pdf.txt", 12},        // the abstract runs on with its title
     {"labelled-4", "docs/emacs-tutorial-es.txt", 74},    // a drawing loses its left margin
     {"labelled-4", "docs/ssh-config-mandoc.txt", 28},    // "o" items come back as bullets
 };
