@@ -32,8 +32,11 @@ struct KnownFailure {
   int first;
 };
 constexpr KnownFailure kKnownFailures[] = {
-    {"labelled-4", "docs/emacs-tutorial-es.txt", 74},    // a drawing loses its left margin
-    {"labelled-4", "docs/ssh-config-mandoc.txt", 28},    // "o" items come back as bullets
+    // A drawing of a UTF-8 document, where no drawing is looked for, keeps its lines as text
+    // in a justified paragraph, whose runs of blanks the reader makes narrow spaces.
+    {"labelled-4", "docs/emacs-tutorial-es.txt", 74},
+    // The "o" marks become bullets, each item on its line: the passage's words count the mark.
+    {"labelled-4", "docs/ssh-config-mandoc.txt", 28},
 };
 
 bool KnownToFail(std::string_view set, const LayoutPassage& passage) {
