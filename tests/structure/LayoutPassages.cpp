@@ -93,6 +93,15 @@ const char* ModeName(PassageMode mode) {
   return "?";
 }
 
+// Whether the source line's key opens with a list mark of one letter ("o Include ...") that the
+// reader shows as its bullet label ("\u2022 Include ..."): the label holds no word, so the
+// shown key is the source's without the mark.
+bool IsMarkMadeBullet(std::string_view key, std::string_view shownKey, std::string_view shown) {
+  constexpr std::string_view kBullet = "\xE2\x80\xA2";
+  return key.size() == shownKey.size() + 2 && key[1] == ' ' && key.substr(2) == shownKey &&
+         WithoutEndBlanks(shown).starts_with(kBullet);
+}
+
 // Whether the reader's line shows the source line as the mode asks; a table row may go on
 // with the lines that continue its cells.
 bool SameLine(std::string_view source, const ReaderLine& shown, PassageMode mode) {
@@ -104,7 +113,7 @@ bool SameLine(std::string_view source, const ReaderLine& shown, PassageMode mode
   const std::string shownKey = Key(shown.text);
   if (shown.row)
     return shownKey == key || shownKey.rfind(key + ' ', 0) == 0;
-  return shownKey == key;
+  return shownKey == key || IsMarkMadeBullet(key, shownKey, shown.text);
 }
 
 std::string Quoted(std::string_view text) {

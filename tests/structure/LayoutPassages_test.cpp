@@ -35,8 +35,6 @@ constexpr KnownFailure kKnownFailures[] = {
     // A drawing of a UTF-8 document, where no drawing is looked for, keeps its lines as text
     // in a justified paragraph, whose runs of blanks the reader makes narrow spaces.
     {"labelled-4", "docs/emacs-tutorial-es.txt", 74},
-    // The "o" marks become bullets, each item on its line: the passage's words count the mark.
-    {"labelled-4", "docs/ssh-config-mandoc.txt", 28},
 };
 
 bool KnownToFail(std::string_view set, const LayoutPassage& passage) {
@@ -65,6 +63,8 @@ constexpr const char kFodt[] =
     "<text:p text:style-name=\"P2\">The end of the sentence runs on here.</text:p>"
     "<table:table><table:table-row><table:table-cell><text:p text:style-name=\"P3\">0 PNG 1 "
     "BMP</text:p></table:table-cell></table:table-row></table:table>"
+    "<text:p text:style-name=\"P1\">\xE2\x80\xA2\tKeys to the store</text:p>"
+    "<text:p text:style-name=\"P1\">Hours of the store</text:p>"
     "</office:text></office:body></office:document>";
 
 constexpr const char kSource[] =
@@ -79,11 +79,13 @@ constexpr const char kSource[] =
     "The end of the sentence\n"        // 9
     "runs on here.\n"                  // 10
     "0 PNG\n"                          // 11
-    "1 BMP\n";                         // 12
+    "1 BMP\n"                          // 12
+    "o Keys to the store\n"            // 13
+    "o Hours of the store\n";          // 14
 
 TEST(LayoutPassages, ReadsTheReadersLinesOfParagraphsAndRows) {
   const std::vector<ReaderLine> lines = ReaderLines(ReadOutputParagraphs(kFodt));
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[1].text, "-i Format:   1 BMP (Default)");
   EXPECT_EQ(lines[2].text, "                 2 TIF");
   EXPECT_EQ(lines[3].text, "");
@@ -107,8 +109,12 @@ TEST(LayoutPassages, JudgesEachPassageInItsMode) {
       {2, 3, PassageMode::Lines, nullptr},
       {1, 3, PassageMode::Lines, nullptr},
       {5, 6, PassageMode::Lines, nullptr},   // a row goes on with the lines of its cells
-      {11, 12, PassageMode::Lines, "line 12 \"1 BMP\" is not in the output"},  // rows run together
+      {11, 12, PassageMode::Lines, "line 12 \"1 BMP\" comes back as"},  // rows run together
       {7, 8, PassageMode::Lines, nullptr},   // a line without words, by its text
+      // A mark of one letter shown as the reader's bullet label; without the label the
+      // mark is lost.
+      {13, 13, PassageMode::Lines, nullptr},
+      {14, 14, PassageMode::Lines, "line 14 \"o Hours of the store\" comes back as"},
       {8, 8, PassageMode::Verbatim, nullptr},
       {9, 10, PassageMode::Prose, nullptr},
       {9, 10, PassageMode::Lines,
