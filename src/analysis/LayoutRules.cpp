@@ -294,6 +294,10 @@ int PreHTML::PreformattedScore(FileControl& fc, const PreHTML* previous, int mod
   const int layout = mode == 0 ? LayoutScoreForParagraphs(counts, indent, width, justified)
                                : LayoutScoreForRegions(counts, indent, width, justified);
   score = std::max(score, layout);
+  // Box-drawing characters draw and do nothing else: a line that holds one is a line of a
+  // drawing, laid out as drawn, whatever the blanks inside it ("┌────┐" over "│ unpacked │").
+  if (score < 7 && HoldsBoxDrawing(View(tidy_)))
+    return 7;
 
   // A line of symbols under another is a piece of a diagram.
   if (fc.GetInt(PolicyId::LookForDiagrams) != 0 && score < 5 && previous != nullptr &&

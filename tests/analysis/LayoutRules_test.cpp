@@ -145,6 +145,13 @@ TEST_F(LayoutRulesTest, PreformattedScoreOfDiagramLines) {
   EXPECT_EQ(Add("Some words").PreformattedScore(fc, &top, 0), 0);
   fc.Bool(PolicyId::LookForDiagrams).value = 0;
   EXPECT_EQ(Add("|  |").PreformattedScore(fc, &top, 0), 0);
+  // Box-drawing characters draw whatever the diagram search says and whatever blanks stand
+  // inside the line: the top of a box, its side with its label.
+  PreHTML& words = Add("Some plain words");
+  PreHTML& boxTop = Add("\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90");
+  EXPECT_EQ(boxTop.PreformattedScore(fc, &words, 0), 7);
+  EXPECT_EQ(Add("\xE2\x94\x82 unpacked \xE2\x94\x82").PreformattedScore(fc, nullptr, 0), 7);
+  EXPECT_EQ(Add("Prose with an arrow \xE2\x86\x92 in it").PreformattedScore(fc, &words, 0), 0);
 }
 
 TEST_F(LayoutRulesTest, PreformattedScoreReadsItsMeasureOnlyAgainstTheSameLineAbove) {
