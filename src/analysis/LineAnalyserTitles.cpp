@@ -130,6 +130,17 @@ enum class TitleEnd { Plain, Colon };
 // titles, no run of blanks that sets columns apart, two words of letters at least (not a
 // document number such as "RFC:  791"), and ends with no stop, colon or comma that a sentence
 // or a label ends with (a colon where end allows it).
+// The bytes of the UTF-8 character at the start of text when it is a letter of a script
+// written without blanks between its words (kana, CJK ideographs); 0 for any other.
+static std::size_t UnspacedLetterBytes(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (text.size() < 3 || byte(0) < 0xE3 || byte(0) > 0xE9 || (byte(1) & 0xC0) != 0x80 ||
+      (byte(2) & 0xC0) != 0x80)
+    return 0;
+  const char32_t code = ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+  return (code >= 0x3040 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF) ? 3 : 0;
+}
+
 static bool ReadsAsTitle(std::string_view text, TitleEnd end = TitleEnd::Plain) {
   if (text.empty() || !(IsAsciiLetterOrDigit(text.front()) ||
                         static_cast<unsigned char>(text.front()) >= 0x80))
@@ -141,7 +152,11 @@ static bool ReadsAsTitle(std::string_view text, TitleEnd end = TitleEnd::Plain) 
       text.find(kColumnGap) != std::string_view::npos ||
       endings.find(NarrowEnd(text)) != std::u32string_view::npos)
     return false;
+  // A script written without blanks between its words holds a word in about every two of its
+  // letters: three of them make a title of words ("程序使用指南"), as two words apart do.
+  constexpr int kUnspacedLettersOfWords = 3;
   int words = 0;
+  int unspaced = 0;
   bool inWord = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -152,11 +167,18 @@ static bool ReadsAsTitle(std::string_view text, TitleEnd end = TitleEnd::Plain) 
       i += blank - 1;
       continue;
     }
+    if (high && UnspacedLetterBytes(text.substr(i)) > 0) {
+      ++unspaced;
+      words += inWord ? 0 : 1;
+      inWord = true;
+      i += 2;
+      continue;
+    }
     const bool letter = IsAsciiLetter(c) || high;
     words += letter && !inWord ? 1 : 0;
     inWord = letter;
   }
-  return words >= 2;
+  return words >= 2 || unspaced >= kUnspacedLettersOfWords;
 }
 
 // Whether title, starting at indent, fits a page of the given width as a title does: shorter

@@ -288,6 +288,18 @@ TEST(WideTitles, ATitleOfWordsApartByIdeographicSpacesTitlesTheDocument) {
 }
 
 
+// A script written without blanks between its words: a title of ideographs is a title of
+// words, and one ending in an ideographic full stop is a sentence.
+TEST(WideTitles, ATitleOfIdeographsTitlesTheDocument) {
+  const std::string title =
+      "\xE7\xA8\x8B\xE5\xBA\x8F\xE4\xBD\xBF\xE7\x94\xA8\xE6\x8C\x87\xE5\x8D\x97";
+  const AnalysedWindow titled(UnderTitle(title));
+  EXPECT_EQ(DecisionOf(titled, 1, title), "1 111 TitleAtTop . Heading 0 - o1 - - ");
+  const std::string sentence = title + "\xE3\x80\x82";
+  const AnalysedWindow opening(UnderTitle(sentence));
+  EXPECT_EQ(DecisionOf(opening, 1, sentence), "1 0 None . None 0 - - - ");
+}
+
 // A title is as long as its characters: in full-width forms it takes twice their columns, wider
 // than three quarters of the page the text sets, and titles the document still; a line of more
 // characters than the page holds is none.
