@@ -1,10 +1,12 @@
 #include "analysis/HeadingChecks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 
+#include "analysis/ChapterWords.h"
 #include "analysis/HeadingDetection.h"
 #include "analysis/HeadingState.h"
 #include "analysis/LineAnalyser.h"
@@ -155,9 +157,13 @@ static bool IsPlainNumberWord(std::string_view word, const CharacterSet& charact
   return digits > 0;
 }
 
+// The longest number read from a word written otherwise than in ASCII digits alone.
+inline constexpr std::size_t kLongestMarkedNumber = 16;
+
 // The number of a chapter as written on the line, as its first word or after the word that
 // names it ("Chapter 7."): digits, with or without a full stop ("7.", "7"), not an item's
-// label ("7)", "(7)"); full-width digits and stop as ASCII ones ("７．").
+// label ("7)", "(7)"); full-width digits and stop as ASCII ones ("７．"); digits between a
+// section's marks or after the section sign ("第7章", "§7").
 bool IsPlainChapterNumber(const PreHTML& line) {
   constexpr int kWordsLooked = 3;
   const std::string_view text = View(line);
@@ -171,6 +177,15 @@ bool IsPlainChapterNumber(const PreHTML& line) {
     if (end == at)
       return false;
     const std::string_view candidate = text.substr(at, end - at);
+    // A number between a section's marks or after the section sign ("第3章", "§3") is the
+    // chapter's number as its plain digits are.
+    std::array<char, kLongestMarkedNumber> marked{};
+    const std::size_t markedSize = SectionNumberText(candidate, marked);
+    if (markedSize > 0) {
+      const std::string_view number(marked.data(), markedSize);
+      const std::size_t digits = number.find_first_not_of("0123456789");
+      return digits != 0 && (digits == std::string_view::npos || number.substr(digits) == ".");
+    }
     if (IsAsciiDigit(candidate.front())) {
       std::size_t digits = 0;
       while (digits < candidate.size() && IsAsciiDigit(candidate[digits]))

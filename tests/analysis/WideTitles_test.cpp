@@ -288,6 +288,29 @@ TEST(WideTitles, ATitleOfWordsApartByIdeographicSpacesTitlesTheDocument) {
 }
 
 
+// Chapters numbered between a section's marks or after the section sign, a short paragraph
+// apart, are the document's chapters as plain numbers are: the next chapter set apart is no
+// chapter too close to the last.
+TEST(WideTitles, ChaptersBetweenSectionMarksFollowOneAnother) {
+  for (const std::string& mark : {std::string("\xE7\xAC\xAC{}\xE7\xAB\xA0"),  // 第{}章
+                                  std::string("\xC2\xA7{}"), std::string("{}.")}) {
+    SCOPED_TRACE(mark);
+    std::string text = "The Keeper's Guide\n\n";
+    const char* const titles[] = {"Opening", "The keys", "The ledger", "Closing"};
+    for (int i = 1; i <= 4; ++i) {
+      std::string number = mark;
+      number.replace(number.find("{}"), 2, std::to_string(i));
+      text += number + " " + titles[i - 1] +
+              "\n\nThe keeper opens the store each morning and hands out the keys of the\n"
+              "hall to the readers who have signed the ledger beside its door.\n\n";
+    }
+    const AnalysedWindow window(text);
+    for (const int line : {3, 8, 13, 18})
+      EXPECT_EQ(window.DumpLine(line).rfind(std::to_string(line) + " 101 NumberedHeading ", 0), 0u)
+          << window.DumpLine(line);
+  }
+}
+
 // A script written without blanks between its words: a title of ideographs is a title of
 // words, and one ending in an ideographic full stop is a sentence.
 TEST(WideTitles, ATitleOfIdeographsTitlesTheDocument) {
