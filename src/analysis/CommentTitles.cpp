@@ -152,9 +152,20 @@ void LineAnalyser::CommentTitle(const Proposer& propose) const {
 
 void LineAnalyser::CommentLine(const Proposer& propose) const {
   const int margin = fc_.GetRecognisedHeadings().commentMargin;
-  if (analysisPass_ || margin == 0 || line_.GetIndent() != 0 || !Untyped() || InUserRegion() ||
-      line_.HasFlag(kFlagSampleCode))
+  // A line of sample code is code already.
+  if (analysisPass_ || margin == 0 || !Untyped() || line_.HasFlag(kFlagSampleCode))
     return;
+  // A line set in or in a user's region is refused, where it opens with the document's mark:
+  // the mark is looked for only for the note.
+  if (line_.GetIndent() != 0 || InUserRegion()) {
+    if (NotesWhy(ctx_) && CommentMarkAt(line_.GetLineView().trimmed) == margin - 1)
+      Refused(propose,
+              InUserRegion() ? "a line behind the document's comment mark, in a user's region"
+                             : "a line behind the document's comment mark, set in from the "
+                               "margin",
+              LineRule::CommentLine);
+    return;
+  }
   if (CommentMarkAt(line_.GetLineView().trimmed) != margin - 1)
     return;
   // Code, as the code detectors mark theirs (CodeLine marks it sample code): the region it

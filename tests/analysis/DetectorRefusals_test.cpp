@@ -103,6 +103,26 @@ TEST(DetectorRefusals, ARefusalNamesTheDetectorItsRuleAndTheCheck) {
        "refused by ChangelogEntry: - (too few of the document's changelog entries are closed by "
        "a maintainer's line, and fewer than 2 lines of a date and an author head them)\n"
        "winner: None (type 0)"},
+      // CommentLine: a line behind the comment mark the document stands behind, set in from
+      // the margin.
+      {"#======================= Opening Hours =======================\n"
+       "# The hour the store opens, on a 24-hour clock.\n"
+       "open = 9\n"
+       "   # Before nine the doors stay locked.\n"
+       "\n"
+       "# The hour it closes.\n"
+       "close = 17\n"
+       "\n"
+       "#======================= Lending Rules =======================\n"
+       "# How long a member may keep a box.\n"
+       "weeks = 4\n",
+       4, "4 0 None | Score 6 - - - # Before nine the doors stay locked.",
+       "refused by CommentLine: CommentLine (a line behind the document's comment mark, set in "
+       "from the margin)\n"
+       "refused by CommentOverCommand: CommentOverCommand (a script's comment over a last line "
+       "that is no command of a script at its indent)\n"
+       "proposed by LayoutMarkReview: - (layout 6)\n"
+       "winner: None (type 0)"},
       // QuotedText: a '>' that ends an arrow.
       {"The keeper counts the keys.\n"
        "\n"
