@@ -25,7 +25,11 @@ void LineAnalyser::Definition(const Proposer& propose) const {
   if (tracker_->Allows(Permission::Definitions) == 0 || !detectors_.definitions)
     return;
   bool candidate = false;
-  const int type = TestDefinitionLine(fc_, line_, effectiveRecord_.TypeAsFound(), &candidate);
+  const char* refusal = nullptr;
+  const int type =
+      TestDefinitionLine(fc_, line_, effectiveRecord_.TypeAsFound(), &candidate, &refusal);
+  if (refusal != nullptr)
+    Refused(propose, refusal, LineRule::Definition);
   if (!candidate)
     return;
   // A candidate is marked as one even where a user's region keeps it from being a definition.

@@ -74,7 +74,8 @@ static DefinitionSeparator FindDefinitionSeparator(const FileControl& fc, std::s
   return found;
 }
 
-int TestDefinitionLine(FileControl& fc, const PreHTML& line, int previousType, bool* candidate) {
+int TestDefinitionLine(FileControl& fc, const PreHTML& line, int previousType, bool* candidate,
+                       const char** refusal) {
   if (line.GetLineType() != kTypeUntyped || fc.GetInt(PolicyId::SearchForDefinitions) == 0)
     return kNotClassified;
   if (!MayFollowAsDefinition(fc, previousType))
@@ -84,8 +85,15 @@ int TestDefinitionLine(FileControl& fc, const PreHTML& line, int previousType, b
   if (separator.column < 0)
     return kNotClassified;
 
-  bool found = separator.kind == '=';
-  if (separator.kind != '=' && !text.empty() && IsAsciiLetterOrDigit(text[0])) {
+  const auto refuse = [refusal](const char* check) {
+    if (refusal != nullptr)
+      *refusal = check;
+    return kNotClassified;
+  };
+  bool found = true;
+  if (separator.kind != '=') {
+    if (text.empty() || !IsAsciiLetterOrDigit(text[0]))
+      return refuse("a separator after a term that opens with no letter or digit");
     const RunningTextReading& marks = fc.RunningText();
     const bool dash = separator.kind == '-';
     const bool strong = dash ? marks.dashAlone : marks.colonAlone;
@@ -101,11 +109,12 @@ int TestDefinitionLine(FileControl& fc, const PreHTML& line, int previousType, b
     }
   }
   if (!found)
-    return kNotClassified;
+    return refuse("a term before its separator too long for the page's width");
   if (candidate != nullptr)
     *candidate = true;
   if (line.HasFlag(kFlagUserRegion) && fc.GetInt(PolicyId::AllowDefinitionsInsidePRE) == 0)
-    return kNotClassified;
+    return refuse("a term and its separator in a user's region, where definitions are not "
+                  "allowed");
   return kTypeDefinition;
 }
 

@@ -64,9 +64,10 @@ bool IsTaggedType(LogErrorHandler* handler, int type);
 // are counted in text and in definitions. A definition is a candidate (the line's detector
 // proposes kFlagDefinitionCandidate where candidate is set true); the result is 230, or
 // kNotClassified when there is none or the line lies in a user region and "Allow definitions
-// inside PRE" is off, a candidate all the same.
+// inside PRE" is off, a candidate all the same. Where the line shows a separator within its
+// first 40 bytes and is no definition, refusal (where given) is set to the check that failed.
 int TestDefinitionLine(FileControl& fc, const PreHTML& line, int previousType,
-                       bool* candidate = nullptr);
+                       bool* candidate = nullptr, const char** refusal = nullptr);
 
 // Over the common length of a and b: runs = the blank runs of a; ratio = the share of them
 // that meet at least one blank of b (0 when there are none).

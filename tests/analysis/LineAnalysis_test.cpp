@@ -999,6 +999,44 @@ TEST_F(LineAnalysisTest, AnEmptyKeyPhraseMatchesNothing) {
 
 // ---- Paragraphs ----
 
+// A line that shows a definition's separator and is turned down says, under --why, which
+// check failed; a definition says nothing of the kind.
+TEST_F(LineAnalysisTest, ADefinitionTurnedDownNamesItsCheck) {
+  SetPass(0, 0, 1);
+  fc.Bool(PolicyId::SearchForDefinitions).value = 1;
+  fc.GetDefinitionChars().dashAccepted = 1;
+  AddAll({"The words of the store.", "", "ledger - the book by the door", "",
+          "--verbose - print each loan", "", "the keeper of the store's ledger - the one", ""});
+  WhyNotes why;
+  ctx.Why = &why;
+  Analyse();
+  ctx.Why = nullptr;
+  const struct {
+    std::size_t line;
+    int type;
+    const char* refusal;
+  } cases[] = {
+      {2, kTypeDefinition, nullptr},
+      {4, kTypeUntyped, "a separator after a term that opens with no letter or digit"},
+      {6, kTypeUntyped, "a term before its separator too long for the page's width"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Type(c.line), c.type);
+    const auto refusal = std::find_if(why.begin(), why.end(), [&](const WhyNote& note) {
+      return note.line == static_cast<int>(c.line) + 1 && note.kind == WhyKind::Refuses &&
+             std::string_view(note.detector) == "Definition";
+    });
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(refusal, why.end());
+      continue;
+    }
+    ASSERT_NE(refusal, why.end());
+    EXPECT_EQ(refusal->rule, LineRule::Definition);
+    EXPECT_EQ(refusal->detail, c.refusal);
+  }
+}
+
 TEST_F(LineAnalysisTest, AnIndentedLineAfterAParagraphOpensANewOne) {
   fc.Int(PolicyId::NewParagraphOffset).value = 4;
   struct Case {

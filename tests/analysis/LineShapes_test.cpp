@@ -215,35 +215,41 @@ TEST_F(DefinitionTest, DefinitionSeparatorColumnsAndPreviousLines) {
     const char* line;
     int previousType;
     int expected;
+    const char* refusal;  // the check a line that shows a separator failed, or null
   };
+  constexpr const char* kFar = "a term before its separator too long for the page's width";
+  constexpr const char* kNoTerm = "a separator after a term that opens with no letter or digit";
   // "Page Width" 80: a weak separator must stand before column 20.
   const Case kCases[] = {
-      {"term - a description", kTypeBlank, kTypeDefinition},
-      {"term: a description", kTypeBlank, kTypeDefinition},
-      {"x = a value", kTypeBlank, kTypeDefinition},
-      {"abcdefghijklmnopqr - column 18", kTypeBlank, kTypeDefinition},
-      {"abcdefghijklmnopqrs - column 19", kTypeBlank, kTypeDefinition},
-      {"abcdefghijklmnopqrst - column 20", kTypeBlank, kNotClassified},
+      {"term - a description", kTypeBlank, kTypeDefinition, nullptr},
+      {"term: a description", kTypeBlank, kTypeDefinition, nullptr},
+      {"x = a value", kTypeBlank, kTypeDefinition, nullptr},
+      {"abcdefghijklmnopqr - column 18", kTypeBlank, kTypeDefinition, nullptr},
+      {"abcdefghijklmnopqrs - column 19", kTypeBlank, kTypeDefinition, nullptr},
+      {"abcdefghijklmnopqrst - column 20", kTypeBlank, kNotClassified, kFar},
       // The separator must follow a term that starts with a letter or digit ...
-      {"(term) - a description", kTypeBlank, kNotClassified},
+      {"(term) - a description", kTypeBlank, kNotClassified, kNoTerm},
+      {"--verbose - print each loan", kTypeBlank, kNotClassified, kNoTerm},
       // ... except "= ", which always counts.
-      {"(x) = a value", kTypeBlank, kTypeDefinition},
-      {"no separator here", kTypeBlank, kNotClassified},
+      {"(x) = a value", kTypeBlank, kTypeDefinition, nullptr},
+      {"no separator here", kTypeBlank, kNotClassified, nullptr},
       // After a heading or a definition the test runs; after running text or a bullet not
-      // (no strong separator is set).
-      {"term - a description", kTypeHeading2, kTypeDefinition},
-      {"term - a description", kTypeCapitalisedHeading, kTypeDefinition},
-      {"term - a description", kTypeDefinition, kTypeDefinition},
-      {"term - a description", kTypeUntyped, kNotClassified},
-      {"term - a description", kTypeBullet, kNotClassified},
-      {"term - a description", kTypeContentsHeading1, kNotClassified},
+      // (no strong separator is set), and the line is no definition's shape to refuse.
+      {"term - a description", kTypeHeading2, kTypeDefinition, nullptr},
+      {"term - a description", kTypeCapitalisedHeading, kTypeDefinition, nullptr},
+      {"term - a description", kTypeDefinition, kTypeDefinition, nullptr},
+      {"term - a description", kTypeUntyped, kNotClassified, nullptr},
+      {"term - a description", kTypeBullet, kNotClassified, nullptr},
+      {"term - a description", kTypeContentsHeading1, kNotClassified, nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.previousType));
     PreHTML& line = Add(c.line);
     bool candidate = false;
-    EXPECT_EQ(TestDefinitionLine(fc, line, c.previousType, &candidate), c.expected);
+    const char* refusal = nullptr;
+    EXPECT_EQ(TestDefinitionLine(fc, line, c.previousType, &candidate, &refusal), c.expected);
     EXPECT_EQ(candidate, c.expected == kTypeDefinition);
+    EXPECT_STREQ(refusal, c.refusal);
   }
 }
 
@@ -286,8 +292,11 @@ TEST_F(DefinitionTest, DefinitionNeedsAnUntypedLineAndTheSwitches) {
   EXPECT_EQ(TestDefinitionLine(fc, region, kTypeBlank), kTypeDefinition);
   fc.Bool(PolicyId::AllowDefinitionsInsidePRE).value = 0;
   bool candidate = false;
-  EXPECT_EQ(TestDefinitionLine(fc, region, kTypeBlank, &candidate), kNotClassified);
+  const char* refusal = nullptr;
+  EXPECT_EQ(TestDefinitionLine(fc, region, kTypeBlank, &candidate, &refusal), kNotClassified);
   EXPECT_TRUE(candidate);
+  EXPECT_STREQ(refusal,
+               "a term and its separator in a user's region, where definitions are not allowed");
 }
 
 TEST_F(DefinitionTest, DefinitionSeparatorsAreCountedInTheAnalysisPass) {
