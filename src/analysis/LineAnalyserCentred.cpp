@@ -160,7 +160,9 @@ static bool IsSecondCentredLine(const PreHTML& first, const PreHTML& second) {
 }
 
 // The second line of a title centred over two lines is joined into the heading the first line
-// became (CentredHeading), and proposed as joined.
+// became (CentredHeading), and proposed as joined. The heading was taken only over a blank line
+// or over a line that IsSecondCentredLine accepts, so the test here repeats the heading's and
+// refuses nothing.
 void LineAnalyser::JoinSecondCentredLine(const Proposer& propose) const {
   if (analysisPass_ || !Untyped() || previous_ == nullptr ||
       previous_->GetLineType() != kTypeCapitalisedHeading ||

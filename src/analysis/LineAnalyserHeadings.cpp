@@ -745,6 +745,8 @@ KELVANE_INLINED_DETECTOR void LineAnalyser::KeyPhraseHeading(const Proposer& pro
   }
 }
 
+// The document's verdict is asked first, and refuses nothing aloud: capitals that open a line
+// are the whole shape, seen in many lines that hold no heading.
 KELVANE_INLINED_DETECTOR void LineAnalyser::EmbeddedHeading(const Proposer& propose) const {
   if (!fc_.Switches().embeddedHeadings.on ||
       line_.HasFlag(kFlagUserHtml | kFlagRollOut))
