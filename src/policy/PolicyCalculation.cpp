@@ -407,8 +407,10 @@ void FileControl::WeighSimpleFile(int report) {
     // Titles behind the comment mark a document stands behind are a pattern of their own.
     const bool commentTitles =
         CommentMarginOf(ctx.Statistics) != 0 && ctx.Statistics.commentTitleKinds[0] != 0;
-    const bool patterned =
-        kinds.underlined || kinds.capitalised || numbered || changelog || commentTitles;
+    // Titles marked at the margin ("## The tides") set apart as titles stand are one too.
+    const bool markedTitles = UsesMarkedTitles(ctx.Statistics);
+    const bool patterned = kinds.underlined || kinds.capitalised || numbered || changelog ||
+                           commentTitles || markedTitles;
     if (score < 4.9 && lines < 100 && headings_.sectionsAtMargin == 0 && !patterned &&
         !GetInt(PolicyId::KeepItSimple) &&
         !IsSet(PolicyId::KeepItSimple)) {
@@ -434,7 +436,8 @@ void FileControl::WeighSimpleFile(int report) {
                    (numbered ? ", numbered headings in a pattern" : "") +
                    (kinds.underlined ? ", underlined headings in a pattern" : "") +
                    (kinds.capitalised ? ", headings in capitals in a pattern" : "") +
-                   (changelog ? ", changelog entries" : ""));
+                   (changelog ? ", changelog entries" : "") +
+                   (markedTitles ? ", titles marked at the margin" : ""));
   }
 }
 

@@ -106,8 +106,10 @@ const ShapeCase kShapeCases[] = {
      "underlined whole is",
      {"1 README for the box keeper", "2 Unpacking and Installation -- quick overview",
       "2 Running the keeper", "2 Reporting Bugs -- where and how"}},
-    {"markdown-title.txt", "the first line of a Markdown document, title mark and all, is its title",
-     {"1 # Box Keeper Guide"}},
+    {"markdown-title.txt",
+     "the first line of a Markdown document, title mark and all, is its title; the titles it "
+     "marks below, set apart, are its sections however short the document",
+     {"1 # Box Keeper Guide", "2 ## Counting", "2 ## Naming"}},
     {"underlined-few-titles.txt",
      "titles underlined exactly and set apart are headings in a document that underlines too "
      "few lines for underlined headings to be expected; a column header with its rows below "
