@@ -89,6 +89,8 @@ inline bool IsPageBreakOrBlank(const PreHTML* line) {
 inline constexpr int kTitleLines = 40;
 // The farthest a date or version line stands below the title of a manual, in lines.
 inline constexpr int kFrontLines = 4;
+// The fewest columns a block stands set in under a name at the margin that names it.
+inline constexpr int kBlockUnderName = 4;
 
 // Whether a line of length (trimmed) is a short line, with "Look for short lines" on: below
 // half the page width, below three quarters of it in a simple file, or at most the "Short line
@@ -334,6 +336,13 @@ class LineAnalyser {
   // pass notes it: kept out of the detector, as the capitals are read for the note alone.
   [[gnu::cold, gnu::noinline]] void NoteCapitalsUnderText(const Proposer& propose) const;
   void ManualSectionName(const Proposer& propose) const;
+  // A name alone at the margin shows at the first line of the block set in under it.
+  void NameOverBlock(const Proposer& propose) const {
+    if (previous_ != nullptr && previous_->GetLineType() == kTypeBlank &&
+        line_.GetIndent() >= kBlockUnderName && !IsBlankOrMissing(&line_))
+      NameOverSetInBlock(propose);
+  }
+  void NameOverSetInBlock(const Proposer& propose) const;
   void ManualSubsectionName(const Proposer& propose) const;
   void ContentsTitle(const Proposer& propose) const;
   void OutlineHeading(const Proposer& propose) const;

@@ -12,6 +12,35 @@
 #include "text/LineRules.h"
 #include "text/StatementTypes.h"
 
+// A name alone at the margin, a blank line above it (or the document's start), over a blank
+// line and a block set in below it, that names the block: a command's help naming its parts
+// ("Options" over its options set in, "Files" over the files, "Exit Status"), a README naming
+// its steps. A name in capitals or in title case that ends no sentence and introduces nothing
+// with a colon. The block's first line shows it two lines up; the analysis pass counts these
+// names for the calculation, which takes them for the document's section names where they make
+// a good share of its paragraphs at the margin ("Sections named ... at the margin"), as it
+// takes names in capitals over their text.
+void LineAnalyser::NameOverSetInBlock(const Proposer& propose) const {
+  PreHTML* const name = AsLine(previous_->GetPrevious());
+  if (name == nullptr || name->GetIndent() != 0 || IsBlankOrMissing(name) ||
+      !IsBlankOrMissing(AsLine(name->GetPrevious())) || !IsUntyped(propose.TypeOf(*name)) ||
+      name->HasFlag(kFlagUserRegion | kFlagMailHeader))
+    return;
+  const LineShape& shape = name->GetLineView();
+  if (!shape.first.IsUpper() || shape.trimmed.back() == ':' || !ReadsAsManualName(*name))
+    return;
+  if (analysisPass_) {
+    ++ctx_.Statistics.marginNamesOverBlocks;
+    return;
+  }
+  if (fc_.GetRecognisedHeadings().sectionsAtMargin == 0)
+    return Refused(propose, *name, "a name at the margin over a block set in, and the document "
+                                   "names too few of its sections so", LineRule::NameOverBlock);
+  propose(*name, Verdict()
+                     .Heading(kTypeCapitalisedHeading, LineRule::NameOverBlock)
+                     .As(HeadingRole::Outline));
+}
+
 bool ReadsAsManualName(const PreHTML& name) {
   if (IsCapitalsTitle(name))
     return true;

@@ -36,6 +36,7 @@ inline constexpr LineAnalyser::Family LineAnalyser::kFamilies[] = {
     {Round::TitlesAbove, &LineAnalyser::IntroductionAbove, "IntroductionAbove", false},
     {Round::TitlesAbove, &LineAnalyser::TitleOverFrontMatter, "TitleOverFrontMatter", false},
     {Round::TitlesAbove, &LineAnalyser::TitleOverAuthors, "TitleOverAuthors", false},
+    {Round::TitlesAbove, &LineAnalyser::NameOverBlock, "NameOverBlock", false},
     // A centred heading above is withdrawn, no title taken: no row above proposes for it.
     {Round::TitlesAbove, &LineAnalyser::CentredOverCentred, "CentredOverCentred", false},
     // A title in capitals at the margin is untyped, one behind an item's mark a bullet, and

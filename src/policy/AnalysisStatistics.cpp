@@ -60,6 +60,7 @@ void AnalysisStatistics::Reset() {
   marginParagraphs = 0;
   marginSectionNames = 0;
   marginTitlesInOtherCase = 0;
+  marginNamesOverBlocks = 0;
   subsectionNames = 0;
   firstTextLine = 0;
   firstTextIsSentence = 0;

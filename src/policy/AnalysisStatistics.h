@@ -157,6 +157,9 @@ class AnalysisStatistics {
   int marginSectionNames = 0;
   int marginTitlesInOtherCase = 0;
   int subsectionNames = 0;
+  // The names alone at the margin over a blank line and a block set in below it, a command's
+  // help naming its parts ("Options" over its options set in).
+  int marginNamesOverBlocks = 0;
   // How the document opens, as the analysis pass reads its first lines (NoteOpening): the
   // document's first line of text (a running header above it aside; 0: none), its indent and
   // its length in characters, trimmed, and the running header above it (0: none).

@@ -368,16 +368,24 @@ void FileControl::WeighSectionsAtMargin(int report) {
                                     ? statistics.marginTitlesInOtherCase
                                     : 0);
   const int paragraphs = statistics.marginParagraphs;
-  const int share = names >= kNamesForAThird ? 3 : 2;  // names make 1/share of paragraphs
+  // names make 1/share of paragraphs
+  const auto share = [](int count) { return count >= kNamesForAThird ? 3 : 2; };
+  // Names over their blocks set in below a blank line (a command's help) stand so on their own.
+  const int overBlocks = statistics.marginNamesOverBlocks;
   headings_.sectionsAtMargin =
-      capitals >= kFewestNames && share * names >= paragraphs ? 1 : 0;
+      (capitals >= kFewestNames && share(names) * names >= paragraphs) ||
+              (overBlocks >= kFewestNames && share(overBlocks) * overBlocks >= paragraphs)
+          ? 1
+          : 0;
   NoteReading(ctx, report, ReadingId::SectionsAtMargin, headings_.sectionsAtMargin,
               "on from 3 names making a third, or 2 making half; titles in other case count "
-              "as names from 2 in capitals and 2 subsection names",
+              "as names from 2 in capitals and 2 subsection names; names over blocks set in "
+              "count alone",
               Counted({{"section names", capitals},
                        {"paragraphs at the margin", paragraphs},
                        {"titles in other case", statistics.marginTitlesInOtherCase},
-                       {"subsection names", subsections}}));
+                       {"subsection names", subsections},
+                       {"names over blocks", overBlocks}}));
 }
 
 // Simple-file test: a short file with hardly any numbered headings or contents, and no

@@ -67,6 +67,7 @@ static constexpr std::string_view kLineRuleNames[] = {
     "MarginTitleAbove",
     "MarkedCapitalsAbove",
     "ManualSectionName",
+    "NameOverBlock",
     "ManualSubsectionName",
     "ContentsTitle",
     "ManualTextTerm",

@@ -76,6 +76,7 @@ enum class LineRule : std::uint8_t {
   MarginTitleAbove,      // a capitals title at the margin, set apart above its body set in
   MarkedCapitalsAbove,   // "- TITLE" in capitals set apart above its body at the mark's column
   ManualSectionName,     // a section name at the margin of a document opening as a manual page
+  NameOverBlock,         // a name alone at the margin over a blank line and its block set in
   ManualSubsectionName,  // a subsection name set in less than its text, in such a document
   ContentsTitle,         // the title of a contents list alone on its line, set apart above the list
   ManualTextTerm,        // a title's word at a manual page's text column: a term of its text, refused

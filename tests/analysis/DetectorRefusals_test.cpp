@@ -196,6 +196,25 @@ TEST(DetectorRefusals, ARefusalNamesTheDetectorItsRuleAndTheCheck) {
        4, "4 0 None . None 0 - - - then goes home.",
        "refused by AnnouncedLines: - (lines announced by a colon, filled to a width)\n"
        "winner: None (type 0)"},
+      // NameOverBlock: a name over a block set in, in a document of paragraphs at the margin
+      // that names no other part so.
+      {"The keeper opens the store each morning\n"
+       "and hands out the keys of the hall.\n"
+       "\n"
+       "The keeper closes the store at night\n"
+       "and counts the keys on their hooks.\n"
+       "\n"
+       "Examples\n"
+       "\n"
+       "    keeper -v ledger\n"
+       "    keeper -q\n"
+       "\n"
+       "The keeper writes the day in the ledger\n"
+       "before the lamps are lit.\n",
+       7, "7 0 None . None 0 - - - Examples",
+       "refused by NameOverBlock: NameOverBlock (a name at the margin over a block set in, and "
+       "the document names too few of its sections so)\n"
+       "winner: None (type 0)"},
   };
   ExpectDumpLines(cases);
 }

@@ -106,6 +106,11 @@ const ShapeCase kShapeCases[] = {
      "underlined whole is",
      {"1 README for the box keeper", "2 Unpacking and Installation -- quick overview",
       "2 Running the keeper", "2 Reporting Bugs -- where and how"}},
+    {"names-over-blocks.txt",
+     "names alone at the margin, each over a blank line and its block set in, are a command "
+     "help's sections however short the help",
+     {"1 keeper - hands out the keys of the store", "2 Usage", "2 Options", "2 Files",
+      "2 Exit Status"}},
     {"markdown-title.txt",
      "the first line of a Markdown document, title mark and all, is its title; the titles it "
      "marks below, set apart, are its sections however short the document",
