@@ -152,24 +152,28 @@ TEST(PolicyCalculation, SectionsAtTheMarginNeedAThirdOfTheMarginsParagraphs) {
     int paragraphs;
     int otherCase;    // titles in other case at the margin over their text set in
     int subsections;  // names set in a little over their text
+    int overBlocks;   // names over a blank line and their block set in
     int on;
   };
   const Case cases[] = {
-      {7, 9, 0, 0, 1},    // a manual page: its running header and footer beside its sections
-      {5, 15, 0, 0, 1},   // a third exactly
-      {5, 16, 0, 0, 0},   // under a third: a glossary's terms among the text
-      {2, 4, 0, 0, 1},    // two making half: a page whose first section's name is missing
-      {2, 5, 0, 0, 0},    // two under half: too few to be a pattern
-      {3, 4, 0, 0, 1},
-      {4, 13, 9, 25, 1},  // a module's page without its first name: its titles in other case
-      {4, 13, 9, 1, 0},   // one name set in is no level of subsections
-      {4, 13, 9, 0, 0},   // a glossary: terms in both cases, no subsections
-      {1, 5, 4, 6, 0},    // one name in capitals is too few, whatever the titles beside it
+      {7, 9, 0, 0, 0, 1},    // a manual page: its running header and footer beside its sections
+      {5, 15, 0, 0, 0, 1},   // a third exactly
+      {5, 16, 0, 0, 0, 0},   // under a third: a glossary's terms among the text
+      {2, 4, 0, 0, 0, 1},    // two making half: a page whose first section's name is missing
+      {2, 5, 0, 0, 0, 0},    // two under half: too few to be a pattern
+      {3, 4, 0, 0, 0, 1},
+      {4, 13, 9, 25, 0, 1},  // a module's page without its first name: its titles in other case
+      {4, 13, 9, 1, 0, 0},   // one name set in is no level of subsections
+      {4, 13, 9, 0, 0, 0},   // a glossary: terms in both cases, no subsections
+      {1, 5, 4, 6, 0, 0},    // one name in capitals is too few, whatever the titles beside it
+      {0, 5, 0, 0, 4, 1},    // a command's help: its parts named over their blocks
+      {0, 7, 0, 0, 2, 0},    // two such names among many paragraphs: no pattern
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.names) + " of " + std::to_string(c.paragraphs) + ", " +
                  std::to_string(c.otherCase) + " in other case, " +
-                 std::to_string(c.subsections) + " subsections");
+                 std::to_string(c.subsections) + " subsections, " +
+                 std::to_string(c.overBlocks) + " over blocks");
     Context ctx(2, kOutputRtf);
     FileControl fc;
     fc.AttachContext(&ctx);
@@ -179,6 +183,7 @@ TEST(PolicyCalculation, SectionsAtTheMarginNeedAThirdOfTheMarginsParagraphs) {
     ctx.Statistics.marginParagraphs = c.paragraphs;
     ctx.Statistics.marginTitlesInOtherCase = c.otherCase;
     ctx.Statistics.subsectionNames = c.subsections;
+    ctx.Statistics.marginNamesOverBlocks = c.overBlocks;
     fc.CalculatePolicies(1);
     EXPECT_EQ(fc.GetRecognisedHeadings().sectionsAtMargin, c.on);
     EXPECT_EQ(fc.GetInt(PolicyId::KeepItSimple), 1 - c.on);
@@ -188,7 +193,8 @@ TEST(PolicyCalculation, SectionsAtTheMarginNeedAThirdOfTheMarginsParagraphs) {
     EXPECT_EQ(field.evidence, "section names " + std::to_string(c.names) +
                                   ", paragraphs at the margin " + std::to_string(c.paragraphs) +
                                   ", titles in other case " + std::to_string(c.otherCase) +
-                                  ", subsection names " + std::to_string(c.subsections));
+                                  ", subsection names " + std::to_string(c.subsections) +
+                                  ", names over blocks " + std::to_string(c.overBlocks));
   }
 }
 
