@@ -38,3 +38,5 @@ bool IntroducesSectionNumber(std::string_view word);
 // ASCII digits and dots; its length is returned. 0 where word is none of these forms or its
 // number does not fit out.
 std::size_t SectionNumberText(std::string_view word, std::span<char> out);
+// Room for the longest section number SectionNumberText reads.
+inline constexpr std::size_t kLongestSectionNumber = 16;

@@ -157,9 +157,6 @@ static bool IsPlainNumberWord(std::string_view word, const CharacterSet& charact
   return digits > 0;
 }
 
-// The longest number read from a word written otherwise than in ASCII digits alone.
-inline constexpr std::size_t kLongestMarkedNumber = 16;
-
 // The number of a chapter as written on the line, as its first word or after the word that
 // names it ("Chapter 7."): digits, with or without a full stop ("7.", "7"), not an item's
 // label ("7)", "(7)"); full-width digits and stop as ASCII ones ("７．"); digits between a
@@ -179,7 +176,7 @@ bool IsPlainChapterNumber(const PreHTML& line) {
     const std::string_view candidate = text.substr(at, end - at);
     // A number between a section's marks or after the section sign ("第3章", "§3") is the
     // chapter's number as its plain digits are.
-    std::array<char, kLongestMarkedNumber> marked{};
+    std::array<char, kLongestSectionNumber> marked{};
     const std::size_t markedSize = SectionNumberText(candidate, marked);
     if (markedSize > 0) {
       const std::string_view number(marked.data(), markedSize);

@@ -51,9 +51,6 @@ static bool NamesASection(std::string_view word) {
   return HoldsSectionName(word) || IntroducesSectionNumber(word);
 }
 
-// The longest section number read from a word written otherwise than in ASCII digits.
-inline constexpr std::size_t kLongestSectionNumber = 16;
-
 // The number a word gives as the heading test reads it: the word itself, or the ASCII digits
 // of a number written between CJK section marks, after a section sign or in full-width digits
 // ("3" of "第3章", of "§3" and of "３"), held in buffer.
